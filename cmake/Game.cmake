@@ -1,0 +1,80 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# game_library(<name> [DEPENDS lib...] [EXCLUDE regex...])
+#
+# Builds the static library <name> from every .cpp below the calling folder.
+# Sources are globbed so that work in different sub-folders never has to edit
+# the same list. Program entry points (files whose name ends in "Main.cpp")
+# never go into a library.
+function(game_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "Main\\.cpp$")
+  foreach(rx IN LISTS ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${rx}")
+  endforeach()
+  if(NOT srcs)
+    # A subsystem folder without code yet still gives a linkable target.
+    set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPENDS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# game_test_suite(<subsystem> [DEPENDS lib...])
+#
+# One GoogleTest program per subsystem: every .cpp below tests/<subsystem>/.
+# Tests are registered with CTest one by one, discovered when CTest runs.
+function(game_test_suite subsystem)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/${subsystem}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  set(exe ${subsystem}_tests)
+  add_executable(${exe} ${srcs})
+  target_link_libraries(${exe} PRIVATE ${subsystem} ${ARG_DEPENDS} testsupport
+                        GTest::gtest GTest::gmock)
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+               TIMEOUT 120)
+endfunction()
+
+# game_run_step(<target> [args...])
+#
+# Adds a step to the "run" target, the main job of the README: each step runs
+# one program that exists so far, in the order the steps were added.
+function(game_run_step target)
+  get_property(n GLOBAL PROPERTY GAME_RUN_STEP_COUNT)
+  if(NOT n)
+    set(n 0)
+  endif()
+  set_property(GLOBAL PROPERTY GAME_RUN_STEP_${n} "${target};${ARGN}")
+  math(EXPR n "${n} + 1")
+  set_property(GLOBAL PROPERTY GAME_RUN_STEP_COUNT ${n})
+endfunction()
+
+# Creates the "run" target from the steps added so far (called once, last).
+function(game_make_run_target)
+  get_property(n GLOBAL PROPERTY GAME_RUN_STEP_COUNT)
+  set(cmds)
+  if(n)
+    math(EXPR last "${n} - 1")
+    foreach(i RANGE ${last})
+      get_property(step GLOBAL PROPERTY GAME_RUN_STEP_${i})
+      list(POP_FRONT step target)
+      list(APPEND cmds COMMAND $<TARGET_FILE:${target}> ${step})
+    endforeach()
+  else()
+    list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E echo "no programs yet")
+  endif()
+  add_custom_target(run ${cmds}
+                    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                    USES_TERMINAL VERBATIM)
+endfunction()
