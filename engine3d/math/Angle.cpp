@@ -11,17 +11,18 @@ Angle::Angle(float r)
 
 float Angle::Wrap(float r)
 {
-    // The remainder uses the single 2 pi widened to double, as the original did.
+    // The remainder divides by the single 2 pi widened to double
+    // (6.2831854820251465), as the original did.
     if (r >= 0.0f) {
         if (r >= kPi) {
             if (r >= kTwoPi)
-                r = static_cast<float>(std::fmod(static_cast<double>(r), 6.283185482025146));
+                r = static_cast<float>(std::fmod(static_cast<double>(r), static_cast<double>(kTwoPi)));
             if (r >= kPi)
                 r -= kTwoPi;
         }
     } else if (r < -kPi) {
         if (r < -kTwoPi)
-            r = static_cast<float>(std::fmod(static_cast<double>(r), 6.283185482025146));
+            r = static_cast<float>(std::fmod(static_cast<double>(r), static_cast<double>(kTwoPi)));
         if (r < -kPi)
             r += kTwoPi;
     }
