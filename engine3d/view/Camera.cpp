@@ -3,7 +3,6 @@
 #include <cassert>
 #include <cstring>
 
-#include "engine3d/math/FloatToInt.h"
 #include "engine3d/texture/VECT.h"
 
 namespace {
@@ -150,13 +149,6 @@ int Camera::ClipCode(const ProjectedVertex& p) const
     else if (p.depth > farPlane)
         code |= kClipFar;
     return code;
-}
-
-void Camera::ProjectToScreen(const Vector& v, ProjectedVertex& out, ScreenPoint& sp) const
-{
-    Project(v, out);
-    sp.x = TruncateToInt(out.x);
-    sp.y = TruncateToInt(out.y);
 }
 
 int Camera::PrepareTransform(const Vector& modelPosition, const Matrix& modelRotation, int count)

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine3d/math/Angle.h"
+#include "engine3d/math/FloatToInt.h"
 #include "engine3d/math/Matrix.h"
 #include "engine3d/math/Vector.h"
 #include "engine3d/raster/ProjectedVertex.h"
@@ -67,7 +68,12 @@ public:
     virtual void Unproject(const ProjectedVertex& p, Vector& out) const = 0;
     // Project, then the screen point truncated toward zero (its first word
     // left alone).
-    virtual void ProjectToScreen(const Vector& v, ProjectedVertex& out, ScreenPoint& sp) const;
+    virtual void ProjectToScreen(const Vector& v, ProjectedVertex& out, ScreenPoint& sp) const
+    {
+        Project(v, out);
+        sp.x = TruncateToInt(out.x);
+        sp.y = TruncateToInt(out.y);
+    }
     // A view-space point onto the screen.
     virtual void Project(const Vector& v, ProjectedVertex& out) const = 0;
 

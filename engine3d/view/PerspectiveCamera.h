@@ -3,7 +3,9 @@
 
 #include "engine3d/view/Camera.h"
 
-class PerspectiveCamera : public Camera {
+// final: the vertex loop's projection calls resolve to this class's own
+// projection and are inlined (TransformVertices runs for every drawn model).
+class PerspectiveCamera final : public Camera {
 public:
     explicit PerspectiveCamera(Canvas* canvas = nullptr, int width = 0, int height = 0);
     ~PerspectiveCamera() override;
