@@ -56,7 +56,7 @@ std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse
             host += '/';
         pos = 2;
     } else if (!name.empty() && name[0] == '/') {
-        host = "/";
+        host.push_back('/');
     }
 
     std::vector<std::string_view> components;

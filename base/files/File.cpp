@@ -374,9 +374,22 @@ int File::WriteBlock(const void* buffer, std::size_t n)
 // The reads take the bytes into a scratch record first and change the
 // caller's variable only when all of them arrived: the original read straight
 // into the variable and left it partly written at the end of the file.
+//
+// The little-endian reads are the most frequent calls of the loaders, so the
+// bytes are taken singly from the stream's buffer without the stream lock
+// (the program has no threads).
 int File::ReadBytes(void* bytes, std::size_t n)
 {
-    return ReadBlock(bytes, n);
+    if (stream_ == nullptr)
+        return 0;
+    auto* out = static_cast<std::uint8_t*>(bytes);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int c = getc_unlocked(stream_);
+        if (c == EOF)
+            return 0;
+        out[i] = static_cast<std::uint8_t>(c);
+    }
+    return 1;
 }
 
 namespace {
