@@ -1,0 +1,37 @@
+// A scratch directory for one test: created empty under the host's temporary
+// directory, made the current directory, and removed (with the previous
+// current directory restored) when the object goes away.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+    // Host-side fixture helpers; relative paths are below the scratch
+    // directory (host spelling, slashes), parent directories are created.
+    static void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+    static void WriteText(const std::filesystem::path& path, std::string_view text);
+    static std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+    // Sets the modification time of a directory (or file) an hour back, so
+    // that the platform's directory listings of it are trusted.
+    static void Age(const std::filesystem::path& path);
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+} // namespace testsupport
