@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/files/File.h"
+
 Angle::Angle() : value(0.0f), sine(0.0f), negSine(0.0f), cosine(1.0f), cosine2(1.0f) {}
 
 Angle::Angle(float r)
@@ -74,4 +76,27 @@ void Angle::Assign(const Angle& a)
     negSine = a.negSine;
     cosine = a.cosine;
     cosine2 = a.cosine2;
+}
+
+int Angle::Write(File& file)
+{
+    return (file.WriteFloat(value) && file.WriteFloat(sine) && file.WriteFloat(negSine) &&
+            file.WriteFloat(cosine) && file.WriteFloat(cosine2))
+               ? 1
+               : 0;
+}
+
+int Angle::Read(File& file)
+{
+    float f[5];
+    for (float& v : f) {
+        if (!file.ReadFloat(v))
+            return 0;
+    }
+    value = f[0];
+    sine = f[1];
+    negSine = f[2];
+    cosine = f[3];
+    cosine2 = f[4];
+    return 1;
 }

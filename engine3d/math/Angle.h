@@ -4,10 +4,17 @@
 // two copies of the cosine are computed once per change of the value, so that
 // the matrix builders fill rows by plain copies. Read stores a record as it
 // stands, without wrapping or recomputing.
+//
+// Record (20 bytes, little-endian singles): value, sine, negated sine,
+// cosine, cosine.
 #pragma once
 
-class Angle {
+#include "base/persistence/PersistentObject.h"
+
+class Angle : public PersistentObject {
 public:
+    static constexpr int kRecordSize = 20;
+
     static constexpr float kPi = 3.14159274101257324f;     // single-precision pi
     static constexpr float kTwoPi = 6.28318548202514648f;  // single-precision 2 pi
 
@@ -26,6 +33,12 @@ public:
     float DeltaTo(float target) const;
     // Copies the five fields.
     void Assign(const Angle& a);
+
+    // The five fields as 20 bytes; 1 when all were transferred. Read takes
+    // the numbers as they stand (no wrapping, no recomputation) and changes
+    // nothing when the record is cut short.
+    int Read(File& file) override;
+    int Write(File& file) override;
 
     // Wraps r into [-pi, pi) as Set does.
     static float Wrap(float r);

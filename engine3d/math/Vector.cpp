@@ -1,8 +1,12 @@
 #include "engine3d/math/Vector.h"
 
 #include <cmath>
+#include <sstream>
+
+#include "base/files/File.h"
 
 #include "engine3d/math/Angle.h"
+#include "platform/Console.h"
 
 void Vector::Normalize()
 {
@@ -133,11 +137,44 @@ void Vector::RotateReverse(const Angle& h, const Angle& p, const Angle& r)
     ApplyY(x, z, r);
 }
 
-void Vector::Dump(std::ostream& out, const char* label) const
+void Vector::Dump(const char* label) const
 {
+    std::ostringstream out;
     out << "Vector : " << label << '\n'
         << "X      : " << x << '\n'
         << "Y      : " << y << '\n'
         << "Z      : " << z << '\n'
         << '\n';
+    platform::Console::Write(out.str());
+}
+
+int Vector::Write(File& file) const
+{
+    return (file.WriteFloat(x) && file.WriteFloat(y) && file.WriteFloat(z)) ? 1 : 0;
+}
+
+int Vector::Read(File& file)
+{
+    float nx, ny, nz;
+    if (!(file.ReadFloat(nx) && file.ReadFloat(ny) && file.ReadFloat(nz)))
+        return 0;
+    Set(nx, ny, nz);
+    return 1;
+}
+
+int Vector::LoadFile(const char* name)
+{
+    File file;
+    file.Open(name);
+    int result = Read(file);
+    file.Close();
+    return result;
+}
+
+int Vector::SaveFile(const char* name) const
+{
+    File file;
+    file.Create(name);
+    int result = Write(file);
+    return file.Close() && result ? 1 : 0;
 }

@@ -4,9 +4,8 @@
 // so that arrays of vectors are created without initialisation.
 #pragma once
 
-#include <ostream>
-
 class Angle;
+class File;
 
 class Vector {
 public:
@@ -50,8 +49,19 @@ public:
     // this = Ry(r) Rx(p) Rz(h) this
     void RotateReverse(const Angle& h, const Angle& p, const Angle& r);
 
-    // Debugging aid: the label and the three components, one per line.
-    void Dump(std::ostream& out, const char* label) const;
+    // The 12 bytes x, y, z (little-endian singles); 1 when all were
+    // transferred. Read changes nothing when the record is cut short.
+    int Write(File& file) const;
+    int Read(File& file);
+    // Reads the 12 bytes from the named file found through the search path
+    // (a missing file is fatal there).
+    int LoadFile(const char* name);
+    // Writes the 12 bytes to the named file created in the current directory.
+    int SaveFile(const char* name) const;
+
+    // Debugging aid: the label and the three components, one per line, on
+    // the console.
+    void Dump(const char* label) const;
 
     float x, y, z;
 };

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "base/files/File.h"
+
 #include "engine3d/math/AsinAcosTables.h"
 
 namespace {
@@ -148,4 +150,43 @@ std::unique_ptr<VertexArray_3D> VertexArray_3D::Clone() const
     for (int i = 0; i < count; ++i)
         copy->Add(keys[i], vectors[i]);
     return copy;
+}
+
+int VertexArray_3D::Write(File& file)
+{
+    if (!(file.WriteInt(count) && file.WriteInt(capacity)))
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        if (!(file.WriteInt(keys[i]) && vectors[i].Write(file)))
+            return 0;
+    }
+    return 1;
+}
+
+int VertexArray_3D::Read(File& file)
+{
+    Clear();
+    int32_t n, storedCapacity;
+    if (!(file.ReadInt(n) && file.ReadInt(storedCapacity)))
+        return 0;
+    // Each entry is 16 bytes: a count that is negative or larger than the
+    // rest of the file allows is corrupt, and is refused before anything is
+    // allocated for it.
+    if (n < 0 || n > file.Remaining() / 16)
+        return 0;
+    if (n > 0) {
+        vectors.reset(new Vector[n]);
+        keys.reset(new int32_t[n]);
+        capacity = n;
+    }
+    for (int i = 0; i < n; ++i) {
+        int32_t key;
+        if (!(file.ReadInt(key) && vectors[i].Read(file))) {
+            Clear();
+            return 0;
+        }
+        keys[i] = key;
+    }
+    count = n;
+    return 1;
 }

@@ -4,20 +4,24 @@
 // to one already stored (0.0 and -0.0 differ, equal NaN patterns are the same,
 // there is no tolerance). The arrays grow by 5 entries at a time and are
 // searched linearly: models have few vertices and are built once, at load.
+//
+// Record (little-endian): count (int32), capacity at the time of writing
+// (int32), then count entries of key (int32) and x, y, z (singles).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "base/persistence/PersistentObject.h"
 #include "engine3d/math/Vector.h"
 
-class VertexArray_3D {
+class VertexArray_3D : public PersistentObject {
 public:
     static constexpr int kGrowStep = 5;
 
     VertexArray_3D();
     explicit VertexArray_3D(int n);
-    virtual ~VertexArray_3D();
+    ~VertexArray_3D() override;
 
     VertexArray_3D(const VertexArray_3D&) = delete;
     VertexArray_3D& operator=(const VertexArray_3D&) = delete;
@@ -52,6 +56,13 @@ public:
     void Clear();
     // A new array to which every entry is added in index order.
     std::unique_ptr<VertexArray_3D> Clone() const;
+
+    // Read frees the present arrays, reads the count, discards the stored
+    // capacity (the new capacity equals the count) and reads the entries.
+    // A negative count, or one whose entries the file does not hold, is
+    // refused: the array is left empty and 0 is returned.
+    int Read(File& file) override;
+    int Write(File& file) override;
 
     int Count() const { return count; }
     int Capacity() const { return capacity; }

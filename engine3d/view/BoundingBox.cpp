@@ -1,5 +1,10 @@
 #include "engine3d/view/BoundingBox.h"
 
+#include <sstream>
+
+#include "base/files/File.h"
+#include "platform/Console.h"
+
 BoundingBox::BoundingBox()
     : PlaneLeft(-1.0f), PlaneRight(1.0f), PlaneBottom(-1.0f), PlaneTop(1.0f), PlaneFront(-1.0f),
       PlaneBack(1.0f), PlaneMask(63)
@@ -76,8 +81,9 @@ void BoundingBox::IntersectPlane(int planeBit, const Vector& a, const Vector& b,
     }
 }
 
-void BoundingBox::Print(std::ostream& out, const char* name, PrintTexts texts) const
+void BoundingBox::Print(const char* name, PrintTexts texts) const
 {
+    std::ostringstream out;
     // The engine's texts are code page 866 bytes.
     static const char* const kRussianLabels[6] = {
         "\x8b\xa5\xa2\xeb\xa9\x8f\xab\xa0\xad   : ",          // left
@@ -107,4 +113,34 @@ void BoundingBox::Print(std::ostream& out, const char* name, PrintTexts texts) c
         out << status << ((PlaneMask & bits[i]) ? on : off) << "\n\n";
     }
     out << '\n';
+    platform::Console::Write(out.str());
+}
+
+int BoundingBox::Write(File& file)
+{
+    return (file.WriteInt(PlaneMask) && file.WriteFloat(PlaneLeft) &&
+            file.WriteFloat(PlaneRight) && file.WriteFloat(PlaneBottom) &&
+            file.WriteFloat(PlaneTop) && file.WriteFloat(PlaneFront) && file.WriteFloat(PlaneBack))
+               ? 1
+               : 0;
+}
+
+int BoundingBox::Read(File& file)
+{
+    int32_t mask;
+    float planes[6];
+    if (!file.ReadInt(mask))
+        return 0;
+    for (float& p : planes) {
+        if (!file.ReadFloat(p))
+            return 0;
+    }
+    PlaneMask = mask;
+    PlaneLeft = planes[0];
+    PlaneRight = planes[1];
+    PlaneBottom = planes[2];
+    PlaneTop = planes[3];
+    PlaneFront = planes[4];
+    PlaneBack = planes[5];
+    return 1;
 }

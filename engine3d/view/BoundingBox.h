@@ -7,11 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 
+#include "base/persistence/PersistentObject.h"
 #include "engine3d/math/Vector.h"
 
-class BoundingBox {
+class BoundingBox : public PersistentObject {
 public:
     static constexpr int kLeft = 0x01;
     static constexpr int kRight = 0x02;
@@ -23,7 +23,7 @@ public:
 
     // The planes at -1 and +1 on every axis, all six enabled.
     BoundingBox();
-    virtual ~BoundingBox();
+    ~BoundingBox() override;
 
     // The outcode of the point, and-ed with PlaneMask. A point on a plane is
     // inside; a coordinate that is not a number counts as below the lower
@@ -45,8 +45,14 @@ public:
     // Which texts the debug print uses: the engine's own (code page 866) or
     // the English ones of the desktop's copy of the class.
     enum class PrintTexts { Russian, English };
-    // Debug print of the planes and their states.
-    void Print(std::ostream& out, const char* name, PrintTexts texts = PrintTexts::Russian) const;
+    // Debug print of the planes and their states on the console.
+    void Print(const char* name, PrintTexts texts = PrintTexts::Russian) const;
+
+    // The 28-byte record: PlaneMask, then the six planes in field order
+    // (left, right, bottom, top, front, back); 1 when all was transferred.
+    // Read changes nothing when the record is cut short.
+    int Read(File& file) override;
+    int Write(File& file) override;
 
     float PlaneLeft;
     float PlaneRight;

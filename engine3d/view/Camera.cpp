@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "base/files/File.h"
 #include "engine3d/texture/VECT.h"
 
 namespace {
@@ -168,4 +169,46 @@ int Camera::PrepareTransform(const Vector& modelPosition, const Matrix& modelRot
     if (count < 0)
         return 0;
     return count <= vb.VertexCapacity() ? count : vb.VertexCapacity();
+}
+
+int Camera::Write(File& file)
+{
+    return (viewHeading.Write(file) && viewPitch.Write(file) && viewRoll.Write(file) &&
+            file.WriteBlock(userWord, sizeof userWord) && position.Write(file) &&
+            relativePosition.Write(file) && heading.Write(file) && pitch.Write(file) &&
+            roll.Write(file) && scale.Write(file) && centre.Write(file) &&
+            file.WriteFloat(nearPlane) && file.WriteFloat(farPlane))
+               ? 1
+               : 0;
+}
+
+int Camera::Read(File& file)
+{
+    // Read into a copy of the stored fields first, so that a record cut
+    // short leaves the camera as it was.
+    Angle vh, vp, vr, h, p, r;
+    uint8_t word[4];
+    Vector pos, rel, sc, ce;
+    float nearP, farP;
+    if (!(vh.Read(file) && vp.Read(file) && vr.Read(file) && file.ReadBlock(word, sizeof word) &&
+          pos.Read(file) && rel.Read(file) && h.Read(file) && p.Read(file) && r.Read(file) &&
+          sc.Read(file) && ce.Read(file) && file.ReadFloat(nearP) && file.ReadFloat(farP)))
+        return 0;
+    viewHeading.Assign(vh);
+    viewPitch.Assign(vp);
+    viewRoll.Assign(vr);
+    for (int i = 0; i < 4; ++i)
+        userWord[i] = word[i];
+    position = pos;
+    relativePosition = rel;
+    heading.Assign(h);
+    pitch.Assign(p);
+    roll.Assign(r);
+    scale = sc;
+    centre = ce;
+    nearPlane = nearP;
+    farPlane = farP;
+    // Always rebuilt, even when the stored view angles equal the orientation.
+    RebuildView();
+    return 1;
 }

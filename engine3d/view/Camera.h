@@ -8,10 +8,17 @@
 //
 // Screen outcode bits: 0x01 left, 0x02 right, 0x04 below (beyond the bottom
 // bound), 0x08 above, 0x10 nearer than nearPlane, 0x20 farther than farPlane.
+//
+// Record (180 bytes, little-endian): viewHeading, viewPitch, viewRoll (20
+// bytes each), userWord (4), position, relativePosition (12 each), heading,
+// pitch, roll (20 each), scale, centre (12 each), nearPlane, farPlane (4 each).
+// The offsets, matrices, canvas, depth cue, clip bounds and halfHeight are
+// not stored.
 #pragma once
 
 #include <cstdint>
 
+#include "base/persistence/PersistentObject.h"
 #include "engine3d/math/Angle.h"
 #include "engine3d/math/FloatToInt.h"
 #include "engine3d/math/Matrix.h"
@@ -22,7 +29,7 @@
 
 class Canvas;
 
-class Camera {
+class Camera : public PersistentObject {
 public:
     static constexpr int kClipLeft = 0x01;
     static constexpr int kClipRight = 0x02;
@@ -35,7 +42,7 @@ public:
     // canvas (of the given size in pixels) the viewport and the centre are
     // set from it. nearPlane and farPlane are left for the owner to set.
     explicit Camera(Canvas* canvas = nullptr, int width = 0, int height = 0);
-    virtual ~Camera();
+    ~Camera() override;
 
     Camera(const Camera&) = delete;
     Camera& operator=(const Camera&) = delete;
@@ -55,6 +62,12 @@ public:
     void SetViewDirection(int bits);
     // The screen outcode of a projected point; points on a bound are inside.
     int ClipCode(const ProjectedVertex& p) const;
+
+    // The record above; Read always rebuilds the matrices afterwards. 1 when
+    // the whole record was transferred; Read changes nothing when it is cut
+    // short.
+    int Read(File& file) override;
+    int Write(File& file) override;
 
     // Cuts the view-space segment a-b at the plane of planeBit: t, then the point.
     virtual void ClipSegment(int planeBit, const Vector& a, const Vector& b, Vector& out,

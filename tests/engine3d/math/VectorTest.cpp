@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
 #include "engine3d/math/Angle.h"
 #include "engine3d/math/Matrix.h"
+#include "platform/Console.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST(Vector, DirectionsAndTheirAngles)
 
 TEST(Vector, DumpWritesLabelAndComponents)
 {
-    std::ostringstream out;
-    Vector(1.5f, -2, 0).Dump(out, "pos");
-    EXPECT_EQ(out.str(), "Vector : pos\nX      : 1.5\nY      : -2\nZ      : 0\n\n");
+    platform::Console::BeginCapture();
+    Vector(1.5f, -2, 0).Dump("pos");
+    EXPECT_EQ(platform::Console::EndCapture(), "Vector : pos\nX      : 1.5\nY      : -2\nZ      : 0\n\n");
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
+#include <string>
+
+#include "platform/Console.h"
 
 TEST(BoundingBox, OutcodesOfANewBox)
 {
@@ -93,9 +95,9 @@ TEST(BoundingBox, PrintLayout)
 {
     BoundingBox box;
     box.PlaneMask = 63 & ~0x20;  // back plane off
-    std::ostringstream en;
-    box.Print(en, "hud", BoundingBox::PrintTexts::English);
-    EXPECT_EQ(en.str(),
+    platform::Console::BeginCapture();
+    box.Print("hud", BoundingBox::PrintTexts::English);
+    EXPECT_EQ(platform::Console::EndCapture(),
               "BoundingBox : hud\n\n"
               "PlaneLeft   : -1\nStatus      : ON \n\n"
               "PlaneRight   : 1\nStatus      : ON \n\n"
@@ -104,9 +106,9 @@ TEST(BoundingBox, PrintLayout)
               "PlaneBottom   : -1\nStatus      : ON \n\n"
               "PlaneTop   : 1\nStatus      : ON \n\n"
               "\n");
-    std::ostringstream ru;
-    box.Print(ru, "x");
-    const std::string text = ru.str();
+    platform::Console::BeginCapture();
+    box.Print("x");
+    const std::string text = platform::Console::EndCapture();
     // Code page 866: "Место Сбора : x", then "ЛевыйПлан   : -1" and "Статус      : ВКЛ".
     EXPECT_EQ(text.rfind("\x8c\xa5\xe1\xe2\xae \x91\xa1\xae\xe0\xa0 : x\n\n", 0), 0u);
     EXPECT_NE(text.find("\x8b\xa5\xa2\xeb\xa9\x8f\xab\xa0\xad   : -1\n"
