@@ -63,7 +63,11 @@ void MouseCall(std::uint16_t function, std::uint32_t mask, platform::InterruptRo
 void Hook(std::uint8_t n, platform::InterruptRoutine entry)
 {
     LockInterruptSupport();
-    SaveVectors(n);
+    // Installing again (another routine for the same entry) keeps the
+    // vectors saved the first time: saving the entry itself as the previous
+    // handler would leave it in place after the removal.
+    if (GetProtectedVector(n) != entry)
+        SaveVectors(n);
     HookVector(n, entry);
 }
 
