@@ -159,6 +159,10 @@ void Machine::Poll()
 {
     backend_->PumpInput(*this);
     const std::uint64_t now = backend_->Now();
+    // The devices run whatever the flag says (the keyboard controller loads
+    // its next byte); only the delivery waits for the flag.
+    for (SourceEntry& e : sources_)
+        e.source->Service(now);
     if (interruptsEnabled_)
         Deliver(now);
     backend_->ServiceAudio();

@@ -2,19 +2,6 @@
 
 namespace platform {
 
-std::uint16_t PortDevice::In16(std::uint16_t port)
-{
-    const std::uint8_t low = In8(port);
-    const std::uint8_t high = In8(static_cast<std::uint16_t>(port + 1));
-    return static_cast<std::uint16_t>(low | (high << 8));
-}
-
-void PortDevice::Out16(std::uint16_t port, std::uint16_t value)
-{
-    Out8(port, static_cast<std::uint8_t>(value));
-    Out8(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
-}
-
 PortBus::PortBus() : owners_(new PortDevice*[0x10000]())
 {
 }
@@ -37,10 +24,21 @@ void PortBus::Record(std::uint64_t time, std::uint16_t port, std::uint16_t value
         log_.push_back(PortAccess{time, port, value, write, wide});
 }
 
-std::uint8_t PortBus::In8(std::uint64_t time, std::uint16_t port)
+std::uint8_t PortBus::Read(std::uint16_t port)
 {
     PortDevice* device = owners_[port];
-    const std::uint8_t value = device ? device->In8(port) : 0xFF;
+    return device ? device->In8(port) : 0xFF;
+}
+
+void PortBus::Send(std::uint16_t port, std::uint8_t value)
+{
+    if (PortDevice* device = owners_[port])
+        device->Out8(port, value);
+}
+
+std::uint8_t PortBus::In8(std::uint64_t time, std::uint16_t port)
+{
+    const std::uint8_t value = Read(port);
     Record(time, port, value, false, false);
     return value;
 }
@@ -48,14 +46,14 @@ std::uint8_t PortBus::In8(std::uint64_t time, std::uint16_t port)
 void PortBus::Out8(std::uint64_t time, std::uint16_t port, std::uint8_t value)
 {
     Record(time, port, value, true, false);
-    if (PortDevice* device = owners_[port])
-        device->Out8(port, value);
+    Send(port, value);
 }
 
 std::uint16_t PortBus::In16(std::uint64_t time, std::uint16_t port)
 {
-    PortDevice* device = owners_[port];
-    const std::uint16_t value = device ? device->In16(port) : 0xFFFF;
+    const std::uint8_t low = Read(port);
+    const std::uint8_t high = Read(static_cast<std::uint16_t>(port + 1));
+    const std::uint16_t value = static_cast<std::uint16_t>(low | (high << 8));
     Record(time, port, value, false, true);
     return value;
 }
@@ -63,8 +61,8 @@ std::uint16_t PortBus::In16(std::uint64_t time, std::uint16_t port)
 void PortBus::Out16(std::uint64_t time, std::uint16_t port, std::uint16_t value)
 {
     Record(time, port, value, true, true);
-    if (PortDevice* device = owners_[port])
-        device->Out16(port, value);
+    Send(port, static_cast<std::uint8_t>(value));
+    Send(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
 }
 
 void PortBus::StartLog(std::set<std::uint16_t> ports)

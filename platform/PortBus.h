@@ -2,9 +2,9 @@
 //
 // Devices claim the ports they decode; an IN or OUT of the program goes to the
 // device that claims the port. An unclaimed port reads FFh (nothing drives the
-// bus) and ignores writes, as on the PC. 16-bit accesses are two 8-bit
-// accesses, low byte at the port, high byte at port + 1, unless the device
-// decodes them itself.
+// bus) and ignores writes, as on the PC. A 16-bit access is two 8-bit
+// accesses, the low byte at the port and the high byte at port + 1, each to
+// the device that claims that port (logged as one wide access).
 //
 // The bus can keep a log of accesses (time, direction, port, value) for the
 // tests, of every port or of a chosen set, and always counts them.
@@ -22,8 +22,6 @@ public:
     virtual ~PortDevice() = default;
     virtual std::uint8_t In8(std::uint16_t port) = 0;
     virtual void Out8(std::uint16_t port, std::uint8_t value) = 0;
-    virtual std::uint16_t In16(std::uint16_t port);
-    virtual void Out16(std::uint16_t port, std::uint16_t value);
 };
 
 struct PortAccess {
@@ -63,6 +61,8 @@ public:
     void Reset();
 
 private:
+    std::uint8_t Read(std::uint16_t port);
+    void Send(std::uint16_t port, std::uint8_t value);
     void Record(std::uint64_t time, std::uint16_t port, std::uint16_t value, bool write, bool wide);
 
     std::unique_ptr<PortDevice*[]> owners_;
