@@ -57,8 +57,10 @@ void NoMouseDriver(DpmiRegisters& regs)
 
 Machine& Machine::Instance()
 {
-    static Machine machine;
-    return machine;
+    // Never destroyed: singletons of the engine that are still alive at the
+    // program's exit use the machine in their destructors.
+    static Machine* machine = new Machine;
+    return *machine;
 }
 
 Machine::Machine()

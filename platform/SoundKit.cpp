@@ -13,7 +13,7 @@
 #include <string>
 
 struct AilSample {
-    AilDigitalDriver* driver = nullptr;
+    std::uint32_t generation = 0; // of the driver that gave the handle out
     int voice = -1;
     std::int32_t format = ail::Format8BitMono;
     std::uint32_t flags = ail::FlagSigned;
@@ -21,7 +21,6 @@ struct AilSample {
 
 struct AilDigitalDriver {
     AilDriverSettings settings;
-    AilSample samples[platform::VoiceMixer::VoiceCount];
 };
 
 struct AilRedbook {
@@ -45,7 +44,7 @@ SoundKit& Kit()
 // The voice of a handle of the installed driver, or -1.
 int VoiceOf(AilSample* sample)
 {
-    if (sample == nullptr || sample->driver == nullptr || sample->driver != Kit().Driver() ||
+    if (sample == nullptr || Kit().Driver() == nullptr || sample->generation != Kit().DriverGeneration() ||
         sample->voice < 0)
         return -1;
     return sample->voice;
@@ -93,7 +92,8 @@ SoundKit::SoundKit(Machine& machine)
     : machine_(machine),
       timers_(std::make_unique<TimerService>(machine)),
       mixer_(std::make_unique<VoiceMixer>()),
-      cd_(std::make_unique<CdDrive>(machine))
+      cd_(std::make_unique<CdDrive>(machine)),
+      samples_(std::make_unique<AilSample[]>(VoiceMixer::VoiceCount))
 {
     Reset();
 }
@@ -237,6 +237,7 @@ int SoundKit::InstallDriver(AilDigitalDriver** driver)
     if (!machine_.GetBackend().OpenAudio(preferences_[ail::PreferenceDigitalRate], *mixer_))
         return ail::InstallNoDevice;
     driver_ = std::move(installed);
+    ++generation_;
     if (driver)
         *driver = driver_.get();
     return ail::InstallOk;
@@ -251,6 +252,11 @@ void SoundKit::UninstallDriver(AilDigitalDriver* driver)
     backend.CloseAudio();
     mixer_->Reset();
     driver_.reset();
+}
+
+AilSample* SoundKit::SampleHandle(int voice)
+{
+    return (voice >= 0 && voice < VoiceMixer::VoiceCount) ? &samples_[voice] : nullptr;
 }
 
 AilRedbook* SoundKit::OpenRedbook(std::uint32_t drive)
@@ -358,11 +364,11 @@ AilSample* AIL_allocate_sample_handle(AilDigitalDriver* driver)
     const int voice = Kit().Mixer().Allocate();
     if (voice < 0)
         return nullptr;
-    AilSample& sample = driver->samples[voice];
-    sample = AilSample{};
-    sample.driver = driver;
-    sample.voice = voice;
-    return &sample;
+    AilSample* sample = Kit().SampleHandle(voice);
+    *sample = AilSample{};
+    sample->generation = Kit().DriverGeneration();
+    sample->voice = voice;
+    return sample;
 }
 
 void AIL_release_sample_handle(AilSample* sample)

@@ -159,6 +159,10 @@ public:
     int InstallDriver(AilDigitalDriver** driver);
     void UninstallDriver(AilDigitalDriver* driver);
     AilDigitalDriver* Driver() { return driver_.get(); }
+    // Sample handles live as long as the kit, one per voice; a handle given
+    // out for an earlier driver is dead (its generation differs).
+    AilSample* SampleHandle(int voice);
+    std::uint32_t DriverGeneration() const { return generation_; }
 
     AilRedbook* OpenRedbook(std::uint32_t drive);
     void CloseRedbook(AilRedbook* redbook);
@@ -177,6 +181,8 @@ private:
     char directory_[145] = {};
     std::int32_t preferences_[ail::PreferenceCount] = {};
     std::unique_ptr<AilDigitalDriver> driver_;
+    std::unique_ptr<AilSample[]> samples_;
+    std::uint32_t generation_ = 0;
     std::vector<std::unique_ptr<AilRedbook>> redbooks_;
 };
 
