@@ -159,22 +159,19 @@ void Font::CreateFromSheet(Canvas& sheet, std::int32_t firstChar, std::int32_t c
         }
     }
     // The end of a cell: the diagonals d = 1, 2, ... from their upper-right
-    // pixel (cx + d, cy) down and left to (cx + 1, cy + d - 1). The search
-    // stops when a diagonal would start beyond the right edge or run below
-    // the bottom line.
+    // pixel (cx + d, cy) down and left to (cx + 1, cy + d - 1); the search
+    // stops when a diagonal would start beyond the right edge. The original
+    // also gave up as soon as a walk reached the bottom line, so that a large
+    // cell near the bottom of a sheet found no end; here a walk is only cut
+    // at the bottom line and the search goes on with the next diagonal (an
+    // end the original found is found first here as well).
     for (Cell& cell : cells) {
         bool found = false;
-        for (std::int32_t d = 1; !found; ++d) {
-            if (static_cast<std::int64_t>(cell.x) + d >= width)
-                break;
-            bool outside = false;
-            for (std::int32_t k = 0; k < d; ++k) {
-                const std::int32_t py = cell.y + k;
-                if (py >= height) {
-                    outside = true;
-                    break;
-                }
+        for (std::int32_t d = 1; !found && static_cast<std::int64_t>(cell.x) + d < width; ++d) {
+            const std::int32_t steps = std::min(d, height - cell.y);
+            for (std::int32_t k = 0; k < steps; ++k) {
                 const std::int32_t px = cell.x + d - k;
+                const std::int32_t py = cell.y + k;
                 if (at(px, py) == end) {
                     cell.right = px;
                     cell.bottom = py;
@@ -182,8 +179,6 @@ void Font::CreateFromSheet(Canvas& sheet, std::int32_t firstChar, std::int32_t c
                     break;
                 }
             }
-            if (outside)
-                break;
         }
         if (!found)
             return; // a corner without an end: refused
