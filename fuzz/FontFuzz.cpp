@@ -19,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (path.empty())
         return 0;
     const std::uint16_t tag = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
-    auto* font = dynamic_cast<Font*>(CreateDisplayObject(tag));
+    std::unique_ptr<TaggedObject> object(CreateDisplayObject(tag));
+    auto* font = dynamic_cast<Font*>(object.get());
     if (font != nullptr) {
+        object.release(); // the library owns the font from here on
         File file;
         file.Open(path.c_str());
         font->TaggedRead(file);

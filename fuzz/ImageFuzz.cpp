@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (path.empty())
         return 0;
     const std::uint16_t tag = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
-    std::unique_ptr<Image> image(dynamic_cast<Image*>(CreateDisplayObject(tag)));
-    if (image) {
+    std::unique_ptr<TaggedObject> object(CreateDisplayObject(tag));
+    auto* image = dynamic_cast<Image*>(object.get());
+    if (image != nullptr) {
         File file;
         file.Open(path.c_str());
         image->TaggedRead(file);
@@ -36,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             image->Draw(canvas8, p[0], p[1]);
             image->Draw(canvas16, p[0], p[1]);
         }
-        if (auto* raw = dynamic_cast<Image_Raw*>(image.get())) {
+        if (auto* raw = dynamic_cast<Image_Raw*>(image)) {
             raw->DrawScaled(canvas8, -3, -2, 1.7f, 0.4f);
             raw->DrawScaledUniform(canvas8, 5, 5, 3.0f);
         }
-        if (auto* rle16 = dynamic_cast<Image_Rle16*>(image.get()))
+        if (auto* rle16 = dynamic_cast<Image_Rle16*>(image))
             rle16->ConvertTo15();
         std::unique_ptr<Image> clone(image->Clone());
         clone->Draw(canvas8, 1, 1);
