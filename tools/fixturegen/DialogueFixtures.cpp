@@ -1,0 +1,47 @@
+#include "tools/fixturegen/DialogueFixtures.h"
+
+namespace fixturegen {
+
+Bytes DialogueNodeRecord(const NodeSpec& node)
+{
+    LeWriter w;
+    w.I32(node.id);
+    for (const OptionSpec& o : node.options)
+        w.I32(o.text)
+            .I32(o.setFlag)
+            .I32(o.target)
+            .I32(o.requiredSet[0])
+            .I32(o.requiredSet[1])
+            .I32(o.requiredClear[0])
+            .I32(o.requiredClear[1]);
+    return w.Data();
+}
+
+Bytes TaggedDialogueNode(const NodeSpec& node)
+{
+    return Tagged(TagDialogueNode, DialogueNodeRecord(node));
+}
+
+Bytes DialogueFile(const std::vector<NodeSpec>& nodes)
+{
+    std::vector<std::pair<int32_t, Bytes>> entries;
+    for (const NodeSpec& node : nodes)
+        entries.emplace_back(node.id, TaggedDialogueNode(node));
+    return IdCollectionRecord(entries);
+}
+
+Bytes TaggedDialogueTree(const std::vector<NodeSpec>& nodes)
+{
+    return Tagged(TagDialogueTree, DialogueFile(nodes));
+}
+
+std::string SentenceFile(const std::vector<std::pair<int32_t, std::string>>& entries, const std::string& preamble,
+                         const std::string& separator)
+{
+    std::string text = preamble;
+    for (const auto& [id, sentence] : entries)
+        text += "#" + std::to_string(id) + "{" + sentence + "}" + separator;
+    return text;
+}
+
+} // namespace fixturegen
