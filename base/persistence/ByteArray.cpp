@@ -91,11 +91,12 @@ std::unique_ptr<ByteArray> ByteArray::Clone() const
 
 // The original trusted the record: a size above the capacity made it read
 // past the block it had allocated, and a step of 0 made the next Resize
-// divide by zero. Such records are refused, as are a capacity that is not
+// divide by zero. Such records are refused, as are a size beyond the end of
+// the data and allocations the data cannot justify: a capacity that is not
 // the size raised to a multiple of the step (the only capacity the class
-// ever writes; anything else would only make a hostile file reserve memory
-// it never fills) and a size beyond the end of the data. A refused record
-// leaves the array as it was.
+// ever writes) and a step above 64 KB (the files of the game use 16; a step
+// of a gigabyte would make one byte of data reserve a gigabyte, here or at
+// the next Resize or Clone). A refused record leaves the array as it was.
 int ByteArray::Read(File& file)
 {
     std::uint32_t step = 0;
@@ -103,7 +104,7 @@ int ByteArray::Read(File& file)
     std::uint32_t size = 0;
     if (!file.ReadInt(step) || !file.ReadInt(capacity) || !file.ReadInt(size))
         return 0;
-    if (step == 0 || size > capacity || capacity != RoundUp(size, step))
+    if (step == 0 || step > MaxRecordStep || size > capacity || capacity != RoundUp(size, step))
         return 0;
     if (size > static_cast<std::uint32_t>(file.Remaining()))
         return 0;

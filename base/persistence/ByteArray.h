@@ -14,6 +14,8 @@
 class ByteArray : public PersistentObject {
 public:
     static constexpr std::uint32_t DefaultStep = 16;
+    // The largest step a record may carry (see Read).
+    static constexpr std::uint32_t MaxRecordStep = 65536;
 
     ByteArray();
     // Capacity = size raised to a multiple of the step; the bytes are zero.

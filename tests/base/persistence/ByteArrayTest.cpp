@@ -89,6 +89,8 @@ TEST_F(ByteArrayTest, ReadTakesTheRecord)
     EXPECT_EQ(a.Step(), 4u);
     EXPECT_EQ(a.Capacity(), 8u);
     EXPECT_EQ(Contents(a, 8), std::string("hello\0\0\0", 8));
+    EXPECT_EQ(LoadFrom(a, ByteArrayRecord(65536, 65536, 1, "z")), 1);
+    EXPECT_EQ(a.Capacity(), 65536u);
     EXPECT_EQ(LoadFrom(a, ByteArrayRecord(16, 0, 0, "")), 1);
     EXPECT_EQ(a.Data(), nullptr);
     EXPECT_EQ(a.Size(), 0u);
@@ -102,6 +104,7 @@ TEST_F(ByteArrayTest, MalformedRecordsAreRefusedAndChangeNothing)
     } rows[] = {
         {"size above the capacity", ByteArrayRecord(16, 16, 17, std::string(17, 'x'))},
         {"step 0", ByteArrayRecord(0, 16, 5, "hello")},
+        {"step above 64 KB", ByteArrayRecord(0x10000000, 0, 0, "")},
         {"capacity not the size raised to the step", ByteArrayRecord(16, 0x7FFFFFF0, 5, "hello")},
         {"capacity not a multiple of the step", ByteArrayRecord(16, 20, 17, std::string(17, 'x'))},
         {"size beyond the data", ByteArrayRecord(16, 32, 20, "short")},
