@@ -99,6 +99,7 @@ private:
             return description::OutOfMemory;
         std::memset(section->name, 0, sizeof section->name);
         std::memcpy(section->name, name.data(), name.size());
+        section->hash = NameHash(name);
         section->items = nullptr;
         section->next = nullptr;
         if (section_ == nullptr)
@@ -126,6 +127,7 @@ private:
         text[value.size()] = '\0';
         std::memset(item->key, 0, sizeof item->key);
         std::memcpy(item->key, key.data(), key.size());
+        item->hash = NameHash(key);
         item->value = text;
         item->next = nullptr;
         if (lastItem_ == nullptr)

@@ -23,9 +23,15 @@
 
 #include "base/strings/TextString.h"
 
+#include <cstdint>
+#include <string_view>
+
+// Each node also carries the hash of its name without regard to case
+// (NameHash), so that a lookup compares names only where the hashes agree.
 struct DescriptionItem {
     static constexpr int KeySize = 32; // 31 characters and a zero
     char key[KeySize];
+    std::uint32_t hash;
     char* value;           // counted block: the text and a zero
     DescriptionItem* next; // next item of the section, null at the end
 };
@@ -33,6 +39,7 @@ struct DescriptionItem {
 struct DescriptionSection {
     static constexpr int NameSize = 32;
     char name[NameSize];
+    std::uint32_t hash;
     DescriptionItem* items;   // first item, null for none
     DescriptionSection* next; // next section in file order, null at the end
 };
@@ -58,6 +65,18 @@ inline constexpr int Malformed = -1; // also: null root
 // out, -1 for a null root, an over-long line or an empty section name. A file
 // that fails leaves the root without sections.
 int ReadDescriptionFile(const char* path, DescriptionRoot* root);
+
+// FNV-1a over the ASCII-lower-cased bytes: names that are equal without
+// regard to case have equal hashes.
+inline std::uint32_t NameHash(std::string_view name)
+{
+    std::uint32_t hash = 2166136261u;
+    for (char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        hash = (hash ^ (b >= 'A' && b <= 'Z' ? b + 32u : b)) * 16777619u;
+    }
+    return hash;
+}
 
 // Releases every section, item and value of the root.
 void ReleaseDescription(DescriptionRoot* root);

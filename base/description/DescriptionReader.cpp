@@ -109,8 +109,9 @@ int DescriptionReader::SelectSection(const char* name)
 {
     if (name == nullptr)
         return 0;
+    const std::uint32_t hash = NameHash(name);
     for (DescriptionSection* section = root_.first; section != nullptr; section = section->next) {
-        if (EqualNoCase(section->name, name)) {
+        if (section->hash == hash && EqualNoCase(section->name, name)) {
             root_.current = section;
             sectionName_ = name;
             return 1;
@@ -124,8 +125,9 @@ int DescriptionReader::Get(const char* key, int kind)
     lastResult_ = nullptr;
     if (root_.current == nullptr || key == nullptr || kind < String || kind > Boolean)
         return 0;
+    const std::uint32_t hash = NameHash(key);
     const DescriptionItem* item = root_.current->items;
-    while (item != nullptr && !EqualNoCase(item->key, key))
+    while (item != nullptr && (item->hash != hash || !EqualNoCase(item->key, key)))
         item = item->next;
     if (item == nullptr)
         return 0;

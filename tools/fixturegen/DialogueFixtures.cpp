@@ -39,8 +39,14 @@ std::string SentenceFile(const std::vector<std::pair<int32_t, std::string>>& ent
                          const std::string& separator)
 {
     std::string text = preamble;
-    for (const auto& [id, sentence] : entries)
-        text += "#" + std::to_string(id) + "{" + sentence + "}" + separator;
+    for (const auto& [id, sentence] : entries) {
+        text += '#';
+        text += std::to_string(id);
+        text += '{';
+        text += sentence;
+        text += '}';
+        text += separator;
+    }
     return text;
 }
 
