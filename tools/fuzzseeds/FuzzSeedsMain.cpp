@@ -87,6 +87,7 @@ int main(int argc, char** argv)
                 For(1, IdCollectionRecord({{1, TaggedTextString("a")}, {2, Tagged(1027, TextStringRecord("x"))}})));
     ok &= Write(records, "byte-array", For(2, ByteArrayRecord(16, 32, 17, "0123456789abcdefg")));
     ok &= Write(records, "byte-array-size-above-capacity", For(2, ByteArrayRecord(16, 16, 17, "0123456789abcdefg")));
+    ok &= Write(records, "byte-array-huge-step", For(2, ByteArrayRecord(0x2E2E0010, 0, 0, "")));
     ok &= Write(records, "text-table", For(3, TaggedTextTable("txt\\x.sen", {{1, "a"}, {2, "b"}}, {2, 1, 0, 0})));
     ok &= Write(records, "dialogue-tree", For(4, DialogueFile({Node(1, 10, 2, 5), Node(2, 20, 1), Node(3, -1, -12)})));
     ok &= Write(records, "named-collection",

@@ -103,13 +103,15 @@ TEST_F(ClassFactoryTest, FromFile)
 // file makes it is refused instead of exhausting the stack.
 Bytes NestedTables(int depth)
 {
-    Bytes inner = TaggedTextString("leaf");
-    for (int i = 0; i < depth; ++i) {
-        LeWriter w;
-        w.U16(TagTextTable).Bytes(TextStringRecord("t")).I32(1).I32(1).Bytes(inner).I32(0);
-        inner = w.Data();
-    }
-    return inner;
+    // Each level: the tag, the table's name, one text entry (id 1) holding
+    // the next level; after it the table's empty id list.
+    LeWriter w;
+    for (int i = 0; i < depth; ++i)
+        w.U16(TagTextTable).Bytes(TextStringRecord("t")).I32(1).I32(1);
+    w.Bytes(TaggedTextString("leaf"));
+    for (int i = 0; i < depth; ++i)
+        w.I32(0);
+    return w.Data();
 }
 
 TEST_F(ClassFactoryTest, DeeplyNestedRecordsAreRefused)
