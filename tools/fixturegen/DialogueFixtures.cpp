@@ -2,11 +2,11 @@
 
 namespace fixturegen {
 
-Bytes DialogueNodeRecord(const NodeSpec& node)
+Bytes DialogueNodeRecord(const NodeFields& node)
 {
     LeWriter w;
     w.I32(node.id);
-    for (const OptionSpec& o : node.options)
+    for (const OptionFields& o : node.options)
         w.I32(o.text)
             .I32(o.setFlag)
             .I32(o.target)
@@ -17,20 +17,20 @@ Bytes DialogueNodeRecord(const NodeSpec& node)
     return w.Data();
 }
 
-Bytes TaggedDialogueNode(const NodeSpec& node)
+Bytes TaggedDialogueNode(const NodeFields& node)
 {
     return Tagged(TagDialogueNode, DialogueNodeRecord(node));
 }
 
-Bytes DialogueFile(const std::vector<NodeSpec>& nodes)
+Bytes DialogueFile(const std::vector<NodeFields>& nodes)
 {
     std::vector<std::pair<int32_t, Bytes>> entries;
-    for (const NodeSpec& node : nodes)
+    for (const NodeFields& node : nodes)
         entries.emplace_back(node.id, TaggedDialogueNode(node));
     return IdCollectionRecord(entries);
 }
 
-Bytes TaggedDialogueTree(const std::vector<NodeSpec>& nodes)
+Bytes TaggedDialogueTree(const std::vector<NodeFields>& nodes)
 {
     return Tagged(TagDialogueTree, DialogueFile(nodes));
 }

@@ -12,7 +12,7 @@
 
 namespace fixturegen {
 
-struct OptionSpec {
+struct OptionFields {
     int32_t text = -1;
     int32_t setFlag = -1;
     int32_t target = -1;
@@ -20,20 +20,20 @@ struct OptionSpec {
     std::array<int32_t, 2> requiredClear{-1, -1};
 };
 
-struct NodeSpec {
+struct NodeFields {
     int32_t id = -1;
-    std::array<OptionSpec, 4> options{};
+    std::array<OptionFields, 4> options{};
 };
 
 // The 116-byte node record: the id, then per option text, set flag, target,
 // two required-set and two required-clear flags.
-Bytes DialogueNodeRecord(const NodeSpec& node);
-Bytes TaggedDialogueNode(const NodeSpec& node);
+Bytes DialogueNodeRecord(const NodeFields& node);
+Bytes TaggedDialogueNode(const NodeFields& node);
 
 // A ".dia" file: the tree's record, the node collection (count, then per node
 // its id and its tagged node record).
-Bytes DialogueFile(const std::vector<NodeSpec>& nodes);
-Bytes TaggedDialogueTree(const std::vector<NodeSpec>& nodes);
+Bytes DialogueFile(const std::vector<NodeFields>& nodes);
+Bytes TaggedDialogueTree(const std::vector<NodeFields>& nodes);
 
 // A ".sen" file: the preamble, then "#<id>{<text>}" and the separator for
 // each entry. Texts are bytes (code page 437 letters as "\x81" and so on).

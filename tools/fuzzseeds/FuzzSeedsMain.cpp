@@ -39,9 +39,9 @@ Bytes For(int reader, const Bytes& record)
     return bytes;
 }
 
-NodeSpec Node(int32_t id, int32_t text, int32_t target, int32_t setFlag = -1)
+NodeFields Node(int32_t id, int32_t text, int32_t target, int32_t setFlag = -1)
 {
-    NodeSpec node;
+    NodeFields node;
     node.id = id;
     node.options[0].text = text;
     node.options[0].target = target;

@@ -20,13 +20,13 @@ TEST_F(DialogueNodeTest, ANewNodeIsAllMinusOne)
 
 TEST_F(DialogueNodeTest, RecordFieldsInStoredOrder)
 {
-    NodeSpec spec;
-    spec.id = 99;
+    NodeFields fields;
+    fields.id = 99;
     for (int i = 0; i < 4; ++i)
-        spec.options[static_cast<std::size_t>(i)] = {i * 10 + 1, i * 10 + 2, i * 10 + 3, {i * 10 + 4, i * 10 + 5},
+        fields.options[static_cast<std::size_t>(i)] = {i * 10 + 1, i * 10 + 2, i * 10 + 3, {i * 10 + 4, i * 10 + 5},
                                                       {i * 10 + 6, i * 10 + 7}};
     DialogueNode node;
-    ASSERT_EQ(LoadFrom(node, DialogueNodeRecord(spec)), 1);
+    ASSERT_EQ(LoadFrom(node, DialogueNodeRecord(fields)), 1);
     EXPECT_EQ(node.id, 99);
     for (int i = 0; i < 4; ++i) {
         const DialogueOption& o = node.options[static_cast<std::size_t>(i)];
@@ -39,7 +39,7 @@ TEST_F(DialogueNodeTest, RecordFieldsInStoredOrder)
         EXPECT_EQ(o.requiredClear[1], i * 10 + 7);
     }
 
-    Bytes cut = DialogueNodeRecord(spec);
+    Bytes cut = DialogueNodeRecord(fields);
     cut.resize(115);
     DialogueNode untouched;
     EXPECT_EQ(LoadFrom(untouched, cut), 0);

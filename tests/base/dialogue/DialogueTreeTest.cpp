@@ -17,7 +17,7 @@ namespace {
 class DialogueTreeTest : public recordtest::RecordTest {
 protected:
     // A tree of the given nodes, standing at node 1 (which is the first).
-    void Make(const std::vector<NodeSpec>& nodes)
+    void Make(const std::vector<NodeFields>& nodes)
     {
         ASSERT_EQ(LoadFrom(tree, DialogueFile(nodes), "tree.dia"), 1);
         tree.Start();
@@ -27,9 +27,9 @@ protected:
     DialogueTree tree;
 };
 
-OptionSpec Option(std::int32_t text, std::int32_t target, std::int32_t setFlag = -1)
+OptionFields Option(std::int32_t text, std::int32_t target, std::int32_t setFlag = -1)
 {
-    OptionSpec o;
+    OptionFields o;
     o.text = text;
     o.target = target;
     o.setFlag = setFlag;
@@ -38,21 +38,21 @@ OptionSpec Option(std::int32_t text, std::int32_t target, std::int32_t setFlag =
 
 TEST_F(DialogueTreeTest, StartGoesToNodeOne)
 {
-    Make({NodeSpec{2, {}}, NodeSpec{1, {}}});
+    Make({NodeFields{2, {}}, NodeFields{1, {}}});
     ASSERT_NE(tree.CurrentNode(), nullptr);
     EXPECT_EQ(tree.CurrentNode()->id, 1);
     EXPECT_EQ(tree.State(), 1);
     EXPECT_EQ(tree.EndCode(), -1);
 
     DialogueTree noStart;
-    LoadFrom(noStart, DialogueFile({NodeSpec{2, {}}}), "other.dia");
+    LoadFrom(noStart, DialogueFile({NodeFields{2, {}}}), "other.dia");
     EXPECT_EQ(noStart.Start(), 1);
     EXPECT_EQ(noStart.CurrentNode(), nullptr);
 }
 
 TEST_F(DialogueTreeTest, OnlyAvailableOptionsAreOffered)
 {
-    NodeSpec node{1, {}};
+    NodeFields node{1, {}};
     node.options[0] = Option(10, 2);
     node.options[1] = Option(11, 3);
     node.options[1].requiredSet = {40, -1};
@@ -80,25 +80,25 @@ TEST_F(DialogueTreeTest, EndCodesOfNodesThatOfferNothing)
 {
     struct Row {
         const char* what;
-        NodeSpec node;
+        NodeFields node;
         std::int32_t endCode;
     };
-    NodeSpec twoBlocked{1, {}};
+    NodeFields twoBlocked{1, {}};
     twoBlocked.options[0] = Option(10, 2);
     twoBlocked.options[1] = Option(11, 3);
     twoBlocked.options[0].requiredSet[0] = 50;
     twoBlocked.options[1].requiredClear[1] = 51;
     twoBlocked.options[2].target = 12;
-    NodeSpec fourBlocked{1, {}};
+    NodeFields fourBlocked{1, {}};
     for (auto& o : fourBlocked.options) {
         o = Option(10, 2);
         o.requiredSet[1] = 50;
     }
-    NodeSpec endMinus11{1, {}};
+    NodeFields endMinus11{1, {}};
     endMinus11.options[0].target = -11;
-    NodeSpec end5{1, {}};
+    NodeFields end5{1, {}};
     end5.options[0].target = 5;
-    NodeSpec extreme{1, {}};
+    NodeFields extreme{1, {}};
     extreme.options[0].target = INT32_MIN; // -t - 10 wraps as on the original machine
     const Row rows[] = {
         {"two options, both unavailable", twoBlocked, -12},
@@ -119,7 +119,7 @@ TEST_F(DialogueTreeTest, EndCodesOfNodesThatOfferNothing)
 
 TEST_F(DialogueTreeTest, AnEndNodeSetsItsFlag)
 {
-    NodeSpec end{1, {}};
+    NodeFields end{1, {}};
     end.options[0].setFlag = 33;
     end.options[0].target = -10;
     Make({end});
@@ -130,11 +130,11 @@ TEST_F(DialogueTreeTest, AnEndNodeSetsItsFlag)
 
 TEST_F(DialogueTreeTest, ChoosingAnOption)
 {
-    NodeSpec one{1, {}};
+    NodeFields one{1, {}};
     one.options[1] = Option(11, 2, 7);
     one.options[2] = Option(12, -10);
     one.options[3] = Option(13, 9); // no node 9
-    NodeSpec two{2, {}};
+    NodeFields two{2, {}};
     Make({one, two});
 
     ASSERT_EQ(tree.CollectOptions(), 3);
@@ -160,7 +160,7 @@ TEST_F(DialogueTreeTest, ChoosingAnOption)
 
 TEST_F(DialogueTreeTest, CallsWithoutAnOfferedOptionOrANodeChangeNothing)
 {
-    NodeSpec one{1, {}};
+    NodeFields one{1, {}};
     one.options[0] = Option(10, -20, 8);
     one.options[1] = Option(11, -30);
     Make({one});
@@ -185,17 +185,17 @@ TEST_F(DialogueTreeTest, CallsWithoutAnOfferedOptionOrANodeChangeNothing)
 
 TEST_F(DialogueTreeTest, ReadingEndsARunningConversation)
 {
-    Make({NodeSpec{1, {}}});
+    Make({NodeFields{1, {}}});
     ASSERT_NE(tree.CurrentNode(), nullptr);
-    ASSERT_EQ(LoadFrom(tree, DialogueFile({NodeSpec{1, {}}}), "again.dia"), 1);
+    ASSERT_EQ(LoadFrom(tree, DialogueFile({NodeFields{1, {}}}), "again.dia"), 1);
     EXPECT_EQ(tree.CurrentNode(), nullptr);
 }
 
 TEST_F(DialogueTreeTest, TheRecorderCollectsNodeAndOptionTextIds)
 {
-    NodeSpec one{1, {}};
+    NodeFields one{1, {}};
     one.options[0] = Option(15, 2);
-    Make({one, NodeSpec{2, {}}});
+    Make({one, NodeFields{2, {}}});
     ScratchDirectory::WriteText("talk.sen", SentenceFile({{1, "a"}}));
     ASSERT_EQ(tree.LoadSentences("talk.sen"), 1);
 
@@ -234,14 +234,14 @@ TEST_F(DialogueTreeTest, MissingSentenceFile)
 //   3 "Nichts Neues." : end node, sets flag 8, target -12 (code 2)
 TEST_F(DialogueTreeTest, AThreeNodeConversationFromFiles)
 {
-    NodeSpec one{1, {}};
+    NodeFields one{1, {}};
     one.options[0] = Option(101, 2);
     one.options[1] = Option(102, -10);
-    NodeSpec two{2, {}};
+    NodeFields two{2, {}};
     two.options[0] = Option(201, 3, 7);
     two.options[1] = Option(202, 3);
     two.options[1].requiredSet[0] = 9;
-    NodeSpec three{3, {}};
+    NodeFields three{3, {}};
     three.options[0].setFlag = 8;
     three.options[0].target = -12;
     ScratchDirectory::WriteBytes("TXT/DIA/OLE.DIA", DialogueFile({one, two, three}));

@@ -22,9 +22,9 @@ namespace {
 
 class RoundTripTest : public recordtest::RecordTest {};
 
-NodeSpec SampleNode()
+NodeFields SampleNode()
 {
-    NodeSpec node;
+    NodeFields node;
     node.id = 12;
     node.options[0] = {120, 5, 13, {1, -1}, {-1, 2}};
     node.options[1] = {121, -1, -11, {-1, -1}, {-1, -1}};
@@ -62,10 +62,10 @@ TEST_F(RoundTripTest, EveryClassWritesBackWhatItRead)
         {"StoryFlags", [] { return std::make_unique<StoryFlags>(); }, StoryFlagsRecord({5, -3, 1000000}), false},
         {"StoryFlags empty", [] { return std::make_unique<StoryFlags>(); }, StoryFlagsRecord({}), false},
         {"DialogueNode", [] { return std::make_unique<DialogueNode>(); }, DialogueNodeRecord(SampleNode()), false},
-        {"DialogueNode tagged", [] { return std::make_unique<DialogueNode>(); }, TaggedDialogueNode(NodeSpec()),
+        {"DialogueNode tagged", [] { return std::make_unique<DialogueNode>(); }, TaggedDialogueNode(NodeFields()),
          true},
         {"DialogueTree", [] { return std::make_unique<DialogueTree>(); },
-         DialogueFile({SampleNode(), NodeSpec{1, {}}}), false},
+         DialogueFile({SampleNode(), NodeFields{1, {}}}), false},
         {"DialogueTree tagged", [] { return std::make_unique<DialogueTree>(); }, TaggedDialogueTree({SampleNode()}),
          true},
     };
