@@ -1,0 +1,30 @@
+// Float-to-integer conversion with the result of the x86 truncating convert.
+//
+// The engine converts floating-point values to 32-bit integers in many places
+// (screen coordinates, light levels, interpolated texture coordinates). The
+// conversion truncates toward zero. A value that is not a number or lies
+// outside the 32-bit range yields the "integer indefinite" value 0x80000000
+// (INT32_MIN), exactly as the processor's convert instruction does, instead of
+// the undefined behaviour of a plain cast. Every such conversion goes through
+// TruncateToInt.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Truncates toward zero; NaN and values outside [-2^31, 2^31) give INT32_MIN.
+// A float argument widens to double without change, so one overload serves both.
+inline int32_t TruncateToInt(double v)
+{
+#if defined(__SSE2__)
+    // cvttsd2si gives the integer indefinite value for NaN and out-of-range inputs.
+    return _mm_cvttsd_si32(_mm_set_sd(v));
+#else
+    if (!(v > -2147483649.0 && v < 2147483648.0))
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+#endif
+}

@@ -1,0 +1,19 @@
+// A camera without depth division.
+#pragma once
+
+#include "engine3d/view/Camera.h"
+
+// final: the vertex loop's projection calls resolve to this class's own
+// projection and are inlined (TransformVertices runs for every drawn model).
+class ParallelCamera final : public Camera {
+public:
+    explicit ParallelCamera(Canvas* canvas = nullptr, int width = 0, int height = 0);
+    ~ParallelCamera() override;
+
+    void ClipSegment(int planeBit, const Vector& a, const Vector& b, Vector& out,
+                     float& t) const override;
+    void TransformVertices(const Vector& modelPosition, const Matrix& modelRotation,
+                           const Vector* vertices, int count) override;
+    void Unproject(const ProjectedVertex& p, Vector& out) const override;
+    void Project(const Vector& v, ProjectedVertex& out) const override;
+};
