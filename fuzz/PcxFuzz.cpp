@@ -2,12 +2,14 @@
 // its length in a stream) and writes it again: dimensions and run lengths
 // must be checked against the data.
 #include "base/files/File.h"
+#include "base/persistence/ByteArray.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/images/PcxPicture.h"
 #include "display/images/PcxRleCodec.h"
 #include "fuzz/DisplayFuzzSupport.h"
 
+#include <cstring>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -29,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.Close();
     // The codec's own record.
     PcxRleCodec codec;
-    std::vector<std::uint8_t> record(data, data + size);
-    std::vector<std::uint8_t> out;
+    ByteArray record;
+    if (record.Resize(static_cast<std::uint32_t>(size)) != nullptr)
+        std::memcpy(record.Data(), data, size);
+    ByteArray out;
     codec.DecodeToBuffer(record, out);
     std::remove(path.c_str());
     return 0;

@@ -1,6 +1,6 @@
 #include "display/images/DisplayClasses.h"
 
-#include "base/files/File.h"
+#include "base/persistence/ClassFactory.h"
 #include "display/images/Font.h"
 #include "display/images/Image_Compiled.h"
 #include "display/images/Image_Raw.h"
@@ -26,17 +26,31 @@ TaggedObject* CreateDisplayObject(std::uint16_t tag)
     }
 }
 
-TaggedObject* LoadDisplayObject(const char* name)
+namespace {
+
+template <class T>
+std::unique_ptr<TaggedObject> Create()
 {
-    if (!File::Exists(name))
-        return nullptr;
-    File file;
-    file.Open(name);
-    std::uint16_t tag = 0;
-    if (!file.ReadShort(tag) || !file.SeekCurrent(-2))
-        return nullptr;
-    std::unique_ptr<TaggedObject> object(CreateDisplayObject(tag));
-    if (!object || !object->TaggedRead(file))
-        return nullptr;
-    return object.release();
+    return std::make_unique<T>();
+}
+
+} // namespace
+
+void RegisterDisplayClasses()
+{
+    static_assert(Image_Rle::Tag == classtag::ImageRle && Image_Raw::Tag == classtag::ImageRaw
+                  && Image_Shape::Tag == classtag::ImageShape && Image_Compiled::Tag == classtag::ImageCompiled
+                  && Image_Shape16::Tag == classtag::ImageShape16 && Image_Rle16::Tag == classtag::ImageRle16
+                  && Font_Rle::Tag == classtag::FontRle && Font_Shape::Tag == classtag::FontShape
+                  && Font_Shape16::Tag == classtag::FontShape16 && Font_Rle16::Tag == classtag::FontRle16);
+    RegisterClassTag(classtag::ImageRle, &Create<Image_Rle>);
+    RegisterClassTag(classtag::ImageRaw, &Create<Image_Raw>);
+    RegisterClassTag(classtag::ImageShape, &Create<Image_Shape>);
+    RegisterClassTag(classtag::ImageCompiled, &Create<Image_Compiled>);
+    RegisterClassTag(classtag::ImageShape16, &Create<Image_Shape16>);
+    RegisterClassTag(classtag::ImageRle16, &Create<Image_Rle16>);
+    RegisterClassTag(classtag::FontRle, &Create<Font_Rle>);
+    RegisterClassTag(classtag::FontShape, &Create<Font_Shape>);
+    RegisterClassTag(classtag::FontShape16, &Create<Font_Shape16>);
+    RegisterClassTag(classtag::FontRle16, &Create<Font_Rle16>);
 }

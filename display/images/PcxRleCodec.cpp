@@ -1,5 +1,7 @@
 #include "display/images/PcxRleCodec.h"
 
+#include "base/persistence/ByteArray.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -56,7 +58,7 @@ void PcxRleCodec::EncodeLine(const std::uint8_t* line, std::int32_t width, std::
         Piece(out, value, count);
 }
 
-std::vector<std::uint8_t> PcxRleCodec::Encode(const std::uint8_t* pixels, std::int32_t width, std::int32_t height)
+std::unique_ptr<ByteArray> PcxRleCodec::Encode(const std::uint8_t* pixels, std::int32_t width, std::int32_t height)
 {
     std::vector<std::uint8_t> record(8);
     if (pixels != nullptr && width > 0 && height > 0)
@@ -65,7 +67,10 @@ std::vector<std::uint8_t> PcxRleCodec::Encode(const std::uint8_t* pixels, std::i
     const std::int64_t count = width > 0 && height > 0 ? static_cast<std::int64_t>(width) * height : 0;
     Put32(record, 0, static_cast<std::uint32_t>(record.size()));
     Put32(record, 4, static_cast<std::uint32_t>(count));
-    return record;
+    auto array = std::make_unique<ByteArray>();
+    if (array->Resize(static_cast<std::uint32_t>(record.size())) != nullptr)
+        std::memcpy(array->Data(), record.data(), record.size());
+    return array;
 }
 
 std::int64_t PcxRleCodec::DecodeBytes(const std::uint8_t* data, std::size_t size, std::uint8_t* target,
@@ -89,27 +94,40 @@ std::int64_t PcxRleCodec::DecodeBytes(const std::uint8_t* data, std::size_t size
     return produced;
 }
 
-std::int64_t PcxRleCodec::Decode(const std::vector<std::uint8_t>& record, std::uint8_t* target)
+namespace {
+
+// The record's encoded bytes and pixel count; false when the record does not
+// hold its own header and bytes.
+bool RecordOf(const ByteArray& record, std::uint32_t& total, std::uint32_t& pixels)
 {
-    if (record.size() < 8 || target == nullptr)
-        return 0;
-    const std::uint32_t total = Get32(record.data());
-    const std::uint32_t pixels = Get32(record.data() + 4);
-    if (total < 8 || total > record.size())
-        return 0;
-    return DecodeBytes(record.data() + 8, total - 8, target, pixels);
+    if (record.Size() < 8 || record.Data() == nullptr)
+        return false;
+    total = Get32(record.Data());
+    pixels = Get32(record.Data() + 4);
+    return total >= 8 && total <= record.Size();
 }
 
-bool PcxRleCodec::DecodeToBuffer(const std::vector<std::uint8_t>& record, std::vector<std::uint8_t>& target)
+} // namespace
+
+std::int64_t PcxRleCodec::Decode(const ByteArray& record, std::uint8_t* target)
 {
-    if (record.size() < 8)
+    std::uint32_t total = 0, pixels = 0;
+    if (target == nullptr || !RecordOf(record, total, pixels))
+        return 0;
+    return DecodeBytes(record.Data() + 8, total - 8, target, pixels);
+}
+
+// A pair of bytes gives at most 63 pixels: a larger count cannot be filled,
+// and is refused before the target is sized.
+bool PcxRleCodec::DecodeToBuffer(const ByteArray& source, ByteArray& target)
+{
+    std::uint32_t total = 0, pixels = 0;
+    if (!RecordOf(source, total, pixels) || pixels > 63ull * (total - 8))
         return false;
-    const std::uint32_t total = Get32(record.data());
-    const std::uint32_t pixels = Get32(record.data() + 4);
-    // A pair of bytes gives at most 63 pixels: a larger count cannot be filled.
-    if (total < 8 || total > record.size() || pixels > 63ull * (total - 8))
+    if (target.Resize(pixels) == nullptr && pixels > 0)
         return false;
-    target.assign(pixels, 0);
-    Decode(record, target.data());
+    if (pixels > 0)
+        std::memset(target.Data(), 0, pixels);
+    Decode(source, target.Data());
     return true;
 }

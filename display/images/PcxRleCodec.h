@@ -11,20 +11,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class ByteArray;
 
 class PcxRleCodec {
 public:
     virtual ~PcxRleCodec() = default;
 
-    // The record of the width x height pixels, line by line.
-    virtual std::vector<std::uint8_t> Encode(const std::uint8_t* pixels, std::int32_t width, std::int32_t height);
-    // Sizes target to the record's pixel count and decodes into it; false for
-    // a record that does not hold its own header and bytes.
-    virtual bool DecodeToBuffer(const std::vector<std::uint8_t>& record, std::vector<std::uint8_t>& target);
+    // A new byte array (owned by the caller) holding the record of the width
+    // x height pixels, line by line.
+    virtual std::unique_ptr<ByteArray> Encode(const std::uint8_t* pixels, std::int32_t width, std::int32_t height);
+    // Sizes target to the record's pixel count and decodes into it; false
+    // (target unchanged) for a record that does not hold its own header and
+    // bytes, or that claims more pixels than its bytes can give.
+    virtual bool DecodeToBuffer(const ByteArray& source, ByteArray& target);
     // Decodes the record's bytes into target, which holds the record's number
     // of pixels; the number of pixels produced.
-    virtual std::int64_t Decode(const std::vector<std::uint8_t>& record, std::uint8_t* target);
+    virtual std::int64_t Decode(const ByteArray& record, std::uint8_t* target);
 
     // The coding of one line, appended to out.
     static void EncodeLine(const std::uint8_t* line, std::int32_t width, std::vector<std::uint8_t>& out);

@@ -2,7 +2,7 @@
 
 #include "base/files/File.h"
 #include "base/persistence/PersistentObject.h"
-#include "display/images/DisplayClasses.h"
+#include "base/persistence/ClassFactory.h"
 
 #include <algorithm>
 
@@ -51,11 +51,13 @@ PersistentObject* ResourceLibrary::Get(const char* name)
         ++entry->record->useCount;
         return entry->record->object;
     }
-    // First request: a missing file, a class the factory does not know or a
-    // refused record all give no object, and the name is remembered so.
+    // First request: the factory opens directory + name through the search
+    // path and creates the object of its class tag. A missing file, a class
+    // the factory does not know or a refused record all give no object, and
+    // the name is remembered so.
     const TextString path = directory_ + (name != nullptr ? name : "");
     auto record = std::make_unique<LibraryRecord>();
-    record->object = LoadDisplayObject(path.CStr());
+    record->object = CreateObjectFromFile(path.CStr()).release();
     record->useCount = 1;
     PersistentObject* object = record->object;
     entries_.push_back(LibraryEntry{TextString(name), std::move(record)});

@@ -8,7 +8,8 @@
 // object: later requests give none again without touching the disk.
 //
 // Two libraries exist: the font library on "gfx\fnt\" and the image library
-// on "gfx\img\".
+// on "gfx\img\". Resources are created by the class-tag factory, so the
+// display classes must be registered (RegisterDisplayClasses).
 #pragma once
 
 #include "base/strings/TextString.h"

@@ -2,6 +2,8 @@
 // libraries destroyed after each test, and small helpers for pixel checks.
 #pragma once
 
+#include "base/persistence/ClassFactory.h"
+#include "display/images/DisplayClasses.h"
 #include "display/images/ResourceLibrary.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/DisplayFixtures.h"
@@ -13,11 +15,19 @@
 
 namespace displaytest {
 
+// The display classes are registered with the class-tag factory for each
+// test, as the program's start-up does.
 class DisplayTest : public testsupport::MachineTest {
 protected:
+    void SetUp() override
+    {
+        testsupport::MachineTest::SetUp();
+        RegisterDisplayClasses();
+    }
     void TearDown() override
     {
         DestroyResourceLibraries();
+        ClearClassRegistry();
         testsupport::MachineTest::TearDown();
     }
 

@@ -1,6 +1,7 @@
 #include "display/images/PcxPicture.h"
 
 #include "base/files/File.h"
+#include "base/persistence/ByteArray.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/Palette.h"
 #include "display/canvas/PixelBuffer.h"
@@ -21,7 +22,7 @@ std::vector<std::uint8_t> CodeOf(std::vector<std::uint8_t> pixels, int width, in
 {
     PcxRleCodec codec;
     const auto record = codec.Encode(pixels.data(), width, height);
-    return std::vector<std::uint8_t>(record.begin() + 8, record.end());
+    return std::vector<std::uint8_t>(record->Data() + 8, record->Data() + record->Size());
 }
 
 TEST_F(PcxPictureTest, RunLengthCoding)
@@ -44,15 +45,17 @@ TEST_F(PcxPictureTest, RunLengthCoding)
     for (std::size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<std::uint8_t>(i < 70 ? 3 : i * 7);
     const auto record = codec.Encode(pixels.data(), 64, 3);
-    EXPECT_EQ(record[0] | record[1] << 8, static_cast<int>(record.size()));
-    EXPECT_EQ(record[4] | record[5] << 8, 64 * 3);
-    std::vector<std::uint8_t> decoded;
-    ASSERT_TRUE(codec.DecodeToBuffer(record, decoded));
-    EXPECT_EQ(decoded, pixels);
+    const std::uint8_t* r = record->Data();
+    EXPECT_EQ(r[0] | r[1] << 8, static_cast<int>(record->Size()));
+    EXPECT_EQ(r[4] | r[5] << 8, 64 * 3);
+    ByteArray decoded;
+    ASSERT_TRUE(codec.DecodeToBuffer(*record, decoded));
+    EXPECT_EQ(std::vector<std::uint8_t>(decoded.Data(), decoded.Data() + decoded.Size()), pixels);
     // A record claiming more pixels than its bytes can give is refused.
-    auto lying = record;
-    lying[6] = 0x7F;
-    EXPECT_FALSE(codec.DecodeToBuffer(lying, decoded));
+    std::unique_ptr<ByteArray> lying = record->Clone();
+    lying->Data()[6] = 0x7F;
+    EXPECT_FALSE(codec.DecodeToBuffer(*lying, decoded));
+    EXPECT_EQ(decoded.Size(), 64u * 3);
 }
 
 Picture8 PictureWithRuns(int width, int height)
