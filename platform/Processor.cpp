@@ -7,6 +7,7 @@
 #include "platform/ProgramExit.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -248,6 +249,11 @@ void Processor::Run(Code& code, DpmiRegisters& regs, Return expected)
         }
         case 0x90:
             break;
+        case 0x91: case 0x92: case 0x93: case 0x95: case 0x96: case 0x97: {
+            std::uint32_t& r = Register32(regs, op - 0x90);
+            std::swap(regs.eax, r);
+            break;
+        }
         case 0xFA:
             Machine::Instance().Cli();
             break;

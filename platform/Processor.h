@@ -49,7 +49,8 @@
 // them are bytes in emulated memory. The processor runs these few
 // instructions, enough for every routine and stub of the machine and the
 // system: 0F 0B nn (the machine's trap: runs service nn, a routine of the
-// machine's own ROM code), NOP, CLI, STI, PUSH/POP of a 32-bit register,
+// machine's own ROM code), NOP, XCHG EAX with a register, CLI, STI,
+// PUSH/POP of a 32-bit register,
 // MOV/XOR register to register (89, 8B, 31, 33 with mod 11, 66h prefix for
 // 16 bits), SHL register by an immediate count (C0 /4, C1 /4), CS: CALL FAR
 // [disp16] (2E FF 1E, real mode), RET, RETF, IRET. Anything else ends the
