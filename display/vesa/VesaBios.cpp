@@ -66,9 +66,10 @@ std::uint32_t BytesLeft(std::uint32_t linear)
 }
 
 // Fills the copy area with the OEM string and the mode list, bounded: the
-// string keeps at most 256 - 4 characters (room for its terminator, one byte
-// of alignment and the list's end), the list as many whole numbers as fit
-// before its FFFFh, which a cut list gets too.
+// string keeps at most OemCharacters characters and its terminator (half the
+// area, so that a runaway string still leaves room for the modes), the list
+// follows at an even offset with as many whole numbers as fit before its
+// FFFFh, which a cut list gets too.
 void FillCopyArea(VbeControllerInfo& info)
 {
     std::array<std::uint8_t, VesaBios::CopyAreaSize>& area = layer.copyArea;
@@ -76,7 +77,7 @@ void FillCopyArea(VbeControllerInfo& info)
     const std::uint16_t real = VesaBios::RealModeSelector();
     std::size_t at = 0;
     const std::uint32_t oem = Linear(info.OemStringPointer());
-    const std::uint32_t oemLimit = std::min<std::uint32_t>(BytesLeft(oem), VesaBios::CopyAreaSize - 4);
+    const std::uint32_t oemLimit = std::min<std::uint32_t>(BytesLeft(oem), VesaBios::OemCharacters);
     for (std::uint32_t i = 0; i < oemLimit; ++i) {
         const std::uint8_t c = FarPeekByte(real, oem + i);
         if (c == 0)

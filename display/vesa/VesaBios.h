@@ -11,8 +11,9 @@
 //
 // Changes from the layer as it was first written, each for a fault it had:
 // - the 256-byte copy area of the OEM string and the mode list is filled
-//   bounded: a long OEM string is cut (and terminated), and a mode list that
-//   does not fit is cut at a whole number and ends with FFFFh;
+//   bounded: an OEM string longer than 127 characters is cut (and
+//   terminated), and a mode list that does not fit the rest is cut at a
+//   whole number and ends with FFFFh;
 // - SetPaletteData passes the table through the 1,024-byte transfer buffer
 //   in chunks of at most 256 entries instead of overrunning it;
 // - the bank window is mapped for all 65,536 bytes, not 65,535.
@@ -28,6 +29,7 @@ namespace VesaBios {
 
 constexpr int TransferBufferSize = 1024;
 constexpr int CopyAreaSize = 256;
+constexpr int OemCharacters = 127; // at most, of the OEM string in the copy area
 constexpr std::uint32_t WindowMapSize = 65536;
 constexpr std::uint32_t LinearMapSize = 4u * 1024 * 1024 - 1;
 
