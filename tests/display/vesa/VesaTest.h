@@ -5,6 +5,7 @@
 
 #include "display/vesa/DosPrimitives.h"
 #include "display/vesa/VesaBios.h"
+#include "display/vesa/VirtualLfb.h"
 #include "platform/CardProfiles.h"
 #include "platform/Machine.h"
 #include "platform/VideoCard.h"
@@ -20,12 +21,14 @@ protected:
     {
         VesaBios::Reset();
         ResetDosPrimitives();
+        ResetVirtualLfb();
         testsupport::MachineTest::SetUp();
     }
     void TearDown() override
     {
         VesaBios::Reset();
         ResetDosPrimitives();
+        ResetVirtualLfb();
         testsupport::MachineTest::TearDown();
     }
 
