@@ -79,23 +79,26 @@ void PutPixelLinear(int x, int y, std::uint32_t colour)
 template <int N>
 void ClearBanked(std::uint32_t colour)
 {
-    // The colour repeated (8-bit: four copies, 16-bit: two, 24-bit: as
-    // 3-byte groups), bank by bank over the page.
+    // The colour repeated (8-bit: four copies, 16-bit: two, 24-bit: 3-byte
+    // groups from each line's start, crossing banks inside a pixel), bank by
+    // bank over the page.
     std::uint8_t pixel[4];
     Bytes(colour, pixel, N);
-    const std::uint32_t size = static_cast<std::uint32_t>(state.height) * static_cast<std::uint32_t>(state.pitch);
-    std::uint32_t at = state.pageOffset;
-    const std::uint32_t end = at + size;
-    std::uint32_t phase = 0;
-    while (at < end) {
-        SvgaSetBank(static_cast<int>(at >> 16));
-        const std::uint32_t offset = at & 0xFFFF;
-        const std::uint32_t run = std::min(kWindow - offset, end - at);
-        for (std::uint32_t i = 0; i < run; ++i) {
-            StoreWindow(offset + i, pixel[phase]);
-            phase = (phase + 1) % N;
+    const std::uint32_t rowBytes = static_cast<std::uint32_t>(state.pitch);
+    for (int y = 0; y < state.height; ++y) {
+        std::uint32_t at = state.pageOffset + static_cast<std::uint32_t>(y) * rowBytes;
+        const std::uint32_t end = at + rowBytes;
+        std::uint32_t phase = 0;
+        while (at < end) {
+            SvgaSetBank(static_cast<int>(at >> 16));
+            const std::uint32_t offset = at & 0xFFFF;
+            const std::uint32_t run = std::min(kWindow - offset, end - at);
+            for (std::uint32_t i = 0; i < run; ++i) {
+                StoreWindow(offset + i, pixel[phase]);
+                phase = (phase + 1) % N;
+            }
+            at += run;
         }
-        at += run;
     }
 }
 

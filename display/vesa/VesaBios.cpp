@@ -441,8 +441,11 @@ const std::uint8_t* CopyPmBankSwitch(int granularityKb, int& length)
         return nullptr;
     std::array<std::uint8_t, 256>& stub = layer.stub;
     stub.fill(0);
-    // push ebx; push edx; xchg eax, edx; xor ebx, ebx; shl dl, n; nop; nop
-    const std::uint8_t prologue[10] = {0x53, 0x52, 0x92, 0x31, 0xDB, 0xC0, 0xE2,
+    // push ebx; push edx; xchg eax, edx; xor ebx, ebx; shl edx, n; nop; nop.
+    // The whole register is shifted: shifting only DL, as the stub was first
+    // written, lost the bank's high bits beyond 15 banks of 4 KB granularity
+    // and sent drawing above the first megabyte to the wrong bank.
+    const std::uint8_t prologue[10] = {0x53, 0x52, 0x92, 0x31, 0xDB, 0xC1, 0xE2,
                                        static_cast<std::uint8_t>(ShiftFor(granularityKb)), 0x90, 0x90};
     std::memcpy(stub.data(), prologue, sizeof prologue);
     int at = sizeof prologue;

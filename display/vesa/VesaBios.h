@@ -16,7 +16,9 @@
 //   whole number and ends with FFFFh;
 // - SetPaletteData passes the table through the 1,024-byte transfer buffer
 //   in chunks of at most 256 entries instead of overrunning it;
-// - the bank window is mapped for all 65,536 bytes, not 65,535.
+// - the bank window is mapped for all 65,536 bytes, not 65,535;
+// - the bank-switch stub shifts the whole bank number into granularity
+//   units, not only its low byte (banks from 16 on with 4 KB granularity).
 #pragma once
 
 #include "display/vesa/DpmiServices.h"
@@ -69,9 +71,9 @@ const std::uint8_t* ProtectedSetDisplayStart();
 const std::uint8_t* ProtectedSetPalette();
 std::uint16_t ProtectedModeSelector();
 // Assembles the bank-switch stub: a 10-byte prologue (saves EBX and EDX,
-// moves the bank number from EAX into DX, clears BX for window A, shifts DL
-// left by the number of granularity units per 64 KB as a power of two, the
-// count in the prologue's eighth byte), the set-window code up to its first
+// moves the bank number from EAX into EDX, clears EBX for window A, shifts
+// EDX left by the number of granularity units per 64 KB as a power of two,
+// the count in the prologue's eighth byte), the set-window code up to its first
 // RET (or, with the FBADFBAD signature, its given length less one) and a
 // 2-byte epilogue restoring EDX and EBX. No RET follows: the user appends
 // one. Returns the stub (256 bytes of the layer) and its length; null

@@ -562,7 +562,9 @@ TEST_F(VesaBiosTest, TheBankSwitchStubSetsTheBankInGranularityUnits)
         int bank;
         std::uint32_t position;
     };
-    const Case cases[] = {{"vbe2", 64, 5, 5}, {"banked4", 4, 3, 48}, {"quirks", 64, 2, 2}};
+    // Bank 20 of 4 KB granularity is position 320: the whole number is
+    // shifted, not only its low byte (which would give 64).
+    const Case cases[] = {{"vbe2", 64, 5, 5}, {"banked4", 4, 3, 48}, {"banked4", 4, 20, 320}, {"quirks", 64, 2, 2}};
     for (const Case& c : cases) {
         UseCard(Named(c.card));
         VesaBios::Reset();
