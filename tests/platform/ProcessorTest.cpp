@@ -204,8 +204,9 @@ TEST_F(ProcessorTest, ExtenderServicesFollowThePagingModel)
         }
         regs = Dpmi(dpmi::ExtenderSystemInfo);
         EXPECT_EQ(!regs.carry, c.systemInfo);
-        if (c.systemInfo)
+        if (c.systemInfo) {
             EXPECT_EQ((regs.edi >> 2) & 3, c.systemType);
+        }
         EXPECT_EQ(cpu.PrivilegeLevel(), c.privilege);
         EXPECT_EQ(LinearMemory::Instance().Paging(), c.paging);
         EXPECT_EQ((cpu.Cr0() >> 31) != 0, c.model != platform::PagingModel::RingZeroPagingOff);

@@ -134,8 +134,9 @@ TEST_P(SvgaOnEveryCard, PagesAndTheBankSwitchChosen)
     SvgaSetVisualPage(1, 0);
     EXPECT_EQ(Card().DisplayStart(), s.pageSize);
     EXPECT_EQ(Card().Scanout().Pixel(0, 0), 0xFFFFFFu);
-    if (both)
+    if (both) {
         EXPECT_EQ(Card().WindowPosition(1), Card().WindowPosition(0));
+    }
 }
 
 INSTANTIATE_ON_EVERY_CARD(SvgaOnEveryCard);
@@ -232,10 +233,11 @@ TEST_F(SvgaTest, PaletteChunksWaitForTheRetraceUnlessOnePiece)
         SvgaSetPalette(0, 64, table.data(), 16);
         // Through the DAC ports each chunk waits for the start of a retrace;
         // the BIOS's palette function only for being in one.
-        if (std::string(card) == "banked64")
+        if (std::string(card) == "banked64") {
             EXPECT_GT(TheMachine().Now() - before, 3 * 14000u) << card << ": four chunks, four retraces";
-        else
+        } else {
             EXPECT_GT(TheMachine().Now() - before, 0u) << card;
+        }
         EXPECT_TRUE(Card().Beam(TheMachine().Now() - 1).verticalRetrace) << card;
         EXPECT_EQ(Card().DacEntry(40)[1], 9) << card;
     }

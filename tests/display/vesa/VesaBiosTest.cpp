@@ -273,8 +273,9 @@ TEST_P(VesaOnEveryCard, PaletteDataThroughTheBios)
     const int ok = VesaBios::SetPaletteData(100, 3, table.data(), 0);
     const bool hasFunction = profile.vesa && profile.version >= 0x0200;
     EXPECT_EQ(ok, hasFunction ? 1 : 0);
-    if (hasFunction)
+    if (hasFunction) {
         EXPECT_EQ(Card().DacEntry(102), (std::array<std::uint8_t, 3>{32, 22, 12}));
+    }
 }
 
 TEST_P(VesaOnEveryCard, ScanLineLengthAndDacWidth)
