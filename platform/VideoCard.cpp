@@ -537,30 +537,49 @@ ScanoutImage VideoCard::Scanout() const
     const std::uint8_t* memory = memory_->View();
     const std::uint64_t span = memory_->Span();
     const PixelFormat& f = mode_.format;
+    const int bytes = f.bytesPerPixel;
+    // Each colour field widened to 8 bits and put in place, by table: the
+    // DAC for 8-bit modes, one table per field for direct colour.
     std::array<std::uint32_t, 256> palette{};
     for (int i = 0; i < 256; ++i)
         palette[i] = Widen(dac_[i * 3], 6) << 16 | Widen(dac_[i * 3 + 1], 6) << 8 | Widen(dac_[i * 3 + 2], 6);
+    struct Field {
+        std::uint32_t mask = 0;
+        int position = 0;
+        std::array<std::uint32_t, 256> value{};
+    };
+    Field fields[3];
+    const int sizes[3] = {f.redSize, f.greenSize, f.blueSize};
+    const int positions[3] = {f.redPosition, f.greenPosition, f.bluePosition};
+    for (int c = 0; c < 3; ++c) {
+        const int size = std::clamp(sizes[c], 0, 8);
+        fields[c].mask = size > 0 ? (1u << size) - 1 : 0;
+        fields[c].position = positions[c];
+        for (std::uint32_t v = 0; v <= fields[c].mask; ++v)
+            fields[c].value[v] = Widen(v, size) << (16 - 8 * c);
+    }
     for (int y = 0; y < image.height; ++y) {
         const std::uint64_t row = displayStart_ + static_cast<std::uint64_t>(y) * mode_.pitch;
         std::uint32_t* out = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint64_t at = row + static_cast<std::uint64_t>(x) * f.bytesPerPixel;
-            if (at + f.bytesPerPixel > span)
-                break;
-            const std::uint8_t* p = memory + at;
-            if (f.palette) {
-                out[x] = palette[*p];
-                continue;
-            }
-            std::uint32_t v = 0;
-            for (int b = 0; b < f.bytesPerPixel; ++b)
-                v |= static_cast<std::uint32_t>(p[b]) << (8 * b);
-            const auto field = [v](int size, int position) {
-                return size > 0 ? (v >> position) & ((1u << size) - 1) : 0u;
-            };
-            out[x] = Widen(field(f.redSize, f.redPosition), f.redSize) << 16 |
-                     Widen(field(f.greenSize, f.greenPosition), f.greenSize) << 8 |
-                     Widen(field(f.blueSize, f.bluePosition), f.blueSize);
+        // The pixels of the row that lie inside video memory.
+        std::int64_t inside = 0;
+        if (row < span)
+            inside = std::min<std::int64_t>(image.width, static_cast<std::int64_t>((span - row) / static_cast<std::uint64_t>(bytes)));
+        const std::uint8_t* p = memory + (row < span ? row : 0);
+        if (f.palette) {
+            for (std::int64_t x = 0; x < inside; ++x)
+                out[x] = palette[p[x]];
+            continue;
+        }
+        for (std::int64_t x = 0; x < inside; ++x, p += bytes) {
+            std::uint32_t v = p[0] | static_cast<std::uint32_t>(p[1]) << 8;
+            if (bytes > 2)
+                v |= static_cast<std::uint32_t>(p[2]) << 16;
+            if (bytes > 3)
+                v |= static_cast<std::uint32_t>(p[3]) << 24;
+            out[x] = fields[0].value[(v >> fields[0].position) & fields[0].mask] |
+                     fields[1].value[(v >> fields[1].position) & fields[1].mask] |
+                     fields[2].value[(v >> fields[2].position) & fields[2].mask];
         }
     }
     return image;
