@@ -118,6 +118,9 @@ Machine::Machine()
     if (name == nullptr || *name == '\0')
         profile = cards::Vbe2();
     card_->SelectProfile(profile);
+    SetScanout([this](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+        return card_->Scanout(pixels, width, height);
+    });
     Reset();
 }
 

@@ -129,6 +129,7 @@ void VideoCard::Reset()
     writeComponent_ = readComponent_ = 0;
     dacReading_ = false;
     statusReads_ = 0;
+    lastStatusRetrace_ = false;
     SetBiosMode(0x03, false);
     modeSets_ = 0;
     windowChanges_ = 0;
@@ -352,6 +353,7 @@ void VideoCard::SetBiosMode(std::uint8_t number, bool keepMemory)
     LoadDefaultPalette();
     ++modeSets_;
     WriteBiosData();
+    machine_.NotePictureChange();
 }
 
 bool VideoCard::SetVbeMode(std::uint16_t number, bool linear, bool keepMemory)
@@ -398,6 +400,7 @@ bool VideoCard::SetVbeMode(std::uint16_t number, bool linear, bool keepMemory)
         LoadDefaultPalette();
     ++modeSets_;
     WriteBiosData();
+    machine_.NotePictureChange();
     return true;
 }
 
@@ -415,6 +418,7 @@ void VideoCard::SetDacEntry(int index, std::uint8_t red, std::uint8_t green, std
     dac_[i] = red & 0x3F;
     dac_[i + 1] = green & 0x3F;
     dac_[i + 2] = blue & 0x3F;
+    machine_.NotePictureChange();
 }
 
 int VideoCard::TotalLines() const
@@ -450,6 +454,12 @@ std::uint8_t VideoCard::In8(std::uint16_t port)
     case InputStatusPort: {
         const std::uint8_t status = InputStatus(machine_.Now());
         ++statusReads_;
+        // The program sees the beam enter the retrace: a moment to show the
+        // picture.
+        const bool retrace = (status & 0x08) != 0;
+        if (retrace && !lastStatusRetrace_)
+            machine_.NoteVerticalRetrace();
+        lastStatusRetrace_ = retrace;
         if (machine_.GetBackend().VirtualTime())
             machine_.GetBackend().LetTimePass(StatusReadTime);
         return status;
@@ -478,6 +488,7 @@ void VideoCard::Out8(std::uint16_t port, std::uint8_t value)
     switch (port) {
     case DacMaskPort:
         dacMask_ = value;
+        machine_.NotePictureChange();
         return;
     case DacReadIndexPort:
         readIndex_ = value;
@@ -491,6 +502,7 @@ void VideoCard::Out8(std::uint16_t port, std::uint8_t value)
         return;
     case DacDataPort:
         dac_[writeIndex_ * 3 + writeComponent_] = value & 0x3F;
+        machine_.NotePictureChange();
         if (++writeComponent_ == 3) {
             writeComponent_ = 0;
             ++writeIndex_;
@@ -528,12 +540,25 @@ bool VideoCard::SetPalette(int first, int count, const std::uint8_t* table, bool
 ScanoutImage VideoCard::Scanout() const
 {
     ScanoutImage image;
-    image.width = mode_.width;
-    image.height = mode_.height;
     image.text = mode_.text;
-    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+    Scanout(image.pixels, image.width, image.height);
+    if (image.text) {
+        image.width = mode_.width;
+        image.height = mode_.height;
+        image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+    }
+    return image;
+}
+
+bool VideoCard::Scanout(std::vector<std::uint32_t>& pixels, int& width, int& height) const
+{
     if (mode_.text)
-        return image;
+        return false;
+    width = mode_.width;
+    height = mode_.height;
+    pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    const int imageWidth = width;
+    const int imageHeight = height;
     const std::uint8_t* memory = memory_->View();
     const std::uint64_t span = memory_->Span();
     const PixelFormat& f = mode_.format;
@@ -558,13 +583,13 @@ ScanoutImage VideoCard::Scanout() const
         for (std::uint32_t v = 0; v <= fields[c].mask; ++v)
             fields[c].value[v] = Widen(v, size) << (16 - 8 * c);
     }
-    for (int y = 0; y < image.height; ++y) {
+    for (int y = 0; y < imageHeight; ++y) {
         const std::uint64_t row = displayStart_ + static_cast<std::uint64_t>(y) * mode_.pitch;
-        std::uint32_t* out = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
+        std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * imageWidth;
         // The pixels of the row that lie inside video memory.
         std::int64_t inside = 0;
         if (row < span)
-            inside = std::min<std::int64_t>(image.width, static_cast<std::int64_t>((span - row) / static_cast<std::uint64_t>(bytes)));
+            inside = std::min<std::int64_t>(imageWidth, static_cast<std::int64_t>((span - row) / static_cast<std::uint64_t>(bytes)));
         const std::uint8_t* p = memory + (row < span ? row : 0);
         if (f.palette) {
             for (std::int64_t x = 0; x < inside; ++x)
@@ -582,7 +607,7 @@ ScanoutImage VideoCard::Scanout() const
                      fields[2].value[(v >> fields[2].position) & fields[2].mask];
         }
     }
-    return image;
+    return true;
 }
 
 // --- BIOS ---------------------------------------------------------------------------------
@@ -767,6 +792,7 @@ void VideoCard::Vbe(DpmiRegisters& regs)
                 return;
             }
             mode_.pitch = pitch;
+            machine_.NotePictureChange();
         }
         regs.SetBX(static_cast<std::uint16_t>(mode_.pitch));
         regs.SetCX(static_cast<std::uint16_t>(mode_.pitch / bpp));
@@ -789,6 +815,7 @@ void VideoCard::Vbe(DpmiRegisters& regs)
             if (regs.BL() == 0x80)
                 WaitForRetrace();
             displayStart_ = static_cast<std::uint32_t>(offset);
+            machine_.NotePictureChange();
             ok();
         } else if (regs.BL() == 0x01) {
             regs.SetBH(0);
@@ -874,8 +901,10 @@ void VideoCard::ProtectedSetDisplayStart(DpmiRegisters& regs)
         WaitForRetrace();
     // The start address in double words, bits 0-15 in CX, 16-31 in DX.
     const std::uint64_t offset = static_cast<std::uint64_t>(DpmiRegisters::Pair(regs.DX(), regs.CX())) * 4;
-    if (offset < profile_.MemoryBytes())
+    if (offset < profile_.MemoryBytes()) {
         displayStart_ = static_cast<std::uint32_t>(offset);
+        machine_.NotePictureChange();
+    }
 }
 
 void VideoCard::ProtectedSetPalette(DpmiRegisters& regs)

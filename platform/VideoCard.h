@@ -78,8 +78,14 @@
 // Scanout() turns the picture of the current mode, from the display start
 // on, into 32-bit 0x00RRGGBB pixels: 8-bit modes through the DAC (6 bits
 // widened to 8), 15-, 16-, 24- and 32-bit modes through their colour fields.
-// Text modes give a black 640x400 picture marked as text. Both backends show
-// what it gives; headless tests compare it.
+// Text modes give a black 640x400 picture marked as text. The card registers
+// it as the machine's scanout (Machine::SetScanout), which a backend with a
+// window shows; headless tests compare it. The card tells the machine of a
+// possible change of the picture (mode set, DAC or palette written, display
+// start or scan line length changed: Machine::NotePictureChange; what a
+// program writes into video memory it cannot see, the video driver notes its
+// presents) and of the beam entering the vertical retrace as a program's
+// read of the status port sees it (Machine::NoteVerticalRetrace).
 #pragma once
 
 #include "platform/CardProfiles.h"
@@ -191,6 +197,9 @@ public:
 
     // --- picture ------------------------------------------------------------------
     ScanoutImage Scanout() const;
+    // The same into the caller's buffer, as the machine's scanout (the
+    // backends call it): false in text modes, which the card does not draw.
+    bool Scanout(std::vector<std::uint32_t>& pixels, int& width, int& height) const;
 
     // --- BIOS ---------------------------------------------------------------------
     // INT 10h with the register record (real-mode segments in es, ds).
@@ -251,6 +260,7 @@ private:
     int readComponent_ = 0;
     bool dacReading_ = false;
     int statusReads_ = 0;
+    bool lastStatusRetrace_ = false;
 
     // ROM layout (offsets in segment C000h).
     struct RomLayout {

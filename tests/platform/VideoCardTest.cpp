@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 using platform::CardProfile;
 using platform::ConventionalMemory;
@@ -302,6 +303,49 @@ TEST_F(VideoCardTest, EveryNamedProfileListsItsModesAndEveryDriverModeIsOnTheDef
             found |= m.width == d[0] && m.height == d[1] && m.bitsPerPixel == d[2] && m.linear;
         EXPECT_TRUE(found) << d[0] << "x" << d[1] << "x" << d[2];
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VideoCardTest, TheMachinesScanoutIsTheCardsAndTheCardNotesChangesAndRetraces)
+{
+    platform::Machine& m = TheMachine();
+    ASSERT_TRUE(m.HasScanout());
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    EXPECT_FALSE(m.RunScanout(pixels, width, height)) << "nothing to show in text mode";
+
+    std::uint64_t generation = m.PictureGeneration();
+    Bios(0x4F02, 0x4101);
+    EXPECT_GT(m.PictureGeneration(), generation) << "mode set";
+    card.Memory()[641] = 15;
+    ASSERT_TRUE(m.RunScanout(pixels, width, height));
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EXPECT_EQ(pixels[641], 0xFFFFFFu);
+    EXPECT_EQ(pixels, card.Scanout().pixels);
+
+    generation = m.PictureGeneration();
+    platform::PortOut8(0x3C8, 15);
+    platform::PortOut8(0x3C9, 0);
+    EXPECT_GT(m.PictureGeneration(), generation) << "DAC written";
+    generation = m.PictureGeneration();
+    Bios(0x4F07, 0x0000, 0, 1);
+    EXPECT_GT(m.PictureGeneration(), generation) << "display start";
+    generation = m.PictureGeneration();
+    Bios(0x4F05, 0x0000, 0, 1);
+    EXPECT_EQ(m.PictureGeneration(), generation) << "a bank switch changes no picture";
+
+    const std::uint64_t retraces = m.VerticalRetraces();
+    for (int frame = 0; frame < 3; ++frame) {
+        while (platform::PortIn8(0x3DA) & 8) {
+        }
+        while (!(platform::PortIn8(0x3DA) & 8)) {
+        }
+    }
+    EXPECT_EQ(m.VerticalRetraces(), retraces + 3) << "one per retrace the program saw begin";
 }
 
 } // namespace
