@@ -734,6 +734,9 @@ void VideoCard::Vbe(DpmiRegisters& regs)
                                                                  : mode_.biosMode));
         ok();
         return;
+    case 0x04:
+        SaveRestoreState(regs);
+        return;
     case 0x05: {
         const int window = regs.BL();
         if (window > 1 || (window == 1 && !profile_.windowB)) {
@@ -880,6 +883,113 @@ void VideoCard::Vbe(DpmiRegisters& regs)
     default:
         return; // not a function of this BIOS
     }
+}
+
+namespace {
+
+// The parts of the state 4F04h keeps, by bit of CX, and their sizes.
+constexpr int kHardwareBytes = 4;   // DAC mask, write index, read index, mode
+constexpr int kBiosBytes = 30 + 7;  // 0449h-0466h, 0484h-048Ah
+constexpr int kDacBytes = 768;
+constexpr int kSvgaBytes = 16;      // mode, linear, windows, display start, pitch
+
+int StateBytes(int mask)
+{
+    return 2 + (mask & 1 ? kHardwareBytes : 0) + (mask & 2 ? kBiosBytes : 0) + (mask & 4 ? kDacBytes : 0) +
+           (mask & 8 ? kSvgaBytes : 0);
+}
+
+} // namespace
+
+void VideoCard::SaveRestoreState(DpmiRegisters& regs)
+{
+    const int mask = regs.CX() & 0x0F;
+    const auto fail = [&regs] { regs.SetAX(0x014F); };
+    if (regs.DL() == 0x00) {
+        regs.SetBX(static_cast<std::uint16_t>((StateBytes(mask) + 63) / 64));
+        regs.SetAX(0x004F);
+        return;
+    }
+    if (regs.DL() != 0x01 && regs.DL() != 0x02) {
+        fail();
+        return;
+    }
+    ConventionalMemory& conventional = ConventionalMemory::Instance();
+    const std::uint32_t at = static_cast<std::uint32_t>(regs.es) * 16 + regs.BX();
+    const bool save = regs.DL() == 0x01;
+    // The buffer holds the parts named in its first word.
+    const std::uint8_t* header = conventional.HostPointer(at, 2);
+    const int saved = save ? mask : header != nullptr ? header[0] & 0x0F : 0;
+    std::uint8_t* buffer = conventional.HostPointer(at, static_cast<std::uint32_t>(StateBytes(saved)));
+    std::uint8_t* bda = conventional.HostPointer(0x400, 0x100);
+    if (buffer == nullptr || (saved & mask) != mask) {
+        fail(); // no buffer, or it does not hold what is asked for
+        return;
+    }
+    if (save)
+        Put16(buffer, static_cast<std::uint16_t>(mask));
+    std::uint8_t* p = buffer + 2;
+    const auto next = [&p, saved](int bit, int size) {
+        std::uint8_t* at = (saved & bit) ? p : nullptr;
+        if (saved & bit)
+            p += size;
+        return at;
+    };
+    std::uint8_t* hardware = next(1, kHardwareBytes);
+    std::uint8_t* bios = next(2, kBiosBytes);
+    std::uint8_t* dac = next(4, kDacBytes);
+    std::uint8_t* svga = next(8, kSvgaBytes);
+    if (save) {
+        if (mask & 1) {
+            hardware[0] = dacMask_, hardware[1] = writeIndex_, hardware[2] = readIndex_;
+            hardware[3] = dacReading_ ? 1 : 0;
+        }
+        if (mask & 2) {
+            std::memcpy(bios, bda + 0x49, 30);
+            std::memcpy(bios + 30, bda + 0x84, 7);
+        }
+        if (mask & 4)
+            std::memcpy(dac, dac_.data(), kDacBytes);
+        if (mask & 8) {
+            Put16(svga, static_cast<std::uint16_t>(mode_.vbeMode >= 0 ? mode_.vbeMode : mode_.biosMode));
+            svga[2] = static_cast<std::uint8_t>((mode_.vbeMode >= 0 ? 1 : 0) | (mode_.linear ? 2 : 0));
+            Put16(svga + 3, static_cast<std::uint16_t>(windowA_));
+            Put16(svga + 5, static_cast<std::uint16_t>(windowB_));
+            Put32(svga + 7, displayStart_);
+            Put32(svga + 11, mode_.pitch);
+        }
+        regs.SetAX(0x004F);
+        return;
+    }
+    // Restore: the mode first (memory kept), then what it reset.
+    if (mask & 8) {
+        const std::uint16_t number = static_cast<std::uint16_t>(svga[0] | svga[1] << 8);
+        if (svga[2] & 1)
+            SetVbeMode(number, (svga[2] & 2) != 0, true);
+        else
+            SetBiosMode(static_cast<std::uint8_t>(number), true);
+        SetWindow(0, static_cast<std::uint32_t>(svga[3] | svga[4] << 8));
+        SetWindow(1, static_cast<std::uint32_t>(svga[5] | svga[6] << 8));
+        displayStart_ = static_cast<std::uint32_t>(svga[7] | svga[8] << 8 | svga[9] << 16) |
+                        static_cast<std::uint32_t>(svga[10]) << 24;
+        mode_.pitch = static_cast<std::uint32_t>(svga[11] | svga[12] << 8 | svga[13] << 16) |
+                      static_cast<std::uint32_t>(svga[14]) << 24;
+    }
+    if (mask & 4) {
+        for (int i = 0; i < kDacBytes; ++i)
+            dac_[static_cast<std::size_t>(i)] = dac[i] & 0x3F;
+    }
+    if (mask & 2) {
+        std::memcpy(bda + 0x49, bios, 30);
+        std::memcpy(bda + 0x84, bios + 30, 7);
+    }
+    if (mask & 1) {
+        dacMask_ = hardware[0], writeIndex_ = hardware[1], readIndex_ = hardware[2];
+        dacReading_ = hardware[3] != 0;
+        writeComponent_ = readComponent_ = 0;
+    }
+    machine_.NotePictureChange();
+    regs.SetAX(0x004F);
 }
 
 void VideoCard::WindowFunction(DpmiRegisters& regs)

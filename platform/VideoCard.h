@@ -52,8 +52,12 @@
 // - AH=4Fh, the VBE functions 00h-0Ah when the profile has a VESA BIOS
 //   (09h and 0Ah from VBE 2.0 on): controller and mode information into the
 //   block at ES:DI, set mode (bit 14 linear frame buffer, bit 15 keep
-//   memory), get mode, window control, scan line length, display start (BL
-//   80h waits for the vertical retrace), DAC width (fixed at 6 bits),
+//   memory), get mode, save and restore state (DL 00h size in 64-byte
+//   blocks, 01h save, 02h restore into and from ES:BX, of the parts CX
+//   selects: bit 0 DAC registers, 1 BIOS data, 2 DAC colours, 3 the mode
+//   with its windows, display start and scan line), window control, scan
+//   line length, display start (BL 80h waits for the vertical retrace), DAC
+//   width (fixed at 6 bits),
 //   palette data (4-byte entries blue, green, red, spare) and the
 //   protected-mode interface. A function the card does not have leaves AX
 //   as it was (AL is not 4Fh); a failing one answers AH = 01h (03h: not in
@@ -225,6 +229,7 @@ public:
 
 private:
     void Vbe(DpmiRegisters& regs);
+    void SaveRestoreState(DpmiRegisters& regs);
     void SetBiosMode(std::uint8_t mode, bool keepMemory);
     bool SetVbeMode(std::uint16_t number, bool linear, bool keepMemory);
     bool SetWindow(int window, std::uint32_t position);

@@ -349,3 +349,38 @@ TEST_F(VideoCardTest, TheMachinesScanoutIsTheCardsAndTheCardNotesChangesAndRetra
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VideoCardTest, SaveAndRestoreState)
+{
+    const std::uint32_t buffer = 0x40000;
+    DpmiRegisters regs = Bios(0x4F04, 0, 0x000F, 0x0000);
+    ASSERT_EQ(regs.AX(), 0x004F);
+    const int blocks = regs.BX();
+    EXPECT_EQ(blocks, (2 + 4 + 37 + 768 + 16 + 63) / 64);
+
+    Bios(0x4F02, 0x0111);
+    Bios(0x4F05, 0x0000, 0, 4);
+    Bios(0x4F07, 0x0000, 0, 3);
+    card.SetDacEntry(200, 10, 20, 30);
+    card.Memory()[100] = 0x42;
+    ASSERT_EQ(Bios(0x4F04, static_cast<std::uint16_t>(buffer & 15), 0x000F, 0x0001, buffer & ~15u).AX(), 0x004F);
+
+    Bios(0x0003); // text mode; memory cleared
+    card.Memory()[100] = 0x42;
+    card.SetDacEntry(200, 0, 0, 0);
+    ASSERT_EQ(Bios(0x4F04, static_cast<std::uint16_t>(buffer & 15), 0x000F, 0x0002, buffer & ~15u).AX(), 0x004F);
+    EXPECT_EQ(card.Mode().vbeMode, 0x111);
+    EXPECT_EQ(card.WindowPosition(0), 4u);
+    EXPECT_EQ(card.DisplayStart(), 3u * 1280);
+    EXPECT_EQ(card.DacEntry(200), (std::array<std::uint8_t, 3>{10, 20, 30}));
+    EXPECT_EQ(card.Memory()[100], 0x42) << "memory kept";
+    EXPECT_EQ(Bios(0x0F00).AL(), VideoCard::ExtendedModeByte);
+
+    // A buffer that holds only the DAC cannot restore the mode.
+    ASSERT_EQ(Bios(0x4F04, 0, 0x0004, 0x0001, buffer).AX(), 0x004F);
+    EXPECT_EQ(Bios(0x4F04, 0, 0x0008, 0x0002, buffer).AX(), 0x014F);
+}
+
+} // namespace
