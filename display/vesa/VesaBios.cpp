@@ -207,8 +207,9 @@ int GetModeInfo(int mode, VbeModeInfo& info)
     }
     if (info.BitsPerPixel() == 16 && info.ReservedMaskSize() == 1)
         info.SetBitsPerPixel(15);
+    // (A block without a scan line length gives no page size; it keeps its 0.)
     if (layer.version < 0x0200 && info.NumberOfImagePages() == 0 && info.XResolution() > 0 &&
-        info.YResolution() > 0) {
+        info.YResolution() > 0 && PageSize(info) > 0) {
         std::uint32_t memory = static_cast<std::uint32_t>(layer.memoryKb) * 1024;
         if (info.BitsPerPixel() == 4)
             memory /= 4;
@@ -336,6 +337,8 @@ int SetPaletteData(int first, int count, const std::uint8_t* table, int wait)
     // In chunks that fit the transfer buffer (the original copied the whole
     // table into it, overrunning it beyond 256 entries).
     constexpr int kChunk = TransferBufferSize / 4;
+    if (count < 0 || (count > 0 && table == nullptr))
+        return 0;
     std::array<std::uint8_t, TransferBufferSize> chunk{};
     int done = 0;
     do {
