@@ -90,14 +90,32 @@ public:
     // Answers 0 when nothing was open (list empty, row unchanged), else 1.
     // The caller keeps 0 <= x, 1 <= width and x + width <= the row's width;
     // list has room for width + 1 entries.
+    //
+    // A row of a live SpanMask is walked from its run index (below); any
+    // other row from column 0.
     static int CoverRow(int32_t* list, int32_t* row, int32_t x, int32_t width, bool update);
+    // The same on row y of this mask.
+    int CoverLine(int32_t y, int32_t* list, int32_t x, int32_t width, bool update);
+
+    // The run index: for every 16th column p of a row (and column width),
+    // the first column of the run that holds p. It lets a walk start next to
+    // the span instead of at column 0; every operation here that changes the
+    // chain keeps it up to date, and MaskSpanCode::Run rebuilds it. Code that
+    // stores into the table by hand calls RebuildIndex afterwards.
+    static constexpr int kIndexShift = 4;
+    void RebuildIndex();
 
 private:
     template <class Emit>
     void WalkMask(const uint8_t* pixels, int32_t pitch, Emit&& emit) const;
+    int32_t* Hints(int32_t y) { return hints_.data() + static_cast<size_t>(y) * HintCells(); }
+    int32_t HintCells() const { return (width_ >> kIndexShift) + 1; }
+    // The mask whose table holds the row, and the row's number.
+    static SpanMask* Owner(const int32_t* row, int32_t& y);
 
     int32_t width_;
     int32_t height_;
     std::vector<int32_t> table_;
     std::vector<int32_t> scratch_;
+    std::vector<int32_t> hints_;
 };

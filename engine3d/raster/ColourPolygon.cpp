@@ -311,7 +311,7 @@ int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& blo
         if (xr <= xl)
             return;
         const int32_t row = half ? 2 * y : y;
-        if (!CoverSpan(list.data(), surface.mask->Row(row), xl, xr - xl))
+        if (!surface.mask->CoverLine(row, list.data(), xl, xr - xl, true))
             return;
         uint8_t* line = surface.origin + static_cast<ptrdiff_t>(row) * surface.pitch;
         if (!gouraud) {

@@ -84,7 +84,7 @@ int ClipPass(const ClipVertex* in, int n, ClipVertex* out, int axis, int64_t bou
 PolygonEdge MakeEdge(const WorkCorner& a, const WorkCorner& b, bool right)
 {
     const int32_t r = SignedReciprocal(b.y - a.y);
-    PolygonEdge e;
+    PolygonEdge e{};
     e.xStep = ScaleStep(b.x - a.x, r, 14);
     if (e.xStep < 0)
         e.xStep += 1;
@@ -124,7 +124,7 @@ int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY)
     int lEnd = tl, rEnd = tr;
     int32_t y = topY;
     bool needLeft = true, needRight = true;
-    PolygonEdge left, right;
+    PolygonEdge left{}, right{};
     int count = 0;
     for (;;) {
         uint8_t flags = 0;
@@ -273,6 +273,39 @@ inline uint8_t FetchTexel(const uint8_t* texels, uint32_t u, uint32_t v)
     return texels[((v >> 8) & 0xFF00) | ((u >> 16) & 0xFF)];
 }
 
+// n pixels from out through one shading-table row; u and v advance. The
+// operands are the function's own (the pixel stores go through byte
+// pointers, which could otherwise alias them and force a reload per pixel).
+void FlatRun(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* shade, uint32_t& uRef, uint32_t& vRef,
+             uint32_t du, uint32_t dv)
+{
+    uint32_t u = uRef, v = vRef;
+    for (int32_t i = 0; i < n; ++i) {
+        std::memcpy(out + 2 * i, shade + 2 * FetchTexel(texels, u, v), 2);
+        u += du;
+        v += dv;
+    }
+    uRef = u;
+    vRef = v;
+}
+
+// The same with the light stepping per pixel; its integer part picks the row.
+void GouraudRun(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* levels, uint32_t& uRef,
+                uint32_t& vRef, uint32_t& lRef, uint32_t du, uint32_t dv, uint32_t dl)
+{
+    uint32_t u = uRef, v = vRef, l = lRef;
+    for (int32_t i = 0; i < n; ++i) {
+        const uint8_t* shade = levels + LightRow(static_cast<int32_t>(l)) * 512;
+        std::memcpy(out + 2 * i, shade + 2 * FetchTexel(texels, u, v), 2);
+        u += du;
+        v += dv;
+        l += dl;
+    }
+    uRef = u;
+    vRef = v;
+    lRef = l;
+}
+
 } // namespace
 
 int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const ScreenPoint* points,
@@ -375,7 +408,7 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
         count = k;
     }
 
-    PolygonStep steps[kDrawPolygonMaxSteps + 2];
+    PolygonStep steps[kDrawPolygonMaxSteps + 2];  // written before they are read
     int32_t topY = 0;
     const int stepCount = BuildSteps(work, count, steps, topY);
     if (stepCount < 0)
@@ -417,7 +450,6 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
                   uint32_t u = static_cast<uint32_t>(left.value[1]);
                   uint32_t v = static_cast<uint32_t>(left.value[2]);
                   const int32_t row = half ? 2 * y : y;
-                  int32_t* cover = mask.Row(row);
                   uint8_t* line = surface.origin + static_cast<ptrdiff_t>(row) * surface.pitch;
                   int32_t x = xl;
 
@@ -425,7 +457,7 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
                       // Only written pixels become covered: the runs of opaque
                       // texels are covered one by one, so the transparent ones
                       // stay open for the polygons behind.
-                      if (!QuerySpan(list.data(), cover, xl, w))
+                      if (!mask.CoverLine(row, list.data(), xl, w, false))
                           return;
                       std::array<int32_t, kRasterMaxSize + 2> scratch;
                       for (const int32_t* e = list.data(); *e != 0; ++e) {
@@ -444,19 +476,19 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
                                   if (runStart < 0)
                                       runStart = x;
                               } else if (runStart >= 0) {
-                                  SpanMask::CoverRow(scratch.data(), cover, runStart, x - runStart, true);
+                                  mask.CoverLine(row, scratch.data(), runStart, x - runStart, true);
                                   runStart = -1;
                               }
                               u += du;
                               v += dv;
                           }
                           if (runStart >= 0)
-                              SpanMask::CoverRow(scratch.data(), cover, runStart, x - runStart, true);
+                              mask.CoverLine(row, scratch.data(), runStart, x - runStart, true);
                       }
                       return;
                   }
 
-                  if (!CoverSpan(list.data(), cover, xl, w))
+                  if (!mask.CoverLine(row, list.data(), xl, w, true))
                       return;
                   if (!gouraud) {
                       for (const int32_t* e = list.data(); *e != 0; ++e) {
@@ -467,12 +499,7 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
                               x += pieces;
                               continue;
                           }
-                          uint8_t* out = line + 2 * x;
-                          for (int32_t i = 0; i < pieces; ++i) {
-                              std::memcpy(out + 2 * i, flatShade + 2 * FetchTexel(texels, u, v), 2);
-                              u += du;
-                              v += dv;
-                          }
+                          FlatRun(line + 2 * x, pieces, texels, flatShade, u, v, du, dv);
                           x += pieces;
                       }
                       return;
@@ -489,14 +516,7 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
                           x += pieces;
                           continue;
                       }
-                      uint8_t* out = line + 2 * x;
-                      for (int32_t i = 0; i < pieces; ++i) {
-                          const uint8_t* shade = levels + LightRow(static_cast<int32_t>(l)) * 512;
-                          std::memcpy(out + 2 * i, shade + 2 * FetchTexel(texels, u, v), 2);
-                          u += du;
-                          v += dv;
-                          l += dl;
-                      }
+                      GouraudRun(line + 2 * x, pieces, texels, levels, u, v, l, du, dv, dl);
                       x += pieces;
                   }
               });

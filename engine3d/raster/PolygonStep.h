@@ -5,18 +5,19 @@
 #include <cstdint>
 
 // One edge's start values and per-line changes, all 16.16.
+// (Plain records: the drawers' step lists are not cleared before use.)
 struct PolygonEdge {
-    int32_t x = 0, xStep = 0;
-    int32_t u = 0, uStep = 0;
-    int32_t v = 0, vStep = 0;
-    int32_t light = 0, lightStep = 0;
+    int32_t x, xStep;
+    int32_t u, uStep;
+    int32_t v, vStep;
+    int32_t light, lightStep;
 };
 
 struct PolygonStep {
-    int32_t lineCount = 0;
+    int32_t lineCount;
     PolygonEdge left;
     PolygonEdge right;
-    uint8_t flags = 0;
+    uint8_t flags;
 };
 
 // Step flags: which edges are new in a step, and how they lean.
