@@ -1,4 +1,5 @@
-// The register record of a DPMI call (interrupt 31h).
+// The register record of a DPMI call (interrupt 31h), and of every other
+// software interrupt the machine serves (DOS 21h, the mouse driver 33h, ...).
 //
 // The system calls the DPMI host with the function number in AX and its
 // arguments in the other registers; the host answers in the same registers
@@ -15,6 +16,14 @@
 #include <cstdint>
 
 namespace platform {
+
+struct DpmiRegisters;
+
+// The address of a routine of the program as the machine stores it: an
+// interrupt vector (INT 21h AH=25h/35h), the mouse driver's event callback
+// (INT 33h function 0Ch). The routine gets the register record of the call;
+// hardware interrupt handlers get an empty record and ignore it.
+using InterruptRoutine = void (*)(DpmiRegisters& regs);
 
 // The DPMI functions the stand-in host serves.
 namespace dpmi {
@@ -51,6 +60,10 @@ struct DpmiRegisters {
     // Host memory the call refers to (lock/unlock region, information buffer);
     // null when the call uses an emulated linear address in BX:CX.
     void* hostPointer = nullptr;
+    // A routine of the program the call refers to (an interrupt vector to set
+    // or one that was read, a callback to install); the 32-bit registers never
+    // carry code addresses.
+    InterruptRoutine routine = nullptr;
 
     std::uint16_t AX() const { return Low(eax); }
     std::uint16_t BX() const { return Low(ebx); }
@@ -64,7 +77,12 @@ struct DpmiRegisters {
     std::uint8_t DH() const { return static_cast<std::uint8_t>(edx >> 8); }
     std::uint8_t DL() const { return static_cast<std::uint8_t>(edx); }
 
+    std::uint8_t BL() const { return static_cast<std::uint8_t>(ebx); }
+    std::uint8_t BH() const { return static_cast<std::uint8_t>(ebx >> 8); }
+
     void SetAX(std::uint16_t v) { eax = High(eax) | v; }
+    void SetAL(std::uint8_t v) { eax = (eax & 0xFFFFFF00u) | v; }
+    void SetAH(std::uint8_t v) { eax = (eax & 0xFFFF00FFu) | (static_cast<std::uint32_t>(v) << 8); }
     void SetBX(std::uint16_t v) { ebx = High(ebx) | v; }
     void SetCX(std::uint16_t v) { ecx = High(ecx) | v; }
     void SetDX(std::uint16_t v) { edx = High(edx) | v; }

@@ -1,9 +1,12 @@
 #include "tests/support/MachineTest.h"
 
+#include "base/devices/BaseSingletons.h"
 #include "base/memory/MemoryManager.h"
 #include "platform/Console.h"
 #include "platform/DpmiHost.h"
 #include "platform/FileSystem.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/Machine.h"
 #include "platform/ProgramExit.h"
 
 namespace testsupport {
@@ -12,15 +15,34 @@ void ResetMachine()
 {
     if (platform::Console::Capturing())
         platform::Console::EndCapture();
+    // The engine's singletons first: their destructors still use the
+    // machine and the memory manager.
+    DestroyBaseSingletons();
     platform::ProgramExit::Reset();
+    platform::Machine::Instance().Reset();
     platform::FileSystem::Instance().Reset();
     platform::DpmiHost::Instance().Reset();
     MemoryManager::DestroyInstance();
 }
 
+platform::Machine& TheMachine()
+{
+    return platform::Machine::Instance();
+}
+
+platform::HeadlessBackend& Headless()
+{
+    platform::HeadlessBackend* headless = platform::Machine::Instance().Headless();
+    if (headless == nullptr)
+        throw std::logic_error("the machine does not run on the headless backend");
+    return *headless;
+}
+
 void MachineTest::SetUp()
 {
     ResetMachine();
+    platform::Machine::Instance().SetBudgetHandler(
+        [](const std::string& message) { throw WaitBudgetExceeded(message); });
     scratch_ = std::make_unique<ScratchDirectory>();
 }
 
