@@ -120,3 +120,29 @@ TEST(CoverSpan, RandomSpansOnRowsOfManyRuns)
         }
     }
 }
+
+// A row that belongs to no mask is walked from column 0; the result is the
+// same as on a mask's row with its run index, also after the mask's chain
+// was restored by its compiled routine.
+TEST(CoverSpan, RawRowsAndRestoredRowsAgree)
+{
+    std::vector<uint8_t> picture(100 * 2, 0);
+    for (int x = 0; x < 100; ++x)
+        picture[x] = (x / 7) % 3 == 0 ? 1 : 0;
+    SpanMask mask(100, 2);
+    const MaskSpanCode code = mask.Compile(picture.data(), 100);
+    ASSERT_EQ(MaskSpanCode::Run(code, mask), 1);
+    std::vector<int32_t> raw(mask.Row(0), mask.Row(0) + mask.RowCells());
+    SeedRand(99);
+    int32_t a[104], b[104];
+    for (int i = 0; i < 60; ++i) {
+        const int32_t x = Rand() % 100;
+        const int32_t w = 1 + Rand() % (100 - x);
+        const bool cover = Rand() % 4 != 0;
+        const int ra = cover ? CoverSpan(a, mask.Row(0), x, w) : QuerySpan(a, mask.Row(0), x, w);
+        const int rb = cover ? CoverSpan(b, raw.data(), x, w) : QuerySpan(b, raw.data(), x, w);
+        ASSERT_EQ(ra, rb);
+        ASSERT_EQ(List(a), List(b));
+        ASSERT_EQ(Runs(mask.Row(0)), Runs(raw.data()));
+    }
+}

@@ -406,3 +406,18 @@ TEST_F(DrawPolygonTest, PainterSpansOfOnePixelAndWrappingU)
     EXPECT_EQ(s.At(11, 10), 0u);
     EXPECT_EQ(s.At(12, 10), 1u);
 }
+
+TEST_F(DrawPolygonTest, OutlineDrawsOnlyTheEdges)
+{
+    // The outline goes through the 8-bit line drawer, highlighted: colour 255.
+    const Polygon triangle{{2, 2}, {12, 2}, {2, 8}};
+    Surface s(1, 20, 12);
+    CornerBlock block = Block(triangle, {{0, 0}, {0, 0}, {0, 0}});
+    block.outline = 1;
+    block.textureBlock = nullptr;  // not read for an outline
+    EXPECT_EQ(DrawPolygon(s.Raster(), block, triangle.points.data(), triangle.Count()), 1);
+    EXPECT_EQ(s.Runs(2), (std::vector<std::pair<int32_t, int32_t>>{{2, 12}}));
+    EXPECT_EQ(s.Runs(5), (std::vector<std::pair<int32_t, int32_t>>{{2, 2}, {7, 7}}));
+    EXPECT_EQ(s.At(2, 5), 255u);
+    EXPECT_EQ(s.Mask().Row(5)[0], -4 * 21);
+}
