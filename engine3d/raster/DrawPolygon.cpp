@@ -444,12 +444,17 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
                   if (xr <= xl)
                       return;
                   const int32_t w = xr - xl;
+                  const int32_t row = half ? 2 * y : y;
+                  // The coverage walk first: a hidden span costs nothing more.
+                  // The transparent family only looks (its written pixels are
+                  // covered below); the others cover the open pieces at once.
+                  if (!mask.CoverLine(row, list.data(), xl, w, kind != 4))
+                      return;
                   const int32_t r = reciprocal[w - 1];
                   const uint32_t du = static_cast<uint32_t>(ScaleStep(SubWrap(right.value[1], left.value[1]), r, 30));
                   const uint32_t dv = static_cast<uint32_t>(ScaleStep(SubWrap(right.value[2], left.value[2]), r, 30));
                   uint32_t u = static_cast<uint32_t>(left.value[1]);
                   uint32_t v = static_cast<uint32_t>(left.value[2]);
-                  const int32_t row = half ? 2 * y : y;
                   uint8_t* line = surface.origin + static_cast<ptrdiff_t>(row) * surface.pitch;
                   int32_t x = xl;
 
@@ -457,8 +462,6 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
                       // Only written pixels become covered: the runs of opaque
                       // texels are covered one by one, so the transparent ones
                       // stay open for the polygons behind.
-                      if (!mask.CoverLine(row, list.data(), xl, w, false))
-                          return;
                       std::array<int32_t, kRasterMaxSize + 2> scratch;
                       for (const int32_t* e = list.data(); *e != 0; ++e) {
                           const int32_t pieces = (*e < 0 ? -*e : *e) >> 2;
@@ -488,8 +491,6 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
                       return;
                   }
 
-                  if (!mask.CoverLine(row, list.data(), xl, w, true))
-                      return;
                   if (!gouraud) {
                       for (const int32_t* e = list.data(); *e != 0; ++e) {
                           const int32_t pieces = (*e < 0 ? -*e : *e) >> 2;
