@@ -1,0 +1,24 @@
+#include "base/containers/PointerStack.h"
+
+PointerStack::PointerStack(std::int32_t capacity)
+    : items_(std::make_unique<void*[]>(capacity > 0 ? static_cast<std::size_t>(capacity) : 0)),
+      capacity_(capacity > 0 ? capacity : 0)
+{
+    top_ = items_.get();
+    end_ = items_.get() + capacity_;
+}
+
+int PointerStack::Push(void* item)
+{
+    if (top_ == end_)
+        return 0;
+    *top_++ = item;
+    return 1;
+}
+
+void* PointerStack::Pop()
+{
+    if (top_ == items_.get())
+        return nullptr;
+    return *--top_;
+}

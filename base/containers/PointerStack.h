@@ -1,0 +1,28 @@
+// A fixed-capacity stack of pointer slots: `top` is the next free slot and
+// `end` lies one past the last. Push refuses when the stack is full and Pop
+// answers null when it is empty, so neither end is ever overrun.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class PointerStack {
+public:
+    explicit PointerStack(std::int32_t capacity);
+
+    void Reset() { top_ = items_.get(); }
+
+    // 1 when stored, 0 when the stack is full.
+    int Push(void* item);
+    // The most recent item, null when the stack is empty.
+    void* Pop();
+
+    std::int32_t Capacity() const { return capacity_; }
+    std::int32_t Size() const { return static_cast<std::int32_t>(top_ - items_.get()); }
+
+private:
+    std::unique_ptr<void*[]> items_;
+    void** top_;
+    void** end_;
+    std::int32_t capacity_;
+};

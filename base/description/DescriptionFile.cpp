@@ -1,0 +1,208 @@
+#include "base/description/DescriptionFile.h"
+
+#include "base/memory/MemoryManager.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view TrimLeft(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && IsBlank(s[i]))
+        ++i;
+    return s.substr(i);
+}
+
+std::string_view TrimRight(std::string_view s)
+{
+    std::size_t n = s.size();
+    while (n > 0 && IsBlank(s[n - 1]))
+        --n;
+    return s.substr(0, n);
+}
+
+std::string_view Cut(std::string_view s, std::size_t n)
+{
+    return s.size() > n ? s.substr(0, n) : s;
+}
+
+// The whole file through the platform's file layer, with the text-mode
+// translation of the DOS run-time: a CR directly before an LF is dropped.
+bool ReadText(const char* path, std::vector<char>& text)
+{
+    std::FILE* stream = platform::FileSystem::Instance().Open(path, "rb");
+    if (stream == nullptr)
+        return false;
+    text.clear();
+    char chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
+        text.insert(text.end(), chunk, chunk + got);
+    std::fclose(stream);
+
+    std::size_t out = 0;
+    const std::size_t n = text.size();
+    for (std::size_t in = 0; in < n; ++in) {
+        if (text[in] == '\r' && in + 1 < n && text[in + 1] == '\n')
+            continue;
+        text[out++] = text[in];
+    }
+    text.resize(out);
+    return true;
+}
+
+class Parser {
+public:
+    explicit Parser(DescriptionRoot& root) : root_(root) {}
+
+    // 0, -1 or 5 for one line (without its line feed).
+    int Line(std::string_view line)
+    {
+        line = TrimRight(TrimLeft(line));
+        if (line.empty() || line[0] == ';')
+            return description::Loaded;
+        if (line[0] == '[')
+            return SectionLine(line);
+        if (line.size() < 3 || section_ == nullptr)
+            return description::Loaded;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos)
+            return description::Loaded;
+        return Item(TrimRight(Cut(line.substr(0, eq), DescriptionItem::KeySize - 1)),
+                    TrimLeft(line.substr(eq + 1)));
+    }
+
+private:
+    int SectionLine(std::string_view line)
+    {
+        const std::size_t close = line.find(']', 1);
+        if (close == std::string_view::npos)
+            return description::Loaded;
+        const std::string_view name =
+            TrimRight(TrimLeft(Cut(line.substr(1, close - 1), DescriptionSection::NameSize - 1)));
+        if (name.empty())
+            return description::Malformed;
+        auto* section = static_cast<DescriptionSection*>(MemoryManager::Instance().AllocNamed(
+            sizeof(DescriptionSection), 0, root_.first == nullptr ? "ConfigClass2" : "ConfigClass1"));
+        if (section == nullptr)
+            return description::OutOfMemory;
+        std::memset(section->name, 0, sizeof section->name);
+        std::memcpy(section->name, name.data(), name.size());
+        section->hash = NameHash(name);
+        section->items = nullptr;
+        section->next = nullptr;
+        if (section_ == nullptr)
+            root_.first = section;
+        else
+            section_->next = section;
+        section_ = section;
+        lastItem_ = nullptr;
+        return description::Loaded;
+    }
+
+    int Item(std::string_view key, std::string_view value)
+    {
+        MemoryManager& memory = MemoryManager::Instance();
+        auto* item = static_cast<DescriptionItem*>(
+            memory.AllocNamed(sizeof(DescriptionItem), 0, lastItem_ == nullptr ? "ConfigItem" : "ConfigItem1"));
+        if (item == nullptr)
+            return description::OutOfMemory;
+        auto* text = static_cast<char*>(memory.AllocNamed(value.size() + 1, 0, "ItemData"));
+        if (text == nullptr) {
+            memory.Free(item);
+            return description::OutOfMemory;
+        }
+        std::memcpy(text, value.data(), value.size());
+        text[value.size()] = '\0';
+        std::memset(item->key, 0, sizeof item->key);
+        std::memcpy(item->key, key.data(), key.size());
+        item->hash = NameHash(key);
+        item->value = text;
+        item->next = nullptr;
+        if (lastItem_ == nullptr)
+            section_->items = item;
+        else
+            lastItem_->next = item;
+        lastItem_ = item;
+        return description::Loaded;
+    }
+
+    DescriptionRoot& root_;
+    DescriptionSection* section_ = nullptr;
+    DescriptionItem* lastItem_ = nullptr;
+};
+
+} // namespace
+
+void ReleaseDescription(DescriptionRoot* root)
+{
+    if (root == nullptr)
+        return;
+    MemoryManager& memory = MemoryManager::Instance();
+    DescriptionSection* section = root->first;
+    while (section != nullptr) {
+        DescriptionItem* item = section->items;
+        while (item != nullptr) {
+            DescriptionItem* next = item->next;
+            memory.Free(item->value);
+            memory.Free(item);
+            item = next;
+        }
+        DescriptionSection* next = section->next;
+        memory.Free(section);
+        section = next;
+    }
+    root->first = nullptr;
+    root->current = nullptr;
+}
+
+// The original kept the sections it had built before a failure; a file that
+// fails here leaves none behind.
+int ReadDescriptionFile(const char* path, DescriptionRoot* root)
+{
+    if (root == nullptr)
+        return description::Malformed;
+    ReleaseDescription(root);
+    std::vector<char> text;
+    if (path == nullptr || !ReadText(path, text))
+        return description::CannotOpen;
+    root->path = path;
+
+    // Line by line as the run-time's line read with a 255-byte buffer gives
+    // them: at most 254 characters, up to and including a line feed. The
+    // line's length is that of its text up to a zero byte, if it holds one.
+    Parser parser(*root);
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    std::size_t pos = 0;
+    while (pos < size) {
+        const std::size_t limit = std::min<std::size_t>(size - pos, description::ReadPieceLength);
+        const char* piece = data + pos;
+        const auto* feed = static_cast<const char*>(std::memchr(piece, '\n', limit));
+        const std::size_t pieceLength = feed != nullptr ? static_cast<std::size_t>(feed - piece) + 1 : limit;
+        pos += pieceLength;
+        const auto* zero = static_cast<const char*>(std::memchr(piece, '\0', pieceLength));
+        const std::size_t length = zero != nullptr ? static_cast<std::size_t>(zero - piece) : pieceLength;
+        if (length > description::MaxLineLength) {
+            ReleaseDescription(root);
+            return description::Malformed;
+        }
+        const int result = parser.Line(std::string_view(piece, length));
+        if (result != description::Loaded) {
+            ReleaseDescription(root);
+            return result;
+        }
+    }
+    return description::Loaded;
+}

@@ -1,0 +1,82 @@
+// Description files (.des): plain text of bracketed sections holding
+// "key = value" lines, the form of the game's configuration and content.
+//
+// ReadDescriptionFile parses one file into a list of sections with their
+// items, in file order; every node and value text is a counted block of the
+// memory manager. Syntax, line by line:
+// - A line is read as text (a CR LF line end arrives as LF). A line longer
+//   than 250 characters, its line feed counted, fails the whole file, even a
+//   comment. (Lines are read 254 characters at a time, so a longer physical
+//   line already fails with its first piece.)
+// - White space is trimmed on both sides; empty lines and lines beginning
+//   with ';' are comments.
+// - "[name]" opens a section: the name is the text up to the first ']',
+//   cut to 31 characters and trimmed; text after ']' is ignored; a '[' line
+//   without ']' is skipped; an empty name ("[]") fails the whole file.
+// - Any other line of at least 3 characters holding '=' is an item of the
+//   current section (ignored before the first section): the key is the text
+//   before the first '=', cut to 31 characters, trailing white space removed;
+//   the value is the rest with leading white space removed (it may hold more
+//   '=' and may be empty).
+// Sections and keys may repeat; every occurrence is stored.
+#pragma once
+
+#include "base/strings/TextString.h"
+
+#include <cstdint>
+#include <string_view>
+
+// Each node also carries the hash of its name without regard to case
+// (NameHash), so that a lookup compares names only where the hashes agree.
+struct DescriptionItem {
+    static constexpr int KeySize = 32; // 31 characters and a zero
+    char key[KeySize];
+    std::uint32_t hash;
+    char* value;           // counted block: the text and a zero
+    DescriptionItem* next; // next item of the section, null at the end
+};
+
+struct DescriptionSection {
+    static constexpr int NameSize = 32;
+    char name[NameSize];
+    std::uint32_t hash;
+    DescriptionItem* items;   // first item, null for none
+    DescriptionSection* next; // next section in file order, null at the end
+};
+
+struct DescriptionRoot {
+    TextString path;                       // the file as it was opened
+    DescriptionSection* current = nullptr; // the selected section
+    DescriptionSection* first = nullptr;
+};
+
+namespace description {
+inline constexpr int MaxLineLength = 250; // line feed included
+inline constexpr int ReadPieceLength = 254;
+
+inline constexpr int Loaded = 0;
+inline constexpr int CannotOpen = 1;
+inline constexpr int OutOfMemory = 5;
+inline constexpr int Malformed = -1; // also: null root
+} // namespace description
+
+// Parses the file at the path (no search path) into the root, replacing what
+// it held. 0 on success, 1 when the file cannot be opened, 5 when memory runs
+// out, -1 for a null root, an over-long line or an empty section name. A file
+// that fails leaves the root without sections.
+int ReadDescriptionFile(const char* path, DescriptionRoot* root);
+
+// FNV-1a over the ASCII-lower-cased bytes: names that are equal without
+// regard to case have equal hashes.
+inline std::uint32_t NameHash(std::string_view name)
+{
+    std::uint32_t hash = 2166136261u;
+    for (char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        hash = (hash ^ (b >= 'A' && b <= 'Z' ? b + 32u : b)) * 16777619u;
+    }
+    return hash;
+}
+
+// Releases every section, item and value of the root.
+void ReleaseDescription(DescriptionRoot* root);

@@ -1,0 +1,198 @@
+#include "base/description/DescriptionReader.h"
+
+#include "base/files/File.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+unsigned char LowerAscii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+bool EqualNoCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        const auto x = static_cast<unsigned char>(*a);
+        const auto y = static_cast<unsigned char>(*b);
+        if (x != y && LowerAscii(x) != LowerAscii(y))
+            return false;
+        if (x == 0)
+            return true;
+    }
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    return 99;
+}
+
+// The signed conversion of the run-time (strtol) for a 32-bit long; radix 0
+// picks the radix from the prefix.
+std::int32_t ConvertLong(const char* text, int radix)
+{
+    const char* p = text;
+    while (IsSpace(*p))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    if (radix == 0) {
+        if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && DigitValue(p[2]) < 16) {
+            radix = 16;
+            p += 2;
+        } else if (p[0] == '0') {
+            radix = 8;
+        } else {
+            radix = 10;
+        }
+    }
+    // The magnitude saturates just past what a 32-bit long can take.
+    const std::uint64_t limit = static_cast<std::uint64_t>(INT32_MAX) + 1;
+    std::uint64_t magnitude = 0;
+    for (int d; (d = DigitValue(*p)) < radix; ++p) {
+        magnitude = magnitude * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(d);
+        if (magnitude > limit)
+            magnitude = limit + 1;
+    }
+    if (negative)
+        return magnitude >= limit ? INT32_MIN : -static_cast<std::int32_t>(magnitude);
+    return magnitude > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(magnitude);
+}
+
+} // namespace
+
+DescriptionReader::DescriptionReader() = default;
+
+DescriptionReader::~DescriptionReader()
+{
+    ReleaseDescription(&root_);
+}
+
+int DescriptionReader::Load(const char* name)
+{
+    ReleaseDescription(&root_);
+    lastResult_ = nullptr;
+    if (name == nullptr)
+        return 0;
+    // A File keeps the search path (read from setup.ini) while it exists.
+    File keepSearchPath;
+    std::string path(std::strlen(name) + File::SearchPathSize + 2, '\0');
+    File::MakeSearchPath(name, path.data(), path.size(), 0);
+    int result = ReadDescriptionFile(path.c_str(), &root_);
+    if (result == description::CannotOpen) {
+        File::MakeSearchPath(name, path.data(), path.size(), 1);
+        result = ReadDescriptionFile(path.c_str(), &root_);
+    }
+    if (result != description::Loaded)
+        return 0;
+    fileName_ = name;
+    return 1;
+}
+
+int DescriptionReader::SelectSection(const char* name)
+{
+    if (name == nullptr)
+        return 0;
+    const std::uint32_t hash = NameHash(name);
+    for (DescriptionSection* section = root_.first; section != nullptr; section = section->next) {
+        if (section->hash == hash && EqualNoCase(section->name, name)) {
+            root_.current = section;
+            sectionName_ = name;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int DescriptionReader::Get(const char* key, int kind)
+{
+    lastResult_ = nullptr;
+    if (root_.current == nullptr || key == nullptr || kind < String || kind > Boolean)
+        return 0;
+    const std::uint32_t hash = NameHash(key);
+    const DescriptionItem* item = root_.current->items;
+    while (item != nullptr && (item->hash != hash || !EqualNoCase(item->key, key)))
+        item = item->next;
+    if (item == nullptr)
+        return 0;
+    switch (kind) {
+    case String:
+        stringValue_ = item->value;
+        break;
+    case Integer:
+        integerValue_ = ToInteger(item->value);
+        break;
+    default:
+        booleanValue_ = ToBoolean(item->value);
+        break;
+    }
+    lastResult_ = item->value;
+    return 1;
+}
+
+std::int32_t DescriptionReader::GetInt(const char* key, const char* /*message*/)
+{
+    Get(key, Integer);
+    return integerValue_;
+}
+
+std::int32_t DescriptionReader::GetBool(const char* key, const char* /*message*/)
+{
+    Get(key, Boolean);
+    return booleanValue_;
+}
+
+TextString DescriptionReader::GetString(const char* key, const char* /*message*/)
+{
+    Get(key, String);
+    return stringValue_;
+}
+
+double DescriptionReader::GetFloat(const char* key, const char* /*message*/)
+{
+    Get(key, String);
+    return std::strtod(stringValue_.CStr(), nullptr);
+}
+
+double DescriptionReader::GetIntThousandths(const char* key, const char* /*message*/)
+{
+    Get(key, Integer);
+    return integerValue_ * 0.001;
+}
+
+TextString DescriptionReader::NumberedKey(const char* stem, std::int32_t number)
+{
+    TextString key(stem);
+    key += std::to_string(static_cast<std::uint32_t>(number)).c_str();
+    return key;
+}
+
+std::int32_t DescriptionReader::ToInteger(const char* text)
+{
+    return ConvertLong(text, 0);
+}
+
+std::int32_t DescriptionReader::ToBoolean(const char* text)
+{
+    static const char* const kWords[] = {"yes", "ok", "y", "true"};
+    for (const char* word : kWords)
+        if (EqualNoCase(text, word))
+            return 1;
+    return ConvertLong(text, 10) == 1 ? 1 : 0;
+}

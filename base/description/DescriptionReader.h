@@ -1,0 +1,95 @@
+// The reader through which every subsystem takes values from description
+// files: load a file (through the search path), select a section, fetch
+// typed values by key.
+//
+//     DescriptionReader reader;
+//     if (reader.Load("dat\\save\\fightin.des") && reader.SelectSection("Mission")) {
+//         if (reader.Get("Number", DescriptionReader::Integer))
+//             number = reader.IntegerValue();
+//     }
+//
+// Section names and keys match without regard to ASCII letter case; the
+// first of repeated sections or keys is found. A fetch that finds nothing
+// leaves the value of its kind as the last successful fetch of that kind
+// left it (0, or the empty text, before the first), so the typed getters
+// then return that earlier value: callers that need a default test Get.
+// The getters' message argument names the caller and the key for the reader
+// of the code; it is neither printed nor used.
+#pragma once
+
+#include "base/description/DescriptionFile.h"
+#include "base/strings/TextString.h"
+
+#include <cstdint>
+
+class DescriptionReader {
+public:
+    enum Kind {
+        String = 0,
+        Integer = 1,
+        Boolean = 2,
+    };
+
+    DescriptionReader();
+    ~DescriptionReader();
+    DescriptionReader(const DescriptionReader&) = delete;
+    DescriptionReader& operator=(const DescriptionReader&) = delete;
+
+    // Replaces the lists with the named file, tried in the current directory
+    // first and, only when it cannot be opened there, under SOURCE_PATH.
+    // 1 on success (the name is kept); 0 when the file is missing, has an
+    // over-long line or an empty section name, or memory runs out; the
+    // reader then holds no sections. No section is selected after a load.
+    int Load(const char* name);
+
+    // Selects the first section of that name: 1. 0 when there is none; the
+    // selection and stored name then stay as they were.
+    int SelectSection(const char* name);
+
+    // Looks the key up in the selected section and stores the value of the
+    // kind: 1 when found; 0 (values unchanged) when not, without a selected
+    // section, or for another kind.
+    int Get(const char* key, int kind);
+
+    std::int32_t GetInt(const char* key, const char* message);
+    std::int32_t GetBool(const char* key, const char* message);
+    TextString GetString(const char* key, const char* message);
+    // The string value read as a decimal floating-point number.
+    double GetFloat(const char* key, const char* message);
+    // The integer value x 0.001.
+    double GetIntThousandths(const char* key, const char* message);
+
+    // The stem followed by the number in unsigned decimal ("Text", 5: "Text5").
+    static TextString NumberedKey(const char* stem, std::int32_t number);
+
+    // The conversions of the integer and boolean kinds.
+    // Integer: optional blanks and sign, "0x"/"0X" hexadecimal, a leading 0
+    // octal, else decimal, up to the first character that does not fit; no
+    // digits give 0; out of range gives the 32-bit extreme.
+    static std::int32_t ToInteger(const char* text);
+    // Boolean: 1 for "yes", "ok", "y" or "true" in any case, or when the
+    // leading decimal integer is 1; otherwise 0.
+    static std::int32_t ToBoolean(const char* text);
+
+    // The results of the last successful fetch of each kind.
+    const TextString& StringValue() const { return stringValue_; }
+    std::int32_t IntegerValue() const { return integerValue_; }
+    std::int32_t BooleanValue() const { return booleanValue_; }
+    // The value text of the last lookup, null when it found nothing.
+    const char* LastResult() const { return lastResult_; }
+    const TextString& SectionName() const { return sectionName_; }
+    const TextString& FileName() const { return fileName_; }
+    const DescriptionRoot& Root() const { return root_; }
+
+private:
+    TextString stringValue_;
+    // The original left these unset until the first successful fetch, so a
+    // missing key read before then gave whatever the memory held; they start
+    // at 0.
+    std::int32_t integerValue_ = 0;
+    std::int32_t booleanValue_ = 0;
+    DescriptionRoot root_;
+    const char* lastResult_ = nullptr;
+    TextString sectionName_;
+    TextString fileName_;
+};

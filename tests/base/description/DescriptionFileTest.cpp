@@ -1,0 +1,138 @@
+#include "base/description/DescriptionFile.h"
+
+#include "base/description/DescriptionReader.h"
+#include "base/memory/MemoryManager.h"
+#include "tests/support/MachineTest.h"
+
+#include <string>
+
+using testsupport::ScratchDirectory;
+
+namespace {
+
+class DescriptionFileTest : public testsupport::MachineTest {
+protected:
+    // The parse of the text as "[section]key=value|key=value|[section]...",
+    // or "FAIL" with the result when the file does not load.
+    static std::string Parse(const std::string& text)
+    {
+        ScratchDirectory::WriteText("t.des", text);
+        DescriptionRoot root;
+        const int result = ReadDescriptionFile("t.des", &root);
+        std::string dump;
+        for (const DescriptionSection* s = root.first; s != nullptr; s = s->next) {
+            dump += "[" + std::string(s->name) + "]";
+            for (const DescriptionItem* i = s->items; i != nullptr; i = i->next)
+                dump += std::string(i->key) + "=" + i->value + "|";
+        }
+        ReleaseDescription(&root);
+        if (result != 0)
+            return "FAIL " + std::to_string(result) + (dump.empty() ? "" : " leaving " + dump);
+        return dump;
+    }
+
+    static std::string WithCrLf(const std::string& text)
+    {
+        std::string out;
+        for (char c : text) {
+            if (c == '\n')
+                out += '\r';
+            out += c;
+        }
+        return out;
+    }
+};
+
+TEST_F(DescriptionFileTest, Syntax)
+{
+    const std::string name40 = "SectionNameOfFortyCharacters0123456789AB";
+    const std::string key40 = "KeyOfFortyCharactersAbcdefghijklmnopqrst";
+    struct Row {
+        const char* what;
+        std::string text;
+        std::string parse;
+    } rows[] = {
+        {"sections and items", "[Display]\nFlat = 1\n[Sound]\nVolume=  80\n", "[Display]Flat=1|[Sound]Volume=80|"},
+        {"no line end at the end", "[A]\nk=v", "[A]k=v|"},
+        {"items before the first section are dropped", "Early = 1\n[S]\nk=v\n", "[S]k=v|"},
+        {"comments and short lines", "[S]\n;Flat = 0\n  ; x=1\nab\na=\nk=v\n", "[S]k=v|"},
+        {"'=' inside a value", "[S]\nText1 = a = b\n", "[S]Text1=a = b|"},
+        {"empty value and empty key", "[S]\nKey =\n= v\n", "[S]Key=|=v|"},
+        {"a line without '=' is skipped", "[S]\nno equals here\n", "[S]"},
+        {"white space around everything", "\t[  Spaced \t] after\r\n \t k \t= \t v v \t\f\n", "[Spaced]k=v v|"},
+        {"'[' without ']' is skipped", "[Open\nk=v\n[S]\n", "[S]"},
+        {"names are cut to 31 characters", "[" + name40 + "]\n" + key40 + " = 1\n",
+         "[" + name40.substr(0, 31) + "]" + key40.substr(0, 31) + "=1|"},
+        {"a key is cut before its blanks are trimmed", "[S]\n" + std::string(30, 'k') + "   x = 1\n",
+         "[S]" + std::string(30, 'k') + "=1|"},
+        {"a name is cut before it is trimmed", "[" + std::string(29, 'n') + "  x]\n",
+         "[" + std::string(29, 'n') + "]"},
+        {"repeats are all stored", "[S]\nk=1\nK=2\n[s]\nk=3\n", "[S]k=1|K=2|[s]k=3|"},
+        {"the empty section name fails the file", "[S]\nk=v\n[]\n", "FAIL -1"},
+        {"also with blanks inside", "[S]\n[ \t ]\n", "FAIL -1"},
+        {"and with text after it", "[] x\n", "FAIL -1"},
+        {"a zero byte ends the line", std::string("[S]\nk=v\0junk\nl=w\n", 17), "[S]k=v|l=w|"},
+        {"empty file", "", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(Parse(r.text), r.parse) << "LF";
+        EXPECT_EQ(Parse(WithCrLf(r.text)), r.parse) << "CR LF";
+    }
+}
+
+// 250 characters with the line feed pass; 251 fail the file, whatever the
+// line is. A CR before the line feed is not counted.
+TEST_F(DescriptionFileTest, LineLengthLimit)
+{
+    const std::string value249 = "k=" + std::string(247, 'v'); // 249 characters
+    const std::string value250 = value249 + "v";
+    struct Row {
+        const char* what;
+        std::string text;
+        bool loads;
+    } rows[] = {
+        {"249 + LF", "[S]\n" + value249 + "\n[T]\n", true},
+        {"250 + LF", "[S]\n" + value250 + "\n[T]\n", false},
+        {"249 + CR LF", "[S]\r\n" + value249 + "\r\n[T]\r\n", true},
+        {"250 + CR LF", "[S]\r\n" + value250 + "\r\n[T]\r\n", false},
+        {"250 at the end without LF", "[S]\n" + value250, true},
+        {"251 at the end without LF", "[S]\n" + value250 + "v", false},
+        {"a 251-character comment", "[S]\n;" + std::string(249, 'c') + "\n", false},
+        {"a blank line of 251", "[S]\n" + std::string(250, ' ') + "\n", false},
+        {"a line of 600", "[S]\n" + std::string(600, 'x') + "\n", false},
+        {"only the CR right before the LF is dropped", "[S]\n" + std::string(248, 'x') + "\r\r\n", true},
+        {"another CR counts", "[S]\n" + std::string(249, 'x') + "\r\r\n", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::string parse = Parse(r.text);
+        if (r.loads) {
+            EXPECT_EQ(parse.rfind("[S]", 0), 0u) << parse;
+            EXPECT_EQ(parse.find("FAIL"), std::string::npos) << parse;
+        } else {
+            EXPECT_EQ(parse, "FAIL -1");
+        }
+    }
+    EXPECT_EQ(Parse("[S]\n" + value249 + "\n"), "[S]k=" + std::string(247, 'v') + "|");
+}
+
+TEST_F(DescriptionFileTest, ResultsAndMemory)
+{
+    EXPECT_EQ(ReadDescriptionFile("t.des", nullptr), -1);
+    DescriptionRoot root;
+    EXPECT_EQ(ReadDescriptionFile("missing.des", &root), 1);
+
+    const std::int32_t before = MemoryManager::Instance().Current();
+    ScratchDirectory::WriteText("t.des", "[A]\nk=v\n[B]\n");
+    EXPECT_EQ(ReadDescriptionFile("t.des", &root), 0);
+    EXPECT_GT(MemoryManager::Instance().Current(), before) << "sections and items are counted blocks";
+    EXPECT_EQ(root.path, "t.des");
+    EXPECT_EQ(root.current, nullptr);
+    ScratchDirectory::WriteText("bad.des", "[A]\nk=v\n[]\n");
+    EXPECT_EQ(ReadDescriptionFile("bad.des", &root), -1);
+    EXPECT_EQ(root.first, nullptr) << "a failed file leaves no sections";
+    EXPECT_EQ(MemoryManager::Instance().Current(), before) << "and nothing allocated";
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+#include "base/description/DescriptionReader.h"
+
+#include "base/files/File.h"
+#include "base/memory/MemoryManager.h"
+#include "tests/support/MachineTest.h"
+
+#include <climits>
+#include <string>
+
+using testsupport::ScratchDirectory;
+
+namespace {
+
+class DescriptionReaderTest : public testsupport::MachineTest {};
+
+TEST(DescriptionConversionTest, Integers)
+{
+    struct Row {
+        const char* text;
+        std::int32_t value;
+    } rows[] = {
+        {"010", 8},
+        {"0x10", 16},
+        {"0X1f", 31},
+        {"08", 0},
+        {"-5", -5},
+        {"12abc", 12},
+        {"  +7", 7},
+        {"\t-0x10", -16},
+        {"0x", 0},
+        {"0xg", 0},
+        {"", 0},
+        {"abc", 0},
+        {"- 5", 0},
+        {"2147483647", INT32_MAX},
+        {"2147483648", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", INT32_MIN},
+        {"0xFFFFFFFF", INT32_MAX},
+        {"99999999999999999999999999", INT32_MAX},
+        {"1.5", 1},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(DescriptionReader::ToInteger(r.text), r.value) << "'" << r.text << "'";
+}
+
+TEST(DescriptionConversionTest, Booleans)
+{
+    struct Row {
+        const char* text;
+        std::int32_t value;
+    } rows[] = {
+        {"TRUE", 1}, {"Yes", 1}, {"y", 1}, {"OK", 1}, {"true", 1}, {"1", 1}, {"01x", 1}, {"+1", 1}, {"1.9", 1},
+        {"0x1", 0},  // decimal only: the integer read is 0
+        {"2", 0},    {"no", 0},  {"11", 0}, {"", 0},   {"yes!", 0}, {"n", 0}, {"-1", 0}, {"on", 0},
+        {"4294967297", 0}, // not 1 modulo 2^32: out of range is not 1
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(DescriptionReader::ToBoolean(r.text), r.value) << "'" << r.text << "'";
+}
+
+TEST_F(DescriptionReaderTest, SectionsAndKeysMatchWithoutRegardToCase)
+{
+    ScratchDirectory::WriteText("config.des", "[Display]\r\nFlat = 1\r\nName = Tiefsee\r\n[display]\r\nFlat = 2\r\n");
+    DescriptionReader reader;
+    ASSERT_EQ(reader.Load("config.des"), 1);
+    EXPECT_EQ(reader.FileName(), "config.des");
+    EXPECT_EQ(reader.Get("Flat", DescriptionReader::Integer), 0) << "no section selected after a load";
+
+    EXPECT_EQ(reader.SelectSection("DISPLAY"), 1);
+    EXPECT_EQ(reader.SectionName(), "DISPLAY");
+    EXPECT_EQ(reader.GetInt("FLAT", "Test::Flat"), 1) << "the first of the repeated sections";
+    EXPECT_EQ(reader.Get("name", DescriptionReader::String), 1);
+    EXPECT_STREQ(reader.LastResult(), "Tiefsee");
+    EXPECT_EQ(reader.StringValue(), "Tiefsee");
+
+    EXPECT_EQ(reader.SelectSection("Sound"), 0);
+    EXPECT_EQ(reader.SectionName(), "DISPLAY") << "a failed selection keeps the old one";
+    EXPECT_EQ(reader.GetInt("flat", ""), 1);
+    EXPECT_EQ(reader.Get("Flat", 3), 0) << "no such kind";
+    EXPECT_EQ(reader.LastResult(), nullptr);
+}
+
+TEST_F(DescriptionReaderTest, AMissingKeyKeepsThePreviousValueOfItsKind)
+{
+    ScratchDirectory::WriteText("a.des",
+                                "[A]\nSeven = 7\nYes = yes\nFloat = 2.5\nName = abc\nMs = 1500\n[B]\nOther = 1\n");
+    DescriptionReader reader;
+    ASSERT_EQ(reader.Load("a.des"), 1);
+    ASSERT_EQ(reader.SelectSection("A"), 1);
+    // Before the first successful fetch: 0 and the empty text.
+    EXPECT_EQ(reader.GetInt("Missing", ""), 0);
+    EXPECT_EQ(reader.GetBool("Missing", ""), 0);
+    EXPECT_EQ(reader.GetString("Missing", ""), "");
+    EXPECT_EQ(reader.GetFloat("Missing", ""), 0.0);
+
+    EXPECT_EQ(reader.GetInt("Seven", ""), 7);
+    EXPECT_EQ(reader.GetInt("Missing", "Test::Read no missing found"), 7);
+    EXPECT_EQ(reader.GetBool("Yes", ""), 1);
+    EXPECT_EQ(reader.GetBool("Missing", ""), 1);
+    EXPECT_EQ(reader.GetFloat("Float", ""), 2.5);
+    EXPECT_EQ(reader.GetString("Missing", ""), "2.5") << "strings and floats share the string value";
+    EXPECT_EQ(reader.GetString("Name", ""), "abc");
+    EXPECT_EQ(reader.GetFloat("Missing", ""), 0.0) << "'abc' read as a number";
+    EXPECT_EQ(reader.GetIntThousandths("Ms", ""), 1.5);
+    EXPECT_EQ(reader.GetIntThousandths("Missing", ""), 1.5);
+
+    // The values persist across sections and loads.
+    ASSERT_EQ(reader.SelectSection("B"), 1);
+    EXPECT_EQ(reader.GetInt("Seven", ""), 1500);
+    ScratchDirectory::WriteText("b.des", "[C]\n");
+    ASSERT_EQ(reader.Load("b.des"), 1);
+    EXPECT_EQ(reader.GetInt("Seven", ""), 1500);
+    EXPECT_EQ(reader.GetString("Name", ""), "abc");
+}
+
+TEST_F(DescriptionReaderTest, NumberedKeys)
+{
+    EXPECT_EQ(DescriptionReader::NumberedKey("Text", 5), "Text5");
+    EXPECT_EQ(DescriptionReader::NumberedKey("Mission", 0), "Mission0");
+    EXPECT_EQ(DescriptionReader::NumberedKey("Entry", 89), "Entry89");
+    EXPECT_EQ(DescriptionReader::NumberedKey("Cost", -1), "Cost4294967295") << "unsigned decimal";
+
+    ScratchDirectory::WriteText("n.des", "[S]\nText0=a\nText1=b\nText2=c\n");
+    DescriptionReader reader;
+    reader.Load("n.des");
+    reader.SelectSection("s");
+    std::string all;
+    for (int i = 0; reader.Get(DescriptionReader::NumberedKey("Text", i).CStr(), DescriptionReader::String); ++i)
+        all += std::string(reader.StringValue().View());
+    EXPECT_EQ(all, "abc");
+}
+
+TEST_F(DescriptionReaderTest, AFileThatFailsLeavesNoSectionsBehind)
+{
+    const std::int32_t before = MemoryManager::Instance().Current();
+    {
+        ScratchDirectory::WriteText("good.des", "[A]\nk=1\n");
+        ScratchDirectory::WriteText("bad.des", "[A]\nk=2\n[B]\n" + std::string(300, 'x') + "\n");
+        DescriptionReader reader;
+        ASSERT_EQ(reader.Load("good.des"), 1);
+        EXPECT_EQ(reader.Load("bad.des"), 0);
+        EXPECT_EQ(reader.Root().first, nullptr);
+        EXPECT_EQ(reader.SelectSection("A"), 0);
+        EXPECT_EQ(reader.FileName(), "good.des") << "the name of the last successful load";
+        EXPECT_EQ(reader.Load("missing.des"), 0);
+        EXPECT_EQ(MemoryManager::Instance().Current(), before);
+        ASSERT_EQ(reader.Load("good.des"), 1);
+    }
+    EXPECT_EQ(MemoryManager::Instance().Current(), before) << "destruction releases every block";
+}
+
+TEST_F(DescriptionReaderTest, TheSearchPathFindsFilesUnderTheSourcePath)
+{
+    ScratchDirectory::WriteText("setup.ini", "[SYSTEM]\r\nSOURCE_PATH=cdrom\\\r\n");
+    ScratchDirectory::WriteText("cdrom/DAT/STATIONS.DES", "[Station]\r\nName = Atlantis\r\n");
+    ScratchDirectory::WriteText("cdrom/DAT/BOTH.DES", "[S]\nWhere = cd\n");
+    ScratchDirectory::WriteText("dat/both.des", "[S]\nWhere = here\n");
+    ScratchDirectory::WriteText("cdrom/DAT/BROKEN.DES", "[S]\nWhere = cd\n");
+    ScratchDirectory::WriteText("dat/broken.des", "[]\n");
+
+    DescriptionReader reader;
+    ASSERT_EQ(reader.Load("dat\\stations.des"), 1) << "found only under SOURCE_PATH";
+    ASSERT_EQ(reader.SelectSection("station"), 1);
+    EXPECT_EQ(reader.GetString("name", ""), "Atlantis");
+    EXPECT_EQ(reader.Root().path, "cdrom\\dat\\stations.des");
+
+    ASSERT_EQ(reader.Load("DAT\\BOTH.DES"), 1);
+    reader.SelectSection("S");
+    EXPECT_EQ(reader.GetString("Where", ""), "here") << "the current directory comes first";
+
+    EXPECT_EQ(reader.Load("dat\\broken.des"), 0) << "only a file that cannot be opened is looked for again";
+    EXPECT_EQ(File::LiveCount(), 0);
+}
+
+} // namespace
