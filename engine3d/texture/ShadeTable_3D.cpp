@@ -24,16 +24,16 @@ uint16_t Colour16(const uint8_t* rgb, int format)
 
 } // namespace
 
-ShadeTable_3D::ShadeTable_3D() = default;
+ShadeTable_3D::ShadeTable_3D() : levels_(std::make_unique<ByteArray>()) {}
 
-ShadeTable_3D::ShadeTable_3D(int type, const uint8_t (&rgb)[kPaletteBytes])
+ShadeTable_3D::ShadeTable_3D(int type, const uint8_t (&rgb)[kPaletteBytes]) : levels_(std::make_unique<ByteArray>())
 {
     std::memcpy(palette_.data(), rgb, kPaletteBytes);
     if (type < 0 || type > 2)
         return;
     tableType_ = type;
     rowSize_ = RowSizeOfType(type);
-    levels_ = ByteRecord(static_cast<uint32_t>(kLevels * rowSize_));
+    levels_ = std::make_unique<ByteArray>(static_cast<uint32_t>(kLevels * rowSize_), ByteArray::DefaultStep);
     RebuildRows();
     for (int level = 0; level < kLevels; ++level) {
         for (int c = 0; c < 256; ++c)
@@ -46,20 +46,20 @@ ShadeTable_3D::~ShadeTable_3D() = default;
 void ShadeTable_3D::RebuildRows()
 {
     rows_.fill(nullptr);
-    if (rowSize_ <= 0 || levels_.Size() < static_cast<uint32_t>(kLevels * rowSize_))
+    if (rowSize_ <= 0 || levels_->Size() < static_cast<uint32_t>(kLevels * rowSize_))
         return;
     for (int level = 0; level < kLevels; ++level)
-        rows_[level] = levels_.Data() + level * rowSize_;
+        rows_[level] = levels_->Data() + level * rowSize_;
 }
 
 bool ShadeTable_3D::IsDrawable8() const
 {
-    return tableType_ == 0 && rowSize_ == 256 && levels_.Size() >= 256u * kLevels;
+    return tableType_ == 0 && rowSize_ == 256 && levels_->Size() >= 256u * kLevels;
 }
 
 bool ShadeTable_3D::IsDrawable16() const
 {
-    return (tableType_ == 1 || tableType_ == 2) && rowSize_ == 512 && levels_.Size() >= 512u * kLevels;
+    return (tableType_ == 1 || tableType_ == 2) && rowSize_ == 512 && levels_->Size() >= 512u * kLevels;
 }
 
 int32_t ShadeTable_3D::Entry(int level, int colour) const
@@ -212,7 +212,7 @@ int ShadeTable_3D::Read(File& file)
     int32_t rowSize = 0, type = 0;
     int16_t first = 0, count = 0;
     std::array<uint8_t, kPaletteBytes> palette{};
-    ByteRecord levels;
+    auto levels = std::make_unique<ByteArray>();
     if (!file.ReadInt(rowSize) || !file.ReadInt(type) || !file.ReadShort(first) || !file.ReadShort(count) ||
         !file.ReadBlock(palette.data(), palette.size()))
         return 0;
@@ -221,7 +221,7 @@ int ShadeTable_3D::Read(File& file)
     if (type < 0 || type > 3 || rowSize != RowSizeOfType(type))
         return 0;
     const uint32_t expected = static_cast<uint32_t>(kLevels * rowSize);
-    if (!levels.Read(file, expected) || levels.Size() != expected)
+    if (!levels->Read(file) || levels->Size() != expected)
         return 0;
     rowSize_ = rowSize;
     tableType_ = type;
@@ -236,7 +236,7 @@ int ShadeTable_3D::Write(File& file)
     int ok = file.WriteInt(rowSize_) & file.WriteInt(tableType_);
     ok &= file.WriteShort(0) & file.WriteShort(256);
     ok &= file.WriteBlock(palette_.data(), palette_.size());
-    ok &= levels_.Write(file);
+    ok &= levels_->Write(file);
     return ok;
 }
 

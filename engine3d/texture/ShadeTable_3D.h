@@ -15,7 +15,7 @@
 #include <string>
 
 #include "base/persistence/PersistentObject.h"
-#include "engine3d/texture/ByteRecord.h"
+#include "base/persistence/ByteArray.h"
 
 class ShadeTable_3D : public TaggedObject {
 public:
@@ -36,10 +36,10 @@ public:
 
     int32_t RowSize() const { return rowSize_; }
     int32_t TableType() const { return tableType_; }
-    const uint8_t* LevelData() const { return levels_.Data(); }
-    uint8_t* LevelData() { return levels_.Data(); }
-    uint32_t LevelBytes() const { return levels_.Size(); }
-    const ByteRecord& LevelRecord() const { return levels_; }
+    const uint8_t* LevelData() const { return levels_->Data(); }
+    uint8_t* LevelData() { return levels_->Data(); }
+    uint32_t LevelBytes() const { return levels_->Size(); }
+    const ByteArray& LevelArray() const { return *levels_; }
     // Row L (0..31) as the row table gives it; null when the table has no levels.
     uint8_t* Row(int level) const { return level >= 0 && level < kLevels ? rows_[level] : nullptr; }
     // Entry (L, c): a byte of a type-0 table, a little-endian word otherwise.
@@ -80,7 +80,7 @@ private:
     void SetEntry(int level, int colour, int32_t value);
 
     int32_t rowSize_ = 0;
-    ByteRecord levels_;
+    std::unique_ptr<ByteArray> levels_;  // never null
     std::array<uint8_t*, kLevels> rows_{};
     std::array<uint8_t, kPaletteBytes> palette_{};
     int32_t tableType_ = 3;

@@ -6,6 +6,12 @@
 
 #include "base/files/File.h"
 
+namespace {
+
+constexpr uint32_t kTexelStep = 16;
+
+} // namespace
+
 Texture_3D::Texture_3D() = default;
 
 Texture_3D::Texture_3D(int n)
@@ -25,7 +31,7 @@ void Texture_3D::SetGeometry(uint32_t n)
 void Texture_3D::SetSize(int n)
 {
     SetGeometry(n < 0 || static_cast<uint32_t>(n) > kMaxSideExponent ? 0 : static_cast<uint32_t>(n));
-    texels_ = std::make_unique<ByteRecord>(side_ * side_);
+    texels_ = std::make_unique<ByteArray>(side_ * side_, kTexelStep);
 }
 
 int Texture_3D::CreateFromPixels(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height,
@@ -84,7 +90,7 @@ std::unique_ptr<Texture_3D> Texture_3D::Clone() const
     copy->sideMask_ = sideMask_;
     copy->side_ = side_;
     if (texels_)
-        copy->texels_ = std::make_unique<ByteRecord>(*texels_);
+        copy->texels_ = texels_->Clone();
     return copy;
 }
 
@@ -129,9 +135,11 @@ bool Texture_3D::IsDrawable() const
 
 int Texture_3D::Read(File& file)
 {
-    auto texels = std::make_unique<ByteRecord>();
+    // Read into a new array, so that a record that fails leaves the texture
+    // as it was (the default texture gets its array only with a good record).
+    auto texels = std::make_unique<ByteArray>();
     uint32_t n = 0, mask = 0, side = 0;
-    if (!texels->Read(file, 1u << (2 * kMaxSideExponent)))
+    if (!texels->Read(file))
         return 0;
     if (!file.ReadInt(n) || !file.ReadInt(mask) || !file.ReadInt(side))
         return 0;
@@ -151,7 +159,7 @@ int Texture_3D::Read(File& file)
 
 int Texture_3D::Write(File& file)
 {
-    int ok = texels_ ? texels_->Write(file) : ByteRecord().Write(file);
+    int ok = texels_ ? texels_->Write(file) : ByteArray().Write(file);
     ok &= file.WriteInt(static_cast<int32_t>(sideExponent_));
     ok &= file.WriteInt(static_cast<int32_t>(sideMask_));
     ok &= file.WriteInt(static_cast<int32_t>(side_));

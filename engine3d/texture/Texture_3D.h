@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "base/persistence/PersistentObject.h"
-#include "engine3d/texture/ByteRecord.h"
+#include "base/persistence/ByteArray.h"
 
 class Texture_3D : public TaggedObject {
 public:
@@ -66,7 +66,7 @@ public:
     {
         return Texels()[(static_cast<uint32_t>(y) & sideMask_) * side_ + (static_cast<uint32_t>(x) & sideMask_)];
     }
-    const ByteRecord* TexelRecord() const { return texels_.get(); }
+    const ByteArray* TexelArray() const { return texels_.get(); }
 
     uint32_t SideExponent() const { return sideExponent_; }
     uint32_t SideMask() const { return sideMask_; }
@@ -75,7 +75,7 @@ public:
 private:
     void SetGeometry(uint32_t n);
 
-    std::unique_ptr<ByteRecord> texels_;
+    std::unique_ptr<ByteArray> texels_;  // side x side texels, allocation step 16
     uint32_t sideExponent_ = 0;
     uint32_t sideMask_ = 0;
     uint32_t side_ = 0;

@@ -111,7 +111,7 @@ TEST_F(ShadeTableRecord, S16RoundTrip)
     std::vector<uint8_t> levels8(32 * 256);
     for (size_t i = 0; i < levels8.size(); ++i)
         levels8[i] = static_cast<uint8_t>(i * 3);
-    const std::vector<uint8_t> s08 = fixturegen::ShadeTableFile(256, 0, fixturegen::RampPalette(), levels8, 7, 9000);
+    const std::vector<uint8_t> s08 = fixturegen::ShadeTableFile(256, 0, fixturegen::RampPalette(), levels8, 7);
     ShadeTable_3D t8;
     ASSERT_EQ(ReadBack(s08, [&](File& f) { return t8.TaggedRead(f); }), 1);
     EXPECT_TRUE(t8.IsDrawable8());
@@ -141,6 +141,7 @@ TEST_F(ShadeTableRecord, MalformedTablesAreRefused)
         {"long level block", fixturegen::ShadeTableFile(256, 0, rgb, levels)},
         {"truncated levels", std::vector<uint8_t>(good.begin(), good.end() - 100)},
         {"truncated palette", std::vector<uint8_t>(good.begin(), good.begin() + 300)},
+        {"capacity not the size raised to the step", fixturegen::ShadeTableFile(512, 2, rgb, levels, 16, 100)},
     };
     for (const Case& c : cases) {
         const Rgb palette(rgb);

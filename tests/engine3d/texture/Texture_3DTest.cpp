@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/persistence/ClassFactory.h"
+#include "engine3d/texture/RegisterEngine3dClasses.h"
+#include "engine3d/texture/ShadeTable_3D.h"
 #include "engine3d/texture/Texture_3D.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/engine3d/support/RecordFixture.h"
 #include "tools/fixturegen/TextureFixtures.h"
 
@@ -31,7 +35,7 @@ TEST(Texture_3D, SizesAndWrapping)
     Texture_3D one(0);
     EXPECT_EQ(one.Side(), 1u);
     EXPECT_EQ(one.SideMask(), 0u);
-    EXPECT_EQ(one.TexelRecord()->Size(), 1u);
+    EXPECT_EQ(one.TexelArray()->Size(), 1u);
 
     Texture_3D t(2);
     FillGrid(t);
@@ -126,7 +130,7 @@ TEST_F(TextureRecordTest, BlockFileRoundTrip)
     EXPECT_EQ(Written([&](File& f) { return t.TaggedWrite(f); }), file);
 
     // Step and capacity come back as they were read.
-    const std::vector<uint8_t> odd = fixturegen::TextureRecord(2, 3, 4, fixturegen::TexelPattern(4, Column), 5, 40);
+    const std::vector<uint8_t> odd = fixturegen::TextureRecord(2, 3, 4, fixturegen::TexelPattern(4, Column), 5);
     Texture_3D small;
     ASSERT_EQ(ReadBack(odd, [&](File& f) { return small.Read(f); }), 1);
     EXPECT_FALSE(small.IsDrawable());
@@ -157,6 +161,7 @@ TEST_F(TextureRecordTest, MalformedRecordsAreRefused)
         {"size beyond the data", LeWriter().U32(16).U32(16).U32(0x7FFFFFF0).Bytes(sixteen).Data()},
         {"truncated fields", std::vector<uint8_t>(good.begin(), good.end() - 3)},
         {"truncated texels", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
+        {"capacity not the size raised to the step", fixturegen::TextureRecord(2, 3, 4, sixteen, 16, 8)},
     };
     for (const Case& c : cases) {
         Texture_3D t(1);
@@ -166,4 +171,31 @@ TEST_F(TextureRecordTest, MalformedRecordsAreRefused)
         EXPECT_EQ(t.Side(), 2u) << c.what;
         EXPECT_EQ(t.Texels()[0], 42) << c.what;
     }
+}
+
+TEST_F(TextureRecordTest, TheFactoryMakesTexturesAndShadingTables)
+{
+    ClearClassRegistry();
+    const std::vector<uint8_t> imb = fixturegen::TextureBlockFile(8, fixturegen::TexelPattern(256, Mixed));
+    const std::vector<uint8_t> s16 =
+        fixturegen::ShadeTableFile(512, 2, fixturegen::RampPalette(), fixturegen::LevelTexelTable16());
+    testsupport::ScratchDirectory::WriteBytes(Scratch().Path() / "WALL.IMB", imb);
+    testsupport::ScratchDirectory::WriteBytes(Scratch().Path() / "fog.s16", s16);
+    EXPECT_EQ(CreateObjectFromFile("wall.imb"), nullptr) << "not registered yet";
+
+    RegisterEngine3dClasses();
+    std::unique_ptr<TaggedObject> texture = CreateObjectFromFile("wall.imb");
+    ASSERT_NE(dynamic_cast<Texture_3D*>(texture.get()), nullptr);
+    EXPECT_TRUE(static_cast<Texture_3D*>(texture.get())->IsDrawable());
+    EXPECT_EQ(static_cast<Texture_3D*>(texture.get())->Texel(9, 4), Mixed(9, 4));
+    std::unique_ptr<TaggedObject> table = CreateObjectFromFile("FOG.S16");
+    ASSERT_NE(dynamic_cast<ShadeTable_3D*>(table.get()), nullptr);
+    EXPECT_EQ(static_cast<ShadeTable_3D*>(table.get())->Entry(3, 4), (3 << 8) | 4);
+
+    // A broken record gives no half-read object.
+    std::vector<uint8_t> broken = imb;
+    broken[broken.size() - 1] = 1;  // side 256 + 2^24
+    testsupport::ScratchDirectory::WriteBytes(Scratch().Path() / "bad.imb", broken);
+    EXPECT_EQ(CreateObjectFromFile("bad.imb"), nullptr);
+    ClearClassRegistry();
 }
