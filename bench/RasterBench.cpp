@@ -38,7 +38,7 @@ struct Scene {
 
     // kind: 0 flat, 1 gouraud, 2 transparent, 3 a mix of the three. depth:
     // the triangles' total area over the canvas's.
-    Scene(int kind, double depth)
+    Scene(int kind, double depth, int count = kTriangles)
     {
         surface.origin = pixels.data();
         surface.pitch = kWidth * 2;
@@ -57,8 +57,8 @@ struct Scene {
             }
         SeedRand(2024);
         // A triangle inscribed in a circle of radius r has area about 1.3 r^2.
-        const double radius = std::sqrt(depth * kWidth * kHeight / kTriangles / 1.3);
-        for (int i = 0; i < kTriangles; ++i) {
+        const double radius = std::sqrt(depth * kWidth * kHeight / count / 1.3);
+        for (int i = 0; i < count; ++i) {
             auto t = std::make_unique<Triangle>();
             const double cx = Rand() % kWidth, cy = Rand() % kHeight;
             const double r = radius * (0.5 + Rand() / 32768.0);
@@ -112,10 +112,10 @@ void Prepare()
     SetRasterHalfHeight(0);
 }
 
-void RunFill(benchmark::State& state, int kind, int shadingMode, double depth)
+void RunFill(benchmark::State& state, int kind, int shadingMode, double depth, int count = kTriangles)
 {
     Prepare();
-    Scene scene(kind, depth);
+    Scene scene(kind, depth, count);
     scene.mask.ResetRows();
     scene.Draw(shadingMode);
     const int64_t pixels = scene.Covered();
@@ -135,6 +135,9 @@ void BM_GouraudTexturedFill(benchmark::State& state) { RunFill(state, 1, 2, 1.0)
 void BM_TransparentTexturedFill(benchmark::State& state) { RunFill(state, 2, 1, 1.0); }
 void BM_MixedFillDepthComplexity4(benchmark::State& state) { RunFill(state, 3, 2, 4.0); }
 void BM_FlatFillDepthComplexity4(benchmark::State& state) { RunFill(state, 0, 1, 4.0); }
+// The same canvas filled by 200 larger triangles: the cost per pixel with
+// less of the cost per triangle and per line.
+void BM_FlatTexturedFill200(benchmark::State& state) { RunFill(state, 0, 1, 1.0, 200); }
 
 // Every line already covered: each span is rejected by the coverage walk.
 void BM_HiddenSpansRejected(benchmark::State& state)
@@ -157,4 +160,5 @@ BENCHMARK(BM_GouraudTexturedFill)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransparentTexturedFill)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixedFillDepthComplexity4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatFillDepthComplexity4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlatTexturedFill200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HiddenSpansRejected)->Unit(benchmark::kMicrosecond);

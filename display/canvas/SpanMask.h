@@ -96,6 +96,14 @@ public:
     static int CoverRow(int32_t* list, int32_t* row, int32_t x, int32_t width, bool update);
     // The same on row y of this mask.
     int CoverLine(int32_t y, int32_t* list, int32_t x, int32_t width, bool update);
+    // A hint to the processor that row y will be walked near column x soon.
+    void Prefetch(int32_t y, int32_t x)
+    {
+        if (y >= 0 && y < height_ && x >= 0 && x <= width_) {
+            __builtin_prefetch(Hints(y) + (x >> kIndexShift));
+            __builtin_prefetch(Row(y) + x);
+        }
+    }
 
     // The run index: for every 16th column p of a row (and column width),
     // the first column of the run that holds p. It lets a walk start next to

@@ -445,6 +445,7 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
                       return;
                   const int32_t w = xr - xl;
                   const int32_t row = half ? 2 * y : y;
+                  mask.Prefetch(half ? row + 2 : row + 1, xl);
                   // The coverage walk first: a hidden span costs nothing more.
                   // The transparent family only looks (its written pixels are
                   // covered below); the others cover the open pieces at once.
