@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "display/canvas/Palette.h"
 #include "display/canvas/SpanMask.h"
 #include "engine3d/math/Random.h"
 #include "engine3d/raster/DrawPolygon.h"
@@ -46,10 +47,10 @@ struct Scene {
         surface.height = kHeight;
         surface.rows = kHeight;
         surface.mask = &mask;
-        uint8_t rgb[768];
-        for (int i = 0; i < 768; ++i)
-            rgb[i] = static_cast<uint8_t>(i * 7);
-        table = std::make_unique<ShadeTable_3D>(2, rgb);
+        auto* palette = new Palette();
+        for (int i = 0; i < 256; ++i)
+            palette->SetColour(i, i * 7, i * 21, i * 35);
+        table = std::make_unique<ShadeTable_3D>(2, palette);
         for (int y = 0; y < 256; ++y)
             for (int x = 0; x < 256; ++x) {
                 texture->Texels()[y * 256 + x] = static_cast<uint8_t>(x ^ y);

@@ -2,6 +2,7 @@
 // checked against each other and the data, and a texture that reads must be
 // safe to copy, roll and (when it is 256 x 256) draw.
 #include "base/files/File.h"
+#include "display/canvas/Palette.h"
 #include "display/canvas/SpanMask.h"
 #include "engine3d/raster/DrawPolygon.h"
 #include "engine3d/texture/ShadeTable_3D.h"
@@ -34,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         texture.FlipRows();
         auto copy = texture.Clone();
         if (texture.IsDrawable()) {
-            uint8_t rgb[768] = {};
-            ShadeTable_3D table(2, rgb);
+            ShadeTable_3D table(2, new Palette());
             std::vector<std::uint8_t> pixels(64 * 32 * 2);
             SpanMask mask(64, 32);
             RasterSurface surface;

@@ -1,5 +1,7 @@
 #include "display/canvas/SpanMask.h"
 
+#include "display/canvas/Canvas.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -137,6 +139,26 @@ int32_t SpanMask::CodeSize(const uint8_t* pixels, int32_t pitch) const
     if (pixels != nullptr)
         WalkMask(pixels, pitch, [&](int32_t, int32_t, int32_t) { size += 10; });
     return size;
+}
+
+MaskSpanCode SpanMask::Compile(const Canvas& mask) const
+{
+    return Compile(mask.Origin(), mask.Pitch());
+}
+
+void SpanMask::CompileInto(MaskSpanCode& code, const Canvas& mask) const
+{
+    CompileInto(code, mask.Origin(), mask.Pitch());
+}
+
+int32_t SpanMask::CodeSize(const Canvas& mask) const
+{
+    return CodeSize(mask.Origin(), mask.Pitch());
+}
+
+void SpanMask::Fill(const Canvas& canvas, int32_t lineStep, uint16_t colour)
+{
+    Fill(canvas.Origin(), canvas.Pitch(), canvas.GetWidth(), canvas.GetHeight(), lineStep, colour);
 }
 
 int MaskSpanCode::Run(const MaskSpanCode& code, SpanMask& mask)

@@ -18,6 +18,7 @@
 #include <vector>
 
 class SpanMask;
+class Canvas;
 
 // The routine that restores a mask's chain: its stores in order, each the
 // 32-bit value to put at a byte offset (row x row stride + column x 4) of
@@ -40,6 +41,7 @@ public:
 
 private:
     friend class SpanMask;
+class Canvas;
     int32_t width_ = 0;
     int32_t height_ = 0;
     std::vector<Store> stores_;
@@ -49,6 +51,8 @@ class SpanMask {
 public:
     // Every row fully open.
     SpanMask(int32_t width, int32_t height);
+    // A mask of no lines.
+    SpanMask() : SpanMask(0, 0) {}
     ~SpanMask();
 
     SpanMask(const SpanMask&) = delete;
@@ -70,12 +74,18 @@ public:
     MaskSpanCode Compile(const uint8_t* pixels, int32_t pitch) const;
     void CompileInto(MaskSpanCode& code, const uint8_t* pixels, int32_t pitch) const;
     int32_t CodeSize(const uint8_t* pixels, int32_t pitch) const;
+    // The same from an 8-bit mask canvas of the mask's size.
+    MaskSpanCode Compile(const Canvas& mask) const;
+    void CompileInto(MaskSpanCode& code, const Canvas& mask) const;
+    int32_t CodeSize(const Canvas& mask) const;
 
     // Paints every open pixel of a 16-bit surface in the colour, on every line
     // (lineStep 1) or every second line (lineStep 2): rows = lines / lineStep,
     // table row and surface line r x lineStep. Pixels past the surface's width
     // are not written.
     void Fill(uint8_t* origin, int32_t pitch, int32_t width, int32_t lines, int32_t lineStep, uint16_t colour);
+    // On a 16-bit canvas (its width and height in pixels).
+    void Fill(const Canvas& canvas, int32_t lineStep, uint16_t colour);
 
     // Covers [x, x + width) of one row (clamped to the row) and answers the
     // scratch list of the range's pieces: a positive byte length for each

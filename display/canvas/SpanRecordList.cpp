@@ -1,5 +1,7 @@
 #include "display/canvas/SpanRecordList.h"
 
+#include "display/canvas/Canvas.h"
+
 SpanRecordList::SpanRecordList(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, uint8_t key,
                                int32_t mergeGap, int32_t lineStep, int32_t alignment)
 {
@@ -42,6 +44,19 @@ SpanRecordList::SpanRecordList(const uint8_t* pixels, int32_t pitch, int32_t wid
     SpanRecord terminator;
     terminator.length = kTerminatorLength;
     records_.push_back(terminator);
+}
+
+SpanRecordList::SpanRecordList(const Canvas& mask, uint8_t key, int32_t mergeGap, int32_t lineStep,
+                               int32_t alignment)
+    : SpanRecordList(mask.Origin(), mask.Pitch(), mask.GetWidth(), mask.GetHeight(), key, mergeGap, lineStep,
+                     alignment)
+{
+}
+
+int SpanRecordList::Bind(const Canvas& source, int32_t screenX, int32_t screenY, int32_t lineSpacing,
+                         const SpanModeInfo& mode)
+{
+    return Bind(source.Origin(), source.Pitch(), screenX, screenY, lineSpacing, mode);
 }
 
 int SpanRecordList::Bind(const uint8_t* origin, int32_t pitch, int32_t screenX, int32_t screenY,

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class Canvas;
+
 // What the binding needs of the current mode's VESA mode information.
 struct SpanModeInfo {
     uint16_t modeAttributes = 0;   // bit 7: linear frame buffer
@@ -40,6 +42,8 @@ public:
     // line is merged into its record.
     SpanRecordList(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, uint8_t key,
                    int32_t mergeGap, int32_t lineStep, int32_t alignment);
+    // The same on an 8-bit mask canvas.
+    SpanRecordList(const Canvas& mask, uint8_t key, int32_t mergeGap, int32_t lineStep, int32_t alignment);
 
     int32_t Count() const { return static_cast<int32_t>(records_.size()) - 1; }
     // Count() records and the terminator.
@@ -57,6 +61,8 @@ public:
     // banked mode with no window size or granularity, else 1.
     int Bind(const uint8_t* origin, int32_t pitch, int32_t screenX, int32_t screenY, int32_t lineSpacing,
              const SpanModeInfo& mode);
+    // The same for a 16-bit source canvas.
+    int Bind(const Canvas& source, int32_t screenX, int32_t screenY, int32_t lineSpacing, const SpanModeInfo& mode);
 
 private:
     std::vector<SpanRecord> records_;

@@ -23,3 +23,14 @@ int DrawFlatPolygon(const RasterSurface& surface, const ColourCornerBlock& block
                     int32_t pointCount);
 int DrawGouraudPolygon(const RasterSurface& surface, const ColourCornerBlock& block, const ScreenPoint* points,
                        int32_t pointCount);
+// On a canvas (8-bit pixels; coverage rows from its SpanMask attachment).
+inline int DrawFlatPolygon(const Canvas& canvas, const ColourCornerBlock& block, const ScreenPoint* points,
+                           int32_t pointCount)
+{
+    return DrawFlatPolygon(RasterSurfaceOf(canvas), block, points, pointCount);
+}
+inline int DrawGouraudPolygon(const Canvas& canvas, const ColourCornerBlock& block, const ScreenPoint* points,
+                              int32_t pointCount)
+{
+    return DrawGouraudPolygon(RasterSurfaceOf(canvas), block, points, pointCount);
+}

@@ -23,3 +23,9 @@ constexpr int kDrawPolygonMaxSteps = 12;
 // drawer cannot address), and 1 after an outline draw.
 int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const ScreenPoint* points,
                 int32_t pointCount);
+// On a canvas (16-bit pixels; coverage rows from its SpanMask attachment).
+inline int DrawPolygon(const Canvas& canvas, const CornerBlock& block, const ScreenPoint* points,
+                       int32_t pointCount)
+{
+    return DrawPolygon(RasterSurfaceOf(canvas), block, points, pointCount);
+}

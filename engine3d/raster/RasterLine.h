@@ -26,3 +26,18 @@ int DrawPoint(const RasterSurface& surface, const ColourCornerBlock& block, cons
 // the highlight; 1 drawn, 0 rejected.
 int DrawLine(const RasterSurface& surface, const ColourCornerBlock& block, const ScreenPoint* points,
              int32_t pointCount);
+// On a canvas (8-bit pixels).
+inline int RasterLine(const Canvas& canvas, const LineRecord& line)
+{
+    return RasterLine(RasterSurfaceOf(canvas), line);
+}
+inline int DrawPoint(const Canvas& canvas, const ColourCornerBlock& block, const ScreenPoint* points,
+                     int32_t pointCount)
+{
+    return DrawPoint(RasterSurfaceOf(canvas), block, points, pointCount);
+}
+inline int DrawLine(const Canvas& canvas, const ColourCornerBlock& block, const ScreenPoint* points,
+                    int32_t pointCount)
+{
+    return DrawLine(RasterSurfaceOf(canvas), block, points, pointCount);
+}

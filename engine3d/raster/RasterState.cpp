@@ -1,5 +1,7 @@
 #include "engine3d/raster/RasterState.h"
 
+#include "display/canvas/Canvas.h"
+#include "display/canvas/PixelBuffer.h"
 #include "engine3d/texture/ShadeTable_3D.h"
 
 namespace {
@@ -125,6 +127,19 @@ const int32_t* GetSignedReciprocalTable()
 int32_t SignedReciprocal(int32_t i)
 {
     return GetSignedReciprocalTable()[i];
+}
+
+RasterSurface RasterSurfaceOf(const Canvas& canvas)
+{
+    RasterSurface s;
+    s.origin = canvas.Origin();
+    s.pitch = canvas.Pitch();
+    s.width = canvas.GetWidth();
+    s.height = canvas.GetHeight();
+    const PixelBuffer* buffer = canvas.Buffer();
+    s.rows = buffer != nullptr ? buffer->Height() - canvas.GetY() : 0;
+    s.mask = canvas.Attachment();
+    return s;
 }
 
 uint32_t RasterColour(int32_t colour, int32_t light)

@@ -14,6 +14,7 @@ class ShadeTable_3D;
 class Texture_3D;
 class TextureMapping;
 class SpanMask;
+class Canvas;
 
 struct RasterState {
     // 0 8-bit palette indices, 1 15-bit 5:5:5, 2 16-bit 5:6:5.
@@ -132,6 +133,10 @@ struct RasterSurface {
     int32_t rows = 0;
     SpanMask* mask = nullptr;
 };
+
+// The rasterisers' view of a canvas: its first pixel, pitch and size, the
+// lines of its buffer from the canvas's top down, and its SpanMask attachment.
+RasterSurface RasterSurfaceOf(const Canvas& canvas);
 
 // The largest clip size the drawers accept: every per-line and per-span
 // count indexes the reciprocal tables, which end at 1023.

@@ -1,9 +1,12 @@
 #include "engine3d/texture/ShadeTable_3D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "base/files/File.h"
+#include "display/canvas/PixelBuffer.h"
+#include "display/images/PcxPicture.h"
 #include "engine3d/math/FloatToInt.h"
 
 namespace {
@@ -13,35 +16,38 @@ int32_t RowSizeOfType(int32_t type)
     return type == 0 ? 256 : (type == 1 || type == 2) ? 512 : 0;
 }
 
-// The palette's colour as a 15- (format 15) or 16-bit (format 16) pixel.
-uint16_t Colour16(const uint8_t* rgb, int format)
-{
-    const uint32_t r = rgb[0], g = rgb[1], b = rgb[2];
-    if (format == 15)
-        return static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
-    return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-}
-
 } // namespace
 
-ShadeTable_3D::ShadeTable_3D() : levels_(std::make_unique<ByteArray>()) {}
+ShadeTable_3D::ShadeTable_3D() : levels_(std::make_unique<ByteArray>()), palette_(std::make_unique<Palette>()) {}
 
-ShadeTable_3D::ShadeTable_3D(int type, const uint8_t (&rgb)[kPaletteBytes]) : levels_(std::make_unique<ByteArray>())
+ShadeTable_3D::ShadeTable_3D(int type, Palette* palette)
+    : levels_(std::make_unique<ByteArray>()), palette_(palette != nullptr ? palette : new Palette())
 {
-    std::memcpy(palette_.data(), rgb, kPaletteBytes);
     if (type < 0 || type > 2)
         return;
+    if (type != 0)
+        palette_->ConvertTo(type == 1 ? 15 : 16);
     tableType_ = type;
     rowSize_ = RowSizeOfType(type);
     levels_ = std::make_unique<ByteArray>(static_cast<uint32_t>(kLevels * rowSize_), ByteArray::DefaultStep);
     RebuildRows();
     for (int level = 0; level < kLevels; ++level) {
         for (int c = 0; c < 256; ++c)
-            SetEntry(level, c, type == 0 ? c : Colour16(&palette_[3 * c], type == 1 ? 15 : 16));
+            SetEntry(level, c, type == 0 ? c : palette_->Colour16(c));
     }
 }
 
 ShadeTable_3D::~ShadeTable_3D() = default;
+
+void ShadeTable_3D::SetPalette(Palette* palette)
+{
+    palette_.reset(palette);
+}
+
+Palette* ShadeTable_3D::DetachPalette()
+{
+    return palette_.release();
+}
 
 void ShadeTable_3D::RebuildRows()
 {
@@ -107,13 +113,16 @@ void ShadeTable_3D::BuildFog(uint8_t fogR, uint8_t fogG, uint8_t fogB, int32_t s
                              float exponent)
 {
     const float fog[3] = {static_cast<float>(fogR), static_cast<float>(fogG), static_cast<float>(fogB)};
+    if (!palette_)
+        return;
+    const uint8_t* colours = palette_->Rgb();
     if (tableType_ == 0) {
         if (!IsDrawable8())
             return;
         // The index found last is kept when no colour is near enough.
         int found = 0;
         for (int i = 0; i < 256; ++i) {
-            const uint8_t* c = &palette_[3 * i];
+            const uint8_t* c = &colours[3 * i];
             float current[3], step[3];
             for (int k = 0; k < 3; ++k) {
                 current[k] = fog[k];
@@ -122,7 +131,7 @@ void ShadeTable_3D::BuildFog(uint8_t fogR, uint8_t fogG, uint8_t fogB, int32_t s
             for (int level = 0; level < kLevels; ++level) {
                 float best = 200.0f;
                 for (int candidate = 1; candidate < 256; ++candidate) {
-                    const uint8_t* p = &palette_[3 * candidate];
+                    const uint8_t* p = &colours[3 * candidate];
                     float d = 0.0f;
                     for (int k = 0; k < 3; ++k) {
                         const float e = static_cast<float>(p[k]) - current[k];
@@ -150,7 +159,7 @@ void ShadeTable_3D::BuildFog(uint8_t fogR, uint8_t fogG, uint8_t fogB, int32_t s
     const float t0 = static_cast<float>(steps - 32) / static_cast<float>(steps);
     const float dt = (1.0f - t0) / 31.0f;
     for (int i = 0; i < 256; ++i) {
-        const uint8_t* c = &palette_[3 * i];
+        const uint8_t* c = &colours[3 * i];
         float t = t0;
         for (int level = 0; level < kLevels; ++level) {
             const float f = std::pow(t, exponent);
@@ -166,12 +175,13 @@ void ShadeTable_3D::BuildFog(uint8_t fogR, uint8_t fogG, uint8_t fogB, int32_t s
 void ShadeTable_3D::BuildRamp(const uint8_t (&dark)[3], float darkFactor, const uint8_t (&light)[3],
                               float lightFactor, int32_t split)
 {
-    if (!IsDrawable16() || split < 0 || split > kLevels)
+    if (!IsDrawable16() || split < 0 || split > kLevels || !palette_)
         return;
+    const uint8_t* colours = palette_->Rgb();
     for (int i = 0; i < 256; ++i) {
         float w[3], lo[3], hi[3];
         for (int k = 0; k < 3; ++k) {
-            w[k] = static_cast<float>(palette_[3 * i + k]) / 256.0f;
+            w[k] = static_cast<float>(colours[3 * i + k]) / 256.0f;
             lo[k] = darkFactor != 0.0f ? darkFactor * w[k] : static_cast<float>(dark[k]) / 256.0f;
             hi[k] = lightFactor != 0.0f ? lightFactor * w[k] : static_cast<float>(light[k]) / 256.0f;
         }
@@ -186,6 +196,70 @@ void ShadeTable_3D::BuildRamp(const uint8_t (&dark)[3], float darkFactor, const 
                 for (int k = 0; k < 3; ++k)
                     v[k] = w[k] + (hi[k] - w[k]) * (f * f);
             }
+            SetEntry(level, i, PackColour(v[0], v[1], v[2]));
+        }
+    }
+}
+
+void ShadeTable_3D::BuildFromPicture(float r, float g, float b, const char* pictureName, float scale)
+{
+    if (!IsDrawable16() || !palette_)
+        return;
+    PcxPicture picture;
+    if (!picture.LoadFile(pictureName) || picture.GetBuffer() == nullptr)
+        return;
+    const PixelBuffer& buffer = *picture.GetBuffer();
+    const int32_t width = buffer.Width(), height = buffer.Height();
+    auto pixel = [&](int32_t x, int32_t y) { return buffer.Pixels()[static_cast<size_t>(y) * width + x]; };
+    // The graph's frame: row 0 and column 0 hold the frame colour up to the
+    // graph's right and bottom ends; the column-0 pixel below the frame is
+    // the graph's background.
+    const uint8_t frame = pixel(0, 0);
+    int32_t graphWidth = 0, graphHeight = 0;
+    for (int32_t x = 0; x < width; ++x)
+        if (pixel(x, 0) != frame) {
+            if (x > 1)
+                graphWidth = x - 2;
+            break;
+        }
+    uint8_t background = frame;
+    for (int32_t y = 0; y < height; ++y)
+        if (pixel(0, y) != frame) {
+            if (y > 1)
+                graphHeight = y - 2;
+            background = pixel(0, y);
+            break;
+        }
+    // Without a graph there is no curve to follow (and 32 / W would divide by 0).
+    if (graphWidth <= 0 || graphHeight <= 0)
+        return;
+
+    // Each graph column's curve height gives the next ramp entries, the index
+    // advancing to the integer part of an accumulator that grows by 32 / W
+    // per column; entries the columns did not reach keep the last value.
+    float ramp[kLevels] = {};
+    float accumulator = 0.0f, value = 0.0f;
+    int index = 0;
+    for (int32_t x = 1; x <= graphWidth; ++x) {
+        int32_t j = 0;
+        while (j + 1 < height && pixel(x, j + 1) == background)
+            ++j;
+        value = static_cast<float>(graphHeight - j) / static_cast<float>(graphHeight);
+        accumulator += 32.0f / static_cast<float>(graphWidth);
+        const int reach = std::min(TruncateToInt(accumulator), kLevels);
+        while (index < reach)
+            ramp[index++] = value;
+    }
+    while (index < kLevels)
+        ramp[index++] = value;
+
+    const float a[3] = {r / 256.0f, g / 256.0f, b / 256.0f};
+    const uint8_t* colours = palette_->Rgb();
+    for (int i = 0; i < 256; ++i) {
+        for (int level = 0; level < kLevels; ++level) {
+            float v[3];
+            for (int k = 0; k < 3; ++k)
+                v[k] = a[k] + (static_cast<float>(colours[3 * i + k]) * scale / 256.0f - a[k]) * ramp[level];
             SetEntry(level, i, PackColour(v[0], v[1], v[2]));
         }
     }
@@ -210,22 +284,22 @@ void ShadeTable_3D::MakeFileName(const char* sourcePath, std::string& out) const
 int ShadeTable_3D::Read(File& file)
 {
     int32_t rowSize = 0, type = 0;
-    int16_t first = 0, count = 0;
-    std::array<uint8_t, kPaletteBytes> palette{};
+    auto palette = std::make_unique<Palette>();
     auto levels = std::make_unique<ByteArray>();
-    if (!file.ReadInt(rowSize) || !file.ReadInt(type) || !file.ReadShort(first) || !file.ReadShort(count) ||
-        !file.ReadBlock(palette.data(), palette.size()))
+    if (!file.ReadInt(rowSize) || !file.ReadInt(type))
         return 0;
     // The row size must be the type's and the level block exactly 32 rows of
     // it, or a drawer indexing row 31 would read past the block.
     if (type < 0 || type > 3 || rowSize != RowSizeOfType(type))
+        return 0;
+    if (file.Remaining() < Palette::RecordSize || !palette->Read(file))
         return 0;
     const uint32_t expected = static_cast<uint32_t>(kLevels * rowSize);
     if (!levels->Read(file) || levels->Size() != expected)
         return 0;
     rowSize_ = rowSize;
     tableType_ = type;
-    palette_ = palette;
+    palette_ = std::move(palette);
     levels_ = std::move(levels);
     RebuildRows();
     return 1;
@@ -234,8 +308,7 @@ int ShadeTable_3D::Read(File& file)
 int ShadeTable_3D::Write(File& file)
 {
     int ok = file.WriteInt(rowSize_) & file.WriteInt(tableType_);
-    ok &= file.WriteShort(0) & file.WriteShort(256);
-    ok &= file.WriteBlock(palette_.data(), palette_.size());
+    ok &= palette_ ? palette_->Write(file) : Palette().Write(file);
     ok &= levels_->Write(file);
     return ok;
 }

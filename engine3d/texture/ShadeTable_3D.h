@@ -16,6 +16,7 @@
 
 #include "base/persistence/PersistentObject.h"
 #include "base/persistence/ByteArray.h"
+#include "display/canvas/Palette.h"
 
 class ShadeTable_3D : public TaggedObject {
 public:
@@ -23,12 +24,12 @@ public:
     static constexpr int kLevels = 32;
     static constexpr int kPaletteBytes = 768;
 
-    // Type 3, no levels, an empty (black) palette.
+    // Type 3, no levels, a new empty palette.
     ShadeTable_3D();
-    // Type 0, 1 or 2 from the 256 RGB triples of a palette: every level holds
-    // full colour (type 0 the identity, types 1 and 2 the palette's 15- or
-    // 16-bit colours). Any other type gives the empty table.
-    ShadeTable_3D(int type, const uint8_t (&rgb)[kPaletteBytes]);
+    // Type 0, 1 or 2 from a palette, which the table takes over: every level
+    // holds full colour (type 0 the identity, types 1 and 2 the palette's 15-
+    // or 16-bit colours). Any other type gives the empty table.
+    ShadeTable_3D(int type, Palette* palette);
     ~ShadeTable_3D() override;
 
     ShadeTable_3D(const ShadeTable_3D&) = delete;
@@ -50,7 +51,12 @@ public:
     // A type-1 or type-2 table with its 32 rows of 256 words.
     bool IsDrawable16() const;
 
-    const std::array<uint8_t, kPaletteBytes>& PaletteColours() const { return palette_; }
+    // The palette the table was built from (null after DetachPalette).
+    Palette* GetPalette() const { return palette_.get(); }
+    // Deletes the current palette and takes the new one.
+    void SetPalette(Palette* palette);
+    // Gives the palette away.
+    Palette* DetachPalette();
 
     // Rebuilds the 32 row addresses from the level block and the row size.
     void RebuildRows();
@@ -63,6 +69,11 @@ public:
     // colour at level k, then an ease-in to a light colour (or b x the colour).
     void BuildRamp(const uint8_t (&dark)[3], float darkFactor, const uint8_t (&light)[3], float lightFactor,
                    int32_t split);
+    // Types 1 and 2: the levels follow a curve drawn in a PCX picture (see
+    // the .cpp), from the colour (r, g, b) / 256 at no light to the palette
+    // colour x scale / 256 at the curve's value 1. A picture whose graph has
+    // no width or height leaves the table unchanged.
+    void BuildFromPicture(float r, float g, float b, const char* pictureName, float scale);
     // The source path's name without its last three characters, then "s08",
     // "s15" or "s16" by type, then the source extension.
     void MakeFileName(const char* sourcePath, std::string& out) const;
@@ -82,6 +93,6 @@ private:
     int32_t rowSize_ = 0;
     std::unique_ptr<ByteArray> levels_;  // never null
     std::array<uint8_t*, kLevels> rows_{};
-    std::array<uint8_t, kPaletteBytes> palette_{};
+    std::unique_ptr<Palette> palette_;
     int32_t tableType_ = 3;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/files/File.h"
+#include "display/canvas/PixelBuffer.h"
 
 namespace {
 
@@ -19,7 +20,17 @@ Texture_3D::Texture_3D(int n)
     SetSize(n);
 }
 
+Texture_3D::Texture_3D(const PixelBuffer& bitmap, int32_t x, int32_t y, int n)
+{
+    CreateFromBitmap(bitmap, x, y, n);
+}
+
 Texture_3D::~Texture_3D() = default;
+
+int Texture_3D::CreateFromBitmap(const PixelBuffer& bitmap, int32_t x, int32_t y, int n)
+{
+    return CreateFromPixels(bitmap.Pixels(), bitmap.Width(), bitmap.Width(), bitmap.Height(), x, y, n);
+}
 
 void Texture_3D::SetGeometry(uint32_t n)
 {

@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "base/persistence/PersistentObject.h"
+
+class PixelBuffer;
 #include "base/persistence/ByteArray.h"
 
 class Texture_3D : public TaggedObject {
@@ -22,6 +24,8 @@ public:
     Texture_3D();
     // Side 1 << n, zero texels. An exponent above the largest gives a 1 x 1 texture.
     explicit Texture_3D(int n);
+    // As CreateFromBitmap on a new texture.
+    Texture_3D(const PixelBuffer& bitmap, int32_t x, int32_t y, int n);
     ~Texture_3D() override;
 
     Texture_3D(const Texture_3D&) = delete;
@@ -35,6 +39,8 @@ public:
     // 0; answers 1 when the whole square lay inside the bitmap, else 0.
     int CreateFromPixels(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t x,
                          int32_t y, int n);
+    // The same from an 8-bit pixel buffer: rows one buffer line apart.
+    int CreateFromBitmap(const PixelBuffer& bitmap, int32_t x, int32_t y, int n);
 
     // count texels of row y from column x (both wrapped), continuing at
     // column 0 at the row's end; answers count (0 for a count below 1).

@@ -251,8 +251,7 @@ TEST_F(DrawPolygonTest, HalfHeightWritesRowTwoY)
 
 TEST_F(DrawPolygonTest, WhatCannotBeDrawnIsSkipped)
 {
-    uint8_t rgb[768] = {};
-    ShadeTable_3D table8(0, rgb);
+    ShadeTable_3D table8(0, new Palette());
     Texture_3D small(4);
     struct Case {
         const char* what;

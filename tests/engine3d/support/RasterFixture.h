@@ -107,8 +107,7 @@ std::unique_ptr<Texture_3D> MakeTexture(Pattern pattern)
 // A 16-bit table whose entry (L, c) is (L << 8) | c.
 inline std::unique_ptr<ShadeTable_3D> MakeLevelTable16()
 {
-    uint8_t rgb[768] = {};
-    auto t = std::make_unique<ShadeTable_3D>(2, rgb);
+    auto t = std::make_unique<ShadeTable_3D>(2, new Palette());
     for (int level = 0; level < 32; ++level)
         for (int c = 0; c < 256; ++c) {
             const uint16_t e = static_cast<uint16_t>(level << 8 | c);
@@ -121,8 +120,7 @@ inline std::unique_ptr<ShadeTable_3D> MakeLevelTable16()
 // An 8-bit table whose entry (L, c) is (c + L) & 255.
 inline std::unique_ptr<ShadeTable_3D> MakeLevelTable8()
 {
-    uint8_t rgb[768] = {};
-    auto t = std::make_unique<ShadeTable_3D>(0, rgb);
+    auto t = std::make_unique<ShadeTable_3D>(0, new Palette());
     for (int level = 0; level < 32; ++level)
         for (int c = 0; c < 256; ++c)
             t->LevelData()[level * 256 + c] = static_cast<uint8_t>(c + level);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/canvas/Palette.h"
 #include "engine3d/texture/ShadeTable_3D.h"
 #include "tests/engine3d/support/RecordFixture.h"
 #include "tools/fixturegen/TextureFixtures.h"
@@ -15,17 +16,21 @@ using fixturegen::LeWriter;
 
 namespace {
 
-struct Rgb {
-    uint8_t bytes[768];
-    explicit Rgb(const std::vector<uint8_t>& v) { std::memcpy(bytes, v.data(), 768); }
-};
+// A palette with the 256 colours of 768 RGB bytes, for a table to take over.
+Palette* MakePalette(const std::vector<uint8_t>& rgb)
+{
+    auto* palette = new Palette();
+    for (int i = 0; i < 256; ++i)
+        palette->SetColour(i, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+    return palette;
+}
 
 } // namespace
 
 TEST(ShadeTable_3D, PackColour)
 {
-    const Rgb palette(fixturegen::RampPalette());
-    const ShadeTable_3D t15(1, palette.bytes), t16(2, palette.bytes), t8(0, palette.bytes);
+    const std::vector<uint8_t> palette = fixturegen::RampPalette();
+    const ShadeTable_3D t15(1, MakePalette(palette)), t16(2, MakePalette(palette)), t8(0, MakePalette(palette));
     EXPECT_EQ(t16.PackColour(1.0f, 0.5f, 0.0f), (31 << 11) | (32 << 5));
     EXPECT_EQ(t15.PackColour(1.0f, 0.5f, 0.0f), (31 << 10) | (16 << 5));
     EXPECT_EQ(t16.PackColour(-0.5f, 1.0f, 7.0f), (63 << 5) | 31);
@@ -34,8 +39,8 @@ TEST(ShadeTable_3D, PackColour)
 
 TEST(ShadeTable_3D, ConstructionFillsEveryLevelWithFullColour)
 {
-    const Rgb palette(fixturegen::RampPalette());
-    const ShadeTable_3D t8(0, palette.bytes), t16(2, palette.bytes), t15(1, palette.bytes);
+    const std::vector<uint8_t> palette = fixturegen::RampPalette();
+    const ShadeTable_3D t8(0, MakePalette(palette)), t16(2, MakePalette(palette)), t15(1, MakePalette(palette));
     EXPECT_TRUE(t8.IsDrawable8());
     EXPECT_FALSE(t8.IsDrawable16());
     EXPECT_TRUE(t16.IsDrawable16());
@@ -61,14 +66,13 @@ TEST(ShadeTable_3D, FogAndRamp)
     std::vector<uint8_t> grey;
     for (int i = 0; i < 256; ++i)
         grey.insert(grey.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)});
-    const Rgb palette(grey);
-    ShadeTable_3D fog(0, palette.bytes);
+    ShadeTable_3D fog(0, MakePalette(grey));
     fog.BuildFog(0, 0, 0, 32, 1.0f, 1.0f);
     EXPECT_EQ(fog.Entry(0, 200), 1);
     EXPECT_EQ(fog.Entry(31, 200), 200);
     EXPECT_EQ(fog.Entry(16, 200), 100);
 
-    ShadeTable_3D ramp(2, palette.bytes);
+    ShadeTable_3D ramp(2, MakePalette(grey));
     const uint8_t black[3] = {0, 0, 0}, white[3] = {255, 255, 255};
     ramp.BuildRamp(black, 0.0f, white, 0.0f, 16);
     EXPECT_EQ(ramp.Entry(0, 128), 0);
@@ -76,18 +80,18 @@ TEST(ShadeTable_3D, FogAndRamp)
     EXPECT_EQ(ramp.Entry(16, 128), ramp.PackColour(0.5f, 0.5f, 0.5f));
     EXPECT_EQ(ramp.Entry(31, 128), ramp.PackColour(255.0f / 256, 255.0f / 256, 255.0f / 256));
     // The 16-bit builders leave an 8-bit table alone.
-    ShadeTable_3D keep(0, palette.bytes);
+    ShadeTable_3D keep(0, MakePalette(grey));
     keep.BuildRamp(black, 0.0f, white, 0.0f, 16);
     EXPECT_EQ(keep.Entry(0, 128), 128);
 }
 
 TEST(ShadeTable_3D, MakeFileName)
 {
-    const Rgb palette(fixturegen::RampPalette());
+    const std::vector<uint8_t> palette = fixturegen::RampPalette();
     std::string name;
-    ShadeTable_3D(2, palette.bytes).MakeFileName("c:\\gfx\\pal\\abcxyz.pal", name);
+    ShadeTable_3D(2, MakePalette(palette)).MakeFileName("c:\\gfx\\pal\\abcxyz.pal", name);
     EXPECT_EQ(name, "abcs16.pal");
-    ShadeTable_3D(0, palette.bytes).MakeFileName("abcxyz.pal", name);
+    ShadeTable_3D(0, MakePalette(palette)).MakeFileName("abcxyz.pal", name);
     EXPECT_EQ(name, "abcs08.pal");
     ShadeTable_3D().MakeFileName("ab.pal", name);
     EXPECT_EQ(name, ".pal");
@@ -104,7 +108,7 @@ TEST_F(ShadeTableRecord, S16RoundTrip)
     EXPECT_TRUE(t.IsDrawable16());
     EXPECT_EQ(t.Entry(17, 0xAB), (17 << 8) | 0xAB);
     EXPECT_EQ(t.Row(31), t.LevelData() + 31 * 512);
-    EXPECT_EQ(t.PaletteColours()[3 * 5 + 1], 250);
+    EXPECT_EQ(t.GetPalette()->Rgb()[3 * 5 + 1], 250);
     EXPECT_EQ(Written([&](File& f) { return t.TaggedWrite(f); }), file);
 
     // An .s08 with an odd step and capacity, and the empty table.
@@ -144,8 +148,7 @@ TEST_F(ShadeTableRecord, MalformedTablesAreRefused)
         {"capacity not the size raised to the step", fixturegen::ShadeTableFile(512, 2, rgb, levels, 16, 100)},
     };
     for (const Case& c : cases) {
-        const Rgb palette(rgb);
-        ShadeTable_3D t(0, palette.bytes);
+        ShadeTable_3D t(0, MakePalette(rgb));
         EXPECT_EQ(ReadBack(c.bytes, [&](File& f) { return t.TaggedRead(f); }), 0) << c.what;
         EXPECT_EQ(t.TableType(), 0) << c.what;
         EXPECT_TRUE(t.IsDrawable8()) << c.what;
