@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine3d/raster/RasterState.h"
+#include "engine3d/texture/VECT.h"
 #include "tests/engine3d/support/RasterFixture.h"
 
 using namespace rastertest;
@@ -85,4 +86,18 @@ TEST(RasterState, RasterColour)
     EXPECT_EQ(RasterColour(0x40, 9 << 16), 0x40404040u);
     SetRasterColourMode(2);
     EXPECT_EQ(RasterColour(0x40, 9 << 16), 0x00400040u);
+}
+
+TEST(RasterState, TheRenderContextSetsTheBiasesInForce)
+{
+    SetRasterEdgeBias(1, 2);
+    SetRasterHalfHeight(1);
+    VECT context;
+    const RasterState& s = GetRasterState();
+    EXPECT_EQ(s.leftEdgeBias, 0xFFFF);
+    EXPECT_EQ(s.rightEdgeBias, 0x0000);
+    EXPECT_EQ(s.drawerHalfHeight, 0);
+    EXPECT_EQ(s.shadingMode, 0);
+    EXPECT_EQ(s.colourMode, 0);
+    EXPECT_EQ(GetReciprocalTable()[1023], 1049601);
 }
