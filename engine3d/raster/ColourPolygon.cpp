@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "display/canvas/SpanMask.h"
-#include "engine3d/raster/CoverSpan.h"
 #include "engine3d/raster/PolygonStep.h"
 #include "engine3d/raster/RasterLine.h"
 #include "engine3d/texture/ShadeTable_3D.h"

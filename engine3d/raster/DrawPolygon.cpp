@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "display/canvas/SpanMask.h"
-#include "engine3d/raster/CoverSpan.h"
 #include "engine3d/raster/PainterSpans.h"
 #include "engine3d/raster/PolygonStep.h"
 #include "engine3d/raster/RasterLine.h"
