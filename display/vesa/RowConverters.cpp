@@ -1,6 +1,8 @@
 #include "display/vesa/RowConverters.h"
 
 #include "display/canvas/Canvas.h"
+#include "display/canvas/SpanRecordList.h"
+#include "platform/LinearMemory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -183,4 +185,40 @@ void DoubleRowsAlternating(const Canvas& source, Canvas& destination, const std:
 void DoubleRows(const Canvas& source, Canvas& destination, const std::uint8_t* blend)
 {
     DoubleCanvasRows(source, destination, blend, false);
+}
+
+namespace {
+
+void CopyRun(const std::uint8_t* source, std::uint32_t destination, int bytes)
+{
+    if (bytes <= 0)
+        return;
+    const std::uint32_t size = static_cast<std::uint32_t>(bytes) & ~3u; // double words
+    if (std::uint8_t* to = platform::LinearMemory::Instance().ToHost(destination, size))
+        std::memcpy(to, source, size);
+}
+
+} // namespace
+
+const SpanRecord* CopySpanGroup(const SpanRecord* records)
+{
+    const SpanRecord* r = records;
+    if (r->length == SpanRecordList::kTerminatorLength)
+        return r;
+    if (r->length >= 0)
+        CopyRun(r->source, r->destination, r->length);
+    else if (r->length2 == 0)
+        CopyRun(r->source, r->destination, -r->length);
+    else
+        CopyRun(r->source + (-r->length), r->destination2, r->length2);
+    for (++r; r->length != SpanRecordList::kTerminatorLength; ++r) {
+        if (r->length >= 0) {
+            CopyRun(r->source, r->destination, r->length);
+            continue;
+        }
+        if (r->length2 != 0)
+            CopyRun(r->source, r->destination, -r->length);
+        break;
+    }
+    return r;
 }

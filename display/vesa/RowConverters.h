@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class Canvas;
+struct SpanRecord;
 
 // Each source byte i becomes the 16-bit word table[i].
 void ConvertRows8To16(const std::uint8_t* source, std::uint8_t* destination, std::ptrdiff_t sourceGap,
@@ -31,6 +32,18 @@ void CopyRows8Transparent(const std::uint8_t* source, std::uint8_t* destination,
 // Each 16-bit word w becomes table[w] (65,536 entries).
 void TranslateWords(const std::uint8_t* source, std::uint8_t* destination, const std::uint16_t* table,
                     int count);
+
+// One bank group of span records (the video driver's presentation of a span
+// record list): from the group's first record, copies each run's bytes
+// (multiples of 4, as double words) from its source to its display address
+// (a linear or window address, turned into host memory by the machine's
+// translation). The first record copies its run, or, when its count is
+// negative, |count| bytes (second count 0) or its second part: second-count
+// bytes from |count| bytes into the source to the second destination. A
+// later record with a negative count ends the group (after copying its first
+// part when it has a second one) and starts the next. Returns the record that
+// starts the next group, or the terminator (count -32768).
+const SpanRecord* CopySpanGroup(const SpanRecord* records);
 
 // Per pair of lines: the first in even phase, the second in odd phase; an odd
 // last line in even phase. DoubleLineOdd swaps the phases.

@@ -2,6 +2,8 @@
 
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
+#include "display/canvas/SpanRecordList.h"
+#include "display/vesa/VesaBios.h"
 #include "tests/display/vesa/VesaTest.h"
 
 #include <cstring>
@@ -190,6 +192,52 @@ TEST_F(CanvasDoublers, ScaleCanvas2xAndTheRowDoublers)
         const std::uint8_t* row = destinationBuffer.Pixels() + r * 2 * width;
         EXPECT_EQ(std::vector<std::uint8_t>(row, row + 2 * width), Phase(bytes.data() + r * width, width, false, blend));
     }
+}
+
+} // namespace
+
+namespace {
+
+class SpanGroups : public vesatest::VesaTest {};
+
+TEST_F(SpanGroups, CopySpanGroupCopiesOneBankGroupAndStopsAtTheNext)
+{
+    VbeControllerInfo controller;
+    VesaBios::GetControllerInfo(controller);
+    ASSERT_EQ(VesaBios::SetMode(0x111), 1); // banked
+    std::vector<std::uint8_t> source(64);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<std::uint8_t>(0x80 + i);
+    const std::uint32_t window = 0xA0000;
+    std::vector<SpanRecord> records(5);
+    records[0] = {source.data(), window + 0x100, 0, 8, 0, 0, 0};
+    records[1] = {source.data() + 8, window + 0xFFF0, 0, 4, 0, 0, 0};
+    records[2] = {source.data() + 16, window + 0xFFF8, window, -8, 4, 0, 0}; // cut by the bank end
+    records[3] = {source.data() + 32, window + 0x20, 0, -4, 0, 0, 0};       // the next bank's first run
+    records[4].length = SpanRecordList::kTerminatorLength;
+
+    const SpanRecord* next = CopySpanGroup(records.data());
+    EXPECT_EQ(next, &records[2]) << "the cut run starts the next group";
+    ASSERT_EQ(VesaBios::SetWindow(0, 1), 1);
+    next = CopySpanGroup(next);
+    EXPECT_EQ(next, &records[3]);
+    next = CopySpanGroup(next);
+    EXPECT_EQ(next, &records[4]);
+    EXPECT_EQ(CopySpanGroup(next), &records[4]);
+
+    const std::uint8_t* memory = Card().Memory();
+    EXPECT_EQ(std::vector<std::uint8_t>(memory + 0x100, memory + 0x108),
+              std::vector<std::uint8_t>(source.begin(), source.begin() + 8));
+    EXPECT_EQ(memory[0x108], 0);
+    EXPECT_EQ(memory[0xFFF0], source[8]);
+    EXPECT_EQ(memory[0xFFF3], source[11]);
+    EXPECT_EQ(memory[0xFFF8], source[16]);
+    EXPECT_EQ(memory[0xFFFF], source[23]);
+    EXPECT_EQ(memory[0x10000], source[24]) << "the second part, in the next bank";
+    EXPECT_EQ(memory[0x10003], source[27]);
+    EXPECT_EQ(memory[0x10004], 0);
+    EXPECT_EQ(memory[0x10020], source[32]);
+    EXPECT_EQ(memory[0x10023], source[35]);
 }
 
 } // namespace
