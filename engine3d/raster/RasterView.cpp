@@ -285,13 +285,14 @@ SpanEdge* RasterView::AddEdgeUV(SpanEdge* at, int a, int b)
 
 SpanEdge* RasterView::AddEdgeUVLight(SpanEdge* at, int a, int b)
 {
-    SpanEdge* next = AddEdgeUV(at, a, b);
-    if (next != at) {
-        EdgeFrame f;
-        FrameEdge(cornerProjected[a], cornerProjected[b], f);
-        EdgeValue(at->light, at->lightStep, cornerLight[a], cornerLight[b], f);
-    }
-    return next;
+    EdgeFrame f;
+    if (!FrameEdge(cornerProjected[a], cornerProjected[b], f))
+        return at;
+    EdgeX(*at, cornerProjected[a], cornerProjected[b], f);
+    EdgeValue(at->u, at->uStep, cornerTexture[a].x, cornerTexture[b].x, f);
+    EdgeValue(at->v, at->vStep, cornerTexture[a].y, cornerTexture[b].y, f);
+    EdgeValue(at->light, at->lightStep, cornerLight[a], cornerLight[b], f);
+    return at + 1;
 }
 
 // ---------------------------------------------------------------------------

@@ -96,6 +96,8 @@ void WalkChains(const RasterView& view, const Target& t, Line& line)
                 return;
             const int32_t xl = l.x >> 16;
             const int32_t xr = std::min(r.x >> 16, t.width);
+            // The next line's coverage row is fetched while this one draws.
+            t.mask->Prefetch(static_cast<int32_t>(row + t.rowStep), xl);
             if (xl >= 0 && xr > xl)
                 line(static_cast<int32_t>(row), xl, xr, l, r);
             l.Advance<kUV, kLight>();

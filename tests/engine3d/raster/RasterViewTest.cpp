@@ -405,7 +405,7 @@ TEST_F(RasterViewTest, CoverageWritesEachPixelOnce)
     View().DrawAffineFlat(block);
     EXPECT_EQ(surface.Runs(12), (std::vector<std::pair<int32_t, int32_t>>{{10, 11}, {16, 19}}));
     // The skipped pixels still advance the texture: column 6 at x = 16.
-    EXPECT_EQ(surface.At(16, 12), Pixel(7, 3, 16 * 0 + (6 * 72817 >> 16)));
+    EXPECT_EQ(surface.At(16, 12), Pixel(7, 3, 6 * 72817 >> 16));
 }
 
 TEST_F(RasterViewTest, HalfHeightWritesEverySecondRow)
