@@ -357,7 +357,7 @@ bool RasterView::CanDraw(const CornerBlock& block) const
     return s.origin != nullptr && s.mask != nullptr && s.width > 0 && s.height > 0 && s.width <= kRasterMaxSize;
 }
 
-int RasterView::DrawPerspective(CornerBlock& block, int n, bool refreshCorners)
+int RasterView::DrawPerspective(CornerBlock& block, int n, bool refreshCorners, bool gouraudLights)
 {
     if (!gradientsUsable_ || !CanDraw(block))
         return 0;
@@ -372,8 +372,7 @@ int RasterView::DrawPerspective(CornerBlock& block, int n, bool refreshCorners)
     const int exponent = n < 0 ? 0 : (n > 10 ? 10 : n);
 
     // Gouraud with one light on every corner is drawn flat at that light.
-    const RasterState& state = GetRasterState();
-    bool gouraud = state.shadingMode == 2;
+    bool gouraud = gouraudLights;
     if (gouraud) {
         bool equal = true;
         for (int i = 1; i < count; ++i)
@@ -402,30 +401,17 @@ int RasterView::DrawPerspective(CornerBlock& block, int n, bool refreshCorners)
 
 int RasterView::DrawPerspectiveFlat(CornerBlock& block, int n)
 {
-    // The flat path never interpolates lights, whatever the shading mode.
-    const int32_t mode = GetRasterState().shadingMode;
-    GetRasterState().shadingMode = 1;
-    const int result = DrawPerspective(block, n, true);
-    GetRasterState().shadingMode = mode;
-    return result;
+    return DrawPerspective(block, n, true, false);
 }
 
 int RasterView::DrawPerspectiveFlatPrepared(CornerBlock& block, int n)
 {
-    const int32_t mode = GetRasterState().shadingMode;
-    GetRasterState().shadingMode = 1;
-    const int result = DrawPerspective(block, n, false);
-    GetRasterState().shadingMode = mode;
-    return result;
+    return DrawPerspective(block, n, false, false);
 }
 
 int RasterView::DrawPerspectiveGouraud(CornerBlock& block, int n)
 {
-    const int32_t mode = GetRasterState().shadingMode;
-    GetRasterState().shadingMode = 2;
-    const int result = DrawPerspective(block, n, true);
-    GetRasterState().shadingMode = mode;
-    return result;
+    return DrawPerspective(block, n, true, true);
 }
 
 int RasterView::DrawAffineFlat(CornerBlock& block)

@@ -163,7 +163,7 @@ private:
     template <class MakeEdge>
     bool BuildChains(int n, MakeEdge&& make);
     bool CanDraw(const CornerBlock& block) const;
-    int DrawPerspective(CornerBlock& block, int n, bool refreshCorners);
+    int DrawPerspective(CornerBlock& block, int n, bool refreshCorners, bool gouraudLights);
 
     int cornerCount_ = 0;
     bool gradientsUsable_ = false;
