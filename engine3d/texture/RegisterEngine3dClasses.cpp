@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/persistence/ClassFactory.h"
+#include "engine3d/model/Object_3D.h"
 #include "engine3d/texture/ShadeTable_3D.h"
 #include "engine3d/texture/Texture_3D.h"
 
@@ -20,4 +21,5 @@ void RegisterEngine3dClasses()
 {
     RegisterClassTag(classtag::Texture3D, &Create<Texture_3D>);
     RegisterClassTag(classtag::ShadeTable3D, &Create<ShadeTable_3D>);
+    RegisterClassTag(classtag::Object3D, &Create<Object_3D>);
 }
