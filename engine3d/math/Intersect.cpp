@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine3d/math/AsinAcosTables.h"
+#include "engine3d/model/Object_3D.h"
+#include "engine3d/model/Patch_3D.h"
 
 int IntersectRayPlane(const Ray_3D& ray, const Plane_3D& plane, Vector& point, float& t)
 {
@@ -277,5 +279,179 @@ int IntersectRaySphere(const Ray_3D& ray, const Sphere_3D& sphere, Vector& point
     double root = std::sqrt(static_cast<double>(e) * (static_cast<double>(sphere.radiusSq) - h));
     t = static_cast<float>((wd - root) / e);
     point = ray.origin + ray.delta * t;
+    return 1;
+}
+
+int IntersectSegmentModel(const Segment_3D& seg, const Object_3D& model, Vector& point, float& t,
+                          int& patchIndex)
+{
+    // The box rejects most segments before any patch is touched.
+    Vector boxPoint;
+    float boxT;
+    int face;
+    if (!BoxEntry(seg.start, seg.end, model.Box(), boxPoint, boxT, face))
+        return 0;
+    const Vector* positions = model.Positions().Vectors();
+    const int count = model.Positions().Count();
+    float best = FLT_MAX;
+    int found = -1;
+    Vector bestPoint;
+    for (int i = 0; i < model.PatchCount(); ++i) {
+        const Patch_3D& patch = *model.GetPatch(i);
+        Plane_3D plane;
+        if (patch.ComputePlane(positions, count, plane) < 3)
+            continue;
+        Vector hit;
+        float th;
+        if (!IntersectSegmentPlane(seg, plane, hit, th))
+            continue;
+        // Strictly nearer only: of equal parameters the earlier patch stays.
+        if (th < best && patch.ContainsPoint(positions, count, plane, hit)) {
+            best = th;
+            bestPoint = hit;
+            found = i;
+        }
+    }
+    if (found < 0)
+        return 0;
+    point = bestPoint;
+    t = best;
+    patchIndex = found;
+    return 1;
+}
+
+int IntersectMovingSpherePatch(const Vector& from, const Vector& to, float r, const Patch_3D& patch,
+                               const Vector* positions, int positionCount, Vector& point, float& t,
+                               Plane_3D& plane)
+{
+    const int n = patch.CornerCount();
+    if (n < 3)
+        return 0;
+    for (int i = 0; i < n; ++i) {
+        const int v = patch.Corner(i)->vertex;
+        if (v < 0 || v >= positionCount)
+            return 0;
+    }
+    auto cornerAt = [&](int i) -> const Vector& { return positions[patch.Corner(i)->vertex]; };
+    Plane_3D patchPlane;
+    patch.ComputePlane(positions, positionCount, patchPlane);
+    const Vector normal = patchPlane.Normal();
+    const Vector v = to - from;
+
+    // 1. - 3. The sphere starts in front of the patch (or touching it),
+    //    approaches it or moves along it, and ends within reach.
+    const float dF = patchPlane.Distance(from);
+    if (dF < -r)
+        return 0;
+    const float dT = patchPlane.Distance(to);
+    if (!(dF >= dT && dT <= r))
+        return 0;
+    float q = Dot(normal, v);
+    if (std::fabs(q) < kIntersectEpsilon)
+        return 0;
+    float tt = (r - dF) / q;
+    if (tt > 1.0f)
+        return 0;
+    // 4. The touching point on the plane.
+    Vector touch = from + v * tt - normal * r;
+
+    // The edge normal of the edge from corner i - 1 to corner i (the first
+    // from the last corner to corner 0), unit length unless zero.
+    auto edgeNormal = [&](int i, Vector& e) {
+        const int prev = i == 0 ? n - 1 : i - 1;
+        e = cornerAt(i) - cornerAt(prev);
+        Vector g = Cross(normal, e);
+        const float length = std::sqrt(g.SquaredLength());
+        if (length != 0.0f)
+            g = g * (1.0f / length);
+        return g;
+    };
+
+    // 5. Face contact: the point inside the polygon grown outward by r.
+    bool inside = true;
+    for (int i = 0; i < n && inside; ++i) {
+        Vector e;
+        const Vector g = edgeNormal(i, e);
+        const Vector& start = cornerAt(i == 0 ? n - 1 : i - 1);
+        if (Dot(Cross(touch - g * r - start, e), normal) < 0.0f)
+            inside = false;
+    }
+    if (inside && tt > 0.0f) {
+        point = touch;
+        t = tt;
+        plane = patchPlane;
+        return 1;
+    }
+
+    // 6. Edge contact: the first edge whose plane the sphere starts beyond
+    //    by at least r, approaches, and ends within reach of. No other edge
+    //    is tried after it.
+    int edge = -1;
+    Vector g, e;
+    float gF = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const Vector gi = edgeNormal(i, e);
+        const Vector& start = cornerAt(i == 0 ? n - 1 : i - 1);
+        const float offset = Dot(gi, start);
+        const float fromSide = Dot(gi, from) - offset;
+        const float toSide = Dot(gi, to) - offset;
+        if (fromSide >= r && fromSide >= toSide && toSide <= r) {
+            edge = i;
+            g = gi;
+            gF = fromSide;
+            break;
+        }
+    }
+    if (edge < 0)
+        return 0;
+    const Vector& start = cornerAt(edge == 0 ? n - 1 : edge - 1);
+    const Vector& end = cornerAt(edge);
+    q = Dot(g, v);
+    if (std::fabs(q) < kIntersectEpsilon)
+        return 0;
+    tt = (r - gF) / q;
+    if (tt > 1.0f)
+        return 0;
+    touch = from + v * tt - g * r;
+    if (std::fabs(patchPlane.Distance(touch)) > r)
+        return 0;
+    if (Dot(touch - start, e) < 0.0f || Dot(touch - end, e) > 0.0f)
+        return 0;
+    point = touch;
+    t = tt;
+    plane = Plane_3D(g.x, g.y, g.z, -Dot(g, start));
+    return 1;
+}
+
+int IntersectMovingSphereModel(const Vector& from, const Vector& to, float r, const Object_3D& model,
+                               Vector& centre, float& t, int& patchIndex, Plane_3D& plane)
+{
+    Vector boxPoint;
+    float boxT;
+    if (!IntersectMovingSphereBox(from, to, r, model.Box(), boxPoint, boxT))
+        return 0;
+    const Vector* positions = model.Positions().Vectors();
+    const int count = model.Positions().Count();
+    float best = FLT_MAX;
+    int found = -1;
+    Plane_3D bestPlane;
+    for (int i = 0; i < model.PatchCount(); ++i) {
+        Vector hit;
+        float th;
+        Plane_3D contactPlane;
+        if (!IntersectMovingSpherePatch(from, to, r, *model.GetPatch(i), positions, count, hit, th, contactPlane))
+            continue;
+        if (th < best) {
+            best = th;
+            found = i;
+            bestPlane = contactPlane;
+        }
+    }
+    if (found < 0)
+        return 0;
+    centre = from + (to - from) * best;
+    t = best;
+    patchIndex = found;
+    plane = bestPlane;
     return 1;
 }

@@ -57,3 +57,25 @@ int IntersectMovingSphereBox(const Vector& from, const Vector& to, float r, cons
 // inside or on the sphere (point = origin, t = 0); otherwise 1 when the line
 // passes nearer than the radius, with the entry point and its parameter.
 int IntersectRaySphere(const Ray_3D& ray, const Sphere_3D& sphere, Vector& point, float& t);
+
+class Object_3D;
+class Patch_3D;
+
+// The nearest crossing of the segment with a patch of the model: the box
+// first (a segment that misses it touches no patch), then every patch in
+// index order; of equal parameters the earlier patch wins.
+int IntersectSegmentModel(const Segment_3D& seg, const Object_3D& model, Vector& point, float& t,
+                          int& patchIndex);
+// First contact of a sphere moving from `from` to `to` with one patch whose
+// corners index the positions: a face contact (the point on the patch
+// surface, the patch plane), else a contact with the first edge that
+// qualifies (the point on the edge, the edge's plane). Patches of fewer than
+// three corners are never touched.
+int IntersectMovingSpherePatch(const Vector& from, const Vector& to, float r, const Patch_3D& patch,
+                               const Vector* positions, int positionCount, Vector& point, float& t,
+                               Plane_3D& plane);
+// First contact of a moving sphere with any patch of the model (the box
+// grown by 1.02 r first); the point is the sphere's centre at contact; of
+// equal parameters the earlier patch wins.
+int IntersectMovingSphereModel(const Vector& from, const Vector& to, float r, const Object_3D& model,
+                               Vector& centre, float& t, int& patchIndex, Plane_3D& plane);
