@@ -387,7 +387,10 @@ int ModelNode::MountOnPatch(const ModelNode& parent, const Vector& relative, flo
     Vector f = p1 - p0;
     f.Normalize();
     const Vector up = patchPlane.Normal();
-    const Vector right = Cross(up, f);
+    // The right axis completes forward and up to a rotation: forward x up.
+    // (The other order, up x forward, gives the mirror image of a rotation,
+    // whose angles rebuild a frame tilted the other way on a sloping patch.)
+    const Vector right = Cross(f, up);
     worldRotation.m00 = right.x;
     worldRotation.m10 = right.y;
     worldRotation.m20 = right.z;

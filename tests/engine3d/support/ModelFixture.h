@@ -87,6 +87,14 @@ inline std::vector<int>& DrawLog()
     return log;
 }
 
+// The render context's and the rasteriser's shading modes at each draw of a
+// RecordingPatch, as 10 x the one plus the other.
+inline std::vector<int>& ShadingLog()
+{
+    static std::vector<int> log;
+    return log;
+}
+
 // An untextured patch over the given vertex keys that logs its draws
 // instead of drawing.
 class RecordingPatch : public PatchNorm_3D {
@@ -100,6 +108,7 @@ public:
     int Draw(Camera&) override
     {
         DrawLog().push_back(id_);
+        ShadingLog().push_back(10 * RenderContext().shadingMode + GetRasterState().shadingMode);
         return 1;
     }
     int DrawClipped(Camera&, int32_t) override
