@@ -138,8 +138,9 @@ std::vector<uint8_t> ModelRecord(const ModelSpec& spec, const ModelOptions& opti
     // Each list: S entries, the first U of them patch keys (the rest are
     // not read; they repeat the last key).
     const std::vector<std::vector<int32_t>> lists = ModelDrawOrders(spec);
+    const int32_t entries = options.listEntries >= 0 ? options.listEntries : s;
     for (const std::vector<int32_t>& list : lists) {
-        for (int32_t i = 0; i < s; ++i) {
+        for (int32_t i = 0; i < entries; ++i) {
             const int32_t index = list.empty() ? -1 : list[static_cast<size_t>(i < p ? i : p - 1)];
             w.I32(index >= 0 ? spec.patches[static_cast<size_t>(index)].key : -1);
         }

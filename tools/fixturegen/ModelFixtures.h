@@ -66,6 +66,7 @@ struct ModelOptions {
     int32_t s = 0;
     bool overrideU = false;
     int32_t u = 0;
+    int32_t listEntries = -1;         // >= 0: entries written per list instead of S
     bool trailingBlocks = true;       // the four blocks of 4, 5, 6, 7
 };
 
