@@ -37,7 +37,12 @@ function(game_test_suite subsystem)
   endif()
   set(exe ${subsystem}_tests)
   add_executable(${exe} ${srcs})
-  target_link_libraries(${exe} PRIVATE ${subsystem} ${ARG_DEPENDS} testsupport
+  # A suite without a library of its own name (the tools) links only what it
+  # names.
+  if(TARGET ${subsystem})
+    target_link_libraries(${exe} PRIVATE ${subsystem})
+  endif()
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPENDS} testsupport
                         GTest::gtest GTest::gmock)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
