@@ -168,6 +168,26 @@ public:
     void Out16(std::uint16_t port, std::uint16_t value);
     PortBus& Ports() { return ports_; }
 
+    // --- the display -------------------------------------------------------
+    // The display card registers its scanout: the current mode's picture as
+    // 0x00RRGGBB pixels, top row first (false when there is nothing to show,
+    // such as a text mode the card does not draw). It tells the machine when
+    // the picture may have changed (video memory written, DAC changed, mode
+    // set) and when its beam enters the vertical retrace; a backend with a
+    // window shows the picture then (at the retrace, and at least 60 times a
+    // second while the picture keeps changing).
+    using Scanout = std::function<bool(std::vector<std::uint32_t>& pixels, int& width, int& height)>;
+    void SetScanout(Scanout scanout) { scanout_ = std::move(scanout); ++pictureGeneration_; }
+    bool HasScanout() const { return static_cast<bool>(scanout_); }
+    bool RunScanout(std::vector<std::uint32_t>& pixels, int& width, int& height)
+    {
+        return scanout_ && scanout_(pixels, width, height);
+    }
+    void NotePictureChange() { ++pictureGeneration_; }
+    std::uint64_t PictureGeneration() const { return pictureGeneration_; }
+    void NoteVerticalRetrace() { ++retraces_; }
+    std::uint64_t VerticalRetraces() const { return retraces_; }
+
     // --- devices -----------------------------------------------------------
     KeyboardController& Keyboard() { return *keyboard_; }
     DosConsole& Console() { return *console_; }
@@ -213,6 +233,9 @@ private:
     std::unique_ptr<MixerChip> mixerChip_;
     std::unique_ptr<SoundKit> kit_;
     std::unique_ptr<HostMouse> pointer_;
+    Scanout scanout_;
+    std::uint64_t pictureGeneration_ = 0;
+    std::uint64_t retraces_ = 0;
 };
 
 // The waiting place of a loop: Wait ("Keyboard::GetKey").

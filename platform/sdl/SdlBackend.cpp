@@ -81,10 +81,25 @@ struct SdlBackend::State {
     SDL_Joystick* joystick = nullptr;
     SDL_JoystickID joystickId = -1;
 
-    // Window (when the machine shows a picture).
+    // Window (made when the machine first has a picture to show).
     SDL_Window* window = nullptr;
-    int pictureWidth = 640;
-    int pictureHeight = 480;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    bool videoFailed = false;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    std::vector<std::uint32_t> pixels;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    std::uint64_t shownGeneration = ~std::uint64_t{0};
+    std::uint64_t shownRetraces = 0;
+    std::uint64_t lastShow = 0;
+    bool exposed = false;
+    int frames = 0;
+
+    bool OpenWindow(int width, int height);
+    void ShowPicture(Machine& machine, std::uint64_t now);
+    void Draw();
 
     void Shutdown()
     {
@@ -97,11 +112,21 @@ struct SdlBackend::State {
             SDL_JoystickClose(joystick);
             joystick = nullptr;
         }
-        if (window != nullptr) {
-            SDL_DestroyWindow(window);
-            window = nullptr;
-        }
+        CloseWindow();
         SDL_Quit();
+    }
+
+    void CloseWindow()
+    {
+        if (texture != nullptr)
+            SDL_DestroyTexture(texture);
+        if (renderer != nullptr)
+            SDL_DestroyRenderer(renderer);
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+        texture = nullptr;
+        renderer = nullptr;
+        window = nullptr;
     }
 
     unsigned Modifiers() const
@@ -182,8 +207,7 @@ SdlBackend::~SdlBackend()
             SDL_CloseAudioDevice(state_->audio);
         if (state_->joystick != nullptr)
             SDL_JoystickClose(state_->joystick);
-        if (state_->window != nullptr)
-            SDL_DestroyWindow(state_->window);
+        state_->CloseWindow();
     }
 }
 
@@ -300,6 +324,10 @@ void SdlBackend::PumpInput(Machine& machine)
             pointer.Push(HostMouseEvent{now, px, py, buttons});
             break;
         }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                s.exposed = true;
+            break;
         case SDL_JOYDEVICEADDED:
             if (s.joystick == nullptr) {
                 s.joystick = SDL_JoystickOpen(e.jdevice.which);
@@ -319,6 +347,8 @@ void SdlBackend::PumpInput(Machine& machine)
         }
     }
 
+    s.ShowPicture(machine, now);
+
     if (s.joystick != nullptr) {
         JoystickState j;
         j.connected = true;
@@ -329,6 +359,104 @@ void SdlBackend::PumpInput(Machine& machine)
             j.buttons[i] = i < buttons && SDL_JoystickGetButton(s.joystick, i) != 0;
         machine.Joystick().SetState(j);
     }
+}
+
+// The picture is shown again when the card's beam has entered a vertical
+// retrace since the last showing or a 60th of a second has passed, provided
+// the picture changed (or the window needs drawing).
+void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
+{
+    constexpr std::uint64_t FrameTime = 1000000 / 60;
+    if (videoFailed || !machine.HasScanout())
+        return;
+    const bool changed = machine.PictureGeneration() != shownGeneration;
+    if (!changed && !exposed)
+        return;
+    const bool due = machine.VerticalRetraces() != shownRetraces || now - lastShow >= FrameTime ||
+                     shownGeneration == ~std::uint64_t{0};
+    if (!due && !exposed)
+        return;
+    if (changed) {
+        int width = 0;
+        int height = 0;
+        if (!machine.RunScanout(pixels, width, height) || width <= 0 || height <= 0 ||
+            pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+            return;
+        pictureWidth = width;
+        pictureHeight = height;
+        machine.Pointer().SetScreenSize(width, height);
+        if (window == nullptr && !OpenWindow(width, height))
+            return;
+        if (texture == nullptr || textureWidth != width || textureHeight != height) {
+            if (texture != nullptr)
+                SDL_DestroyTexture(texture);
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+            if (texture == nullptr) {
+                std::fprintf(stderr, "machine: no picture texture: %s\n", SDL_GetError());
+                videoFailed = true;
+                return;
+            }
+            textureWidth = width;
+            textureHeight = height;
+        }
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+        shownGeneration = machine.PictureGeneration();
+    }
+    if (window == nullptr)
+        return;
+    shownRetraces = machine.VerticalRetraces();
+    lastShow = now;
+    exposed = false;
+    Draw();
+}
+
+bool SdlBackend::State::OpenWindow(int width, int height)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "machine: no window: %s\n", SDL_GetError());
+        videoFailed = true;
+        return false;
+    }
+    // Nearest-neighbour scaling keeps the pixels sharp; GAME_SCALE=linear
+    // smooths them instead.
+    const char* scale = std::getenv("GAME_SCALE");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scale != nullptr && std::strcmp(scale, "linear") == 0 ? "linear" : "nearest");
+    // The largest whole multiple of the picture that fits the desktop.
+    int factor = 1;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
+        while ((factor + 1) * width <= bounds.w && (factor + 1) * height <= bounds.h && factor < 4)
+            ++factor;
+    window = SDL_CreateWindow("undersea", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * factor,
+                              height * factor, SDL_WINDOW_RESIZABLE);
+    if (window != nullptr)
+        renderer = SDL_CreateRenderer(window, -1, 0);
+    if (window == nullptr || renderer == nullptr) {
+        std::fprintf(stderr, "machine: no window: %s\n", SDL_GetError());
+        CloseWindow();
+        videoFailed = true;
+        return false;
+    }
+    // The system draws its own mouse cursor.
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlBackend::State::Draw()
+{
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (texture != nullptr) {
+        const HostViewport v = Letterbox(outputWidth, outputHeight, pictureWidth, pictureHeight);
+        const SDL_Rect target{v.x, v.y, v.width, v.height};
+        SDL_RenderCopy(renderer, texture, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer);
+    ++frames;
 }
 
 bool SdlBackend::OpenAudio(int rate, VoiceMixer& mixer)
@@ -396,6 +524,16 @@ void SdlBackend::UnlockAudio()
 {
     if (state_->audio != 0)
         SDL_UnlockAudioDevice(state_->audio);
+}
+
+bool SdlBackend::HasWindow() const
+{
+    return state_->window != nullptr;
+}
+
+int SdlBackend::FramesShown() const
+{
+    return state_->frames;
 }
 
 void SdlBackend::InjectKey(int hostScanCode, bool pressed, bool repeat)

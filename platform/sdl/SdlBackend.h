@@ -18,6 +18,12 @@
 //   one-shot counts, the first four buttons).
 // - Sound: the voice mixer runs in the SDL audio callback; the sound kit's
 //   changes of voices happen under the audio device's lock.
+// - Video: a window shows the display card's scanout of the current mode
+//   (the machine's scanout), scaled to the window with the aspect kept
+//   (letterboxed), nearest-neighbour unless GAME_SCALE=linear, without the
+//   host's mouse cursor. It is refreshed when the card's beam enters the
+//   vertical retrace and at least 60 times a second while the picture
+//   changes; the window opens with the first picture.
 // - Closing the window ends the program through ProgramExit with its exit
 //   hooks run (exit code 0).
 //
@@ -64,6 +70,11 @@ public:
     // Forces the next PumpInput to read SDL's queue (it is read at most once a
     // millisecond otherwise).
     void PumpNow();
+
+    // The window: made when the machine first has a picture to show.
+    bool HasWindow() const;
+    // Pictures drawn into the window so far.
+    int FramesShown() const;
 
     struct State;
 

@@ -260,6 +260,44 @@ TEST_F(SdlBackendTest, MixerRunsInTheAudioCallback)
     EXPECT_FALSE(m.GetBackend().AudioOpen());
 }
 
+TEST_F(SdlBackendTest, WindowShowsTheScanoutWhenThePictureChanges)
+{
+    platform::Machine& m = TheMachine();
+    Pump();
+    EXPECT_FALSE(sdl->HasWindow()); // no picture yet
+    int scanouts = 0;
+    m.SetScanout([&](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+        ++scanouts;
+        width = 320;
+        height = 200;
+        pixels.assign(320 * 200, 0x00FF8000u + static_cast<std::uint32_t>(scanouts));
+        return true;
+    });
+    Pump();
+    ASSERT_TRUE(sdl->HasWindow());
+    EXPECT_EQ(scanouts, 1);
+    EXPECT_EQ(sdl->FramesShown(), 1);
+    EXPECT_EQ(m.Pointer().ScreenWidth(), 320);
+    // Nothing changed: no new scanout however long it waits.
+    m.Delay(40000);
+    EXPECT_EQ(scanouts, 1);
+    // A change is shown at the next retrace.
+    m.NotePictureChange();
+    m.NoteVerticalRetrace();
+    Pump();
+    EXPECT_EQ(scanouts, 2);
+    // Changes without retraces still reach the window within a 60th of a
+    // second: after 50 ms of changes at least two more pictures were shown.
+    const int before = sdl->FramesShown();
+    const std::uint64_t end = m.Now() + 50000;
+    while (m.Now() < end) {
+        m.NotePictureChange();
+        m.Wait("presenting");
+    }
+    EXPECT_GE(sdl->FramesShown() - before, 2);
+    m.SetScanout(nullptr);
+}
+
 #endif
 
 } // namespace
