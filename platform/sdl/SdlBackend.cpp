@@ -536,6 +536,34 @@ int SdlBackend::FramesShown() const
     return state_->frames;
 }
 
+bool SdlBackend::CaptureWindow(std::vector<std::uint32_t>& pixels, int& width, int& height)
+{
+    State& s = *state_;
+    if (s.renderer == nullptr)
+        return false;
+    // Draw again so that the back buffer holds the picture, then read it.
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+        return false;
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    if (s.texture != nullptr) {
+        const HostViewport v = Letterbox(w, h, s.pictureWidth, s.pictureHeight);
+        const SDL_Rect target{v.x, v.y, v.width, v.height};
+        SDL_RenderCopy(s.renderer, s.texture, nullptr, &target);
+    }
+    pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
+        return false;
+    SDL_RenderPresent(s.renderer);
+    for (std::uint32_t& p : pixels)
+        p &= 0x00FFFFFFu;
+    width = w;
+    height = h;
+    return true;
+}
+
 void SdlBackend::InjectKey(int hostScanCode, bool pressed, bool repeat)
 {
     SDL_Event e{};

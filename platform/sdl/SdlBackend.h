@@ -32,8 +32,10 @@
 
 #include "platform/Backend.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -75,6 +77,9 @@ public:
     bool HasWindow() const;
     // Pictures drawn into the window so far.
     int FramesShown() const;
+    // What the window shows now (bars included), as 0x00RRGGBB pixels, top
+    // row first; false without a window.
+    bool CaptureWindow(std::vector<std::uint32_t>& pixels, int& width, int& height);
 
     struct State;
 

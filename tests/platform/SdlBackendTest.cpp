@@ -9,6 +9,7 @@
 #include "platform/DosConsole.h"
 #include "platform/HostKeys.h"
 #include "platform/HostMouse.h"
+#include "platform/HostView.h"
 #include "platform/KeyboardController.h"
 #include "platform/Machine.h"
 #include "platform/ProgramExit.h"
@@ -295,6 +296,40 @@ TEST_F(SdlBackendTest, WindowShowsTheScanoutWhenThePictureChanges)
         m.Wait("presenting");
     }
     EXPECT_GE(sdl->FramesShown() - before, 2);
+    m.SetScanout(nullptr);
+}
+
+TEST_F(SdlBackendTest, WindowHoldsTheLetterboxedPictureNearestNeighbour)
+{
+    platform::Machine& m = TheMachine();
+    // A 4 x 2 picture of distinct colours in a window of the picture's size
+    // times the largest factor that fits the dummy display.
+    const std::uint32_t colours[8] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF,
+                                      0x808080, 0x123456, 0xABCDEF, 0x00FFFF};
+    m.SetScanout([&](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+        width = 4;
+        height = 2;
+        pixels.assign(colours, colours + 8);
+        return true;
+    });
+    Pump();
+    ASSERT_TRUE(sdl->HasWindow());
+    std::vector<std::uint32_t> shown;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(sdl->CaptureWindow(shown, w, h));
+    ASSERT_GT(w, 0);
+    const platform::HostViewport v = platform::Letterbox(w, h, 4, 2);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int px = 0;
+            int py = 0;
+            const bool inside = x >= v.x && x < v.x + v.width && y >= v.y && y < v.y + v.height;
+            platform::WindowToPicture(v, 4, 2, x, y, px, py);
+            const std::uint32_t want = inside ? colours[py * 4 + px] : 0;
+            ASSERT_EQ(shown[static_cast<std::size_t>(y) * w + x], want) << x << "," << y;
+        }
+    }
     m.SetScanout(nullptr);
 }
 
