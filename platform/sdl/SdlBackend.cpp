@@ -91,8 +91,9 @@ struct SdlBackend::State {
     std::vector<std::uint32_t> pixels;
     int pictureWidth = 0;
     int pictureHeight = 0;
-    std::uint64_t shownGeneration = ~std::uint64_t{0};
+    std::uint64_t shownGeneration = 0;
     std::uint64_t shownRetraces = 0;
+    std::uint64_t shownFrame = ~std::uint64_t{0};
     std::uint64_t lastShow = 0;
     bool exposed = false;
     int frames = 0;
@@ -361,24 +362,30 @@ void SdlBackend::PumpInput(Machine& machine)
     }
 }
 
-// The picture is shown again when the card's beam has entered a vertical
-// retrace since the last showing or a 60th of a second has passed, provided
-// the picture changed (or the window needs drawing).
+// The picture is shown again at the card's vertical retrace: once per frame
+// of its beam (70 a second), and at once when the program waits for the
+// retrace, provided the picture changed since it was last shown (the video
+// driver reports every present, palette change and mode set); twice a second
+// it is taken again anyway, for changes made past the driver.
 void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
 {
-    constexpr std::uint64_t FrameTime = 1000000 / 60;
+    constexpr std::uint64_t FramesPerSecond = 70;
+    constexpr std::uint64_t RefreshTime = 500000;
     if (videoFailed || !machine.HasScanout())
         return;
-    const bool changed = machine.PictureGeneration() != shownGeneration;
-    if (!changed && !exposed)
+    const std::uint64_t frame = now * FramesPerSecond / 1000000;
+    const bool retrace = frame != shownFrame || machine.VerticalRetraces() != shownRetraces;
+    const bool changed = machine.PictureGeneration() != shownGeneration || now - lastShow >= RefreshTime ||
+                         window == nullptr;
+    if (!(retrace && changed) && !exposed)
         return;
-    const bool due = machine.VerticalRetraces() != shownRetraces || now - lastShow >= FrameTime ||
-                     shownGeneration == ~std::uint64_t{0};
-    if (!due && !exposed)
-        return;
+    shownFrame = frame;
+    shownRetraces = machine.VerticalRetraces();
     if (changed) {
         int width = 0;
         int height = 0;
+        shownGeneration = machine.PictureGeneration();
+        lastShow = now;
         if (!machine.RunScanout(pixels, width, height) || width <= 0 || height <= 0 ||
             pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
             return;
@@ -400,12 +407,9 @@ void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
             textureHeight = height;
         }
         SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
-        shownGeneration = machine.PictureGeneration();
     }
     if (window == nullptr)
         return;
-    shownRetraces = machine.VerticalRetraces();
-    lastShow = now;
     exposed = false;
     Draw();
 }

@@ -21,9 +21,9 @@
 // - Video: a window shows the display card's scanout of the current mode
 //   (the machine's scanout), scaled to the window with the aspect kept
 //   (letterboxed), nearest-neighbour unless GAME_SCALE=linear, without the
-//   host's mouse cursor. It is refreshed when the card's beam enters the
-//   vertical retrace and at least 60 times a second while the picture
-//   changes; the window opens with the first picture.
+//   host's mouse cursor. It is refreshed at the card's vertical retrace
+//   (70 times a second, and when the program waits for the retrace) while
+//   the picture changes; the window opens with the first picture.
 // - Closing the window ends the program through ProgramExit with its exit
 //   hooks run (exit code 0).
 //

@@ -282,20 +282,21 @@ TEST_F(SdlBackendTest, WindowShowsTheScanoutWhenThePictureChanges)
     // Nothing changed: no new scanout however long it waits.
     m.Delay(40000);
     EXPECT_EQ(scanouts, 1);
-    // A change is shown at the next retrace.
+    // A change is shown at the next retrace (a program's wait for it).
     m.NotePictureChange();
     m.NoteVerticalRetrace();
     Pump();
     EXPECT_EQ(scanouts, 2);
-    // Changes without retraces still reach the window within a 60th of a
-    // second: after 50 ms of changes at least two more pictures were shown.
+    // Changes reach the window at every frame of the card's beam: after
+    // 100 ms of changes (7 frames at 70 a second) at least 6 more pictures
+    // were shown, more than 60 a second.
     const int before = sdl->FramesShown();
-    const std::uint64_t end = m.Now() + 50000;
+    const std::uint64_t end = m.Now() + 100000;
     while (m.Now() < end) {
         m.NotePictureChange();
         m.Wait("presenting");
     }
-    EXPECT_GE(sdl->FramesShown() - before, 2);
+    EXPECT_GE(sdl->FramesShown() - before, 6);
     m.SetScanout(nullptr);
 }
 
