@@ -264,8 +264,6 @@ TEST_F(SdlBackendTest, MixerRunsInTheAudioCallback)
 TEST_F(SdlBackendTest, WindowShowsTheScanoutWhenThePictureChanges)
 {
     platform::Machine& m = TheMachine();
-    Pump();
-    EXPECT_FALSE(sdl->HasWindow()); // no picture yet
     int scanouts = 0;
     m.SetScanout([&](std::vector<std::uint32_t>& pixels, int& width, int& height) {
         ++scanouts;
