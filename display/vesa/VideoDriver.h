@@ -40,12 +40,20 @@
 #pragma once
 
 #include "display/vesa/BankWalker.h"
+#include "display/vesa/VbeBlocks.h"
 
 #include <cstdint>
 
 class Canvas;
 class SpanRecordList;
 struct SpanModeInfo;
+
+namespace platform {
+class EngineStartup;
+}
+
+// The video driver's slot in the engine start-up.
+void RegisterVideoDriverSingleton(platform::EngineStartup& startup);
 
 class VideoDriver {
 public:
@@ -56,7 +64,10 @@ public:
 
     // The one instance: created by the start-up (or on first use), ended by
     // DestroyInstance. Creating it fills the text-mode restore slot of the
-    // program exit; destroying it empties the slot.
+    // program exit (fatal paths call it before their message) and registers
+    // its destruction with the program's exit, so that a program that ends
+    // with the restore flag set leaves the screen in text mode; destroying it
+    // empties the slot and takes the exit hook back.
     static VideoDriver& Instance();
     static void CreateInstance();
     static void DestroyInstance();
@@ -80,7 +91,7 @@ public:
     // offers one. 1 on success, 0 (current mode -1) otherwise.
     int SetMode(int id, int clear);
     // The 256-byte mode information of the id's VBE mode; 0 when there is none.
-    int GetModeInfo(int id, std::uint8_t* record);
+    int GetModeInfo(int id, VbeModeInfo& record);
     // Sets a VBE mode number directly, with SetMode's linear/banked choice.
     int SetVbeMode(int number);
     // Back to the BIOS mode saved at construction (3 unless it was 3 or 84).
@@ -95,8 +106,8 @@ public:
     int CurrentDisplayMode() const { return currentMode_; }
     int VbeVersion() const { return vbeVersion_; }
     std::uint8_t SavedBiosMode() const { return savedBiosMode_; }
-    const std::uint8_t* ModeInformation() const { return modeInfo_; }
-    const std::uint8_t* ControllerInformation() const { return controllerInfo_; }
+    const VbeModeInfo& ModeInformation() const { return modeInfo_; }
+    const VbeControllerInfo& ControllerInformation() const { return controllerInfo_; }
     // What a SpanRecordList needs of the current mode to bind its runs.
     SpanModeInfo SpanMode() const;
 
@@ -167,7 +178,7 @@ private:
     // piece; toScreen false reads the screen into the canvas.
     void Transfer(Canvas& canvas, int x, int y, int width, int height, int screenX, int screenY,
                   int canvasBytesPerPixel, Rule rule, bool toScreen, const std::uint16_t* table);
-    bool SearchMode(int id, std::uint16_t& number, std::uint8_t* info);
+    bool SearchMode(int id, std::uint16_t& number);
     int SetFoundMode(std::uint16_t number, bool keepMemory);
     void InitWalker(BankWalker& walker) const;
     // The host memory of a screen address (window or frame buffer).
@@ -176,8 +187,8 @@ private:
     bool NextScreenshotName(char* name, int size);
     void NotePicture() const;
 
-    std::uint8_t controllerInfo_[ControllerInfoSize] = {};
-    std::uint8_t modeInfo_[ModeInfoSize] = {};
+    VbeControllerInfo controllerInfo_;
+    VbeModeInfo modeInfo_;
     std::uint8_t* lineBuffer_ = nullptr;
     std::int32_t vbeVersion_ = 0;
     std::uint8_t savedBiosMode_ = 3;
