@@ -62,25 +62,6 @@ std::unique_ptr<VideoDriver>& InstancePointer()
 
 int g_exitHook = 0;
 
-// The doubling rule of PresentDoubled: even lines a, ab, b, bc, ..., z, z;
-// odd lines a, a, ab, b, bc, ..., z.
-void DoubleLine(const std::uint8_t* source, std::uint8_t* destination, int pixels, bool odd,
-                const std::uint8_t* blend)
-{
-    if (pixels <= 0)
-        return;
-    std::uint8_t* d = destination;
-    if (odd)
-        *d++ = source[0];
-    for (int i = 0; i + 1 < pixels; ++i) {
-        *d++ = source[i];
-        *d++ = blend[source[i] + 256 * source[i + 1]];
-    }
-    *d++ = source[pixels - 1];
-    if (!odd)
-        *d++ = source[pixels - 1];
-}
-
 void WriteWord(std::uint8_t* p, int value)
 {
     p[0] = static_cast<std::uint8_t>(value);
@@ -150,6 +131,11 @@ VideoDriver::VideoDriver()
     AllocTransferBuffer();
     vbeVersion_ = VesaBios::GetControllerInfo(controllerInfo_);
     lineBuffer_ = static_cast<std::uint8_t*>(mm.AllocFilled(LineBufferSize, 0));
+    // Palettes applied to the hardware go through the driver.
+    Palette::SetDacRangeWriter([](int first, int count, const std::uint8_t* rgb) {
+        if (VideoDriver::Exists())
+            VideoDriver::Instance().SetDacRange(first, count, rgb);
+    });
     currentBank_ = -1;
     bankedAccess_ = 0;
     screenshotCounter_ = 0;
@@ -159,6 +145,7 @@ VideoDriver::VideoDriver()
 
 VideoDriver::~VideoDriver()
 {
+    Palette::SetDacRangeWriter(nullptr);
     MemoryManager& mm = MemoryManager::Instance();
     mm.Free(lineBuffer_);
     lineBuffer_ = nullptr;
@@ -552,9 +539,11 @@ void VideoDriver::PresentDoubled(Canvas& canvas, int x, int y, int width, int he
         }
         std::uint8_t* screen = ScreenPointer(walker.address);
         for (int r = 0; r < walker.lines; ++r) {
+            // Even lines (from the first one drawn) in the even phase, odd
+            // lines in the odd one.
             if (lineOffset == 0)
-                DoubleLine(canvasRow + static_cast<std::ptrdiff_t>(line) * g.sourcePitch, lineBuffer_, pixels,
-                           (line & 1) != 0, blend);
+                DoubleOneLine(canvasRow + static_cast<std::ptrdiff_t>(line) * g.sourcePitch, lineBuffer_, pixels,
+                              (line & 1) != 0, blend);
             if (screen != nullptr)
                 std::memcpy(screen + static_cast<std::ptrdiff_t>(r) * GetPitch(), lineBuffer_ + lineOffset,
                             static_cast<std::size_t>(walker.bytesPerLine));

@@ -527,6 +527,29 @@ TEST_F(VideoDriverTest, DoubledLinesAlternateTheirPhase)
     EXPECT_EQ(std::vector<int>(line2, line2 + 6), (std::vector<int>{40, 40, 45, 50, 55, 60}));
 }
 
+TEST_F(VideoDriverTest, PalettesAreAppliedThroughTheDriver)
+{
+    VideoDriver& video = Start(platform::cards::Banked64());
+    ASSERT_EQ(video.SetMode(2, 1), 1);
+    Palette palette;
+    for (int i = 0; i < 256; ++i)
+        palette.SetColour(i, i, 255 - i, (i * 7) & 0xFF);
+    palette.Apply();
+    for (int i : {0, 1, 100, 255}) {
+        std::uint8_t r = 0, g = 0, b = 0;
+        video.GetDacColour(i, r, g, b);
+        EXPECT_EQ(r, i & 0xFC);
+        EXPECT_EQ(g, (255 - i) & 0xFC);
+        EXPECT_EQ(b, ((i * 7) & 0xFF) & 0xFC);
+    }
+    video.BlackDac(); // entry 255 keeps its colour
+    std::uint8_t r = 0, g = 0, b = 0;
+    video.GetDacColour(254, r, g, b);
+    EXPECT_EQ(r + g + b, 0);
+    video.GetDacColour(255, r, g, b);
+    EXPECT_EQ(r, 0xFC);
+}
+
 // --- the span list ---------------------------------------------------------------------
 
 // A cockpit-like mask: an elliptic opening with instrument panels in it.
