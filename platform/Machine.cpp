@@ -146,10 +146,12 @@ bool Machine::RunScanout(std::vector<std::uint32_t>& pixels, int& width, int& he
 {
     if (scanout_)
         return scanout_(pixels, width, height);
-    ScanoutImage image = card_->Scanout();
-    width = image.width;
-    height = image.height;
-    pixels = std::move(image.pixels);
+    if (card_->Scanout(pixels, width, height))
+        return true;
+    // A text mode: a black picture of its size.
+    width = card_->Mode().width;
+    height = card_->Mode().height;
+    pixels.assign(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)), 0);
     return width > 0 && height > 0;
 }
 
