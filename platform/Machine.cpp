@@ -155,6 +155,11 @@ bool Machine::RunScanout(std::vector<std::uint32_t>& pixels, int& width, int& he
     return width > 0 && height > 0;
 }
 
+bool Machine::DisplayIsText() const
+{
+    return !scanout_ && card_->Mode().text;
+}
+
 void Machine::SetDefaultVector(std::uint8_t n, InterruptRoutine routine)
 {
     defaultVectors_[n] = routine;

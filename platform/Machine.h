@@ -194,6 +194,9 @@ public:
     bool HasScanout() const { return true; }
     // The picture into pixels (their storage is reused); false when empty.
     bool RunScanout(std::vector<std::uint32_t>& pixels, int& width, int& height);
+    // True while the card shows a text mode (and no test scanout is set): a
+    // window is not opened for it.
+    bool DisplayIsText() const;
     void NotePictureChange() { ++pictureGeneration_; }
     std::uint64_t PictureGeneration() const { return pictureGeneration_; }
     void NoteVerticalRetrace() { ++retraces_; }

@@ -99,6 +99,8 @@ struct SdlBackend::State {
     int frames = 0;
 
     bool OpenWindow(int width, int height);
+    static int WindowFactor(int width, int height);
+    void FitWindow(int width, int height);
     void ShowPicture(Machine& machine, std::uint64_t now);
     void Draw();
 
@@ -381,6 +383,10 @@ void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
         return;
     shownFrame = frame;
     shownRetraces = machine.VerticalRetraces();
+    // The window opens with the first graphics mode; text modes are shown
+    // black once it exists (their text goes to the host's console).
+    if (window == nullptr && machine.DisplayIsText())
+        return;
     if (changed) {
         int width = 0;
         int height = 0;
@@ -389,11 +395,14 @@ void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
         if (!machine.RunScanout(pixels, width, height) || width <= 0 || height <= 0 ||
             pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
             return;
+        const bool resized = window != nullptr && (width != pictureWidth || height != pictureHeight);
         pictureWidth = width;
         pictureHeight = height;
         machine.Pointer().SetScreenSize(width, height);
         if (window == nullptr && !OpenWindow(width, height))
             return;
+        if (resized && !machine.DisplayIsText())
+            FitWindow(width, height); // a new mode, as a monitor follows it
         if (texture == nullptr || textureWidth != width || textureHeight != height) {
             if (texture != nullptr)
                 SDL_DestroyTexture(texture);
@@ -425,12 +434,7 @@ bool SdlBackend::State::OpenWindow(int width, int height)
     // smooths them instead.
     const char* scale = std::getenv("GAME_SCALE");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scale != nullptr && std::strcmp(scale, "linear") == 0 ? "linear" : "nearest");
-    // The largest whole multiple of the picture that fits the desktop.
-    int factor = 1;
-    SDL_Rect bounds;
-    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
-        while ((factor + 1) * width <= bounds.w && (factor + 1) * height <= bounds.h && factor < 4)
-            ++factor;
+    const int factor = WindowFactor(width, height);
     window = SDL_CreateWindow("undersea", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * factor,
                               height * factor, SDL_WINDOW_RESIZABLE);
     if (window != nullptr)
@@ -445,6 +449,26 @@ bool SdlBackend::State::OpenWindow(int width, int height)
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     return true;
+}
+
+// The largest whole multiple (at most 4) of the picture that fits the
+// desktop.
+int SdlBackend::State::WindowFactor(int width, int height)
+{
+    int factor = 1;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
+        while ((factor + 1) * width <= bounds.w && (factor + 1) * height <= bounds.h && factor < 4)
+            ++factor;
+    return factor;
+}
+
+void SdlBackend::State::FitWindow(int width, int height)
+{
+    if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0)
+        return;
+    const int factor = WindowFactor(width, height);
+    SDL_SetWindowSize(window, width * factor, height * factor);
 }
 
 void SdlBackend::State::Draw()

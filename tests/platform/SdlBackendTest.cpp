@@ -15,6 +15,7 @@
 #include "platform/ProgramExit.h"
 #include "platform/SoundKit.h"
 #include "platform/TimerService.h"
+#include "platform/VideoCard.h"
 #include "platform/VoiceMixer.h"
 #include "tests/support/ExitCapture.h"
 #include "tests/support/MachineTest.h"
@@ -23,6 +24,7 @@
 #include "platform/sdl/SdlBackend.h"
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -330,6 +332,42 @@ TEST_F(SdlBackendTest, WindowHoldsTheLetterboxedPictureNearestNeighbour)
         }
     }
     m.SetScanout(nullptr);
+}
+
+TEST_F(SdlBackendTest, WindowOpensWithTheFirstGraphicsModeAndFollowsModeChanges)
+{
+    platform::Machine& m = TheMachine();
+    auto setMode = [&](std::uint16_t ax, std::uint16_t bx) {
+        platform::DpmiRegisters regs;
+        regs.SetAX(ax);
+        regs.SetBX(bx);
+        m.Interrupt(0x10, regs);
+        m.RunFor(20000); // past a frame of the card's beam
+        Pump();
+    };
+    Pump();
+    m.RunFor(20000);
+    Pump();
+    EXPECT_FALSE(sdl->HasWindow()); // text mode: no window
+    setMode(0x0013, 0);              // 320 x 200, 256 colours
+    ASSERT_TRUE(sdl->HasWindow());
+    std::vector<std::uint32_t> shown;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(sdl->CaptureWindow(shown, w, h));
+    EXPECT_EQ(w * 200, h * 320); // a whole multiple of the picture
+    int number = -1;
+    for (const platform::CardMode& mode : m.Card().Profile().modes)
+        if (number < 0 && mode.width == 640 && mode.height == 480 && mode.bitsPerPixel == 16)
+            number = mode.number;
+    ASSERT_GE(number, 0);
+    setMode(0x4F02, static_cast<std::uint16_t>(number | 0x4000));
+    ASSERT_TRUE(sdl->CaptureWindow(shown, w, h));
+    EXPECT_EQ(w * 480, h * 640); // resized to the new mode
+    setMode(0x0003, 0);              // back to text: the window stays, black
+    ASSERT_TRUE(sdl->CaptureWindow(shown, w, h));
+    EXPECT_TRUE(sdl->HasWindow());
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](std::uint32_t p) { return p == 0; }));
 }
 
 #endif
