@@ -550,6 +550,26 @@ TEST_F(VideoDriverTest, PalettesAreAppliedThroughTheDriver)
     EXPECT_EQ(r, 0xFC);
 }
 
+TEST_F(VideoDriverTest, RetraceWaitsEndAtTheBeamAndDisplayStartMoves)
+{
+    VideoDriver& video = Start(platform::cards::Vbe2());
+    ASSERT_EQ(video.SetMode(7, 1), 1);
+    platform::VideoCard& card = TheMachine().Card();
+    for (int i = 0; i < 3; ++i) {
+        video.WaitRetrace();
+        // The wait ends at the start of a retrace: the beam is in it.
+        EXPECT_TRUE(card.Beam(TheMachine().Now()).verticalRetrace);
+    }
+    // Line n of the next frame: the beam is on a visible line near it.
+    video.WaitScanLine(200);
+    const platform::BeamState beam = card.Beam(TheMachine().Now());
+    EXPECT_FALSE(beam.verticalRetrace);
+    EXPECT_GE(beam.line, 199);
+    EXPECT_LE(beam.line, 201);
+    video.SetDisplayStart(0, 10);
+    EXPECT_EQ(card.DisplayStart(), 10u * video.GetPitch());
+}
+
 // --- the span list ---------------------------------------------------------------------
 
 // A cockpit-like mask: an elliptic opening with instrument panels in it.
