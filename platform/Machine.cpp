@@ -7,6 +7,7 @@
 #include "platform/DosConsole.h"
 #include "platform/GamePort.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/HostMouse.h"
 #include "platform/KeyboardController.h"
 #include "platform/MixerChip.h"
 #include "platform/Processor.h"
@@ -99,6 +100,7 @@ Machine::Machine()
     backend_ = std::make_unique<HeadlessBackend>();
     headless_ = static_cast<HeadlessBackend*>(backend_.get());
     kit_ = std::make_unique<SoundKit>(*this);
+    pointer_ = std::make_unique<HostMouse>();
     card_ = std::make_unique<VideoCard>(*this);
     Processor& cpu = Processor::Instance();
     cpu.SetService(0x10, VideoCard::BiosEntry);
@@ -140,6 +142,24 @@ CdDrive& Machine::Cd()
     return kit_->Cd();
 }
 
+bool Machine::RunScanout(std::vector<std::uint32_t>& pixels, int& width, int& height)
+{
+    if (scanout_)
+        return scanout_(pixels, width, height);
+    if (card_->Scanout(pixels, width, height))
+        return true;
+    // A text mode: a black picture of its size.
+    width = card_->Mode().width;
+    height = card_->Mode().height;
+    pixels.assign(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)), 0);
+    return width > 0 && height > 0;
+}
+
+bool Machine::DisplayIsText() const
+{
+    return !scanout_ && card_->Mode().text;
+}
+
 void Machine::SetDefaultVector(std::uint8_t n, InterruptRoutine routine)
 {
     defaultVectors_[n] = routine;
@@ -167,6 +187,7 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     console_->Reset();
     gamePort_->Reset();
     mixerChip_->Reset();
+    pointer_->Reset();
     Processor::Instance().Reset();
     card_->Reset();
     WritePowerOnImage();
