@@ -2,37 +2,173 @@
 // the four ways the mission can (affine or perspective texture mapping, flat
 // or gouraud light) and writes each frame as scene-<way>.tga in the current
 // directory, with the hash of its pixels. The data set is written below the
-// data directory first (default "scene").
+// data directory first (default "scene"). Then it sets display mode 7 and
+// presents the last frame; on a backend with real time (GAME_BACKEND=sdl) it
+// keeps drawing the turning scene, changing the way every four seconds,
+// until the window is closed, Escape is pressed or the given time is up.
 //
-//   scenerender [data dir]
+//   scenerender [data dir] [--seconds N] [--capture FILE]
+//
+// --capture writes what the window shows at the end as a TGA picture.
 #include <cinttypes>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "base/files/File.h"
+#include "base/memory/MemoryManager.h"
+#include "display/vesa/VideoDriver.h"
+#include "platform/BackendSelect.h"
 #include "platform/Console.h"
+#include "platform/DpmiRegisters.h"
+#include "platform/Machine.h"
 #include "tools/scenerender/DemoScene.h"
+
+#ifdef GAME_HAVE_SDL
+#include "platform/sdl/SdlBackend.h"
+#endif
 
 using platform::Console;
 
+namespace {
+
+constexpr int NoVesaBios = 101;
+constexpr int NoDisplayMode = 110;
+
+// A key waiting at the console (DOS function 0Bh, then 08h to take it): the
+// Escape key ends the show.
+bool EscapePressed(platform::Machine& machine)
+{
+    platform::DpmiRegisters regs;
+    regs.SetAX(0x0B00);
+    machine.Interrupt(0x21, regs);
+    if (regs.AL() == 0)
+        return false;
+    regs.SetAX(0x0800);
+    machine.Interrupt(0x21, regs);
+    return regs.AL() == 0x1B;
+}
+
+#ifdef GAME_HAVE_SDL
+// What the window shows (0x00RRGGBB pixels, top row first) as a 24-bit TGA.
+bool WriteCapture(const std::string& name, const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    std::vector<std::uint8_t> bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = static_cast<std::uint8_t>(width);
+    bytes[13] = static_cast<std::uint8_t>(width >> 8);
+    bytes[14] = static_cast<std::uint8_t>(height);
+    bytes[15] = static_cast<std::uint8_t>(height >> 8);
+    bytes[16] = 24;
+    bytes[17] = 0x20;
+    for (std::uint32_t p : pixels) {
+        bytes.push_back(static_cast<std::uint8_t>(p));
+        bytes.push_back(static_cast<std::uint8_t>(p >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(p >> 16));
+    }
+    File file;
+    file.Create(name.c_str());
+    const int ok = file.WriteBlock(bytes.data(), bytes.size());
+    return file.Close() && ok;
+}
+#endif
+
+// Draws the scene turning in real time until the time is up, the window
+// closes (the program ends there) or Escape is pressed.
+void Show(demo::DemoScene& scene, VideoDriver& video, double seconds)
+{
+    platform::Machine& machine = platform::Machine::Instance();
+    const std::vector<demo::FrameSettings> ways = demo::StandardFrames();
+    const std::uint64_t start = machine.Now();
+    const std::uint64_t limit = static_cast<std::uint64_t>(seconds * 1e6);
+    size_t shown = ways.size();
+    while (seconds <= 0 || machine.Now() - start < limit) {
+        const double t = static_cast<double>(machine.Now() - start) / 1e6;
+        const size_t way = static_cast<size_t>(t / 4.0) % ways.size();
+        if (way != shown) {
+            Console::Print("scenerender: %s\n", ways[way].name);
+            shown = way;
+        }
+        demo::FrameSettings frame = ways[way];
+        frame.time = static_cast<float>(t);
+        scene.Render(frame);
+        video.Present16(scene.View(), 0, 0, demo::DemoScene::kWidth, demo::DemoScene::kHeight, 0, 0);
+        video.WaitRetrace();
+        machine.Wait("scenerender: showing the scene");
+        if (EscapePressed(machine))
+            break;
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc > 2) {
-        Console::Print("usage: scenerender [data dir]\n");
-        return 2;
+    std::string root = "scene";
+    std::string capture;
+    double seconds = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            seconds = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) {
+            capture = argv[++i];
+        } else if (argv[i][0] != '-') {
+            root = argv[i];
+        } else {
+            Console::Print("usage: scenerender [data dir] [--seconds N] [--capture FILE]\n");
+            return 2;
+        }
     }
-    const std::string root = argc == 2 ? argv[1] : "scene";
-    demo::DemoScene scene;
-    if (!scene.Load(root)) {
-        Console::Print("scenerender: cannot load the demo models from %s\n", root.c_str());
-        return 1;
-    }
-    for (const demo::FrameSettings& frame : demo::StandardFrames()) {
-        scene.Render(frame);
-        const std::string name = std::string("scene-") + frame.name + ".tga";
-        if (!scene.WriteTga(name.c_str())) {
-            Console::Print("scenerender: cannot write %s\n", name.c_str());
+    platform::UseBackendFromEnvironment(platform::BackendKind::Headless);
+    MemoryManager::Instance();
+
+    int code = 0;
+    {
+        demo::DemoScene scene;
+        if (!scene.Load(root)) {
+            Console::Print("scenerender: cannot load the demo models from %s\n", root.c_str());
             return 1;
         }
-        Console::Print("%-28s %016" PRIx64 "\n", name.c_str(), scene.Hash());
+        for (const demo::FrameSettings& frame : demo::StandardFrames()) {
+            scene.Render(frame);
+            const std::string name = std::string("scene-") + frame.name + ".tga";
+            if (!scene.WriteTga(name.c_str())) {
+                Console::Print("scenerender: cannot write %s\n", name.c_str());
+                return 1;
+            }
+            Console::Print("%-30s %016" PRIx64 "\n", name.c_str(), scene.Hash());
+        }
+
+        // On the screen, as the mission shows its view: mode 7, the frame
+        // presented through the video driver.
+        VideoDriver::CreateInstance();
+        VideoDriver& video = VideoDriver::Instance();
+        if (video.VbeVersion() == 0) {
+            Console::Print("scenerender: no VESA BIOS\n");
+            code = NoVesaBios;
+        } else if (!video.IsModeAvailable(7) || !video.SetMode(7, 1)) {
+            Console::Print("scenerender: the card has no 640x480 16-bit mode\n");
+            code = NoDisplayMode;
+        } else {
+            video.Present16(scene.View(), 0, 0, demo::DemoScene::kWidth, demo::DemoScene::kHeight, 0, 0);
+            platform::Machine& machine = platform::Machine::Instance();
+            if (!machine.GetBackend().VirtualTime()) {
+                Show(scene, video, seconds);
+#ifdef GAME_HAVE_SDL
+                if (!capture.empty()) {
+                    if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
+                        std::vector<std::uint32_t> pixels;
+                        int width = 0, height = 0;
+                        if (sdl->CaptureWindow(pixels, width, height) && WriteCapture(capture, pixels, width, height))
+                            Console::Print("scenerender: window %dx%d captured to %s\n", width, height,
+                                           capture.c_str());
+                    }
+                }
+#endif
+            }
+        }
+        VideoDriver::DestroyInstance();
     }
-    return 0;
+    return code;
 }
