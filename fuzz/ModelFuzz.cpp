@@ -1,8 +1,9 @@
 // Reads a .mod file from arbitrary bytes through the class-tag factory. A
 // record that cannot be read whole gives no model; a model that reads must
-// be safe to clone, scale, write, intersect, hang on a node and draw (its
-// textured patches get a texture and a table of their own, so that the
-// drawers run on the fuzzed corners and texture coordinates).
+// be safe to clone, scale, write, intersect, hang on a node and draw in 16-
+// and 8-bit colour (its textured patches get a texture and a table of their
+// own, so that the drawers run on the fuzzed corners and texture
+// coordinates).
 #include "base/files/File.h"
 #include "base/persistence/ClassFactory.h"
 #include "display/canvas/Canvas.h"
@@ -78,6 +79,15 @@ void Exercise(Object_3D& model)
         model.Draw(centre, Matrix(), camera);
         node.Draw(camera);
     }
+    // The untextured drawers (points, lines, flat and gouraud polygons) run
+    // in 8-bit colour only.
+    vect.SetColourMode(0);
+    for (int32_t mode : {1, 2}) {
+        vect.shadingMode = mode;
+        canvas.Attachment()->ResetRows();
+        model.Draw(centre, Matrix(), camera);
+    }
+    vect.SetColourMode(2);
     vect.rasterView.SetCamera(nullptr);
 }
 
