@@ -57,6 +57,12 @@ public:
     virtual void ServiceAudio() = 0;
     virtual void LockAudio() {}
     virtual void UnlockAudio() {}
+
+    // True when the backend puts the DOS console's keys in itself (the host's
+    // text input, in the host's layout) while no keyboard handler is
+    // installed; the BIOS keyboard routine then only takes the scan code bytes
+    // off the controller instead of translating them a second time.
+    virtual bool SuppliesConsoleKeys() const { return false; }
 };
 
 // Holds the backend's audio lock for a scope.

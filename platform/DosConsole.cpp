@@ -144,7 +144,9 @@ void DosConsole::DosServices(DpmiRegisters& regs)
 void DosConsole::BiosKeyboard(DpmiRegisters&)
 {
     const std::uint8_t byte = PortIn8(0x60);
-    Machine::Instance().Console().TranslateScanCode(byte);
+    Machine& machine = Machine::Instance();
+    if (!machine.GetBackend().SuppliesConsoleKeys())
+        machine.Console().TranslateScanCode(byte);
     PortOut8(0x20, 0x20);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/HeadlessBackend.h"
 
 #include "platform/DosConsole.h"
+#include "platform/HostMouse.h"
 #include "platform/KeyboardController.h"
 #include "platform/Machine.h"
 #include "platform/VoiceMixer.h"
@@ -40,6 +41,15 @@ void HeadlessBackend::ScriptJoystick(std::uint64_t time, const JoystickState& st
     Add(Event{time, Kind::Joystick, 0, state});
 }
 
+void HeadlessBackend::ScriptMouse(std::uint64_t time, int x, int y, unsigned buttons)
+{
+    Event e{time, Kind::Mouse, 0, {}};
+    e.x = x;
+    e.y = y;
+    e.buttons = buttons;
+    Add(e);
+}
+
 void HeadlessBackend::PumpInput(Machine& machine)
 {
     while (!events_.empty() && events_.front().time <= now_) {
@@ -53,6 +63,10 @@ void HeadlessBackend::PumpInput(Machine& machine)
             break;
         case Kind::Joystick:
             machine.Joystick().SetState(e.joystick);
+            break;
+        case Kind::Mouse:
+            machine.Pointer().SetPresent(true);
+            machine.Pointer().Push(HostMouseEvent{e.time, e.x, e.y, e.buttons});
             break;
         }
         events_.pop_front();

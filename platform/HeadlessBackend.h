@@ -44,6 +44,9 @@ public:
     void ScriptConsoleKeys(std::uint64_t time, std::initializer_list<std::uint8_t> keys);
     // The stick's state from the time on.
     void ScriptJoystick(std::uint64_t time, const JoystickState& state);
+    // The host pointer at the time: screen pixels and button bits (bit 0
+    // left, bit 1 right, bit 2 middle); makes the pointer present.
+    void ScriptMouse(std::uint64_t time, int x, int y, unsigned buttons);
     int PendingScriptEvents() const { return static_cast<int>(events_.size()); }
 
     // --- audio capture -----------------------------------------------------
@@ -58,12 +61,15 @@ public:
     void SetCaptureEnabled(bool enabled) { keepFrames_ = enabled; }
 
 private:
-    enum class Kind { KeyByte, ConsoleKey, Joystick };
+    enum class Kind { KeyByte, ConsoleKey, Joystick, Mouse };
     struct Event {
         std::uint64_t time;
         Kind kind;
         std::uint8_t byte;
         JoystickState joystick;
+        int x = 0;
+        int y = 0;
+        unsigned buttons = 0;
     };
     void Add(Event event);
 

@@ -5,6 +5,7 @@
 #include "platform/DosConsole.h"
 #include "platform/GamePort.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/HostMouse.h"
 #include "platform/KeyboardController.h"
 #include "platform/MixerChip.h"
 #include "platform/ProgramExit.h"
@@ -78,6 +79,7 @@ Machine::Machine()
     backend_ = std::make_unique<HeadlessBackend>();
     headless_ = static_cast<HeadlessBackend*>(backend_.get());
     kit_ = std::make_unique<SoundKit>(*this);
+    pointer_ = std::make_unique<HostMouse>();
     Reset();
 }
 
@@ -124,6 +126,7 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     console_->Reset();
     gamePort_->Reset();
     mixerChip_->Reset();
+    pointer_->Reset();
 
     ports_.Reset();
     ports_.Claim(0x20, 2, pic_.get());

@@ -61,6 +61,7 @@ class CdDrive;
 class DosConsole;
 class GamePort;
 class HeadlessBackend;
+class HostMouse;
 class KeyboardController;
 class MixerChip;
 class SoundKit;
@@ -173,6 +174,8 @@ public:
     GamePort& Joystick() { return *gamePort_; }
     MixerChip& Mixer() { return *mixerChip_; }
     SoundKit& Kit() { return *kit_; }
+    // The host's pointer, for the mouse driver (platform/HostMouse.h).
+    HostMouse& Pointer() { return *pointer_; }
     TimerService& Timers();
     CdDrive& Cd();
 
@@ -209,6 +212,7 @@ private:
     std::unique_ptr<GamePort> gamePort_;
     std::unique_ptr<MixerChip> mixerChip_;
     std::unique_ptr<SoundKit> kit_;
+    std::unique_ptr<HostMouse> pointer_;
 };
 
 // The waiting place of a loop: Wait ("Keyboard::GetKey").

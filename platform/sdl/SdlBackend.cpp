@@ -1,0 +1,454 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include "platform/DosConsole.h"
+#include "platform/GamePort.h"
+#include "platform/HostKeys.h"
+#include "platform/HostMouse.h"
+#include "platform/HostView.h"
+#include "platform/KeyboardController.h"
+#include "platform/Machine.h"
+#include "platform/ProgramExit.h"
+#include "platform/VoiceMixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+// The host key numbers of HostKeys.h are SDL's scancodes.
+static_assert(hostkey::A == SDL_SCANCODE_A && hostkey::Z == SDL_SCANCODE_Z);
+static_assert(hostkey::Digit1 == SDL_SCANCODE_1 && hostkey::Digit0 == SDL_SCANCODE_0);
+static_assert(hostkey::Return == SDL_SCANCODE_RETURN && hostkey::Escape == SDL_SCANCODE_ESCAPE);
+static_assert(hostkey::Grave == SDL_SCANCODE_GRAVE && hostkey::Slash == SDL_SCANCODE_SLASH);
+static_assert(hostkey::F1 == SDL_SCANCODE_F1 && hostkey::F10 == SDL_SCANCODE_F10);
+static_assert(hostkey::F11 == SDL_SCANCODE_F11 && hostkey::F12 == SDL_SCANCODE_F12);
+static_assert(hostkey::PrintScreen == SDL_SCANCODE_PRINTSCREEN && hostkey::Pause == SDL_SCANCODE_PAUSE);
+static_assert(hostkey::Insert == SDL_SCANCODE_INSERT && hostkey::Up == SDL_SCANCODE_UP);
+static_assert(hostkey::NumLock == SDL_SCANCODE_NUMLOCKCLEAR && hostkey::KpEnter == SDL_SCANCODE_KP_ENTER);
+static_assert(hostkey::Kp1 == SDL_SCANCODE_KP_1 && hostkey::Kp0 == SDL_SCANCODE_KP_0);
+static_assert(hostkey::KpPeriod == SDL_SCANCODE_KP_PERIOD);
+static_assert(hostkey::NonUsBackslash == SDL_SCANCODE_NONUSBACKSLASH);
+static_assert(hostkey::Application == SDL_SCANCODE_APPLICATION);
+static_assert(hostkey::LeftCtrl == SDL_SCANCODE_LCTRL && hostkey::RightGui == SDL_SCANCODE_RGUI);
+static_assert(hostkey::Count == SDL_NUM_SCANCODES);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Input is read from SDL at most this often (every poll point asks).
+constexpr std::uint64_t PumpInterval = 1000; // microseconds
+
+// The game port's one-shot counts for the stick's full travel.
+constexpr std::int32_t AxisCountMin = 10;
+constexpr std::int32_t AxisCountSpan = 400;
+
+std::int32_t AxisCount(Sint16 value)
+{
+    return AxisCountMin + static_cast<std::int32_t>((static_cast<std::int64_t>(value) + 32768) * AxisCountSpan / 65535);
+}
+
+SdlBackend::State* gLiveState = nullptr;
+bool gAtExitRegistered = false;
+
+} // namespace
+
+struct SdlBackend::State {
+    Clock::time_point start = Clock::now();
+    std::uint64_t lastPump = 0;
+    bool pumpNow = true;
+
+    // Keys held on the host, for the console's modifiers.
+    bool held[hostkey::Count] = {};
+    bool numLock = false;
+    std::vector<std::uint8_t> bytes;
+
+    // Audio.
+    SDL_AudioDeviceID audio = 0;
+    VoiceMixer* mixer = nullptr;
+    int rate = 0;
+    bool audioInit = false;
+
+    // Joystick.
+    SDL_Joystick* joystick = nullptr;
+    SDL_JoystickID joystickId = -1;
+
+    // Window (when the machine shows a picture).
+    SDL_Window* window = nullptr;
+    int pictureWidth = 640;
+    int pictureHeight = 480;
+
+    void Shutdown()
+    {
+        if (audio != 0) {
+            SDL_CloseAudioDevice(audio);
+            audio = 0;
+        }
+        mixer = nullptr;
+        if (joystick != nullptr) {
+            SDL_JoystickClose(joystick);
+            joystick = nullptr;
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+            window = nullptr;
+        }
+        SDL_Quit();
+    }
+
+    unsigned Modifiers() const
+    {
+        unsigned m = 0;
+        if (held[hostkey::LeftShift] || held[hostkey::RightShift])
+            m |= ModShift;
+        if (held[hostkey::LeftCtrl] || held[hostkey::RightCtrl])
+            m |= ModCtrl;
+        if (held[hostkey::LeftAlt])
+            m |= ModAlt;
+        if (numLock)
+            m |= ModNumLock;
+        return m;
+    }
+};
+
+namespace {
+
+void ShutdownAtExit()
+{
+    if (gLiveState != nullptr) {
+        gLiveState->Shutdown();
+        gLiveState = nullptr;
+    }
+}
+
+void AudioCallback(void* user, Uint8* stream, int length)
+{
+    auto* state = static_cast<SdlBackend::State*>(user);
+    const std::size_t frames = static_cast<std::size_t>(length) / 4;
+    if (state->mixer == nullptr) {
+        std::memset(stream, 0, static_cast<std::size_t>(length));
+        return;
+    }
+    // SDL holds the device lock while the callback runs; the main program
+    // changes voices only under the same lock (LockAudio).
+    state->mixer->Mix(reinterpret_cast<std::int16_t*>(stream), frames, state->rate);
+}
+
+// True while the program's own keyboard handler sits on vector 9.
+bool HandlerInstalled(Machine& machine)
+{
+    return machine.Vector(0x09) != machine.DefaultVector(0x09);
+}
+
+} // namespace
+
+SdlBackend::SdlBackend() : state_(std::make_unique<State>()) {}
+
+std::unique_ptr<SdlBackend> SdlBackend::Create()
+{
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
+        std::fprintf(stderr, "machine: SDL could not start: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> backend(new SdlBackend);
+    backend->state_->numLock = (SDL_GetModState() & KMOD_NUM) != 0;
+    SDL_JoystickEventState(SDL_ENABLE);
+    if (gLiveState != nullptr) // a second backend: the first is going away
+        gLiveState = nullptr;
+    gLiveState = backend->state_.get();
+    if (!gAtExitRegistered) {
+        gAtExitRegistered = true;
+        std::atexit(ShutdownAtExit);
+    }
+    return backend;
+}
+
+SdlBackend::~SdlBackend()
+{
+    if (gLiveState == state_.get()) {
+        gLiveState = nullptr;
+        state_->Shutdown();
+    } else {
+        // Another backend is alive: close only what is ours.
+        if (state_->audio != 0)
+            SDL_CloseAudioDevice(state_->audio);
+        if (state_->joystick != nullptr)
+            SDL_JoystickClose(state_->joystick);
+        if (state_->window != nullptr)
+            SDL_DestroyWindow(state_->window);
+    }
+}
+
+std::uint64_t SdlBackend::Now()
+{
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - state_->start).count());
+}
+
+void SdlBackend::LetTimePass(std::uint64_t microseconds)
+{
+    if (microseconds == 0)
+        return;
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        state_->pumpNow = true;
+        return;
+    }
+    if (state_->window != nullptr) {
+        // Sleeps until input arrives or the time is up.
+        const int ms = static_cast<int>(std::max<std::uint64_t>(1, microseconds / 1000));
+        if (SDL_WaitEventTimeout(nullptr, ms) == 1)
+            state_->pumpNow = true;
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
+
+void SdlBackend::PumpNow()
+{
+    state_->pumpNow = true;
+}
+
+void SdlBackend::PumpInput(Machine& machine)
+{
+    State& s = *state_;
+    const std::uint64_t now = Now();
+    if (!s.pumpNow && now - s.lastPump < PumpInterval)
+        return;
+    s.pumpNow = false;
+    s.lastPump = now;
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e) == 1) {
+        switch (e.type) {
+        case SDL_QUIT:
+            // The window's close box: the program ends with its exit hooks.
+            ProgramExit::Exit(0);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const int code = e.key.keysym.scancode;
+            const bool pressed = e.type == SDL_KEYDOWN;
+            if (code < 0 || code >= hostkey::Count)
+                break;
+            if (pressed && !e.key.repeat && code == hostkey::NumLock)
+                s.numLock = !s.numLock;
+            s.held[code] = pressed;
+            s.bytes.clear();
+            SetOneBytes(code, !pressed, s.bytes);
+            for (std::uint8_t b : s.bytes)
+                machine.Keyboard().Receive(now, b);
+            if (pressed && !HandlerInstalled(machine)) {
+                s.bytes.clear();
+                ConsoleKeyBytes(code, s.Modifiers(), s.bytes);
+                for (std::uint8_t b : s.bytes)
+                    machine.Console().Push(b);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            // Ctrl and (left) Alt combinations come through ConsoleKeyBytes.
+            if (HandlerInstalled(machine) || (s.Modifiers() & (ModCtrl | ModAlt)) != 0)
+                break;
+            s.bytes.clear();
+            Utf8ToCp437(e.text.text, s.bytes);
+            for (std::uint8_t b : s.bytes)
+                machine.Console().Push(b);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int wx = 0;
+            int wy = 0;
+            if (e.type == SDL_MOUSEMOTION) {
+                wx = e.motion.x;
+                wy = e.motion.y;
+            } else {
+                wx = e.button.x;
+                wy = e.button.y;
+            }
+            HostMouse& pointer = machine.Pointer();
+            int windowWidth = pointer.ScreenWidth();
+            int windowHeight = pointer.ScreenHeight();
+            if (s.window != nullptr)
+                SDL_GetWindowSize(s.window, &windowWidth, &windowHeight);
+            const HostViewport viewport =
+                Letterbox(windowWidth, windowHeight, pointer.ScreenWidth(), pointer.ScreenHeight());
+            int px = 0;
+            int py = 0;
+            if (!WindowToPicture(viewport, pointer.ScreenWidth(), pointer.ScreenHeight(), wx, wy, px, py))
+                break;
+            unsigned buttons = pointer.Buttons();
+            if (e.type != SDL_MOUSEMOTION) {
+                unsigned bit = 0;
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    bit = HostMouse::LeftButton;
+                else if (e.button.button == SDL_BUTTON_RIGHT)
+                    bit = HostMouse::RightButton;
+                else if (e.button.button == SDL_BUTTON_MIDDLE)
+                    bit = HostMouse::MiddleButton;
+                buttons = e.type == SDL_MOUSEBUTTONDOWN ? (buttons | bit) : (buttons & ~bit);
+            }
+            pointer.SetPresent(true);
+            pointer.Push(HostMouseEvent{now, px, py, buttons});
+            break;
+        }
+        case SDL_JOYDEVICEADDED:
+            if (s.joystick == nullptr) {
+                s.joystick = SDL_JoystickOpen(e.jdevice.which);
+                s.joystickId = s.joystick != nullptr ? SDL_JoystickInstanceID(s.joystick) : -1;
+            }
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            if (s.joystick != nullptr && e.jdevice.which == s.joystickId) {
+                SDL_JoystickClose(s.joystick);
+                s.joystick = nullptr;
+                s.joystickId = -1;
+                machine.Joystick().SetState(JoystickState{});
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (s.joystick != nullptr) {
+        JoystickState j;
+        j.connected = true;
+        j.xCount = AxisCount(SDL_JoystickGetAxis(s.joystick, 0));
+        j.yCount = AxisCount(SDL_JoystickNumAxes(s.joystick) > 1 ? SDL_JoystickGetAxis(s.joystick, 1) : 0);
+        const int buttons = SDL_JoystickNumButtons(s.joystick);
+        for (int i = 0; i < 4; ++i)
+            j.buttons[i] = i < buttons && SDL_JoystickGetButton(s.joystick, i) != 0;
+        machine.Joystick().SetState(j);
+    }
+}
+
+bool SdlBackend::OpenAudio(int rate, VoiceMixer& mixer)
+{
+    State& s = *state_;
+    if (rate <= 0 || s.audio != 0)
+        return false;
+    if (!s.audioInit) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "machine: no audio output: %s\n", SDL_GetError());
+            return false;
+        }
+        s.audioInit = true;
+    }
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 512;
+    want.callback = AudioCallback;
+    want.userdata = &s;
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) {
+        std::fprintf(stderr, "machine: no audio output: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_LockAudioDevice(device);
+    s.audio = device;
+    s.mixer = &mixer;
+    s.rate = have.freq;
+    SDL_UnlockAudioDevice(device);
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+void SdlBackend::CloseAudio()
+{
+    State& s = *state_;
+    if (s.audio == 0)
+        return;
+    SDL_CloseAudioDevice(s.audio); // waits for a running callback
+    s.audio = 0;
+    s.mixer = nullptr;
+    s.rate = 0;
+}
+
+bool SdlBackend::AudioOpen() const
+{
+    return state_->audio != 0;
+}
+
+int SdlBackend::OutputRate() const
+{
+    return state_->rate;
+}
+
+void SdlBackend::LockAudio()
+{
+    if (state_->audio != 0)
+        SDL_LockAudioDevice(state_->audio);
+}
+
+void SdlBackend::UnlockAudio()
+{
+    if (state_->audio != 0)
+        SDL_UnlockAudioDevice(state_->audio);
+}
+
+void SdlBackend::InjectKey(int hostScanCode, bool pressed, bool repeat)
+{
+    SDL_Event e{};
+    e.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(hostScanCode);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(hostScanCode));
+    SDL_PushEvent(&e);
+    state_->pumpNow = true;
+}
+
+void SdlBackend::InjectText(std::string_view utf8)
+{
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    const std::size_t n = std::min(utf8.size(), sizeof e.text.text - 1);
+    std::memcpy(e.text.text, utf8.data(), n);
+    e.text.text[n] = '\0';
+    SDL_PushEvent(&e);
+    state_->pumpNow = true;
+}
+
+void SdlBackend::InjectMouseMotion(int windowX, int windowY)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = windowX;
+    e.motion.y = windowY;
+    SDL_PushEvent(&e);
+    state_->pumpNow = true;
+}
+
+void SdlBackend::InjectMouseButton(int button, bool pressed, int windowX, int windowY)
+{
+    SDL_Event e{};
+    e.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = static_cast<Uint8>(button);
+    e.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = windowX;
+    e.button.y = windowY;
+    SDL_PushEvent(&e);
+    state_->pumpNow = true;
+}
+
+void SdlBackend::InjectQuit()
+{
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    state_->pumpNow = true;
+}
+
+} // namespace platform

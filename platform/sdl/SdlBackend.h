@@ -1,0 +1,75 @@
+// The SDL2 backend: the machine on a real host.
+//
+// - Time: the host's monotonic clock (microseconds since the backend
+//   started), so the sound kit's 200 Hz timer ticks in real time; a wait
+//   sleeps about a millisecond, or less when host input arrives, instead of
+//   spinning.
+// - Keyboard: every key press and release becomes the set-1 scan code bytes a
+//   PC keyboard sends (platform/HostKeys.h), received by the keyboard
+//   controller at the time they arrive; held keys repeat as the keyboard's
+//   typematic does. While no program handler is installed on vector 9 the
+//   DOS console gets the keys as well, in the host's layout: typed characters
+//   as code page 437 bytes, other keys as control characters or 00h and a
+//   scan code.
+// - Mouse: the pointer over the window, mapped through the letterboxed
+//   picture to screen pixels, and the button bits go to the machine's host
+//   pointer (platform/HostMouse.h) for the mouse driver.
+// - Joystick: the first SDL joystick sets the game port's state (axes as
+//   one-shot counts, the first four buttons).
+// - Sound: the voice mixer runs in the SDL audio callback; the sound kit's
+//   changes of voices happen under the audio device's lock.
+// - Closing the window ends the program through ProgramExit with its exit
+//   hooks run (exit code 0).
+//
+// This header has no SDL types: only platform/ includes SDL.
+#pragma once
+
+#include "platform/Backend.h"
+
+#include <memory>
+#include <string_view>
+
+namespace platform {
+
+class SdlBackend : public Backend {
+public:
+    // The backend, or null when SDL cannot start (its error goes to stderr).
+    static std::unique_ptr<SdlBackend> Create();
+    ~SdlBackend() override;
+
+    const char* Name() const override { return "sdl"; }
+    bool VirtualTime() const override { return false; }
+    std::uint64_t Now() override;
+    void LetTimePass(std::uint64_t microseconds) override;
+    void PumpInput(Machine& machine) override;
+
+    bool OpenAudio(int rate, VoiceMixer& mixer) override;
+    void CloseAudio() override;
+    bool AudioOpen() const override;
+    int OutputRate() const override;
+    void ServiceAudio() override {}
+    void LockAudio() override;
+    void UnlockAudio() override;
+
+    bool SuppliesConsoleKeys() const override { return true; }
+
+    // Host events as SDL would deliver them, put into SDL's own event queue
+    // (tests and demos drive the real event path with them, with the dummy
+    // video driver too). Scan codes are the host numbers of HostKeys.h.
+    void InjectKey(int hostScanCode, bool pressed, bool repeat = false);
+    void InjectText(std::string_view utf8);
+    void InjectMouseMotion(int windowX, int windowY);
+    void InjectMouseButton(int button, bool pressed, int windowX, int windowY); // 1 left, 2 middle, 3 right
+    void InjectQuit();
+    // Forces the next PumpInput to read SDL's queue (it is read at most once a
+    // millisecond otherwise).
+    void PumpNow();
+
+    struct State;
+
+private:
+    SdlBackend();
+    std::unique_ptr<State> state_;
+};
+
+} // namespace platform
