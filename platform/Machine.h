@@ -10,7 +10,7 @@
 // Interrupts without threads
 // --------------------------
 // Interrupt routines run on the main thread, at poll points: every read of
-// state that interrupts feed (a port read, the clock, the key ring, later the
+// state that interrupts feed (a port read, the clock, the key ring, the
 // mouse queue), every STI, every present and every wait call. At a poll point
 // the machine
 //   1. pumps the backend's input into the devices,
@@ -22,7 +22,8 @@
 //   3. lets the backend mix audio up to now (headless).
 // Interrupt sources are the timers of the sound kit's timer service (IRQ 0),
 // the keyboard controller (IRQ 1: one delivery of vector 9 per byte it
-// receives) and, later, the mouse driver's event callback. Timers deliver
+// receives) and the mouse driver (IRQ 12: one delivery per host pointer
+// record, which calls the program's event handler; platform/DosMouseDriver.h). Timers deliver
 // every tick that fell due, in time order; ticks more than CatchUpLimit late
 // are dropped (a stalled host must not replay seconds of ticks).
 //
@@ -58,6 +59,7 @@
 namespace platform {
 
 class CdDrive;
+class DosMouseDriver;
 class DosConsole;
 class GamePort;
 class HeadlessBackend;
@@ -140,7 +142,7 @@ public:
     // --- vectors and software interrupts ----------------------------------
     // The protected-mode vector table; power-on entries lead to the machine's
     // services (8: timer, 9: BIOS keyboard, 21h: DOS, 31h: DPMI, 33h: mouse
-    // driver, absent for now). The real-mode table lies at linear 0 of
+    // driver). The real-mode table lies at linear 0 of
     // conventional memory and is not used by the stand-in services.
     InterruptRoutine Vector(std::uint8_t n) const { return vectors_[n]; }
     void SetVector(std::uint8_t n, InterruptRoutine routine) { vectors_[n] = routine; }
@@ -176,6 +178,8 @@ public:
     SoundKit& Kit() { return *kit_; }
     // The host's pointer, for the mouse driver (platform/HostMouse.h).
     HostMouse& Pointer() { return *pointer_; }
+    // The mouse driver behind interrupt 33h, fed by the host pointer.
+    DosMouseDriver& Mouse() { return *mouse_; }
     TimerService& Timers();
     CdDrive& Cd();
 
@@ -213,6 +217,7 @@ private:
     std::unique_ptr<MixerChip> mixerChip_;
     std::unique_ptr<SoundKit> kit_;
     std::unique_ptr<HostMouse> pointer_;
+    std::unique_ptr<DosMouseDriver> mouse_;
 };
 
 // The waiting place of a loop: Wait ("Keyboard::GetKey").
