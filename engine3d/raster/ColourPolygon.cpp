@@ -1,0 +1,388 @@
+#include "engine3d/raster/ColourPolygon.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "display/canvas/SpanMask.h"
+#include "engine3d/raster/PolygonStep.h"
+#include "engine3d/raster/RasterLine.h"
+#include "engine3d/texture/ShadeTable_3D.h"
+
+namespace {
+
+constexpr int kClipCorners = 48;
+
+struct Corner {
+    int32_t x, y, light;
+};
+
+struct ClipCorner {
+    int64_t x, y;  // 24.8
+    int32_t light;
+};
+
+// One clip stage: a corner on the plane is inside; the crossing of the edge
+// from a corner to the next one in polygon order is interpolated from the
+// first of the two, with a 64-bit (here wider) product and a division
+// truncating toward zero. -1 when the output would not fit.
+int ClipStage(const ClipCorner* in, int n, ClipCorner* out, int axis, int64_t plane, bool lower, bool lights)
+{
+    auto c = [axis](const ClipCorner& k) { return axis == 0 ? k.x : k.y; };
+    auto inside = [&](const ClipCorner& k) { return lower ? c(k) >= plane : c(k) <= plane; };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const ClipCorner& a = in[i];
+        const ClipCorner& b = in[(i + 1) % n];
+        const bool ain = inside(a), bin = inside(b);
+        if (ain) {
+            if (m >= kClipCorners)
+                return -1;
+            out[m++] = a;
+        }
+        if (ain != bin) {
+            if (m >= kClipCorners)
+                return -1;
+            const int64_t num = plane - c(a), den = c(b) - c(a);
+            ClipCorner k;
+            if (axis == 0) {
+                k.x = plane;
+                k.y = a.y + static_cast<int64_t>(static_cast<__int128>(b.y - a.y) * num / den);
+            } else {
+                k.y = plane;
+                k.x = a.x + static_cast<int64_t>(static_cast<__int128>(b.x - a.x) * num / den);
+            }
+            k.light = lights ? AddWrap(a.light, static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(
+                                                    static_cast<__int128>(SubWrap(b.light, a.light)) * num / den))))
+                             : a.light;
+            out[m++] = k;
+        }
+    }
+    return m;
+}
+
+struct ColourEdge {
+    int32_t x = 0, xStep = 0, light = 0, lightStep = 0;
+};
+
+struct ColourStep {
+    int32_t lineCount = 0;
+    ColourEdge left, right;
+    uint8_t flags = 0;
+};
+
+// The edge from a to b: x step (b.x - a.x) x R(dy) >> 14 plus 1 when
+// negative, light step (b.light - a.light) x R(dy) >> 30 plus 2 when
+// negative; the start x with its edge's bias in the fraction (a right edge
+// one pixel further).
+ColourEdge MakeEdge(const Corner& a, const Corner& b, bool right, uint16_t bias)
+{
+    const int32_t r = SignedReciprocal(b.y - a.y);
+    ColourEdge e;
+    e.xStep = ScaleStep(b.x - a.x, r, 14);
+    if (e.xStep < 0)
+        e.xStep += 1;
+    e.lightStep = ScaleStep(SubWrap(b.light, a.light), r, 30);
+    if (e.lightStep < 0)
+        e.lightStep += 2;
+    e.x = static_cast<int32_t>((static_cast<uint32_t>(a.x + (right ? 1 : 0)) << 16) | bias);
+    e.light = a.light;
+    return e;
+}
+
+// The steps from the top down; the number of steps, or -1 when the polygon
+// needs more than the working area holds.
+int MakeSteps(const Corner* c, int n, ColourStep* steps, int32_t& topY, uint16_t leftBias, uint16_t rightBias)
+{
+    int tl = 0, tr = 0;
+    for (int i = 1; i < n; ++i) {
+        if (c[i].y < c[tl].y || (c[i].y == c[tl].y && c[i].x < c[tl].x))
+            tl = i;
+        if (c[i].y < c[tr].y || (c[i].y == c[tr].y && c[i].x > c[tr].x))
+            tr = i;
+    }
+    topY = c[tl].y;
+    int lEnd = tl, rEnd = tr;
+    int32_t y = topY;
+    bool needLeft = true, needRight = true;
+    ColourEdge left, right;
+    int count = 0;
+    for (;;) {
+        uint8_t flags = 0;
+        bool met = false;
+        if (needRight) {
+            int a = rEnd, b = (a + 1) % n;
+            for (int guard = 0; c[b].y == c[a].y && !met; ++guard) {
+                if (b == lEnd || guard >= n)
+                    met = true;
+                a = b;
+                b = (b + 1) % n;
+            }
+            if (met || c[b].y < c[a].y)
+                break;
+            right = MakeEdge(c[a], c[b], true, rightBias);
+            rEnd = b;
+            flags |= kStepNewRight | (right.xStep >= 0 ? kStepRightOutward : 0);
+        }
+        if (needLeft) {
+            int a = lEnd, b = (a + n - 1) % n;
+            for (int guard = 0; c[b].y == c[a].y && !met; ++guard) {
+                if (b == rEnd || guard >= n)
+                    met = true;
+                a = b;
+                b = (b + n - 1) % n;
+            }
+            if (met || c[b].y < c[a].y)
+                break;
+            left = MakeEdge(c[a], c[b], false, leftBias);
+            lEnd = b;
+            flags |= kStepNewLeft | (left.xStep < 0 ? kStepLeftOutward : 0);
+        }
+        if (count == kColourPolygonMaxSteps)
+            return -1;
+        ColourStep& s = steps[count++];
+        s.lineCount = std::min(c[lEnd].y, c[rEnd].y) - y;
+        s.left = left;
+        s.right = right;
+        s.flags = flags;
+        y += s.lineCount;
+        if (lEnd == rEnd)
+            break;
+        needLeft = c[lEnd].y == y;
+        needRight = c[rEnd].y == y;
+    }
+    if (count == 0) {
+        steps[0] = ColourStep();
+        steps[0].flags = kStepEmpty;
+        return 0;
+    }
+    steps[count] = ColourStep();
+    steps[count].lineCount = 1;
+    steps[count].flags = kStepClosing;
+    steps[count + 1] = ColourStep();
+    steps[count + 1].flags = kStepEnd;
+    return count;
+}
+
+struct Live {
+    int32_t x, light, startX, startLight, xStep, lightStep;
+    bool outward, fresh;
+
+    void Load(const ColourEdge& e, bool right)
+    {
+        startX = e.x;
+        startLight = e.light;
+        xStep = e.xStep;
+        lightStep = e.lightStep;
+        outward = right ? e.xStep >= 0 : e.xStep < 0;
+        fresh = true;
+    }
+
+    // Line k of the step: outward at start + (k + 1/2) steps, inward at the
+    // start on the first line and at start + (k - 1/2) steps after it; a
+    // continuing edge a whole step on. The light follows its edge's x.
+    void Advance(int32_t k)
+    {
+        if (fresh && k == 0) {
+            x = outward ? AddWrap(startX, xStep >> 1) : startX;
+            light = outward ? AddWrap(startLight, lightStep >> 1) : startLight;
+        } else if (fresh && k == 1 && !outward) {
+            x = AddWrap(startX, xStep >> 1);
+            light = AddWrap(startLight, lightStep >> 1);
+        } else {
+            x = AddWrap(x, xStep);
+            light = AddWrap(light, lightStep);
+        }
+    }
+
+    void AdvanceBy(bool whole)
+    {
+        x = AddWrap(x, whole ? xStep : xStep >> 1);
+        light = AddWrap(light, whole ? lightStep : lightStep >> 1);
+    }
+};
+
+// The row of the table for a light, or null (the colour index itself).
+const uint8_t* GouraudTable(const RasterState& state)
+{
+    const ShadeTable_3D* table = state.currentShadeTable;
+    if (table == nullptr)
+        return nullptr;
+    if (state.colourMode == 0)
+        return table->IsDrawable8() ? table->LevelData() : nullptr;
+    return table->IsDrawable16() ? table->LevelData() : nullptr;
+}
+
+int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& block, const ScreenPoint* points,
+                      int32_t pointCount, bool gouraud)
+{
+    const RasterState& state = GetRasterState();
+    const int n = static_cast<int>(block.corners.size());
+    if (n < 1 || n > kColourPolygonMaxCorners || points == nullptr)
+        return 0;
+    for (const RasterCorner& corner : block.corners) {
+        if (corner.vertex < 0 || corner.vertex >= pointCount)
+            return 0;
+    }
+    if (block.outline & 0xFF) {
+        for (int i = 0; i < n; ++i) {
+            LineRecord line;
+            line.highlight = 1;
+            line.colour = block.colour;
+            line.light = block.flatLight;
+            line.x0 = points[block.corners[i].vertex].x;
+            line.y0 = points[block.corners[i].vertex].y;
+            line.x1 = points[block.corners[(i + 1) % n].vertex].x;
+            line.y1 = points[block.corners[(i + 1) % n].vertex].y;
+            RasterLine(surface, line);
+        }
+        return 1;
+    }
+
+    const bool half = state.drawerHalfHeight != 0;
+    if (surface.origin == nullptr || surface.width < 1 || surface.height < 1 || surface.width > kRasterMaxSize ||
+        surface.height > kRasterMaxSize)
+        return 0;
+    const int32_t linesUsed = half ? 2 * surface.height - 1 : surface.height;
+    if (surface.rows < linesUsed || surface.mask == nullptr || surface.mask->Width() < surface.width ||
+        surface.mask->Height() < linesUsed)
+        return 0;
+
+    Corner work[kClipCorners];
+    int count = n;
+    int all = 0xFF, any = 0;
+    for (int i = 0; i < n; ++i) {
+        const ScreenPoint& p = points[block.corners[i].vertex];
+        work[i] = {p.x, p.y, block.corners[i].light};
+        const int code = (p.x < 0 ? 1 : 0) | (p.x >= surface.width ? 2 : 0) | (p.y < 0 ? 4 : 0) |
+                         (p.y >= surface.height ? 8 : 0);
+        all &= code;
+        any |= code;
+    }
+    if (all != 0)
+        return 0;
+
+    // The other winding draws nothing at all.
+    __int128 area = 0;
+    for (int i = 0; i < n; ++i)
+        area += static_cast<__int128>(work[i].x) * work[(i + 1) % n].y -
+                static_cast<__int128>(work[(i + 1) % n].x) * work[i].y;
+    if (area < 0)
+        return 1;
+
+    if (any != 0) {
+        const bool lights = state.shadingMode == 2;
+        ClipCorner a[kClipCorners], b[kClipCorners];
+        for (int i = 0; i < n; ++i)
+            a[i] = {int64_t{work[i].x} * 256, int64_t{work[i].y} * 256, work[i].light};
+        int k = ClipStage(a, n, b, 0, 0, true, lights);
+        if (k > 0)
+            k = ClipStage(b, k, a, 1, 0, true, lights);
+        if (k > 0)
+            k = ClipStage(a, k, b, 0, int64_t{surface.width - 1} * 256, false, lights);
+        if (k > 0)
+            k = ClipStage(b, k, a, 1, int64_t{surface.height - 1} * 256, false, lights);
+        if (k <= 0)
+            return 0;
+        for (int i = 0; i < k; ++i)
+            work[i] = {static_cast<int32_t>(a[i].x >> 8), static_cast<int32_t>(a[i].y >> 8), a[i].light};
+        count = k;
+    }
+
+    ColourStep steps[kColourPolygonMaxSteps + 2];
+    int32_t topY = 0;
+    const int stepCount = MakeSteps(work, count, steps, topY, state.leftEdgeBias, state.rightEdgeBias);
+    if (stepCount < 0)
+        return 0;
+    if (stepCount == 0)
+        return 1;
+
+    const uint8_t flatValue = static_cast<uint8_t>(RasterColour(block.colour, block.flatLight));
+    const uint8_t* table = GouraudTable(state);
+    const bool wordTable = state.colourMode != 0;
+    const uint8_t colour = static_cast<uint8_t>(block.colour);
+    const int32_t* reciprocal = GetSignedReciprocalTable();
+    std::array<int32_t, kRasterMaxSize + 2> list;
+
+    auto span = [&](int32_t y, const Live& left, const Live& right) {
+        int32_t xl = std::max(left.x >> 16, 0);
+        const int32_t xr = std::min(right.x >> 16, surface.width);
+        if (xr <= xl)
+            return;
+        const int32_t row = half ? 2 * y : y;
+        if (!surface.mask->CoverLine(row, list.data(), xl, xr - xl, true))
+            return;
+        uint8_t* line = surface.origin + static_cast<ptrdiff_t>(row) * surface.pitch;
+        if (!gouraud) {
+            for (const int32_t* e = list.data(); *e != 0; ++e) {
+                const int32_t pixels = (*e < 0 ? -*e : *e) >> 2;
+                if (*e > 0)
+                    std::memset(line + xl, flatValue, static_cast<size_t>(pixels));
+                xl += pixels;
+            }
+            return;
+        }
+        int32_t step = ScaleStep(SubWrap(right.light, left.light), reciprocal[xr - xl - 1], 30);
+        if (step < 0)
+            step += 1;
+        uint32_t light = static_cast<uint32_t>(left.light);
+        for (const int32_t* e = list.data(); *e != 0; ++e) {
+            const int32_t pixels = (*e < 0 ? -*e : *e) >> 2;
+            if (*e < 0) {
+                light += static_cast<uint32_t>(step) * static_cast<uint32_t>(pixels);
+                xl += pixels;
+                continue;
+            }
+            for (int32_t i = 0; i < pixels; ++i, ++xl) {
+                // Levels outside the table's 32 rows are held at its ends.
+                const int32_t level = LightRow(static_cast<int32_t>(light));
+                uint8_t value = colour;
+                if (table != nullptr)
+                    value = wordTable ? table[level * 512 + 2 * colour] : table[level * 256 + colour];
+                line[xl] = value;
+                light += static_cast<uint32_t>(step);
+            }
+        }
+    };
+
+    Live left{}, right{};
+    int32_t y = topY;
+    for (const ColourStep* s = steps;; ++s) {
+        if (s->flags & kStepEnd)
+            break;
+        if (s->flags == kStepClosing) {
+            left.AdvanceBy(left.xStep >= 0);
+            right.AdvanceBy(right.xStep < 0);
+            span(y, left, right);
+            break;
+        }
+        if (s->flags & kStepNewLeft)
+            left.Load(s->left, false);
+        else
+            left.fresh = false;
+        if (s->flags & kStepNewRight)
+            right.Load(s->right, true);
+        else
+            right.fresh = false;
+        for (int32_t k = 0; k < s->lineCount; ++k) {
+            left.Advance(k);
+            right.Advance(k);
+            span(y++, left, right);
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+int DrawFlatPolygon(const RasterSurface& surface, const ColourCornerBlock& block, const ScreenPoint* points,
+                    int32_t pointCount)
+{
+    return DrawColourPolygon(surface, block, points, pointCount, false);
+}
+
+int DrawGouraudPolygon(const RasterSurface& surface, const ColourCornerBlock& block, const ScreenPoint* points,
+                       int32_t pointCount)
+{
+    return DrawColourPolygon(surface, block, points, pointCount, true);
+}
