@@ -194,6 +194,30 @@ TEST_F(MouseTest, A16BitModeDrawsThroughTheCursorPalette)
     delete palette;
 }
 
+TEST_F(MouseTest, AModeSetDoesNotPasteTheOldSaveUnderBack)
+{
+    Backdrop();
+    TheMouse().SetCursorImage("cursor.img", 0, 0);
+    TheMouse().ShowCursor();
+    MoveTo(100, 100);
+    ASSERT_TRUE(CursorAt(100, 100));
+    // The 8-bit save-under (colour 3) must not land on the cleared 16-bit
+    // screen when the cursor moves on.
+    ASSERT_EQ(System().SetVideoMode(7), 1);
+    auto* palette = new Palette;
+    palette->SetColour(CursorColour, 255, 255, 255);
+    TheMouse().SetCursorPalette(palette);
+    MoveTo(300, 300);
+    VideoDriver& video = VideoDriver::Instance();
+    PixelBuffer buffer(8, 4);
+    Canvas canvas(&buffer, 0, 0, 4, 4);
+    video.ReadScreen(canvas, 0, 0, 4, 4, 100, 100);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(buffer.Pixels()[i], 0) << i;
+    video.ReadScreen(canvas, 0, 0, 4, 4, 300, 300);
+    EXPECT_EQ(displaytest::Get16(buffer.Pixels()), 0xFFFF);
+}
+
 TEST_F(MouseTest, RepeatedModeSetsKeepTheDriverSensitivity)
 {
     for (int i = 0; i < 6; ++i) {

@@ -306,6 +306,29 @@ TEST_F(WidgetTest, ATextFieldIsEditedByKeysWhileThePointerRestsOnIt)
     EXPECT_EQ(field->Text().Length(), 0);
 }
 
+TEST_F(WidgetTest, AWindowDestroyedWhileItsFieldEditsGivesTheKeyboardBack)
+{
+    Keyboard& keyboard = Keyboard::Instance();
+    keyboard.Install();
+    auto* notes = new RecordingWindow(350, 300, 200, 50, 3, 12);
+    System().AddWindow(notes);
+    auto* field = new TextField(6, 10, 10, 100, 10, TextString(""), "edit.fnt", 5);
+    notes->AddWidget(field);
+    Click(380, 315);
+    ASSERT_EQ(field->Editing(), 1);
+    ASSERT_EQ(System().HoveredWindow(), notes);
+    ASSERT_EQ(keyboard.Installed(), 0);
+    // The owner throws the open window away: it leaves the window system,
+    // the field goes with it and the game's keyboard handler comes back.
+    delete notes;
+    EXPECT_EQ(System().HoveredWindow(), nullptr);
+    EXPECT_EQ(System().WindowAt(380, 315), floor);
+    EXPECT_EQ(System().RegionLists().Count(), 2u);
+    EXPECT_EQ(keyboard.Installed(), 1);
+    Click(390, 320); // the pump goes on with the window below
+    EXPECT_EQ(System().HoveredWindow(), floor);
+}
+
 TEST_F(WidgetTest, WidgetsComeAndGoWithTheirWindow)
 {
     auto* a = Add<PushButton>(1, 20, 20, "up.img", "down.img");
