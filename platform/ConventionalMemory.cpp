@@ -1,30 +1,40 @@
 #include "platform/ConventionalMemory.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
 
 ConventionalMemory& ConventionalMemory::Instance()
 {
-    static ConventionalMemory memory;
-    return memory;
+    // Never destroyed: the card keeps its window mapped inside it.
+    static ConventionalMemory* memory = new ConventionalMemory;
+    return *memory;
 }
 
 ConventionalMemory::ConventionalMemory()
-    : bytes_(new std::uint8_t[Size]())
 {
+    // Page-aligned so that the card can map its video memory over the window.
+    void* area = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED) {
+        std::fputs("machine: cannot reserve the emulated conventional memory\n", stderr);
+        std::abort();
+    }
+    bytes_ = static_cast<std::uint8_t*>(area);
 }
 
 std::uint8_t* ConventionalMemory::HostPointer(std::uint32_t linear, std::uint32_t length)
 {
     if (linear > Size || length > Size - linear)
         return nullptr;
-    return bytes_.get() + linear;
+    return bytes_ + linear;
 }
 
-bool ConventionalMemory::Allocate(std::uint16_t paragraphs, std::uint16_t& segment,
-                                  std::uint16_t& selector, std::uint16_t& largest)
+bool ConventionalMemory::Allocate(std::uint16_t paragraphs, std::uint16_t& segment, std::uint16_t& largest)
 {
     // First fit over the gaps between the blocks (kept sorted by segment).
     std::uint32_t start = FirstSegment;
@@ -33,11 +43,9 @@ bool ConventionalMemory::Allocate(std::uint16_t paragraphs, std::uint16_t& segme
         const std::uint32_t end = i < blocks_.size() ? blocks_[i].segment : EndSegment;
         const std::uint32_t gap = end - start;
         if (paragraphs > 0 && gap >= paragraphs) {
-            Block block{static_cast<std::uint16_t>(start), paragraphs, nextSelector_};
-            nextSelector_ = static_cast<std::uint16_t>(nextSelector_ + 8);
+            Block block{static_cast<std::uint16_t>(start), paragraphs};
             blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(i), block);
             segment = block.segment;
-            selector = block.selector;
             return true;
         }
         biggest = std::max(biggest, gap);
@@ -48,10 +56,10 @@ bool ConventionalMemory::Allocate(std::uint16_t paragraphs, std::uint16_t& segme
     return false;
 }
 
-bool ConventionalMemory::Free(std::uint16_t selector)
+bool ConventionalMemory::Free(std::uint16_t segment)
 {
     auto it = std::find_if(blocks_.begin(), blocks_.end(),
-                           [selector](const Block& b) { return b.selector == selector; });
+                           [segment](const Block& b) { return b.segment == segment; });
     if (it == blocks_.end())
         return false;
     blocks_.erase(it);
@@ -60,9 +68,11 @@ bool ConventionalMemory::Free(std::uint16_t selector)
 
 void ConventionalMemory::Reset()
 {
-    std::memset(bytes_.get(), 0, Size);
+    std::memset(bytes_, 0, VideoWindow);
+    std::memset(bytes_ + VideoWindow + VideoWindowSize, 0, Size - VideoWindow - VideoWindowSize);
     blocks_.clear();
-    nextSelector_ = 0x0100;
+    if (powerOnImage_)
+        powerOnImage_();
 }
 
 } // namespace platform

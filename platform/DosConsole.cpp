@@ -1,5 +1,6 @@
 #include "platform/DosConsole.h"
 
+#include "platform/ConventionalMemory.h"
 #include "platform/Cpu.h"
 #include "platform/DpmiHost.h"
 #include "platform/Machine.h"
@@ -137,6 +138,28 @@ void DosConsole::DosServices(DpmiRegisters& regs)
     default:
         regs.SetAX(0x0001);
         regs.carry = true;
+        return;
+    }
+}
+
+void DosConsole::RealModeDosServices(DpmiRegisters& regs)
+{
+    std::uint8_t* ivt = ConventionalMemory::Instance().HostPointer(regs.AL() * 4u, 4);
+    switch (regs.AH()) {
+    case 0x25:
+        ivt[0] = static_cast<std::uint8_t>(regs.DX());
+        ivt[1] = static_cast<std::uint8_t>(regs.DX() >> 8);
+        ivt[2] = static_cast<std::uint8_t>(regs.ds);
+        ivt[3] = static_cast<std::uint8_t>(regs.ds >> 8);
+        regs.carry = false;
+        return;
+    case 0x35:
+        regs.SetBX(static_cast<std::uint16_t>(ivt[0] | ivt[1] << 8));
+        regs.es = static_cast<std::uint16_t>(ivt[2] | ivt[3] << 8);
+        regs.carry = false;
+        return;
+    default:
+        DosServices(regs);
         return;
     }
 }

@@ -14,6 +14,7 @@
 //   into regs.routine. Other functions return AX=0001h with the carry set.
 // - BiosKeyboard (vector 9).
 // - Dpmi (vector 31h): the DPMI host.
+// - RealModeDosServices: INT 21h as a real-mode interrupt (DPMI 0300h).
 #pragma once
 
 #include "platform/DpmiRegisters.h"
@@ -41,6 +42,9 @@ public:
     void TranslateScanCode(std::uint8_t byte);
 
     static void DosServices(DpmiRegisters& regs);
+    // Real-mode INT 21h: AH=25h sets real-mode vector AL to DS:DX, AH=35h
+    // gives it in ES:BX (the table at linear 0); the rest as DosServices.
+    static void RealModeDosServices(DpmiRegisters& regs);
     static void BiosKeyboard(DpmiRegisters& regs);
     static void Dpmi(DpmiRegisters& regs);
 

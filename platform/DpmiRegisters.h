@@ -27,6 +27,11 @@ using InterruptRoutine = void (*)(DpmiRegisters& regs);
 
 // The DPMI functions the stand-in host serves.
 namespace dpmi {
+constexpr std::uint16_t AllocateDescriptors = 0x0000; // CX count -> AX first selector
+constexpr std::uint16_t FreeDescriptor    = 0x0001; // BX selector
+constexpr std::uint16_t GetSegmentBase    = 0x0006; // BX selector -> CX:DX base
+constexpr std::uint16_t SetSegmentBase    = 0x0007; // BX selector, CX:DX base
+constexpr std::uint16_t SetSegmentLimit   = 0x0008; // BX selector, CX:DX limit
 constexpr std::uint16_t AllocateDosMemory = 0x0100; // BX paragraphs -> AX segment, DX selector
 constexpr std::uint16_t FreeDosMemory     = 0x0101; // DX selector
 constexpr std::uint16_t GetVersion        = 0x0400; // AH.AL version, BX flags, CL processor
@@ -34,9 +39,18 @@ constexpr std::uint16_t GetFreeMemoryInfo = 0x0500; // 48 bytes to the buffer at
 constexpr std::uint16_t LockRegion        = 0x0600; // BX:CX address, SI:DI size
 constexpr std::uint16_t UnlockRegion      = 0x0601; // BX:CX address, SI:DI size
 constexpr std::uint16_t GetPageSize       = 0x0604; // BX:CX page size
+// BL interrupt, BH flags, CX stack words (must be 0 here), the real-mode call
+// structure at hostPointer (ES:EDI of the real program).
+constexpr std::uint16_t SimulateRealModeInterrupt = 0x0300;
+constexpr std::uint16_t MapPhysicalAddress = 0x0800; // BX:CX physical, SI:DI size -> BX:CX linear
+// The DOS extender's own services on INT 31h (platform/Processor.h).
+constexpr std::uint16_t ExtenderSystemInfo = 0xFF00;     // -> EDI bits 2-3: system type
+constexpr std::uint16_t ExtenderPageTableAccess = 0xFFF9; // -> ECX:EDX signature, ESI, EDI
 
 // Error codes returned in AX with the carry flag set.
 constexpr std::uint16_t ErrorUnsupported        = 0x8001;
+constexpr std::uint16_t ErrorDescriptorUnavailable = 0x8011;
+constexpr std::uint16_t ErrorInvalidValue       = 0x8021;
 constexpr std::uint16_t ErrorMemoryUnavailable  = 0x8013;
 constexpr std::uint16_t ErrorInvalidSelector    = 0x8022;
 constexpr std::uint16_t ErrorInvalidLinearAddress = 0x8025;
@@ -44,6 +58,14 @@ constexpr std::uint16_t ErrorDosInsufficientMemory = 0x0008;
 
 // Size of the free-memory information block (twelve 32-bit values).
 constexpr int FreeMemoryInfoSize = 48;
+
+// The real-mode call structure of 0300h: 50 bytes, little-endian fields at
+// these offsets.
+namespace rmcs {
+constexpr int Edi = 0, Esi = 4, Ebp = 8, Reserved = 12, Ebx = 16, Edx = 20, Ecx = 24, Eax = 28;
+constexpr int Flags = 32, Es = 34, Ds = 36, Fs = 38, Gs = 40, Ip = 42, Cs = 44, Sp = 46, Ss = 48;
+constexpr int Size = 50;
+} // namespace rmcs
 } // namespace dpmi
 
 struct DpmiRegisters {
@@ -56,6 +78,8 @@ struct DpmiRegisters {
     std::uint32_t ebp = 0;
     std::uint16_t ds = 0;
     std::uint16_t es = 0;
+    std::uint16_t fs = 0;
+    std::uint16_t gs = 0;
     bool carry = false;
     // Host memory the call refers to (lock/unlock region, information buffer);
     // null when the call uses an emulated linear address in BX:CX.
@@ -79,6 +103,14 @@ struct DpmiRegisters {
 
     std::uint8_t BL() const { return static_cast<std::uint8_t>(ebx); }
     std::uint8_t BH() const { return static_cast<std::uint8_t>(ebx >> 8); }
+    std::uint8_t CH() const { return static_cast<std::uint8_t>(ecx >> 8); }
+
+    void SetBL(std::uint8_t v) { ebx = (ebx & 0xFFFFFF00u) | v; }
+    void SetBH(std::uint8_t v) { ebx = (ebx & 0xFFFF00FFu) | (static_cast<std::uint32_t>(v) << 8); }
+    void SetCL(std::uint8_t v) { ecx = (ecx & 0xFFFFFF00u) | v; }
+    void SetCH(std::uint8_t v) { ecx = (ecx & 0xFFFF00FFu) | (static_cast<std::uint32_t>(v) << 8); }
+    void SetDL(std::uint8_t v) { edx = (edx & 0xFFFFFF00u) | v; }
+    void SetDH(std::uint8_t v) { edx = (edx & 0xFFFF00FFu) | (static_cast<std::uint32_t>(v) << 8); }
 
     void SetAX(std::uint16_t v) { eax = High(eax) | v; }
     void SetAL(std::uint8_t v) { eax = (eax & 0xFFFFFF00u) | v; }

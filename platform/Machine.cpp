@@ -1,7 +1,9 @@
 #include "platform/Machine.h"
 
+#include "platform/CardProfiles.h"
 #include "platform/CdDrive.h"
 #include "platform/Console.h"
+#include "platform/ConventionalMemory.h"
 #include "platform/DosConsole.h"
 #include "platform/DosMouseDriver.h"
 #include "platform/GamePort.h"
@@ -9,12 +11,16 @@
 #include "platform/HostMouse.h"
 #include "platform/KeyboardController.h"
 #include "platform/MixerChip.h"
+#include "platform/Processor.h"
 #include "platform/ProgramExit.h"
 #include "platform/SoundKit.h"
 #include "platform/TimerService.h"
+#include "platform/VideoCard.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -45,6 +51,20 @@ void BiosTimer(DpmiRegisters&)
     Machine::Instance().Out8(0x20, 0x20);
 }
 
+// Real-mode INT 33h: the mouse driver's own entry.
+void RealModeMouse(DpmiRegisters& regs)
+{
+    if (InterruptRoutine driver = Machine::Instance().DefaultVector(0x33))
+        driver(regs);
+}
+
+// Real-mode addresses of the BIOS's trap routines: F000:0100h + 4n for the
+// vectors with a service, F000:FF53h (a bare IRET) for the others.
+constexpr std::uint16_t kBiosSegment = 0xF000;
+constexpr std::uint16_t kTrapBase = 0x0100;
+constexpr std::uint16_t kDummyIret = 0xFF53;
+constexpr std::uint8_t kRealModeServices[] = {0x10, 0x21, 0x33};
+
 } // namespace
 
 Machine& Machine::Instance()
@@ -59,6 +79,7 @@ Machine::Machine()
 {
     defaultVectors_[0x08] = BiosTimer;
     defaultVectors_[0x09] = DosConsole::BiosKeyboard;
+    defaultVectors_[0x10] = VideoCard::BiosEntry;
     defaultVectors_[0x21] = DosConsole::DosServices;
     defaultVectors_[0x31] = DosConsole::Dpmi;
     defaultVectors_[0x33] = DosMouseDriver::Entry;
@@ -72,6 +93,28 @@ Machine::Machine()
     kit_ = std::make_unique<SoundKit>(*this);
     pointer_ = std::make_unique<HostMouse>();
     mouse_ = std::make_unique<DosMouseDriver>(*this);
+    card_ = std::make_unique<VideoCard>(*this);
+    Processor& cpu = Processor::Instance();
+    cpu.SetService(0x10, VideoCard::BiosEntry);
+    cpu.SetService(0x21, DosConsole::RealModeDosServices);
+    cpu.SetService(0x33, RealModeMouse);
+    cpu.SetService(VideoCard::ServiceWindowFunction, VideoCard::WindowFunctionEntry);
+    cpu.SetService(VideoCard::ServiceSetWindow, VideoCard::SetWindowEntry);
+    cpu.SetService(VideoCard::ServiceSetDisplayStart, VideoCard::SetDisplayStartEntry);
+    cpu.SetService(VideoCard::ServiceSetPalette, VideoCard::SetPaletteEntry);
+    ConventionalMemory::Instance().SetPowerOnImage([this] { WritePowerOnImage(); });
+    CardProfile profile;
+    const char* name = std::getenv("GAME_VIDEO_CARD");
+    if (name != nullptr && *name != '\0' && !cards::ByName(name, profile)) {
+        std::fprintf(stderr, "machine: no display card \"%s\"; the default card is used\n", name);
+        name = nullptr;
+    }
+    if (name == nullptr || *name == '\0')
+        profile = cards::Vbe2();
+    card_->SelectProfile(profile);
+    SetScanout([this](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+        return card_->Scanout(pixels, width, height);
+    });
     Reset();
 }
 
@@ -120,6 +163,9 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     mixerChip_->Reset();
     pointer_->Reset();
     mouse_->Reset();
+    Processor::Instance().Reset();
+    card_->Reset();
+    WritePowerOnImage();
 
     ports_.Reset();
     ports_.Claim(0x20, 2, pic_.get());
@@ -127,6 +173,8 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     ports_.Claim(KeyboardController::StatusPort, 1, keyboard_.get());
     ports_.Claim(GamePort::Port, 1, gamePort_.get());
     ports_.Claim(MixerChip::IndexPort, 2, mixerChip_.get());
+    ports_.Claim(VideoCard::DacMaskPort, 4, card_.get());
+    ports_.Claim(VideoCard::InputStatusPort, 1, card_.get());
 
     sources_.clear();
     AddSource(&kit_->Timers(), IrqTimer);
@@ -276,6 +324,34 @@ void Machine::Interrupt(std::uint8_t n, DpmiRegisters& regs)
         return;
     }
     routine(regs);
+}
+
+void Machine::RealModeInterrupt(std::uint8_t n, DpmiRegisters& regs)
+{
+    Processor::Instance().RealModeInterrupt(n, regs);
+}
+
+void Machine::WritePowerOnImage()
+{
+    ConventionalMemory& memory = ConventionalMemory::Instance();
+    std::uint8_t* ivt = memory.HostPointer(0, 0x400);
+    std::uint8_t* bios = memory.HostPointer(kBiosSegment * 16u, 0x10000);
+    bios[kDummyIret] = 0xCF;
+    for (int n = 0; n < 256; ++n) {
+        std::uint16_t offset = kDummyIret;
+        for (std::uint8_t service : kRealModeServices) {
+            if (service == n) {
+                offset = static_cast<std::uint16_t>(kTrapBase + 4 * n);
+                const std::uint8_t trap[4] = {0x0F, 0x0B, service, 0xCF};
+                std::memcpy(bios + offset, trap, sizeof trap);
+            }
+        }
+        ivt[4 * n] = static_cast<std::uint8_t>(offset);
+        ivt[4 * n + 1] = static_cast<std::uint8_t>(offset >> 8);
+        ivt[4 * n + 2] = static_cast<std::uint8_t>(kBiosSegment);
+        ivt[4 * n + 3] = static_cast<std::uint8_t>(kBiosSegment >> 8);
+    }
+    card_->WriteRom();
 }
 
 void Machine::RunHardwareVector(std::uint8_t n)

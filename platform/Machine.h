@@ -42,7 +42,9 @@
 // ---------
 // One machine exists; Reset brings it back to power-on (tests call it between
 // cases through testsupport::ResetMachine) with a new backend, headless when
-// none is given.
+// none is given. The display card (platform/VideoCard.h) keeps its profile
+// across Reset; the environment variable GAME_VIDEO_CARD names the profile
+// the machine starts with.
 #pragma once
 
 #include "platform/Backend.h"
@@ -68,6 +70,7 @@ class KeyboardController;
 class MixerChip;
 class SoundKit;
 class TimerService;
+class VideoCard;
 
 // Something that raises interrupts: asked at every poll point when it next
 // has an event, and told to deliver it.
@@ -141,9 +144,9 @@ public:
 
     // --- vectors and software interrupts ----------------------------------
     // The protected-mode vector table; power-on entries lead to the machine's
-    // services (8: timer, 9: BIOS keyboard, 21h: DOS, 31h: DPMI, 33h: mouse
-    // driver). The real-mode table lies at linear 0 of
-    // conventional memory and is not used by the stand-in services.
+    // services (8: timer, 9: BIOS keyboard, 10h: video BIOS, 21h: DOS, 31h:
+    // DPMI, 33h: mouse driver). The real-mode table lies at linear 0 of
+    // conventional memory (see RealModeInterrupt).
     InterruptRoutine Vector(std::uint8_t n) const { return vectors_[n]; }
     void SetVector(std::uint8_t n, InterruptRoutine routine) { vectors_[n] = routine; }
     InterruptRoutine DefaultVector(std::uint8_t n) const { return defaultVectors_[n]; }
@@ -153,6 +156,16 @@ public:
     // The software interrupt INT n with the register record: runs the vector's
     // routine; a vector without a routine returns with the carry set.
     void Interrupt(std::uint8_t n, DpmiRegisters& regs);
+    // Real-mode interrupt n (what DPMI 0300h simulates): through the
+    // real-mode interrupt table at linear 0, whose power-on entries lead to
+    // the video BIOS (10h), DOS (21h: AH=25h/35h on the real-mode table, the
+    // rest as vector 21h) and the mouse driver's default entry (33h); the
+    // other vectors lead to a bare IRET. The segment registers of the record
+    // are real-mode segments.
+    void RealModeInterrupt(std::uint8_t n, DpmiRegisters& regs);
+    // Writes the real-mode interrupt table, the BIOS data and the ROMs into
+    // conventional memory (ConventionalMemory::Reset calls it).
+    void WritePowerOnImage();
     // Runs vector n as a hardware interrupt does (empty register record).
     void RunHardwareVector(std::uint8_t n);
 
@@ -170,12 +183,33 @@ public:
     void Out16(std::uint16_t port, std::uint16_t value);
     PortBus& Ports() { return ports_; }
 
+    // --- the display -------------------------------------------------------
+    // The display card registers its scanout: the current mode's picture as
+    // 0x00RRGGBB pixels, top row first (false when there is nothing to show,
+    // such as a text mode the card does not draw). It tells the machine when
+    // the picture may have changed (video memory written, DAC changed, mode
+    // set) and when its beam enters the vertical retrace; a backend with a
+    // window shows the picture then (at the retrace, and at least 60 times a
+    // second while the picture keeps changing).
+    using Scanout = std::function<bool(std::vector<std::uint32_t>& pixels, int& width, int& height)>;
+    void SetScanout(Scanout scanout) { scanout_ = std::move(scanout); ++pictureGeneration_; }
+    bool HasScanout() const { return static_cast<bool>(scanout_); }
+    bool RunScanout(std::vector<std::uint32_t>& pixels, int& width, int& height)
+    {
+        return scanout_ && scanout_(pixels, width, height);
+    }
+    void NotePictureChange() { ++pictureGeneration_; }
+    std::uint64_t PictureGeneration() const { return pictureGeneration_; }
+    void NoteVerticalRetrace() { ++retraces_; }
+    std::uint64_t VerticalRetraces() const { return retraces_; }
+
     // --- devices -----------------------------------------------------------
     KeyboardController& Keyboard() { return *keyboard_; }
     DosConsole& Console() { return *console_; }
     GamePort& Joystick() { return *gamePort_; }
     MixerChip& Mixer() { return *mixerChip_; }
     SoundKit& Kit() { return *kit_; }
+    VideoCard& Card() { return *card_; }
     // The host's pointer, for the mouse driver (platform/HostMouse.h).
     HostMouse& Pointer() { return *pointer_; }
     // The mouse driver behind interrupt 33h, fed by the host pointer.
@@ -216,6 +250,10 @@ private:
     std::unique_ptr<GamePort> gamePort_;
     std::unique_ptr<MixerChip> mixerChip_;
     std::unique_ptr<SoundKit> kit_;
+    std::unique_ptr<VideoCard> card_;
+    Scanout scanout_;
+    std::uint64_t pictureGeneration_ = 0;
+    std::uint64_t retraces_ = 0;
     std::unique_ptr<HostMouse> pointer_;
     std::unique_ptr<DosMouseDriver> mouse_;
 };

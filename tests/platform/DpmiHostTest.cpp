@@ -152,8 +152,8 @@ TEST_F(DpmiHostTest, TooLargeDosBlockReportsTheLargestFree)
 
 TEST_F(DpmiHostTest, UnknownFunctionsAndRefusedFunctionsSetCarry)
 {
-    EXPECT_TRUE(Call(0x0300).carry);
-    EXPECT_EQ(Call(0x0300).AX(), dpmi::ErrorUnsupported);
+    EXPECT_TRUE(Call(0x0303).carry);
+    EXPECT_EQ(Call(0x0303).AX(), dpmi::ErrorUnsupported);
     host.Refuse(dpmi::GetPageSize);
     EXPECT_TRUE(Call(dpmi::GetPageSize).carry);
     host.Refuse(dpmi::GetPageSize, false);

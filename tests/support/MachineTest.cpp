@@ -2,12 +2,14 @@
 
 #include "base/devices/BaseSingletons.h"
 #include "base/memory/MemoryManager.h"
+#include "platform/CardProfiles.h"
 #include "platform/Console.h"
 #include "platform/DpmiHost.h"
 #include "platform/FileSystem.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Machine.h"
 #include "platform/ProgramExit.h"
+#include "platform/VideoCard.h"
 
 namespace testsupport {
 
@@ -19,6 +21,8 @@ void ResetMachine()
     // machine and the memory manager.
     DestroyBaseSingletons();
     platform::ProgramExit::Reset();
+    // Every test starts on the default display card.
+    platform::Machine::Instance().Card().SelectProfile(platform::cards::Vbe2());
     platform::Machine::Instance().Reset();
     platform::FileSystem::Instance().Reset();
     platform::DpmiHost::Instance().Reset();

@@ -1,6 +1,7 @@
 // Base fixture for tests that use the stand-in machine: every platform
 // singleton starts in its program-start state (the machine powered on anew
-// with a headless backend at virtual time 0), the engine's singletons are
+// with a headless backend at virtual time 0 and the default display card,
+// "vbe2", in text mode 3), the engine's singletons are
 // ended, the memory manager is made anew, and the test runs in its own
 // scratch directory. Tests run one per process, but the fixture does not rely
 // on it.

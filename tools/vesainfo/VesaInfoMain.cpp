@@ -1,0 +1,85 @@
+// vesainfo: what the system's VESA layer finds on one of the stand-in
+// machine's display cards: the controller information and the mode list as
+// the lines the layer describes them with. It ends as the start-up checks of
+// fight and desktop do: exit code 101 when no VESA BIOS answers, 110 when
+// the card has no 640x480 mode at 16 bits per pixel (the display mode both
+// programs run in), 0 otherwise.
+//
+//   vesainfo [card]
+//
+// card is a profile name (vbe2, banked64, banked4, padded, quirks, novesa,
+// no16); without it the machine's own choice (GAME_VIDEO_CARD, else vbe2).
+#include "display/vesa/VesaBios.h"
+#include "platform/CardProfiles.h"
+#include "platform/Console.h"
+#include "platform/Machine.h"
+#include "platform/ProgramExit.h"
+#include "platform/VideoCard.h"
+
+#include <string>
+
+using platform::Console;
+
+namespace {
+
+constexpr int NoVesaBios = 101;
+constexpr int NoDisplayMode = 110;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    platform::Machine& machine = platform::Machine::Instance();
+    if (argc > 2) {
+        Console::Print("usage: vesainfo [card]\n");
+        return 2;
+    }
+    if (argc == 2) {
+        platform::CardProfile profile;
+        if (!platform::cards::ByName(argv[1], profile)) {
+            Console::Print("vesainfo: no card \"%s\"; the cards are:", argv[1]);
+            for (const std::string& name : platform::cards::Names())
+                Console::Print(" %s", name.c_str());
+            Console::Print("\n");
+            return 2;
+        }
+        machine.Card().SelectProfile(profile);
+    }
+    Console::Print("card: %s\n", machine.Card().Profile().name.c_str());
+
+    AllocTransferBuffer();
+    VbeControllerInfo controller;
+    const int version = VesaBios::GetControllerInfo(controller);
+    if (version == 0) {
+        Console::Print("no VESA BIOS\n");
+        platform::ProgramExit::Exit(NoVesaBios);
+    }
+    Console::Print("VBE version %d.%d, %d KB, OEM \"%s\"\n", version >> 8, version & 0xFF,
+                   VesaBios::VideoMemoryKb(), controller.oemString);
+
+    // The modes in list order, as the video driver searches them: the first
+    // 640x480 mode at 16 bits (after the layer's normalisation) is the one.
+    int found = -1;
+    for (int i = 0; controller.Mode(i) != VbeControllerInfo::EndOfList; ++i) {
+        const int number = controller.Mode(i);
+        VbeModeInfo info;
+        if (!VesaBios::GetModeInfo(number, info)) {
+            Console::Print("%04Xh: no mode information\n", number);
+            continue;
+        }
+        char text[DescribeModeTextSize];
+        const int described = DescribeMode(text, info, number, 1);
+        if (described == 0)
+            Console::Print("%04Xh: not a graphics mode\n", number);
+        else
+            Console::Print("%04Xh: %s\n", described, text);
+        if (found < 0 && info.XResolution() == 640 && info.YResolution() == 480 && info.BitsPerPixel() == 16)
+            found = number;
+    }
+    if (found < 0) {
+        Console::Print("no 640 x 480 mode at 16 bits\n");
+        platform::ProgramExit::Exit(NoDisplayMode);
+    }
+    Console::Print("640 x 480 at 16 bits: mode %04Xh\n", found);
+    platform::ProgramExit::Exit(0);
+}
