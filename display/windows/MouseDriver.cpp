@@ -3,7 +3,7 @@
 #include "base/devices/InterruptSupport.h"
 #include "base/memory/MemoryManager.h"
 #include "platform/Cpu.h"
-#include "platform/DpmiRegisters.h"
+#include "display/vesa/DpmiServices.h"
 
 #include <memory>
 
@@ -32,17 +32,17 @@ const void* RoutineCode(MouseDriverRoutine r)
     return reinterpret_cast<const void*>(r);
 }
 
-// Interrupt 33h with a cleared register record; the results come back in
-// the record.
-platform::DpmiRegisters MouseCall(std::uint16_t function, std::uint16_t cx = 0, std::uint16_t dx = 0,
-                                  std::uint16_t bx = 0)
+// Interrupt 33h through the DPMI host's real-mode interrupt call, with a
+// cleared 16-bit register record; the results come back in the record.
+RealModeRegisters MouseCall(std::uint16_t function, std::uint16_t cx = 0, std::uint16_t dx = 0,
+                            std::uint16_t bx = 0)
 {
-    platform::DpmiRegisters regs;
-    regs.SetAX(function);
-    regs.SetBX(bx);
-    regs.SetCX(cx);
-    regs.SetDX(dx);
-    platform::SoftwareInterrupt(0x33, regs);
+    RealModeRegisters regs;
+    regs.ax = function;
+    regs.bx = bx;
+    regs.cx = cx;
+    regs.dx = dx;
+    DpmiRealModeInterrupt(0x33, regs);
     return regs;
 }
 
@@ -87,17 +87,17 @@ MouseDriver::MouseDriver()
     routineSize = 0;
     current = this;
 
-    const platform::DpmiRegisters reset = MouseCall(0x0000);
-    if (reset.AX() == 0xFFFF) {
+    const RealModeRegisters reset = MouseCall(0x0000);
+    if (reset.ax == 0xFFFF) {
         present_ = 1;
-        const std::uint16_t bx = reset.BX();
+        const std::uint16_t bx = reset.bx;
         buttonCount_ = bx != 0 && bx != 2 && bx != 0xFFFF ? 3 : 2;
         xScale_ = yScale_ = DefaultScale;
         // The sensitivity the driver starts with: every later step sets this
         // value times the scale.
-        const platform::DpmiRegisters sensitivity = MouseCall(0x001B);
-        baseHorizontal_ = sensitivity.BX();
-        baseVertical_ = sensitivity.CX();
+        const RealModeRegisters sensitivity = MouseCall(0x001B);
+        baseHorizontal_ = sensitivity.bx;
+        baseVertical_ = sensitivity.cx;
         SetXRange(0, 640);
         SetYRange(0, 480);
         ApplySensitivity();
@@ -129,8 +129,8 @@ MouseDriver::~MouseDriver()
 
 void MouseDriver::ApplySensitivity()
 {
-    const platform::DpmiRegisters now = MouseCall(0x001B);
-    MouseCall(0x001A, Word(baseVertical_, yScale_), now.DX(), Word(baseHorizontal_, xScale_));
+    const RealModeRegisters now = MouseCall(0x001B);
+    MouseCall(0x001A, Word(baseVertical_, yScale_), now.dx, Word(baseHorizontal_, xScale_));
 }
 
 void MouseDriver::SetXRange(std::int32_t min, std::int32_t max)

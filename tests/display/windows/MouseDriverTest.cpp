@@ -40,6 +40,10 @@ protected:
 TEST_F(MouseDriverTest, ConstructionResetsAndSetsUpTheDriver)
 {
     MouseDriver& driver = MouseDriver::Instance();
+    // The driver is called through the DPMI host's real-mode interrupt:
+    // reset, the starting sensitivity, two ranges, the sensitivity step (read
+    // and write), position, light pen, hide.
+    EXPECT_EQ(platform::DpmiHost::Instance().CallCount(platform::dpmi::SimulateRealModeInterrupt), 9);
     EXPECT_EQ(driver.Present(), 1);
     EXPECT_EQ(driver.ButtonCount(), 3);
     EXPECT_EQ(driver.XScale(), 8);
