@@ -23,9 +23,10 @@
 // Interrupt sources are the timers of the sound kit's timer service (IRQ 0),
 // the keyboard controller (IRQ 1: one delivery of vector 9 per byte it
 // receives) and the mouse driver (IRQ 12: one delivery per host pointer
-// record, which calls the program's event handler; platform/DosMouseDriver.h). Timers deliver
-// every tick that fell due, in time order; ticks more than CatchUpLimit late
-// are dropped (a stalled host must not replay seconds of ticks).
+// record, which calls the program's event handler; platform/DosMouseDriver.h).
+// Timers deliver every tick that fell due, in time order; ticks more than
+// CatchUpLimit late are dropped (a stalled host must not replay seconds of
+// ticks).
 //
 // Waiting
 // -------
@@ -209,9 +210,9 @@ public:
     GamePort& Joystick() { return *gamePort_; }
     MixerChip& Mixer() { return *mixerChip_; }
     SoundKit& Kit() { return *kit_; }
-    VideoCard& Card() { return *card_; }
     // The host's pointer, for the mouse driver (platform/HostMouse.h).
     HostMouse& Pointer() { return *pointer_; }
+    VideoCard& Card() { return *card_; }
     // The mouse driver behind interrupt 33h, fed by the host pointer.
     DosMouseDriver& Mouse() { return *mouse_; }
     TimerService& Timers();
@@ -250,11 +251,11 @@ private:
     std::unique_ptr<GamePort> gamePort_;
     std::unique_ptr<MixerChip> mixerChip_;
     std::unique_ptr<SoundKit> kit_;
+    std::unique_ptr<HostMouse> pointer_;
     std::unique_ptr<VideoCard> card_;
     Scanout scanout_;
     std::uint64_t pictureGeneration_ = 0;
     std::uint64_t retraces_ = 0;
-    std::unique_ptr<HostMouse> pointer_;
     std::unique_ptr<DosMouseDriver> mouse_;
 };
 
