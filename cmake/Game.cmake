@@ -37,8 +37,12 @@ function(game_test_suite subsystem)
   endif()
   set(exe ${subsystem}_tests)
   add_executable(${exe} ${srcs})
-  target_link_libraries(${exe} PRIVATE ${subsystem} ${ARG_DEPENDS} testsupport
-                        GTest::gtest GTest::gmock)
+  # The suite of the development tools has no library of its own name.
+  set(libs ${ARG_DEPENDS})
+  if(TARGET ${subsystem})
+    list(PREPEND libs ${subsystem})
+  endif()
+  target_link_libraries(${exe} PRIVATE ${libs} testsupport GTest::gtest GTest::gmock)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -3,7 +3,10 @@
 #include "platform/ConventionalMemory.h"
 #include "platform/Cpu.h"
 #include "platform/DpmiHost.h"
+#include "platform/FileSystem.h"
 #include "platform/Machine.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -135,6 +138,21 @@ void DosConsole::DosServices(DpmiRegisters& regs)
     case 0x35:
         regs.routine = machine.Vector(regs.AL());
         return;
+    case 0x36: {
+        // Every drive is the host's current file system.
+        std::uint64_t bytes = 0;
+        if (!FileSystem::Instance().FreeSpace(bytes)) {
+            regs.SetAX(0xFFFF);
+            return;
+        }
+        constexpr std::uint64_t ClusterBytes = 64 * 512;
+        const std::uint64_t clusters = std::min<std::uint64_t>(bytes / ClusterBytes, 0xFFFF);
+        regs.SetAX(64);
+        regs.SetBX(static_cast<std::uint16_t>(clusters));
+        regs.SetCX(512);
+        regs.SetDX(0xFFFF);
+        return;
+    }
     default:
         regs.SetAX(0x0001);
         regs.carry = true;

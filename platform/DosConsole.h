@@ -11,7 +11,13 @@
 // - DosServices (vector 21h): AH=08h read a key without echo (waits, through
 //   the machine's wait call), AH=0Bh key status (AL=FFh when a key waits,
 //   else 00h), AH=25h set vector AL to regs.routine, AH=35h get vector AL
-//   into regs.routine. Other functions return AX=0001h with the carry set.
+//   into regs.routine, AH=36h free space of a drive (DL: 0 the current drive,
+//   1 A:, ...; the host file system of the current directory stands for
+//   every drive): AX sectors per cluster, BX available clusters, CX bytes per
+//   sector, DX clusters in all, as DOS reports them in 16-bit registers (at
+//   most FFFFh clusters of 64 sectors of 512 bytes, so sizes above 2 GB read
+//   as just under 2 GB); AX=FFFFh when the space cannot be learnt. Other
+//   functions return AX=0001h with the carry set.
 // - BiosKeyboard (vector 9).
 // - Dpmi (vector 31h): the DPMI host.
 // - RealModeDosServices: INT 21h as a real-mode interrupt (DPMI 0300h).

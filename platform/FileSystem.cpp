@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -154,10 +155,38 @@ int FileSystem::Remove(const char* dosName)
     return 0;
 }
 
+bool FileSystem::FreeSpace(std::uint64_t& bytes)
+{
+    if (freeSpaceOverridden_) {
+        if (!freeSpace_)
+            return false;
+        bytes = *freeSpace_;
+        return true;
+    }
+    struct statvfs info;
+    if (::statvfs(".", &info) != 0)
+        return false;
+    bytes = static_cast<std::uint64_t>(info.f_bavail) * static_cast<std::uint64_t>(info.f_frsize);
+    return true;
+}
+
+void FileSystem::OverrideFreeSpace(std::optional<std::uint64_t> bytes)
+{
+    freeSpaceOverridden_ = true;
+    freeSpace_ = bytes;
+}
+
+void FileSystem::ClearFreeSpaceOverride()
+{
+    freeSpaceOverridden_ = false;
+    freeSpace_.reset();
+}
+
 void FileSystem::Reset()
 {
     drives_.Clear();
     cache_.Clear();
+    ClearFreeSpaceOverride();
 }
 
 } // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/DirectoryCache.h"
 #include "platform/DriveTable.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -52,7 +53,16 @@ public:
     // DOS delete: 0 on success, -1 with errno set on failure.
     int Remove(const char* dosName);
 
-    // Back to the state at program start: no drives mapped, no listings kept.
+    // Free space of the current drive (the host file system of the current
+    // directory) in bytes; false when it cannot be learnt. Tests can replace
+    // the answer: a value, or failure (nullopt); ClearFreeSpaceOverride goes
+    // back to the host's answer.
+    bool FreeSpace(std::uint64_t& bytes);
+    void OverrideFreeSpace(std::optional<std::uint64_t> bytes);
+    void ClearFreeSpaceOverride();
+
+    // Back to the state at program start: no drives mapped, no listings kept,
+    // the host's free space.
     void Reset();
 
 private:
@@ -62,6 +72,8 @@ private:
 
     DriveTable drives_;
     DirectoryCache cache_;
+    bool freeSpaceOverridden_ = false;
+    std::optional<std::uint64_t> freeSpace_;
 };
 
 } // namespace platform

@@ -134,6 +134,24 @@ CdDrive& Machine::Cd()
     return kit_->Cd();
 }
 
+bool Machine::RunScanout(std::vector<std::uint32_t>& pixels, int& width, int& height)
+{
+    if (scanout_)
+        return scanout_(pixels, width, height);
+    if (card_->Scanout(pixels, width, height))
+        return true;
+    // A text mode: a black picture of its size.
+    width = card_->Mode().width;
+    height = card_->Mode().height;
+    pixels.assign(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)), 0);
+    return width > 0 && height > 0;
+}
+
+bool Machine::DisplayIsText() const
+{
+    return !scanout_ && card_->Mode().text;
+}
+
 void Machine::SetDefaultVector(std::uint8_t n, InterruptRoutine routine)
 {
     defaultVectors_[n] = routine;

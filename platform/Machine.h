@@ -185,20 +185,21 @@ public:
     PortBus& Ports() { return ports_; }
 
     // --- the display -------------------------------------------------------
-    // The display card registers its scanout: the current mode's picture as
-    // 0x00RRGGBB pixels, top row first (false when there is nothing to show,
-    // such as a text mode the card does not draw). It tells the machine when
-    // the picture may have changed (video memory written, DAC changed, mode
-    // set) and when its beam enters the vertical retrace; a backend with a
-    // window shows the picture then (at the retrace, and at least 60 times a
-    // second while the picture keeps changing).
+    // The picture a backend with a window shows: the display card's scanout
+    // of the current mode as 0x00RRGGBB pixels, top row first (a text mode
+    // gives a black picture). The video driver tells the machine when the
+    // picture may have changed (a present, a palette change, a mode set) and
+    // when the program waited for the vertical retrace; the window takes the
+    // picture at the card's retrace while it changes.
     using Scanout = std::function<bool(std::vector<std::uint32_t>& pixels, int& width, int& height)>;
+    // Replaces the card's scanout (tests); an empty one puts the card's back.
     void SetScanout(Scanout scanout) { scanout_ = std::move(scanout); ++pictureGeneration_; }
-    bool HasScanout() const { return static_cast<bool>(scanout_); }
-    bool RunScanout(std::vector<std::uint32_t>& pixels, int& width, int& height)
-    {
-        return scanout_ && scanout_(pixels, width, height);
-    }
+    bool HasScanout() const { return true; }
+    // The picture into pixels (their storage is reused); false when empty.
+    bool RunScanout(std::vector<std::uint32_t>& pixels, int& width, int& height);
+    // True while the card shows a text mode (and no test scanout is set): a
+    // window is not opened for it.
+    bool DisplayIsText() const;
     void NotePictureChange() { ++pictureGeneration_; }
     std::uint64_t PictureGeneration() const { return pictureGeneration_; }
     void NoteVerticalRetrace() { ++retraces_; }

@@ -28,3 +28,17 @@ inline int32_t TruncateToInt(double v)
     return static_cast<int32_t>(v);
 #endif
 }
+
+// Rounds to the nearest integer, halves to even (the processor's default
+// rounding, as its rounding store does); NaN and values outside the 32-bit
+// range give INT32_MIN like TruncateToInt.
+inline int32_t RoundToInt(double v)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(v));
+#else
+    if (!(v > -2147483648.5 && v < 2147483647.5))
+        return INT32_MIN;
+    return static_cast<int32_t>(__builtin_nearbyint(v));
+#endif
+}

@@ -320,7 +320,7 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
     }
 
     // Outline: the edges through the line drawer, highlighted.
-    if (block.outline) {
+    if (block.outline & 0xFF) {
         for (int i = 0; i < n; ++i) {
             const ScreenPoint& a = points[block.corners[i].vertex];
             const ScreenPoint& b = points[block.corners[(i + 1) % n].vertex];

@@ -103,7 +103,7 @@ struct RasterCorner {
 
 // What a textured patch hands to a drawer. The corner count is corners.size().
 struct CornerBlock {
-    uint8_t outline = 0;  // nonzero: draw the edges only
+    uint32_t outline = 0;  // low byte nonzero: draw the edges only
     TextureMapping* mapping = nullptr;
     TextureBlock* textureBlock = nullptr;
     int32_t flatLightIndex = 0;

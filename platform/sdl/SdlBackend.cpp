@@ -81,10 +81,28 @@ struct SdlBackend::State {
     SDL_Joystick* joystick = nullptr;
     SDL_JoystickID joystickId = -1;
 
-    // Window (when the machine shows a picture).
+    // Window (made when the machine first has a picture to show).
     SDL_Window* window = nullptr;
-    int pictureWidth = 640;
-    int pictureHeight = 480;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    bool videoFailed = false;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    std::vector<std::uint32_t> pixels;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    std::uint64_t shownGeneration = 0;
+    std::uint64_t shownRetraces = 0;
+    std::uint64_t shownFrame = ~std::uint64_t{0};
+    std::uint64_t lastShow = 0;
+    bool exposed = false;
+    int frames = 0;
+
+    bool OpenWindow(int width, int height);
+    static int WindowFactor(int width, int height);
+    void FitWindow(int width, int height);
+    void ShowPicture(Machine& machine, std::uint64_t now);
+    void Draw();
 
     void Shutdown()
     {
@@ -97,11 +115,21 @@ struct SdlBackend::State {
             SDL_JoystickClose(joystick);
             joystick = nullptr;
         }
-        if (window != nullptr) {
-            SDL_DestroyWindow(window);
-            window = nullptr;
-        }
+        CloseWindow();
         SDL_Quit();
+    }
+
+    void CloseWindow()
+    {
+        if (texture != nullptr)
+            SDL_DestroyTexture(texture);
+        if (renderer != nullptr)
+            SDL_DestroyRenderer(renderer);
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+        texture = nullptr;
+        renderer = nullptr;
+        window = nullptr;
     }
 
     unsigned Modifiers() const
@@ -182,8 +210,7 @@ SdlBackend::~SdlBackend()
             SDL_CloseAudioDevice(state_->audio);
         if (state_->joystick != nullptr)
             SDL_JoystickClose(state_->joystick);
-        if (state_->window != nullptr)
-            SDL_DestroyWindow(state_->window);
+        state_->CloseWindow();
     }
 }
 
@@ -300,6 +327,10 @@ void SdlBackend::PumpInput(Machine& machine)
             pointer.Push(HostMouseEvent{now, px, py, buttons});
             break;
         }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                s.exposed = true;
+            break;
         case SDL_JOYDEVICEADDED:
             if (s.joystick == nullptr) {
                 s.joystick = SDL_JoystickOpen(e.jdevice.which);
@@ -319,6 +350,8 @@ void SdlBackend::PumpInput(Machine& machine)
         }
     }
 
+    s.ShowPicture(machine, now);
+
     if (s.joystick != nullptr) {
         JoystickState j;
         j.connected = true;
@@ -329,6 +362,129 @@ void SdlBackend::PumpInput(Machine& machine)
             j.buttons[i] = i < buttons && SDL_JoystickGetButton(s.joystick, i) != 0;
         machine.Joystick().SetState(j);
     }
+}
+
+// The picture is shown again at the card's vertical retrace: once per frame
+// of its beam (70 a second), and at once when the program waits for the
+// retrace, provided the picture changed since it was last shown (the video
+// driver reports every present, palette change and mode set); twice a second
+// it is taken again anyway, for changes made past the driver.
+void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
+{
+    constexpr std::uint64_t FramesPerSecond = 70;
+    constexpr std::uint64_t RefreshTime = 500000;
+    if (videoFailed || !machine.HasScanout())
+        return;
+    const std::uint64_t frame = now * FramesPerSecond / 1000000;
+    const bool retrace = frame != shownFrame || machine.VerticalRetraces() != shownRetraces;
+    const bool changed = machine.PictureGeneration() != shownGeneration || now - lastShow >= RefreshTime ||
+                         window == nullptr;
+    if (!(retrace && changed) && !exposed)
+        return;
+    shownFrame = frame;
+    shownRetraces = machine.VerticalRetraces();
+    // The window opens with the first graphics mode; text modes are shown
+    // black once it exists (their text goes to the host's console).
+    if (window == nullptr && machine.DisplayIsText())
+        return;
+    if (changed) {
+        int width = 0;
+        int height = 0;
+        shownGeneration = machine.PictureGeneration();
+        lastShow = now;
+        if (!machine.RunScanout(pixels, width, height) || width <= 0 || height <= 0 ||
+            pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+            return;
+        const bool resized = window != nullptr && (width != pictureWidth || height != pictureHeight);
+        pictureWidth = width;
+        pictureHeight = height;
+        machine.Pointer().SetScreenSize(width, height);
+        if (window == nullptr && !OpenWindow(width, height))
+            return;
+        if (resized && !machine.DisplayIsText())
+            FitWindow(width, height); // a new mode, as a monitor follows it
+        if (texture == nullptr || textureWidth != width || textureHeight != height) {
+            if (texture != nullptr)
+                SDL_DestroyTexture(texture);
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+            if (texture == nullptr) {
+                std::fprintf(stderr, "machine: no picture texture: %s\n", SDL_GetError());
+                videoFailed = true;
+                return;
+            }
+            textureWidth = width;
+            textureHeight = height;
+        }
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+    }
+    if (window == nullptr)
+        return;
+    exposed = false;
+    Draw();
+}
+
+bool SdlBackend::State::OpenWindow(int width, int height)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "machine: no window: %s\n", SDL_GetError());
+        videoFailed = true;
+        return false;
+    }
+    // Nearest-neighbour scaling keeps the pixels sharp; GAME_SCALE=linear
+    // smooths them instead.
+    const char* scale = std::getenv("GAME_SCALE");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scale != nullptr && std::strcmp(scale, "linear") == 0 ? "linear" : "nearest");
+    const int factor = WindowFactor(width, height);
+    window = SDL_CreateWindow("undersea", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * factor,
+                              height * factor, SDL_WINDOW_RESIZABLE);
+    if (window != nullptr)
+        renderer = SDL_CreateRenderer(window, -1, 0);
+    if (window == nullptr || renderer == nullptr) {
+        std::fprintf(stderr, "machine: no window: %s\n", SDL_GetError());
+        CloseWindow();
+        videoFailed = true;
+        return false;
+    }
+    // The system draws its own mouse cursor.
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    return true;
+}
+
+// The largest whole multiple (at most 4) of the picture that fits the
+// desktop.
+int SdlBackend::State::WindowFactor(int width, int height)
+{
+    int factor = 1;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
+        while ((factor + 1) * width <= bounds.w && (factor + 1) * height <= bounds.h && factor < 4)
+            ++factor;
+    return factor;
+}
+
+void SdlBackend::State::FitWindow(int width, int height)
+{
+    if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0)
+        return;
+    const int factor = WindowFactor(width, height);
+    SDL_SetWindowSize(window, width * factor, height * factor);
+}
+
+void SdlBackend::State::Draw()
+{
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (texture != nullptr) {
+        const HostViewport v = Letterbox(outputWidth, outputHeight, pictureWidth, pictureHeight);
+        const SDL_Rect target{v.x, v.y, v.width, v.height};
+        SDL_RenderCopy(renderer, texture, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer);
+    ++frames;
 }
 
 bool SdlBackend::OpenAudio(int rate, VoiceMixer& mixer)
@@ -396,6 +552,44 @@ void SdlBackend::UnlockAudio()
 {
     if (state_->audio != 0)
         SDL_UnlockAudioDevice(state_->audio);
+}
+
+bool SdlBackend::HasWindow() const
+{
+    return state_->window != nullptr;
+}
+
+int SdlBackend::FramesShown() const
+{
+    return state_->frames;
+}
+
+bool SdlBackend::CaptureWindow(std::vector<std::uint32_t>& pixels, int& width, int& height)
+{
+    State& s = *state_;
+    if (s.renderer == nullptr)
+        return false;
+    // Draw again so that the back buffer holds the picture, then read it.
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+        return false;
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    if (s.texture != nullptr) {
+        const HostViewport v = Letterbox(w, h, s.pictureWidth, s.pictureHeight);
+        const SDL_Rect target{v.x, v.y, v.width, v.height};
+        SDL_RenderCopy(s.renderer, s.texture, nullptr, &target);
+    }
+    pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
+        return false;
+    SDL_RenderPresent(s.renderer);
+    for (std::uint32_t& p : pixels)
+        p &= 0x00FFFFFFu;
+    width = w;
+    height = h;
+    return true;
 }
 
 void SdlBackend::InjectKey(int hostScanCode, bool pressed, bool repeat)

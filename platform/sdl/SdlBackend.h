@@ -18,6 +18,12 @@
 //   one-shot counts, the first four buttons).
 // - Sound: the voice mixer runs in the SDL audio callback; the sound kit's
 //   changes of voices happen under the audio device's lock.
+// - Video: a window shows the display card's scanout of the current mode
+//   (the machine's scanout), scaled to the window with the aspect kept
+//   (letterboxed), nearest-neighbour unless GAME_SCALE=linear, without the
+//   host's mouse cursor. It is refreshed at the card's vertical retrace
+//   (70 times a second, and when the program waits for the retrace) while
+//   the picture changes; the window opens with the first picture.
 // - Closing the window ends the program through ProgramExit with its exit
 //   hooks run (exit code 0).
 //
@@ -26,8 +32,10 @@
 
 #include "platform/Backend.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -64,6 +72,14 @@ public:
     // Forces the next PumpInput to read SDL's queue (it is read at most once a
     // millisecond otherwise).
     void PumpNow();
+
+    // The window: made when the machine first has a picture to show.
+    bool HasWindow() const;
+    // Pictures drawn into the window so far.
+    int FramesShown() const;
+    // What the window shows now (bars included), as 0x00RRGGBB pixels, top
+    // row first; false without a window.
+    bool CaptureWindow(std::vector<std::uint32_t>& pixels, int& width, int& height);
 
     struct State;
 

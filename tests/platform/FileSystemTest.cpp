@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Cpu.h"
 #include "tests/support/MachineTest.h"
 
 #include <cerrno>
@@ -135,6 +136,39 @@ TEST_F(FileSystemTest, ChangesInTheSameClockTickAreSeen)
         const std::string dos = "fast\\f" + std::to_string(i) + ".dat";
         EXPECT_EQ(ResolveExisting(dos.c_str()), name);
     }
+}
+
+TEST_F(FileSystemTest, DosFreeSpaceOfTheCurrentDriveInSixteenBitRegisters)
+{
+    struct Case {
+        std::optional<std::uint64_t> bytes;
+        std::uint16_t ax, bx, cx;
+    };
+    const Case cases[] = {
+        {std::uint64_t{3} << 20, 64, 96, 512},             // 3 MB: 96 clusters of 32 KB
+        {std::uint64_t{2097151}, 64, 63, 512},             // just under 2 MB
+        {std::uint64_t{10} << 30, 64, 0xFFFF, 512},        // 10 GB reads as the most DOS can say
+        {std::nullopt, 0xFFFF, 0, 0},                      // the query fails
+    };
+    for (const Case& c : cases) {
+        FileSystem::Instance().OverrideFreeSpace(c.bytes);
+        platform::DpmiRegisters regs;
+        regs.SetAX(0x3600);
+        platform::SoftwareInterrupt(0x21, regs);
+        EXPECT_EQ(regs.AX(), c.ax);
+        if (c.ax != 0xFFFF) {
+            EXPECT_EQ(regs.BX(), c.bx);
+            EXPECT_EQ(regs.CX(), c.cx);
+        }
+    }
+    // The host's own answer.
+    FileSystem::Instance().ClearFreeSpaceOverride();
+    std::uint64_t bytes = 0;
+    EXPECT_TRUE(FileSystem::Instance().FreeSpace(bytes));
+    platform::DpmiRegisters regs;
+    regs.SetAX(0x3600);
+    platform::SoftwareInterrupt(0x21, regs);
+    EXPECT_EQ(regs.AX(), 64);
 }
 
 } // namespace

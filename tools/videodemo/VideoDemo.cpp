@@ -1,0 +1,190 @@
+#include "tools/videodemo/VideoDemo.h"
+
+#include "base/memory/MemoryManager.h"
+#include "base/persistence/ClassFactory.h"
+#include "display/canvas/Canvas.h"
+#include "display/canvas/PixelBuffer.h"
+#include "display/images/DisplayClasses.h"
+#include "display/images/Image.h"
+#include "display/images/ResourceLibrary.h"
+#include "display/vesa/VideoDriver.h"
+#include "platform/Console.h"
+#include "platform/Machine.h"
+#include "tools/fixturegen/DisplayFixtures.h"
+
+#ifdef GAME_HAVE_SDL
+#include "platform/sdl/SdlBackend.h"
+#endif
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::uint16_t Rgb565(int r, int g, int b)
+{
+    return static_cast<std::uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+// A horizontal run of one 16-bit colour (a line of the canvas's own drawer).
+void HorizontalRun(Canvas& canvas, int x0, int x1, int y, std::uint16_t colour)
+{
+    canvas.DrawLine16(x0 << 16, y << 16, x1 << 16, y << 16, colour);
+}
+
+#ifdef GAME_HAVE_SDL
+bool WriteCapture(const std::string& name, const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    std::uint8_t header[18] = {};
+    header[2] = 2;
+    header[12] = static_cast<std::uint8_t>(width);
+    header[13] = static_cast<std::uint8_t>(width >> 8);
+    header[14] = static_cast<std::uint8_t>(height);
+    header[15] = static_cast<std::uint8_t>(height >> 8);
+    header[16] = 24;
+    header[17] = 0x20;
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    for (std::uint32_t p : pixels) {
+        const char bgr[3] = {static_cast<char>(p), static_cast<char>(p >> 8), static_cast<char>(p >> 16)};
+        out.write(bgr, 3);
+    }
+    return static_cast<bool>(out);
+}
+#endif
+
+} // namespace
+
+void WriteVideoDemoFixtures()
+{
+    using namespace fixturegen;
+    WriteFile("gfx/fnt/std1.fnt", BlockFontFile(TagFontShape16, 32, 96).Data());
+    const Picture16 picture = MakePicture16(48, 32, 1234);
+    WriteFile("gfx/img/demo.img",
+              ImageFile(TagImageRle16, picture.width, picture.height, 0, 0, RunLengthData16(picture)).Data());
+}
+
+void DrawVideoDemo(Canvas& canvas)
+{
+    // Fills: the canvas's fills count bytes, so they go through a byte view
+    // of the same buffer; a byte value v gives 16-bit pixels v * 0101h.
+    Canvas bytes(canvas.Buffer(), 0, 0, canvas.Buffer()->Width(), canvas.Buffer()->Height());
+    bytes.Clear(0x08);
+    bytes.FillRect(0, 0, 1280, 40, 0x00);
+    bytes.FillRect(80, 60, 1120, 8, 0xF8);
+    bytes.FillRect(80, 440, 1120, 8, 0x1F);
+    // Colour ramps: 32 reds, 64 greens and 32 blues, each band 10 lines.
+    for (int i = 0; i < 64; ++i) {
+        const int x0 = 64 + i * 8;
+        for (int y = 0; y < 10; ++y) {
+            if (i < 32) {
+                HorizontalRun(canvas, x0, x0 + 7, 80 + y, static_cast<std::uint16_t>(i << 11));
+                HorizontalRun(canvas, x0 + 256, x0 + 263, 80 + y, static_cast<std::uint16_t>(i));
+            }
+            HorizontalRun(canvas, x0, x0 + 7, 95 + y, static_cast<std::uint16_t>(i << 5));
+        }
+    }
+    // A burst of lines.
+    for (int i = 0; i < 24; ++i) {
+        const int x = 40 + i * 24;
+        canvas.DrawLine16(320 << 16, 300 << 16, x << 16, 130 << 16, Rgb565(255, 255 - i * 10, i * 10));
+        canvas.DrawLine16(320 << 16, 300 << 16, x << 16, 430 << 16, Rgb565(i * 10, 255, 255 - i * 10));
+    }
+    // A dimmed panel over part of the burst.
+    canvas.DimRect16(420, 200, 160, 120, 1);
+    // Images from the image library.
+    if (PersistentObject* object = ImageLibrary().Get("demo.img")) {
+        if (auto* image = dynamic_cast<Image*>(object)) {
+            for (int i = 0; i < 5; ++i)
+                image->Draw(canvas, 60 + i * 110, 340);
+        }
+        ImageLibrary().Release(object);
+    }
+    // Text in the 16-bit shape font.
+    canvas.SetFont("std1.fnt");
+    canvas.SetColour(Rgb565(255, 255, 0));
+    canvas.SetBackground(Canvas::NoBackground);
+    canvas.SetCursor(40, 12);
+    canvas.PrintText("VIDEO DRIVER TEST PICTURE: MODE 7, 640 X 480, 16 BITS");
+    canvas.SetColour(Rgb565(255, 255, 255));
+    canvas.SetCursor(40, 120);
+    canvas.PrintText("fills, lines, images and text");
+}
+
+int RunVideoDemo(const VideoDemoOptions& options)
+{
+    MemoryManager::Instance();
+    RegisterDisplayClasses();
+    WriteVideoDemoFixtures();
+    VideoDriver::CreateInstance();
+    VideoDriver& video = VideoDriver::Instance();
+    if (video.VbeVersion() == 0) {
+        platform::Console::Print("videodemo: no VESA BIOS\n");
+        VideoDriver::DestroyInstance();
+        return 101;
+    }
+    if (!video.IsModeAvailable(7) || !video.SetMode(7, 1)) {
+        platform::Console::Print("videodemo: the card has no 640x480 16-bit mode\n");
+        VideoDriver::DestroyInstance();
+        return 110;
+    }
+    int code = 0;
+    {
+        PixelBuffer back(640 * 2, 480);
+        Canvas canvas(&back, 0, 0, 640, 480);
+        DrawVideoDemo(canvas);
+        video.Present16(canvas, 0, 0, 640, 480, 0, 0);
+        if (video.SaveScreenshot(0, 0, 640, 480))
+            platform::Console::Print("videodemo: wrote shoot%d.tga\n", video.ScreenshotCounter());
+        else
+            code = 1;
+
+        platform::Machine& machine = platform::Machine::Instance();
+        if (!machine.GetBackend().VirtualTime()) {
+            // Real time: show the picture (the window follows the card at its
+            // retrace) until the time is up, the window closes or Escape.
+            const std::uint64_t start = machine.Now();
+            const std::uint64_t limit = static_cast<std::uint64_t>(options.seconds * 1e6);
+            bool escape = false;
+            while (!escape && (options.seconds <= 0 || machine.Now() - start < limit)) {
+                video.WaitRetrace();
+                machine.Wait("videodemo: showing the picture");
+                platform::DpmiRegisters regs;
+                regs.SetAX(0x0B00);
+                machine.Interrupt(0x21, regs);
+                if (regs.AL() != 0) {
+                    regs.SetAX(0x0800);
+                    machine.Interrupt(0x21, regs);
+                    escape = regs.AL() == 0x1B;
+                }
+            }
+#ifdef GAME_HAVE_SDL
+            if (!options.windowCapture.empty()) {
+                if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
+                    std::vector<std::uint32_t> pixels;
+                    int width = 0;
+                    int height = 0;
+                    if (sdl->CaptureWindow(pixels, width, height) &&
+                        WriteCapture(options.windowCapture, pixels, width, height))
+                        platform::Console::Print("videodemo: window %dx%d captured to %s\n", width, height,
+                                                 options.windowCapture.c_str());
+                }
+            }
+#endif
+        }
+    }
+    VideoDriver::DestroyInstance();
+    DestroyResourceLibraries();
+    ClearClassRegistry();
+    return code;
+}
