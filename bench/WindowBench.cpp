@@ -7,7 +7,10 @@
 #include "display/canvas/Canvas.h"
 #include "display/images/DisplayClasses.h"
 #include "display/images/ResourceLibrary.h"
+#include "display/vesa/DosPrimitives.h"
+#include "display/vesa/VesaBios.h"
 #include "display/vesa/VideoDriver.h"
+#include "display/vesa/VirtualLfb.h"
 #include "display/windows/Mouse.h"
 #include "display/windows/MouseDriver.h"
 #include "display/windows/RegionList.h"
@@ -164,6 +167,9 @@ void BM_PumpPassWithMovingCursor(benchmark::State& state)
     VideoDriver::DestroyInstance();
     GameClock::DestroyInstance();
     MouseDriver::DestroyInstance();
+    VesaBios::Reset();
+    ResetDosPrimitives();
+    ResetVirtualLfb();
     DestroyResourceLibraries();
     std::filesystem::current_path(previous);
 }

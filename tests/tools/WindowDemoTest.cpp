@@ -5,7 +5,10 @@
 #include "display/canvas/Palette.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/images/ResourceLibrary.h"
+#include "display/vesa/DosPrimitives.h"
+#include "display/vesa/VesaBios.h"
 #include "display/vesa/VideoDriver.h"
+#include "display/vesa/VirtualLfb.h"
 #include "display/windows/Mouse.h"
 #include "display/windows/TextField.h"
 #include "display/windows/Window.h"
@@ -32,6 +35,9 @@ protected:
     void TearDown() override
     {
         windowdemo::StopEngine();
+        VesaBios::Reset();
+        ResetDosPrimitives();
+        ResetVirtualLfb();
         DestroyResourceLibraries();
         ClearClassRegistry();
         MachineTest::TearDown();

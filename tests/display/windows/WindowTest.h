@@ -8,7 +8,10 @@
 #include "base/devices/GameClock.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
+#include "display/vesa/DosPrimitives.h"
+#include "display/vesa/VesaBios.h"
 #include "display/vesa/VideoDriver.h"
+#include "display/vesa/VirtualLfb.h"
 #include "display/windows/Mouse.h"
 #include "display/windows/MouseDriver.h"
 #include "display/windows/Window.h"
@@ -82,6 +85,10 @@ protected:
         WindowSystem::DestroyInstance();
         VideoDriver::DestroyInstance();
         MouseDriver::DestroyInstance();
+        // The VESA layer's buffer and selectors die with the machine's reset.
+        VesaBios::Reset();
+        ResetDosPrimitives();
+        ResetVirtualLfb();
         DisplayTest::TearDown();
     }
 
