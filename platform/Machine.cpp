@@ -5,6 +5,7 @@
 #include "platform/Console.h"
 #include "platform/ConventionalMemory.h"
 #include "platform/DosConsole.h"
+#include "platform/DosMouseDriver.h"
 #include "platform/GamePort.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/HostMouse.h"
@@ -50,16 +51,6 @@ void BiosTimer(DpmiRegisters&)
     Machine::Instance().Out8(0x20, 0x20);
 }
 
-// Power-on vector 33h: no mouse driver is loaded; function 0 answers
-// "no driver" (AX = 0) and other functions change nothing.
-void NoMouseDriver(DpmiRegisters& regs)
-{
-    if (regs.AX() == 0x0000) {
-        regs.SetAX(0x0000);
-        regs.SetBX(0x0000);
-    }
-}
-
 // Real-mode INT 33h: the mouse driver's own entry.
 void RealModeMouse(DpmiRegisters& regs)
 {
@@ -91,7 +82,7 @@ Machine::Machine()
     defaultVectors_[0x10] = VideoCard::BiosEntry;
     defaultVectors_[0x21] = DosConsole::DosServices;
     defaultVectors_[0x31] = DosConsole::Dpmi;
-    defaultVectors_[0x33] = NoMouseDriver;
+    defaultVectors_[0x33] = DosMouseDriver::Entry;
     pic_ = std::make_unique<InterruptControllerPorts>(eoiCount_);
     keyboard_ = std::make_unique<KeyboardController>(*this);
     console_ = std::make_unique<DosConsole>();
@@ -101,6 +92,7 @@ Machine::Machine()
     headless_ = static_cast<HeadlessBackend*>(backend_.get());
     kit_ = std::make_unique<SoundKit>(*this);
     pointer_ = std::make_unique<HostMouse>();
+    mouse_ = std::make_unique<DosMouseDriver>(*this);
     card_ = std::make_unique<VideoCard>(*this);
     Processor& cpu = Processor::Instance();
     cpu.SetService(0x10, VideoCard::BiosEntry);
@@ -188,6 +180,7 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     gamePort_->Reset();
     mixerChip_->Reset();
     pointer_->Reset();
+    mouse_->Reset();
     Processor::Instance().Reset();
     card_->Reset();
     WritePowerOnImage();
@@ -204,6 +197,7 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     sources_.clear();
     AddSource(&kit_->Timers(), IrqTimer);
     AddSource(keyboard_.get(), IrqKeyboard);
+    AddSource(mouse_.get(), IrqMouse);
 }
 
 std::uint64_t Machine::EventTime()

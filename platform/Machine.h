@@ -10,7 +10,7 @@
 // Interrupts without threads
 // --------------------------
 // Interrupt routines run on the main thread, at poll points: every read of
-// state that interrupts feed (a port read, the clock, the key ring, later the
+// state that interrupts feed (a port read, the clock, the key ring, the
 // mouse queue), every STI, every present and every wait call. At a poll point
 // the machine
 //   1. pumps the backend's input into the devices,
@@ -22,9 +22,11 @@
 //   3. lets the backend mix audio up to now (headless).
 // Interrupt sources are the timers of the sound kit's timer service (IRQ 0),
 // the keyboard controller (IRQ 1: one delivery of vector 9 per byte it
-// receives) and, later, the mouse driver's event callback. Timers deliver
-// every tick that fell due, in time order; ticks more than CatchUpLimit late
-// are dropped (a stalled host must not replay seconds of ticks).
+// receives) and the mouse driver (IRQ 12: one delivery per host pointer
+// record, which calls the program's event handler; platform/DosMouseDriver.h).
+// Timers deliver every tick that fell due, in time order; ticks more than
+// CatchUpLimit late are dropped (a stalled host must not replay seconds of
+// ticks).
 //
 // Waiting
 // -------
@@ -60,6 +62,7 @@
 namespace platform {
 
 class CdDrive;
+class DosMouseDriver;
 class DosConsole;
 class GamePort;
 class HeadlessBackend;
@@ -143,8 +146,8 @@ public:
     // --- vectors and software interrupts ----------------------------------
     // The protected-mode vector table; power-on entries lead to the machine's
     // services (8: timer, 9: BIOS keyboard, 10h: video BIOS, 21h: DOS, 31h:
-    // DPMI, 33h: mouse driver, absent for now). The real-mode table lies at
-    // linear 0 of conventional memory (see RealModeInterrupt).
+    // DPMI, 33h: mouse driver). The real-mode table lies at linear 0 of
+    // conventional memory (see RealModeInterrupt).
     InterruptRoutine Vector(std::uint8_t n) const { return vectors_[n]; }
     void SetVector(std::uint8_t n, InterruptRoutine routine) { vectors_[n] = routine; }
     InterruptRoutine DefaultVector(std::uint8_t n) const { return defaultVectors_[n]; }
@@ -211,6 +214,8 @@ public:
     // The host's pointer, for the mouse driver (platform/HostMouse.h).
     HostMouse& Pointer() { return *pointer_; }
     VideoCard& Card() { return *card_; }
+    // The mouse driver behind interrupt 33h, fed by the host pointer.
+    DosMouseDriver& Mouse() { return *mouse_; }
     TimerService& Timers();
     CdDrive& Cd();
 
@@ -252,6 +257,7 @@ private:
     Scanout scanout_;
     std::uint64_t pictureGeneration_ = 0;
     std::uint64_t retraces_ = 0;
+    std::unique_ptr<DosMouseDriver> mouse_;
 };
 
 // The waiting place of a loop: Wait ("Keyboard::GetKey").

@@ -1,5 +1,6 @@
 #include "platform/HostMouse.h"
 
+#include "platform/DosMouseDriver.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/HostView.h"
 #include "platform/Machine.h"
@@ -113,7 +114,9 @@ TEST_F(HostMouseMachineTest, ScriptedPointerArrivesAtItsTimeAndResetClearsIt)
     EXPECT_EQ(machine.Pointer().Pending(), 0);
     machine.RunFor(1000);
     EXPECT_TRUE(machine.Pointer().Present());
-    ASSERT_EQ(machine.Pointer().Pending(), 1);
+    // The mouse driver took the record at the poll point.
+    EXPECT_EQ(machine.Pointer().Pending(), 0);
+    EXPECT_EQ(machine.Mouse().Buttons(), platform::HostMouse::RightButton);
     EXPECT_EQ(machine.Pointer().X(), 100);
     EXPECT_EQ(machine.Pointer().Buttons(), platform::HostMouse::RightButton);
     machine.Reset();

@@ -69,7 +69,7 @@ TEST_F(MachineCore, PowerOnState)
     platform::DpmiRegisters regs;
     regs.SetAX(0x0000);
     TheMachine().Interrupt(0x33, regs);
-    EXPECT_EQ(regs.AX(), 0) << "no mouse driver";
+    EXPECT_EQ(regs.AX(), 0xFFFF) << "a mouse driver answers the reset";
 }
 
 TEST_F(MachineCore, InterruptsComeInTimeOrder)

@@ -190,8 +190,30 @@ TEST_F(SdlBackendTest, WaitForEscapeSeesThePortWithoutHandler)
     EXPECT_EQ(ConsoleBytes(), (std::vector<int>{0x1B}));
 }
 
+// The mouse driver's handler calls: conditions, buttons, position.
+struct PointerCall {
+    std::uint16_t conditions, buttons, x, y;
+};
+std::vector<PointerCall> pointerCalls;
+void RecordPointer(platform::DpmiRegisters& regs)
+{
+    pointerCalls.push_back(PointerCall{regs.AX(), regs.BX(), regs.CX(), regs.DX()});
+}
+
 TEST_F(SdlBackendTest, PointerBecomesScreenPixelsAndButtons)
 {
+    // The mouse driver after its reset spans the 640 x 480 screen, one unit
+    // per pixel; every condition goes to the handler.
+    pointerCalls.clear();
+    platform::DpmiRegisters regs;
+    regs.SetAX(0x0000);
+    TheMachine().Interrupt(0x33, regs);
+    regs = platform::DpmiRegisters{};
+    regs.SetAX(0x000C);
+    regs.SetCX(0x7F);
+    regs.routine = RecordPointer;
+    TheMachine().Interrupt(0x33, regs);
+
     platform::HostMouse& pointer = TheMachine().Pointer();
     sdl->InjectMouseMotion(320, 200);
     sdl->InjectMouseButton(1, true, 321, 201);
@@ -199,24 +221,26 @@ TEST_F(SdlBackendTest, PointerBecomesScreenPixelsAndButtons)
     sdl->InjectMouseButton(1, false, 321, 201);
     Pump();
     EXPECT_TRUE(pointer.Present());
-    platform::HostMouseEvent e;
-    ASSERT_TRUE(pointer.Take(e));
-    EXPECT_EQ(e.x, 320);
-    EXPECT_EQ(e.y, 200);
-    EXPECT_EQ(e.buttons, 0u);
-    ASSERT_TRUE(pointer.Take(e));
-    EXPECT_EQ(e.x, 321);
-    EXPECT_EQ(e.buttons, platform::HostMouse::LeftButton);
-    ASSERT_TRUE(pointer.Take(e));
-    EXPECT_EQ(e.buttons, platform::HostMouse::LeftButton | platform::HostMouse::RightButton);
-    ASSERT_TRUE(pointer.Take(e));
-    EXPECT_EQ(e.buttons, platform::HostMouse::RightButton);
-    EXPECT_FALSE(pointer.Take(e));
+    ASSERT_EQ(pointerCalls.size(), 4u);
+    EXPECT_EQ(pointerCalls[0].conditions, 0x01); // moved
+    EXPECT_EQ(pointerCalls[0].x, 320);
+    EXPECT_EQ(pointerCalls[0].y, 200);
+    EXPECT_EQ(pointerCalls[0].buttons, 0);
+    EXPECT_EQ(pointerCalls[1].conditions, 0x01 | 0x02); // moved, left pressed
+    EXPECT_EQ(pointerCalls[1].x, 321);
+    EXPECT_EQ(pointerCalls[1].buttons, platform::HostMouse::LeftButton);
+    EXPECT_EQ(pointerCalls[2].conditions, 0x08); // right pressed
+    EXPECT_EQ(pointerCalls[2].buttons, platform::HostMouse::LeftButton | platform::HostMouse::RightButton);
+    EXPECT_EQ(pointerCalls[3].conditions, 0x04); // left released
+    EXPECT_EQ(pointerCalls[3].buttons, platform::HostMouse::RightButton);
     // Off the picture: clamped to its edge.
     sdl->InjectMouseMotion(5000, -20);
     Pump();
     EXPECT_EQ(pointer.X(), 639);
     EXPECT_EQ(pointer.Y(), 0);
+    ASSERT_EQ(pointerCalls.size(), 5u);
+    EXPECT_EQ(pointerCalls[4].x, 639);
+    EXPECT_EQ(pointerCalls[4].y, 0);
 }
 
 TEST_F(SdlBackendTest, ClosingTheWindowRunsTheExitHooks)
