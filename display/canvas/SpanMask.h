@@ -105,29 +105,39 @@ public:
     // other row from column 0.
     static int CoverRow(int32_t* list, int32_t* row, int32_t x, int32_t width, bool update);
     // The same on row y of this mask.
-    int CoverLine(int32_t y, int32_t* list, int32_t x, int32_t width, bool update);
+    int CoverLine(int32_t y, int32_t* list, int32_t x, int32_t width, bool update)
+    {
+        return update ? Cover<true>(y, list, x, width) : Cover<false>(y, list, x, width);
+    }
+    template <bool kUpdate>
+    [[gnu::always_inline]] inline int Cover(int32_t y, int32_t* list, int32_t x, int32_t width);
     // A hint to the processor that row y will be walked near column x soon.
     void Prefetch(int32_t y, int32_t x)
     {
         if (y >= 0 && y < height_ && x >= 0 && x <= width_) {
-            __builtin_prefetch(Hints(y) + (x >> kIndexShift));
+            __builtin_prefetch(Starts(y) + 1 + (x >> 6));
             __builtin_prefetch(Row(y) + x);
         }
     }
 
-    // The run index: for every 16th column p of a row (and column width),
-    // the first column of the run that holds p. It lets a walk start next to
-    // the span instead of at column 0; every operation here that changes the
-    // chain keeps it up to date, and MaskSpanCode::Run rebuilds it. Code that
-    // stores into the table by hand calls RebuildIndex afterwards.
-    static constexpr int kIndexShift = 4;
+    // The run index: one bit per column of each row, set where a run of the
+    // chain starts (column 0, every later run, and the end cell at column
+    // width + 1). The run that holds a column is found from the last set bit
+    // at or before it, without a walk along the chain. Every operation here
+    // that changes the chain keeps the bits up to date, and MaskSpanCode::Run
+    // rebuilds them. Code that stores into the table by hand calls
+    // RebuildIndex afterwards.
     void RebuildIndex();
 
 private:
     template <class Emit>
     void WalkMask(const uint8_t* pixels, int32_t pitch, Emit&& emit) const;
-    int32_t* Hints(int32_t y) { return hints_.data() + static_cast<size_t>(y) * HintCells(); }
-    int32_t HintCells() const { return (width_ >> kIndexShift) + 1; }
+    // Row y's index: a summary word (bit w set when word w of the bits holds
+    // a set bit; words 0..63) followed by the bits, one word per 64 columns.
+    uint64_t* Starts(int32_t y) { return starts_.data() + static_cast<size_t>(y) * StartWords(); }
+    int32_t StartWords() const { return 1 + ((width_ + 2 + 63) >> 6); }
+    // The index bits of row y from its chain.
+    void RebuildRowIndex(int32_t y);
     // The mask whose table holds the row, and the row's number.
     static SpanMask* Owner(const int32_t* row, int32_t& y);
 
@@ -135,5 +145,197 @@ private:
     int32_t height_;
     std::vector<int32_t> table_;
     std::vector<int32_t> scratch_;
-    std::vector<int32_t> hints_;
+    std::vector<uint64_t> starts_;
 };
+
+namespace spanmask_detail {
+
+// An index block: the summary word, then the bits of the columns.
+
+// The last set bit at or before column x (bit 0 of a row is always set).
+// An empty word is passed over through the summary, so that a long run
+// costs no more than a short one.
+[[gnu::always_inline]] inline int32_t LastStartAtOrBefore(const uint64_t* block, int32_t x)
+{
+    const uint64_t* bits = block + 1;
+    int32_t w = x >> 6;
+    uint64_t m = bits[w] & (~uint64_t{0} >> (63 - (x & 63)));
+    while (m == 0) {
+        if (w <= 64) {
+            // Words 0..w-1 (w >= 1: word 0 holds bit 0) through the summary.
+            w = 63 - __builtin_clzll(block[0] & (~uint64_t{0} >> (64 - w)));
+            m = bits[w];
+            break;
+        }
+        m = bits[--w];
+    }
+    return (w << 6) + (63 - __builtin_clzll(m));
+}
+
+inline void SetStart(uint64_t* block, int32_t x)
+{
+    const int32_t w = x >> 6;
+    block[1 + w] |= uint64_t{1} << (x & 63);
+    if (w < 64)
+        block[0] |= uint64_t{1} << w;
+}
+
+// Clears the bits of columns [from, to), and the summary of words left empty.
+inline void ClearStarts(uint64_t* block, int32_t from, int32_t to)
+{
+    if (from >= to)
+        return;
+    uint64_t* bits = block + 1;
+    const int32_t wl = from >> 6, wh = (to - 1) >> 6;
+    const uint64_t low = ~uint64_t{0} << (from & 63);
+    const uint64_t high = ~uint64_t{0} >> (63 - ((to - 1) & 63));
+    if (wl == wh) {
+        const uint64_t left = bits[wl] & ~(low & high);
+        bits[wl] = left;
+        if (left == 0 && wl < 64)
+            block[0] &= ~(uint64_t{1} << wl);
+        return;
+    }
+    bits[wl] &= ~low;
+    for (int32_t w = wl + 1; w < wh; ++w)
+        bits[w] = 0;
+    bits[wh] &= ~high;
+    for (int32_t w = wl; w <= wh && w < 64; ++w) {
+        if (bits[w] == 0)
+            block[0] &= ~(uint64_t{1} << w);
+    }
+}
+
+} // namespace spanmask_detail
+
+// The walk of one span on an indexed row. It makes exactly the stores of a
+// walk from column 0: the open run cut at x0, the remainder of an open run
+// cut at x1, and the one cell of the covered run that the span joins.
+template <bool kUpdate>
+inline int SpanMask::Cover(int32_t y, int32_t* list, int32_t x, int32_t width)
+{
+    using namespace spanmask_detail;
+    int32_t* row = Row(y);
+    uint64_t* bits = Starts(y);
+    const int32_t x0 = x, x1 = x + width;
+    list[0] = 0;
+    if (width <= 0)
+        return 0;
+    const int32_t start = LastStartAtOrBefore(bits, x0);
+    int32_t value = row[start];
+    if (value == 0)
+        return 0;  // the end of the row: nothing there to draw
+
+    int k = 0;
+    int32_t coverStart = x0;  // where the covered run that the span joins begins
+    int32_t p;                // the first position of the current run not yet listed
+    int32_t runStart;
+    if (value > 0) {
+        const int32_t end = start + (value >> 2);
+        if (end >= x1)
+            return 0;
+        list[k++] = -(end - x0) * 4;
+        coverStart = start;
+        p = end;
+        runStart = end;
+        value = row[end];
+    } else {
+        const int32_t end = start + (-value >> 2);
+        if (end > x1) {
+            // The common case: the span lies inside one open run and is
+            // drawn whole. The run is cut at x0 and at x1.
+            list[0] = width * 4;
+            list[1] = 0;
+            if constexpr (kUpdate) {
+                coverStart = x0;
+                if (start < x0) {
+                    row[start] = -(x0 - start) * 4;
+                    SetStart(bits, x0);
+                } else if (x0 > 0) {
+                    const int32_t before = LastStartAtOrBefore(bits, x0 - 1);
+                    if (row[before] > 0) {
+                        coverStart = before;
+                        ClearStarts(bits, x0, x0 + 1);
+                    }
+                }
+                row[x1] = -(end - x1) * 4;
+                row[coverStart] = (x1 - coverStart) * 4;
+                SetStart(bits, x1);
+            }
+            return 1;
+        }
+        if constexpr (kUpdate) {
+            if (start < x0) {
+                // The open run is cut at x0, where the covered run begins.
+                row[start] = -(x0 - start) * 4;
+            } else if (x0 > 0) {
+                // A covered run ending at x0 merges with the span.
+                const int32_t before = LastStartAtOrBefore(bits, x0 - 1);
+                if (row[before] > 0)
+                    coverStart = before;
+            }
+        }
+        p = x0;
+        runStart = start;
+    }
+
+    int32_t coverEnd = x1;  // the end of the covered run; an open rest follows when restOpen
+    bool restOpen = false;
+    for (;;) {
+        if (value < 0) {
+            const int32_t end = runStart + (-value >> 2);
+            if (end > x1) {
+                // x1 falls inside an open run: its remainder stays open.
+                list[k++] = (x1 - p) * 4;
+                if constexpr (kUpdate) {
+                    row[x1] = -(end - x1) * 4;
+                    row[coverStart] = (x1 - coverStart) * 4;
+                }
+                restOpen = true;
+                break;
+            }
+            list[k++] = (end - p) * 4;
+            if (end == x1) {
+                // The span ends with the open run: a covered run after it merges.
+                const int32_t next = row[end];
+                coverEnd = next > 0 ? x1 + (next >> 2) : x1;
+                if constexpr (kUpdate)
+                    row[coverStart] = (coverEnd - coverStart) * 4;
+                break;
+            }
+            p = end;
+            runStart = end;
+        } else {
+            const int32_t end = runStart + (value >> 2);
+            if (end >= x1) {
+                list[k++] = -(x1 - p) * 4;
+                coverEnd = end;
+                if constexpr (kUpdate)
+                    row[coverStart] = (end - coverStart) * 4;
+                break;
+            }
+            list[k++] = -(end - p) * 4;
+            p = end;
+            runStart = end;
+        }
+        value = row[runStart];
+        if (value == 0) {
+            // Past the row's end (a span wider than the row): the chain is
+            // left as the walk from column 0 leaves it, and so is the index.
+            list[k] = 0;
+            if constexpr (kUpdate)
+                RebuildRowIndex(y);
+            return 1;
+        }
+    }
+    list[k] = 0;
+    if constexpr (kUpdate) {
+        // One covered run [coverStart, coverEnd), and a run start at x1 when
+        // an open rest follows it.
+        ClearStarts(bits, coverStart + 1, coverEnd);
+        SetStart(bits, coverStart);
+        if (restOpen)
+            SetStart(bits, x1);
+    }
+    return 1;
+}
