@@ -47,22 +47,20 @@ void SpanMask::ResetRows()
     }
 }
 
-void SpanMask::RebuildRowIndex(int32_t y)
+void SpanMask::RebuildRowIndex(const int32_t* row, uint64_t* index, int32_t width)
 {
-    const int32_t* row = Row(y);
-    uint64_t* bits = Starts(y);
-    std::fill(bits, bits + StartWords(), 0);
+    std::fill(index, index + 1 + ((width + 2 + 63) >> 6), 0);
     // The chain from column 0; a damaged chain (a run of no length, or one
     // that leaves the row) ends the walk.
-    for (int32_t c = 0; c <= width_ + 1;) {
-        spanmask_detail::SetStart(bits, c);
+    for (int32_t c = 0; c <= width + 1;) {
+        spanmask_detail::SetStart(index, c);
         const int64_t v = row[c];
         const int64_t n = (v < 0 ? -v : v) >> 2;
         if (v == 0 || n == 0)
             break;
-        c = static_cast<int32_t>(std::min<int64_t>(c + n, width_ + 2));
+        c = static_cast<int32_t>(std::min<int64_t>(c + n, width + 2));
     }
-    spanmask_detail::SetStart(bits, 0);
+    spanmask_detail::SetStart(index, 0);
 }
 
 void SpanMask::RebuildIndex()

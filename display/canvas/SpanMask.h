@@ -107,10 +107,30 @@ public:
     // The same on row y of this mask.
     int CoverLine(int32_t y, int32_t* list, int32_t x, int32_t width, bool update)
     {
-        return update ? Cover<true>(y, list, x, width) : Cover<false>(y, list, x, width);
+        const Lines lines = GetLines();
+        const int result = update ? lines.Cover<true>(y, list, x, width) : lines.Cover<false>(y, list, x, width);
+        return result != 0 ? 1 : 0;
     }
-    template <bool kUpdate>
-    [[gnu::always_inline]] inline int Cover(int32_t y, int32_t* list, int32_t x, int32_t width);
+
+    // The rows and their run index as plain values, for drawers that walk
+    // many lines: kept in locals, they need no reload after each store into
+    // the rows.
+    struct Lines {
+        int32_t* table;
+        uint64_t* index;
+        int32_t cells;  // per row, width + 2
+        int32_t words;  // index words per row
+        int32_t width;
+
+        int32_t* Row(int32_t y) const { return table + static_cast<ptrdiff_t>(y) * cells; }
+        uint64_t* Index(int32_t y) const { return index + static_cast<ptrdiff_t>(y) * words; }
+        // CoverLine on row y; answers 2 instead of 1 when the whole span was
+        // open in one run (the list is then the one draw of the span).
+        template <bool kUpdate>
+        [[gnu::always_inline]] inline int Cover(int32_t y, int32_t* list, int32_t x, int32_t width) const;
+    };
+    Lines GetLines() { return Lines{table_.data(), starts_.data(), RowCells(), StartWords(), width_}; }
+
     // A hint to the processor that row y will be walked near column x soon.
     void Prefetch(int32_t y, int32_t x)
     {
@@ -132,12 +152,20 @@ public:
 private:
     template <class Emit>
     void WalkMask(const uint8_t* pixels, int32_t pitch, Emit&& emit) const;
-    // Row y's index: a summary word (bit w set when word w of the bits holds
-    // a set bit; words 0..63) followed by the bits, one word per 64 columns.
+    // Row y's index: a summary word followed by the bits, one word per 64
+    // columns. Summary bit w & 63 is set whenever a bit of word w is set and
+    // cleared only once word w is found empty (by a lookup), so that every
+    // word 0..63 that holds a set bit has its summary bit.
     uint64_t* Starts(int32_t y) { return starts_.data() + static_cast<size_t>(y) * StartWords(); }
     int32_t StartWords() const { return 1 + ((width_ + 2 + 63) >> 6); }
     // The index bits of row y from its chain.
-    void RebuildRowIndex(int32_t y);
+    void RebuildRowIndex(int32_t y) { RebuildRowIndex(Row(y), Starts(y), width_); }
+
+public:
+    // The same for any row of a mask of that width and its index block.
+    static void RebuildRowIndex(const int32_t* row, uint64_t* index, int32_t width);
+
+private:
     // The mask whose table holds the row, and the row's number.
     static SpanMask* Owner(const int32_t* row, int32_t& y);
 
@@ -154,34 +182,43 @@ namespace spanmask_detail {
 
 // The last set bit at or before column x (bit 0 of a row is always set).
 // An empty word is passed over through the summary, so that a long run
-// costs no more than a short one.
-[[gnu::always_inline]] inline int32_t LastStartAtOrBefore(const uint64_t* block, int32_t x)
+// costs no more than a short one; a summary bit found stale is cleared.
+[[gnu::always_inline]] inline int32_t LastStartAtOrBefore(uint64_t* block, int32_t x)
 {
     const uint64_t* bits = block + 1;
     int32_t w = x >> 6;
-    uint64_t m = bits[w] & (~uint64_t{0} >> (63 - (x & 63)));
-    while (m == 0) {
-        if (w <= 64) {
-            // Words 0..w-1 (w >= 1: word 0 holds bit 0) through the summary.
-            w = 63 - __builtin_clzll(block[0] & (~uint64_t{0} >> (64 - w)));
+    // The bits at or before x moved to the top: x less the leading zeros.
+    const uint64_t top = bits[w] << (~x & 63);
+    if (top != 0) [[likely]]
+        return x - __builtin_clzll(top);
+    uint64_t m;
+    {
+        while (w > 64)
+            if ((m = bits[--w]) != 0)
+                return (w << 6) + (63 - __builtin_clzll(m));
+        // Words 0..w-1 (w >= 1: word 0 holds bit 0) through the summary.
+        uint64_t summary = block[0] & (~uint64_t{0} >> (64 - w));
+        for (;;) {
+            w = 63 - __builtin_clzll(summary);
             m = bits[w];
-            break;
+            if (m != 0)
+                break;
+            summary &= ~(uint64_t{1} << w);
+            block[0] &= ~(uint64_t{1} << w);
         }
-        m = bits[--w];
     }
     return (w << 6) + (63 - __builtin_clzll(m));
 }
 
-inline void SetStart(uint64_t* block, int32_t x)
+[[gnu::always_inline]] inline void SetStart(uint64_t* block, int32_t x)
 {
     const int32_t w = x >> 6;
     block[1 + w] |= uint64_t{1} << (x & 63);
-    if (w < 64)
-        block[0] |= uint64_t{1} << w;
+    block[0] |= uint64_t{1} << (w & 63);
 }
 
-// Clears the bits of columns [from, to), and the summary of words left empty.
-inline void ClearStarts(uint64_t* block, int32_t from, int32_t to)
+// Clears the bits of columns [from, to); the summary stays (see above).
+[[gnu::always_inline]] inline void ClearStarts(uint64_t* block, int32_t from, int32_t to)
 {
     if (from >= to)
         return;
@@ -190,20 +227,13 @@ inline void ClearStarts(uint64_t* block, int32_t from, int32_t to)
     const uint64_t low = ~uint64_t{0} << (from & 63);
     const uint64_t high = ~uint64_t{0} >> (63 - ((to - 1) & 63));
     if (wl == wh) {
-        const uint64_t left = bits[wl] & ~(low & high);
-        bits[wl] = left;
-        if (left == 0 && wl < 64)
-            block[0] &= ~(uint64_t{1} << wl);
+        bits[wl] &= ~(low & high);
         return;
     }
     bits[wl] &= ~low;
     for (int32_t w = wl + 1; w < wh; ++w)
         bits[w] = 0;
     bits[wh] &= ~high;
-    for (int32_t w = wl; w <= wh && w < 64; ++w) {
-        if (bits[w] == 0)
-            block[0] &= ~(uint64_t{1} << w);
-    }
 }
 
 } // namespace spanmask_detail
@@ -212,11 +242,11 @@ inline void ClearStarts(uint64_t* block, int32_t from, int32_t to)
 // walk from column 0: the open run cut at x0, the remainder of an open run
 // cut at x1, and the one cell of the covered run that the span joins.
 template <bool kUpdate>
-inline int SpanMask::Cover(int32_t y, int32_t* list, int32_t x, int32_t width)
+inline int SpanMask::Lines::Cover(int32_t y, int32_t* list, int32_t x, int32_t width) const
 {
     using namespace spanmask_detail;
-    int32_t* row = Row(y);
-    uint64_t* bits = Starts(y);
+    int32_t* const row = Row(y);
+    uint64_t* const bits = Index(y);
     const int32_t x0 = x, x1 = x + width;
     list[0] = 0;
     if (width <= 0)
@@ -247,7 +277,6 @@ inline int SpanMask::Cover(int32_t y, int32_t* list, int32_t x, int32_t width)
             list[0] = width * 4;
             list[1] = 0;
             if constexpr (kUpdate) {
-                coverStart = x0;
                 if (start < x0) {
                     row[start] = -(x0 - start) * 4;
                     SetStart(bits, x0);
@@ -262,7 +291,7 @@ inline int SpanMask::Cover(int32_t y, int32_t* list, int32_t x, int32_t width)
                 row[coverStart] = (x1 - coverStart) * 4;
                 SetStart(bits, x1);
             }
-            return 1;
+            return 2;
         }
         if constexpr (kUpdate) {
             if (start < x0) {
@@ -324,7 +353,7 @@ inline int SpanMask::Cover(int32_t y, int32_t* list, int32_t x, int32_t width)
             // left as the walk from column 0 leaves it, and so is the index.
             list[k] = 0;
             if constexpr (kUpdate)
-                RebuildRowIndex(y);
+                SpanMask::RebuildRowIndex(row, bits, this->width);
             return 1;
         }
     }
@@ -332,7 +361,9 @@ inline int SpanMask::Cover(int32_t y, int32_t* list, int32_t x, int32_t width)
     if constexpr (kUpdate) {
         // One covered run [coverStart, coverEnd), and a run start at x1 when
         // an open rest follows it.
-        ClearStarts(bits, coverStart + 1, coverEnd);
+        // Run starts lie only at x0 .. x1 inside it: the covered runs it
+        // took in whole, or cut, had none inside them.
+        ClearStarts(bits, coverStart < x0 ? x0 : coverStart + 1, coverEnd <= x1 ? coverEnd : x1 + 1);
         SetStart(bits, coverStart);
         if (restOpen)
             SetStart(bits, x1);

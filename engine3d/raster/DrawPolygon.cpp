@@ -9,6 +9,7 @@
 #include "engine3d/raster/PainterSpans.h"
 #include "engine3d/raster/PolygonStep.h"
 #include "engine3d/raster/RasterLine.h"
+#include "engine3d/raster/TexelRuns.h"
 #include "engine3d/texture/ShadeTable_3D.h"
 #include "engine3d/texture/Texture_3D.h"
 
@@ -182,127 +183,223 @@ int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY)
     return count;
 }
 
-// The values of one edge as the line walk samples them.
-struct LiveEdge {
-    int32_t value[4];  // x, u, v, light
-    int32_t start[4];
-    int32_t step[4];
-    int32_t half[4];
-    bool outward;
-    bool fresh;  // new in the current step
-
-    void Load(const PolygonEdge& e, uint16_t bias, bool right)
-    {
-        start[0] = static_cast<int32_t>(static_cast<uint32_t>(e.x) | bias);
-        start[1] = e.u;
-        start[2] = e.v;
-        start[3] = e.light;
-        step[0] = e.xStep;
-        step[1] = e.uStep;
-        step[2] = e.vStep;
-        step[3] = e.lightStep;
-        for (int i = 0; i < 4; ++i)
-            half[i] = step[i] >> 1;
-        outward = right ? e.xStep >= 0 : e.xStep < 0;
-        fresh = true;
-    }
-
-    // Line k of the step: an edge new in this step that leans outward is
-    // taken half a line below the line's top (k + 1/2 steps from its start),
-    // one that leans inward at its start on the first line and half a line
-    // above each later line; a continuing edge advances a whole line.
-    void Advance(int k)
-    {
-        for (int i = 0; i < 4; ++i) {
-            if (fresh && k == 0)
-                value[i] = outward ? AddWrap(start[i], half[i]) : start[i];
-            else if (fresh && k == 1 && !outward)
-                value[i] = AddWrap(start[i], half[i]);
-            else
-                value[i] = AddWrap(value[i], step[i]);
+// Runs the steps with kValues values per edge (x, u, v, light), calling
+// span(y, left, right) for each line from topY on with the edges' values.
+//
+// On the first line of a step an edge new in the step that leans outward is
+// taken half a line below the line's top (half a step from its start), one
+// that leans inward at its start; on the second line both are half a step
+// on from their start, and every later line (and every line of a continuing
+// edge) is a whole step on. The closing line takes each edge to its end
+// corner: the left edge a whole step on when it leans right, else half; the
+// right edge a whole step on when it leans left, else half.
+template <int kValues, class Span>
+[[gnu::always_inline]] inline void WalkSteps(const PolygonStep* steps, int32_t topY, uint16_t leftBias,
+                                             uint16_t rightBias, Span&& span)
+{
+    int32_t lv[4] = {}, ls[4] = {}, rv[4] = {}, rs[4] = {};
+    // A new edge: its first line's value, the step, and (leaning inward) the
+    // value from which its second line is one whole step on.
+    auto begin = [](const PolygonEdge& e, uint16_t bias, bool outward, int32_t* value, int32_t* step,
+                    int32_t* second) {
+        const int32_t start[4] = {static_cast<int32_t>(static_cast<uint32_t>(e.x) | bias), e.u, e.v, e.light};
+        const int32_t st[4] = {e.xStep, e.uStep, e.vStep, e.lightStep};
+        for (int i = 0; i < kValues; ++i) {
+            const int32_t half = st[i] >> 1;
+            step[i] = st[i];
+            value[i] = outward ? AddWrap(start[i], half) : start[i];
+            second[i] = SubWrap(AddWrap(start[i], half), st[i]);
         }
+    };
+    // One call of span for every line (so that it is expanded once).
+    int32_t lSecond[4] = {}, rSecond[4] = {};
+    bool lInward = false, rInward = false;
+    bool closing = false;
+    int32_t remaining = 0;
+    int32_t y = topY;
+    for (const PolygonStep* s = steps;;) {
+        if (remaining == 0) {
+            if (closing)
+                return;
+            const uint8_t flags = s->flags;
+            if (flags & kStepEnd)
+                return;
+            lInward = rInward = false;
+            if (flags == kStepClosing) {
+                const bool leftWhole = ls[0] >= 0, rightWhole = rs[0] < 0;
+                for (int i = 0; i < kValues; ++i) {
+                    lv[i] = AddWrap(lv[i], leftWhole ? ls[i] : ls[i] >> 1);
+                    rv[i] = AddWrap(rv[i], rightWhole ? rs[i] : rs[i] >> 1);
+                }
+                remaining = 1;
+                closing = true;
+            } else {
+                if (flags & kStepNewLeft) {
+                    lInward = s->left.xStep >= 0;
+                    begin(s->left, leftBias, !lInward, lv, ls, lSecond);
+                } else {
+                    for (int i = 0; i < kValues; ++i)
+                        lv[i] = AddWrap(lv[i], ls[i]);
+                }
+                if (flags & kStepNewRight) {
+                    rInward = s->right.xStep < 0;
+                    begin(s->right, rightBias, !rInward, rv, rs, rSecond);
+                } else {
+                    for (int i = 0; i < kValues; ++i)
+                        rv[i] = AddWrap(rv[i], rs[i]);
+                }
+                remaining = s->lineCount;
+                ++s;
+                if (remaining <= 0) {
+                    remaining = 0;
+                    continue;
+                }
+            }
+        } else {
+            if (lInward || rInward) [[unlikely]] {
+                // The second line of a step whose new edge leans inward.
+                for (int i = 0; i < kValues; ++i) {
+                    if (lInward)
+                        lv[i] = lSecond[i];
+                    if (rInward)
+                        rv[i] = rSecond[i];
+                }
+                lInward = rInward = false;
+            }
+            for (int i = 0; i < kValues; ++i) {
+                lv[i] = AddWrap(lv[i], ls[i]);
+                rv[i] = AddWrap(rv[i], rs[i]);
+            }
+        }
+        span(y++, lv, rv);
+        --remaining;
     }
+}
 
-    void AdvanceBy(bool whole)
-    {
-        for (int i = 0; i < 4; ++i)
-            value[i] = AddWrap(value[i], whole ? step[i] : half[i]);
-    }
+// What the front-to-back families draw with.
+struct CoverTarget {
+    uint8_t* origin;
+    int32_t pitch;    // bytes per surface line
+    int32_t rowStep;  // 2 in half-height mode
+    int32_t width;
+    SpanMask* mask;
+    const uint8_t* texels;
+    const uint8_t* levels;     // row 0 of the shading table
+    const uint8_t* flatShade;  // the row of the flat light
+    const int32_t* reciprocal;
+    uint16_t leftBias, rightBias;
 };
 
-// Runs the steps, calling span(y, left, right) for each line from topY on.
-template <class Span>
-void WalkLines(const PolygonStep* steps, int32_t topY, uint16_t leftBias, uint16_t rightBias, Span&& span)
+enum class Family { kFlat, kGouraud, kTransparent };
+
+// The front-to-back families: each line's span [xl, xr) is cut against its
+// coverage row first (a hidden span costs nothing more); the flat and
+// gouraud families cover its open pieces at once and fill them, the
+// transparent family only looks and covers the pixels it writes.
+template <Family kFamily>
+void DrawCovered(const PolygonStep* steps, int32_t topY, const CoverTarget& t)
 {
-    LiveEdge left{}, right{};
-    int32_t y = topY;
-    for (const PolygonStep* s = steps;; ++s) {
-        if (s->flags & kStepEnd)
+    constexpr bool kGouraud = kFamily == Family::kGouraud;
+    constexpr bool kTransparent = kFamily == Family::kTransparent;
+    int32_t list[kRasterMaxSize + 2];
+    const SpanMask::Lines lines = t.mask->GetLines();
+    const int32_t width = t.width;
+    WalkSteps<kGouraud ? 4 : 3>(steps, topY, t.leftBias, t.rightBias,
+                                [&](int32_t y, const int32_t* left, const int32_t* right)
+                                    __attribute__((always_inline)) {
+        int32_t xl = left[0] >> 16;
+        const int32_t xr = std::min(right[0] >> 16, width);
+        if (xl < 0)
+            xl = 0;
+        if (xr <= xl)
             return;
-        if (s->flags == kStepClosing) {
-            // The bottom corners' line: each edge limited at its end corner.
-            left.AdvanceBy(left.step[0] >= 0);
-            right.AdvanceBy(right.step[0] < 0);
-            span(y, left, right);
+        const int32_t w = xr - xl;
+        const int32_t row = y * t.rowStep;
+        const int visible = lines.Cover<!kTransparent>(row, list, xl, w);
+        if (visible == 0)
             return;
+        const int32_t r = t.reciprocal[w - 1];
+        const uint32_t du = static_cast<uint32_t>(ScaleStep(SubWrap(right[1], left[1]), r, 30));
+        const uint32_t dv = static_cast<uint32_t>(ScaleStep(SubWrap(right[2], left[2]), r, 30));
+        uint32_t u = static_cast<uint32_t>(left[1]);
+        uint32_t v = static_cast<uint32_t>(left[2]);
+        uint8_t* line = t.origin + static_cast<ptrdiff_t>(row) * t.pitch;
+        int32_t x = xl;
+
+        if constexpr (kTransparent) {
+            // Only written pixels become covered: the runs of opaque texels
+            // are covered one by one, so the transparent ones stay open for
+            // the polygons behind.
+            int32_t scratch[kRasterMaxSize + 2];
+            for (const int32_t* e = list; *e != 0; ++e) {
+                const int32_t pieces = (*e < 0 ? -*e : *e) >> 2;
+                if (*e < 0) {
+                    u += du * static_cast<uint32_t>(pieces);
+                    v += dv * static_cast<uint32_t>(pieces);
+                    x += pieces;
+                    continue;
+                }
+                int32_t runStart = -1;
+                for (const int32_t end = x + pieces; x < end; ++x) {
+                    const uint8_t texel = t.texels[texelruns::TexelIndex(u, v)];
+                    if (texel != 0) {
+                        texelruns::Put(line + 2 * x, t.flatShade, texel);
+                        if (runStart < 0)
+                            runStart = x;
+                    } else if (runStart >= 0) {
+                        lines.Cover<true>(row, scratch, runStart, x - runStart);
+                        runStart = -1;
+                    }
+                    u += du;
+                    v += dv;
+                }
+                if (runStart >= 0)
+                    lines.Cover<true>(row, scratch, runStart, x - runStart);
+            }
+            return;
+        } else {
+            uint32_t l = 0, dl = 0;
+            if constexpr (kGouraud) {
+                // The light runs across the span like u and v.
+                dl = static_cast<uint32_t>(ScaleStep(SubWrap(right[3], left[3]), r, 30));
+                l = static_cast<uint32_t>(left[3]);
+            }
+            if (visible == 2) {
+                // The whole span was open.
+                if constexpr (kGouraud)
+                    texelruns::Gouraud(line + 2 * x, w, t.texels, t.levels, u, v, l, du, dv, dl);
+                else
+                    texelruns::Flat(line + 2 * x, w, t.texels, t.flatShade, u, v, du, dv);
+                return;
+            }
+            for (const int32_t* e = list;; ++e) {
+                const int32_t entry = *e;
+                if (entry > 0) {
+                    const int32_t n = entry >> 2;
+                    if constexpr (kGouraud)
+                        texelruns::Gouraud(line + 2 * x, n, t.texels, t.levels, u, v, l, du, dv, dl);
+                    else
+                        texelruns::Flat(line + 2 * x, n, t.texels, t.flatShade, u, v, du, dv);
+                    if (e[1] == 0)
+                        return;
+                    u += du * static_cast<uint32_t>(n);
+                    v += dv * static_cast<uint32_t>(n);
+                    if constexpr (kGouraud)
+                        l += dl * static_cast<uint32_t>(n);
+                    x += n;
+                } else if (entry < 0) {
+                    const int32_t n = -entry >> 2;
+                    u += du * static_cast<uint32_t>(n);
+                    v += dv * static_cast<uint32_t>(n);
+                    if constexpr (kGouraud)
+                        l += dl * static_cast<uint32_t>(n);
+                    x += n;
+                } else {
+                    return;
+                }
+            }
         }
-        if (s->flags & kStepNewLeft)
-            left.Load(s->left, leftBias, false);
-        else
-            left.fresh = false;
-        if (s->flags & kStepNewRight)
-            right.Load(s->right, rightBias, true);
-        else
-            right.fresh = false;
-        for (int32_t k = 0; k < s->lineCount; ++k) {
-            left.Advance(k);
-            right.Advance(k);
-            span(y++, left, right);
-        }
-    }
-}
-
-inline void PutPixel(uint8_t* line, int32_t x, const uint8_t* shadeRow, uint8_t texel)
-{
-    std::memcpy(line + 2 * x, shadeRow + 2 * texel, 2);
-}
-
-inline uint8_t FetchTexel(const uint8_t* texels, uint32_t u, uint32_t v)
-{
-    return texels[((v >> 8) & 0xFF00) | ((u >> 16) & 0xFF)];
-}
-
-// n pixels from out through one shading-table row; u and v advance. The
-// operands are the function's own (the pixel stores go through byte
-// pointers, which could otherwise alias them and force a reload per pixel).
-void FlatRun(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* shade, uint32_t& uRef, uint32_t& vRef,
-             uint32_t du, uint32_t dv)
-{
-    uint32_t u = uRef, v = vRef;
-    for (int32_t i = 0; i < n; ++i) {
-        std::memcpy(out + 2 * i, shade + 2 * FetchTexel(texels, u, v), 2);
-        u += du;
-        v += dv;
-    }
-    uRef = u;
-    vRef = v;
-}
-
-// The same with the light stepping per pixel; its integer part picks the row.
-void GouraudRun(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* levels, uint32_t& uRef,
-                uint32_t& vRef, uint32_t& lRef, uint32_t du, uint32_t dv, uint32_t dl)
-{
-    uint32_t u = uRef, v = vRef, l = lRef;
-    for (int32_t i = 0; i < n; ++i) {
-        const uint8_t* shade = levels + LightRow(static_cast<int32_t>(l)) * 512;
-        std::memcpy(out + 2 * i, shade + 2 * FetchTexel(texels, u, v), 2);
-        u += du;
-        v += dv;
-        l += dl;
-    }
-    uRef = u;
-    vRef = v;
-    lRef = l;
+    });
 }
 
 } // namespace
@@ -426,100 +523,23 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
         return 1;
     }
 
-    SpanMask& mask = *surface.mask;
-    const int32_t* reciprocal = GetSignedReciprocalTable();
-    std::array<int32_t, kRasterMaxSize + 2> list;
-    const int32_t width = surface.width;
-    const int32_t flatRow = LightRow(block.flatLight);
-    const uint8_t* flatShade = levels + flatRow * 512;
-    const int kind = tb->kind;
-
-    WalkLines(steps, topY, state.leftEdgeBias, state.rightEdgeBias,
-              [&](int32_t y, const LiveEdge& left, const LiveEdge& right) {
-                  int32_t xl = left.value[0] >> 16;
-                  const int32_t xr = std::min(right.value[0] >> 16, width);
-                  if (xl < 0)
-                      xl = 0;
-                  if (xr <= xl)
-                      return;
-                  const int32_t w = xr - xl;
-                  const int32_t row = half ? 2 * y : y;
-                  mask.Prefetch(half ? row + 2 : row + 1, xl);
-                  // The coverage walk first: a hidden span costs nothing more.
-                  // The transparent family only looks (its written pixels are
-                  // covered below); the others cover the open pieces at once.
-                  if (!mask.CoverLine(row, list.data(), xl, w, kind != 4))
-                      return;
-                  const int32_t r = reciprocal[w - 1];
-                  const uint32_t du = static_cast<uint32_t>(ScaleStep(SubWrap(right.value[1], left.value[1]), r, 30));
-                  const uint32_t dv = static_cast<uint32_t>(ScaleStep(SubWrap(right.value[2], left.value[2]), r, 30));
-                  uint32_t u = static_cast<uint32_t>(left.value[1]);
-                  uint32_t v = static_cast<uint32_t>(left.value[2]);
-                  uint8_t* line = surface.origin + static_cast<ptrdiff_t>(row) * surface.pitch;
-                  int32_t x = xl;
-
-                  if (kind == 4) {
-                      // Only written pixels become covered: the runs of opaque
-                      // texels are covered one by one, so the transparent ones
-                      // stay open for the polygons behind.
-                      std::array<int32_t, kRasterMaxSize + 2> scratch;
-                      for (const int32_t* e = list.data(); *e != 0; ++e) {
-                          const int32_t pieces = (*e < 0 ? -*e : *e) >> 2;
-                          if (*e < 0) {
-                              u += du * static_cast<uint32_t>(pieces);
-                              v += dv * static_cast<uint32_t>(pieces);
-                              x += pieces;
-                              continue;
-                          }
-                          int32_t runStart = -1;
-                          for (int32_t i = 0; i < pieces; ++i, ++x) {
-                              const uint8_t texel = FetchTexel(texels, u, v);
-                              if (texel != 0) {
-                                  PutPixel(line, x, flatShade, texel);
-                                  if (runStart < 0)
-                                      runStart = x;
-                              } else if (runStart >= 0) {
-                                  mask.CoverLine(row, scratch.data(), runStart, x - runStart, true);
-                                  runStart = -1;
-                              }
-                              u += du;
-                              v += dv;
-                          }
-                          if (runStart >= 0)
-                              mask.CoverLine(row, scratch.data(), runStart, x - runStart, true);
-                      }
-                      return;
-                  }
-
-                  if (!gouraud) {
-                      for (const int32_t* e = list.data(); *e != 0; ++e) {
-                          const int32_t pieces = (*e < 0 ? -*e : *e) >> 2;
-                          if (*e < 0) {
-                              u += du * static_cast<uint32_t>(pieces);
-                              v += dv * static_cast<uint32_t>(pieces);
-                              x += pieces;
-                              continue;
-                          }
-                          FlatRun(line + 2 * x, pieces, texels, flatShade, u, v, du, dv);
-                          x += pieces;
-                      }
-                      return;
-                  }
-                  // Gouraud: the light runs across the span like u and v.
-                  const uint32_t dl = static_cast<uint32_t>(ScaleStep(SubWrap(right.value[3], left.value[3]), r, 30));
-                  uint32_t l = static_cast<uint32_t>(left.value[3]);
-                  for (const int32_t* e = list.data(); *e != 0; ++e) {
-                      const int32_t pieces = (*e < 0 ? -*e : *e) >> 2;
-                      if (*e < 0) {
-                          u += du * static_cast<uint32_t>(pieces);
-                          v += dv * static_cast<uint32_t>(pieces);
-                          l += dl * static_cast<uint32_t>(pieces);
-                          x += pieces;
-                          continue;
-                      }
-                      GouraudRun(line + 2 * x, pieces, texels, levels, u, v, l, du, dv, dl);
-                      x += pieces;
-                  }
-              });
+    CoverTarget target;
+    target.origin = surface.origin;
+    target.pitch = surface.pitch;
+    target.rowStep = half ? 2 : 1;
+    target.width = surface.width;
+    target.mask = surface.mask;
+    target.texels = texels;
+    target.levels = levels;
+    target.flatShade = levels + LightRow(block.flatLight) * 512;
+    target.reciprocal = GetSignedReciprocalTable();
+    target.leftBias = state.leftEdgeBias;
+    target.rightBias = state.rightEdgeBias;
+    if (tb->kind == 4)
+        DrawCovered<Family::kTransparent>(steps, topY, target);
+    else if (gouraud)
+        DrawCovered<Family::kGouraud>(steps, topY, target);
+    else
+        DrawCovered<Family::kFlat>(steps, topY, target);
     return 1;
 }
