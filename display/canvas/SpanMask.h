@@ -128,6 +128,17 @@ public:
         // open in one run (the list is then the one draw of the span).
         template <bool kUpdate>
         [[gnu::always_inline]] inline int Cover(int32_t y, int32_t* list, int32_t x, int32_t width) const;
+        // The same walk handing each entry of the list, in order, to
+        // piece(entry) instead of storing it (no terminating 0).
+        template <bool kUpdate, class Piece>
+        [[gnu::always_inline]] inline int Walk(int32_t y, int32_t x, int32_t width, Piece&& piece) const
+        {
+            return WalkAt<kUpdate>(Row(y), Index(y), x, width, piece);
+        }
+        // The same on a row and its index block given by address.
+        template <bool kUpdate, class Piece>
+        [[gnu::always_inline]] inline int WalkAt(int32_t* row, uint64_t* bits, int32_t x, int32_t width,
+                                                 Piece&& piece) const;
     };
     Lines GetLines() { return Lines{table_.data(), starts_.data(), RowCells(), StartWords(), width_}; }
 
@@ -192,7 +203,9 @@ namespace spanmask_detail {
     if (top != 0) [[likely]]
         return x - __builtin_clzll(top);
     uint64_t m;
-    {
+    if (w > 0 && (m = bits[w - 1]) != 0) {
+        --w;  // the word before, most often
+    } else {
         while (w > 64)
             if ((m = bits[--w]) != 0)
                 return (w << 6) + (63 - __builtin_clzll(m));
@@ -241,14 +254,11 @@ namespace spanmask_detail {
 // The walk of one span on an indexed row. It makes exactly the stores of a
 // walk from column 0: the open run cut at x0, the remainder of an open run
 // cut at x1, and the one cell of the covered run that the span joins.
-template <bool kUpdate>
-inline int SpanMask::Lines::Cover(int32_t y, int32_t* list, int32_t x, int32_t width) const
+template <bool kUpdate, class Piece>
+inline int SpanMask::Lines::WalkAt(int32_t* row, uint64_t* bits, int32_t x, int32_t width, Piece&& piece) const
 {
     using namespace spanmask_detail;
-    int32_t* const row = Row(y);
-    uint64_t* const bits = Index(y);
     const int32_t x0 = x, x1 = x + width;
-    list[0] = 0;
     if (width <= 0)
         return 0;
     const int32_t start = LastStartAtOrBefore(bits, x0);
@@ -256,7 +266,6 @@ inline int SpanMask::Lines::Cover(int32_t y, int32_t* list, int32_t x, int32_t w
     if (value == 0)
         return 0;  // the end of the row: nothing there to draw
 
-    int k = 0;
     int32_t coverStart = x0;  // where the covered run that the span joins begins
     int32_t p;                // the first position of the current run not yet listed
     int32_t runStart;
@@ -264,7 +273,7 @@ inline int SpanMask::Lines::Cover(int32_t y, int32_t* list, int32_t x, int32_t w
         const int32_t end = start + (value >> 2);
         if (end >= x1)
             return 0;
-        list[k++] = -(end - x0) * 4;
+        piece(-(end - x0) * 4);
         coverStart = start;
         p = end;
         runStart = end;
@@ -274,8 +283,6 @@ inline int SpanMask::Lines::Cover(int32_t y, int32_t* list, int32_t x, int32_t w
         if (end > x1) {
             // The common case: the span lies inside one open run and is
             // drawn whole. The run is cut at x0 and at x1.
-            list[0] = width * 4;
-            list[1] = 0;
             if constexpr (kUpdate) {
                 if (start < x0) {
                     row[start] = -(x0 - start) * 4;
@@ -291,6 +298,7 @@ inline int SpanMask::Lines::Cover(int32_t y, int32_t* list, int32_t x, int32_t w
                 row[coverStart] = (x1 - coverStart) * 4;
                 SetStart(bits, x1);
             }
+            piece(width * 4);
             return 2;
         }
         if constexpr (kUpdate) {
@@ -315,7 +323,7 @@ inline int SpanMask::Lines::Cover(int32_t y, int32_t* list, int32_t x, int32_t w
             const int32_t end = runStart + (-value >> 2);
             if (end > x1) {
                 // x1 falls inside an open run: its remainder stays open.
-                list[k++] = (x1 - p) * 4;
+                piece((x1 - p) * 4);
                 if constexpr (kUpdate) {
                     row[x1] = -(end - x1) * 4;
                     row[coverStart] = (x1 - coverStart) * 4;
@@ -323,7 +331,7 @@ inline int SpanMask::Lines::Cover(int32_t y, int32_t* list, int32_t x, int32_t w
                 restOpen = true;
                 break;
             }
-            list[k++] = (end - p) * 4;
+            piece((end - p) * 4);
             if (end == x1) {
                 // The span ends with the open run: a covered run after it merges.
                 const int32_t next = row[end];
@@ -337,13 +345,13 @@ inline int SpanMask::Lines::Cover(int32_t y, int32_t* list, int32_t x, int32_t w
         } else {
             const int32_t end = runStart + (value >> 2);
             if (end >= x1) {
-                list[k++] = -(x1 - p) * 4;
+                piece(-(x1 - p) * 4);
                 coverEnd = end;
                 if constexpr (kUpdate)
                     row[coverStart] = (end - coverStart) * 4;
                 break;
             }
-            list[k++] = -(end - p) * 4;
+            piece(-(end - p) * 4);
             p = end;
             runStart = end;
         }
@@ -351,13 +359,11 @@ inline int SpanMask::Lines::Cover(int32_t y, int32_t* list, int32_t x, int32_t w
         if (value == 0) {
             // Past the row's end (a span wider than the row): the chain is
             // left as the walk from column 0 leaves it, and so is the index.
-            list[k] = 0;
             if constexpr (kUpdate)
                 SpanMask::RebuildRowIndex(row, bits, this->width);
             return 1;
         }
     }
-    list[k] = 0;
     if constexpr (kUpdate) {
         // One covered run [coverStart, coverEnd), and a run start at x1 when
         // an open rest follows it.
@@ -369,4 +375,13 @@ inline int SpanMask::Lines::Cover(int32_t y, int32_t* list, int32_t x, int32_t w
             SetStart(bits, x1);
     }
     return 1;
+}
+
+template <bool kUpdate>
+inline int SpanMask::Lines::Cover(int32_t y, int32_t* list, int32_t x, int32_t width) const
+{
+    int k = 0;
+    const int result = Walk<kUpdate>(y, x, width, [&](int32_t entry) { list[k++] = entry; });
+    list[k] = 0;
+    return result;
 }

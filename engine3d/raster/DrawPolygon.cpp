@@ -183,8 +183,25 @@ int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY)
     return count;
 }
 
-// Runs the steps with kValues values per edge (x, u, v, light), calling
-// span(y, left, right) for each line from topY on with the edges' values.
+// The values of an edge on one line: x, u, v and light, all 16.16, side by
+// side (one add steps all four; the adds wrap like the 32-bit registers).
+typedef uint32_t EdgeValues __attribute__((vector_size(16)));
+typedef int32_t SignedValues __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline int32_t X(const EdgeValues& e) { return static_cast<int32_t>(e[0]); }
+[[gnu::always_inline]] inline int32_t U(const EdgeValues& e) { return static_cast<int32_t>(e[1]); }
+[[gnu::always_inline]] inline int32_t V(const EdgeValues& e) { return static_cast<int32_t>(e[2]); }
+[[gnu::always_inline]] inline int32_t Light(const EdgeValues& e) { return static_cast<int32_t>(e[3]); }
+
+// Each step shifted right by one (arithmetic, the half step).
+[[gnu::always_inline]] inline EdgeValues Half(const EdgeValues& step)
+{
+    return reinterpret_cast<EdgeValues>(reinterpret_cast<SignedValues>(step) >> 1);
+}
+
+// Runs the steps, calling span(y, left, right) for each line from topY on
+// with the edges' values (the light is stepped too; the flat families do
+// not read it).
 //
 // On the first line of a step an edge new in the step that leans outward is
 // taken half a line below the line's top (half a step from its start), one
@@ -193,30 +210,31 @@ int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY)
 // edge) is a whole step on. The closing line takes each edge to its end
 // corner: the left edge a whole step on when it leans right, else half; the
 // right edge a whole step on when it leans left, else half.
-template <int kValues, class Span>
+template <class Span>
 [[gnu::always_inline]] inline void WalkSteps(const PolygonStep* steps, int32_t topY, uint16_t leftBias,
                                              uint16_t rightBias, Span&& span)
 {
-    int32_t lv[4] = {}, ls[4] = {}, rv[4] = {}, rs[4] = {};
-    // A new edge: its first line's value, the step, and (leaning inward) the
-    // value from which its second line is one whole step on.
-    auto begin = [](const PolygonEdge& e, uint16_t bias, bool outward, int32_t* value, int32_t* step,
-                    int32_t* second) {
-        const int32_t start[4] = {static_cast<int32_t>(static_cast<uint32_t>(e.x) | bias), e.u, e.v, e.light};
-        const int32_t st[4] = {e.xStep, e.uStep, e.vStep, e.lightStep};
-        for (int i = 0; i < kValues; ++i) {
-            const int32_t half = st[i] >> 1;
-            step[i] = st[i];
-            value[i] = outward ? AddWrap(start[i], half) : start[i];
-            second[i] = SubWrap(AddWrap(start[i], half), st[i]);
-        }
+    EdgeValues lv{}, ls{}, rv{}, rs{};
+    // The value from which the second line of a new edge that leans inward
+    // is one whole step on: half a step from its start, less a step.
+    EdgeValues lSecond{}, rSecond{};
+    // A new edge: its step and its first line's value.
+    auto begin = [](const PolygonEdge& e, uint16_t bias, bool outward, EdgeValues& value, EdgeValues& step,
+                    EdgeValues& second) __attribute__((always_inline)) {
+        step = EdgeValues{static_cast<uint32_t>(e.xStep), static_cast<uint32_t>(e.uStep),
+                          static_cast<uint32_t>(e.vStep), static_cast<uint32_t>(e.lightStep)};
+        value = EdgeValues{static_cast<uint32_t>(e.x) | bias, static_cast<uint32_t>(e.u), static_cast<uint32_t>(e.v),
+                           static_cast<uint32_t>(e.light)};
+        if (outward)
+            value += Half(step);
+        else
+            second = value + Half(step) - step;
     };
-    // One call of span for every line (so that it is expanded once).
-    int32_t lSecond[4] = {}, rSecond[4] = {};
     bool lInward = false, rInward = false;
     bool closing = false;
     int32_t remaining = 0;
     int32_t y = topY;
+    // One call of span for every line (so that it is expanded once).
     for (const PolygonStep* s = steps;;) {
         if (remaining == 0) {
             if (closing)
@@ -226,11 +244,8 @@ template <int kValues, class Span>
                 return;
             lInward = rInward = false;
             if (flags == kStepClosing) {
-                const bool leftWhole = ls[0] >= 0, rightWhole = rs[0] < 0;
-                for (int i = 0; i < kValues; ++i) {
-                    lv[i] = AddWrap(lv[i], leftWhole ? ls[i] : ls[i] >> 1);
-                    rv[i] = AddWrap(rv[i], rightWhole ? rs[i] : rs[i] >> 1);
-                }
+                lv += X(ls) >= 0 ? ls : Half(ls);
+                rv += X(rs) < 0 ? rs : Half(rs);
                 remaining = 1;
                 closing = true;
             } else {
@@ -238,15 +253,13 @@ template <int kValues, class Span>
                     lInward = s->left.xStep >= 0;
                     begin(s->left, leftBias, !lInward, lv, ls, lSecond);
                 } else {
-                    for (int i = 0; i < kValues; ++i)
-                        lv[i] = AddWrap(lv[i], ls[i]);
+                    lv += ls;
                 }
                 if (flags & kStepNewRight) {
                     rInward = s->right.xStep < 0;
                     begin(s->right, rightBias, !rInward, rv, rs, rSecond);
                 } else {
-                    for (int i = 0; i < kValues; ++i)
-                        rv[i] = AddWrap(rv[i], rs[i]);
+                    rv += rs;
                 }
                 remaining = s->lineCount;
                 ++s;
@@ -258,18 +271,14 @@ template <int kValues, class Span>
         } else {
             if (lInward || rInward) [[unlikely]] {
                 // The second line of a step whose new edge leans inward.
-                for (int i = 0; i < kValues; ++i) {
-                    if (lInward)
-                        lv[i] = lSecond[i];
-                    if (rInward)
-                        rv[i] = rSecond[i];
-                }
+                if (lInward)
+                    lv = lSecond;
+                if (rInward)
+                    rv = rSecond;
                 lInward = rInward = false;
             }
-            for (int i = 0; i < kValues; ++i) {
-                lv[i] = AddWrap(lv[i], ls[i]);
-                rv[i] = AddWrap(rv[i], rs[i]);
-            }
+            lv += ls;
+            rv += rs;
         }
         span(y++, lv, rv);
         --remaining;
@@ -297,36 +306,51 @@ enum class Family { kFlat, kGouraud, kTransparent };
 // gouraud families cover its open pieces at once and fill them, the
 // transparent family only looks and covers the pixels it writes.
 template <Family kFamily>
-void DrawCovered(const PolygonStep* steps, int32_t topY, const CoverTarget& t)
+[[gnu::noinline]] void DrawCovered(const PolygonStep* steps, int32_t topY, const CoverTarget& t)
 {
     constexpr bool kGouraud = kFamily == Family::kGouraud;
     constexpr bool kTransparent = kFamily == Family::kTransparent;
     int32_t list[kRasterMaxSize + 2];
     const SpanMask::Lines lines = t.mask->GetLines();
     const int32_t width = t.width;
-    WalkSteps<kGouraud ? 4 : 3>(steps, topY, t.leftBias, t.rightBias,
-                                [&](int32_t y, const int32_t* left, const int32_t* right)
-                                    __attribute__((always_inline)) {
-        int32_t xl = left[0] >> 16;
-        const int32_t xr = std::min(right[0] >> 16, width);
+    const uint8_t* const texels = t.texels;
+    const uint8_t* const levels = t.levels;
+    const uint8_t* const flatShade = t.flatShade;
+    const int32_t* const reciprocal = t.reciprocal;
+    // The current line's coverage row, its index and its pixels, a row
+    // (two in half-height mode) further for each line.
+    const int32_t firstRow = topY * t.rowStep;
+    int32_t* rowCells = lines.Row(firstRow);
+    uint64_t* rowIndex = lines.Index(firstRow);
+    uint8_t* rowPixels = t.origin + static_cast<ptrdiff_t>(firstRow) * t.pitch;
+    const ptrdiff_t cellStep = static_cast<ptrdiff_t>(t.rowStep) * lines.cells;
+    const ptrdiff_t indexStep = static_cast<ptrdiff_t>(t.rowStep) * lines.words;
+    const ptrdiff_t pixelStep = static_cast<ptrdiff_t>(t.rowStep) * t.pitch;
+    WalkSteps(steps, topY, t.leftBias, t.rightBias,
+              [&](int32_t y, const EdgeValues& left, const EdgeValues& right) __attribute__((always_inline)) {
+        int32_t* const cells = rowCells;
+        uint64_t* const index = rowIndex;
+        uint8_t* const line = rowPixels;
+        rowCells += cellStep;
+        rowIndex += indexStep;
+        rowPixels += pixelStep;
+        int32_t xl = X(left) >> 16;
+        const int32_t xr = std::min(X(right) >> 16, width);
         if (xl < 0)
             xl = 0;
         if (xr <= xl)
             return;
         const int32_t w = xr - xl;
-        const int32_t row = y * t.rowStep;
-        const int visible = lines.Cover<!kTransparent>(row, list, xl, w);
-        if (visible == 0)
-            return;
-        const int32_t r = t.reciprocal[w - 1];
-        const uint32_t du = static_cast<uint32_t>(ScaleStep(SubWrap(right[1], left[1]), r, 30));
-        const uint32_t dv = static_cast<uint32_t>(ScaleStep(SubWrap(right[2], left[2]), r, 30));
-        uint32_t u = static_cast<uint32_t>(left[1]);
-        uint32_t v = static_cast<uint32_t>(left[2]);
-        uint8_t* line = t.origin + static_cast<ptrdiff_t>(row) * t.pitch;
-        int32_t x = xl;
-
         if constexpr (kTransparent) {
+            const int32_t row = y * t.rowStep;
+            if (lines.Cover<false>(row, list, xl, w) == 0)
+                return;
+            const int32_t r = reciprocal[w - 1];
+            const uint32_t du = static_cast<uint32_t>(ScaleStep(SubWrap(U(right), U(left)), r, 30));
+            const uint32_t dv = static_cast<uint32_t>(ScaleStep(SubWrap(V(right), V(left)), r, 30));
+            uint32_t u = static_cast<uint32_t>(U(left));
+            uint32_t v = static_cast<uint32_t>(V(left));
+            int32_t x = xl;
             // Only written pixels become covered: the runs of opaque texels
             // are covered one by one, so the transparent ones stay open for
             // the polygons behind.
@@ -341,9 +365,9 @@ void DrawCovered(const PolygonStep* steps, int32_t topY, const CoverTarget& t)
                 }
                 int32_t runStart = -1;
                 for (const int32_t end = x + pieces; x < end; ++x) {
-                    const uint8_t texel = t.texels[texelruns::TexelIndex(u, v)];
+                    const uint8_t texel = texels[texelruns::TexelIndex(u, v)];
                     if (texel != 0) {
-                        texelruns::Put(line + 2 * x, t.flatShade, texel);
+                        texelruns::Put(line + 2 * x, flatShade, texel);
                         if (runStart < 0)
                             runStart = x;
                     } else if (runStart >= 0) {
@@ -356,48 +380,40 @@ void DrawCovered(const PolygonStep* steps, int32_t topY, const CoverTarget& t)
                 if (runStart >= 0)
                     lines.Cover<true>(row, scratch, runStart, x - runStart);
             }
-            return;
         } else {
-            uint32_t l = 0, dl = 0;
-            if constexpr (kGouraud) {
-                // The light runs across the span like u and v.
-                dl = static_cast<uint32_t>(ScaleStep(SubWrap(right[3], left[3]), r, 30));
-                l = static_cast<uint32_t>(left[3]);
-            }
-            if (visible == 2) {
-                // The whole span was open.
-                if constexpr (kGouraud)
-                    texelruns::Gouraud(line + 2 * x, w, t.texels, t.levels, u, v, l, du, dv, dl);
-                else
-                    texelruns::Flat(line + 2 * x, w, t.texels, t.flatShade, u, v, du, dv);
-                return;
-            }
-            for (const int32_t* e = list;; ++e) {
-                const int32_t entry = *e;
-                if (entry > 0) {
-                    const int32_t n = entry >> 2;
-                    if constexpr (kGouraud)
-                        texelruns::Gouraud(line + 2 * x, n, t.texels, t.levels, u, v, l, du, dv, dl);
-                    else
-                        texelruns::Flat(line + 2 * x, n, t.texels, t.flatShade, u, v, du, dv);
-                    if (e[1] == 0)
-                        return;
-                    u += du * static_cast<uint32_t>(n);
-                    v += dv * static_cast<uint32_t>(n);
-                    if constexpr (kGouraud)
-                        l += dl * static_cast<uint32_t>(n);
-                    x += n;
-                } else if (entry < 0) {
-                    const int32_t n = -entry >> 2;
-                    u += du * static_cast<uint32_t>(n);
-                    v += dv * static_cast<uint32_t>(n);
-                    if constexpr (kGouraud)
-                        l += dl * static_cast<uint32_t>(n);
-                    x += n;
-                } else {
+            // The open pieces are filled as the walk finds them; the steps
+            // are worked out before the first one (a hidden span costs
+            // nothing more than its walk).
+            bool ready = false;
+            uint32_t u = 0, v = 0, l = 0, du = 0, dv = 0, dl = 0;
+            int32_t p = 0;  // the piece's offset from xl
+            lines.WalkAt<true>(cells, index, xl, w, [&](int32_t entry) __attribute__((always_inline)) {
+                if (entry < 0) {
+                    p += -entry >> 2;
                     return;
                 }
-            }
+                const int32_t n = entry >> 2;
+                if (!ready) {
+                    const int32_t r = reciprocal[w - 1];
+                    du = static_cast<uint32_t>(ScaleStep(SubWrap(U(right), U(left)), r, 30));
+                    dv = static_cast<uint32_t>(ScaleStep(SubWrap(V(right), V(left)), r, 30));
+                    u = static_cast<uint32_t>(U(left));
+                    v = static_cast<uint32_t>(V(left));
+                    if constexpr (kGouraud) {
+                        // The light runs across the span like u and v.
+                        dl = static_cast<uint32_t>(ScaleStep(SubWrap(Light(right), Light(left)), r, 30));
+                        l = static_cast<uint32_t>(Light(left));
+                    }
+                    ready = true;
+                }
+                const uint32_t k = static_cast<uint32_t>(p);
+                if constexpr (kGouraud)
+                    texelruns::Gouraud(line + 2 * (xl + p), n, texels, levels, u + du * k, v + dv * k, l + dl * k,
+                                       du, dv, dl);
+                else
+                    texelruns::Flat(line + 2 * (xl + p), n, texels, flatShade, u + du * k, v + dv * k, du, dv);
+                p += n;
+            });
         }
     });
 }
