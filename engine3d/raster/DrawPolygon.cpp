@@ -81,35 +81,38 @@ int ClipPass(const ClipVertex* in, int n, ClipVertex* out, int axis, int64_t bou
 }
 
 // The edge from corner a to corner b over dy > 0 lines; x without its bias.
-PolygonEdge MakeEdge(const WorkCorner& a, const WorkCorner& b, bool right)
+// Without light the corners' lights are 0 and so are the light and its step.
+[[gnu::always_inline]] inline void MakeEdge(const WorkCorner& a, const WorkCorner& b, bool right, bool light,
+                                            const int32_t* reciprocal, PolygonEdge& e)
 {
-    const int32_t r = SignedReciprocal(b.y - a.y);
-    PolygonEdge e{};
-    e.xStep = ScaleStep(b.x - a.x, r, 14);
-    if (e.xStep < 0)
-        e.xStep += 1;
-    e.uStep = ScaleStep(SubWrap(b.u, a.u), r, 30);
-    if (e.uStep < 0)
-        e.uStep += 1;
-    e.vStep = ScaleStep(SubWrap(b.v, a.v), r, 30);
-    if (e.vStep < 0)
-        e.vStep += 1;
-    e.lightStep = ScaleStep(SubWrap(b.light, a.light), r, 30);
-    if (e.lightStep < 0)
-        e.lightStep += 2;
+    const int32_t r = reciprocal[b.y - a.y];
+    const int32_t xStep = ScaleStep(b.x - a.x, r, 14);
+    const int32_t uStep = ScaleStep(SubWrap(b.u, a.u), r, 30);
+    const int32_t vStep = ScaleStep(SubWrap(b.v, a.v), r, 30);
+    e.xStep = xStep < 0 ? xStep + 1 : xStep;
+    e.uStep = uStep < 0 ? uStep + 1 : uStep;
+    e.vStep = vStep < 0 ? vStep + 1 : vStep;
+    if (light) {
+        const int32_t lightStep = ScaleStep(SubWrap(b.light, a.light), r, 30);
+        e.lightStep = lightStep < 0 ? lightStep + 2 : lightStep;
+        e.light = a.light;
+    } else {
+        e.lightStep = 0;
+        e.light = 0;
+    }
     e.x = static_cast<int32_t>(static_cast<uint32_t>(a.x + (right ? 1 : 0)) << 16);
     e.u = a.u;
     e.v = a.v;
-    e.light = a.light;
-    return e;
 }
 
 // Walks the left chain (decreasing corner indices) and the right chain
 // (increasing) down from the top and writes the step records with their
-// closing and end records. Answers the number of steps, or -1 when the
-// polygon needs more steps than the list holds.
-int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY)
+// closing and end records (of which only the line count and the flags are
+// read). Answers the number of steps, or -1 when the polygon needs more
+// steps than the list holds.
+int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY, bool light)
 {
+    const int32_t* reciprocal = GetSignedReciprocalTable();
     int tl = 0, tr = 0;
     for (int i = 1; i < n; ++i) {
         if (c[i].y < c[tl].y || (c[i].y == c[tl].y && c[i].x < c[tl].x))
@@ -124,7 +127,7 @@ int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY)
     int lEnd = tl, rEnd = tr;
     int32_t y = topY;
     bool needLeft = true, needRight = true;
-    PolygonEdge left{}, right{};
+    PolygonEdge left, right;  // both made by the first step, before they are stored
     int count = 0;
     for (;;) {
         uint8_t flags = 0;
@@ -139,7 +142,7 @@ int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY)
             }
             if (stop || c[b].y < c[a].y)
                 break;
-            right = MakeEdge(c[a], c[b], true);
+            MakeEdge(c[a], c[b], true, light, reciprocal, right);
             rEnd = b;
             flags |= kStepNewRight | (right.xStep >= 0 ? kStepRightOutward : 0);
         }
@@ -153,7 +156,7 @@ int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY)
             }
             if (stop || c[b].y < c[a].y)
                 break;
-            left = MakeEdge(c[a], c[b], false);
+            MakeEdge(c[a], c[b], false, light, reciprocal, left);
             lEnd = b;
             flags |= kStepNewLeft | (left.xStep < 0 ? kStepLeftOutward : 0);
         }
@@ -171,14 +174,13 @@ int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY)
         needRight = c[rEnd].y == y;
     }
     if (count == 0) {
-        steps[0] = PolygonStep();
+        steps[0].lineCount = 0;
         steps[0].flags = kStepEmpty;
         return 0;
     }
-    steps[count] = PolygonStep();
     steps[count].lineCount = 1;
     steps[count].flags = kStepClosing;
-    steps[count + 1] = PolygonStep();
+    steps[count + 1].lineCount = 0;
     steps[count + 1].flags = kStepEnd;
     return count;
 }
@@ -478,27 +480,40 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
     WorkCorner work[kClipCapacity];
     int count = n;
     int outAll = 0xFF, outAny = 0;
+    // Every coordinate within +-2^28: the area fits 64 bits.
+    uint32_t far = 0;
+    const TexturePair* pairs = tb->pairs.data();
     for (int i = 0; i < n; ++i) {
         const RasterCorner& corner = block.corners[i];
         const ScreenPoint& p = points[corner.vertex];
-        work[i] = {p.x, p.y, tb->pairs[i].u, tb->pairs[i].v, gouraud ? corner.light : 0};
+        work[i] = {p.x, p.y, pairs[i].u, pairs[i].v, gouraud ? corner.light : 0};
         const int code = (p.x < 0 ? 4 : 0) | (p.x >= surface.width ? 8 : 0) | (p.y < 0 ? 0x10 : 0) |
                          (p.y >= surface.height ? 0x20 : 0);
         outAll &= code;
         outAny |= code;
+        far |= (static_cast<uint32_t>(p.x) + (1u << 28)) | (static_cast<uint32_t>(p.y) + (1u << 28));
     }
     if (outAll != 0)
         return 0;
 
     // Listed the other way round on the screen, a polygon draws nothing at
     // all (the step rules alone would still set a pointed top's pixel).
-    __int128 area = 0;
-    for (int i = 0; i < n; ++i) {
-        const WorkCorner& a = work[i];
-        const WorkCorner& b = work[(i + 1) % n];
-        area += static_cast<__int128>(a.x) * b.y - static_cast<__int128>(b.x) * a.y;
+    bool clockwise;
+    if (far < (1u << 29)) {
+        int64_t area = 0;
+        for (int i = 0, j = n - 1; i < n; j = i++)
+            area += int64_t{work[j].x} * work[i].y - int64_t{work[i].x} * work[j].y;
+        clockwise = area >= 0;
+    } else {
+        __int128 area = 0;
+        for (int i = 0; i < n; ++i) {
+            const WorkCorner& a = work[i];
+            const WorkCorner& b = work[(i + 1) % n];
+            area += static_cast<__int128>(a.x) * b.y - static_cast<__int128>(b.x) * a.y;
+        }
+        clockwise = area >= 0;
     }
-    if (area < 0)
+    if (!clockwise)
         return 1;
 
     if (outAny != 0) {
@@ -522,7 +537,7 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
 
     PolygonStep steps[kDrawPolygonMaxSteps + 2];  // written before they are read
     int32_t topY = 0;
-    const int stepCount = BuildSteps(work, count, steps, topY);
+    const int stepCount = BuildSteps(work, count, steps, topY, gouraud);
     if (stepCount < 0)
         return 0;
     if (stepCount == 0)
