@@ -24,30 +24,30 @@ namespace texelruns {
     std::memcpy(out, shade + 2 * static_cast<size_t>(texel), 2);
 }
 
+// Runs are drawn in groups of four pixels whatever their length, a pixel
+// past the run's end being stored into a scratch word instead: the loop then
+// turns once per four pixels, and a run's length decides one branch instead
+// of one per pixel and one for an odd pixel (the lengths follow no pattern
+// the processor could learn).
+
 // n pixels from out through one shading-table row (byte-addressed words).
 [[gnu::always_inline]] inline void Flat(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* shade,
                                         uint32_t u, uint32_t v, uint32_t du, uint32_t dv)
 {
-    uint8_t* const end = out + 2 * n;
-    if (n & 1) {
-        Put(out, shade, texels[TexelIndex(u, v)]);
-        u += du;
-        v += dv;
-        out += 2;
-    }
-    while (out != end) {
-        const uint8_t t0 = texels[TexelIndex(u, v)];
-        const uint8_t t1 = texels[TexelIndex(u + du, v + dv)];
-        Put(out, shade, t0);
-        Put(out + 2, shade, t1);
-        u += 2 * du;
-        v += 2 * dv;
-        out += 4;
+    uint8_t scratch[8];
+    for (int32_t i = 0; i < n; i += 4) {
+        for (int32_t k = 0; k < 4; ++k) {
+            uint8_t* const dst = i + k < n ? out + 2 * (i + k) : scratch + 2 * k;
+            Put(dst, shade, texels[TexelIndex(u, v)]);
+            u += du;
+            v += dv;
+        }
     }
 }
 
 // The same with the light stepping per pixel; its integer part, clamped to
-// 0..31, picks the row.
+// 0..31, picks the row. (Pixel by pixel: the row lookup makes each pixel
+// dear enough that groups of four do not pay.)
 [[gnu::always_inline]] inline void Gouraud(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* levels,
                                            uint32_t u, uint32_t v, uint32_t l, uint32_t du, uint32_t dv, uint32_t dl)
 {
