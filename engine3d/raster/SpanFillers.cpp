@@ -197,6 +197,38 @@ struct PerspectiveLine {
         uint32_t l = 0, dl = 0;
         bool lightReady = false;
         int32_t p = 0;  // the piece's offset from xl
+        if (w <= size) {
+            // The whole span is one segment (the most common case): its ends
+            // are xl + 1 and xr, worked out at the first open piece.
+            lines->WalkAt<true>(at.cells, at.index, xl, w, [&](int32_t entry) __attribute__((always_inline)) {
+                if (entry < 0) {
+                    p += -entry >> 2;
+                    return;
+                }
+                if (segment < 0) {
+                    At(xl + 1, us, vs);
+                    At(xr, ue, ve);
+                    const int32_t r = reciprocal[w - 1];
+                    du = static_cast<uint32_t>(ScaleStep(SubWrap(ue, us), r, 30));
+                    dv = static_cast<uint32_t>(ScaleStep(SubWrap(ve, vs), r, 30));
+                    if constexpr (kGouraud) {
+                        l = static_cast<uint32_t>(Light(left));
+                        dl = static_cast<uint32_t>(ScaleStep(SubWrap(Light(right), Light(left)), r, 30));
+                    }
+                    segment = 0;
+                }
+                const int32_t n = entry >> 2;
+                const uint32_t j = static_cast<uint32_t>(p);
+                if constexpr (kGouraud)
+                    texelruns::Gouraud(out + 2 * p, n, bind.texels, bind.levels, static_cast<uint32_t>(us) + j * du,
+                                       static_cast<uint32_t>(vs) + j * dv, l + j * dl, du, dv, dl);
+                else
+                    texelruns::Flat(out + 2 * p, n, bind.texels, flatShade, static_cast<uint32_t>(us) + j * du,
+                                    static_cast<uint32_t>(vs) + j * dv, du, dv);
+                p += n;
+            });
+            return;
+        }
         lines->WalkAt<true>(at.cells, at.index, xl, w, [&](int32_t entry) __attribute__((always_inline)) {
             if (entry < 0) {
                 p += -entry >> 2;
