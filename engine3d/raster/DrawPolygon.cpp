@@ -217,22 +217,25 @@ template <class Span>
                                              uint16_t rightBias, Span&& span)
 {
     EdgeValues lv{}, ls{}, rv{}, rs{};
-    // The value from which the second line of a new edge that leans inward
-    // is one whole step on: half a step from its start, less a step.
-    EdgeValues lSecond{}, rSecond{};
-    // A new edge: its step and its first line's value.
+    // What the second line of a step adds to the step: for a new edge that
+    // leans inward half a step less a step (its second line is half a step
+    // from its start, its first line at the start), else nothing. Added on
+    // every line and cleared, so that no branch asks which line it is.
+    EdgeValues la{}, ra{};
+    // A new edge: its step, its first line's value and its adjustment.
     auto begin = [](const PolygonEdge& e, uint16_t bias, bool outward, EdgeValues& value, EdgeValues& step,
-                    EdgeValues& second) __attribute__((always_inline)) {
+                    EdgeValues& adjust) __attribute__((always_inline)) {
         step = EdgeValues{static_cast<uint32_t>(e.xStep), static_cast<uint32_t>(e.uStep),
                           static_cast<uint32_t>(e.vStep), static_cast<uint32_t>(e.lightStep)};
         value = EdgeValues{static_cast<uint32_t>(e.x) | bias, static_cast<uint32_t>(e.u), static_cast<uint32_t>(e.v),
                            static_cast<uint32_t>(e.light)};
-        if (outward)
+        if (outward) {
             value += Half(step);
-        else
-            second = value + Half(step) - step;
+            adjust = EdgeValues{};
+        } else {
+            adjust = Half(step) - step;
+        }
     };
-    bool lInward = false, rInward = false;
     bool closing = false;
     int32_t remaining = 0;
     int32_t y = topY;
@@ -244,7 +247,6 @@ template <class Span>
             const uint8_t flags = s->flags;
             if (flags & kStepEnd)
                 return;
-            lInward = rInward = false;
             if (flags == kStepClosing) {
                 lv += X(ls) >= 0 ? ls : Half(ls);
                 rv += X(rs) < 0 ? rs : Half(rs);
@@ -252,16 +254,16 @@ template <class Span>
                 closing = true;
             } else {
                 if (flags & kStepNewLeft) {
-                    lInward = s->left.xStep >= 0;
-                    begin(s->left, leftBias, !lInward, lv, ls, lSecond);
+                    begin(s->left, leftBias, s->left.xStep < 0, lv, ls, la);
                 } else {
                     lv += ls;
+                    la = EdgeValues{};
                 }
                 if (flags & kStepNewRight) {
-                    rInward = s->right.xStep < 0;
-                    begin(s->right, rightBias, !rInward, rv, rs, rSecond);
+                    begin(s->right, rightBias, s->right.xStep >= 0, rv, rs, ra);
                 } else {
                     rv += rs;
+                    ra = EdgeValues{};
                 }
                 remaining = s->lineCount;
                 ++s;
@@ -271,16 +273,10 @@ template <class Span>
                 }
             }
         } else {
-            if (lInward || rInward) [[unlikely]] {
-                // The second line of a step whose new edge leans inward.
-                if (lInward)
-                    lv = lSecond;
-                if (rInward)
-                    rv = rSecond;
-                lInward = rInward = false;
-            }
-            lv += ls;
-            rv += rs;
+            lv += ls + la;
+            rv += rs + ra;
+            la = EdgeValues{};
+            ra = EdgeValues{};
         }
         span(y++, lv, rv);
         --remaining;
