@@ -315,23 +315,22 @@ template <Family kFamily>
     const uint8_t* const levels = t.levels;
     const uint8_t* const flatShade = t.flatShade;
     const int32_t* const reciprocal = t.reciprocal;
-    // The current line's coverage row, its index and its pixels, a row
-    // (two in half-height mode) further for each line.
+    // Where the current line's coverage row, its index and its pixels start,
+    // a row (two in half-height mode) further for each line. Kept as offsets:
+    // after the last line they lie past the ends of the arrays.
     const int32_t firstRow = topY * t.rowStep;
-    int32_t* rowCells = lines.Row(firstRow);
-    uint64_t* rowIndex = lines.Index(firstRow);
-    uint8_t* rowPixels = t.origin + static_cast<ptrdiff_t>(firstRow) * t.pitch;
+    ptrdiff_t cellAt = static_cast<ptrdiff_t>(firstRow) * lines.cells;
+    ptrdiff_t indexAt = static_cast<ptrdiff_t>(firstRow) * lines.words;
+    ptrdiff_t pixelAt = static_cast<ptrdiff_t>(firstRow) * t.pitch;
     const ptrdiff_t cellStep = static_cast<ptrdiff_t>(t.rowStep) * lines.cells;
     const ptrdiff_t indexStep = static_cast<ptrdiff_t>(t.rowStep) * lines.words;
     const ptrdiff_t pixelStep = static_cast<ptrdiff_t>(t.rowStep) * t.pitch;
     WalkSteps(steps, topY, t.leftBias, t.rightBias,
               [&](int32_t y, const EdgeValues& left, const EdgeValues& right) __attribute__((always_inline)) {
-        int32_t* const cells = rowCells;
-        uint64_t* const index = rowIndex;
-        uint8_t* const line = rowPixels;
-        rowCells += cellStep;
-        rowIndex += indexStep;
-        rowPixels += pixelStep;
+        const ptrdiff_t cellsAt = cellAt, rowIndexAt = indexAt, linePixelsAt = pixelAt;
+        cellAt += cellStep;
+        indexAt += indexStep;
+        pixelAt += pixelStep;
         int32_t xl = X(left) >> 16;
         const int32_t xr = std::min(X(right) >> 16, width);
         if (xl < 0)
@@ -339,6 +338,9 @@ template <Family kFamily>
         if (xr <= xl)
             return;
         const int32_t w = xr - xl;
+        int32_t* const cells = lines.table + cellsAt;
+        uint64_t* const index = lines.index + rowIndexAt;
+        uint8_t* const line = t.origin + linePixelsAt;
         if constexpr (kTransparent) {
             const int32_t row = y * t.rowStep;
             if (lines.Cover<false>(row, list, xl, w) == 0)

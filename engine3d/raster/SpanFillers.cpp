@@ -89,8 +89,12 @@ template <class Line>
     int64_t row = int64_t{first - 1} * t.rowStep;
     if (row >= t.rowLimit)
         return;
-    LineAt at{lines.Row(static_cast<int32_t>(row)), lines.Index(static_cast<int32_t>(row)),
-              t.origin + row * t.pitch};
+    // Where the line's coverage row, its index and its pixels start, a row
+    // (two in half-height mode) further for each line. Kept as offsets:
+    // after the last line they lie past the ends of the arrays.
+    ptrdiff_t cellAt = row * lines.cells;
+    ptrdiff_t indexAt = row * lines.words;
+    ptrdiff_t pixelAt = row * t.pitch;
     const ptrdiff_t cellStep = static_cast<ptrdiff_t>(t.rowStep) * lines.cells;
     const ptrdiff_t indexStep = static_cast<ptrdiff_t>(t.rowStep) * lines.words;
     const ptrdiff_t pixelStep = static_cast<ptrdiff_t>(t.rowStep) * t.pitch;
@@ -109,13 +113,13 @@ template <class Line>
             const int32_t xl = X(l) >> 16;
             const int32_t xr = std::min(X(r) >> 16, width);
             if (xl >= 0 && xr > xl)
-                line(at, xl, xr, l, r);
+                line(LineAt{lines.table + cellAt, lines.index + indexAt, t.origin + pixelAt}, xl, xr, l, r);
             l += ls;
             r += rs;
             line.Next();
-            at.cells += cellStep;
-            at.index += indexStep;
-            at.pixels += pixelStep;
+            cellAt += cellStep;
+            indexAt += indexStep;
+            pixelAt += pixelStep;
         }
         lc -= k;
         rc -= k;
