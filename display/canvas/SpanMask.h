@@ -142,15 +142,6 @@ public:
     };
     Lines GetLines() { return Lines{table_.data(), starts_.data(), RowCells(), StartWords(), width_}; }
 
-    // A hint to the processor that row y will be walked near column x soon.
-    void Prefetch(int32_t y, int32_t x)
-    {
-        if (y >= 0 && y < height_ && x >= 0 && x <= width_) {
-            __builtin_prefetch(Starts(y) + 1 + (x >> 6));
-            __builtin_prefetch(Row(y) + x);
-        }
-    }
-
     // The run index: one bit per column of each row, set where a run of the
     // chain starts (column 0, every later run, and the end cell at column
     // width + 1). The run that holds a column is found from the last set bit
