@@ -354,7 +354,6 @@ template <Family kFamily>
             // Only written pixels become covered: the runs of opaque texels
             // are covered one by one, so the transparent ones stay open for
             // the polygons behind.
-            int32_t scratch[kRasterMaxSize + 2];
             for (const int32_t* e = list; *e != 0; ++e) {
                 const int32_t pieces = (*e < 0 ? -*e : *e) >> 2;
                 if (*e < 0) {
@@ -371,14 +370,14 @@ template <Family kFamily>
                         if (runStart < 0)
                             runStart = x;
                     } else if (runStart >= 0) {
-                        lines.Cover<true>(row, scratch, runStart, x - runStart);
+                        lines.Walk<true>(row, runStart, x - runStart, [](int32_t) {});
                         runStart = -1;
                     }
                     u += du;
                     v += dv;
                 }
                 if (runStart >= 0)
-                    lines.Cover<true>(row, scratch, runStart, x - runStart);
+                    lines.Walk<true>(row, runStart, x - runStart, [](int32_t) {});
             }
         } else {
             // The open pieces are filled as the walk finds them; the steps
