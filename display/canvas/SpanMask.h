@@ -221,6 +221,11 @@ namespace spanmask_detail {
     block[0] |= uint64_t{1} << (w & 63);
 }
 
+[[gnu::always_inline]] inline void ClearStart(uint64_t* block, int32_t x)
+{
+    block[1 + (x >> 6)] &= ~(uint64_t{1} << (x & 63));
+}
+
 // Clears the bits of columns [from, to); the summary stays (see above).
 [[gnu::always_inline]] inline void ClearStarts(uint64_t* block, int32_t from, int32_t to)
 {
@@ -264,11 +269,26 @@ inline int SpanMask::Lines::WalkAt(int32_t* row, uint64_t* bits, int32_t x, int3
         const int32_t end = start + (value >> 2);
         if (end >= x1)
             return 0;
+        const int32_t next = row[end];
+        if (next < 0 && end + (-next >> 2) > x1) {
+            // Common too: the span begins in a covered run and ends inside
+            // the open run after it, which is cut at x1; the covered run
+            // takes in the open part.
+            piece(-(end - x0) * 4);
+            piece((x1 - end) * 4);
+            if constexpr (kUpdate) {
+                row[x1] = -(end + (-next >> 2) - x1) * 4;
+                row[start] = (x1 - start) * 4;
+                ClearStart(bits, end);
+                SetStart(bits, x1);
+            }
+            return 1;
+        }
         piece(-(end - x0) * 4);
         coverStart = start;
         p = end;
         runStart = end;
-        value = row[end];
+        value = next;
     } else {
         const int32_t end = start + (-value >> 2);
         if (end > x1) {
@@ -291,6 +311,23 @@ inline int SpanMask::Lines::WalkAt(int32_t* row, uint64_t* bits, int32_t x, int3
             }
             piece(width * 4);
             return 2;
+        }
+        if (start < x0 && end < x1) {
+            const int32_t next = row[end];
+            if (next > 0 && end + (next >> 2) >= x1) {
+                // And the span that begins inside an open run and ends in
+                // the covered run after it: the open run is cut at x0 and
+                // the covered run starts there.
+                piece((end - x0) * 4);
+                piece(-(x1 - end) * 4);
+                if constexpr (kUpdate) {
+                    row[start] = -(x0 - start) * 4;
+                    row[x0] = (end + (next >> 2) - x0) * 4;
+                    ClearStart(bits, end);
+                    SetStart(bits, x0);
+                }
+                return 1;
+            }
         }
         if constexpr (kUpdate) {
             if (start < x0) {
