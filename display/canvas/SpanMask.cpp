@@ -15,9 +15,8 @@ std::vector<SpanMask*>& LiveMasks()
     return masks;
 }
 
-// The chain walk of one span on one row. hints: the row's run index, or null
-// to walk from column 0.
-int CoverWalk(int32_t* list, int32_t* row, int32_t* hints, int32_t x, int32_t width, bool update);
+// The chain walk of one span on a row that belongs to no mask, from column 0.
+int CoverWalk(int32_t* list, int32_t* row, int32_t x, int32_t width, bool update);
 
 } // namespace
 
@@ -25,7 +24,7 @@ SpanMask::SpanMask(int32_t width, int32_t height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       table_(static_cast<size_t>(height_) * static_cast<size_t>(width_ + 2), 0),
       scratch_(static_cast<size_t>(width_ + 2), 0),
-      hints_(static_cast<size_t>(height_) * static_cast<size_t>(HintCells()), 0)
+      starts_(static_cast<size_t>(height_) * static_cast<size_t>(StartWords()), 0)
 {
     ResetRows();
     LiveMasks().push_back(this);
@@ -39,30 +38,35 @@ SpanMask::~SpanMask()
 
 void SpanMask::ResetRows()
 {
-    for (int32_t y = 0; y < height_; ++y)
+    std::fill(starts_.begin(), starts_.end(), 0);
+    for (int32_t y = 0; y < height_; ++y) {
         Row(y)[0] = -4 * (width_ + 1);
-    std::fill(hints_.begin(), hints_.end(), 0);
+        uint64_t* bits = Starts(y);
+        spanmask_detail::SetStart(bits, 0);
+        spanmask_detail::SetStart(bits, width_ + 1);
+    }
+}
+
+void SpanMask::RebuildRowIndex(const int32_t* row, uint64_t* index, int32_t width)
+{
+    std::fill(index, index + 1 + ((width + 2 + 63) >> 6), 0);
+    // The chain from column 0; a damaged chain (a run of no length, or one
+    // that leaves the row) ends the walk.
+    for (int32_t c = 0; c <= width + 1;) {
+        spanmask_detail::SetStart(index, c);
+        const int64_t v = row[c];
+        const int64_t n = (v < 0 ? -v : v) >> 2;
+        if (v == 0 || n == 0)
+            break;
+        c = static_cast<int32_t>(std::min<int64_t>(c + n, width + 2));
+    }
+    spanmask_detail::SetStart(index, 0);
 }
 
 void SpanMask::RebuildIndex()
 {
-    for (int32_t y = 0; y < height_; ++y) {
-        const int32_t* row = Row(y);
-        int32_t* hints = Hints(y);
-        int32_t c = 0;
-        for (int32_t b = 0; b < HintCells(); ++b) {
-            const int32_t p = b << kIndexShift;
-            // Advance to the run that holds p.
-            for (;;) {
-                const int32_t v = row[c];
-                const int32_t n = (v < 0 ? -v : v) >> 2;
-                if (v == 0 || c + n > p)
-                    break;
-                c += n;
-            }
-            hints[b] = c;
-        }
-    }
+    for (int32_t y = 0; y < height_; ++y)
+        RebuildRowIndex(y);
 }
 
 SpanMask* SpanMask::Owner(const int32_t* row, int32_t& y)
@@ -78,11 +82,6 @@ SpanMask* SpanMask::Owner(const int32_t* row, int32_t& y)
         }
     }
     return nullptr;
-}
-
-int SpanMask::CoverLine(int32_t y, int32_t* list, int32_t x, int32_t width, bool update)
-{
-    return CoverWalk(list, Row(y), Hints(y), x, width, update);
 }
 
 template <class Emit>
@@ -222,21 +221,20 @@ int SpanMask::CoverRow(int32_t* list, int32_t* row, int32_t x, int32_t width, bo
 {
     int32_t y = 0;
     if (SpanMask* owner = Owner(row, y))
-        return CoverWalk(list, row, owner->Hints(y), x, width, update);
-    return CoverWalk(list, row, nullptr, x, width, update);
+        return owner->CoverLine(y, list, x, width, update);
+    return CoverWalk(list, row, x, width, update);
 }
 
 namespace {
 
-// Walks from the run start `from` (with the run before it, if known) to the
-// run that holds x0.
+// Walks from column 0 to the run that holds x0, keeping the run before it.
 struct RunAt {
     int32_t start, value, prevStart, prevValue;
 };
 
-RunAt FindRun(const int32_t* row, int32_t from, int32_t x0)
+RunAt FindRun(const int32_t* row, int32_t x0)
 {
-    RunAt r{from, row[from], -1, 0};
+    RunAt r{0, row[0], -1, 0};
     for (;;) {
         if (r.value == 0)
             return r;
@@ -250,29 +248,16 @@ RunAt FindRun(const int32_t* row, int32_t from, int32_t x0)
     }
 }
 
-void SetHints(int32_t* hints, int32_t from, int32_t to, int32_t runStart)
-{
-    constexpr int kShift = SpanMask::kIndexShift;
-    for (int32_t b = (from + (1 << kShift) - 1) >> kShift; (b << kShift) < to; ++b)
-        hints[b] = runStart;
-}
-
-int CoverWalk(int32_t* list, int32_t* row, int32_t* hints, int32_t x, int32_t width, bool update)
+int CoverWalk(int32_t* list, int32_t* row, int32_t x, int32_t width, bool update)
 {
     const int32_t x0 = x, x1 = x + width;
     list[0] = 0;
     if (width <= 0)
         return 0;
     // Find the run that holds x0, and the one before it.
-    RunAt at = FindRun(row, hints ? hints[x0 >> SpanMask::kIndexShift] : 0, x0);
+    const RunAt at = FindRun(row, x0);
     if (at.value == 0)
         return 0;  // the end of the row: nothing there to draw
-    if (at.prevStart < 0 && at.start == x0 && x0 > 0) {
-        // The walk began at x0 itself: look up the run that ends there.
-        const RunAt before = FindRun(row, hints ? hints[(x0 - 1) >> SpanMask::kIndexShift] : 0, x0 - 1);
-        at.prevStart = before.start;
-        at.prevValue = before.value;
-    }
     int32_t start = at.start, value = at.value;
 
     int k = 0;
@@ -301,7 +286,6 @@ int CoverWalk(int32_t* list, int32_t* row, int32_t* hints, int32_t x, int32_t wi
         p = x0;
     }
 
-    int32_t coverEnd = x1, restEnd = x1;  // the covered run and the open rest after it
     for (;;) {
         const int32_t n = (value < 0 ? -value : value) >> 2;
         const int32_t end = runStart + n;
@@ -313,14 +297,13 @@ int CoverWalk(int32_t* list, int32_t* row, int32_t* hints, int32_t x, int32_t wi
                     row[x1] = -(end - x1) * 4;
                     row[coverStart] = (x1 - coverStart) * 4;
                 }
-                restEnd = end;
                 break;
             }
             list[k++] = (end - p) * 4;
             if (end == x1) {
                 // The span ends with the open run: a covered run after it merges.
                 const int32_t next = row[end];
-                coverEnd = next > 0 ? x1 + (next >> 2) : x1;
+                const int32_t coverEnd = next > 0 ? x1 + (next >> 2) : x1;
                 if (update)
                     row[coverStart] = (coverEnd - coverStart) * 4;
                 break;
@@ -328,7 +311,6 @@ int CoverWalk(int32_t* list, int32_t* row, int32_t* hints, int32_t x, int32_t wi
         } else {
             if (end >= x1) {
                 list[k++] = -(x1 - p) * 4;
-                coverEnd = end;
                 if (update)
                     row[coverStart] = (end - coverStart) * 4;
                 break;
@@ -344,12 +326,6 @@ int CoverWalk(int32_t* list, int32_t* row, int32_t* hints, int32_t x, int32_t wi
         }
     }
     list[k] = 0;
-    if (update && hints != nullptr) {
-        // Columns before x0 already lie in the run that starts at coverStart
-        // (the open run cut there, or the covered run the span joins).
-        SetHints(hints, x0, coverEnd, coverStart);
-        SetHints(hints, coverEnd, restEnd, coverEnd);
-    }
     return 1;
 }
 

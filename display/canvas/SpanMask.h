@@ -105,29 +105,69 @@ public:
     // other row from column 0.
     static int CoverRow(int32_t* list, int32_t* row, int32_t x, int32_t width, bool update);
     // The same on row y of this mask.
-    int CoverLine(int32_t y, int32_t* list, int32_t x, int32_t width, bool update);
-    // A hint to the processor that row y will be walked near column x soon.
-    void Prefetch(int32_t y, int32_t x)
+    int CoverLine(int32_t y, int32_t* list, int32_t x, int32_t width, bool update)
     {
-        if (y >= 0 && y < height_ && x >= 0 && x <= width_) {
-            __builtin_prefetch(Hints(y) + (x >> kIndexShift));
-            __builtin_prefetch(Row(y) + x);
-        }
+        const Lines lines = GetLines();
+        const int result = update ? lines.Cover<true>(y, list, x, width) : lines.Cover<false>(y, list, x, width);
+        return result != 0 ? 1 : 0;
     }
 
-    // The run index: for every 16th column p of a row (and column width),
-    // the first column of the run that holds p. It lets a walk start next to
-    // the span instead of at column 0; every operation here that changes the
-    // chain keeps it up to date, and MaskSpanCode::Run rebuilds it. Code that
-    // stores into the table by hand calls RebuildIndex afterwards.
-    static constexpr int kIndexShift = 4;
+    // The rows and their run index as plain values, for drawers that walk
+    // many lines: kept in locals, they need no reload after each store into
+    // the rows.
+    struct Lines {
+        int32_t* table;
+        uint64_t* index;
+        int32_t cells;  // per row, width + 2
+        int32_t words;  // index words per row
+        int32_t width;
+
+        int32_t* Row(int32_t y) const { return table + static_cast<ptrdiff_t>(y) * cells; }
+        uint64_t* Index(int32_t y) const { return index + static_cast<ptrdiff_t>(y) * words; }
+        // CoverLine on row y; answers 2 instead of 1 when the whole span was
+        // open in one run (the list is then the one draw of the span).
+        template <bool kUpdate>
+        [[gnu::always_inline]] inline int Cover(int32_t y, int32_t* list, int32_t x, int32_t width) const;
+        // The same walk handing each entry of the list, in order, to
+        // piece(entry) instead of storing it (no terminating 0).
+        template <bool kUpdate, class Piece>
+        [[gnu::always_inline]] inline int Walk(int32_t y, int32_t x, int32_t width, Piece&& piece) const
+        {
+            return WalkAt<kUpdate>(Row(y), Index(y), x, width, piece);
+        }
+        // The same on a row and its index block given by address.
+        template <bool kUpdate, class Piece>
+        [[gnu::always_inline]] inline int WalkAt(int32_t* row, uint64_t* bits, int32_t x, int32_t width,
+                                                 Piece&& piece) const;
+    };
+    Lines GetLines() { return Lines{table_.data(), starts_.data(), RowCells(), StartWords(), width_}; }
+
+    // The run index: one bit per column of each row, set where a run of the
+    // chain starts (column 0, every later run, and the end cell at column
+    // width + 1). The run that holds a column is found from the last set bit
+    // at or before it, without a walk along the chain. Every operation here
+    // that changes the chain keeps the bits up to date, and MaskSpanCode::Run
+    // rebuilds them. Code that stores into the table by hand calls
+    // RebuildIndex afterwards.
     void RebuildIndex();
 
 private:
     template <class Emit>
     void WalkMask(const uint8_t* pixels, int32_t pitch, Emit&& emit) const;
-    int32_t* Hints(int32_t y) { return hints_.data() + static_cast<size_t>(y) * HintCells(); }
-    int32_t HintCells() const { return (width_ >> kIndexShift) + 1; }
+    // Row y's index: a summary word followed by the bits, one word per 64
+    // columns. Summary bit w & 63 is set whenever a bit of word w is set and
+    // cleared only once word w is found empty (by a lookup), so that every
+    // word 0..63 that holds a set bit has its summary bit.
+    uint64_t* Starts(int32_t y) { return starts_.data() + static_cast<size_t>(y) * StartWords(); }
+    int32_t StartWords() const { return 1 + ((width_ + 2 + 63) >> 6); }
+    // The index bits of row y from its chain.
+    void RebuildRowIndex(int32_t y) { RebuildRowIndex(Row(y), Starts(y), width_); }
+
+public:
+    // The same for any row of a mask of that width and its index block.
+    static void RebuildRowIndex(const int32_t* row, uint64_t* index, int32_t width);
+
+private:
     // The mask whose table holds the row, and the row's number.
     static SpanMask* Owner(const int32_t* row, int32_t& y);
 
@@ -135,5 +175,241 @@ private:
     int32_t height_;
     std::vector<int32_t> table_;
     std::vector<int32_t> scratch_;
-    std::vector<int32_t> hints_;
+    std::vector<uint64_t> starts_;
 };
+
+namespace spanmask_detail {
+
+// An index block: the summary word, then the bits of the columns.
+
+// The last set bit at or before column x (bit 0 of a row is always set).
+// An empty word is passed over through the summary, so that a long run
+// costs no more than a short one; a summary bit found stale is cleared.
+[[gnu::always_inline]] inline int32_t LastStartAtOrBefore(uint64_t* block, int32_t x)
+{
+    const uint64_t* bits = block + 1;
+    int32_t w = x >> 6;
+    // The bits at or before x moved to the top: x less the leading zeros.
+    const uint64_t top = bits[w] << (~x & 63);
+    if (top != 0) [[likely]]
+        return x - __builtin_clzll(top);
+    uint64_t m;
+    if (w > 0 && (m = bits[w - 1]) != 0) {
+        --w;  // the word before, most often
+    } else {
+        while (w > 64)
+            if ((m = bits[--w]) != 0)
+                return (w << 6) + (63 - __builtin_clzll(m));
+        // Words 0..w-1 (w >= 1: word 0 holds bit 0) through the summary.
+        uint64_t summary = block[0] & (~uint64_t{0} >> (64 - w));
+        for (;;) {
+            w = 63 - __builtin_clzll(summary);
+            m = bits[w];
+            if (m != 0)
+                break;
+            summary &= ~(uint64_t{1} << w);
+            block[0] &= ~(uint64_t{1} << w);
+        }
+    }
+    return (w << 6) + (63 - __builtin_clzll(m));
+}
+
+[[gnu::always_inline]] inline void SetStart(uint64_t* block, int32_t x)
+{
+    const int32_t w = x >> 6;
+    block[1 + w] |= uint64_t{1} << (x & 63);
+    block[0] |= uint64_t{1} << (w & 63);
+}
+
+[[gnu::always_inline]] inline void ClearStart(uint64_t* block, int32_t x)
+{
+    block[1 + (x >> 6)] &= ~(uint64_t{1} << (x & 63));
+}
+
+// Clears the bits of columns [from, to); the summary stays (see above).
+[[gnu::always_inline]] inline void ClearStarts(uint64_t* block, int32_t from, int32_t to)
+{
+    if (from >= to)
+        return;
+    uint64_t* bits = block + 1;
+    const int32_t wl = from >> 6, wh = (to - 1) >> 6;
+    const uint64_t low = ~uint64_t{0} << (from & 63);
+    const uint64_t high = ~uint64_t{0} >> (63 - ((to - 1) & 63));
+    if (wl == wh) {
+        bits[wl] &= ~(low & high);
+        return;
+    }
+    bits[wl] &= ~low;
+    for (int32_t w = wl + 1; w < wh; ++w)
+        bits[w] = 0;
+    bits[wh] &= ~high;
+}
+
+} // namespace spanmask_detail
+
+// The walk of one span on an indexed row. It makes exactly the stores of a
+// walk from column 0: the open run cut at x0, the remainder of an open run
+// cut at x1, and the one cell of the covered run that the span joins.
+template <bool kUpdate, class Piece>
+inline int SpanMask::Lines::WalkAt(int32_t* row, uint64_t* bits, int32_t x, int32_t width, Piece&& piece) const
+{
+    using namespace spanmask_detail;
+    const int32_t x0 = x, x1 = x + width;
+    if (width <= 0)
+        return 0;
+    const int32_t start = LastStartAtOrBefore(bits, x0);
+    int32_t value = row[start];
+    if (value == 0)
+        return 0;  // the end of the row: nothing there to draw
+
+    int32_t coverStart = x0;  // where the covered run that the span joins begins
+    int32_t p;                // the first position of the current run not yet listed
+    int32_t runStart;
+    if (value > 0) {
+        const int32_t end = start + (value >> 2);
+        if (end >= x1)
+            return 0;
+        const int32_t next = row[end];
+        if (next < 0 && end + (-next >> 2) > x1) {
+            // Common too: the span begins in a covered run and ends inside
+            // the open run after it, which is cut at x1; the covered run
+            // takes in the open part.
+            piece(-(end - x0) * 4);
+            piece((x1 - end) * 4);
+            if constexpr (kUpdate) {
+                row[x1] = -(end + (-next >> 2) - x1) * 4;
+                row[start] = (x1 - start) * 4;
+                ClearStart(bits, end);
+                SetStart(bits, x1);
+            }
+            return 1;
+        }
+        piece(-(end - x0) * 4);
+        coverStart = start;
+        p = end;
+        runStart = end;
+        value = next;
+    } else {
+        const int32_t end = start + (-value >> 2);
+        if (end > x1) {
+            // The common case: the span lies inside one open run and is
+            // drawn whole. The run is cut at x0 and at x1.
+            if constexpr (kUpdate) {
+                if (start < x0) {
+                    row[start] = -(x0 - start) * 4;
+                    SetStart(bits, x0);
+                } else if (x0 > 0) {
+                    const int32_t before = LastStartAtOrBefore(bits, x0 - 1);
+                    if (row[before] > 0) {
+                        coverStart = before;
+                        ClearStarts(bits, x0, x0 + 1);
+                    }
+                }
+                row[x1] = -(end - x1) * 4;
+                row[coverStart] = (x1 - coverStart) * 4;
+                SetStart(bits, x1);
+            }
+            piece(width * 4);
+            return 2;
+        }
+        if (start < x0 && end < x1) {
+            const int32_t next = row[end];
+            if (next > 0 && end + (next >> 2) >= x1) {
+                // And the span that begins inside an open run and ends in
+                // the covered run after it: the open run is cut at x0 and
+                // the covered run starts there.
+                piece((end - x0) * 4);
+                piece(-(x1 - end) * 4);
+                if constexpr (kUpdate) {
+                    row[start] = -(x0 - start) * 4;
+                    row[x0] = (end + (next >> 2) - x0) * 4;
+                    ClearStart(bits, end);
+                    SetStart(bits, x0);
+                }
+                return 1;
+            }
+        }
+        if constexpr (kUpdate) {
+            if (start < x0) {
+                // The open run is cut at x0, where the covered run begins.
+                row[start] = -(x0 - start) * 4;
+            } else if (x0 > 0) {
+                // A covered run ending at x0 merges with the span.
+                const int32_t before = LastStartAtOrBefore(bits, x0 - 1);
+                if (row[before] > 0)
+                    coverStart = before;
+            }
+        }
+        p = x0;
+        runStart = start;
+    }
+
+    int32_t coverEnd = x1;  // the end of the covered run; an open rest follows when restOpen
+    bool restOpen = false;
+    for (;;) {
+        if (value < 0) {
+            const int32_t end = runStart + (-value >> 2);
+            if (end > x1) {
+                // x1 falls inside an open run: its remainder stays open.
+                piece((x1 - p) * 4);
+                if constexpr (kUpdate) {
+                    row[x1] = -(end - x1) * 4;
+                    row[coverStart] = (x1 - coverStart) * 4;
+                }
+                restOpen = true;
+                break;
+            }
+            piece((end - p) * 4);
+            if (end == x1) {
+                // The span ends with the open run: a covered run after it merges.
+                const int32_t next = row[end];
+                coverEnd = next > 0 ? x1 + (next >> 2) : x1;
+                if constexpr (kUpdate)
+                    row[coverStart] = (coverEnd - coverStart) * 4;
+                break;
+            }
+            p = end;
+            runStart = end;
+        } else {
+            const int32_t end = runStart + (value >> 2);
+            if (end >= x1) {
+                piece(-(x1 - p) * 4);
+                coverEnd = end;
+                if constexpr (kUpdate)
+                    row[coverStart] = (end - coverStart) * 4;
+                break;
+            }
+            piece(-(end - p) * 4);
+            p = end;
+            runStart = end;
+        }
+        value = row[runStart];
+        if (value == 0) {
+            // Past the row's end (a span wider than the row): the chain is
+            // left as the walk from column 0 leaves it, and so is the index.
+            if constexpr (kUpdate)
+                SpanMask::RebuildRowIndex(row, bits, this->width);
+            return 1;
+        }
+    }
+    if constexpr (kUpdate) {
+        // One covered run [coverStart, coverEnd), and a run start at x1 when
+        // an open rest follows it.
+        // Run starts lie only at x0 .. x1 inside it: the covered runs it
+        // took in whole, or cut, had none inside them.
+        ClearStarts(bits, coverStart < x0 ? x0 : coverStart + 1, coverEnd <= x1 ? coverEnd : x1 + 1);
+        SetStart(bits, coverStart);
+        if (restOpen)
+            SetStart(bits, x1);
+    }
+    return 1;
+}
+
+template <bool kUpdate>
+inline int SpanMask::Lines::Cover(int32_t y, int32_t* list, int32_t x, int32_t width) const
+{
+    int k = 0;
+    const int result = Walk<kUpdate>(y, x, width, [&](int32_t entry) { list[k++] = entry; });
+    list[k] = 0;
+    return result;
+}

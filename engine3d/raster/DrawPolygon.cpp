@@ -9,6 +9,7 @@
 #include "engine3d/raster/PainterSpans.h"
 #include "engine3d/raster/PolygonStep.h"
 #include "engine3d/raster/RasterLine.h"
+#include "engine3d/raster/TexelRuns.h"
 #include "engine3d/texture/ShadeTable_3D.h"
 #include "engine3d/texture/Texture_3D.h"
 
@@ -80,35 +81,38 @@ int ClipPass(const ClipVertex* in, int n, ClipVertex* out, int axis, int64_t bou
 }
 
 // The edge from corner a to corner b over dy > 0 lines; x without its bias.
-PolygonEdge MakeEdge(const WorkCorner& a, const WorkCorner& b, bool right)
+// Without light the corners' lights are 0 and so are the light and its step.
+[[gnu::always_inline]] inline void MakeEdge(const WorkCorner& a, const WorkCorner& b, bool right, bool light,
+                                            const int32_t* reciprocal, PolygonEdge& e)
 {
-    const int32_t r = SignedReciprocal(b.y - a.y);
-    PolygonEdge e{};
-    e.xStep = ScaleStep(b.x - a.x, r, 14);
-    if (e.xStep < 0)
-        e.xStep += 1;
-    e.uStep = ScaleStep(SubWrap(b.u, a.u), r, 30);
-    if (e.uStep < 0)
-        e.uStep += 1;
-    e.vStep = ScaleStep(SubWrap(b.v, a.v), r, 30);
-    if (e.vStep < 0)
-        e.vStep += 1;
-    e.lightStep = ScaleStep(SubWrap(b.light, a.light), r, 30);
-    if (e.lightStep < 0)
-        e.lightStep += 2;
+    const int32_t r = reciprocal[b.y - a.y];
+    const int32_t xStep = ScaleStep(b.x - a.x, r, 14);
+    const int32_t uStep = ScaleStep(SubWrap(b.u, a.u), r, 30);
+    const int32_t vStep = ScaleStep(SubWrap(b.v, a.v), r, 30);
+    e.xStep = xStep < 0 ? xStep + 1 : xStep;
+    e.uStep = uStep < 0 ? uStep + 1 : uStep;
+    e.vStep = vStep < 0 ? vStep + 1 : vStep;
+    if (light) {
+        const int32_t lightStep = ScaleStep(SubWrap(b.light, a.light), r, 30);
+        e.lightStep = lightStep < 0 ? lightStep + 2 : lightStep;
+        e.light = a.light;
+    } else {
+        e.lightStep = 0;
+        e.light = 0;
+    }
     e.x = static_cast<int32_t>(static_cast<uint32_t>(a.x + (right ? 1 : 0)) << 16);
     e.u = a.u;
     e.v = a.v;
-    e.light = a.light;
-    return e;
 }
 
 // Walks the left chain (decreasing corner indices) and the right chain
 // (increasing) down from the top and writes the step records with their
-// closing and end records. Answers the number of steps, or -1 when the
-// polygon needs more steps than the list holds.
-int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY)
+// closing and end records (of which only the line count and the flags are
+// read). Answers the number of steps, or -1 when the polygon needs more
+// steps than the list holds.
+int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY, bool light)
 {
+    const int32_t* reciprocal = GetSignedReciprocalTable();
     int tl = 0, tr = 0;
     for (int i = 1; i < n; ++i) {
         if (c[i].y < c[tl].y || (c[i].y == c[tl].y && c[i].x < c[tl].x))
@@ -123,7 +127,7 @@ int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY)
     int lEnd = tl, rEnd = tr;
     int32_t y = topY;
     bool needLeft = true, needRight = true;
-    PolygonEdge left{}, right{};
+    PolygonEdge left, right;  // both made by the first step, before they are stored
     int count = 0;
     for (;;) {
         uint8_t flags = 0;
@@ -138,7 +142,7 @@ int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY)
             }
             if (stop || c[b].y < c[a].y)
                 break;
-            right = MakeEdge(c[a], c[b], true);
+            MakeEdge(c[a], c[b], true, light, reciprocal, right);
             rEnd = b;
             flags |= kStepNewRight | (right.xStep >= 0 ? kStepRightOutward : 0);
         }
@@ -152,7 +156,7 @@ int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY)
             }
             if (stop || c[b].y < c[a].y)
                 break;
-            left = MakeEdge(c[a], c[b], false);
+            MakeEdge(c[a], c[b], false, light, reciprocal, left);
             lEnd = b;
             flags |= kStepNewLeft | (left.xStep < 0 ? kStepLeftOutward : 0);
         }
@@ -170,139 +174,247 @@ int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY)
         needRight = c[rEnd].y == y;
     }
     if (count == 0) {
-        steps[0] = PolygonStep();
+        steps[0].lineCount = 0;
         steps[0].flags = kStepEmpty;
         return 0;
     }
-    steps[count] = PolygonStep();
     steps[count].lineCount = 1;
     steps[count].flags = kStepClosing;
-    steps[count + 1] = PolygonStep();
+    steps[count + 1].lineCount = 0;
     steps[count + 1].flags = kStepEnd;
     return count;
 }
 
-// The values of one edge as the line walk samples them.
-struct LiveEdge {
-    int32_t value[4];  // x, u, v, light
-    int32_t start[4];
-    int32_t step[4];
-    int32_t half[4];
-    bool outward;
-    bool fresh;  // new in the current step
+// The values of an edge on one line: x, u, v and light, all 16.16, side by
+// side (one add steps all four; the adds wrap like the 32-bit registers).
+typedef uint32_t EdgeValues __attribute__((vector_size(16)));
+typedef int32_t SignedValues __attribute__((vector_size(16)));
 
-    void Load(const PolygonEdge& e, uint16_t bias, bool right)
-    {
-        start[0] = static_cast<int32_t>(static_cast<uint32_t>(e.x) | bias);
-        start[1] = e.u;
-        start[2] = e.v;
-        start[3] = e.light;
-        step[0] = e.xStep;
-        step[1] = e.uStep;
-        step[2] = e.vStep;
-        step[3] = e.lightStep;
-        for (int i = 0; i < 4; ++i)
-            half[i] = step[i] >> 1;
-        outward = right ? e.xStep >= 0 : e.xStep < 0;
-        fresh = true;
-    }
+[[gnu::always_inline]] inline int32_t X(const EdgeValues& e) { return static_cast<int32_t>(e[0]); }
+[[gnu::always_inline]] inline int32_t U(const EdgeValues& e) { return static_cast<int32_t>(e[1]); }
+[[gnu::always_inline]] inline int32_t V(const EdgeValues& e) { return static_cast<int32_t>(e[2]); }
+[[gnu::always_inline]] inline int32_t Light(const EdgeValues& e) { return static_cast<int32_t>(e[3]); }
 
-    // Line k of the step: an edge new in this step that leans outward is
-    // taken half a line below the line's top (k + 1/2 steps from its start),
-    // one that leans inward at its start on the first line and half a line
-    // above each later line; a continuing edge advances a whole line.
-    void Advance(int k)
-    {
-        for (int i = 0; i < 4; ++i) {
-            if (fresh && k == 0)
-                value[i] = outward ? AddWrap(start[i], half[i]) : start[i];
-            else if (fresh && k == 1 && !outward)
-                value[i] = AddWrap(start[i], half[i]);
-            else
-                value[i] = AddWrap(value[i], step[i]);
+// Each step shifted right by one (arithmetic, the half step).
+[[gnu::always_inline]] inline EdgeValues Half(const EdgeValues& step)
+{
+    return reinterpret_cast<EdgeValues>(reinterpret_cast<SignedValues>(step) >> 1);
+}
+
+// Runs the steps, calling span(y, left, right) for each line from topY on
+// with the edges' values (the light is stepped too; the flat families do
+// not read it).
+//
+// On the first line of a step an edge new in the step that leans outward is
+// taken half a line below the line's top (half a step from its start), one
+// that leans inward at its start; on the second line both are half a step
+// on from their start, and every later line (and every line of a continuing
+// edge) is a whole step on. The closing line takes each edge to its end
+// corner: the left edge a whole step on when it leans right, else half; the
+// right edge a whole step on when it leans left, else half.
+template <class Span>
+[[gnu::always_inline]] inline void WalkSteps(const PolygonStep* steps, int32_t topY, uint16_t leftBias,
+                                             uint16_t rightBias, Span&& span)
+{
+    EdgeValues lv{}, ls{}, rv{}, rs{};
+    // What the second line of a step adds to the step: for a new edge that
+    // leans inward half a step less a step (its second line is half a step
+    // from its start, its first line at the start), else nothing. Added on
+    // every line and cleared, so that no branch asks which line it is.
+    EdgeValues la{}, ra{};
+    // A new edge: its step, its first line's value and its adjustment.
+    auto begin = [](const PolygonEdge& e, uint16_t bias, bool outward, EdgeValues& value, EdgeValues& step,
+                    EdgeValues& adjust) __attribute__((always_inline)) {
+        step = EdgeValues{static_cast<uint32_t>(e.xStep), static_cast<uint32_t>(e.uStep),
+                          static_cast<uint32_t>(e.vStep), static_cast<uint32_t>(e.lightStep)};
+        value = EdgeValues{static_cast<uint32_t>(e.x) | bias, static_cast<uint32_t>(e.u), static_cast<uint32_t>(e.v),
+                           static_cast<uint32_t>(e.light)};
+        if (outward) {
+            value += Half(step);
+            adjust = EdgeValues{};
+        } else {
+            adjust = Half(step) - step;
         }
+    };
+    bool closing = false;
+    int32_t remaining = 0;
+    int32_t y = topY;
+    // One call of span for every line (so that it is expanded once).
+    for (const PolygonStep* s = steps;;) {
+        if (remaining == 0) {
+            if (closing)
+                return;
+            const uint8_t flags = s->flags;
+            if (flags & kStepEnd)
+                return;
+            if (flags == kStepClosing) {
+                lv += X(ls) >= 0 ? ls : Half(ls);
+                rv += X(rs) < 0 ? rs : Half(rs);
+                remaining = 1;
+                closing = true;
+            } else {
+                if (flags & kStepNewLeft) {
+                    begin(s->left, leftBias, s->left.xStep < 0, lv, ls, la);
+                } else {
+                    lv += ls;
+                    la = EdgeValues{};
+                }
+                if (flags & kStepNewRight) {
+                    begin(s->right, rightBias, s->right.xStep >= 0, rv, rs, ra);
+                } else {
+                    rv += rs;
+                    ra = EdgeValues{};
+                }
+                remaining = s->lineCount;
+                ++s;
+                if (remaining <= 0) {
+                    remaining = 0;
+                    continue;
+                }
+            }
+        } else {
+            lv += ls + la;
+            rv += rs + ra;
+            la = EdgeValues{};
+            ra = EdgeValues{};
+        }
+        span(y++, lv, rv);
+        --remaining;
     }
+}
 
-    void AdvanceBy(bool whole)
-    {
-        for (int i = 0; i < 4; ++i)
-            value[i] = AddWrap(value[i], whole ? step[i] : half[i]);
-    }
+// What the front-to-back families draw with.
+struct CoverTarget {
+    uint8_t* origin;
+    int32_t pitch;    // bytes per surface line
+    int32_t rowStep;  // 2 in half-height mode
+    int32_t width;
+    SpanMask* mask;
+    const uint8_t* texels;
+    const uint8_t* levels;     // row 0 of the shading table
+    const uint8_t* flatShade;  // the row of the flat light
+    const int32_t* reciprocal;
+    uint16_t leftBias, rightBias;
 };
 
-// Runs the steps, calling span(y, left, right) for each line from topY on.
-template <class Span>
-void WalkLines(const PolygonStep* steps, int32_t topY, uint16_t leftBias, uint16_t rightBias, Span&& span)
+enum class Family { kFlat, kGouraud, kTransparent };
+
+// The front-to-back families: each line's span [xl, xr) is cut against its
+// coverage row first (a hidden span costs nothing more); the flat and
+// gouraud families cover its open pieces at once and fill them, the
+// transparent family only looks and covers the pixels it writes.
+template <Family kFamily>
+[[gnu::noinline]] void DrawCovered(const PolygonStep* steps, int32_t topY, const CoverTarget& t)
 {
-    LiveEdge left{}, right{};
-    int32_t y = topY;
-    for (const PolygonStep* s = steps;; ++s) {
-        if (s->flags & kStepEnd)
+    constexpr bool kGouraud = kFamily == Family::kGouraud;
+    constexpr bool kTransparent = kFamily == Family::kTransparent;
+    int32_t list[kRasterMaxSize + 2];
+    const SpanMask::Lines lines = t.mask->GetLines();
+    const int32_t width = t.width;
+    const uint8_t* const texels = t.texels;
+    const uint8_t* const levels = t.levels;
+    const uint8_t* const flatShade = t.flatShade;
+    const int32_t* const reciprocal = t.reciprocal;
+    // Where the current line's coverage row, its index and its pixels start,
+    // a row (two in half-height mode) further for each line. Kept as offsets:
+    // after the last line they lie past the ends of the arrays.
+    const int32_t firstRow = topY * t.rowStep;
+    ptrdiff_t cellAt = static_cast<ptrdiff_t>(firstRow) * lines.cells;
+    ptrdiff_t indexAt = static_cast<ptrdiff_t>(firstRow) * lines.words;
+    ptrdiff_t pixelAt = static_cast<ptrdiff_t>(firstRow) * t.pitch;
+    const ptrdiff_t cellStep = static_cast<ptrdiff_t>(t.rowStep) * lines.cells;
+    const ptrdiff_t indexStep = static_cast<ptrdiff_t>(t.rowStep) * lines.words;
+    const ptrdiff_t pixelStep = static_cast<ptrdiff_t>(t.rowStep) * t.pitch;
+    WalkSteps(steps, topY, t.leftBias, t.rightBias,
+              [&](int32_t y, const EdgeValues& left, const EdgeValues& right) __attribute__((always_inline)) {
+        const ptrdiff_t cellsAt = cellAt, rowIndexAt = indexAt, linePixelsAt = pixelAt;
+        cellAt += cellStep;
+        indexAt += indexStep;
+        pixelAt += pixelStep;
+        int32_t xl = X(left) >> 16;
+        const int32_t xr = std::min(X(right) >> 16, width);
+        if (xl < 0)
+            xl = 0;
+        if (xr <= xl)
             return;
-        if (s->flags == kStepClosing) {
-            // The bottom corners' line: each edge limited at its end corner.
-            left.AdvanceBy(left.step[0] >= 0);
-            right.AdvanceBy(right.step[0] < 0);
-            span(y, left, right);
-            return;
+        const int32_t w = xr - xl;
+        int32_t* const cells = lines.table + cellsAt;
+        uint64_t* const index = lines.index + rowIndexAt;
+        uint8_t* const line = t.origin + linePixelsAt;
+        if constexpr (kTransparent) {
+            const int32_t row = y * t.rowStep;
+            if (lines.Cover<false>(row, list, xl, w) == 0)
+                return;
+            const int32_t r = reciprocal[w - 1];
+            const uint32_t du = static_cast<uint32_t>(ScaleStep(SubWrap(U(right), U(left)), r, 30));
+            const uint32_t dv = static_cast<uint32_t>(ScaleStep(SubWrap(V(right), V(left)), r, 30));
+            uint32_t u = static_cast<uint32_t>(U(left));
+            uint32_t v = static_cast<uint32_t>(V(left));
+            int32_t x = xl;
+            // Only written pixels become covered: the runs of opaque texels
+            // are covered one by one, so the transparent ones stay open for
+            // the polygons behind.
+            for (const int32_t* e = list; *e != 0; ++e) {
+                const int32_t pieces = (*e < 0 ? -*e : *e) >> 2;
+                if (*e < 0) {
+                    u += du * static_cast<uint32_t>(pieces);
+                    v += dv * static_cast<uint32_t>(pieces);
+                    x += pieces;
+                    continue;
+                }
+                int32_t runStart = -1;
+                for (const int32_t end = x + pieces; x < end; ++x) {
+                    const uint8_t texel = texels[texelruns::TexelIndex(u, v)];
+                    if (texel != 0) {
+                        texelruns::Put(line + 2 * x, flatShade, texel);
+                        if (runStart < 0)
+                            runStart = x;
+                    } else if (runStart >= 0) {
+                        lines.Walk<true>(row, runStart, x - runStart, [](int32_t) {});
+                        runStart = -1;
+                    }
+                    u += du;
+                    v += dv;
+                }
+                if (runStart >= 0)
+                    lines.Walk<true>(row, runStart, x - runStart, [](int32_t) {});
+            }
+        } else {
+            // The open pieces are filled as the walk finds them; the steps
+            // are worked out before the first one (a hidden span costs
+            // nothing more than its walk).
+            bool ready = false;
+            uint32_t u = 0, v = 0, l = 0, du = 0, dv = 0, dl = 0;
+            int32_t p = 0;  // the piece's offset from xl
+            lines.WalkAt<true>(cells, index, xl, w, [&](int32_t entry) __attribute__((always_inline)) {
+                if (entry < 0) {
+                    p += -entry >> 2;
+                    return;
+                }
+                const int32_t n = entry >> 2;
+                if (!ready) {
+                    const int32_t r = reciprocal[w - 1];
+                    du = static_cast<uint32_t>(ScaleStep(SubWrap(U(right), U(left)), r, 30));
+                    dv = static_cast<uint32_t>(ScaleStep(SubWrap(V(right), V(left)), r, 30));
+                    u = static_cast<uint32_t>(U(left));
+                    v = static_cast<uint32_t>(V(left));
+                    if constexpr (kGouraud) {
+                        // The light runs across the span like u and v.
+                        dl = static_cast<uint32_t>(ScaleStep(SubWrap(Light(right), Light(left)), r, 30));
+                        l = static_cast<uint32_t>(Light(left));
+                    }
+                    ready = true;
+                }
+                const uint32_t k = static_cast<uint32_t>(p);
+                if constexpr (kGouraud)
+                    texelruns::Gouraud(line + 2 * (xl + p), n, texels, levels, u + du * k, v + dv * k, l + dl * k,
+                                       du, dv, dl);
+                else
+                    texelruns::Flat(line + 2 * (xl + p), n, texels, flatShade, u + du * k, v + dv * k, du, dv);
+                p += n;
+            });
         }
-        if (s->flags & kStepNewLeft)
-            left.Load(s->left, leftBias, false);
-        else
-            left.fresh = false;
-        if (s->flags & kStepNewRight)
-            right.Load(s->right, rightBias, true);
-        else
-            right.fresh = false;
-        for (int32_t k = 0; k < s->lineCount; ++k) {
-            left.Advance(k);
-            right.Advance(k);
-            span(y++, left, right);
-        }
-    }
-}
-
-inline void PutPixel(uint8_t* line, int32_t x, const uint8_t* shadeRow, uint8_t texel)
-{
-    std::memcpy(line + 2 * x, shadeRow + 2 * texel, 2);
-}
-
-inline uint8_t FetchTexel(const uint8_t* texels, uint32_t u, uint32_t v)
-{
-    return texels[((v >> 8) & 0xFF00) | ((u >> 16) & 0xFF)];
-}
-
-// n pixels from out through one shading-table row; u and v advance. The
-// operands are the function's own (the pixel stores go through byte
-// pointers, which could otherwise alias them and force a reload per pixel).
-void FlatRun(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* shade, uint32_t& uRef, uint32_t& vRef,
-             uint32_t du, uint32_t dv)
-{
-    uint32_t u = uRef, v = vRef;
-    for (int32_t i = 0; i < n; ++i) {
-        std::memcpy(out + 2 * i, shade + 2 * FetchTexel(texels, u, v), 2);
-        u += du;
-        v += dv;
-    }
-    uRef = u;
-    vRef = v;
-}
-
-// The same with the light stepping per pixel; its integer part picks the row.
-void GouraudRun(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* levels, uint32_t& uRef,
-                uint32_t& vRef, uint32_t& lRef, uint32_t du, uint32_t dv, uint32_t dl)
-{
-    uint32_t u = uRef, v = vRef, l = lRef;
-    for (int32_t i = 0; i < n; ++i) {
-        const uint8_t* shade = levels + LightRow(static_cast<int32_t>(l)) * 512;
-        std::memcpy(out + 2 * i, shade + 2 * FetchTexel(texels, u, v), 2);
-        u += du;
-        v += dv;
-        l += dl;
-    }
-    uRef = u;
-    vRef = v;
-    lRef = l;
+    });
 }
 
 } // namespace
@@ -365,27 +477,40 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
     WorkCorner work[kClipCapacity];
     int count = n;
     int outAll = 0xFF, outAny = 0;
+    // Every coordinate within +-2^28: the area fits 64 bits.
+    uint32_t far = 0;
+    const TexturePair* pairs = tb->pairs.data();
     for (int i = 0; i < n; ++i) {
         const RasterCorner& corner = block.corners[i];
         const ScreenPoint& p = points[corner.vertex];
-        work[i] = {p.x, p.y, tb->pairs[i].u, tb->pairs[i].v, gouraud ? corner.light : 0};
+        work[i] = {p.x, p.y, pairs[i].u, pairs[i].v, gouraud ? corner.light : 0};
         const int code = (p.x < 0 ? 4 : 0) | (p.x >= surface.width ? 8 : 0) | (p.y < 0 ? 0x10 : 0) |
                          (p.y >= surface.height ? 0x20 : 0);
         outAll &= code;
         outAny |= code;
+        far |= (static_cast<uint32_t>(p.x) + (1u << 28)) | (static_cast<uint32_t>(p.y) + (1u << 28));
     }
     if (outAll != 0)
         return 0;
 
     // Listed the other way round on the screen, a polygon draws nothing at
     // all (the step rules alone would still set a pointed top's pixel).
-    __int128 area = 0;
-    for (int i = 0; i < n; ++i) {
-        const WorkCorner& a = work[i];
-        const WorkCorner& b = work[(i + 1) % n];
-        area += static_cast<__int128>(a.x) * b.y - static_cast<__int128>(b.x) * a.y;
+    bool clockwise;
+    if (far < (1u << 29)) {
+        int64_t area = 0;
+        for (int i = 0, j = n - 1; i < n; j = i++)
+            area += int64_t{work[j].x} * work[i].y - int64_t{work[i].x} * work[j].y;
+        clockwise = area >= 0;
+    } else {
+        __int128 area = 0;
+        for (int i = 0; i < n; ++i) {
+            const WorkCorner& a = work[i];
+            const WorkCorner& b = work[(i + 1) % n];
+            area += static_cast<__int128>(a.x) * b.y - static_cast<__int128>(b.x) * a.y;
+        }
+        clockwise = area >= 0;
     }
-    if (area < 0)
+    if (!clockwise)
         return 1;
 
     if (outAny != 0) {
@@ -409,7 +534,7 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
 
     PolygonStep steps[kDrawPolygonMaxSteps + 2];  // written before they are read
     int32_t topY = 0;
-    const int stepCount = BuildSteps(work, count, steps, topY);
+    const int stepCount = BuildSteps(work, count, steps, topY, gouraud);
     if (stepCount < 0)
         return 0;
     if (stepCount == 0)
@@ -426,100 +551,23 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
         return 1;
     }
 
-    SpanMask& mask = *surface.mask;
-    const int32_t* reciprocal = GetSignedReciprocalTable();
-    std::array<int32_t, kRasterMaxSize + 2> list;
-    const int32_t width = surface.width;
-    const int32_t flatRow = LightRow(block.flatLight);
-    const uint8_t* flatShade = levels + flatRow * 512;
-    const int kind = tb->kind;
-
-    WalkLines(steps, topY, state.leftEdgeBias, state.rightEdgeBias,
-              [&](int32_t y, const LiveEdge& left, const LiveEdge& right) {
-                  int32_t xl = left.value[0] >> 16;
-                  const int32_t xr = std::min(right.value[0] >> 16, width);
-                  if (xl < 0)
-                      xl = 0;
-                  if (xr <= xl)
-                      return;
-                  const int32_t w = xr - xl;
-                  const int32_t row = half ? 2 * y : y;
-                  mask.Prefetch(half ? row + 2 : row + 1, xl);
-                  // The coverage walk first: a hidden span costs nothing more.
-                  // The transparent family only looks (its written pixels are
-                  // covered below); the others cover the open pieces at once.
-                  if (!mask.CoverLine(row, list.data(), xl, w, kind != 4))
-                      return;
-                  const int32_t r = reciprocal[w - 1];
-                  const uint32_t du = static_cast<uint32_t>(ScaleStep(SubWrap(right.value[1], left.value[1]), r, 30));
-                  const uint32_t dv = static_cast<uint32_t>(ScaleStep(SubWrap(right.value[2], left.value[2]), r, 30));
-                  uint32_t u = static_cast<uint32_t>(left.value[1]);
-                  uint32_t v = static_cast<uint32_t>(left.value[2]);
-                  uint8_t* line = surface.origin + static_cast<ptrdiff_t>(row) * surface.pitch;
-                  int32_t x = xl;
-
-                  if (kind == 4) {
-                      // Only written pixels become covered: the runs of opaque
-                      // texels are covered one by one, so the transparent ones
-                      // stay open for the polygons behind.
-                      std::array<int32_t, kRasterMaxSize + 2> scratch;
-                      for (const int32_t* e = list.data(); *e != 0; ++e) {
-                          const int32_t pieces = (*e < 0 ? -*e : *e) >> 2;
-                          if (*e < 0) {
-                              u += du * static_cast<uint32_t>(pieces);
-                              v += dv * static_cast<uint32_t>(pieces);
-                              x += pieces;
-                              continue;
-                          }
-                          int32_t runStart = -1;
-                          for (int32_t i = 0; i < pieces; ++i, ++x) {
-                              const uint8_t texel = FetchTexel(texels, u, v);
-                              if (texel != 0) {
-                                  PutPixel(line, x, flatShade, texel);
-                                  if (runStart < 0)
-                                      runStart = x;
-                              } else if (runStart >= 0) {
-                                  mask.CoverLine(row, scratch.data(), runStart, x - runStart, true);
-                                  runStart = -1;
-                              }
-                              u += du;
-                              v += dv;
-                          }
-                          if (runStart >= 0)
-                              mask.CoverLine(row, scratch.data(), runStart, x - runStart, true);
-                      }
-                      return;
-                  }
-
-                  if (!gouraud) {
-                      for (const int32_t* e = list.data(); *e != 0; ++e) {
-                          const int32_t pieces = (*e < 0 ? -*e : *e) >> 2;
-                          if (*e < 0) {
-                              u += du * static_cast<uint32_t>(pieces);
-                              v += dv * static_cast<uint32_t>(pieces);
-                              x += pieces;
-                              continue;
-                          }
-                          FlatRun(line + 2 * x, pieces, texels, flatShade, u, v, du, dv);
-                          x += pieces;
-                      }
-                      return;
-                  }
-                  // Gouraud: the light runs across the span like u and v.
-                  const uint32_t dl = static_cast<uint32_t>(ScaleStep(SubWrap(right.value[3], left.value[3]), r, 30));
-                  uint32_t l = static_cast<uint32_t>(left.value[3]);
-                  for (const int32_t* e = list.data(); *e != 0; ++e) {
-                      const int32_t pieces = (*e < 0 ? -*e : *e) >> 2;
-                      if (*e < 0) {
-                          u += du * static_cast<uint32_t>(pieces);
-                          v += dv * static_cast<uint32_t>(pieces);
-                          l += dl * static_cast<uint32_t>(pieces);
-                          x += pieces;
-                          continue;
-                      }
-                      GouraudRun(line + 2 * x, pieces, texels, levels, u, v, l, du, dv, dl);
-                      x += pieces;
-                  }
-              });
+    CoverTarget target;
+    target.origin = surface.origin;
+    target.pitch = surface.pitch;
+    target.rowStep = half ? 2 : 1;
+    target.width = surface.width;
+    target.mask = surface.mask;
+    target.texels = texels;
+    target.levels = levels;
+    target.flatShade = levels + LightRow(block.flatLight) * 512;
+    target.reciprocal = GetSignedReciprocalTable();
+    target.leftBias = state.leftEdgeBias;
+    target.rightBias = state.rightEdgeBias;
+    if (tb->kind == 4)
+        DrawCovered<Family::kTransparent>(steps, topY, target);
+    else if (gouraud)
+        DrawCovered<Family::kGouraud>(steps, topY, target);
+    else
+        DrawCovered<Family::kFlat>(steps, topY, target);
     return 1;
 }

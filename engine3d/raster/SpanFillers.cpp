@@ -8,6 +8,7 @@
 #include "engine3d/math/FloatToInt.h"
 #include "engine3d/raster/PolygonStep.h"
 #include "engine3d/raster/RasterView.h"
+#include "engine3d/raster/TexelRuns.h"
 #include "engine3d/texture/ShadeTable_3D.h"
 #include "engine3d/texture/Texture_3D.h"
 
@@ -41,41 +42,42 @@ bool PrepareTarget(const RasterView& view, Target& t)
     return t.rowLimit > 0 && t.width > 0;
 }
 
-struct LiveEdge {
-    int32_t x, u, v, light;
-    int32_t xStep, uStep, vStep, lightStep;
+// The values of an edge on one line: x, u, v and light, all 16.16, side by
+// side (one add steps all four; the adds wrap like the 32-bit registers).
+typedef uint32_t EdgeValues __attribute__((vector_size(16)));
 
-    void Load(const SpanEdge& e)
-    {
-        x = e.x;
-        u = e.u;
-        v = e.v;
-        light = e.light;
-        xStep = e.xStep;
-        uStep = e.uStep;
-        vStep = e.vStep;
-        lightStep = e.lightStep;
-    }
-    template <bool kUV, bool kLight>
-    void Advance()
-    {
-        x = AddWrap(x, xStep);
-        if constexpr (kUV) {
-            u = AddWrap(u, uStep);
-            v = AddWrap(v, vStep);
-        }
-        if constexpr (kLight)
-            light = AddWrap(light, lightStep);
-    }
+[[gnu::always_inline]] inline int32_t X(const EdgeValues& e) { return static_cast<int32_t>(e[0]); }
+[[gnu::always_inline]] inline int32_t U(const EdgeValues& e) { return static_cast<int32_t>(e[1]); }
+[[gnu::always_inline]] inline int32_t V(const EdgeValues& e) { return static_cast<int32_t>(e[2]); }
+[[gnu::always_inline]] inline int32_t Light(const EdgeValues& e) { return static_cast<int32_t>(e[3]); }
+
+// An edge's values at its first line and its steps. Edges made without u
+// and v (or light) carry whatever their record holds there; the fillers
+// that use such edges do not read those values.
+[[gnu::always_inline]] inline void LoadEdge(const SpanEdge& e, EdgeValues& value, EdgeValues& step)
+{
+    value = EdgeValues{static_cast<uint32_t>(e.x), static_cast<uint32_t>(e.u), static_cast<uint32_t>(e.v),
+                       static_cast<uint32_t>(e.light)};
+    step = EdgeValues{static_cast<uint32_t>(e.xStep), static_cast<uint32_t>(e.uStep), static_cast<uint32_t>(e.vStep),
+                      static_cast<uint32_t>(e.lightStep)};
+}
+
+// The current line's coverage row, its index and its pixels.
+struct LineAt {
+    int32_t* cells;
+    uint64_t* index;
+    uint8_t* pixels;
 };
 
 // Runs the two chains of the view line by line: line F on row F - 1 (half
 // height: 2(F - 1)); each line whose span starts at column 0 or right of it
-// and is not empty goes to line(row, xl, xr, left, right); after every line
+// and is not empty goes to line(at, xl, xr, left, right); after every line
 // line.Next(). The chains run together; when an edge runs out the next of
-// its chain takes over; a chain's end mark ends the polygon.
-template <bool kUV, bool kLight, class Line>
-void WalkChains(const RasterView& view, const Target& t, Line& line)
+// its chain takes over; a chain's end mark ends the polygon, and so does the
+// last row of the surface.
+template <class Line>
+[[gnu::always_inline]] inline void WalkChains(const RasterView& view, const Target& t, const SpanMask::Lines& lines,
+                                              Line& line)
 {
     const SpanEdge* le = view.left;
     const SpanEdge* re = view.right;
@@ -85,25 +87,39 @@ void WalkChains(const RasterView& view, const Target& t, Line& line)
     if (first - 1 < 0)
         return;
     int64_t row = int64_t{first - 1} * t.rowStep;
-    LiveEdge l, r;
-    l.Load(*le);
-    r.Load(*re);
+    if (row >= t.rowLimit)
+        return;
+    // Where the line's coverage row, its index and its pixels start, a row
+    // (two in half-height mode) further for each line. Kept as offsets:
+    // after the last line they lie past the ends of the arrays.
+    ptrdiff_t cellAt = row * lines.cells;
+    ptrdiff_t indexAt = row * lines.words;
+    ptrdiff_t pixelAt = row * t.pitch;
+    const ptrdiff_t cellStep = static_cast<ptrdiff_t>(t.rowStep) * lines.cells;
+    const ptrdiff_t indexStep = static_cast<ptrdiff_t>(t.rowStep) * lines.words;
+    const ptrdiff_t pixelStep = static_cast<ptrdiff_t>(t.rowStep) * t.pitch;
+    // Lines until the last row that exists.
+    int64_t rowsLeft = (t.rowLimit - row + t.rowStep - 1) / t.rowStep;
+    EdgeValues l, ls, r, rs;
+    LoadEdge(*le, l, ls);
+    LoadEdge(*re, r, rs);
     int32_t lc = le->lineCount, rc = re->lineCount;
+    const int32_t width = t.width;
     for (;;) {
         const int32_t k = std::min(lc, rc);
         for (int32_t i = 0; i < k; ++i) {
-            if (row >= t.rowLimit)
+            if (rowsLeft-- == 0)
                 return;
-            const int32_t xl = l.x >> 16;
-            const int32_t xr = std::min(r.x >> 16, t.width);
-            // The next line's coverage row is fetched while this one draws.
-            t.mask->Prefetch(static_cast<int32_t>(row + t.rowStep), xl);
+            const int32_t xl = X(l) >> 16;
+            const int32_t xr = std::min(X(r) >> 16, width);
             if (xl >= 0 && xr > xl)
-                line(static_cast<int32_t>(row), xl, xr, l, r);
-            l.Advance<kUV, kLight>();
-            r.Advance<kUV, kLight>();
+                line(LineAt{lines.table + cellAt, lines.index + indexAt, t.origin + pixelAt}, xl, xr, l, r);
+            l += ls;
+            r += rs;
             line.Next();
-            row += t.rowStep;
+            cellAt += cellStep;
+            indexAt += indexStep;
+            pixelAt += pixelStep;
         }
         lc -= k;
         rc -= k;
@@ -111,89 +127,15 @@ void WalkChains(const RasterView& view, const Target& t, Line& line)
             ++le;
             if (le->lineCount <= 0)
                 return;
-            l.Load(*le);
+            LoadEdge(*le, l, ls);
             lc = le->lineCount;
         }
         if (rc == 0) {
             ++re;
             if (re->lineCount <= 0)
                 return;
-            r.Load(*re);
+            LoadEdge(*re, r, rs);
             rc = re->lineCount;
-        }
-    }
-}
-
-inline uint8_t FetchTexel(const uint8_t* texels, uint32_t u, uint32_t v)
-{
-    return texels[((v >> 8) & 0xFF00) | ((u >> 16) & 0xFF)];
-}
-
-// n pixels through one shading-table row (byte-addressed words); u and v
-// are the caller's and advance. The operands are locals so that the pixel
-// stores (through byte pointers) do not force them to be reloaded.
-inline void FlatPixels(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* shade, uint32_t& uRef,
-                       uint32_t& vRef, uint32_t du, uint32_t dv)
-{
-    uint32_t u = uRef, v = vRef;
-    int32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint16_t p0, p1, p2, p3;
-        std::memcpy(&p0, shade + 2 * FetchTexel(texels, u, v), 2);
-        std::memcpy(&p1, shade + 2 * FetchTexel(texels, u + du, v + dv), 2);
-        std::memcpy(&p2, shade + 2 * FetchTexel(texels, u + 2 * du, v + 2 * dv), 2);
-        std::memcpy(&p3, shade + 2 * FetchTexel(texels, u + 3 * du, v + 3 * dv), 2);
-        const uint64_t four = uint64_t{p0} | uint64_t{p1} << 16 | uint64_t{p2} << 32 | uint64_t{p3} << 48;
-        std::memcpy(out + 2 * i, &four, 8);
-        u += 4 * du;
-        v += 4 * dv;
-    }
-    for (; i < n; ++i) {
-        std::memcpy(out + 2 * i, shade + 2 * FetchTexel(texels, u, v), 2);
-        u += du;
-        v += dv;
-    }
-    uRef = u;
-    vRef = v;
-}
-
-inline int32_t Level(uint32_t light)
-{
-    return LightRow(static_cast<int32_t>(light));
-}
-
-// The same with a light per pixel; its integer part (0..31) picks the row.
-inline void GouraudPixels(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* levels, uint32_t& uRef,
-                          uint32_t& vRef, uint32_t& lRef, uint32_t du, uint32_t dv, uint32_t dl)
-{
-    uint32_t u = uRef, v = vRef, l = lRef;
-    for (int32_t i = 0; i < n; ++i) {
-        std::memcpy(out + 2 * i, levels + Level(l) * 512 + 2 * FetchTexel(texels, u, v), 2);
-        u += du;
-        v += dv;
-        l += dl;
-    }
-    uRef = u;
-    vRef = v;
-    lRef = l;
-}
-
-// A span's walk over its coverage list: draw(offset, count) for each open
-// piece, skip(count) for each covered one.
-template <class Draw, class Skip>
-inline void WalkList(const int32_t* list, Draw&& draw, Skip&& skip)
-{
-    int32_t p = 0;
-    for (const int32_t* e = list; *e != 0; ++e) {
-        const int32_t entry = *e;
-        if (entry < 0) {
-            const int32_t n = -entry >> 2;
-            skip(p, n);
-            p += n;
-        } else {
-            const int32_t n = entry >> 2;
-            draw(p, n);
-            p += n;
         }
     }
 }
@@ -219,11 +161,10 @@ bool Bind(const CornerBlock& block, Binding& b)
 
 template <bool kGouraud>
 struct PerspectiveLine {
-    const Target* t;
+    const SpanMask::Lines* lines;
     Binding bind;
     const uint8_t* flatShade;
     const int32_t* reciprocal;
-    int32_t* list;
     int exponent;
     double cx, uPerX, vPerX, dPerX;
     double a, b, c;
@@ -231,7 +172,7 @@ struct PerspectiveLine {
     int32_t u0, v0;
 
     // (u, v) in 16.16 at screen x on this line, the products to the nearest.
-    void At(int32_t x, int32_t& u, int32_t& v) const
+    [[gnu::always_inline]] void At(int32_t x, int32_t& u, int32_t& v) const
     {
         const double dx = static_cast<double>(x) - cx;
         const double w = 65536.0 / (dx * dPerX + c);
@@ -239,65 +180,101 @@ struct PerspectiveLine {
         v = SubWrap(v0, RoundToInt(w * (dx * vPerX + b)));
     }
 
-    void Next()
+    [[gnu::always_inline]] void Next()
     {
         a += uPerLine;
         b += vPerLine;
         c += dPerLine;
     }
 
-    void operator()(int32_t row, int32_t xl, int32_t xr, const LiveEdge& left, const LiveEdge& right)
+    [[gnu::always_inline]] void operator()(const LineAt& at, int32_t xl, int32_t xr, const EdgeValues& left,
+                                           const EdgeValues& right)
     {
         const int32_t w = xr - xl;
-        if (!t->mask->CoverLine(row, list, xl, w, true))
-            return;
-        uint8_t* out = t->origin + static_cast<ptrdiff_t>(row) * t->pitch + 2 * static_cast<ptrdiff_t>(xl);
-        uint32_t l = 0, dl = 0;
-        if constexpr (kGouraud) {
-            l = static_cast<uint32_t>(left.light);
-            dl = static_cast<uint32_t>(ScaleStep(SubWrap(right.light, left.light), reciprocal[w - 1], 30));
-        }
+        uint8_t* const out = at.pixels + 2 * static_cast<ptrdiff_t>(xl);
         const int32_t size = 1 << exponent;
         // The segment whose exact end values are known: its index, its start
         // values and per-pixel steps.
         int32_t segment = -1;
         int32_t us = 0, vs = 0, ue = 0, ve = 0;
         uint32_t du = 0, dv = 0;
-        WalkList(
-            list,
-            [&](int32_t p, int32_t n) {
-                const int32_t end = p + n;
-                while (p < end) {
-                    const int32_t k = p >> exponent;
-                    if (k != segment) {
-                        const int32_t s = xl + 1 + (k << exponent);
-                        const int32_t e = std::min(s + size, xr);
-                        if (k == segment + 1 && segment >= 0) {
-                            us = ue;
-                            vs = ve;
-                        } else {
-                            At(s, us, vs);
-                        }
-                        At(e, ue, ve);
-                        const int32_t r = reciprocal[e - s];
-                        du = static_cast<uint32_t>(ScaleStep(SubWrap(ue, us), r, 30));
-                        dv = static_cast<uint32_t>(ScaleStep(SubWrap(ve, vs), r, 30));
-                        segment = k;
-                    }
-                    const int32_t segEnd = std::min(end, (k + 1) << exponent);
-                    const uint32_t j = static_cast<uint32_t>(p - (k << exponent));
-                    uint32_t u = static_cast<uint32_t>(us) + j * du;
-                    uint32_t v = static_cast<uint32_t>(vs) + j * dv;
-                    if constexpr (kGouraud) {
-                        uint32_t lp = l + static_cast<uint32_t>(p) * dl;
-                        GouraudPixels(out + 2 * p, segEnd - p, bind.texels, bind.levels, u, v, lp, du, dv, dl);
-                    } else {
-                        FlatPixels(out + 2 * p, segEnd - p, bind.texels, flatShade, u, v, du, dv);
-                    }
-                    p = segEnd;
+        uint32_t l = 0, dl = 0;
+        bool lightReady = false;
+        int32_t p = 0;  // the piece's offset from xl
+        if (w <= size) {
+            // The whole span is one segment (the most common case): its ends
+            // are xl + 1 and xr, worked out at the first open piece.
+            lines->WalkAt<true>(at.cells, at.index, xl, w, [&](int32_t entry) __attribute__((always_inline)) {
+                if (entry < 0) {
+                    p += -entry >> 2;
+                    return;
                 }
-            },
-            [](int32_t, int32_t) {});
+                if (segment < 0) {
+                    At(xl + 1, us, vs);
+                    At(xr, ue, ve);
+                    const int32_t r = reciprocal[w - 1];
+                    du = static_cast<uint32_t>(ScaleStep(SubWrap(ue, us), r, 30));
+                    dv = static_cast<uint32_t>(ScaleStep(SubWrap(ve, vs), r, 30));
+                    if constexpr (kGouraud) {
+                        l = static_cast<uint32_t>(Light(left));
+                        dl = static_cast<uint32_t>(ScaleStep(SubWrap(Light(right), Light(left)), r, 30));
+                    }
+                    segment = 0;
+                }
+                const int32_t n = entry >> 2;
+                const uint32_t j = static_cast<uint32_t>(p);
+                if constexpr (kGouraud)
+                    texelruns::Gouraud(out + 2 * p, n, bind.texels, bind.levels, static_cast<uint32_t>(us) + j * du,
+                                       static_cast<uint32_t>(vs) + j * dv, l + j * dl, du, dv, dl);
+                else
+                    texelruns::Flat(out + 2 * p, n, bind.texels, flatShade, static_cast<uint32_t>(us) + j * du,
+                                    static_cast<uint32_t>(vs) + j * dv, du, dv);
+                p += n;
+            });
+            return;
+        }
+        lines->WalkAt<true>(at.cells, at.index, xl, w, [&](int32_t entry) __attribute__((always_inline)) {
+            if (entry < 0) {
+                p += -entry >> 2;
+                return;
+            }
+            if constexpr (kGouraud) {
+                if (!lightReady) {
+                    l = static_cast<uint32_t>(Light(left));
+                    dl = static_cast<uint32_t>(ScaleStep(SubWrap(Light(right), Light(left)), reciprocal[w - 1], 30));
+                    lightReady = true;
+                }
+            }
+            const int32_t end = p + (entry >> 2);
+            while (p < end) {
+                const int32_t k = p >> exponent;
+                if (k != segment) {
+                    const int32_t s = xl + 1 + (k << exponent);
+                    const int32_t e = std::min(s + size, xr);
+                    if (k == segment + 1 && segment >= 0) {
+                        us = ue;
+                        vs = ve;
+                    } else {
+                        At(s, us, vs);
+                    }
+                    At(e, ue, ve);
+                    const int32_t r = reciprocal[e - s];
+                    du = static_cast<uint32_t>(ScaleStep(SubWrap(ue, us), r, 30));
+                    dv = static_cast<uint32_t>(ScaleStep(SubWrap(ve, vs), r, 30));
+                    segment = k;
+                }
+                const int32_t segEnd = std::min(end, (k + 1) << exponent);
+                const uint32_t j = static_cast<uint32_t>(p - (k << exponent));
+                const uint32_t u = static_cast<uint32_t>(us) + j * du;
+                const uint32_t v = static_cast<uint32_t>(vs) + j * dv;
+                if constexpr (kGouraud)
+                    texelruns::Gouraud(out + 2 * p, segEnd - p, bind.texels, bind.levels, u, v,
+                                       l + static_cast<uint32_t>(p) * dl, du, dv, dl);
+                else
+                    texelruns::Flat(out + 2 * p, segEnd - p, bind.texels, flatShade, u, v, du, dv);
+                p = segEnd;
+            }
+        });
     }
 };
 
@@ -308,11 +285,10 @@ void FillPerspective(const CornerBlock& block, RasterView& view, int n)
     PerspectiveLine<kGouraud> line;
     if (!PrepareTarget(view, t) || !Bind(block, line.bind))
         return;
-    int32_t list[kRasterMaxSize + 2];
-    line.t = &t;
+    const SpanMask::Lines lines = t.mask->GetLines();
+    line.lines = &lines;
     line.flatShade = line.bind.levels + LightRow(block.flatLight) * 512;
     line.reciprocal = GetReciprocalTable();
-    line.list = list;
     line.exponent = n < 0 ? 0 : (n > 10 ? 10 : n);
     line.cx = view.centreX;
     line.uPerX = view.uPerX;
@@ -326,7 +302,7 @@ void FillPerspective(const CornerBlock& block, RasterView& view, int n)
     line.dPerLine = view.dPerLine;
     line.u0 = view.u0;
     line.v0 = view.v0;
-    WalkChains<false, kGouraud>(view, t, line);
+    WalkChains(view, t, lines, line);
 }
 
 // ---------------------------------------------------------------------------
@@ -336,45 +312,52 @@ void FillPerspective(const CornerBlock& block, RasterView& view, int n)
 // steps from the left edge's values to the right edge's, per span.
 template <bool kTriangle, bool kGouraud>
 struct AffineLine {
-    const Target* t;
+    const SpanMask::Lines* lines;
     Binding bind;
     const uint8_t* flatShade;
     const int32_t* reciprocal;
-    int32_t* list;
     uint32_t dudx, dvdx, dldx;
 
-    void Next() {}
+    [[gnu::always_inline]] void Next() {}
 
-    void operator()(int32_t row, int32_t xl, int32_t xr, const LiveEdge& left, const LiveEdge& right)
+    [[gnu::always_inline]] void operator()(const LineAt& at, int32_t xl, int32_t xr, const EdgeValues& left,
+                                           const EdgeValues& right)
     {
         const int32_t w = xr - xl;
-        if (!t->mask->CoverLine(row, list, xl, w, true))
-            return;
-        uint8_t* out = t->origin + static_cast<ptrdiff_t>(row) * t->pitch + 2 * static_cast<ptrdiff_t>(xl);
-        uint32_t du = dudx, dv = dvdx, dl = dldx;
-        if constexpr (!kTriangle) {
-            const int32_t r = reciprocal[w - 1];
-            du = static_cast<uint32_t>(ScaleStep(SubWrap(right.u, left.u), r, 30));
-            dv = static_cast<uint32_t>(ScaleStep(SubWrap(right.v, left.v), r, 30));
+        uint8_t* const out = at.pixels + 2 * static_cast<ptrdiff_t>(xl);
+        bool ready = false;
+        uint32_t u = 0, v = 0, l = 0, du = 0, dv = 0, dl = 0;
+        int32_t p = 0;  // the piece's offset from xl
+        lines->WalkAt<true>(at.cells, at.index, xl, w, [&](int32_t entry) __attribute__((always_inline)) {
+            if (entry < 0) {
+                p += -entry >> 2;
+                return;
+            }
+            if (!ready) {
+                du = dudx;
+                dv = dvdx;
+                dl = dldx;
+                if constexpr (!kTriangle) {
+                    const int32_t r = reciprocal[w - 1];
+                    du = static_cast<uint32_t>(ScaleStep(SubWrap(U(right), U(left)), r, 30));
+                    dv = static_cast<uint32_t>(ScaleStep(SubWrap(V(right), V(left)), r, 30));
+                    if constexpr (kGouraud)
+                        dl = static_cast<uint32_t>(ScaleStep(SubWrap(Light(right), Light(left)), r, 30));
+                }
+                u = static_cast<uint32_t>(U(left));
+                v = static_cast<uint32_t>(V(left));
+                l = static_cast<uint32_t>(Light(left));
+                ready = true;
+            }
+            const int32_t n = entry >> 2;
+            const uint32_t k = static_cast<uint32_t>(p);
             if constexpr (kGouraud)
-                dl = static_cast<uint32_t>(ScaleStep(SubWrap(right.light, left.light), r, 30));
-        }
-        uint32_t u = static_cast<uint32_t>(left.u), v = static_cast<uint32_t>(left.v);
-        uint32_t l = static_cast<uint32_t>(left.light);
-        WalkList(
-            list,
-            [&](int32_t p, int32_t n) {
-                if constexpr (kGouraud)
-                    GouraudPixels(out + 2 * p, n, bind.texels, bind.levels, u, v, l, du, dv, dl);
-                else
-                    FlatPixels(out + 2 * p, n, bind.texels, flatShade, u, v, du, dv);
-            },
-            [&](int32_t, int32_t n) {
-                u += du * static_cast<uint32_t>(n);
-                v += dv * static_cast<uint32_t>(n);
-                if constexpr (kGouraud)
-                    l += dl * static_cast<uint32_t>(n);
-            });
+                texelruns::Gouraud(out + 2 * p, n, bind.texels, bind.levels, u + k * du, v + k * dv, l + k * dl, du,
+                                   dv, dl);
+            else
+                texelruns::Flat(out + 2 * p, n, bind.texels, flatShade, u + k * du, v + k * dv, du, dv);
+            p += n;
+        });
     }
 };
 
@@ -385,15 +368,14 @@ void FillAffine(const CornerBlock& block, RasterView& view)
     AffineLine<kTriangle, kGouraud> line;
     if (!PrepareTarget(view, t) || !Bind(block, line.bind))
         return;
-    int32_t list[kRasterMaxSize + 2];
-    line.t = &t;
+    const SpanMask::Lines lines = t.mask->GetLines();
+    line.lines = &lines;
     line.flatShade = line.bind.levels + LightRow(block.flatLight) * 512;
     line.reciprocal = GetReciprocalTable();
-    line.list = list;
     line.dudx = static_cast<uint32_t>(view.dudxInt);
     line.dvdx = static_cast<uint32_t>(view.dvdxInt);
     line.dldx = static_cast<uint32_t>(view.dldxInt);
-    WalkChains<true, kGouraud>(view, t, line);
+    WalkChains(view, t, lines, line);
 }
 
 } // namespace
