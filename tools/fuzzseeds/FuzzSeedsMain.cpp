@@ -34,11 +34,19 @@ int main(int argc, char** argv)
         const char* name;
         void (*write)(SeedDir&);
     } corpora[] = {
-        {"Description", WriteDescriptionSeeds}, {"Records", WriteRecordsSeeds},
-        {"Sentence", WriteSentenceSeeds},       {"Image", WriteImageSeeds},
-        {"Font", WriteFontSeeds},               {"Palette", WritePaletteSeeds},
-        {"Pcx", WritePcxSeeds},                 {"Texture", WriteTextureSeeds},
-        {"ShadeTable", WriteShadeTableSeeds},   {"Patch", WritePatchSeeds},
+        {"TextString", WriteTextStringSeeds},
+        {"SoundSample", WriteSoundSampleSeeds},
+        {"Engine3dRecords", WriteEngine3dRecordsSeeds},
+        {"Description", WriteDescriptionSeeds},
+        {"Records", WriteRecordsSeeds},
+        {"Sentence", WriteSentenceSeeds},
+        {"Image", WriteImageSeeds},
+        {"Font", WriteFontSeeds},
+        {"Palette", WritePaletteSeeds},
+        {"Pcx", WritePcxSeeds},
+        {"Texture", WriteTextureSeeds},
+        {"ShadeTable", WriteShadeTableSeeds},
+        {"Patch", WritePatchSeeds},
         {"Model", WriteModelSeeds},
     };
     bool ok = true;

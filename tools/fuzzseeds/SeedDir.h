@@ -36,6 +36,9 @@ private:
 
 // The writers of the corpora, one per fuzz target (fuzz/<Name>Fuzz.cpp), each
 // in its own <Name>Seeds.cpp.
+void WriteTextStringSeeds(SeedDir& dir);
+void WriteSoundSampleSeeds(SeedDir& dir);
+void WriteEngine3dRecordsSeeds(SeedDir& dir);
 void WriteDescriptionSeeds(SeedDir& dir);
 void WriteRecordsSeeds(SeedDir& dir);
 void WriteSentenceSeeds(SeedDir& dir);
