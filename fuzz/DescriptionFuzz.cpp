@@ -6,17 +6,16 @@
 #include "fuzz/FuzzInput.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string path = fuzzinput::WriteScratch("description", ".des", data, size);
-    if (path.empty())
+    fuzzinput::ScratchInput input("description", data, size, ".des");
+    if (!input)
         return 0;
     DescriptionReader reader;
-    if (reader.Load(path.c_str())) {
+    if (reader.Load(input.Path())) {
         std::vector<std::string> sections;
         for (const DescriptionSection* s = reader.Root().first; s != nullptr; s = s->next)
             sections.emplace_back(s->name);
@@ -38,6 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         reader.SelectSection("NoSuchSectionInAnyFile");
     }
-    std::remove(path.c_str());
     return 0;
 }

@@ -7,24 +7,16 @@
 #include "engine3d/math/VertexArray_3D.h"
 #include "engine3d/view/BoundingBox.h"
 #include "engine3d/view/PerspectiveCamera.h"
+#include "fuzz/FuzzInput.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
-
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = "/tmp/undersea-fuzz-engine3d-" + std::to_string(::getpid());
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
+    fuzzinput::ScratchInput input("engine3d", data, size);
+    if (!input)
         return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
-
-    File file;
-    file.Open(path.c_str());
+    File& file = input.Open();
     for (int i = 0; i < 100; ++i) {
         VertexArray_3D vertices;
         if (!vertices.Read(file))
@@ -48,7 +40,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         camera.Project(Vector(1, 2, 3), p);
         camera.ClipCode(p);
     }
-    file.Close();
-    std::remove(path.c_str());
     return 0;
 }

@@ -1,13 +1,12 @@
 // Reads a tagged font of any kind from arbitrary bytes and prints with it on
 // a canvas: glyph counts, sizes and run lengths must be checked against the
 // data.
-#include "base/files/File.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/images/DisplayClasses.h"
 #include "display/images/Font.h"
 #include "display/images/ResourceLibrary.h"
-#include "fuzz/DisplayFuzzSupport.h"
+#include "fuzz/FuzzInput.h"
 
 #include <memory>
 
@@ -15,18 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 2)
         return 0;
-    const std::string path = displayfuzz::ScratchFile("font", data, size);
-    if (path.empty())
+    fuzzinput::ScratchInput input("font", data, size);
+    if (!input)
         return 0;
     const std::uint16_t tag = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
     std::unique_ptr<TaggedObject> object(CreateDisplayObject(tag));
     auto* font = dynamic_cast<Font*>(object.get());
     if (font != nullptr) {
         object.release(); // the library owns the font from here on
-        File file;
-        file.Open(path.c_str());
-        font->TaggedRead(file);
-        file.Close();
+        font->TaggedRead(input.Open());
         // The font goes into a library of its own so that a canvas can use it.
         ResourceLibrary& library = FontLibrary();
         static int serial = 0;
@@ -51,6 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         library.FreeUnused();
     }
-    std::remove(path.c_str());
     return 0;
 }

@@ -1,27 +1,73 @@
-// Shared by the fuzz targets: the input goes into a scratch file that the
-// reader under test opens by its host path (a name starting with a slash).
+// Shared by the fuzz targets: the input of one run goes into a scratch file
+// that the reader under test opens by its host path (a name starting with a
+// slash), through the engine's File or by name.
 #pragma once
+
+#include "base/files/File.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 namespace fuzzinput {
 
-// Writes the bytes to /tmp/undersea-fuzz-<stem>-<pid><suffix> and returns
-// that path; empty when the file cannot be written.
-inline std::string WriteScratch(const char* stem, const char* suffix, const std::uint8_t* data, std::size_t size)
-{
-    std::string path = "/tmp/undersea-fuzz-" + std::string(stem) + "-" + std::to_string(::getpid()) + suffix;
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
-        return {};
-    const bool ok = size == 0 || std::fwrite(data, 1, size, out) == size;
-    if (std::fclose(out) != 0 || !ok)
-        return {};
-    return path;
-}
+// The bytes as /tmp/undersea-fuzz-<stem>-<pid><suffix>; the file, and every
+// name taken with Beside, is removed when the object goes.
+class ScratchInput {
+public:
+    ScratchInput(const char* stem, const std::uint8_t* data, std::size_t size, const char* suffix = "")
+        : path_("/tmp/undersea-fuzz-" + std::string(stem) + "-" + std::to_string(::getpid()) + suffix)
+    {
+        std::FILE* out = std::fopen(path_.c_str(), "wb");
+        if (out == nullptr) {
+            path_.clear();
+            return;
+        }
+        const bool ok = size == 0 || std::fwrite(data, 1, size, out) == size;
+        if (std::fclose(out) != 0 || !ok) {
+            std::remove(path_.c_str());
+            path_.clear();
+        }
+    }
+    ~ScratchInput()
+    {
+        file_.reset(); // closed before it goes
+        for (const std::string& name : beside_)
+            std::remove(name.c_str());
+        if (!path_.empty())
+            std::remove(path_.c_str());
+    }
+    ScratchInput(const ScratchInput&) = delete;
+    ScratchInput& operator=(const ScratchInput&) = delete;
+
+    // False when the file could not be written: the run then tests nothing.
+    explicit operator bool() const { return !path_.empty(); }
+    const char* Path() const { return path_.c_str(); }
+
+    // The file opened for reading through the engine's File; it stays open
+    // until the object goes.
+    File& Open()
+    {
+        file_.emplace();
+        file_->Open(path_.c_str());
+        return *file_;
+    }
+
+    // A name beside the input for what the target writes back.
+    std::string Beside(const char* suffix)
+    {
+        beside_.push_back(path_ + suffix);
+        return beside_.back();
+    }
+
+private:
+    std::string path_;
+    std::vector<std::string> beside_;
+    std::optional<File> file_;
+};
 
 } // namespace fuzzinput

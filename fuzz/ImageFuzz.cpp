@@ -9,7 +9,7 @@
 #include "display/images/Image.h"
 #include "display/images/Image_Raw.h"
 #include "display/images/Image_Rle16.h"
-#include "fuzz/DisplayFuzzSupport.h"
+#include "fuzz/FuzzInput.h"
 
 #include <memory>
 
@@ -17,17 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 2)
         return 0;
-    const std::string path = displayfuzz::ScratchFile("image", data, size);
-    if (path.empty())
+    fuzzinput::ScratchInput input("image", data, size);
+    if (!input)
         return 0;
     const std::uint16_t tag = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
     std::unique_ptr<TaggedObject> object(CreateDisplayObject(tag));
     auto* image = dynamic_cast<Image*>(object.get());
     if (image != nullptr) {
-        File file;
-        file.Open(path.c_str());
-        image->TaggedRead(file);
-        file.Close();
+        image->TaggedRead(input.Open());
 
         PixelBuffer buffer(2 * 48, 40);
         Canvas canvas8(&buffer, 3, 2, 40, 30);
@@ -45,13 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             rle16->ConvertTo15();
         std::unique_ptr<Image> clone(image->Clone());
         clone->Draw(canvas8, 1, 1);
-        const std::string out = path + ".out";
+        const std::string out = input.Beside(".out");
         File written;
         written.Create(out.c_str());
         clone->TaggedWrite(written);
         written.Close();
-        File::Delete(out.c_str());
     }
-    std::remove(path.c_str());
     return 0;
 }

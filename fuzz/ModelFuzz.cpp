@@ -23,7 +23,6 @@
 #include "fuzz/FuzzInput.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -102,23 +101,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)registered;
-    const std::string path = fuzzinput::WriteScratch("model", ".mod", data, size);
-    if (path.empty())
+    fuzzinput::ScratchInput input("model", data, size, ".mod");
+    if (!input)
         return 0;
-    const std::string copy = path + ".out";
-    {
-        std::unique_ptr<TaggedObject> object = CreateObjectFromFile(path.c_str());
-        if (auto* model = dynamic_cast<Object_3D*>(object.get())) {
-            std::unique_ptr<Object_3D> clone = model->Clone();
-            clone->Scale(2.0f, 1.0f, 0.5f);
-            Exercise(*model);
-            File out;
-            out.Create(copy.c_str());
-            model->TaggedWrite(out);
-            out.Close();
-        }
+    const std::string copy = input.Beside(".out");
+    std::unique_ptr<TaggedObject> object = CreateObjectFromFile(input.Path());
+    if (auto* model = dynamic_cast<Object_3D*>(object.get())) {
+        std::unique_ptr<Object_3D> clone = model->Clone();
+        clone->Scale(2.0f, 1.0f, 0.5f);
+        Exercise(*model);
+        File out;
+        out.Create(copy.c_str());
+        model->TaggedWrite(out);
+        out.Close();
     }
-    std::remove(copy.c_str());
-    std::remove(path.c_str());
     return 0;
 }

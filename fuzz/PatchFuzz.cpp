@@ -9,40 +9,33 @@
 #include "fuzz/FuzzInput.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string path = fuzzinput::WriteScratch("patch", "", data, size);
-    if (path.empty())
+    fuzzinput::ScratchInput input("patch", data, size);
+    if (!input)
         return 0;
-    const std::string copy = path + ".out";
-    {
-        File file;
-        file.Open(path.c_str());
-        VertexArray_3D positions;
-        positions.Add(10, 0, 0, 0);
-        positions.Add(11, 1, 0, 0);
-        positions.Add(12, 1, 1, 0);
-        const std::int32_t codes[4] = {0, 1, 0x10, 0x3F};
-        for (int i = 0; i < 64; ++i) {
-            auto patch = Patch_3D::CreateFromStream(file);
-            if (!patch)
-                break;
-            auto clone = patch->Clone();
-            clone->ClipFlags(codes, 4);
-            clone->ResolveCorners(positions);
-            Vector centre;
-            clone->Centroid(positions, centre);
-            File out;
-            out.Create(copy.c_str());
-            patch->Write(out);
-            out.Close();
-        }
-        file.Close();
+    const std::string copy = input.Beside(".out");
+    File& file = input.Open();
+    VertexArray_3D positions;
+    positions.Add(10, 0, 0, 0);
+    positions.Add(11, 1, 0, 0);
+    positions.Add(12, 1, 1, 0);
+    const std::int32_t codes[4] = {0, 1, 0x10, 0x3F};
+    for (int i = 0; i < 64; ++i) {
+        auto patch = Patch_3D::CreateFromStream(file);
+        if (!patch)
+            break;
+        auto clone = patch->Clone();
+        clone->ClipFlags(codes, 4);
+        clone->ResolveCorners(positions);
+        Vector centre;
+        clone->Centroid(positions, centre);
+        File out;
+        out.Create(copy.c_str());
+        patch->Write(out);
+        out.Close();
     }
-    std::remove(copy.c_str());
-    std::remove(path.c_str());
     return 0;
 }

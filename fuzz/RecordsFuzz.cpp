@@ -17,7 +17,6 @@
 #include "fuzz/FuzzInput.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -52,15 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const int kind = data[0] % 8;
-    const std::string in = fuzzinput::WriteScratch("records", ".in", data + 1, size - 1);
-    const std::string out = fuzzinput::WriteScratch("records", ".out", nullptr, 0);
-    if (in.empty() || out.empty())
+    fuzzinput::ScratchInput input("records", data + 1, size - 1, ".in");
+    if (!input)
         return 0;
+    const char* in = input.Path();
+    const std::string out = input.Beside(".out");
 
     switch (kind) {
     case 0: {
-        File file;
-        file.Open(in.c_str());
+        File& file = input.Open();
         for (int i = 0; i < 1000; ++i) {
             std::unique_ptr<TaggedObject> object = CreateObjectFromStream(file);
             if (object == nullptr)
@@ -70,18 +69,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             object->TaggedWrite(sink);
             sink.Close();
         }
-        file.Close();
         break;
     }
     case 1: {
         IdCollection collection;
-        collection.Load(in.c_str());
+        collection.Load(in);
         WriteBack(collection, out);
         break;
     }
     case 2: {
         ByteArray bytes;
-        bytes.Load(in.c_str());
+        bytes.Load(in);
         WriteBack(bytes, out);
         bytes.Resize(bytes.Size() / 2 + 1);
         std::unique_ptr<ByteArray> copy = bytes.Clone();
@@ -90,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 3: {
         TextTable table;
-        table.LoadTagged(in.c_str());
+        table.LoadTagged(in);
         for (std::uint32_t i = 0; i < table.IdCount() && i < 64; ++i)
             table.TextAt(static_cast<std::int32_t>(i));
         table.SaveTagged(out.c_str());
@@ -98,21 +96,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 4: {
         DialogueTree tree;
-        tree.Load(in.c_str());
+        tree.Load(in);
         RunConversation(tree);
         WriteBack(tree, out);
         break;
     }
     case 5: {
         NamedCollection collection;
-        collection.Load(in.c_str());
+        collection.Load(in);
         collection.Get("a");
         WriteBack(collection, out);
         break;
     }
     case 6: {
         StoryFlags flags;
-        flags.Load(in.c_str());
+        flags.Load(in);
         flags.Set(1);
         flags.Clear(1);
         WriteBack(flags, out);
@@ -120,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     default: {
         DialogueNode node;
-        node.Load(in.c_str());
+        node.Load(in);
         for (int i = 0; i < 4; ++i)
             node.IsOptionAvailable(i);
         WriteBack(node, out);
@@ -128,7 +126,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     }
     StoryFlags::DestroyInstance();
-    std::remove(in.c_str());
-    std::remove(out.c_str());
     return 0;
 }

@@ -9,16 +9,14 @@
 #include "fuzz/FuzzInput.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string path = fuzzinput::WriteScratch("sentence", ".sen", data, size);
-    if (path.empty())
+    fuzzinput::ScratchInput input("sentence", data, size, ".sen");
+    if (!input)
         return 0;
     IdCollection texts;
-    ReadSentenceFile(path.c_str(), texts);
+    ReadSentenceFile(input.Path(), texts);
     for (std::uint32_t i = 0; i < texts.Count(); ++i) {
         auto* text = dynamic_cast<TextString*>(texts.ObjectAt(static_cast<std::int32_t>(i)));
         if (text == nullptr)
@@ -32,13 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     TextTable table;
-    table.SetName(path.c_str());
+    table.SetName(input.Path());
     table.Load();
     table.Load(); // again: every id is present now
     if (table.Texts().Count() != texts.Count())
         __builtin_trap();
     DialogueTree tree;
-    tree.LoadSentences(path.c_str());
-    std::remove(path.c_str());
+    tree.LoadSentences(input.Path());
     return 0;
 }

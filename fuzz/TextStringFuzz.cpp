@@ -3,24 +3,16 @@
 // no allocation larger than the file.
 #include "base/files/File.h"
 #include "base/strings/TextString.h"
+#include "fuzz/FuzzInput.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
-
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = "/tmp/undersea-fuzz-textstring-" + std::to_string(::getpid());
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
+    fuzzinput::ScratchInput input("textstring", data, size);
+    if (!input)
         return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
-
-    File file;
-    file.Open(path.c_str());
+    File& file = input.Open();
     for (int i = 0; i < 1000; ++i) {
         TextString text;
         if (!text.TaggedRead(file))
@@ -30,7 +22,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text.InsertChar(text.Cursor(), 'x');
         text.DeleteChar(0);
     }
-    file.Close();
-    std::remove(path.c_str());
     return 0;
 }
