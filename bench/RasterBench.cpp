@@ -41,12 +41,7 @@ struct Scene {
     // the triangles' total area over the canvas's.
     Scene(int kind, double depth, int count = kTriangles)
     {
-        surface.origin = pixels.data();
-        surface.pitch = kWidth * 2;
-        surface.width = kWidth;
-        surface.height = kHeight;
-        surface.rows = kHeight;
-        surface.mask = &mask;
+        surface = PackedRasterSurface(pixels.data(), 2, kWidth, kHeight, &mask);
         auto* palette = new Palette();
         for (int i = 0; i < 256; ++i)
             palette->SetColour(i, i * 7, i * 21, i * 35);

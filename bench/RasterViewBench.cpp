@@ -56,14 +56,7 @@ struct Scene {
         camera.centre.Set(kWidth / 2.0f, 1.0f, kHeight / 2.0f);
         VECT& vect = RenderContext();
         vect.rasterView.SetCamera(&camera);
-        RasterSurface surface;
-        surface.origin = pixels.data();
-        surface.pitch = kWidth * 2;
-        surface.width = kWidth;
-        surface.height = kHeight;
-        surface.rows = kHeight;
-        surface.mask = &mask;
-        vect.rasterView.SetSurface(surface);
+        vect.rasterView.SetSurface(PackedRasterSurface(pixels.data(), 2, kWidth, kHeight, &mask));
         vertices.Allocate(3 * kTriangles, 1, 1);
         vect.currentVertexBuffer = &vertices;
 

@@ -21,13 +21,7 @@ inline void DrawTexturedTriangle(Texture_3D& texture, ShadeTable_3D& table, int3
 {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 2);
     SpanMask mask(width, height);
-    RasterSurface surface;
-    surface.origin = pixels.data();
-    surface.pitch = width * 2;
-    surface.width = width;
-    surface.height = height;
-    surface.rows = height;
-    surface.mask = &mask;
+    const RasterSurface surface = PackedRasterSurface(pixels.data(), 2, width, height, &mask);
     ScreenPoint points[3];
     for (int i = 0; i < 3; ++i) {
         points[i].x = at[i][0];

@@ -142,6 +142,19 @@ RasterSurface RasterSurfaceOf(const Canvas& canvas)
     return s;
 }
 
+RasterSurface PackedRasterSurface(uint8_t* origin, int32_t bytesPerPixel, int32_t width, int32_t height,
+                                  SpanMask* mask)
+{
+    RasterSurface s;
+    s.origin = origin;
+    s.pitch = bytesPerPixel * width;
+    s.width = width;
+    s.height = height;
+    s.rows = height;
+    s.mask = mask;
+    return s;
+}
+
 uint32_t RasterColour(int32_t colour, int32_t light)
 {
     const uint32_t c = static_cast<uint32_t>(colour) & 0xFF;

@@ -138,6 +138,11 @@ struct RasterSurface {
 // lines of its buffer from the canvas's top down, and its SpanMask attachment.
 RasterSurface RasterSurfaceOf(const Canvas& canvas);
 
+// The rasterisers' view of width x height pixels of bytesPerPixel bytes
+// each, stored line after line with no gap, every line drawable.
+RasterSurface PackedRasterSurface(uint8_t* origin, int32_t bytesPerPixel, int32_t width, int32_t height,
+                                  SpanMask* mask);
+
 // The largest clip size the drawers accept: every per-line and per-span
 // count indexes the reciprocal tables, which end at 1023.
 constexpr int kRasterMaxSize = 1024;

@@ -9,6 +9,7 @@
 #include "display/images/Image_Rle16.h"
 #include "display/images/RunLengthImage.h"
 #include "tools/fixturegen/DisplayFixtures.h"
+#include "tools/fixturegen/PictureBuffers.h"
 #include "tools/fuzzseeds/SeedDir.h"
 
 #include <cstring>
@@ -17,27 +18,6 @@
 using namespace fixturegen;
 
 namespace fuzzseeds {
-
-namespace {
-
-std::unique_ptr<PixelBuffer> Buffer8(const Picture8& p)
-{
-    auto b = std::make_unique<PixelBuffer>(p.width, p.height);
-    std::memcpy(b->Pixels(), p.pixels.data(), p.pixels.size());
-    return b;
-}
-
-std::unique_ptr<PixelBuffer> Buffer16(const Picture16& p)
-{
-    auto b = std::make_unique<PixelBuffer>(2 * p.width, p.height);
-    for (std::size_t i = 0; i < p.pixels.size(); ++i) {
-        b->Pixels()[2 * i] = static_cast<std::uint8_t>(p.pixels[i]);
-        b->Pixels()[2 * i + 1] = static_cast<std::uint8_t>(p.pixels[i] >> 8);
-    }
-    return b;
-}
-
-} // namespace
 
 void WriteImageSeeds(SeedDir& dir)
 {

@@ -31,12 +31,8 @@ public:
           memory_(static_cast<size_t>(bytesPerPixel * width * lines_)), mask_(width, lines_)
     {
         Clear();
-        surface_.origin = memory_.data();
-        surface_.pitch = bytesPerPixel * width;
-        surface_.width = width;
-        surface_.height = height;
-        surface_.rows = lines_;
-        surface_.mask = &mask_;
+        surface_ = PackedRasterSurface(memory_.data(), bytesPerPixel, width, height, &mask_);
+        surface_.rows = lines_;  // the buffer may hold more lines than the clip height
     }
 
     void Clear()
