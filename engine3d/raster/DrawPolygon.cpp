@@ -28,16 +28,27 @@ struct ClipVertex {
     int32_t u, v, light;
 };
 
+// a x num / den, truncating toward zero. A product that fits 64 bits (the
+// common case: a factor within 32 bits, as on-screen values are) is divided
+// in 64 bits, which truncates the same way; any other in 128 bits.
+[[gnu::always_inline]] inline __int128 MulDiv(int64_t a, int64_t num, int64_t den)
+{
+    constexpr int64_t kLimit = int64_t{1} << 31;
+    if (a >= -kLimit && a <= kLimit && num >= -kLimit && num <= kLimit)
+        return a * num / den;
+    return static_cast<__int128>(a) * num / den;
+}
+
 // p + (q - p) x num / den, truncating toward zero; 32-bit wrapping values.
 int32_t Interpolate32(int32_t p, int32_t q, int64_t num, int64_t den)
 {
-    const __int128 d = static_cast<__int128>(SubWrap(q, p)) * num / den;
+    const __int128 d = MulDiv(SubWrap(q, p), num, den);
     return AddWrap(p, static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(d))));
 }
 
 int64_t Interpolate64(int64_t p, int64_t q, int64_t num, int64_t den)
 {
-    return p + static_cast<int64_t>(static_cast<__int128>(q - p) * num / den);
+    return p + static_cast<int64_t>(MulDiv(q - p, num, den));
 }
 
 // One Sutherland-Hodgman pass against axis (0 x, 1 y) >= bound (lower) or

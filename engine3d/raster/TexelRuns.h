@@ -31,16 +31,26 @@ namespace texelruns {
 // the processor could learn).
 
 // n pixels from out through one shading-table row (byte-addressed words).
+//
+// u and v step side by side in one 64-bit word, so that one add steps both:
+// the low 24 bits of u at bits 40..63, those of v at bits 0..23. v's carries
+// out of bit 23 gather in bits 24..39, at most one per pixel, so a run of
+// fewer than 65536 pixels never carries into u; u's carries out of bit 63
+// are dropped as the 32-bit register drops them. Bits 16..23 of u and v, all
+// that the texel index reads, are then those of the values stepped apart:
+// u's at bits 56..63, v's at bits 16..23.
 [[gnu::always_inline]] inline void Flat(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* shade,
                                         uint32_t u, uint32_t v, uint32_t du, uint32_t dv)
 {
+    uint64_t uv = (uint64_t{u} << 40) | (v & 0xFFFFFF);
+    const uint64_t duv = (uint64_t{du} << 40) | (dv & 0xFFFFFF);
     uint8_t scratch[8];
     for (int32_t i = 0; i < n; i += 4) {
         for (int32_t k = 0; k < 4; ++k) {
             uint8_t* const dst = i + k < n ? out + 2 * (i + k) : scratch + 2 * k;
-            Put(dst, shade, texels[TexelIndex(u, v)]);
-            u += du;
-            v += dv;
+            const uint32_t index = static_cast<uint32_t>(((uv >> 8) & 0xFF00) | (uv >> 56));
+            Put(dst, shade, texels[index]);
+            uv += duv;
         }
     }
 }
