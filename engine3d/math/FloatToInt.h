@@ -19,14 +19,13 @@
 // A float argument widens to double without change, so one overload serves both.
 inline int32_t TruncateToInt(double v)
 {
-#if defined(__SSE2__)
-    // cvttsd2si gives the integer indefinite value for NaN and out-of-range inputs.
-    return _mm_cvttsd_si32(_mm_set_sd(v));
-#else
+    // The processor's conversion gives the integer indefinite value for NaN
+    // and out-of-range inputs, but a compiler folding a constant argument
+    // may saturate instead; the range test gives the processor's answer in
+    // every build, and inside the range the cast is exact.
     if (!(v > -2147483649.0 && v < 2147483648.0))
         return INT32_MIN;
     return static_cast<int32_t>(v);
-#endif
 }
 
 // Rounds to the nearest integer, halves to even (the processor's default
@@ -34,11 +33,12 @@ inline int32_t TruncateToInt(double v)
 // range give INT32_MIN like TruncateToInt.
 inline int32_t RoundToInt(double v)
 {
+    // The range test first, for the same reason as in TruncateToInt.
+    if (!(v > -2147483648.5 && v < 2147483647.5))
+        return INT32_MIN;
 #if defined(__SSE2__)
     return _mm_cvtsd_si32(_mm_set_sd(v));
 #else
-    if (!(v > -2147483648.5 && v < 2147483647.5))
-        return INT32_MIN;
     return static_cast<int32_t>(__builtin_nearbyint(v));
 #endif
 }

@@ -96,6 +96,8 @@ int VertexArray_3D::SetByKey(int key, const Vector& v)
 int VertexArray_3D::Get(int index, Vector& out) const
 {
     assert(index >= 0 && index < count);
+    if (index < 0 || index >= count)
+        return -1;  // release builds: an index outside the array reads nothing
     out = vectors[index];
     return keys[index];
 }
@@ -103,6 +105,8 @@ int VertexArray_3D::Get(int index, Vector& out) const
 int VertexArray_3D::Set(int index, const Vector& v)
 {
     assert(index >= 0 && index < count);
+    if (index < 0 || index >= count)
+        return -1;  // release builds: an index outside the array writes nothing
     vectors[index] = v;
     return keys[index];
 }

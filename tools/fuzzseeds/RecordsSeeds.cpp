@@ -6,6 +6,7 @@
 #include "tools/fixturegen/RecordFixtures.h"
 #include "tools/fuzzseeds/SeedDir.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace fixturegen;
@@ -17,8 +18,9 @@ namespace {
 // The Records target reads the first byte as the reader to use.
 Bytes For(int reader, const Bytes& record)
 {
-    Bytes bytes{static_cast<uint8_t>(reader)};
-    bytes.insert(bytes.end(), record.begin(), record.end());
+    Bytes bytes(record.size() + 1);
+    bytes[0] = static_cast<uint8_t>(reader);
+    std::copy(record.begin(), record.end(), bytes.begin() + 1);
     return bytes;
 }
 

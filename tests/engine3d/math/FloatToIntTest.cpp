@@ -37,3 +37,29 @@ TEST(FloatToInt, TruncatesTowardZeroAndGivesIntegerIndefiniteOutOfRange)
     EXPECT_EQ(TruncateToInt(3.0e9f), INT32_MIN);
     EXPECT_EQ(TruncateToInt(-2.5f), -2);
 }
+
+TEST(FloatToInt, RoundsHalvesToEvenAndGivesIntegerIndefiniteOutOfRange)
+{
+    struct Case {
+        double in;
+        int32_t out;
+    };
+    const Case cases[] = {
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.6, -3},
+        {2147483647.4, 2147483647},
+        {-2147483648.4, INT32_MIN},
+        {2147483647.5, INT32_MIN},  // rounds to 2^31: out of range
+        {-2147483649.0, INT32_MIN},
+        {std::nan(""), INT32_MIN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
+    // Constant arguments, which a compiler may fold, give the same answers.
+    EXPECT_EQ(RoundToInt(3.0e9f), INT32_MIN);
+    EXPECT_EQ(RoundToInt(-7.5f), -8);
+}

@@ -109,4 +109,12 @@ TEST(VertexArray_3DDeathTest, UncheckedIndexAssertsInDebugBuilds)
     Vector v;
     EXPECT_DEBUG_DEATH(a.Get(1, v), "index");
     EXPECT_DEBUG_DEATH(a.Set(-1, v), "index");
+#ifdef NDEBUG
+    // Release builds read and write nothing outside the array.
+    v.Set(7, 8, 9);
+    EXPECT_EQ(a.Get(1, v), -1);
+    EXPECT_EQ(a.Set(-1, v), -1);
+    EXPECT_EQ(v.x, 7.0f);
+    EXPECT_EQ(a.Count(), 1);
+#endif
 }
