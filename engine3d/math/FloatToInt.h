@@ -11,21 +11,23 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 // Truncates toward zero; NaN and values outside [-2^31, 2^31) give INT32_MIN.
 // A float argument widens to double without change, so one overload serves both.
 inline int32_t TruncateToInt(double v)
 {
-    // The processor's conversion gives the integer indefinite value for NaN
-    // and out-of-range inputs, but a compiler folding a constant argument
-    // may saturate instead; the range test gives the processor's answer in
-    // every build, and inside the range the cast is exact.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+    // cvttsd2si gives the integer indefinite value for NaN and out-of-range
+    // inputs. It is written out rather than taken from the intrinsic because
+    // a compiler folding the intrinsic on a constant argument saturates
+    // instead; the instruction itself is never folded.
+    int32_t r;
+    __asm__("cvttsd2si %1, %0" : "=r"(r) : "x"(v));
+    return r;
+#else
     if (!(v > -2147483649.0 && v < 2147483648.0))
         return INT32_MIN;
     return static_cast<int32_t>(v);
+#endif
 }
 
 // Rounds to the nearest integer, halves to even (the processor's default
@@ -33,12 +35,14 @@ inline int32_t TruncateToInt(double v)
 // range give INT32_MIN like TruncateToInt.
 inline int32_t RoundToInt(double v)
 {
-    // The range test first, for the same reason as in TruncateToInt.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+    // cvtsd2si, written out for the same reason as in TruncateToInt.
+    int32_t r;
+    __asm__("cvtsd2si %1, %0" : "=r"(r) : "x"(v));
+    return r;
+#else
     if (!(v > -2147483648.5 && v < 2147483647.5))
         return INT32_MIN;
-#if defined(__SSE2__)
-    return _mm_cvtsd_si32(_mm_set_sd(v));
-#else
     return static_cast<int32_t>(__builtin_nearbyint(v));
 #endif
 }
