@@ -18,11 +18,6 @@ Mouse* current = nullptr;
 
 constexpr std::int32_t BufferBytes = 64; // room for 32 pixels of two bytes
 
-const void* RoutineCode()
-{
-    return reinterpret_cast<const void*>(&Mouse::OnDriverEvent);
-}
-
 } // namespace
 
 Mouse::Mouse(std::int32_t x, std::int32_t y, std::int32_t xmin, std::int32_t ymin, std::int32_t xmax,
