@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "display/canvas/SpanMask.h"
+#include "engine3d/raster/PolygonClip.h"
 #include "engine3d/raster/PolygonStep.h"
 #include "engine3d/raster/RasterLine.h"
 #include "engine3d/texture/ShadeTable_3D.h"
@@ -21,45 +22,6 @@ struct ClipCorner {
     int64_t x, y;  // 24.8
     int32_t light;
 };
-
-// One clip stage: a corner on the plane is inside; the crossing of the edge
-// from a corner to the next one in polygon order is interpolated from the
-// first of the two, with a 64-bit (here wider) product and a division
-// truncating toward zero. -1 when the output would not fit.
-int ClipStage(const ClipCorner* in, int n, ClipCorner* out, int axis, int64_t plane, bool lower, bool lights)
-{
-    auto c = [axis](const ClipCorner& k) { return axis == 0 ? k.x : k.y; };
-    auto inside = [&](const ClipCorner& k) { return lower ? c(k) >= plane : c(k) <= plane; };
-    int m = 0;
-    for (int i = 0; i < n; ++i) {
-        const ClipCorner& a = in[i];
-        const ClipCorner& b = in[(i + 1) % n];
-        const bool ain = inside(a), bin = inside(b);
-        if (ain) {
-            if (m >= kClipCorners)
-                return -1;
-            out[m++] = a;
-        }
-        if (ain != bin) {
-            if (m >= kClipCorners)
-                return -1;
-            const int64_t num = plane - c(a), den = c(b) - c(a);
-            ClipCorner k;
-            if (axis == 0) {
-                k.x = plane;
-                k.y = a.y + static_cast<int64_t>(static_cast<__int128>(b.y - a.y) * num / den);
-            } else {
-                k.y = plane;
-                k.x = a.x + static_cast<int64_t>(static_cast<__int128>(b.x - a.x) * num / den);
-            }
-            k.light = lights ? AddWrap(a.light, static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(
-                                                    static_cast<__int128>(SubWrap(b.light, a.light)) * num / den))))
-                             : a.light;
-            out[m++] = k;
-        }
-    }
-    return m;
-}
 
 struct ColourEdge {
     int32_t x = 0, xStep = 0, light = 0, lightStep = 0;
@@ -275,13 +237,11 @@ int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& blo
         ClipCorner a[kClipCorners], b[kClipCorners];
         for (int i = 0; i < n; ++i)
             a[i] = {int64_t{work[i].x} * 256, int64_t{work[i].y} * 256, work[i].light};
-        int k = ClipStage(a, n, b, 0, 0, true, lights);
-        if (k > 0)
-            k = ClipStage(b, k, a, 1, 0, true, lights);
-        if (k > 0)
-            k = ClipStage(a, k, b, 0, int64_t{surface.width - 1} * 256, false, lights);
-        if (k > 0)
-            k = ClipStage(b, k, a, 1, int64_t{surface.height - 1} * 256, false, lights);
+        const int k = ClipToSurface(a, b, n, kClipCorners, surface.width, surface.height,
+                                    [lights](ClipCorner& c, const ClipCorner& p, const ClipCorner& q, int64_t num,
+                                             int64_t den) {
+                                        c.light = lights ? ClipInterpolate32(p.light, q.light, num, den) : p.light;
+                                    });
         if (k <= 0)
             return 0;
         for (int i = 0; i < k; ++i)

@@ -7,6 +7,7 @@
 
 #include "display/canvas/SpanMask.h"
 #include "engine3d/raster/PainterSpans.h"
+#include "engine3d/raster/PolygonClip.h"
 #include "engine3d/raster/PolygonStep.h"
 #include "engine3d/raster/RasterLine.h"
 #include "engine3d/raster/TexelRuns.h"
@@ -27,69 +28,6 @@ struct ClipVertex {
     int64_t x, y;  // 24.8
     int32_t u, v, light;
 };
-
-// a x num / den, truncating toward zero. A product that fits 64 bits (the
-// common case: a factor within 32 bits, as on-screen values are) is divided
-// in 64 bits, which truncates the same way; any other in 128 bits.
-[[gnu::always_inline]] inline __int128 MulDiv(int64_t a, int64_t num, int64_t den)
-{
-    constexpr int64_t kLimit = int64_t{1} << 31;
-    if (a >= -kLimit && a <= kLimit && num >= -kLimit && num <= kLimit)
-        return a * num / den;
-    return static_cast<__int128>(a) * num / den;
-}
-
-// p + (q - p) x num / den, truncating toward zero; 32-bit wrapping values.
-int32_t Interpolate32(int32_t p, int32_t q, int64_t num, int64_t den)
-{
-    const __int128 d = MulDiv(SubWrap(q, p), num, den);
-    return AddWrap(p, static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(d))));
-}
-
-int64_t Interpolate64(int64_t p, int64_t q, int64_t num, int64_t den)
-{
-    return p + static_cast<int64_t>(MulDiv(q - p, num, den));
-}
-
-// One Sutherland-Hodgman pass against axis (0 x, 1 y) >= bound (lower) or
-// <= bound; the crossing of the edge from each corner to the next in
-// polygon order is interpolated from that corner. -1 when the output would
-// not fit.
-int ClipPass(const ClipVertex* in, int n, ClipVertex* out, int axis, int64_t bound, bool lower, bool gouraud)
-{
-    auto coordinate = [axis](const ClipVertex& c) { return axis == 0 ? c.x : c.y; };
-    auto inside = [&](const ClipVertex& c) { return lower ? coordinate(c) >= bound : coordinate(c) <= bound; };
-    int k = 0;
-    for (int i = 0; i < n; ++i) {
-        const ClipVertex& p = in[i];
-        const ClipVertex& q = in[(i + 1) % n];
-        const bool pin = inside(p), qin = inside(q);
-        if (pin) {
-            if (k >= kClipCapacity)
-                return -1;
-            out[k++] = p;
-        }
-        if (pin != qin) {
-            if (k >= kClipCapacity)
-                return -1;
-            const int64_t num = bound - coordinate(p);
-            const int64_t den = coordinate(q) - coordinate(p);
-            ClipVertex c;
-            if (axis == 0) {
-                c.x = bound;
-                c.y = Interpolate64(p.y, q.y, num, den);
-            } else {
-                c.y = bound;
-                c.x = Interpolate64(p.x, q.x, num, den);
-            }
-            c.u = Interpolate32(p.u, q.u, num, den);
-            c.v = Interpolate32(p.v, q.v, num, den);
-            c.light = gouraud ? Interpolate32(p.light, q.light, num, den) : p.light;
-            out[k++] = c;
-        }
-    }
-    return k;
-}
 
 // The edge from corner a to corner b over dy > 0 lines; x without its bias.
 // Without light the corners' lights are 0 and so are the light and its step.
@@ -528,13 +466,13 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
         ClipVertex bufferA[kClipCapacity], bufferB[kClipCapacity];
         for (int i = 0; i < n; ++i)
             bufferA[i] = {int64_t{work[i].x} * 256, int64_t{work[i].y} * 256, work[i].u, work[i].v, work[i].light};
-        int k = ClipPass(bufferA, n, bufferB, 0, 0, true, gouraud);
-        if (k > 0)
-            k = ClipPass(bufferB, k, bufferA, 1, 0, true, gouraud);
-        if (k > 0)
-            k = ClipPass(bufferA, k, bufferB, 0, int64_t{surface.width - 1} * 256, false, gouraud);
-        if (k > 0)
-            k = ClipPass(bufferB, k, bufferA, 1, int64_t{surface.height - 1} * 256, false, gouraud);
+        const int k = ClipToSurface(bufferA, bufferB, n, kClipCapacity, surface.width, surface.height,
+                                    [gouraud](ClipVertex& c, const ClipVertex& p, const ClipVertex& q, int64_t num,
+                                              int64_t den) {
+                                        c.u = ClipInterpolate32(p.u, q.u, num, den);
+                                        c.v = ClipInterpolate32(p.v, q.v, num, den);
+                                        c.light = gouraud ? ClipInterpolate32(p.light, q.light, num, den) : p.light;
+                                    });
         if (k <= 0)
             return 0;
         for (int i = 0; i < k; ++i)
