@@ -2,7 +2,6 @@
 
 #include "base/files/File.h"
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,55 +23,6 @@ bool EqualNoCase(const char* a, const char* b)
         if (x == 0)
             return true;
     }
-}
-
-bool IsSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
-    return 99;
-}
-
-// The signed conversion of the run-time (strtol) for a 32-bit long; radix 0
-// picks the radix from the prefix.
-std::int32_t ConvertLong(const char* text, int radix)
-{
-    const char* p = text;
-    while (IsSpace(*p))
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    if (radix == 0) {
-        if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && DigitValue(p[2]) < 16) {
-            radix = 16;
-            p += 2;
-        } else if (p[0] == '0') {
-            radix = 8;
-        } else {
-            radix = 10;
-        }
-    }
-    // The magnitude saturates just past what a 32-bit long can take.
-    const std::uint64_t limit = static_cast<std::uint64_t>(INT32_MAX) + 1;
-    std::uint64_t magnitude = 0;
-    for (int d; (d = DigitValue(*p)) < radix; ++p) {
-        magnitude = magnitude * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(d);
-        if (magnitude > limit)
-            magnitude = limit + 1;
-    }
-    if (negative)
-        return magnitude >= limit ? INT32_MIN : -static_cast<std::int32_t>(magnitude);
-    return magnitude > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(magnitude);
 }
 
 } // namespace
@@ -183,9 +133,13 @@ TextString DescriptionReader::NumberedKey(const char* stem, std::int32_t number)
     return key;
 }
 
+// The run-time's strtol on a 32-bit long, as the text class converts: radix 0
+// picks the radix from the prefix, out of range gives the 32-bit extreme.
 std::int32_t DescriptionReader::ToInteger(const char* text)
 {
-    return ConvertLong(text, 0);
+    std::int32_t value = 0;
+    TextString(text).ToInt(value, 0);
+    return value;
 }
 
 std::int32_t DescriptionReader::ToBoolean(const char* text)
@@ -194,5 +148,7 @@ std::int32_t DescriptionReader::ToBoolean(const char* text)
     for (const char* word : kWords)
         if (EqualNoCase(text, word))
             return 1;
-    return ConvertLong(text, 10) == 1 ? 1 : 0;
+    std::int32_t value = 0;
+    TextString(text).ToInt(value, 10);
+    return value == 1 ? 1 : 0;
 }
