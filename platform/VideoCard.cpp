@@ -342,18 +342,7 @@ void VideoCard::SetBiosMode(std::uint8_t number, bool keepMemory)
         textRows_ = number == 0x54 ? 43 : 25;
         charHeight_ = number == 0x54 ? 8 : 16;
     }
-    mode_ = m;
-    vbe_ = nullptr;
-    keepMemoryBit_ = keepMemory;
-    if (!keepMemory)
-        memory_->Clear();
-    windowA_ = windowB_ = 0;
-    displayStart_ = 0;
-    MapWindow();
-    LoadDefaultPalette();
-    ++modeSets_;
-    WriteBiosData();
-    machine_.NotePictureChange();
+    EnterMode(m, nullptr, keepMemory);
 }
 
 bool VideoCard::SetVbeMode(std::uint16_t number, bool linear, bool keepMemory)
@@ -388,20 +377,29 @@ bool VideoCard::SetVbeMode(std::uint16_t number, bool linear, bool keepMemory)
     m.bitsPerPixel = mode->bitsPerPixel;
     m.pitch = mode->Pitch();
     m.format = FormatOf(*mode);
+    EnterMode(m, mode, keepMemory);
+    return true;
+}
+
+// What every mode set does once the mode is known: memory cleared unless the
+// program asked to keep it, both windows and the display start at 0, the
+// default DAC loaded for the palette modes (direct colour leaves the DAC as
+// it is), and the BIOS data area brought up to date.
+void VideoCard::EnterMode(const ModeState& m, const CardMode* vbe, bool keepMemory)
+{
     mode_ = m;
-    vbe_ = mode;
+    vbe_ = vbe;
     keepMemoryBit_ = keepMemory;
     if (!keepMemory)
         memory_->Clear();
     windowA_ = windowB_ = 0;
     displayStart_ = 0;
     MapWindow();
-    if (mode->bitsPerPixel <= 8)
+    if (m.bitsPerPixel <= 8)
         LoadDefaultPalette();
     ++modeSets_;
     WriteBiosData();
     machine_.NotePictureChange();
-    return true;
 }
 
 // --- DAC and status --------------------------------------------------------------

@@ -232,6 +232,7 @@ private:
     void SaveRestoreState(DpmiRegisters& regs);
     void SetBiosMode(std::uint8_t mode, bool keepMemory);
     bool SetVbeMode(std::uint16_t number, bool linear, bool keepMemory);
+    void EnterMode(const ModeState& m, const CardMode* vbe, bool keepMemory);
     bool SetWindow(int window, std::uint32_t position);
     void MapWindow();
     void LoadDefaultPalette();
