@@ -2,6 +2,7 @@
 
 #include "platform/ConventionalMemory.h"
 #include "platform/LinearMemory.h"
+#include "platform/LittleEndian.h"
 #include "platform/Machine.h"
 #include "platform/Processor.h"
 
@@ -22,31 +23,6 @@ constexpr std::uint32_t kUnavailable = 0xFFFFFFFFu;
 // privilege level 3, from 0107h on in steps of 8.
 constexpr std::uint32_t kFirstSelector = 0x0107;
 constexpr std::uint32_t kSelectorStep = 8;
-
-void Put16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void Put32(std::uint8_t* p, std::uint32_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
-}
-
-std::uint16_t Get16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::uint32_t Get32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 } // namespace
 

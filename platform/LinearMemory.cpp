@@ -1,6 +1,7 @@
 #include "platform/LinearMemory.h"
 
 #include "platform/ConventionalMemory.h"
+#include "platform/LittleEndian.h"
 #include "platform/Processor.h"
 
 #include <algorithm>
@@ -101,8 +102,7 @@ std::uint32_t LinearMemory::ReadPhysical32(std::uint32_t physical) const
     const std::uint8_t* p = const_cast<LinearMemory*>(this)->PhysicalToHost(physical, 4);
     if (p == nullptr)
         return 0; // a table in memory that nothing backs reads as not present
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    return Get32(p);
 }
 
 LinearMemory::Walk LinearMemory::Translate(std::uint32_t linear, std::uint32_t length) const

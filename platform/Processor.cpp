@@ -3,6 +3,7 @@
 #include "platform/Console.h"
 #include "platform/ConventionalMemory.h"
 #include "platform/LinearMemory.h"
+#include "platform/LittleEndian.h"
 #include "platform/Machine.h"
 #include "platform/ProgramExit.h"
 
@@ -13,14 +14,6 @@
 namespace platform {
 
 namespace {
-
-void Put32(std::uint8_t* p, std::uint32_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
-}
 
 void UnhandledPageFault(ExceptionFrame& frame)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/ConventionalMemory.h"
 #include "platform/LinearMemory.h"
+#include "platform/LittleEndian.h"
 #include "platform/Machine.h"
 #include "platform/VideoMemory.h"
 
@@ -11,18 +12,6 @@
 namespace platform {
 
 namespace {
-
-void Put16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void Put32(std::uint8_t* p, std::uint32_t v)
-{
-    Put16(p, static_cast<std::uint16_t>(v));
-    Put16(p + 2, static_cast<std::uint16_t>(v >> 16));
-}
 
 std::uint32_t FarPointer(std::uint16_t segment, std::uint16_t offset)
 {
@@ -961,17 +950,15 @@ void VideoCard::SaveRestoreState(DpmiRegisters& regs)
     }
     // Restore: the mode first (memory kept), then what it reset.
     if (mask & 8) {
-        const std::uint16_t number = static_cast<std::uint16_t>(svga[0] | svga[1] << 8);
+        const std::uint16_t number = Get16(svga);
         if (svga[2] & 1)
             SetVbeMode(number, (svga[2] & 2) != 0, true);
         else
             SetBiosMode(static_cast<std::uint8_t>(number), true);
-        SetWindow(0, static_cast<std::uint32_t>(svga[3] | svga[4] << 8));
-        SetWindow(1, static_cast<std::uint32_t>(svga[5] | svga[6] << 8));
-        displayStart_ = static_cast<std::uint32_t>(svga[7] | svga[8] << 8 | svga[9] << 16) |
-                        static_cast<std::uint32_t>(svga[10]) << 24;
-        mode_.pitch = static_cast<std::uint32_t>(svga[11] | svga[12] << 8 | svga[13] << 16) |
-                      static_cast<std::uint32_t>(svga[14]) << 24;
+        SetWindow(0, Get16(svga + 3));
+        SetWindow(1, Get16(svga + 5));
+        displayStart_ = Get32(svga + 7);
+        mode_.pitch = Get32(svga + 11);
     }
     if (mask & 4) {
         for (int i = 0; i < kDacBytes; ++i)
