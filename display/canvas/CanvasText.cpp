@@ -30,13 +30,21 @@ const unsigned char* Bytes(const char* text)
 
 constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 
+// The text of a converted number: room for 32 binary digits, a sign and a
+// zero.
+struct Digits {
+    char text[40];
+};
+
 // Digits of an unsigned value in the radix; the empty text for a radix
-// outside 2..36. The buffer has room for 32 binary digits, a sign and a zero.
-void ConvertUnsigned(std::uint32_t value, std::int32_t radix, bool negative, char* out)
+// outside 2..36.
+Digits ConvertUnsigned(std::uint32_t value, std::int32_t radix, bool negative = false)
 {
+    Digits digits;
+    char* out = digits.text;
     if (radix < 2 || radix > 36) {
         out[0] = '\0';
-        return;
+        return digits;
     }
     char reversed[33];
     int n = 0;
@@ -50,18 +58,16 @@ void ConvertUnsigned(std::uint32_t value, std::int32_t radix, bool negative, cha
     while (n > 0)
         out[k++] = reversed[--n];
     out[k] = '\0';
+    return digits;
 }
 
 // Signed values: radix 10 writes a sign and the magnitude; any other radix
 // writes the 32-bit two's-complement pattern (-1 in radix 16 is ffffffff).
-void ConvertSigned(std::int32_t value, std::int32_t radix, char* out)
+Digits ConvertSigned(std::int32_t value, std::int32_t radix)
 {
-    if (radix == 10 && value < 0) {
-        const auto magnitude = static_cast<std::uint32_t>(-static_cast<std::int64_t>(value));
-        ConvertUnsigned(magnitude, radix, true, out);
-        return;
-    }
-    ConvertUnsigned(static_cast<std::uint32_t>(value), radix, false, out);
+    if (radix == 10 && value < 0)
+        return ConvertUnsigned(static_cast<std::uint32_t>(-static_cast<std::int64_t>(value)), radix, true);
+    return ConvertUnsigned(static_cast<std::uint32_t>(value), radix);
 }
 
 } // namespace
@@ -221,52 +227,38 @@ void Canvas::PrintConverted(const char* digits)
 
 void Canvas::PrintChar(std::int8_t value)
 {
-    char digits[40];
-    ConvertSigned(value, radix_, digits);
-    PrintConverted(digits);
+    PrintConverted(ConvertSigned(value, radix_).text);
 }
 
 void Canvas::PrintByte(std::uint8_t value)
 {
-    char digits[40];
-    ConvertUnsigned(value, radix_, false, digits);
-    PrintConverted(digits);
+    PrintConverted(ConvertUnsigned(value, radix_).text);
 }
 
 void Canvas::PrintShort(std::int16_t value)
 {
-    char digits[40];
-    ConvertSigned(value, radix_, digits);
-    PrintConverted(digits);
+    PrintConverted(ConvertSigned(value, radix_).text);
 }
 
 void Canvas::PrintUnsignedShort(std::uint16_t value)
 {
-    char digits[40];
-    ConvertUnsigned(value, radix_, false, digits);
-    PrintConverted(digits);
+    PrintConverted(ConvertUnsigned(value, radix_).text);
 }
 
 void Canvas::PrintInt(std::int32_t value)
 {
-    char digits[40];
-    ConvertSigned(value, radix_, digits);
-    PrintConverted(digits);
+    PrintConverted(ConvertSigned(value, radix_).text);
 }
 
 void Canvas::PrintUnsigned(std::uint32_t value)
 {
-    char digits[40];
-    ConvertUnsigned(value, radix_, false, digits);
-    PrintConverted(digits);
+    PrintConverted(ConvertUnsigned(value, radix_).text);
 }
 
 void Canvas::PrintHex(std::uint32_t value)
 {
-    char digits[40];
-    ConvertUnsigned(value, 16, false, digits);
     PutChar('x');
-    PrintText(digits);
+    PrintText(ConvertUnsigned(value, 16).text);
 }
 
 // Fixed-point printing: the value rounded to the nearest value with decimals

@@ -52,23 +52,11 @@ void Glyph_Rle::Draw(Canvas& canvas, std::int32_t x, std::int32_t y)
     image_.Draw(canvas, x, y);
 }
 
-void Glyph_Rle::CreateFromBuffer(const PixelBuffer& buffer, std::int32_t x, std::int32_t y, std::int32_t width,
-                                 std::int32_t height)
-{
-    image_.Encode(buffer, x, y, width, height);
-}
-
 void Glyph_Shape::Draw(Canvas& canvas, std::int32_t x, std::int32_t y)
 {
     if (background_ != Canvas::NoBackground)
         canvas.FillRect(x, y, Width(), Height(), background_);
     image_.DrawInColour(canvas, x, y, foreground_);
-}
-
-void Glyph_Shape::CreateFromBuffer(const PixelBuffer& buffer, std::int32_t x, std::int32_t y, std::int32_t width,
-                                   std::int32_t height)
-{
-    image_.Encode(buffer, x, y, width, height);
 }
 
 void Glyph_Shape16::Draw(Canvas& canvas, std::int32_t x, std::int32_t y)
@@ -78,21 +66,9 @@ void Glyph_Shape16::Draw(Canvas& canvas, std::int32_t x, std::int32_t y)
     image_.DrawInColour(canvas, x, y, foreground_);
 }
 
-void Glyph_Shape16::CreateFromBuffer(const PixelBuffer& buffer, std::int32_t x, std::int32_t y, std::int32_t width,
-                                     std::int32_t height)
-{
-    image_.Encode(buffer, x, y, width, height);
-}
-
 void Glyph_Rle16::Draw(Canvas& canvas, std::int32_t x, std::int32_t y)
 {
     if (background_ != Canvas::NoBackground)
         FillCell16(canvas, x, y, Width(), Height(), static_cast<std::uint32_t>(background_));
     image_.Draw(canvas, x, y);
-}
-
-void Glyph_Rle16::CreateFromBuffer(const PixelBuffer& buffer, std::int32_t x, std::int32_t y, std::int32_t width,
-                                   std::int32_t height)
-{
-    image_.Encode(buffer, x, y, width, height);
 }

@@ -49,50 +49,38 @@ protected:
     std::int32_t background_ = 0;
 };
 
-class Glyph_Rle : public Glyph {
+// The image of a glyph kind and the calls that only pass on to it.
+template <class ImageKind>
+class GlyphOf : public Glyph {
 public:
-    void Draw(Canvas& canvas, std::int32_t x, std::int32_t y) override;
     void CreateFromBuffer(const PixelBuffer& buffer, std::int32_t x, std::int32_t y, std::int32_t width,
-                          std::int32_t height) override;
+                          std::int32_t height) override
+    {
+        image_.Encode(buffer, x, y, width, height);
+    }
     Image& GetImage() override { return image_; }
     const Image& GetImage() const override { return image_; }
 
-private:
-    Image_Rle image_;
+protected:
+    ImageKind image_;
 };
 
-class Glyph_Shape : public Glyph {
+class Glyph_Rle : public GlyphOf<Image_Rle> {
 public:
     void Draw(Canvas& canvas, std::int32_t x, std::int32_t y) override;
-    void CreateFromBuffer(const PixelBuffer& buffer, std::int32_t x, std::int32_t y, std::int32_t width,
-                          std::int32_t height) override;
-    Image& GetImage() override { return image_; }
-    const Image& GetImage() const override { return image_; }
-
-private:
-    Image_Shape image_;
 };
 
-class Glyph_Shape16 : public Glyph {
+class Glyph_Shape : public GlyphOf<Image_Shape> {
 public:
     void Draw(Canvas& canvas, std::int32_t x, std::int32_t y) override;
-    void CreateFromBuffer(const PixelBuffer& buffer, std::int32_t x, std::int32_t y, std::int32_t width,
-                          std::int32_t height) override;
-    Image& GetImage() override { return image_; }
-    const Image& GetImage() const override { return image_; }
-
-private:
-    Image_Shape16 image_;
 };
 
-class Glyph_Rle16 : public Glyph {
+class Glyph_Shape16 : public GlyphOf<Image_Shape16> {
 public:
     void Draw(Canvas& canvas, std::int32_t x, std::int32_t y) override;
-    void CreateFromBuffer(const PixelBuffer& buffer, std::int32_t x, std::int32_t y, std::int32_t width,
-                          std::int32_t height) override;
-    Image& GetImage() override { return image_; }
-    const Image& GetImage() const override { return image_; }
+};
 
-private:
-    Image_Rle16 image_;
+class Glyph_Rle16 : public GlyphOf<Image_Rle16> {
+public:
+    void Draw(Canvas& canvas, std::int32_t x, std::int32_t y) override;
 };

@@ -95,7 +95,7 @@ void DrawRunLengthT(const std::uint8_t* data, std::int32_t width, std::int32_t h
     if (data == nullptr || !ClipImage(width, height, offsetX, offsetY, canvas, x, y, c))
         return;
     constexpr int unit = Sixteen ? 2 : 1;
-    constexpr int dataBytes = Kind == RunKind::Bytes8 ? 1 : Kind == RunKind::Pixels16 ? 2 : 0;
+    constexpr int dataBytes = imagecodec::DataBytes(Kind);
     const std::int64_t pitch = canvas.Pitch();
     const std::uint8_t* p = data;
     for (std::int32_t j = 0; j < c.clipTop; ++j)

@@ -72,6 +72,20 @@ struct SourceLine {
     }
 };
 
+// The encoded bytes as a counted block of exactly their size; null (size
+// left alone) when they do not fit a 32-bit size or the block cannot be had.
+std::uint8_t* ToBlock(const std::vector<std::uint8_t>& out, std::int32_t& size)
+{
+    if (out.size() > 0x7FFFFFFF)
+        return nullptr;
+    auto* block = static_cast<std::uint8_t*>(MemoryManager::Instance().Alloc(out.size()));
+    if (block == nullptr)
+        return nullptr;
+    std::memcpy(block, out.data(), out.size());
+    size = static_cast<std::int32_t>(out.size());
+    return block;
+}
+
 } // namespace
 
 std::uint8_t* EncodeRunLength(const PixelBuffer& buffer, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -117,14 +131,9 @@ std::uint8_t* EncodeRunLength(const PixelBuffer& buffer, std::int32_t x, std::in
                 pair(0, 0);
         }
     }
-    if (out.empty() || out.size() > 0x7FFFFFFF)
+    if (out.empty())
         return nullptr;
-    auto* block = static_cast<std::uint8_t*>(MemoryManager::Instance().Alloc(out.size()));
-    if (block == nullptr)
-        return nullptr;
-    std::memcpy(block, out.data(), out.size());
-    size = static_cast<std::int32_t>(out.size());
-    return block;
+    return ToBlock(out, size);
 }
 
 namespace {
@@ -251,14 +260,7 @@ std::uint8_t* EncodeCompiled(const PixelBuffer& buffer, std::int32_t x, std::int
             out.push_back(0xC3);
         }
     }
-    if (out.size() > 0x7FFFFFFF)
-        return nullptr;
-    auto* block = static_cast<std::uint8_t*>(MemoryManager::Instance().Alloc(out.size()));
-    if (block == nullptr)
-        return nullptr;
-    std::memcpy(block, out.data(), out.size());
-    size = static_cast<std::int32_t>(out.size());
-    return block;
+    return ToBlock(out, size);
 }
 
 } // namespace imagecodec

@@ -31,7 +31,7 @@ enum class RunKind {
 };
 
 // Bytes of pixel data per visible pixel.
-inline int DataBytes(RunKind kind)
+constexpr int DataBytes(RunKind kind)
 {
     return kind == RunKind::Bytes8 ? 1 : kind == RunKind::Pixels16 ? 2 : 0;
 }
