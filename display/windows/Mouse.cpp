@@ -119,6 +119,16 @@ void Mouse::DrawCursor()
     drawnBits_ = bits;
 }
 
+void Mouse::MoveCursorTo(std::int32_t x, std::int32_t y)
+{
+    EraseCursor();
+    x_ = x;
+    y_ = y;
+    if (exclusionActive_)
+        takenOff_ = CursorInExclusion();
+    DrawCursor();
+}
+
 void Mouse::ScreenCleared()
 {
     NestedInterruptsOff pair;
@@ -140,12 +150,7 @@ void Mouse::HandleDriverEvent()
     if ((mask & 1) != 0 && VideoDriver::Exists() && !VideoDriver::Instance().InBankedAccess()) {
         VideoDriver& video = VideoDriver::Instance();
         const int bank = video.CurrentBank();
-        EraseCursor();
-        x_ = driver.X() + hotX_;
-        y_ = driver.Y() + hotY_;
-        if (exclusionActive_)
-            takenOff_ = CursorInExclusion();
-        DrawCursor();
+        MoveCursorTo(driver.X() + hotX_, driver.Y() + hotY_);
         video.SetBank(bank);
     }
     if (mask & 0x02)
@@ -171,16 +176,6 @@ void Mouse::HandleDriverEvent()
 
 // --- main program ---------------------------------------------------------------------
 
-void Mouse::SetPositionUnderPair(std::int32_t x, std::int32_t y)
-{
-    EraseCursor();
-    x_ = x;
-    y_ = y;
-    if (exclusionActive_)
-        takenOff_ = CursorInExclusion();
-    DrawCursor();
-}
-
 void Mouse::Reset(std::int32_t x, std::int32_t y, std::int32_t xmin, std::int32_t ymin, std::int32_t xmax,
                   std::int32_t ymax)
 {
@@ -188,7 +183,7 @@ void Mouse::Reset(std::int32_t x, std::int32_t y, std::int32_t xmin, std::int32_
     driver.SetRange(xmin, ymin, xmax, ymax);
     driver.SetPosition(x, y);
     NestedInterruptsOff pair;
-    SetPositionUnderPair(x, y);
+    MoveCursorTo(x, y);
     left_ = driver.Left();
     right_ = driver.Right();
     middle_ = driver.Middle();
@@ -198,7 +193,7 @@ void Mouse::SetPosition(std::int32_t x, std::int32_t y)
 {
     MouseDriver::Instance().SetPosition(x, y);
     NestedInterruptsOff pair;
-    SetPositionUnderPair(x, y);
+    MoveCursorTo(x, y);
 }
 
 void Mouse::SetCursorImage(const char* name, std::int32_t hotX, std::int32_t hotY)
