@@ -67,6 +67,17 @@ Mouse::~Mouse()
     mm.Unlock(queue_.Items(), queue_.ItemsSize());
 }
 
+MouseEvent Mouse::CurrentState() const
+{
+    MouseEvent e;
+    e.x = x_;
+    e.y = y_;
+    e.left = left_;
+    e.middle = middle_;
+    e.right = right_;
+    return e;
+}
+
 Rect Mouse::CursorRect() const
 {
     const std::int32_t x = x_ - hotX_;
@@ -165,13 +176,7 @@ void Mouse::HandleDriverEvent()
         middle_ = 0;
     else if (mask & 0x40)
         middle_ = 1;
-    MouseEvent e;
-    e.x = x_;
-    e.y = y_;
-    e.left = left_;
-    e.middle = middle_;
-    e.right = right_;
-    queue_.Push(e);
+    queue_.Push(CurrentState());
 }
 
 // --- main program ---------------------------------------------------------------------
@@ -307,12 +312,7 @@ int Mouse::GetEvent(std::int32_t& x, std::int32_t& y, std::int32_t& left, std::i
                     std::int32_t& middle)
 {
     NestedInterruptsOff pair;
-    MouseEvent e;
-    e.x = x_;
-    e.y = y_;
-    e.left = left_;
-    e.middle = middle_;
-    e.right = right_;
+    MouseEvent e = CurrentState();
     const int taken = queue_.Pop(e);
     x = e.x;
     y = e.y;

@@ -125,6 +125,8 @@ public:
 private:
     void HandleDriverEvent();
     Rect CursorRect() const;
+    // The position and buttons as a queue record.
+    MouseEvent CurrentState() const;
     // Erase, new position, draw (taken off while it overlaps an active
     // exclusion); runs with interrupts off: inside the pair or at interrupt
     // time.
