@@ -67,6 +67,17 @@ Mouse::~Mouse()
     mm.Unlock(queue_.Items(), queue_.ItemsSize());
 }
 
+MouseEvent Mouse::CurrentState() const
+{
+    MouseEvent e;
+    e.x = x_;
+    e.y = y_;
+    e.left = left_;
+    e.middle = middle_;
+    e.right = right_;
+    return e;
+}
+
 Rect Mouse::CursorRect() const
 {
     const std::int32_t x = x_ - hotX_;
@@ -119,6 +130,16 @@ void Mouse::DrawCursor()
     drawnBits_ = bits;
 }
 
+void Mouse::MoveCursorTo(std::int32_t x, std::int32_t y)
+{
+    EraseCursor();
+    x_ = x;
+    y_ = y;
+    if (exclusionActive_)
+        takenOff_ = CursorInExclusion();
+    DrawCursor();
+}
+
 void Mouse::ScreenCleared()
 {
     NestedInterruptsOff pair;
@@ -140,12 +161,7 @@ void Mouse::HandleDriverEvent()
     if ((mask & 1) != 0 && VideoDriver::Exists() && !VideoDriver::Instance().InBankedAccess()) {
         VideoDriver& video = VideoDriver::Instance();
         const int bank = video.CurrentBank();
-        EraseCursor();
-        x_ = driver.X() + hotX_;
-        y_ = driver.Y() + hotY_;
-        if (exclusionActive_)
-            takenOff_ = CursorInExclusion();
-        DrawCursor();
+        MoveCursorTo(driver.X() + hotX_, driver.Y() + hotY_);
         video.SetBank(bank);
     }
     if (mask & 0x02)
@@ -160,26 +176,10 @@ void Mouse::HandleDriverEvent()
         middle_ = 0;
     else if (mask & 0x40)
         middle_ = 1;
-    MouseEvent e;
-    e.x = x_;
-    e.y = y_;
-    e.left = left_;
-    e.middle = middle_;
-    e.right = right_;
-    queue_.Push(e);
+    queue_.Push(CurrentState());
 }
 
 // --- main program ---------------------------------------------------------------------
-
-void Mouse::SetPositionUnderPair(std::int32_t x, std::int32_t y)
-{
-    EraseCursor();
-    x_ = x;
-    y_ = y;
-    if (exclusionActive_)
-        takenOff_ = CursorInExclusion();
-    DrawCursor();
-}
 
 void Mouse::Reset(std::int32_t x, std::int32_t y, std::int32_t xmin, std::int32_t ymin, std::int32_t xmax,
                   std::int32_t ymax)
@@ -188,7 +188,7 @@ void Mouse::Reset(std::int32_t x, std::int32_t y, std::int32_t xmin, std::int32_
     driver.SetRange(xmin, ymin, xmax, ymax);
     driver.SetPosition(x, y);
     NestedInterruptsOff pair;
-    SetPositionUnderPair(x, y);
+    MoveCursorTo(x, y);
     left_ = driver.Left();
     right_ = driver.Right();
     middle_ = driver.Middle();
@@ -198,7 +198,7 @@ void Mouse::SetPosition(std::int32_t x, std::int32_t y)
 {
     MouseDriver::Instance().SetPosition(x, y);
     NestedInterruptsOff pair;
-    SetPositionUnderPair(x, y);
+    MoveCursorTo(x, y);
 }
 
 void Mouse::SetCursorImage(const char* name, std::int32_t hotX, std::int32_t hotY)
@@ -312,12 +312,7 @@ int Mouse::GetEvent(std::int32_t& x, std::int32_t& y, std::int32_t& left, std::i
                     std::int32_t& middle)
 {
     NestedInterruptsOff pair;
-    MouseEvent e;
-    e.x = x_;
-    e.y = y_;
-    e.left = left_;
-    e.middle = middle_;
-    e.right = right_;
+    MouseEvent e = CurrentState();
     const int taken = queue_.Pop(e);
     x = e.x;
     y = e.y;

@@ -125,7 +125,12 @@ public:
 private:
     void HandleDriverEvent();
     Rect CursorRect() const;
-    void SetPositionUnderPair(std::int32_t x, std::int32_t y);
+    // The position and buttons as a queue record.
+    MouseEvent CurrentState() const;
+    // Erase, new position, draw (taken off while it overlaps an active
+    // exclusion); runs with interrupts off: inside the pair or at interrupt
+    // time.
+    void MoveCursorTo(std::int32_t x, std::int32_t y);
 
     std::int32_t x_ = 0;
     std::int32_t y_ = 0;

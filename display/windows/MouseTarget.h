@@ -41,3 +41,27 @@ public:
         ry = ry < 0 ? 0 : (ry > Height() ? Height() : ry);
     }
 };
+
+// Hands the mouse from the receiver that holds it (hovered) to the one under
+// the point (under); either may be null, the point is in the coordinates of
+// their container. The holder gets MouseLeave with the unclamped point; when
+// it lets go, under becomes the holder and gets MouseEnter with the clamped
+// point. When it keeps the mouse nothing changes. The window system hands
+// the mouse between windows this way, a window between its widgets.
+template <class Target>
+void HandOverMouse(Target*& hovered, Target* under, std::int32_t x, std::int32_t y)
+{
+    if (under == hovered)
+        return;
+    std::int32_t rx, ry;
+    if (hovered != nullptr) {
+        hovered->Relative(x, y, rx, ry);
+        if (!hovered->MouseLeave(rx, ry))
+            return; // the holder keeps the mouse
+    }
+    hovered = under;
+    if (under != nullptr) {
+        under->Clamped(x, y, rx, ry);
+        under->MouseEnter(rx, ry);
+    }
+}

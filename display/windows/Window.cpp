@@ -261,29 +261,14 @@ void Window::MouseMove(std::int32_t x, std::int32_t y)
 {
     lastX_ = x;
     lastY_ = y;
-    std::int32_t rx, ry;
     Widget* under = WidgetUnder(x, y);
-    if (hovered_ != nullptr) {
-        if (under == hovered_) {
-            hovered_->Clamped(x, y, rx, ry);
-            hovered_->MouseMove(rx, ry);
-            return;
-        }
-        hovered_->Relative(x, y, rx, ry);
-        if (!hovered_->MouseLeave(rx, ry))
-            return; // the widget keeps the mouse
-        hovered_ = under;
-        if (under != nullptr) {
-            under->Clamped(x, y, rx, ry);
-            under->MouseEnter(rx, ry);
-        }
+    if (hovered_ != nullptr && under == hovered_) {
+        std::int32_t rx, ry;
+        hovered_->Clamped(x, y, rx, ry);
+        hovered_->MouseMove(rx, ry);
         return;
     }
-    if (under != nullptr) {
-        hovered_ = under;
-        under->Clamped(x, y, rx, ry);
-        under->MouseEnter(rx, ry);
-    }
+    HandOverMouse(hovered_, under, x, y);
 }
 
 int Window::MouseLeave(std::int32_t x, std::int32_t y)

@@ -104,29 +104,6 @@ int WindowSystem::SetVideoMode(std::int32_t mode)
     return 1;
 }
 
-void WindowSystem::Hover(Window* under, std::int32_t x, std::int32_t y)
-{
-    std::int32_t rx, ry;
-    if (hovered_ != nullptr) {
-        if (under == hovered_)
-            return;
-        hovered_->Relative(x, y, rx, ry);
-        if (!hovered_->MouseLeave(rx, ry))
-            return; // the window keeps the mouse
-        hovered_ = under;
-        if (under != nullptr) {
-            under->Clamped(x, y, rx, ry);
-            under->MouseEnter(rx, ry);
-        }
-        return;
-    }
-    if (under != nullptr) {
-        hovered_ = under;
-        under->Clamped(x, y, rx, ry);
-        under->MouseEnter(rx, ry);
-    }
-}
-
 void WindowSystem::AddWindow(Window* window)
 {
     if (window == nullptr || window->owner_ != nullptr)
@@ -146,7 +123,7 @@ void WindowSystem::AddWindow(Window* window)
         x = driver.X();
         y = driver.Y();
     }
-    Hover(WindowAt(x, y), x, y);
+    HandOverMouse(hovered_, WindowAt(x, y), x, y);
 }
 
 void WindowSystem::RemoveWindow(Window* window)
@@ -234,7 +211,7 @@ void WindowSystem::ProcessEvents()
         mouse_->GetEvent(x, y, left, right, middle);
     } while (left == left_ && right == right_ && middle == middle_ && mouse_->HasEvents());
 
-    Hover(WindowAt(x, y), x, y);
+    HandOverMouse(hovered_, WindowAt(x, y), x, y);
     if (hovered_ == nullptr)
         return;
     if (x != lastX_ || y != lastY_) {

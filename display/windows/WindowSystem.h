@@ -84,9 +84,6 @@ private:
     friend class Window;
     // Takes a window that is being destroyed out of the lists (no redraw).
     void Forget(Window* window);
-    // Moves the hover to the window under the screen point (the rule of
-    // AddWindow and of the pump).
-    void Hover(Window* under, std::int32_t x, std::int32_t y);
 
     std::int32_t mode_ = 0;
     Mouse* mouse_ = nullptr;

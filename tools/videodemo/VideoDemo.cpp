@@ -24,11 +24,10 @@
 
 namespace {
 
-void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+void WriteFile(const std::filesystem::path& path, const fixturegen::LeWriter& writer)
 {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    writer.SaveTo(path.string());
 }
 
 std::uint16_t Rgb565(int r, int g, int b)
@@ -68,10 +67,10 @@ bool WriteCapture(const std::string& name, const std::vector<std::uint32_t>& pix
 void WriteVideoDemoFixtures()
 {
     using namespace fixturegen;
-    WriteFile("gfx/fnt/std1.fnt", BlockFontFile(TagFontShape16, 32, 96).Data());
+    WriteFile("gfx/fnt/std1.fnt", BlockFontFile(TagFontShape16, 32, 96));
     const Picture16 picture = MakePicture16(48, 32, 1234);
     WriteFile("gfx/img/demo.img",
-              ImageFile(TagImageRle16, picture.width, picture.height, 0, 0, RunLengthData16(picture)).Data());
+              ImageFile(TagImageRle16, picture.width, picture.height, 0, 0, RunLengthData16(picture)));
 }
 
 void DrawVideoDemo(Canvas& canvas)

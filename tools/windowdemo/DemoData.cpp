@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cctype>
-#include <fstream>
 #include <map>
 
 namespace windowdemo {
@@ -57,9 +56,7 @@ Rows GlyphRows(char c)
 void Write(const std::filesystem::path& path, const fixturegen::LeWriter& writer)
 {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    const auto& bytes = writer.Data();
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    writer.SaveTo(path.string());
 }
 
 // The shape font of the printable ASCII codes 32..126.
