@@ -73,68 +73,38 @@ void Vector::GetDirectionRadians(float& h, float& p) const
 
 namespace {
 
-// Rz(h): [c, -s, 0], [s, c, 0], [0, 0, 1]
-inline void ApplyZ(float& x, float& y, const Angle& h)
+// One axis rotation on the pair (a, b) of the two components it mixes:
+// a' = a c - b s, b' = a s + b c. Rz(h) turns (x, y), Rx(p) turns (y, z) and
+// Ry(r) turns (x, z); all three matrices have this form on their pair.
+inline void RotatePair(float& a, float& b, const Angle& t)
 {
-    float nx = 0.0f, ny = 0.0f;
-    if (x != 0.0f) {
-        nx = x * h.cosine;
-        ny = x * h.sine;
+    float na = 0.0f, nb = 0.0f;
+    if (a != 0.0f) {
+        na = a * t.cosine;
+        nb = a * t.sine;
     }
-    if (y != 0.0f) {
-        nx += y * h.negSine;
-        ny += y * h.cosine;
+    if (b != 0.0f) {
+        na += b * t.negSine;
+        nb += b * t.cosine;
     }
-    x = nx;
-    y = ny;
-}
-
-// Rx(p): [1, 0, 0], [0, c, -s], [0, s, c]
-inline void ApplyX(float& y, float& z, const Angle& p)
-{
-    float ny = 0.0f, nz = 0.0f;
-    if (y != 0.0f) {
-        ny = y * p.cosine;
-        nz = y * p.sine;
-    }
-    if (z != 0.0f) {
-        ny += z * p.negSine;
-        nz += z * p.cosine;
-    }
-    y = ny;
-    z = nz;
-}
-
-// Ry(r): [c, 0, -s], [0, 1, 0], [s, 0, c]
-inline void ApplyY(float& x, float& z, const Angle& r)
-{
-    float nx = 0.0f, nz = 0.0f;
-    if (x != 0.0f) {
-        nx = x * r.cosine;
-        nz = x * r.sine;
-    }
-    if (z != 0.0f) {
-        nx += z * r.negSine;
-        nz += z * r.cosine;
-    }
-    x = nx;
-    z = nz;
+    a = na;
+    b = nb;
 }
 
 } // namespace
 
 void Vector::Rotate(const Angle& h, const Angle& p, const Angle& r)
 {
-    ApplyY(x, z, r);
-    ApplyX(y, z, p);
-    ApplyZ(x, y, h);
+    RotatePair(x, z, r);
+    RotatePair(y, z, p);
+    RotatePair(x, y, h);
 }
 
 void Vector::RotateReverse(const Angle& h, const Angle& p, const Angle& r)
 {
-    ApplyZ(x, y, h);
-    ApplyX(y, z, p);
-    ApplyY(x, z, r);
+    RotatePair(x, y, h);
+    RotatePair(y, z, p);
+    RotatePair(x, z, r);
 }
 
 void Vector::Dump(const char* label) const

@@ -70,7 +70,7 @@ struct ModelOptions {
     bool trailingBlocks = true;       // the four blocks of 4, 5, 6, 7
 };
 
-// The four draw orders of the spec's patches (indices), as the system
+// The four draw orders of the model's patches (indices), as the system
 // computes them.
 std::vector<std::vector<int32_t>> ModelDrawOrders(const ModelSpec& spec);
 // The radius the system computes from the positions.
