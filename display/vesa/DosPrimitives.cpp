@@ -1,5 +1,6 @@
 #include "display/vesa/DosPrimitives.h"
 
+#include "platform/Cpu.h"
 #include "platform/DpmiHost.h"
 #include "platform/Machine.h"
 #include "platform/Processor.h"
@@ -225,6 +226,16 @@ void* AllocateBlock(std::size_t size)
 void FreeBlock(void* block)
 {
     std::free(block);
+}
+
+void WaitRetraceStart()
+{
+    constexpr int ReadLimit = 1 << 22;
+    int reads = 0;
+    while ((platform::PortIn8(0x3DA) & 0x08) != 0 && ++reads < ReadLimit) {
+    }
+    while ((platform::PortIn8(0x3DA) & 0x08) == 0 && ++reads < ReadLimit) {
+    }
 }
 
 void ResetDosPrimitives()

@@ -100,6 +100,11 @@ int AddExitCallback(ExitCallback routine);
 void RunExitCallbacks();
 int ExitCallbackCount();
 
+// Waits for the start of the next vertical retrace (port 3DAh bit 3: out
+// of any retrace under way, then into the next). The reads are bounded, so
+// that a card without the port cannot hang the program.
+void WaitRetraceStart();
+
 // The run-time allocator, for the paged window.
 void* AllocateBlock(std::size_t size);
 void FreeBlock(void* block);

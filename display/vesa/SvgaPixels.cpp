@@ -1,5 +1,6 @@
 #include "display/vesa/SvgaPixels.h"
 
+#include "display/vesa/DosPrimitives.h"
 #include "display/vesa/DpmiServices.h"
 #include "display/vesa/VesaBios.h"
 #include "display/vesa/VirtualLfb.h"
@@ -273,12 +274,8 @@ void SvgaSetVisualPage(int page, int wait)
 
 void SvgaLoadDac(int first, int count, const std::uint8_t* table, int wait)
 {
-    if (wait) {
-        while (platform::PortIn8(0x3DA) & 8) {
-        }
-        while (!(platform::PortIn8(0x3DA) & 8)) {
-        }
-    }
+    if (wait)
+        WaitRetraceStart();
     platform::PortOut8(0x3C8, static_cast<std::uint8_t>(first));
     for (int i = 0; i < count; ++i) {
         platform::PortOut8(0x3C9, table[4 * i + 2]);

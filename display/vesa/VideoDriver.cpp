@@ -6,6 +6,7 @@
 #include "display/canvas/Palette.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/canvas/SpanRecordList.h"
+#include "display/vesa/DosPrimitives.h"
 #include "display/vesa/RowConverters.h"
 #include "display/vesa/VesaBios.h"
 #include "platform/Cpu.h"
@@ -766,15 +767,8 @@ void VideoDriver::SetDisplayStart(int x, int y)
 
 void VideoDriver::WaitRetrace()
 {
-    // Port 3DAh bit 3: the vertical retrace. The card's beam moves with the
-    // machine's time; the reads are bounded all the same, so that a card
-    // without the port cannot hang the program.
-    constexpr int ReadLimit = 1 << 22;
-    int reads = 0;
-    while ((platform::PortIn8(0x3DA) & 0x08) != 0 && ++reads < ReadLimit) {
-    }
-    while ((platform::PortIn8(0x3DA) & 0x08) == 0 && ++reads < ReadLimit) {
-    }
+    // The card's beam moves with the machine's time.
+    WaitRetraceStart();
     platform::Machine::Instance().NoteVerticalRetrace();
 }
 

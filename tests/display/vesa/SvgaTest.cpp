@@ -213,6 +213,21 @@ TEST_F(SvgaTest, ColoursTextAndThePalette)
     EXPECT_EQ(SvgaPackColour(0, 255, 0), 0x07E0u);
 }
 
+// A card that does not answer on the input status port: the retrace wait
+// gives up after its bounded reads and the DAC is loaded all the same.
+TEST_F(SvgaTest, DacLoadWithTheWaitEndsWithoutTheStatusPort)
+{
+    UseCard(Named("banked64"));
+    platform::PortBus& ports = TheMachine().Ports();
+    platform::PortDevice* card = ports.Owner(platform::VideoCard::InputStatusPort);
+    ports.Release(platform::VideoCard::InputStatusPort, 1);
+    std::vector<std::uint8_t> table = {5, 6, 7, 0};
+    SvgaLoadDac(3, 1, table.data(), 1);
+    ports.Claim(platform::VideoCard::InputStatusPort, 1, card);
+    EXPECT_EQ(Card().DacEntry(3)[0], 7);
+    EXPECT_EQ(Card().DacEntry(3)[2], 5);
+}
+
 TEST_F(SvgaTest, PaletteChunksWaitForTheRetraceUnlessOnePiece)
 {
     for (const char* card : {"vbe2", "banked64"}) {
