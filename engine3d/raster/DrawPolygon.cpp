@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "display/canvas/SpanMask.h"
+#include "engine3d/raster/EdgeValues.h"
 #include "engine3d/raster/PainterSpans.h"
 #include "engine3d/raster/PolygonClip.h"
 #include "engine3d/raster/PolygonStep.h"
@@ -17,6 +18,8 @@
 static_assert(std::endian::native == std::endian::little, "16-bit pixels are stored in host order");
 
 namespace {
+
+using namespace edgevalues;
 
 constexpr int kClipCapacity = 2 * (kDrawPolygonMaxCorners + 4);
 
@@ -132,22 +135,6 @@ int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY, bo
     steps[count + 1].lineCount = 0;
     steps[count + 1].flags = kStepEnd;
     return count;
-}
-
-// The values of an edge on one line: x, u, v and light, all 16.16, side by
-// side (one add steps all four; the adds wrap like the 32-bit registers).
-typedef uint32_t EdgeValues __attribute__((vector_size(16)));
-typedef int32_t SignedValues __attribute__((vector_size(16)));
-
-[[gnu::always_inline]] inline int32_t X(const EdgeValues& e) { return static_cast<int32_t>(e[0]); }
-[[gnu::always_inline]] inline int32_t U(const EdgeValues& e) { return static_cast<int32_t>(e[1]); }
-[[gnu::always_inline]] inline int32_t V(const EdgeValues& e) { return static_cast<int32_t>(e[2]); }
-[[gnu::always_inline]] inline int32_t Light(const EdgeValues& e) { return static_cast<int32_t>(e[3]); }
-
-// Each step shifted right by one (arithmetic, the half step).
-[[gnu::always_inline]] inline EdgeValues Half(const EdgeValues& step)
-{
-    return reinterpret_cast<EdgeValues>(reinterpret_cast<SignedValues>(step) >> 1);
 }
 
 // Runs the steps, calling span(y, left, right) for each line from topY on
