@@ -14,125 +14,19 @@ namespace {
 
 constexpr int kClipCorners = 48;
 
-struct Corner {
-    int32_t x, y, light;
-};
-
 struct ClipCorner {
     int64_t x, y;  // 24.8
     int32_t light;
 };
 
-struct ColourEdge {
-    int32_t x = 0, xStep = 0, light = 0, lightStep = 0;
-};
-
-struct ColourStep {
-    int32_t lineCount = 0;
-    ColourEdge left, right;
-    uint8_t flags = 0;
-};
-
-// The edge from a to b: x step (b.x - a.x) x R(dy) >> 14 plus 1 when
-// negative, light step (b.light - a.light) x R(dy) >> 30 plus 2 when
-// negative; the start x with its edge's bias in the fraction (a right edge
-// one pixel further).
-ColourEdge MakeEdge(const Corner& a, const Corner& b, bool right, uint16_t bias)
-{
-    const int32_t r = SignedReciprocal(b.y - a.y);
-    ColourEdge e;
-    e.xStep = ScaleStep(b.x - a.x, r, 14);
-    if (e.xStep < 0)
-        e.xStep += 1;
-    e.lightStep = ScaleStep(SubWrap(b.light, a.light), r, 30);
-    if (e.lightStep < 0)
-        e.lightStep += 2;
-    e.x = static_cast<int32_t>((static_cast<uint32_t>(a.x + (right ? 1 : 0)) << 16) | bias);
-    e.light = a.light;
-    return e;
-}
-
-// The steps from the top down; the number of steps, or -1 when the polygon
-// needs more than the working area holds.
-int MakeSteps(const Corner* c, int n, ColourStep* steps, int32_t& topY, uint16_t leftBias, uint16_t rightBias)
-{
-    int tl = 0, tr = 0;
-    for (int i = 1; i < n; ++i) {
-        if (c[i].y < c[tl].y || (c[i].y == c[tl].y && c[i].x < c[tl].x))
-            tl = i;
-        if (c[i].y < c[tr].y || (c[i].y == c[tr].y && c[i].x > c[tr].x))
-            tr = i;
-    }
-    topY = c[tl].y;
-    int lEnd = tl, rEnd = tr;
-    int32_t y = topY;
-    bool needLeft = true, needRight = true;
-    ColourEdge left, right;
-    int count = 0;
-    for (;;) {
-        uint8_t flags = 0;
-        bool met = false;
-        if (needRight) {
-            int a = rEnd, b = (a + 1) % n;
-            for (int guard = 0; c[b].y == c[a].y && !met; ++guard) {
-                if (b == lEnd || guard >= n)
-                    met = true;
-                a = b;
-                b = (b + 1) % n;
-            }
-            if (met || c[b].y < c[a].y)
-                break;
-            right = MakeEdge(c[a], c[b], true, rightBias);
-            rEnd = b;
-            flags |= kStepNewRight | (right.xStep >= 0 ? kStepRightOutward : 0);
-        }
-        if (needLeft) {
-            int a = lEnd, b = (a + n - 1) % n;
-            for (int guard = 0; c[b].y == c[a].y && !met; ++guard) {
-                if (b == rEnd || guard >= n)
-                    met = true;
-                a = b;
-                b = (b + n - 1) % n;
-            }
-            if (met || c[b].y < c[a].y)
-                break;
-            left = MakeEdge(c[a], c[b], false, leftBias);
-            lEnd = b;
-            flags |= kStepNewLeft | (left.xStep < 0 ? kStepLeftOutward : 0);
-        }
-        if (count == kColourPolygonMaxSteps)
-            return -1;
-        ColourStep& s = steps[count++];
-        s.lineCount = std::min(c[lEnd].y, c[rEnd].y) - y;
-        s.left = left;
-        s.right = right;
-        s.flags = flags;
-        y += s.lineCount;
-        if (lEnd == rEnd)
-            break;
-        needLeft = c[lEnd].y == y;
-        needRight = c[rEnd].y == y;
-    }
-    if (count == 0) {
-        steps[0] = ColourStep();
-        steps[0].flags = kStepEmpty;
-        return 0;
-    }
-    steps[count] = ColourStep();
-    steps[count].lineCount = 1;
-    steps[count].flags = kStepClosing;
-    steps[count + 1] = ColourStep();
-    steps[count + 1].flags = kStepEnd;
-    return count;
-}
-
 struct Live {
     int32_t x, light, startX, startLight, xStep, lightStep;
     bool outward, fresh;
 
-    void Load(const ColourEdge& e, bool right)
+    // The start x takes its edge's bias in the fraction.
+    void Load(const PolygonEdge& e, uint16_t bias, bool right)
     {
-        startX = e.x;
+        startX = static_cast<int32_t>(static_cast<uint32_t>(e.x) | bias);
         startLight = e.light;
         xStep = e.xStep;
         lightStep = e.lightStep;
@@ -210,12 +104,12 @@ int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& blo
         surface.mask->Height() < linesUsed)
         return 0;
 
-    Corner work[kClipCorners];
+    StepCorner work[kClipCorners];
     int count = n;
     int all = 0xFF, any = 0;
     for (int i = 0; i < n; ++i) {
         const ScreenPoint& p = points[block.corners[i].vertex];
-        work[i] = {p.x, p.y, block.corners[i].light};
+        work[i] = {p.x, p.y, 0, 0, block.corners[i].light};
         const int code = (p.x < 0 ? 1 : 0) | (p.x >= surface.width ? 2 : 0) | (p.y < 0 ? 4 : 0) |
                          (p.y >= surface.height ? 8 : 0);
         all &= code;
@@ -245,13 +139,13 @@ int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& blo
         if (k <= 0)
             return 0;
         for (int i = 0; i < k; ++i)
-            work[i] = {static_cast<int32_t>(a[i].x >> 8), static_cast<int32_t>(a[i].y >> 8), a[i].light};
+            work[i] = {static_cast<int32_t>(a[i].x >> 8), static_cast<int32_t>(a[i].y >> 8), 0, 0, a[i].light};
         count = k;
     }
 
-    ColourStep steps[kColourPolygonMaxSteps + 2];
+    PolygonStep steps[kColourPolygonMaxSteps + 2];  // written before they are read
     int32_t topY = 0;
-    const int stepCount = MakeSteps(work, count, steps, topY, state.leftEdgeBias, state.rightEdgeBias);
+    const int stepCount = BuildPolygonSteps(work, count, steps, kColourPolygonMaxSteps, topY, true);
     if (stepCount < 0)
         return 0;
     if (stepCount == 0)
@@ -307,7 +201,7 @@ int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& blo
 
     Live left{}, right{};
     int32_t y = topY;
-    for (const ColourStep* s = steps;; ++s) {
+    for (const PolygonStep* s = steps;; ++s) {
         if (s->flags & kStepEnd)
             break;
         if (s->flags == kStepClosing) {
@@ -317,11 +211,11 @@ int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& blo
             break;
         }
         if (s->flags & kStepNewLeft)
-            left.Load(s->left, false);
+            left.Load(s->left, state.leftEdgeBias, false);
         else
             left.fresh = false;
         if (s->flags & kStepNewRight)
-            right.Load(s->right, true);
+            right.Load(s->right, state.rightEdgeBias, true);
         else
             right.fresh = false;
         for (int32_t k = 0; k < s->lineCount; ++k) {

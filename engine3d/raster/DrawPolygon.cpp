@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "display/canvas/SpanMask.h"
+#include "engine3d/raster/EdgeValues.h"
 #include "engine3d/raster/PainterSpans.h"
 #include "engine3d/raster/PolygonClip.h"
 #include "engine3d/raster/PolygonStep.h"
@@ -18,137 +19,14 @@ static_assert(std::endian::native == std::endian::little, "16-bit pixels are sto
 
 namespace {
 
-constexpr int kClipCapacity = 2 * (kDrawPolygonMaxCorners + 4);
+using namespace edgevalues;
 
-struct WorkCorner {
-    int32_t x, y, u, v, light;
-};
+constexpr int kClipCapacity = 2 * (kDrawPolygonMaxCorners + 4);
 
 struct ClipVertex {
     int64_t x, y;  // 24.8
     int32_t u, v, light;
 };
-
-// The edge from corner a to corner b over dy > 0 lines; x without its bias.
-// Without light the corners' lights are 0 and so are the light and its step.
-[[gnu::always_inline]] inline void MakeEdge(const WorkCorner& a, const WorkCorner& b, bool right, bool light,
-                                            const int32_t* reciprocal, PolygonEdge& e)
-{
-    const int32_t r = reciprocal[b.y - a.y];
-    const int32_t xStep = ScaleStep(b.x - a.x, r, 14);
-    const int32_t uStep = ScaleStep(SubWrap(b.u, a.u), r, 30);
-    const int32_t vStep = ScaleStep(SubWrap(b.v, a.v), r, 30);
-    e.xStep = xStep < 0 ? xStep + 1 : xStep;
-    e.uStep = uStep < 0 ? uStep + 1 : uStep;
-    e.vStep = vStep < 0 ? vStep + 1 : vStep;
-    if (light) {
-        const int32_t lightStep = ScaleStep(SubWrap(b.light, a.light), r, 30);
-        e.lightStep = lightStep < 0 ? lightStep + 2 : lightStep;
-        e.light = a.light;
-    } else {
-        e.lightStep = 0;
-        e.light = 0;
-    }
-    e.x = static_cast<int32_t>(static_cast<uint32_t>(a.x + (right ? 1 : 0)) << 16);
-    e.u = a.u;
-    e.v = a.v;
-}
-
-// Walks the left chain (decreasing corner indices) and the right chain
-// (increasing) down from the top and writes the step records with their
-// closing and end records (of which only the line count and the flags are
-// read). Answers the number of steps, or -1 when the polygon needs more
-// steps than the list holds.
-int BuildSteps(const WorkCorner* c, int n, PolygonStep* steps, int32_t& topY, bool light)
-{
-    const int32_t* reciprocal = GetSignedReciprocalTable();
-    int tl = 0, tr = 0;
-    for (int i = 1; i < n; ++i) {
-        if (c[i].y < c[tl].y || (c[i].y == c[tl].y && c[i].x < c[tl].x))
-            tl = i;
-        if (c[i].y < c[tr].y || (c[i].y == c[tr].y && c[i].x > c[tr].x))
-            tr = i;
-    }
-    topY = c[tl].y;
-    auto next = [n](int i) { return i + 1 == n ? 0 : i + 1; };
-    auto prev = [n](int i) { return i == 0 ? n - 1 : i - 1; };
-
-    int lEnd = tl, rEnd = tr;
-    int32_t y = topY;
-    bool needLeft = true, needRight = true;
-    PolygonEdge left, right;  // both made by the first step, before they are stored
-    int count = 0;
-    for (;;) {
-        uint8_t flags = 0;
-        bool stop = false;
-        if (needRight) {
-            int a = rEnd, b = next(a);
-            for (int guard = 0; c[b].y == c[a].y && !stop; ++guard) {
-                if (b == lEnd || guard >= n)
-                    stop = true;
-                a = b;
-                b = next(b);
-            }
-            if (stop || c[b].y < c[a].y)
-                break;
-            MakeEdge(c[a], c[b], true, light, reciprocal, right);
-            rEnd = b;
-            flags |= kStepNewRight | (right.xStep >= 0 ? kStepRightOutward : 0);
-        }
-        if (needLeft) {
-            int a = lEnd, b = prev(a);
-            for (int guard = 0; c[b].y == c[a].y && !stop; ++guard) {
-                if (b == rEnd || guard >= n)
-                    stop = true;
-                a = b;
-                b = prev(b);
-            }
-            if (stop || c[b].y < c[a].y)
-                break;
-            MakeEdge(c[a], c[b], false, light, reciprocal, left);
-            lEnd = b;
-            flags |= kStepNewLeft | (left.xStep < 0 ? kStepLeftOutward : 0);
-        }
-        if (count == kDrawPolygonMaxSteps)
-            return -1;
-        PolygonStep& s = steps[count++];
-        s.lineCount = std::min(c[lEnd].y, c[rEnd].y) - y;
-        s.left = left;
-        s.right = right;
-        s.flags = flags;
-        y += s.lineCount;
-        if (lEnd == rEnd)
-            break;
-        needLeft = c[lEnd].y == y;
-        needRight = c[rEnd].y == y;
-    }
-    if (count == 0) {
-        steps[0].lineCount = 0;
-        steps[0].flags = kStepEmpty;
-        return 0;
-    }
-    steps[count].lineCount = 1;
-    steps[count].flags = kStepClosing;
-    steps[count + 1].lineCount = 0;
-    steps[count + 1].flags = kStepEnd;
-    return count;
-}
-
-// The values of an edge on one line: x, u, v and light, all 16.16, side by
-// side (one add steps all four; the adds wrap like the 32-bit registers).
-typedef uint32_t EdgeValues __attribute__((vector_size(16)));
-typedef int32_t SignedValues __attribute__((vector_size(16)));
-
-[[gnu::always_inline]] inline int32_t X(const EdgeValues& e) { return static_cast<int32_t>(e[0]); }
-[[gnu::always_inline]] inline int32_t U(const EdgeValues& e) { return static_cast<int32_t>(e[1]); }
-[[gnu::always_inline]] inline int32_t V(const EdgeValues& e) { return static_cast<int32_t>(e[2]); }
-[[gnu::always_inline]] inline int32_t Light(const EdgeValues& e) { return static_cast<int32_t>(e[3]); }
-
-// Each step shifted right by one (arithmetic, the half step).
-[[gnu::always_inline]] inline EdgeValues Half(const EdgeValues& step)
-{
-    return reinterpret_cast<EdgeValues>(reinterpret_cast<SignedValues>(step) >> 1);
-}
 
 // Runs the steps, calling span(y, left, right) for each line from topY on
 // with the edges' values (the light is stepped too; the flat families do
@@ -423,7 +301,7 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
         return 0;
 
     const bool gouraud = coverage && tb->kind != 4 && state.shadingMode == 2;
-    WorkCorner work[kClipCapacity];
+    StepCorner work[kClipCapacity];
     int count = n;
     int outAll = 0xFF, outAny = 0;
     // Every coordinate within +-2^28: the area fits 64 bits.
@@ -453,8 +331,8 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
     } else {
         __int128 area = 0;
         for (int i = 0; i < n; ++i) {
-            const WorkCorner& a = work[i];
-            const WorkCorner& b = work[(i + 1) % n];
+            const StepCorner& a = work[i];
+            const StepCorner& b = work[(i + 1) % n];
             area += static_cast<__int128>(a.x) * b.y - static_cast<__int128>(b.x) * a.y;
         }
         clockwise = area >= 0;
@@ -483,7 +361,7 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
 
     PolygonStep steps[kDrawPolygonMaxSteps + 2];  // written before they are read
     int32_t topY = 0;
-    const int stepCount = BuildSteps(work, count, steps, topY, gouraud);
+    const int stepCount = BuildPolygonSteps(work, count, steps, kDrawPolygonMaxSteps, topY, gouraud);
     if (stepCount < 0)
         return 0;
     if (stepCount == 0)

@@ -29,6 +29,21 @@ constexpr uint8_t kStepClosing = 0x00;
 constexpr uint8_t kStepEnd = 0x40;
 constexpr uint8_t kStepEmpty = 0x44;
 
+// A corner of a polygon on the screen: x and y in pixels, u, v and light
+// 16.16 (u and v 0 for untextured polygons).
+struct StepCorner {
+    int32_t x, y, u, v, light;
+};
+
+// Walks the left chain (decreasing corner indices) and the right chain
+// (increasing) of the n corners down from the top and writes the step
+// records with their closing and end records (of which only the line count
+// and the flags are read): steps needs room for maxSteps + 2 records. The
+// edges' x carry no bias; without light the edges' light and its step are
+// 0. Answers the number of steps (0: an empty list, nothing to draw), or -1
+// when the polygon needs more than maxSteps steps.
+int BuildPolygonSteps(const StepCorner* corners, int n, PolygonStep* steps, int maxSteps, int32_t& topY, bool light);
+
 // Wrapping 32-bit addition of fixed-point values.
 inline int32_t AddWrap(int32_t a, int32_t b)
 {

@@ -6,6 +6,7 @@
 
 #include "display/canvas/SpanMask.h"
 #include "engine3d/math/FloatToInt.h"
+#include "engine3d/raster/EdgeValues.h"
 #include "engine3d/raster/PolygonStep.h"
 #include "engine3d/raster/RasterView.h"
 #include "engine3d/raster/TexelRuns.h"
@@ -15,6 +16,8 @@
 static_assert(std::endian::native == std::endian::little, "16-bit pixels are stored in host order");
 
 namespace {
+
+using namespace edgevalues;
 
 // Where the lines of a polygon go: the first pixel of row 0, the bytes from
 // one drawn row to the next, the rows and columns that exist on both the
@@ -41,15 +44,6 @@ bool PrepareTarget(const RasterView& view, Target& t)
     t.mask = s.mask;
     return t.rowLimit > 0 && t.width > 0;
 }
-
-// The values of an edge on one line: x, u, v and light, all 16.16, side by
-// side (one add steps all four; the adds wrap like the 32-bit registers).
-typedef uint32_t EdgeValues __attribute__((vector_size(16)));
-
-[[gnu::always_inline]] inline int32_t X(const EdgeValues& e) { return static_cast<int32_t>(e[0]); }
-[[gnu::always_inline]] inline int32_t U(const EdgeValues& e) { return static_cast<int32_t>(e[1]); }
-[[gnu::always_inline]] inline int32_t V(const EdgeValues& e) { return static_cast<int32_t>(e[2]); }
-[[gnu::always_inline]] inline int32_t Light(const EdgeValues& e) { return static_cast<int32_t>(e[3]); }
 
 // An edge's values at its first line and its steps. Edges made without u
 // and v (or light) carry whatever their record holds there; the fillers
