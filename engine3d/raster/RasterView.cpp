@@ -253,40 +253,46 @@ inline void EdgeValue(int32_t& value, int32_t& step, float top, float bottom, co
 
 } // namespace
 
-template <bool kUV, bool kLight>
-SpanEdge* RasterView::AddEdgeWith(SpanEdge* at, int a, int b)
+SpanEdge* RasterView::AddEdge(SpanEdge* at, int a, int b)
 {
     EdgeFrame f;
     if (!FrameEdge(cornerProjected[a], cornerProjected[b], f))
         return at;
     EdgeX(*at, cornerProjected[a], cornerProjected[b], f);
-    if constexpr (kUV) {
-        EdgeValue(at->u, at->uStep, cornerTexture[a].x, cornerTexture[b].x, f);
-        EdgeValue(at->v, at->vStep, cornerTexture[a].y, cornerTexture[b].y, f);
-    }
-    if constexpr (kLight)
-        EdgeValue(at->light, at->lightStep, cornerLight[a], cornerLight[b], f);
     return at + 1;
-}
-
-SpanEdge* RasterView::AddEdge(SpanEdge* at, int a, int b)
-{
-    return AddEdgeWith<false, false>(at, a, b);
 }
 
 SpanEdge* RasterView::AddEdgeLight(SpanEdge* at, int a, int b)
 {
-    return AddEdgeWith<false, true>(at, a, b);
+    EdgeFrame f;
+    if (!FrameEdge(cornerProjected[a], cornerProjected[b], f))
+        return at;
+    EdgeX(*at, cornerProjected[a], cornerProjected[b], f);
+    EdgeValue(at->light, at->lightStep, cornerLight[a], cornerLight[b], f);
+    return at + 1;
 }
 
 SpanEdge* RasterView::AddEdgeUV(SpanEdge* at, int a, int b)
 {
-    return AddEdgeWith<true, false>(at, a, b);
+    EdgeFrame f;
+    if (!FrameEdge(cornerProjected[a], cornerProjected[b], f))
+        return at;
+    EdgeX(*at, cornerProjected[a], cornerProjected[b], f);
+    EdgeValue(at->u, at->uStep, cornerTexture[a].x, cornerTexture[b].x, f);
+    EdgeValue(at->v, at->vStep, cornerTexture[a].y, cornerTexture[b].y, f);
+    return at + 1;
 }
 
 SpanEdge* RasterView::AddEdgeUVLight(SpanEdge* at, int a, int b)
 {
-    return AddEdgeWith<true, true>(at, a, b);
+    EdgeFrame f;
+    if (!FrameEdge(cornerProjected[a], cornerProjected[b], f))
+        return at;
+    EdgeX(*at, cornerProjected[a], cornerProjected[b], f);
+    EdgeValue(at->u, at->uStep, cornerTexture[a].x, cornerTexture[b].x, f);
+    EdgeValue(at->v, at->vStep, cornerTexture[a].y, cornerTexture[b].y, f);
+    EdgeValue(at->light, at->lightStep, cornerLight[a], cornerLight[b], f);
+    return at + 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -408,15 +414,12 @@ int RasterView::DrawPerspectiveGouraud(CornerBlock& block, int n)
     return DrawPerspective(block, n, true, true);
 }
 
-template <bool kGouraud>
-int RasterView::DrawAffine(CornerBlock& block)
+int RasterView::DrawAffineFlat(CornerBlock& block)
 {
     if (!CanDraw(block))
         return 0;
     const VertexBuffer& vb = *RenderContext().currentVertexBuffer;
-    // Gouraud: the light of each corner is its vertex's light in the vertex
-    // buffer.
-    if (!LoadCorners(block, vb, kGouraud))
+    if (!LoadCorners(block, vb, false))
         return 0;
     const int n = cornerCount_;
     const TextureBlock& tb = *block.textureBlock;
@@ -425,36 +428,45 @@ int RasterView::DrawAffine(CornerBlock& block)
     for (int i = 0; i < n; ++i)
         cornerTexture[i] = Vector(static_cast<float>(tb.pairs[i].u), static_cast<float>(tb.pairs[i].v), 0.0f);
     if (n == 3) {
-        // A triangle's steps across a line are its constant gradients: only
-        // the left chain carries the values.
         if (!BuildChains(n, [this](SpanEdge* at, int a, int b, bool isLeft) {
-                return isLeft ? AddEdgeWith<true, kGouraud>(at, a, b) : AddEdge(at, a, b);
+                return isLeft ? AddEdgeUV(at, a, b) : AddEdge(at, a, b);
             }))
             return 0;
-        if constexpr (kGouraud) {
-            SetAffineGouraudGradients(cornerTexture, cornerProjected, cornerLight);
-            FillAffineGouraudTriangle(block, *this);
-        } else {
-            SetAffineGradients(cornerTexture, cornerProjected);
-            FillAffineFlatTriangle(block, *this);
-        }
+        SetAffineGradients(cornerTexture, cornerProjected);
+        FillAffineFlatTriangle(block, *this);
         return 1;
     }
-    if (!BuildChains(n, [this](SpanEdge* at, int a, int b, bool) { return AddEdgeWith<true, kGouraud>(at, a, b); }))
+    if (!BuildChains(n, [this](SpanEdge* at, int a, int b, bool) { return AddEdgeUV(at, a, b); }))
         return 0;
-    if constexpr (kGouraud)
-        FillAffineGouraud(block, *this);
-    else
-        FillAffineFlat(block, *this);
+    FillAffineFlat(block, *this);
     return 1;
-}
-
-int RasterView::DrawAffineFlat(CornerBlock& block)
-{
-    return DrawAffine<false>(block);
 }
 
 int RasterView::DrawAffineGouraud(CornerBlock& block)
 {
-    return DrawAffine<true>(block);
+    if (!CanDraw(block))
+        return 0;
+    const VertexBuffer& vb = *RenderContext().currentVertexBuffer;
+    // The light of each corner is its vertex's light in the vertex buffer.
+    if (!LoadCorners(block, vb, true))
+        return 0;
+    const int n = cornerCount_;
+    const TextureBlock& tb = *block.textureBlock;
+    if (static_cast<int>(tb.pairs.size()) < n)
+        return 0;
+    for (int i = 0; i < n; ++i)
+        cornerTexture[i] = Vector(static_cast<float>(tb.pairs[i].u), static_cast<float>(tb.pairs[i].v), 0.0f);
+    if (n == 3) {
+        if (!BuildChains(n, [this](SpanEdge* at, int a, int b, bool isLeft) {
+                return isLeft ? AddEdgeUVLight(at, a, b) : AddEdge(at, a, b);
+            }))
+            return 0;
+        SetAffineGouraudGradients(cornerTexture, cornerProjected, cornerLight);
+        FillAffineGouraudTriangle(block, *this);
+        return 1;
+    }
+    if (!BuildChains(n, [this](SpanEdge* at, int a, int b, bool) { return AddEdgeUVLight(at, a, b); }))
+        return 0;
+    FillAffineGouraud(block, *this);
+    return 1;
 }

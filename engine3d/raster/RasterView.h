@@ -164,11 +164,6 @@ private:
     bool BuildChains(int n, MakeEdge&& make);
     bool CanDraw(const CornerBlock& block) const;
     int DrawPerspective(CornerBlock& block, int n, bool refreshCorners, bool gouraudLights);
-    template <bool kGouraud>
-    int DrawAffine(CornerBlock& block);
-    // AddEdge with (u, v) and / or the light along the edge.
-    template <bool kUV, bool kLight>
-    SpanEdge* AddEdgeWith(SpanEdge* at, int a, int b);
 
     int cornerCount_ = 0;
     bool gradientsUsable_ = false;
