@@ -48,11 +48,6 @@ private:
     uint64_t h_ = 0xCBF29CE484222325ull;
 };
 
-int32_t Between(int32_t lo, int32_t hi)
-{
-    return lo + Rand() % (hi - lo + 1);
-}
-
 // Coverage rows restored from a mask picture of runs: none, random lengths,
 // or a diagonal pattern, line by line.
 void RandomMask(Surface& s, int32_t width, int32_t lines)

@@ -17,21 +17,6 @@ using namespace rastertest;
 
 namespace {
 
-uint64_t Fnv1a(const std::vector<uint8_t>& bytes)
-{
-    uint64_t h = 0xCBF29CE484222325ull;
-    for (uint8_t b : bytes) {
-        h ^= b;
-        h *= 0x100000001B3ull;
-    }
-    return h;
-}
-
-int32_t Between(int32_t lo, int32_t hi)
-{
-    return lo + Rand() % (hi - lo + 1);
-}
-
 // A triangle or quadrilateral around a random centre, corners listed
 // clockwise on the screen (a few reach past the canvas edges).
 Polygon RandomPolygon(int32_t width, int32_t height)

@@ -30,16 +30,6 @@ namespace {
 constexpr int32_t kOne = 1 << 16;
 constexpr float kDepth = 64.0f;
 
-uint64_t Fnv1a(const std::vector<uint8_t>& bytes)
-{
-    uint64_t h = 0xCBF29CE484222325ull;
-    for (uint8_t b : bytes) {
-        h ^= b;
-        h *= 0x100000001B3ull;
-    }
-    return h;
-}
-
 // The per-pixel step over d pixels of a 16.16 difference, as the fillers
 // take it: difference x floor(2^30 / d) >> 30 (0 for d = 0).
 int32_t Step(int64_t difference, int32_t d)
@@ -358,7 +348,7 @@ TEST_F(RasterViewTest, RecedingQuadGoldenHashes)
         big.Mask().ResetRows();
         ASSERT_EQ(View().SetTextureGradients(block), 1);
         ASSERT_EQ(View().DrawPerspectiveFlat(block, n), 1);
-        hashes[n - 4] = Fnv1a(big.Bytes());
+        hashes[n - 4] = rastertest::Fnv1a(big.Bytes());
         EXPECT_GT(big.TouchedCount(), 5000);
         // Segment starts agree with the exact mapping (the ray through
         // (x + 1, y + 1) meeting the floor) on every row, up to texel

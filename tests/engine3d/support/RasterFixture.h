@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/canvas/SpanMask.h"
+#include "engine3d/math/Random.h"
 #include "engine3d/raster/RasterState.h"
 #include "engine3d/raster/ScreenPoint.h"
 #include "engine3d/texture/ShadeTable_3D.h"
@@ -154,5 +155,22 @@ struct Polygon {
     }
     int32_t Count() const { return static_cast<int32_t>(points.size()); }
 };
+
+// The 64-bit FNV-1a hash of a picture's bytes, for pinning scenes.
+inline uint64_t Fnv1a(const std::vector<uint8_t>& bytes)
+{
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (uint8_t b : bytes) {
+        h ^= b;
+        h *= 0x100000001B3ull;
+    }
+    return h;
+}
+
+// A number in lo..hi from the system's generator.
+inline int32_t Between(int32_t lo, int32_t hi)
+{
+    return lo + Rand() % (hi - lo + 1);
+}
 
 } // namespace rastertest
