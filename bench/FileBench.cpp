@@ -1,7 +1,7 @@
 // Path resolution through the platform's file layer, and small little-endian
 // reads through File.
 #include "base/files/File.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 #include <benchmark/benchmark.h>
 

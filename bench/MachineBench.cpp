@@ -2,10 +2,10 @@
 // (every port read and clock read pays it), and the voice mixer mixing 16
 // voices (the SDL audio callback and the headless capture run it).
 #include "base/devices/GameClock.h"
-#include "platform/Cpu.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Machine.h"
-#include "platform/VoiceMixer.h"
+#include "platform/machine/Cpu.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/machine/Machine.h"
+#include "platform/sound/VoiceMixer.h"
 
 #include <benchmark/benchmark.h>
 

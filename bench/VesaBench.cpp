@@ -4,8 +4,8 @@
 // simulated real-mode BIOS call (remapping the window).
 #include "display/vesa/RowConverters.h"
 #include "display/vesa/VesaBios.h"
-#include "platform/Machine.h"
-#include "platform/VideoCard.h"
+#include "platform/machine/Machine.h"
+#include "platform/video/VideoCard.h"
 
 #include <benchmark/benchmark.h>
 

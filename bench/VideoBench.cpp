@@ -9,9 +9,9 @@
 #include "display/canvas/SpanRecordList.h"
 #include "display/vesa/VesaBios.h"
 #include "display/vesa/VideoDriver.h"
-#include "platform/CardProfiles.h"
-#include "platform/Machine.h"
-#include "platform/VideoCard.h"
+#include "platform/video/CardProfiles.h"
+#include "platform/machine/Machine.h"
+#include "platform/video/VideoCard.h"
 
 #include <benchmark/benchmark.h>
 

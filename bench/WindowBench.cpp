@@ -16,10 +16,10 @@
 #include "display/windows/RegionList.h"
 #include "display/windows/Window.h"
 #include "display/windows/WindowSystem.h"
-#include "platform/DosMouseDriver.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/HostMouse.h"
-#include "platform/Machine.h"
+#include "platform/input/DosMouseDriver.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/input/HostMouse.h"
+#include "platform/machine/Machine.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include "base/files/File.h"
 #include "base/sound/SoundSample.h"
 #include "fuzz/FuzzInput.h"
-#include "platform/SoundKit.h"
+#include "platform/sound/SoundKit.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "base/description/DescriptionFile.h"
 
 #include "base/memory/MemoryManager.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "base/devices/Keyboard.h"
 #include "base/memory/MemoryManager.h"
 #include "base/sound/SoundSystem.h"
-#include "platform/EngineStartup.h"
+#include "platform/machine/EngineStartup.h"
 
 using platform::SingletonSlot;
 

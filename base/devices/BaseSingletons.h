@@ -1,6 +1,6 @@
 // The base library's part of the engine start-up: the memory manager, the
 // keyboard, the joystick, the game clock and the sound system, in their
-// slots (platform/EngineStartup.h).
+// slots (platform/machine/EngineStartup.h).
 #pragma once
 
 namespace platform {

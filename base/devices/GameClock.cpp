@@ -2,7 +2,7 @@
 
 #include "base/devices/Joystick.h"
 #include "base/memory/MemoryManager.h"
-#include "platform/Machine.h"
+#include "platform/machine/Machine.h"
 
 #include <cmath>
 #include <memory>

@@ -5,7 +5,7 @@
 // clock.
 #pragma once
 
-#include "platform/SoundKit.h"
+#include "platform/sound/SoundKit.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #include "base/devices/InterruptSupport.h"
 
-#include "platform/Console.h"
-#include "platform/ConventionalMemory.h"
-#include "platform/Cpu.h"
-#include "platform/DpmiHost.h"
-#include "platform/ProgramExit.h"
+#include "platform/files/Console.h"
+#include "platform/dpmi/ConventionalMemory.h"
+#include "platform/machine/Cpu.h"
+#include "platform/dpmi/DpmiHost.h"
+#include "platform/machine/ProgramExit.h"
 
 #include <array>
 

@@ -16,7 +16,7 @@
 // real-mode callbacks and the mouse driver calls the protected-mode entry.
 #pragma once
 
-#include "platform/DpmiRegisters.h"
+#include "platform/dpmi/DpmiRegisters.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 #include "base/devices/Keyboard.h"
 #include "base/files/File.h"
 #include "base/memory/MemoryManager.h"
-#include "platform/Cpu.h"
-#include "platform/Machine.h"
+#include "platform/machine/Cpu.h"
+#include "platform/machine/Machine.h"
 
 #include <algorithm>
 #include <memory>

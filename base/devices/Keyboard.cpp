@@ -1,9 +1,9 @@
 #include "base/devices/Keyboard.h"
 
 #include "base/memory/MemoryManager.h"
-#include "platform/ConventionalMemory.h"
-#include "platform/Cpu.h"
-#include "platform/Machine.h"
+#include "platform/dpmi/ConventionalMemory.h"
+#include "platform/machine/Cpu.h"
+#include "platform/machine/Machine.h"
 
 #include <array>
 #include <memory>

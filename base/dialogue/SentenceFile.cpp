@@ -4,7 +4,7 @@
 #include "base/persistence/ByteArray.h"
 #include "base/persistence/IdCollection.h"
 #include "base/strings/TextString.h"
-#include "platform/Console.h"
+#include "platform/files/Console.h"
 
 #include <climits>
 #include <cstdint>

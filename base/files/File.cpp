@@ -1,9 +1,9 @@
 #include "base/files/File.h"
 
 #include "base/memory/MemoryManager.h"
-#include "platform/Console.h"
-#include "platform/FileSystem.h"
-#include "platform/ProgramExit.h"
+#include "platform/files/Console.h"
+#include "platform/files/FileSystem.h"
+#include "platform/machine/ProgramExit.h"
 
 #include <algorithm>
 #include <bit>

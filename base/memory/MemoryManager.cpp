@@ -1,7 +1,7 @@
 #include "base/memory/MemoryManager.h"
 
-#include "platform/Console.h"
-#include "platform/DpmiHost.h"
+#include "platform/files/Console.h"
+#include "platform/dpmi/DpmiHost.h"
 
 #include <climits>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // starts the same track again.
 #pragma once
 
-#include "platform/SoundKit.h"
+#include "platform/sound/SoundKit.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "base/sound/Mixer.h"
 
-#include "platform/Cpu.h"
+#include "platform/machine/Cpu.h"
 
 void Mixer::SetRegister(int reg, int value)
 {

@@ -13,7 +13,7 @@
 // held is ignored.
 #pragma once
 
-#include "platform/SoundKit.h"
+#include "platform/sound/SoundKit.h"
 
 #include <cstdint>
 

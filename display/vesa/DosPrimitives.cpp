@@ -1,10 +1,10 @@
 #include "display/vesa/DosPrimitives.h"
 
-#include "platform/Cpu.h"
-#include "platform/DpmiHost.h"
-#include "platform/Machine.h"
-#include "platform/Processor.h"
-#include "platform/ProgramExit.h"
+#include "platform/machine/Cpu.h"
+#include "platform/dpmi/DpmiHost.h"
+#include "platform/machine/Machine.h"
+#include "platform/dpmi/Processor.h"
+#include "platform/machine/ProgramExit.h"
 
 #include <cstdlib>
 #include <utility>

@@ -4,8 +4,8 @@
 // allocator of the paged window.
 //
 // On this machine INT n reaches the stand-in machine's vector table
-// (platform/Machine.h), selectors are handles of the DPMI host's descriptor
-// table (platform/DpmiHost.h), and far accesses go through that table,
+// (platform/machine/Machine.h), selectors are handles of the DPMI host's descriptor
+// table (platform/dpmi/DpmiHost.h), and far accesses go through that table,
 // bounds-checked, and the machine's one translation of linear addresses.
 //
 // Register records hold the six 32-bit general registers. A register that
@@ -14,7 +14,7 @@
 // 64-bit build, and no host address goes into a 32-bit field.
 #pragma once
 
-#include "platform/DpmiRegisters.h"
+#include "platform/dpmi/DpmiRegisters.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "display/canvas/Canvas.h"
 #include "display/canvas/SpanRecordList.h"
-#include "platform/LinearMemory.h"
+#include "platform/dpmi/LinearMemory.h"
 
 #include <algorithm>
 #include <cstring>

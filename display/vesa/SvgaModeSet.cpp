@@ -4,8 +4,8 @@
 #include "display/vesa/DpmiServices.h"
 #include "display/vesa/VesaBios.h"
 #include "display/vesa/VirtualLfb.h"
-#include "platform/Processor.h"
-#include "platform/ProgramExit.h"
+#include "platform/dpmi/Processor.h"
+#include "platform/machine/ProgramExit.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include "display/vesa/DpmiServices.h"
 #include "display/vesa/VesaBios.h"
 #include "display/vesa/VirtualLfb.h"
-#include "platform/Cpu.h"
-#include "platform/Processor.h"
+#include "platform/machine/Cpu.h"
+#include "platform/dpmi/Processor.h"
 
 #include <algorithm>
 #include <cstdlib>

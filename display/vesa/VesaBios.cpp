@@ -1,9 +1,9 @@
 #include "display/vesa/VesaBios.h"
 
 #include "base/memory/MemoryManager.h"
-#include "platform/Cpu.h"
-#include "platform/LinearMemory.h"
-#include "platform/ProgramExit.h"
+#include "platform/machine/Cpu.h"
+#include "platform/dpmi/LinearMemory.h"
+#include "platform/machine/ProgramExit.h"
 
 #include <algorithm>
 #include <array>

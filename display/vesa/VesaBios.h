@@ -7,7 +7,7 @@
 //
 // Addresses: the near addresses the layer hands out (window, linear frame
 // buffer, RealToNear) are host pointers, obtained from linear addresses
-// through the machine's one translation (platform/LinearMemory.h).
+// through the machine's one translation (platform/dpmi/LinearMemory.h).
 //
 // Changes from the layer as it was first written, each for a fault it had:
 // - the 256-byte copy area of the OEM string and the mode list is filled

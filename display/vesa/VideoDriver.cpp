@@ -9,11 +9,11 @@
 #include "display/vesa/DosPrimitives.h"
 #include "display/vesa/RowConverters.h"
 #include "display/vesa/VesaBios.h"
-#include "platform/Cpu.h"
-#include "platform/EngineStartup.h"
-#include "platform/FileSystem.h"
-#include "platform/Machine.h"
-#include "platform/ProgramExit.h"
+#include "platform/machine/Cpu.h"
+#include "platform/machine/EngineStartup.h"
+#include "platform/files/FileSystem.h"
+#include "platform/machine/Machine.h"
+#include "platform/machine/ProgramExit.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,7 +9,7 @@
 // It edits the page tables and the page-fault gate directly, so it works
 // only where the program can reach them: under the DOS extender with page
 // access and no DPMI host owning paging, or at privilege level 0 with paging
-// on (on this machine: the processor's paging models, platform/Processor.h).
+// on (on this machine: the processor's paging models, platform/dpmi/Processor.h).
 // Neither program uses it; the VESA layer's second mode-set path does.
 //
 // The page tables are reached through the flat selector (base 0, limit 4 GB)
@@ -24,7 +24,7 @@
 // drawn into; the second mode-set path then keeps banked access.
 #pragma once
 
-#include "platform/Processor.h"
+#include "platform/dpmi/Processor.h"
 
 #include <cstdint>
 

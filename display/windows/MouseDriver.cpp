@@ -2,7 +2,7 @@
 
 #include "base/devices/InterruptSupport.h"
 #include "base/memory/MemoryManager.h"
-#include "platform/Cpu.h"
+#include "platform/machine/Cpu.h"
 #include "display/vesa/DpmiServices.h"
 
 #include <memory>

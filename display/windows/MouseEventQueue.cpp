@@ -1,7 +1,7 @@
 #include "display/windows/MouseEventQueue.h"
 
 #include "base/memory/MemoryManager.h"
-#include "platform/Machine.h"
+#include "platform/machine/Machine.h"
 
 namespace {
 int unguardedReads = 0;

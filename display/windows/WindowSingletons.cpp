@@ -2,7 +2,7 @@
 
 #include "display/windows/MouseDriver.h"
 #include "display/windows/WindowSystem.h"
-#include "platform/EngineStartup.h"
+#include "platform/machine/EngineStartup.h"
 
 using platform::SingletonSlot;
 

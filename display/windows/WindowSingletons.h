@@ -1,6 +1,6 @@
 // The window layer's part of the engine start-up: the mouse driver (right
 // after the memory manager) and the window system (after the image and font
-// libraries), in their slots (platform/EngineStartup.h).
+// libraries), in their slots (platform/machine/EngineStartup.h).
 #pragma once
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include "base/files/File.h"
 
 #include "engine3d/math/Angle.h"
-#include "platform/Console.h"
+#include "platform/files/Console.h"
 
 void Vector::Normalize()
 {

@@ -11,8 +11,8 @@
 #include "engine3d/texture/DepthCue_3D.h"
 #include "engine3d/texture/ShadeTable_3D.h"
 #include "engine3d/texture/TextureMapping.h"
-#include "platform/EngineStartup.h"
-#include "platform/FileSystem.h"
+#include "platform/machine/EngineStartup.h"
+#include "platform/files/FileSystem.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "base/files/File.h"
-#include "platform/Console.h"
+#include "platform/files/Console.h"
 
 BoundingBox::BoundingBox()
     : PlaneLeft(-1.0f), PlaneRight(1.0f), PlaneBottom(-1.0f), PlaneTop(1.0f), PlaneFront(-1.0f),

@@ -1,14 +1,14 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include "platform/DosConsole.h"
-#include "platform/GamePort.h"
-#include "platform/HostKeys.h"
-#include "platform/HostMouse.h"
-#include "platform/HostView.h"
-#include "platform/KeyboardController.h"
-#include "platform/Machine.h"
-#include "platform/ProgramExit.h"
-#include "platform/VoiceMixer.h"
+#include "platform/input/DosConsole.h"
+#include "platform/input/GamePort.h"
+#include "platform/input/HostKeys.h"
+#include "platform/input/HostMouse.h"
+#include "platform/video/HostView.h"
+#include "platform/input/KeyboardController.h"
+#include "platform/machine/Machine.h"
+#include "platform/machine/ProgramExit.h"
+#include "platform/sound/VoiceMixer.h"
 
 #include <SDL.h>
 

@@ -5,7 +5,7 @@
 //   sleeps about a millisecond, or less when host input arrives, instead of
 //   spinning.
 // - Keyboard: every key press and release becomes the set-1 scan code bytes a
-//   PC keyboard sends (platform/HostKeys.h), received by the keyboard
+//   PC keyboard sends (platform/input/HostKeys.h), received by the keyboard
 //   controller at the time they arrive; held keys repeat as the keyboard's
 //   typematic does. While no program handler is installed on vector 9 the
 //   DOS console gets the keys as well, in the host's layout: typed characters
@@ -13,7 +13,7 @@
 //   scan code.
 // - Mouse: the pointer over the window, mapped through the letterboxed
 //   picture to screen pixels, and the button bits go to the machine's host
-//   pointer (platform/HostMouse.h) for the mouse driver.
+//   pointer (platform/input/HostMouse.h) for the mouse driver.
 // - Joystick: the first SDL joystick sets the game port's state (axes as
 //   one-shot counts, the first four buttons).
 // - Sound: the voice mixer runs in the SDL audio callback; the sound kit's
@@ -30,7 +30,7 @@
 // This header has no SDL types: only platform/ includes SDL.
 #pragma once
 
-#include "platform/Backend.h"
+#include "platform/machine/Backend.h"
 
 #include <cstdint>
 #include <memory>

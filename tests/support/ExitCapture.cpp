@@ -1,7 +1,7 @@
 #include "tests/support/ExitCapture.h"
 
-#include "platform/Console.h"
-#include "platform/ProgramExit.h"
+#include "platform/files/Console.h"
+#include "platform/machine/ProgramExit.h"
 
 namespace testsupport {
 

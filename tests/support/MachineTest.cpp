@@ -2,14 +2,14 @@
 
 #include "base/devices/BaseSingletons.h"
 #include "base/memory/MemoryManager.h"
-#include "platform/CardProfiles.h"
-#include "platform/Console.h"
-#include "platform/DpmiHost.h"
-#include "platform/FileSystem.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Machine.h"
-#include "platform/ProgramExit.h"
-#include "platform/VideoCard.h"
+#include "platform/video/CardProfiles.h"
+#include "platform/files/Console.h"
+#include "platform/dpmi/DpmiHost.h"
+#include "platform/files/FileSystem.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/machine/Machine.h"
+#include "platform/machine/ProgramExit.h"
+#include "platform/video/VideoCard.h"
 
 namespace testsupport {
 

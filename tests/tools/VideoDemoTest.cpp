@@ -8,7 +8,7 @@
 #include "display/images/DisplayClasses.h"
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VesaBios.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "tests/support/MachineTest.h"
 
 #include <fstream>

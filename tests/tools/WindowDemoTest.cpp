@@ -13,8 +13,8 @@
 #include "display/windows/TextField.h"
 #include "display/windows/Window.h"
 #include "display/windows/WindowSystem.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Machine.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/machine/Machine.h"
 #include "tests/support/MachineTest.h"
 #include "tools/windowdemo/DemoData.h"
 

@@ -19,10 +19,10 @@
 #include "base/files/File.h"
 #include "base/memory/MemoryManager.h"
 #include "display/vesa/VideoDriver.h"
-#include "platform/BackendSelect.h"
-#include "platform/Console.h"
-#include "platform/DpmiRegisters.h"
-#include "platform/Machine.h"
+#include "platform/machine/BackendSelect.h"
+#include "platform/files/Console.h"
+#include "platform/dpmi/DpmiRegisters.h"
+#include "platform/machine/Machine.h"
 #include "tools/scenerender/DemoScene.h"
 
 #ifdef GAME_HAVE_SDL

@@ -6,8 +6,8 @@
 //
 // -d maps drive X to a host directory (for a SOURCE_PATH such as D:\GAME\).
 #include "base/files/File.h"
-#include "platform/Console.h"
-#include "platform/FileSystem.h"
+#include "platform/files/Console.h"
+#include "platform/files/FileSystem.h"
 
 #include <cstring>
 #include <string>

@@ -10,11 +10,11 @@
 // card is a profile name (vbe2, banked64, banked4, padded, quirks, novesa,
 // no16); without it the machine's own choice (GAME_VIDEO_CARD, else vbe2).
 #include "display/vesa/VesaBios.h"
-#include "platform/CardProfiles.h"
-#include "platform/Console.h"
-#include "platform/Machine.h"
-#include "platform/ProgramExit.h"
-#include "platform/VideoCard.h"
+#include "platform/video/CardProfiles.h"
+#include "platform/files/Console.h"
+#include "platform/machine/Machine.h"
+#include "platform/machine/ProgramExit.h"
+#include "platform/video/VideoCard.h"
 
 #include <string>
 

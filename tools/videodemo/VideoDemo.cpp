@@ -8,8 +8,8 @@
 #include "display/images/Image.h"
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
-#include "platform/Console.h"
-#include "platform/Machine.h"
+#include "platform/files/Console.h"
+#include "platform/machine/Machine.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 
 #ifdef GAME_HAVE_SDL

@@ -3,7 +3,7 @@
 // Runs the video demo in the directory (made when missing; the current one
 // by default) on the backend that GAME_BACKEND names (headless unless it
 // says sdl).
-#include "platform/BackendSelect.h"
+#include "platform/machine/BackendSelect.h"
 #include "tools/videodemo/VideoDemo.h"
 
 #include <cstdlib>

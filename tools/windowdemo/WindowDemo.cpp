@@ -18,8 +18,8 @@
 #include "display/windows/ToggleButton.h"
 #include "display/windows/Window.h"
 #include "display/windows/WindowSystem.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/MouseScript.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/input/MouseScript.h"
 #include "tools/windowdemo/DemoData.h"
 
 namespace windowdemo {

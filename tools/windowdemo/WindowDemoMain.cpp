@@ -9,9 +9,9 @@
 // pressed or the window is closed. The event log goes to standard output.
 #include "display/windows/Mouse.h"
 #include "display/windows/WindowSystem.h"
-#include "platform/BackendSelect.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Machine.h"
+#include "platform/machine/BackendSelect.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/machine/Machine.h"
 #include "tools/windowdemo/DemoData.h"
 #include "tools/windowdemo/WindowDemo.h"
 

@@ -5,10 +5,10 @@
 #include "base/devices/Keyboard.h"
 #include "base/memory/MemoryManager.h"
 #include "base/sound/SoundSystem.h"
-#include "platform/DpmiHost.h"
-#include "platform/EngineStartup.h"
-#include "platform/Machine.h"
-#include "platform/TimerService.h"
+#include "platform/dpmi/DpmiHost.h"
+#include "platform/machine/EngineStartup.h"
+#include "platform/machine/Machine.h"
+#include "platform/sound/TimerService.h"
 #include "tests/support/MachineTest.h"
 
 using testsupport::TheMachine;

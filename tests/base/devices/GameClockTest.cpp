@@ -1,10 +1,10 @@
 #include "base/devices/GameClock.h"
 
 #include "base/devices/Joystick.h"
-#include "platform/GamePort.h"
-#include "platform/Machine.h"
-#include "platform/SoundKit.h"
-#include "platform/TimerService.h"
+#include "platform/input/GamePort.h"
+#include "platform/machine/Machine.h"
+#include "platform/sound/SoundKit.h"
+#include "platform/sound/TimerService.h"
 #include "tests/support/MachineTest.h"
 
 #include <cmath>

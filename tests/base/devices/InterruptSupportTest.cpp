@@ -1,9 +1,9 @@
 #include "base/devices/InterruptSupport.h"
 
-#include "platform/ConventionalMemory.h"
-#include "platform/DpmiHost.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Machine.h"
+#include "platform/dpmi/ConventionalMemory.h"
+#include "platform/dpmi/DpmiHost.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/machine/Machine.h"
 #include "tests/support/ExitCapture.h"
 #include "tests/support/MachineTest.h"
 

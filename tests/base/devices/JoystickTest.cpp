@@ -2,9 +2,9 @@
 
 #include "base/devices/Keyboard.h"
 #include "base/files/File.h"
-#include "platform/GamePort.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Machine.h"
+#include "platform/input/GamePort.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/machine/Machine.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/LeWriter.h"
 

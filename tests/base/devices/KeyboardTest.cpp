@@ -1,10 +1,10 @@
 #include "base/devices/Keyboard.h"
 
-#include "platform/ConventionalMemory.h"
-#include "platform/DosConsole.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/KeyboardController.h"
-#include "platform/Machine.h"
+#include "platform/dpmi/ConventionalMemory.h"
+#include "platform/input/DosConsole.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/input/KeyboardController.h"
+#include "platform/machine/Machine.h"
 #include "tests/support/ExitCapture.h"
 #include "tests/support/MachineTest.h"
 

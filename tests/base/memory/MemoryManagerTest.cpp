@@ -1,7 +1,7 @@
 #include "base/memory/MemoryManager.h"
 
-#include "platform/DpmiHost.h"
-#include "platform/ConventionalMemory.h"
+#include "platform/dpmi/DpmiHost.h"
+#include "platform/dpmi/ConventionalMemory.h"
 #include "tests/support/ExitCapture.h"
 #include "tests/support/MachineTest.h"
 

@@ -1,9 +1,9 @@
 #include "base/sound/CDTrackPlayer.h"
 
 #include "base/devices/GameClock.h"
-#include "platform/CdDrive.h"
-#include "platform/Machine.h"
-#include "platform/SoundKit.h"
+#include "platform/sound/CdDrive.h"
+#include "platform/machine/Machine.h"
+#include "platform/sound/SoundKit.h"
 #include "tests/support/MachineTest.h"
 
 #include <vector>

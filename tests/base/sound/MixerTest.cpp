@@ -1,7 +1,7 @@
 #include "base/sound/Mixer.h"
 
-#include "platform/Machine.h"
-#include "platform/MixerChip.h"
+#include "platform/machine/Machine.h"
+#include "platform/sound/MixerChip.h"
 #include "tests/support/MachineTest.h"
 
 using testsupport::TheMachine;

@@ -2,7 +2,7 @@
 
 #include "base/files/File.h"
 #include "base/memory/MemoryManager.h"
-#include "platform/DpmiHost.h"
+#include "platform/dpmi/DpmiHost.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/LeWriter.h"
 

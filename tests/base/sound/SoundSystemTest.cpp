@@ -1,10 +1,10 @@
 #include "base/sound/SoundSystem.h"
 
 #include "base/sound/SoundSample.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Machine.h"
-#include "platform/SoundKit.h"
-#include "platform/VoiceMixer.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/machine/Machine.h"
+#include "platform/sound/SoundKit.h"
+#include "platform/sound/VoiceMixer.h"
 #include "tests/support/MachineTest.h"
 
 #include <memory>

@@ -9,7 +9,7 @@
 #include "display/canvas/Palette.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/canvas/SpanMask.h"
-#include "platform/DpmiHost.h"
+#include "platform/dpmi/DpmiHost.h"
 #include "tests/display/DisplayTest.h"
 
 #include <cstring>

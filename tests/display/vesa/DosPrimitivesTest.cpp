@@ -1,9 +1,9 @@
 #include "display/vesa/DosPrimitives.h"
 
-#include "platform/DpmiHost.h"
-#include "platform/Machine.h"
-#include "platform/Processor.h"
-#include "platform/ProgramExit.h"
+#include "platform/dpmi/DpmiHost.h"
+#include "platform/machine/Machine.h"
+#include "platform/dpmi/Processor.h"
+#include "platform/machine/ProgramExit.h"
 #include "tests/display/vesa/VesaTest.h"
 #include "tests/support/ExitCapture.h"
 

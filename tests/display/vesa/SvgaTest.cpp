@@ -1,8 +1,8 @@
 #include "display/vesa/SvgaModeSet.h"
 
 #include "display/vesa/VirtualLfb.h"
-#include "platform/DpmiHost.h"
-#include "platform/Processor.h"
+#include "platform/dpmi/DpmiHost.h"
+#include "platform/dpmi/Processor.h"
 #include "tests/display/vesa/VesaTest.h"
 #include "tests/support/ExitCapture.h"
 

@@ -1,9 +1,9 @@
 #include "display/vesa/VesaBios.h"
 
-#include "platform/ConventionalMemory.h"
-#include "platform/DpmiHost.h"
-#include "platform/LinearMemory.h"
-#include "platform/Processor.h"
+#include "platform/dpmi/ConventionalMemory.h"
+#include "platform/dpmi/DpmiHost.h"
+#include "platform/dpmi/LinearMemory.h"
+#include "platform/dpmi/Processor.h"
 #include "tests/display/vesa/VesaTest.h"
 #include "tests/support/ExitCapture.h"
 

@@ -6,9 +6,9 @@
 #include "display/vesa/DosPrimitives.h"
 #include "display/vesa/VesaBios.h"
 #include "display/vesa/VirtualLfb.h"
-#include "platform/CardProfiles.h"
-#include "platform/Machine.h"
-#include "platform/VideoCard.h"
+#include "platform/video/CardProfiles.h"
+#include "platform/machine/Machine.h"
+#include "platform/video/VideoCard.h"
 #include "tests/support/MachineTest.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "display/vesa/VirtualLfb.h"
 
-#include "platform/ConventionalMemory.h"
-#include "platform/LinearMemory.h"
-#include "platform/Processor.h"
+#include "platform/dpmi/ConventionalMemory.h"
+#include "platform/dpmi/LinearMemory.h"
+#include "platform/dpmi/Processor.h"
 #include "tests/display/vesa/VesaTest.h"
 
 #include <vector>

@@ -2,12 +2,12 @@
 
 #include "base/devices/InterruptSupport.h"
 #include "base/memory/MemoryManager.h"
-#include "platform/Cpu.h"
-#include "platform/DosMouseDriver.h"
-#include "platform/DpmiHost.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Machine.h"
-#include "platform/MouseScript.h"
+#include "platform/machine/Cpu.h"
+#include "platform/input/DosMouseDriver.h"
+#include "platform/dpmi/DpmiHost.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/machine/Machine.h"
+#include "platform/input/MouseScript.h"
 #include "tests/support/MachineTest.h"
 
 using testsupport::Headless;

@@ -5,9 +5,9 @@
 #include "display/windows/Mouse.h"
 #include "display/windows/MouseDriver.h"
 #include "display/windows/WindowSystem.h"
-#include "platform/DosMouseDriver.h"
-#include "platform/EngineStartup.h"
-#include "platform/Machine.h"
+#include "platform/input/DosMouseDriver.h"
+#include "platform/machine/EngineStartup.h"
+#include "platform/machine/Machine.h"
 #include "tests/support/MachineTest.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine3d/math/Angle.h"
 #include "engine3d/math/Matrix.h"
-#include "platform/Console.h"
+#include "platform/files/Console.h"
 
 namespace {
 

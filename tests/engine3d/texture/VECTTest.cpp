@@ -17,7 +17,7 @@
 #include "engine3d/texture/ShadeTable_3D.h"
 #include "engine3d/texture/Texture_3D.h"
 #include "engine3d/texture/TextureMapping.h"
-#include "platform/EngineStartup.h"
+#include "platform/machine/EngineStartup.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/TextureFixtures.h"
 

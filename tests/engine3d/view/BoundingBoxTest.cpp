@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Console.h"
+#include "platform/files/Console.h"
 
 TEST(BoundingBox, OutcodesOfANewBox)
 {

@@ -1,0 +1,192 @@
+#include "platform/files/FileSystem.h"
+
+#include <cerrno>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool HostEntryExists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// DOS opens files only: a directory answers "access denied".
+bool IsDirectory(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EACCES;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+FileSystem& FileSystem::Instance()
+{
+    static FileSystem fileSystem;
+    return fileSystem;
+}
+
+std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse use)
+{
+    std::string name(dosName);
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+
+    std::string host; // the host path built so far; empty: the current directory
+    std::size_t pos = 0;
+    if (name.size() >= 2 && name[1] == ':' && DriveTable::IsDriveLetter(name[0])) {
+        std::optional<std::string> root = drives_.HostRoot(name[0]);
+        if (!root) {
+            errno = ENOENT;
+            return std::nullopt;
+        }
+        host = *root;
+        if (!host.empty() && host.back() != '/')
+            host += '/';
+        pos = 2;
+    } else if (!name.empty() && name[0] == '/') {
+        host.push_back('/');
+    }
+
+    std::vector<std::string_view> components;
+    const std::string_view rest = std::string_view(name).substr(pos);
+    for (std::size_t start = 0; start <= rest.size();) {
+        std::size_t end = rest.find('/', start);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        if (end > start)
+            components.push_back(rest.substr(start, end - start));
+        start = end + 1;
+    }
+    if (components.empty()) {
+        // A bare drive or root names a directory; an empty name names nothing.
+        if (host.empty()) {
+            errno = ENOENT;
+            return std::nullopt;
+        }
+        return host;
+    }
+
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const std::string_view component = components[i];
+        const bool last = i + 1 == components.size();
+        if (component == "." || component == "..") {
+            host += component;
+        } else {
+            std::string exact = host;
+            exact += component;
+            if (HostEntryExists(exact)) {
+                host = std::move(exact);
+            } else {
+                std::string directory = host.empty() ? std::string(".") : host;
+                if (directory.size() > 1 && directory.back() == '/')
+                    directory.pop_back();
+                std::optional<std::string> match = cache_.FindNoCase(directory, component);
+                if (match) {
+                    host += *match;
+                } else if (last && use == PathUse::Create) {
+                    host += component;
+                } else {
+                    errno = ENOENT;
+                    return std::nullopt;
+                }
+            }
+        }
+        if (!last)
+            host += '/';
+    }
+    return host;
+}
+
+std::string FileSystem::ParentDirectory(const std::string& hostPath)
+{
+    const std::size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return hostPath.substr(0, slash);
+}
+
+std::FILE* FileSystem::Open(const char* dosName, const char* mode)
+{
+    const bool creates = mode[0] == 'w' || mode[0] == 'a';
+    std::optional<std::string> host = Resolve(dosName, creates ? PathUse::Create : PathUse::Existing);
+    if (!host || IsDirectory(*host))
+        return nullptr;
+    std::FILE* stream = std::fopen(host->c_str(), mode);
+    if (stream != nullptr && creates)
+        cache_.Invalidate(ParentDirectory(*host));
+    return stream;
+}
+
+bool FileSystem::CanOpen(const char* dosName)
+{
+    std::optional<std::string> host = Resolve(dosName, PathUse::Existing);
+    if (!host || IsDirectory(*host))
+        return false;
+    const int fd = ::open(host->c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+int FileSystem::Remove(const char* dosName)
+{
+    std::optional<std::string> host = Resolve(dosName, PathUse::Existing);
+    if (!host)
+        return -1;
+    if (std::remove(host->c_str()) != 0)
+        return -1;
+    cache_.Invalidate(ParentDirectory(*host));
+    return 0;
+}
+
+bool FileSystem::FreeSpace(std::uint64_t& bytes)
+{
+    if (freeSpaceOverridden_) {
+        if (!freeSpace_)
+            return false;
+        bytes = *freeSpace_;
+        return true;
+    }
+    struct statvfs info;
+    if (::statvfs(".", &info) != 0)
+        return false;
+    bytes = static_cast<std::uint64_t>(info.f_bavail) * static_cast<std::uint64_t>(info.f_frsize);
+    return true;
+}
+
+void FileSystem::OverrideFreeSpace(std::optional<std::uint64_t> bytes)
+{
+    freeSpaceOverridden_ = true;
+    freeSpace_ = bytes;
+}
+
+void FileSystem::ClearFreeSpaceOverride()
+{
+    freeSpaceOverridden_ = false;
+    freeSpace_.reset();
+}
+
+void FileSystem::Reset()
+{
+    drives_.Clear();
+    cache_.Clear();
+    ClearFreeSpaceOverride();
+}
+
+} // namespace platform

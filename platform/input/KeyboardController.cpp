@@ -1,0 +1,100 @@
+#include "platform/input/KeyboardController.h"
+
+#include <algorithm>
+
+namespace platform {
+
+KeyboardController::KeyboardController(Machine& machine) : machine_(machine)
+{
+}
+
+void KeyboardController::Reset()
+{
+    queue_.clear();
+    data_ = 0;
+    full_ = false;
+    irqPending_ = false;
+    loadTime_ = 0;
+    expect_ = Expect::Command;
+    leds_ = 0;
+    typematic_ = 0;
+    silent_ = false;
+    commands_.clear();
+}
+
+void KeyboardController::Receive(std::uint64_t time, std::uint8_t byte)
+{
+    // Bytes come in order; a byte scripted for an earlier time than the one
+    // before it comes right after it.
+    if (!queue_.empty())
+        time = std::max(time, queue_.back().time);
+    queue_.push_back(Byte{time, byte});
+}
+
+void KeyboardController::Service(std::uint64_t now)
+{
+    if (full_ || queue_.empty() || queue_.front().time > now)
+        return;
+    data_ = queue_.front().value;
+    // The byte is due at its own time, but not before the previous one.
+    loadTime_ = std::max(loadTime_, queue_.front().time);
+    queue_.pop_front();
+    full_ = true;
+    irqPending_ = true;
+}
+
+std::uint64_t KeyboardController::NextDue()
+{
+    return irqPending_ ? loadTime_ : NoEvent;
+}
+
+void KeyboardController::Deliver()
+{
+    irqPending_ = false;
+    machine_.RunHardwareVector(9);
+}
+
+std::uint8_t KeyboardController::In8(std::uint16_t port)
+{
+    if (port == DataPort) {
+        full_ = false;
+        return data_;
+    }
+    if (port == StatusPort)
+        return full_ ? 0x1C | 0x01 : 0x1C; // system flag, command/data, unlocked
+    return 0xFF;
+}
+
+void KeyboardController::Out8(std::uint16_t port, std::uint8_t value)
+{
+    if (port != DataPort)
+        return; // controller commands (port 64h) are not played
+    commands_.push_back(value);
+    switch (expect_) {
+    case Expect::LedByte:
+        leds_ = value & 7;
+        expect_ = Expect::Command;
+        break;
+    case Expect::TypematicByte:
+        typematic_ = value & 0x7F;
+        expect_ = Expect::Command;
+        break;
+    case Expect::Command:
+        if (value == 0xED)
+            expect_ = Expect::LedByte;
+        else if (value == 0xF3)
+            expect_ = Expect::TypematicByte;
+        break;
+    }
+    if (silent_)
+        return;
+    // The acknowledge goes ahead of every key byte not yet read.
+    if (full_)
+        queue_.push_front(Byte{loadTime_, data_});
+    data_ = Acknowledge;
+    full_ = true;
+    irqPending_ = true;
+    loadTime_ = std::max(loadTime_, machine_.EventTime());
+}
+
+} // namespace platform

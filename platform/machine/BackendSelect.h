@@ -1,0 +1,41 @@
+// Choosing the host backend of the machine.
+//
+// Tests run on the headless backend (the machine's power-on choice). A
+// program picks its backend once at start, before anything uses the machine:
+// explicitly with UseBackend, or with UseBackendFromEnvironment, which reads
+// GAME_BACKEND ("sdl" or "headless", without regard to case) and takes the
+// program's default when it is not set. The SDL2 backend exists only when the
+// platform was built with SDL2; asking for it otherwise, or when it cannot
+// start, keeps the headless one and says so on standard error.
+//
+// GAME_CD_TRACKS configures the CD stand-in for either backend: a list of
+// track lengths in seconds separated by commas ("215,180,64") puts an audio
+// disc with those tracks into the drive; without it the drive reports no disc.
+#pragma once
+
+#include "platform/machine/Backend.h"
+
+#include <memory>
+#include <string_view>
+
+namespace platform {
+
+enum class BackendKind { Headless, Sdl };
+
+bool BackendAvailable(BackendKind kind);
+// A new backend of the kind; null when it cannot be made.
+std::unique_ptr<Backend> CreateBackend(BackendKind kind);
+// Parses "sdl" / "headless"; false for anything else.
+bool ParseBackendName(std::string_view name, BackendKind& kind);
+
+// Powers the machine on with a backend of the kind (headless when that one
+// cannot be made) and applies GAME_CD_TRACKS; returns the kind in use.
+BackendKind UseBackend(BackendKind kind);
+// As UseBackend with the kind named by GAME_BACKEND, or the fallback.
+BackendKind UseBackendFromEnvironment(BackendKind fallback);
+
+// Inserts the disc that the track list describes (see above); false (and no
+// change) when the text does not parse.
+bool ConfigureCdTracks(std::string_view lengthsInSeconds);
+
+} // namespace platform

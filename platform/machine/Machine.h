@@ -1,0 +1,269 @@
+// The stand-in machine: the PC the system was written for, played on the host.
+//
+// The system's own code (keyboard handler, game clock, joystick poll, sound
+// calls, ...) is written as it was for DOS and reaches the machine only where
+// it reached the hardware or a resident service: I/O ports, software
+// interrupts through the vector table, the interrupt flag, and the sound
+// kit's functions (platform/sound/SoundKit.h). The machine runs on one host backend
+// (platform/machine/Backend.h): headless for the tests, SDL2 for play.
+//
+// Interrupts without threads
+// --------------------------
+// Interrupt routines run on the main thread, at poll points: every read of
+// state that interrupts feed (a port read, the clock, the key ring, the
+// mouse queue), every STI, every present and every wait call. At a poll point
+// the machine
+//   1. pumps the backend's input into the devices,
+//   2. while the interrupt flag is set, delivers every interrupt that fell due
+//      by now, earliest first (equal times: the lower IRQ first); a source
+//      whose routine is running is never delivered again until it returns,
+//      and a routine runs with the interrupt flag clear unless it sets it
+//      itself (as a real interrupt gate does; IRET restores the flag),
+//   3. lets the backend mix audio up to now (headless).
+// Interrupt sources are the timers of the sound kit's timer service (IRQ 0),
+// the keyboard controller (IRQ 1: one delivery of vector 9 per byte it
+// receives) and the mouse driver (IRQ 12: one delivery per host pointer
+// record, which calls the program's event handler; platform/input/DosMouseDriver.h).
+// Timers deliver every tick that fell due, in time order; ticks more than
+// CatchUpLimit late are dropped (a stalled host must not replay seconds of
+// ticks).
+//
+// Waiting
+// -------
+// Every loop that waits on interrupt-fed state calls Wait (place) once per
+// pass. Wait services the machine and lets time pass: one virtual millisecond
+// on the headless backend, a short sleep on SDL. On a backend with virtual
+// time the waits are counted against a budget; when it runs out the machine
+// reports the waiting place instead of spinning for ever: the budget handler
+// gets the message (the test fixture turns it into a test failure); without
+// a handler, or when it returns, the message goes to the console and the
+// program ends through ProgramExit with WaitBudgetExitCode.
+//
+// Singleton
+// ---------
+// One machine exists; Reset brings it back to power-on (tests call it between
+// cases through testsupport::ResetMachine) with a new backend, headless when
+// none is given. The display card (platform/video/VideoCard.h) keeps its profile
+// across Reset; the environment variable GAME_VIDEO_CARD names the profile
+// the machine starts with.
+#pragma once
+
+#include "platform/machine/Backend.h"
+#include "platform/dpmi/DpmiRegisters.h"
+#include "platform/machine/PortBus.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class CdDrive;
+class DosMouseDriver;
+class DosConsole;
+class GamePort;
+class HeadlessBackend;
+class HostMouse;
+class KeyboardController;
+class MixerChip;
+class SoundKit;
+class TimerService;
+class VideoCard;
+
+// Something that raises interrupts: asked at every poll point when it next
+// has an event, and told to deliver it.
+class InterruptSource {
+public:
+    static constexpr std::uint64_t NoEvent = ~std::uint64_t{0};
+
+    virtual ~InterruptSource() = default;
+    // Brings the device up to the time (loads the next byte, ...).
+    virtual void Service(std::uint64_t now) { (void)now; }
+    // Machine time of the earliest event waiting, NoEvent when none.
+    virtual std::uint64_t NextDue() = 0;
+    // Runs the routine of that event (the machine has cleared the flag).
+    virtual void Deliver() = 0;
+};
+
+class Machine {
+public:
+    static constexpr std::uint64_t WaitStep = 1000;              // one virtual tick: 1 ms
+    static constexpr std::uint64_t DefaultWaitBudget = 180000000; // three virtual minutes
+    static constexpr std::uint64_t CatchUpLimit = 1000000;        // 1 s of late ticks at most
+    static constexpr int WaitBudgetExitCode = 3;
+
+    // Interrupt priorities (the controller's IRQ lines).
+    static constexpr int IrqTimer = 0;
+    static constexpr int IrqKeyboard = 1;
+    static constexpr int IrqMouse = 12;
+
+    static Machine& Instance();
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // Power-on state with the given backend (headless when null): time 0,
+    // interrupts enabled, default vectors, devices reset, no log, default
+    // budget, no budget handler.
+    void Reset(std::unique_ptr<Backend> backend = nullptr);
+
+    Backend& GetBackend() { return *backend_; }
+    // The headless backend, or null when another one runs.
+    HeadlessBackend* Headless() { return headless_; }
+
+    // --- time ------------------------------------------------------------
+    // The backend's clock in microseconds (no poll point).
+    std::uint64_t Now() { return backend_->Now(); }
+    // While an interrupt routine runs: the time of its event; else Now().
+    std::uint64_t EventTime();
+
+    // --- poll points and waiting -------------------------------------------
+    void Poll();
+    void Wait(const char* place);
+    // Lets the given time pass (a bounded delay such as the joystick's 100 ms
+    // detection pause), servicing the machine; not counted against the budget.
+    void Delay(std::uint64_t microseconds);
+    // For tests and demos: lets virtual time pass in wait steps, servicing the
+    // machine after each; not counted against the budget.
+    void RunFor(std::uint64_t microseconds);
+
+    using BudgetHandler = std::function<void(const std::string& message)>;
+    void SetWaitBudget(std::uint64_t microseconds); // also restarts the count
+    std::uint64_t WaitBudget() const { return budget_; }
+    std::uint64_t WaitTimeUsed() const { return waited_; }
+    BudgetHandler SetBudgetHandler(BudgetHandler handler);
+
+    // --- the processor's interrupt flag ----------------------------------
+    void Cli() { interruptsEnabled_ = false; }
+    void Sti(); // a poll point: pending interrupts come in at once
+    bool InterruptsEnabled() const { return interruptsEnabled_; }
+    // Number of interrupt routines running (nested), 0 in the main program.
+    int InterruptDepth() const { return depth_; }
+
+    // --- vectors and software interrupts ----------------------------------
+    // The protected-mode vector table; power-on entries lead to the machine's
+    // services (8: timer, 9: BIOS keyboard, 10h: video BIOS, 21h: DOS, 31h:
+    // DPMI, 33h: mouse driver). The real-mode table lies at linear 0 of
+    // conventional memory (see RealModeInterrupt).
+    InterruptRoutine Vector(std::uint8_t n) const { return vectors_[n]; }
+    void SetVector(std::uint8_t n, InterruptRoutine routine) { vectors_[n] = routine; }
+    InterruptRoutine DefaultVector(std::uint8_t n) const { return defaultVectors_[n]; }
+    // Later services (video BIOS, mouse driver) install their power-on entry
+    // here; Reset keeps it.
+    void SetDefaultVector(std::uint8_t n, InterruptRoutine routine);
+    // The software interrupt INT n with the register record: runs the vector's
+    // routine; a vector without a routine returns with the carry set.
+    void Interrupt(std::uint8_t n, DpmiRegisters& regs);
+    // Real-mode interrupt n (what DPMI 0300h simulates): through the
+    // real-mode interrupt table at linear 0, whose power-on entries lead to
+    // the video BIOS (10h), DOS (21h: AH=25h/35h on the real-mode table, the
+    // rest as vector 21h) and the mouse driver's default entry (33h); the
+    // other vectors lead to a bare IRET. The segment registers of the record
+    // are real-mode segments.
+    void RealModeInterrupt(std::uint8_t n, DpmiRegisters& regs);
+    // Writes the real-mode interrupt table, the BIOS data and the ROMs into
+    // conventional memory (ConventionalMemory::Reset calls it).
+    void WritePowerOnImage();
+    // Runs vector n as a hardware interrupt does (empty register record).
+    void RunHardwareVector(std::uint8_t n);
+
+    // --- the interrupt controller ------------------------------------------
+    // Sources are kept by priority; they must outlive their registration.
+    void AddSource(InterruptSource* source, int irq);
+    void RemoveSource(InterruptSource* source);
+    // End-of-interrupt commands received on port 20h.
+    int EndOfInterruptCount() const { return eoiCount_; }
+
+    // --- I/O ports (each access is a poll point) ----------------------------
+    std::uint8_t In8(std::uint16_t port);
+    void Out8(std::uint16_t port, std::uint8_t value);
+    std::uint16_t In16(std::uint16_t port);
+    void Out16(std::uint16_t port, std::uint16_t value);
+    PortBus& Ports() { return ports_; }
+
+    // --- the display -------------------------------------------------------
+    // The picture a backend with a window shows: the display card's scanout
+    // of the current mode as 0x00RRGGBB pixels, top row first (a text mode
+    // gives a black picture). The video driver tells the machine when the
+    // picture may have changed (a present, a palette change, a mode set) and
+    // when the program waited for the vertical retrace; the window takes the
+    // picture at the card's retrace while it changes.
+    using Scanout = std::function<bool(std::vector<std::uint32_t>& pixels, int& width, int& height)>;
+    // Replaces the card's scanout (tests); an empty one puts the card's back.
+    void SetScanout(Scanout scanout) { scanout_ = std::move(scanout); ++pictureGeneration_; }
+    bool HasScanout() const { return true; }
+    // The picture into pixels (their storage is reused); false when empty.
+    bool RunScanout(std::vector<std::uint32_t>& pixels, int& width, int& height);
+    // True while the card shows a text mode (and no test scanout is set): a
+    // window is not opened for it.
+    bool DisplayIsText() const;
+    void NotePictureChange() { ++pictureGeneration_; }
+    std::uint64_t PictureGeneration() const { return pictureGeneration_; }
+    void NoteVerticalRetrace() { ++retraces_; }
+    std::uint64_t VerticalRetraces() const { return retraces_; }
+
+    // --- devices -----------------------------------------------------------
+    KeyboardController& Keyboard() { return *keyboard_; }
+    DosConsole& Console() { return *console_; }
+    GamePort& Joystick() { return *gamePort_; }
+    MixerChip& Mixer() { return *mixerChip_; }
+    SoundKit& Kit() { return *kit_; }
+    // The host's pointer, for the mouse driver (platform/input/HostMouse.h).
+    HostMouse& Pointer() { return *pointer_; }
+    VideoCard& Card() { return *card_; }
+    // The mouse driver behind interrupt 33h, fed by the host pointer.
+    DosMouseDriver& Mouse() { return *mouse_; }
+    TimerService& Timers();
+    CdDrive& Cd();
+
+private:
+    Machine();
+    void Deliver(std::uint64_t now);
+    [[noreturn]] void BudgetExceeded(const char* place);
+    void InstallDefaultVectors();
+
+    struct SourceEntry {
+        InterruptSource* source;
+        int irq;
+        bool busy;
+    };
+
+    std::unique_ptr<Backend> backend_;
+    HeadlessBackend* headless_ = nullptr;
+    PortBus ports_;
+    std::array<InterruptRoutine, 256> vectors_{};
+    std::array<InterruptRoutine, 256> defaultVectors_{};
+    std::vector<SourceEntry> sources_;
+    bool interruptsEnabled_ = true;
+    int depth_ = 0;
+    std::vector<std::uint64_t> eventTimes_;
+    int eoiCount_ = 0;
+
+    std::uint64_t budget_ = DefaultWaitBudget;
+    std::uint64_t waited_ = 0;
+    BudgetHandler budgetHandler_;
+
+    std::unique_ptr<PortDevice> pic_;
+    std::unique_ptr<KeyboardController> keyboard_;
+    std::unique_ptr<DosConsole> console_;
+    std::unique_ptr<GamePort> gamePort_;
+    std::unique_ptr<MixerChip> mixerChip_;
+    std::unique_ptr<SoundKit> kit_;
+    std::unique_ptr<HostMouse> pointer_;
+    std::unique_ptr<VideoCard> card_;
+    Scanout scanout_;
+    std::uint64_t pictureGeneration_ = 0;
+    std::uint64_t retraces_ = 0;
+    std::unique_ptr<DosMouseDriver> mouse_;
+};
+
+// The waiting place of a loop: Wait ("Keyboard::GetKey").
+inline void Wait(const char* place)
+{
+    Machine::Instance().Wait(place);
+}
+
+} // namespace platform

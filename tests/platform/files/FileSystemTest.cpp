@@ -1,0 +1,174 @@
+#include "platform/files/FileSystem.h"
+
+#include "platform/machine/Cpu.h"
+#include "tests/support/MachineTest.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+using platform::FileSystem;
+using platform::PathUse;
+using testsupport::ScratchDirectory;
+
+namespace {
+
+class FileSystemTest : public testsupport::MachineTest {
+protected:
+    FileSystem& fs = FileSystem::Instance();
+
+    std::string ResolveExisting(const char* dos)
+    {
+        auto host = fs.Resolve(dos, PathUse::Existing);
+        return host ? *host : std::string("<none>");
+    }
+};
+
+TEST_F(FileSystemTest, BackslashesBecomeSlashesAndRelativeNamesStayRelative)
+{
+    ScratchDirectory::WriteText("gfx/img/x.img", "x");
+    EXPECT_EQ(ResolveExisting("gfx\\img\\x.img"), "gfx/img/x.img");
+    EXPECT_EQ(ResolveExisting("gfx/img/x.img"), "gfx/img/x.img");
+    EXPECT_EQ(ResolveExisting(".\\gfx\\\\img\\x.img"), "./gfx/img/x.img");
+}
+
+TEST_F(FileSystemTest, ComponentsMatchWithoutRegardToCaseDirectoriesToo)
+{
+    ScratchDirectory::WriteText("GFX/IMG/X.IMG", "x");
+    EXPECT_EQ(ResolveExisting("gfx\\img\\x.img"), "GFX/IMG/X.IMG");
+    EXPECT_EQ(ResolveExisting("Gfx\\iMg\\X.img"), "GFX/IMG/X.IMG");
+    EXPECT_EQ(ResolveExisting("gfx\\img\\y.img"), "<none>");
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(FileSystemTest, ExactSpellingWinsThenFirstInSortedOrder)
+{
+    ScratchDirectory::WriteText("a.txt", "lower");
+    ScratchDirectory::WriteText("A.txt", "mixed");
+    ScratchDirectory::WriteText("A.TXT", "upper");
+    EXPECT_EQ(ResolveExisting("a.txt"), "a.txt");
+    EXPECT_EQ(ResolveExisting("A.txt"), "A.txt");
+    // No exact match: "A.TXT" < "A.txt" < "a.txt" in byte order.
+    EXPECT_EQ(ResolveExisting("a.TXT"), "A.TXT");
+}
+
+TEST_F(FileSystemTest, DrivesMapThroughTheTableAndUnmappedDrivesDoNotExist)
+{
+    ScratchDirectory::WriteText("cd/GAME/SETUP.EXE", "x");
+    const std::string cd = (Scratch().Path() / "cd").string();
+    EXPECT_EQ(ResolveExisting("D:\\GAME\\setup.exe"), "<none>");
+    ASSERT_TRUE(fs.Drives().Map('d', cd));
+    EXPECT_EQ(ResolveExisting("D:\\GAME\\setup.exe"), cd + "/GAME/SETUP.EXE");
+    EXPECT_EQ(ResolveExisting("d:\\game\\setup.exe"), cd + "/GAME/SETUP.EXE");
+    EXPECT_EQ(ResolveExisting("D:\\"), cd + "/");
+    EXPECT_EQ(ResolveExisting("E:\\GAME\\setup.exe"), "<none>");
+    fs.Drives().Unmap('D');
+    EXPECT_EQ(ResolveExisting("D:\\GAME\\setup.exe"), "<none>");
+    EXPECT_FALSE(fs.Drives().Map('1', cd));
+}
+
+TEST_F(FileSystemTest, CreateReusesACaseInsensitiveMatchElseTheSpellingGiven)
+{
+    ScratchDirectory::WriteText("SAVE/SLOT.DES", "old");
+    std::FILE* f = fs.Open("save\\slot.des", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("new", f);
+    std::fclose(f);
+    EXPECT_EQ(ScratchDirectory::ReadBytes("SAVE/SLOT.DES"), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    EXPECT_FALSE(std::filesystem::exists("SAVE/slot.des"));
+
+    f = fs.Open("save\\Fresh.Des", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_TRUE(std::filesystem::exists("SAVE/Fresh.Des"));
+
+    // The directories of a new file must exist.
+    EXPECT_EQ(fs.Open("nowhere\\x.des", "wb"), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(FileSystemTest, OpenCanOpenAndRemoveGoThroughTheMapping)
+{
+    ScratchDirectory::WriteText("DAT/README.TXT", "hello");
+    EXPECT_TRUE(fs.CanOpen("dat\\readme.txt"));
+    std::FILE* f = fs.Open("dat\\readme.txt", "rb");
+    ASSERT_NE(f, nullptr);
+    char buffer[8] = {};
+    EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, f), 5u);
+    std::fclose(f);
+    EXPECT_STREQ(buffer, "hello");
+
+    // Directories are not files to DOS.
+    EXPECT_FALSE(fs.CanOpen("dat"));
+    EXPECT_EQ(fs.Open("dat", "rb"), nullptr);
+
+    EXPECT_EQ(fs.Remove("dat\\readme.txt"), 0);
+    EXPECT_FALSE(std::filesystem::exists("DAT/README.TXT"));
+    EXPECT_FALSE(fs.CanOpen("dat\\readme.txt"));
+    EXPECT_EQ(fs.Remove("dat\\readme.txt"), -1);
+}
+
+TEST_F(FileSystemTest, ListingsOfQuietDirectoriesAreKeptAndChangesAreSeen)
+{
+    ScratchDirectory::WriteText("SND/A.PCM", "a");
+    ScratchDirectory::Age("SND");
+    ScratchDirectory::Age(".");
+    EXPECT_EQ(ResolveExisting("snd\\a.pcm"), "SND/A.PCM");
+    const int read = fs.Cache().ListingsRead();
+    EXPECT_EQ(ResolveExisting("snd\\a.pcm"), "SND/A.PCM");
+    EXPECT_EQ(fs.Cache().ListingsRead(), read) << "a quiet directory is listed once";
+
+    // A file added behind the layer's back changes the directory's time.
+    ScratchDirectory::WriteText("SND/B.PCM", "b");
+    EXPECT_EQ(ResolveExisting("snd\\b.pcm"), "SND/B.PCM");
+    std::filesystem::remove("SND/A.PCM");
+    EXPECT_EQ(ResolveExisting("snd\\a.pcm"), "<none>");
+}
+
+TEST_F(FileSystemTest, ChangesInTheSameClockTickAreSeen)
+{
+    // The directory changes several times within the file system's time
+    // granularity; every lookup must still see the current contents.
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "FAST/F" + std::to_string(i) + ".DAT";
+        ScratchDirectory::WriteText(name, "x");
+        const std::string dos = "fast\\f" + std::to_string(i) + ".dat";
+        EXPECT_EQ(ResolveExisting(dos.c_str()), name);
+    }
+}
+
+TEST_F(FileSystemTest, DosFreeSpaceOfTheCurrentDriveInSixteenBitRegisters)
+{
+    struct Case {
+        std::optional<std::uint64_t> bytes;
+        std::uint16_t ax, bx, cx;
+    };
+    const Case cases[] = {
+        {std::uint64_t{3} << 20, 64, 96, 512},             // 3 MB: 96 clusters of 32 KB
+        {std::uint64_t{2097151}, 64, 63, 512},             // just under 2 MB
+        {std::uint64_t{10} << 30, 64, 0xFFFF, 512},        // 10 GB reads as the most DOS can say
+        {std::nullopt, 0xFFFF, 0, 0},                      // the query fails
+    };
+    for (const Case& c : cases) {
+        FileSystem::Instance().OverrideFreeSpace(c.bytes);
+        platform::DpmiRegisters regs;
+        regs.SetAX(0x3600);
+        platform::SoftwareInterrupt(0x21, regs);
+        EXPECT_EQ(regs.AX(), c.ax);
+        if (c.ax != 0xFFFF) {
+            EXPECT_EQ(regs.BX(), c.bx);
+            EXPECT_EQ(regs.CX(), c.cx);
+        }
+    }
+    // The host's own answer.
+    FileSystem::Instance().ClearFreeSpaceOverride();
+    std::uint64_t bytes = 0;
+    EXPECT_TRUE(FileSystem::Instance().FreeSpace(bytes));
+    platform::DpmiRegisters regs;
+    regs.SetAX(0x3600);
+    platform::SoftwareInterrupt(0x21, regs);
+    EXPECT_EQ(regs.AX(), 64);
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+#include "platform/machine/Machine.h"
+
+#include "platform/machine/Cpu.h"
+#include "platform/machine/EngineStartup.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/input/KeyboardController.h"
+#include "platform/sound/MixerChip.h"
+#include "platform/sound/SoundKit.h"
+#include "platform/sound/TimerService.h"
+#include "tests/support/MachineTest.h"
+
+#include <string>
+#include <vector>
+
+using testsupport::Headless;
+using testsupport::TheMachine;
+
+namespace {
+
+struct Delivery {
+    char kind; // 't' timer, 'k' keyboard
+    std::uint64_t time;
+    int depth;
+    int value;
+    bool operator==(const Delivery&) const = default;
+};
+std::vector<Delivery> deliveries;
+
+void RecordTimer()
+{
+    deliveries.push_back({'t', TheMachine().EventTime(), TheMachine().InterruptDepth(), 0});
+}
+
+void RecordKey(platform::DpmiRegisters&)
+{
+    const int byte = platform::PortIn8(0x60);
+    deliveries.push_back({'k', TheMachine().EventTime(), TheMachine().InterruptDepth(), byte});
+    platform::PortOut8(0x20, 0x20);
+}
+
+// A keyboard routine that turns interrupts on and lets time pass inside.
+void NestingKey(platform::DpmiRegisters&)
+{
+    const int byte = platform::PortIn8(0x60);
+    deliveries.push_back({'k', TheMachine().EventTime(), TheMachine().InterruptDepth(), byte});
+    platform::EnableInterrupts();
+    Headless().LetTimePass(1500);
+    TheMachine().Poll();
+    platform::DisableInterrupts();
+}
+
+class MachineCore : public testsupport::MachineTest {
+protected:
+    void SetUp() override
+    {
+        MachineTest::SetUp();
+        deliveries.clear();
+    }
+};
+
+TEST_F(MachineCore, PowerOnState)
+{
+    EXPECT_EQ(TheMachine().Now(), 0u);
+    EXPECT_TRUE(TheMachine().InterruptsEnabled());
+    EXPECT_STREQ(TheMachine().GetBackend().Name(), "headless");
+    EXPECT_EQ(TheMachine().Vector(0x21), TheMachine().DefaultVector(0x21));
+    EXPECT_EQ(TheMachine().Vector(0x60), nullptr);
+    EXPECT_EQ(platform::PortIn8(0x300), 0xFF) << "an unclaimed port";
+    platform::DpmiRegisters regs;
+    regs.SetAX(0x0000);
+    TheMachine().Interrupt(0x33, regs);
+    EXPECT_EQ(regs.AX(), 0xFFFF) << "a mouse driver answers the reset";
+}
+
+TEST_F(MachineCore, InterruptsComeInTimeOrder)
+{
+    TheMachine().SetVector(9, RecordKey);
+    const AilTimer timer = AIL_register_timer(RecordTimer);
+    AIL_set_timer_frequency(timer, 1000);
+    AIL_start_timer(timer);
+    Headless().ScriptKeyBytes(2500, {0x1E, 0x9E});
+    Headless().LetTimePass(5000);
+    TheMachine().Poll();
+    const std::vector<Delivery> expected = {
+        {'t', 1000, 1, 0},    {'t', 2000, 1, 0}, {'k', 2500, 1, 0x1E}, {'k', 2500, 1, 0x9E},
+        {'t', 3000, 1, 0},    {'t', 4000, 1, 0}, {'t', 5000, 1, 0},
+    };
+    EXPECT_EQ(deliveries, expected);
+    EXPECT_EQ(TheMachine().EndOfInterruptCount(), 2);
+    EXPECT_EQ(TheMachine().InterruptDepth(), 0);
+}
+
+TEST_F(MachineCore, ClearedFlagHoldsInterruptsUntilSti)
+{
+    TheMachine().SetVector(9, RecordKey);
+    platform::DisableInterrupts();
+    Headless().ScriptKeyBytes(0, {0x10});
+    TheMachine().Poll();
+    TheMachine().RunFor(10000);
+    EXPECT_TRUE(deliveries.empty());
+    EXPECT_TRUE(TheMachine().Keyboard().OutputFull());
+    platform::EnableInterrupts();
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(deliveries[0].value, 0x10);
+
+    // The scoped form restores the flag as it was.
+    {
+        platform::InterruptsOff off;
+        EXPECT_FALSE(platform::InterruptsEnabled());
+        {
+            platform::InterruptsOff inner;
+        }
+        EXPECT_FALSE(platform::InterruptsEnabled());
+    }
+    EXPECT_TRUE(platform::InterruptsEnabled());
+}
+
+TEST_F(MachineCore, RoutineIsNeverReentered)
+{
+    TheMachine().SetVector(9, NestingKey);
+    const AilTimer timer = AIL_register_timer(RecordTimer);
+    AIL_set_timer_frequency(timer, 1000);
+    AIL_start_timer(timer);
+    Headless().ScriptKeyBytes(500, {0x1E, 0x9E});
+    Headless().LetTimePass(600);
+    TheMachine().Poll();
+    // The first key routine enables interrupts and lets 1.5 ms pass: the
+    // timer comes in nested, the second key byte only after the routine.
+    const std::vector<Delivery> expected = {
+        {'k', 500, 1, 0x1E}, {'t', 1000, 2, 0}, {'t', 2000, 2, 0}, {'k', 500, 1, 0x9E}, {'t', 3000, 2, 0},
+    };
+    EXPECT_EQ(deliveries, expected);
+}
+
+TEST_F(MachineCore, LateTicksAreCappedAndCounted)
+{
+    const AilTimer timer = AIL_register_timer(RecordTimer);
+    AIL_set_timer_frequency(timer, 200);
+    AIL_start_timer(timer);
+    Headless().LetTimePass(5000000); // a stalled host
+    TheMachine().Poll();
+    EXPECT_EQ(deliveries.size(), 200u);
+    EXPECT_EQ(TheMachine().Timers().Dropped(), 800u);
+    EXPECT_EQ(deliveries.back().time, 5000000u);
+    // Ticks that fall due one by one are all delivered.
+    deliveries.clear();
+    TheMachine().RunFor(1000000);
+    EXPECT_EQ(deliveries.size(), 200u);
+    EXPECT_EQ(TheMachine().Timers().Dropped(), 800u);
+}
+
+TEST_F(MachineCore, TimerFrequencyWithoutDrift)
+{
+    const AilTimer timer = AIL_register_timer(RecordTimer);
+    AIL_set_timer_frequency(timer, 7);
+    AIL_start_timer(timer);
+    TheMachine().RunFor(1000000);
+    EXPECT_EQ(deliveries.size(), 7u);
+    AIL_stop_timer(timer);
+    TheMachine().RunFor(1000000);
+    EXPECT_EQ(deliveries.size(), 7u);
+    EXPECT_EQ(TheMachine().Timers().Delivered(timer), 7u);
+    AIL_release_timer_handle(timer);
+    EXPECT_EQ(TheMachine().Timers().Count(), 0);
+    EXPECT_EQ(AIL_register_timer(nullptr), -1);
+}
+
+void VectorSixty(platform::DpmiRegisters& regs)
+{
+    regs.SetBX(0x6060);
+}
+
+TEST_F(MachineCore, DosSetsAndGetsVectors)
+{
+    platform::DpmiRegisters regs;
+    regs.SetAX(0x2560);
+    regs.routine = VectorSixty;
+    platform::SoftwareInterrupt(0x21, regs);
+    EXPECT_FALSE(regs.carry);
+    regs = platform::DpmiRegisters{};
+    regs.SetAX(0x3560);
+    platform::SoftwareInterrupt(0x21, regs);
+    EXPECT_EQ(regs.routine, &VectorSixty);
+    regs = platform::DpmiRegisters{};
+    platform::SoftwareInterrupt(0x60, regs);
+    EXPECT_EQ(regs.BX(), 0x6060);
+
+    regs = platform::DpmiRegisters{};
+    platform::SoftwareInterrupt(0x61, regs);
+    EXPECT_TRUE(regs.carry) << "a vector without a routine";
+    regs.SetAX(0x4400);
+    platform::SoftwareInterrupt(0x21, regs);
+    EXPECT_TRUE(regs.carry) << "a DOS function the machine does not serve";
+    // DPMI through INT 31h.
+    regs = platform::DpmiRegisters{};
+    regs.SetAX(0x0604);
+    platform::SoftwareInterrupt(0x31, regs);
+    EXPECT_EQ(regs.BXCX(), 4096u);
+}
+
+TEST_F(MachineCore, PortLogAndWideAccess)
+{
+    TheMachine().Ports().StartLog({0x60, 0x224});
+    Headless().LetTimePass(700);
+    platform::PortOut8(0x61, 0x12); // not logged
+    platform::PortOut8(0x60, 0xED);
+    // The mixer chip's index and data ports as one 16-bit write.
+    platform::PortOut16(0x224, 0x0F22);
+    platform::PortIn8(0x64); // a poll point: the BIOS routine takes the acknowledge
+    const std::vector<platform::PortAccess> expected = {
+        {700, 0x60, 0xED, true, false},
+        {700, 0x224, 0x0F22, true, true},
+        {700, 0x60, 0xFA, false, false},
+    };
+    EXPECT_EQ(TheMachine().Ports().Log(), expected);
+    EXPECT_EQ(TheMachine().Mixer().Register(0x22), 0x0F);
+    EXPECT_EQ(platform::PortIn16(0x224), 0x0F22);
+    // 61h, 60h, the wide write, the routine's read and end of interrupt,
+    // 64h, and the wide read.
+    EXPECT_EQ(TheMachine().Ports().AccessCount(), 7u);
+    EXPECT_EQ(TheMachine().EndOfInterruptCount(), 1);
+}
+
+TEST_F(MachineCore, WaitBudgetNamesThePlace)
+{
+    TheMachine().SetWaitBudget(50000);
+    TheMachine().RunFor(200000); // not counted
+    EXPECT_EQ(TheMachine().WaitTimeUsed(), 0u);
+    try {
+        for (;;)
+            platform::Wait("MachineCore.WaitBudgetNamesThePlace loop");
+    } catch (const testsupport::WaitBudgetExceeded& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("MachineCore.WaitBudgetNamesThePlace loop"), std::string::npos) << message;
+        EXPECT_NE(message.find("0.050 virtual seconds"), std::string::npos) << message;
+    }
+    EXPECT_EQ(TheMachine().Now(), 250000u);
+}
+
+TEST_F(MachineCore, DelayLetsExactlyThatTimePass)
+{
+    TheMachine().Delay(100000);
+    EXPECT_EQ(TheMachine().Now(), 100000u);
+    TheMachine().Delay(1);
+    EXPECT_EQ(TheMachine().Now(), 100001u);
+}
+
+TEST_F(MachineCore, ResetPowersOnAgain)
+{
+    TheMachine().SetVector(9, RecordKey);
+    TheMachine().Cli();
+    TheMachine().RunFor(5000);
+    AIL_register_timer(RecordTimer);
+    TheMachine().Reset();
+    EXPECT_EQ(TheMachine().Now(), 0u);
+    EXPECT_TRUE(TheMachine().InterruptsEnabled());
+    EXPECT_EQ(TheMachine().Vector(9), TheMachine().DefaultVector(9));
+    EXPECT_EQ(TheMachine().Timers().Count(), 0);
+}
+
+TEST(EngineStartupTest, CreatesInSlotOrderAndDestroysInReverse)
+{
+    std::vector<std::string> calls;
+    {
+        platform::EngineStartup startup;
+        auto add = [&](platform::SingletonSlot slot, std::string name) {
+            startup.Register(slot, [&calls, name] { calls.push_back("+" + name); },
+                             [&calls, name] { calls.push_back("-" + name); });
+        };
+        add(platform::SingletonSlot::SoundSystem, "sound");
+        add(platform::SingletonSlot::MemoryManager, "memory");
+        add(platform::SingletonSlot::GameClock, "clock");
+        add(platform::SingletonSlot::Keyboard, "keyboard");
+        add(platform::SingletonSlot::VideoDriver, "video");
+        startup.Start();
+        startup.Start(); // once only
+        EXPECT_TRUE(startup.Started());
+    } // the destructor stops
+    const std::vector<std::string> expected = {"+memory", "+keyboard", "+video",  "+clock", "+sound",
+                                               "-sound",  "-clock",    "-video", "-keyboard", "-memory"};
+    EXPECT_EQ(calls, expected);
+}
+
+} // namespace

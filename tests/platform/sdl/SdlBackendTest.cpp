@@ -1,0 +1,399 @@
+// The SDL2 backend with SDL's dummy video and audio drivers (the test
+// environment sets SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy), so that
+// no display or sound card is needed. Host events are put into SDL's own
+// queue and go through the backend's real event path.
+#include "platform/machine/BackendSelect.h"
+
+#include "base/devices/Keyboard.h"
+#include "platform/sound/CdDrive.h"
+#include "platform/input/DosConsole.h"
+#include "platform/input/HostKeys.h"
+#include "platform/input/HostMouse.h"
+#include "platform/video/HostView.h"
+#include "platform/input/KeyboardController.h"
+#include "platform/machine/Machine.h"
+#include "platform/machine/ProgramExit.h"
+#include "platform/sound/SoundKit.h"
+#include "platform/sound/TimerService.h"
+#include "platform/video/VideoCard.h"
+#include "platform/sound/VoiceMixer.h"
+#include "tests/support/ExitCapture.h"
+#include "tests/support/MachineTest.h"
+
+#ifdef GAME_HAVE_SDL
+#include "platform/sdl/SdlBackend.h"
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+using testsupport::TheMachine;
+
+namespace {
+
+TEST(BackendSelect, NamesAndAvailability)
+{
+    platform::BackendKind kind = platform::BackendKind::Sdl;
+    EXPECT_TRUE(platform::ParseBackendName("headless", kind));
+    EXPECT_EQ(kind, platform::BackendKind::Headless);
+    EXPECT_TRUE(platform::ParseBackendName("SDL", kind));
+    EXPECT_EQ(kind, platform::BackendKind::Sdl);
+    EXPECT_FALSE(platform::ParseBackendName("sdl2", kind));
+    EXPECT_FALSE(platform::ParseBackendName("", kind));
+    EXPECT_TRUE(platform::BackendAvailable(platform::BackendKind::Headless));
+#ifdef GAME_HAVE_SDL
+    EXPECT_TRUE(platform::BackendAvailable(platform::BackendKind::Sdl));
+#else
+    EXPECT_FALSE(platform::BackendAvailable(platform::BackendKind::Sdl));
+#endif
+}
+
+class BackendSelectTest : public testsupport::MachineTest {};
+
+TEST_F(BackendSelectTest, EnvironmentChoosesTheBackendAndTheCdTracks)
+{
+    ::setenv("GAME_BACKEND", "headless", 1);
+    ::setenv("GAME_CD_TRACKS", "3,60", 1);
+    EXPECT_EQ(platform::UseBackendFromEnvironment(platform::BackendKind::Sdl), platform::BackendKind::Headless);
+    EXPECT_STREQ(TheMachine().GetBackend().Name(), "headless");
+    ASSERT_TRUE(TheMachine().Cd().HasDisc());
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    TheMachine().Cd().TrackInfo(2, start, end);
+    EXPECT_EQ(start, 5000u);
+    EXPECT_EQ(end, 65000u);
+
+    ::setenv("GAME_BACKEND", "nonsense", 1);
+    ::unsetenv("GAME_CD_TRACKS");
+    EXPECT_EQ(platform::UseBackendFromEnvironment(platform::BackendKind::Headless), platform::BackendKind::Headless);
+    EXPECT_FALSE(TheMachine().Cd().HasDisc()); // no disc unless configured
+    ::unsetenv("GAME_BACKEND");
+
+    for (const char* bad : {"", ",", "3,", "3,,4", "0", "x", "3;4", "99999999"})
+        EXPECT_FALSE(platform::ConfigureCdTracks(bad)) << bad;
+    EXPECT_FALSE(TheMachine().Cd().HasDisc());
+}
+
+#ifdef GAME_HAVE_SDL
+
+class SdlBackendTest : public testsupport::MachineTest {
+protected:
+    void SetUp() override
+    {
+        MachineTest::SetUp();
+        auto backend = platform::SdlBackend::Create();
+        ASSERT_NE(backend, nullptr);
+        sdl = backend.get();
+        TheMachine().Reset(std::move(backend));
+    }
+
+    // Reads SDL's queue and delivers what came in.
+    void Pump()
+    {
+        sdl->PumpNow();
+        TheMachine().Poll();
+    }
+
+    std::vector<int> ConsoleBytes()
+    {
+        std::vector<int> out;
+        while (TheMachine().Console().Available())
+            out.push_back(TheMachine().Console().Take());
+        return out;
+    }
+
+    platform::SdlBackend* sdl = nullptr;
+};
+
+TEST_F(SdlBackendTest, ClockIsMonotonicAndWaitsLetRealTimePass)
+{
+    platform::Machine& m = TheMachine();
+    EXPECT_FALSE(m.GetBackend().VirtualTime());
+    const std::uint64_t before = m.Now();
+    m.Wait("test");
+    m.Delay(3000);
+    EXPECT_GE(m.Now(), before + 3000);
+}
+
+TEST_F(SdlBackendTest, TimerTicksFromTheHostClock)
+{
+    static int ticks = 0;
+    ticks = 0;
+    const AilTimer timer = AIL_register_timer([] { ++ticks; });
+    AIL_set_timer_frequency(timer, 200);
+    AIL_start_timer(timer);
+    TheMachine().Delay(50000);
+    // Ticks fall due every 5 ms from the start; all of the first 50 ms have
+    // been delivered once that much host time has passed.
+    EXPECT_GE(ticks, 10);
+    AIL_release_timer_handle(timer);
+}
+
+TEST_F(SdlBackendTest, KeysReachTheGameHandlerAsScanCodes)
+{
+    Keyboard& keyboard = Keyboard::Instance();
+    keyboard.Install();
+    using namespace platform::hostkey;
+    sdl->InjectKey(RightCtrl, true);
+    sdl->InjectKey(F1, true);
+    Pump();
+    EXPECT_EQ(KeyStateTable()[0x5A] & 1, 1);
+    EXPECT_EQ(KeyStateTable()[0x3B] & 1, 1);
+    sdl->InjectKey(RightCtrl, false);
+    sdl->InjectKey(F1, true, true); // typematic repeat: another make code
+    Pump();
+    EXPECT_EQ(KeyStateTable()[0x5A] & 1, 0);
+    std::vector<int> ring;
+    while (KeysWaiting() > 0)
+        ring.push_back(TakeKey());
+    EXPECT_EQ(ring, (std::vector<int>{0xF0, 0x02, 0x00, 0x3B, 0x00, 0x3B}));
+    // While the handler is installed the console gets nothing.
+    sdl->InjectText("a");
+    Pump();
+    EXPECT_TRUE(ConsoleBytes().empty());
+    keyboard.Remove();
+}
+
+TEST_F(SdlBackendTest, WithoutHandlerKeysReachTheConsoleAsCodePage437)
+{
+    using namespace platform::hostkey;
+    // A German layout types an umlaut on the semicolon key: the key's own
+    // scan code goes to the controller, the character to the console.
+    sdl->InjectKey(Semicolon, true);
+    sdl->InjectText("\xc3\xb6");
+    sdl->InjectKey(Semicolon, false);
+    sdl->InjectKey(F1, true);
+    sdl->InjectKey(F1, false);
+    sdl->InjectKey(Return, true);
+    sdl->InjectKey(LeftCtrl, true);
+    sdl->InjectKey(A + 2, true); // Ctrl C
+    sdl->InjectText("c");          // not typed while Ctrl is held
+    sdl->InjectKey(LeftCtrl, false);
+    Pump();
+    // The BIOS routine took the scan codes off the controller without
+    // translating them again.
+    TheMachine().Poll();
+    EXPECT_EQ(TheMachine().Keyboard().Pending(), 0);
+    EXPECT_EQ(ConsoleBytes(), (std::vector<int>{0x94, 0x00, 0x3B, 0x0D, 0x03}));
+    // Keyboard::GetKey falls back to the console.
+    sdl->InjectText("\xc3\x9f");
+    EXPECT_EQ(Keyboard::Instance().GetKey(), 0xE1);
+}
+
+TEST_F(SdlBackendTest, WaitForEscapeSeesThePortWithoutHandler)
+{
+    sdl->InjectKey(platform::hostkey::Escape, true);
+    Keyboard::Instance().WaitForEscape(); // returns: port 60h read 01h
+    EXPECT_EQ(ConsoleBytes(), (std::vector<int>{0x1B}));
+}
+
+// The mouse driver's handler calls: conditions, buttons, position.
+struct PointerCall {
+    std::uint16_t conditions, buttons, x, y;
+};
+std::vector<PointerCall> pointerCalls;
+void RecordPointer(platform::DpmiRegisters& regs)
+{
+    pointerCalls.push_back(PointerCall{regs.AX(), regs.BX(), regs.CX(), regs.DX()});
+}
+
+TEST_F(SdlBackendTest, PointerBecomesScreenPixelsAndButtons)
+{
+    // The mouse driver after its reset spans the 640 x 480 screen, one unit
+    // per pixel; every condition goes to the handler.
+    pointerCalls.clear();
+    platform::DpmiRegisters regs;
+    regs.SetAX(0x0000);
+    TheMachine().Interrupt(0x33, regs);
+    regs = platform::DpmiRegisters{};
+    regs.SetAX(0x000C);
+    regs.SetCX(0x7F);
+    regs.routine = RecordPointer;
+    TheMachine().Interrupt(0x33, regs);
+
+    platform::HostMouse& pointer = TheMachine().Pointer();
+    sdl->InjectMouseMotion(320, 200);
+    sdl->InjectMouseButton(1, true, 321, 201);
+    sdl->InjectMouseButton(3, true, 321, 201);
+    sdl->InjectMouseButton(1, false, 321, 201);
+    Pump();
+    EXPECT_TRUE(pointer.Present());
+    ASSERT_EQ(pointerCalls.size(), 4u);
+    EXPECT_EQ(pointerCalls[0].conditions, 0x01); // moved
+    EXPECT_EQ(pointerCalls[0].x, 320);
+    EXPECT_EQ(pointerCalls[0].y, 200);
+    EXPECT_EQ(pointerCalls[0].buttons, 0);
+    EXPECT_EQ(pointerCalls[1].conditions, 0x01 | 0x02); // moved, left pressed
+    EXPECT_EQ(pointerCalls[1].x, 321);
+    EXPECT_EQ(pointerCalls[1].buttons, platform::HostMouse::LeftButton);
+    EXPECT_EQ(pointerCalls[2].conditions, 0x08); // right pressed
+    EXPECT_EQ(pointerCalls[2].buttons, platform::HostMouse::LeftButton | platform::HostMouse::RightButton);
+    EXPECT_EQ(pointerCalls[3].conditions, 0x04); // left released
+    EXPECT_EQ(pointerCalls[3].buttons, platform::HostMouse::RightButton);
+    // Off the picture: clamped to its edge.
+    sdl->InjectMouseMotion(5000, -20);
+    Pump();
+    EXPECT_EQ(pointer.X(), 639);
+    EXPECT_EQ(pointer.Y(), 0);
+    ASSERT_EQ(pointerCalls.size(), 5u);
+    EXPECT_EQ(pointerCalls[4].x, 639);
+    EXPECT_EQ(pointerCalls[4].y, 0);
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowRunsTheExitHooks)
+{
+    int hooks = 0;
+    platform::ProgramExit::AddHook([&] { ++hooks; });
+    sdl->InjectQuit();
+    const auto outcome = testsupport::RunCapturingExit([&] { Pump(); });
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(hooks, 1);
+}
+
+TEST_F(SdlBackendTest, MixerRunsInTheAudioCallback)
+{
+    platform::Machine& m = TheMachine();
+    platform::VoiceMixer& mixer = m.Kit().Mixer();
+    ASSERT_TRUE(m.GetBackend().OpenAudio(22050, mixer));
+    EXPECT_TRUE(m.GetBackend().AudioOpen());
+    EXPECT_GT(m.GetBackend().OutputRate(), 0);
+    static std::int8_t data[4096];
+    for (int i = 0; i < 4096; ++i)
+        data[i] = static_cast<std::int8_t>((i % 64) - 32);
+    int voice = -1;
+    {
+        platform::AudioLock lock(m.GetBackend());
+        voice = mixer.Allocate();
+        ASSERT_GE(voice, 0);
+        mixer.Init(voice);
+        mixer.SetData(voice, data, sizeof data);
+        mixer.SetLoopCount(voice, 0);
+        mixer.Start(voice);
+    }
+    // The audio thread pulls frames on its own; wait (boundedly) until the
+    // voice's position has moved.
+    std::uint32_t position = 0;
+    for (int i = 0; i < 500 && position == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        platform::AudioLock lock(m.GetBackend());
+        position = mixer.Position(voice);
+    }
+    EXPECT_GT(position, 0u);
+    m.GetBackend().CloseAudio();
+    EXPECT_FALSE(m.GetBackend().AudioOpen());
+}
+
+TEST_F(SdlBackendTest, WindowShowsTheScanoutWhenThePictureChanges)
+{
+    platform::Machine& m = TheMachine();
+    int scanouts = 0;
+    m.SetScanout([&](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+        ++scanouts;
+        width = 320;
+        height = 200;
+        pixels.assign(320 * 200, 0x00FF8000u + static_cast<std::uint32_t>(scanouts));
+        return true;
+    });
+    Pump();
+    ASSERT_TRUE(sdl->HasWindow());
+    EXPECT_EQ(scanouts, 1);
+    EXPECT_EQ(sdl->FramesShown(), 1);
+    EXPECT_EQ(m.Pointer().ScreenWidth(), 320);
+    // Nothing changed: no new scanout however long it waits.
+    m.Delay(40000);
+    EXPECT_EQ(scanouts, 1);
+    // A change is shown at the next retrace (a program's wait for it).
+    m.NotePictureChange();
+    m.NoteVerticalRetrace();
+    Pump();
+    EXPECT_EQ(scanouts, 2);
+    // Changes reach the window at every frame of the card's beam: after
+    // 100 ms of changes (7 frames at 70 a second) at least 6 more pictures
+    // were shown, more than 60 a second.
+    const int before = sdl->FramesShown();
+    const std::uint64_t end = m.Now() + 100000;
+    while (m.Now() < end) {
+        m.NotePictureChange();
+        m.Wait("presenting");
+    }
+    EXPECT_GE(sdl->FramesShown() - before, 6);
+    m.SetScanout(nullptr);
+}
+
+TEST_F(SdlBackendTest, WindowHoldsTheLetterboxedPictureNearestNeighbour)
+{
+    platform::Machine& m = TheMachine();
+    // A 4 x 2 picture of distinct colours in a window of the picture's size
+    // times the largest factor that fits the dummy display.
+    const std::uint32_t colours[8] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF,
+                                      0x808080, 0x123456, 0xABCDEF, 0x00FFFF};
+    m.SetScanout([&](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+        width = 4;
+        height = 2;
+        pixels.assign(colours, colours + 8);
+        return true;
+    });
+    Pump();
+    ASSERT_TRUE(sdl->HasWindow());
+    std::vector<std::uint32_t> shown;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(sdl->CaptureWindow(shown, w, h));
+    ASSERT_GT(w, 0);
+    const platform::HostViewport v = platform::Letterbox(w, h, 4, 2);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int px = 0;
+            int py = 0;
+            const bool inside = x >= v.x && x < v.x + v.width && y >= v.y && y < v.y + v.height;
+            platform::WindowToPicture(v, 4, 2, x, y, px, py);
+            const std::uint32_t want = inside ? colours[py * 4 + px] : 0;
+            ASSERT_EQ(shown[static_cast<std::size_t>(y) * w + x], want) << x << "," << y;
+        }
+    }
+    m.SetScanout(nullptr);
+}
+
+TEST_F(SdlBackendTest, WindowOpensWithTheFirstGraphicsModeAndFollowsModeChanges)
+{
+    platform::Machine& m = TheMachine();
+    auto setMode = [&](std::uint16_t ax, std::uint16_t bx) {
+        platform::DpmiRegisters regs;
+        regs.SetAX(ax);
+        regs.SetBX(bx);
+        m.Interrupt(0x10, regs);
+        m.RunFor(20000); // past a frame of the card's beam
+        Pump();
+    };
+    Pump();
+    m.RunFor(20000);
+    Pump();
+    EXPECT_FALSE(sdl->HasWindow()); // text mode: no window
+    setMode(0x0013, 0);              // 320 x 200, 256 colours
+    ASSERT_TRUE(sdl->HasWindow());
+    std::vector<std::uint32_t> shown;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(sdl->CaptureWindow(shown, w, h));
+    EXPECT_EQ(w * 200, h * 320); // a whole multiple of the picture
+    int number = -1;
+    for (const platform::CardMode& mode : m.Card().Profile().modes)
+        if (number < 0 && mode.width == 640 && mode.height == 480 && mode.bitsPerPixel == 16)
+            number = mode.number;
+    ASSERT_GE(number, 0);
+    setMode(0x4F02, static_cast<std::uint16_t>(number | 0x4000));
+    ASSERT_TRUE(sdl->CaptureWindow(shown, w, h));
+    EXPECT_EQ(w * 480, h * 640); // resized to the new mode
+    setMode(0x0003, 0);              // back to text: the window stays, black
+    ASSERT_TRUE(sdl->CaptureWindow(shown, w, h));
+    EXPECT_TRUE(sdl->HasWindow());
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](std::uint32_t p) { return p == 0; }));
+}
+
+#endif
+
+} // namespace
