@@ -197,6 +197,25 @@ std::uint32_t LargestDosBlock()
     return static_cast<std::uint32_t>(regs.BX()) * 16;
 }
 
+// Lock (0600h) or unlock (0601h) of a region; the region's linear address
+// is the host pointer (platform/dpmi/DpmiRegisters.h).
+int LockCall(std::uint16_t function, std::uint16_t error, void* address, std::uint32_t size,
+             std::source_location where = std::source_location::current())
+{
+    if (address == nullptr) {
+        Raise(BASEMEM_ERR_ILLEGAL_PARAMETERS, 0, where);
+        return 0;
+    }
+    DpmiRegisters regs;
+    regs.hostPointer = address;
+    regs.SetSIDI(size);
+    if (!DpmiCall(function, regs)) {
+        Raise(error, regs.AX(), where);
+        return 0;
+    }
+    return 1;
+}
+
 void Emit(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Emit(std::FILE* stream, const char* format, ...)
 {
@@ -457,35 +476,12 @@ void* BASEMEM_Resize(void* address, std::uint32_t newSize)
 
 int BASEMEM_LockRegion(void* address, std::uint32_t size)
 {
-    if (address == nullptr) {
-        Raise(BASEMEM_ERR_ILLEGAL_PARAMETERS);
-        return 0;
-    }
-    // The region's linear address is the host pointer (DpmiRegisters).
-    DpmiRegisters regs;
-    regs.hostPointer = address;
-    regs.SetSIDI(size);
-    if (!DpmiCall(dpmi::LockRegion, regs)) {
-        Raise(BASEMEM_ERR_LOCK, regs.AX());
-        return 0;
-    }
-    return 1;
+    return LockCall(dpmi::LockRegion, BASEMEM_ERR_LOCK, address, size);
 }
 
 int BASEMEM_UnlockRegion(void* address, std::uint32_t size)
 {
-    if (address == nullptr) {
-        Raise(BASEMEM_ERR_ILLEGAL_PARAMETERS);
-        return 0;
-    }
-    DpmiRegisters regs;
-    regs.hostPointer = address;
-    regs.SetSIDI(size);
-    if (!DpmiCall(dpmi::UnlockRegion, regs)) {
-        Raise(BASEMEM_ERR_UNLOCK, regs.AX());
-        return 0;
-    }
-    return 1;
+    return LockCall(dpmi::UnlockRegion, BASEMEM_ERR_UNLOCK, address, size);
 }
 
 void BASEMEM_FillMem(void* address, std::uint32_t size, std::uint8_t value)

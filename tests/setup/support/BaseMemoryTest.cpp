@@ -376,6 +376,7 @@ TEST_F(BaseMemoryTest, FreeAnswersOneWhateverTheHostSays)
         {0x102, dpmi::FreeDosMemory, "BASEMEM: Could not free DOS memory (DPMI error code : 0x8022)."},
         {0x101, dpmi::FreeDescriptor, "BASEMEM: Could not free LDT segment descriptor (DPMI error code : 0x8022)."},
         {0x101, dpmi::FreeMemoryBlock, "BASEMEM: Could not free XMS memory (DPMI error code : 0x8023)."},
+        {0x301, dpmi::UnlockRegion, "BASEMEM: Could not unlock memory region (DPMI error code : 0x8022)"},
     };
     for (const Case& c : cases) {
         void* block = BASEMEM_Alloc(10, c.flags);
