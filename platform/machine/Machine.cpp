@@ -303,6 +303,10 @@ std::uint64_t Machine::WakeTime(PortWatch watch)
 
 void Machine::Wait(const char* place, PortWatch watch)
 {
+    // A port that nothing decodes never changes: nothing to wait for (the
+    // loop's read of it was the poll point already).
+    if (watch.bits != 0 && ports_.Owner(watch.port) == nullptr)
+        return;
     Poll();
     const std::uint64_t now = backend_->Now();
     const std::uint64_t wake = WakeTime(watch);
