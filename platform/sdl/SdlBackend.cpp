@@ -393,6 +393,10 @@ void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
     nextShow = NoShow;
     if (videoFailed || !machine.HasScanout())
         return;
+    // The window opens with the first graphics mode; text modes are shown
+    // black once it exists (their text goes to the host's console).
+    if (window == nullptr && machine.DisplayIsText())
+        return;
     const std::uint64_t frame = now * FramesPerSecond / 1000000;
     const bool retrace = frame != shownFrame || machine.VerticalRetraces() != shownRetraces;
     const bool changed = machine.PictureGeneration() != shownGeneration || now - lastShow >= RefreshTime ||
@@ -405,10 +409,6 @@ void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
     }
     shownFrame = frame;
     shownRetraces = machine.VerticalRetraces();
-    // The window opens with the first graphics mode; text modes are shown
-    // black once it exists (their text goes to the host's console).
-    if (window == nullptr && machine.DisplayIsText())
-        return;
     nextShow = (changed ? now : lastShow) + RefreshTime;
     if (changed) {
         int width = 0;
