@@ -8,54 +8,18 @@
 #include "engine3d/raster/PolygonClip.h"
 #include "engine3d/raster/PolygonStep.h"
 #include "engine3d/raster/RasterLine.h"
+#include "engine3d/raster/WalkSteps.h"
 #include "engine3d/texture/ShadeTable_3D.h"
 
 namespace {
+
+using namespace edgevalues;
 
 constexpr int kClipCorners = 48;
 
 struct ClipCorner {
     int64_t x, y;  // 24.8
     int32_t light;
-};
-
-struct Live {
-    int32_t x, light, startX, startLight, xStep, lightStep;
-    bool outward, fresh;
-
-    // The start x takes its edge's bias in the fraction.
-    void Load(const PolygonEdge& e, uint16_t bias, bool right)
-    {
-        startX = static_cast<int32_t>(static_cast<uint32_t>(e.x) | bias);
-        startLight = e.light;
-        xStep = e.xStep;
-        lightStep = e.lightStep;
-        outward = right ? e.xStep >= 0 : e.xStep < 0;
-        fresh = true;
-    }
-
-    // Line k of the step: outward at start + (k + 1/2) steps, inward at the
-    // start on the first line and at start + (k - 1/2) steps after it; a
-    // continuing edge a whole step on. The light follows its edge's x.
-    void Advance(int32_t k)
-    {
-        if (fresh && k == 0) {
-            x = outward ? AddWrap(startX, xStep >> 1) : startX;
-            light = outward ? AddWrap(startLight, lightStep >> 1) : startLight;
-        } else if (fresh && k == 1 && !outward) {
-            x = AddWrap(startX, xStep >> 1);
-            light = AddWrap(startLight, lightStep >> 1);
-        } else {
-            x = AddWrap(x, xStep);
-            light = AddWrap(light, lightStep);
-        }
-    }
-
-    void AdvanceBy(bool whole)
-    {
-        x = AddWrap(x, whole ? xStep : xStep >> 1);
-        light = AddWrap(light, whole ? lightStep : lightStep >> 1);
-    }
 };
 
 // The row of the table for a light, or null (the colour index itself).
@@ -95,14 +59,15 @@ int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& blo
         return 1;
     }
 
-    const bool half = state.drawerHalfHeight != 0;
+    // Lines go to the rows that exist in both the buffer and the coverage
+    // mask; a line whose row lies beyond them (in half-height mode, line y
+    // on row 2y, the lower half of the clip area) is skipped.
     if (surface.origin == nullptr || surface.width < 1 || surface.height < 1 || surface.width > kRasterMaxSize ||
-        surface.height > kRasterMaxSize)
+        surface.height > kRasterMaxSize || surface.rows < 1 || surface.mask == nullptr ||
+        surface.mask->Width() < surface.width || surface.mask->Height() < 1)
         return 0;
-    const int32_t linesUsed = half ? 2 * surface.height - 1 : surface.height;
-    if (surface.rows < linesUsed || surface.mask == nullptr || surface.mask->Width() < surface.width ||
-        surface.mask->Height() < linesUsed)
-        return 0;
+    const int32_t rowStep = state.drawerHalfHeight != 0 ? 2 : 1;
+    const int32_t rowLimit = std::min(surface.rows, surface.mask->Height());
 
     StepCorner work[kClipCorners];
     int count = n;
@@ -150,6 +115,8 @@ int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& blo
         return 0;
     if (stepCount == 0)
         return 1;
+    if (rowLimit < (surface.height - 1) * rowStep + 1)
+        LimitPolygonSteps(steps, LinesWithRows(topY, rowStep, rowLimit));
 
     const uint8_t flatValue = static_cast<uint8_t>(RasterColour(block.colour, block.flatLight));
     const uint8_t* table = GouraudTable(state);
@@ -158,12 +125,13 @@ int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& blo
     const int32_t* reciprocal = GetSignedReciprocalTable();
     std::array<int32_t, kRasterMaxSize + 2> list;
 
-    auto span = [&](int32_t y, const Live& left, const Live& right) {
-        int32_t xl = std::max(left.x >> 16, 0);
-        const int32_t xr = std::min(right.x >> 16, surface.width);
+    WalkSteps(steps, topY, state.leftEdgeBias, state.rightEdgeBias,
+              [&](int32_t y, const EdgeValues& left, const EdgeValues& right) {
+        int32_t xl = std::max(X(left) >> 16, 0);
+        const int32_t xr = std::min(X(right) >> 16, surface.width);
         if (xr <= xl)
             return;
-        const int32_t row = half ? 2 * y : y;
+        const int32_t row = y * rowStep;
         if (!surface.mask->CoverLine(row, list.data(), xl, xr - xl, true))
             return;
         uint8_t* line = surface.origin + static_cast<ptrdiff_t>(row) * surface.pitch;
@@ -176,10 +144,10 @@ int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& blo
             }
             return;
         }
-        int32_t step = ScaleStep(SubWrap(right.light, left.light), reciprocal[xr - xl - 1], 30);
+        int32_t step = ScaleStep(SubWrap(Light(right), Light(left)), reciprocal[xr - xl - 1], 30);
         if (step < 0)
             step += 1;
-        uint32_t light = static_cast<uint32_t>(left.light);
+        uint32_t light = static_cast<uint32_t>(Light(left));
         for (const int32_t* e = list.data(); *e != 0; ++e) {
             const int32_t pixels = (*e < 0 ? -*e : *e) >> 2;
             if (*e < 0) {
@@ -197,33 +165,7 @@ int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& blo
                 light += static_cast<uint32_t>(step);
             }
         }
-    };
-
-    Live left{}, right{};
-    int32_t y = topY;
-    for (const PolygonStep* s = steps;; ++s) {
-        if (s->flags & kStepEnd)
-            break;
-        if (s->flags == kStepClosing) {
-            left.AdvanceBy(left.xStep >= 0);
-            right.AdvanceBy(right.xStep < 0);
-            span(y, left, right);
-            break;
-        }
-        if (s->flags & kStepNewLeft)
-            left.Load(s->left, state.leftEdgeBias, false);
-        else
-            left.fresh = false;
-        if (s->flags & kStepNewRight)
-            right.Load(s->right, state.rightEdgeBias, true);
-        else
-            right.fresh = false;
-        for (int32_t k = 0; k < s->lineCount; ++k) {
-            left.Advance(k);
-            right.Advance(k);
-            span(y++, left, right);
-        }
-    }
+    });
     return 1;
 }
 

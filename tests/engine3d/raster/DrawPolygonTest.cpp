@@ -243,10 +243,12 @@ TEST_F(DrawPolygonTest, HalfHeightWritesRowTwoY)
         else
             EXPECT_TRUE(s.Runs(row).empty()) << row;
     }
-    // The doubled rows must exist: a buffer of only 10 lines is refused.
+    // A buffer of only 10 lines: lines 3 and 4 go to rows 6 and 8, line 5
+    // (row 10) lies past its end and is skipped.
     Surface small(2, 20, 10);
-    EXPECT_EQ(DrawPolygon(small.Raster(), Block(p, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}), p.points.data(), p.Count()), 0);
-    EXPECT_EQ(small.TouchedCount(), 0);
+    EXPECT_EQ(DrawPolygon(small.Raster(), Block(p, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}), p.points.data(), p.Count()), 1);
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(small.Runs(row).empty(), row != 6 && row != 8) << row;
 }
 
 TEST_F(DrawPolygonTest, WhatCannotBeDrawnIsSkipped)
