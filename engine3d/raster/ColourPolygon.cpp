@@ -1,7 +1,6 @@
 #include "engine3d/raster/ColourPolygon.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "display/canvas/SpanMask.h"
@@ -31,6 +30,64 @@ const uint8_t* GouraudTable(const RasterState& state)
     if (state.colourMode == 0)
         return table->IsDrawable8() ? table->LevelData() : nullptr;
     return table->IsDrawable16() ? table->LevelData() : nullptr;
+}
+
+// Fills the polygon's lines: the open pieces of each line's span get the
+// flat fill value, or (gouraud) the shading table's entry for the light
+// running across the span.
+template <bool kGouraud>
+void FillSteps(const RasterSurface& surface, const PolygonStep* steps, int32_t topY, int32_t rowStep,
+               const ColourCornerBlock& block, const RasterState& state)
+{
+    const uint8_t flatValue = static_cast<uint8_t>(RasterColour(block.colour, block.flatLight));
+    const uint8_t* table = GouraudTable(state);
+    const bool wordTable = state.colourMode != 0;
+    const uint8_t colour = static_cast<uint8_t>(block.colour);
+    const int32_t* reciprocal = GetSignedReciprocalTable();
+    const SpanMask::Lines lines = surface.mask->GetLines();
+
+    WalkSteps(steps, topY, state.leftEdgeBias, state.rightEdgeBias,
+              [&](int32_t y, const EdgeValues& left, const EdgeValues& right) __attribute__((always_inline)) {
+        int32_t x = std::max(X(left) >> 16, 0);
+        const int32_t xr = std::min(X(right) >> 16, surface.width);
+        if (xr <= x)
+            return;
+        // The span's pieces as the coverage walk finds them, covered as it
+        // goes: open ones (positive lengths) are filled, covered ones
+        // skipped.
+        const int32_t row = y * rowStep;
+        uint8_t* const line = surface.origin + static_cast<ptrdiff_t>(row) * surface.pitch;
+        if constexpr (!kGouraud) {
+            lines.Walk<true>(row, x, xr - x, [&](int32_t entry) __attribute__((always_inline)) {
+                const int32_t pixels = (entry < 0 ? -entry : entry) >> 2;
+                if (entry > 0)
+                    std::memset(line + x, flatValue, static_cast<size_t>(pixels));
+                x += pixels;
+            });
+        } else {
+            int32_t step = ScaleStep(SubWrap(Light(right), Light(left)), reciprocal[xr - x - 1], 30);
+            if (step < 0)
+                step += 1;
+            uint32_t light = static_cast<uint32_t>(Light(left));
+            lines.Walk<true>(row, x, xr - x, [&](int32_t entry) __attribute__((always_inline)) {
+                const int32_t pixels = (entry < 0 ? -entry : entry) >> 2;
+                if (entry < 0) {
+                    light += static_cast<uint32_t>(step) * static_cast<uint32_t>(pixels);
+                    x += pixels;
+                    return;
+                }
+                for (int32_t i = 0; i < pixels; ++i, ++x) {
+                    // Levels outside the table's 32 rows are held at its ends.
+                    const int32_t level = LightRow(static_cast<int32_t>(light));
+                    uint8_t value = colour;
+                    if (table != nullptr)
+                        value = wordTable ? table[level * 512 + 2 * colour] : table[level * 256 + colour];
+                    line[x] = value;
+                    light += static_cast<uint32_t>(step);
+                }
+            });
+        }
+    });
 }
 
 int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& block, const ScreenPoint* points,
@@ -118,54 +175,10 @@ int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& blo
     if (rowLimit < (surface.height - 1) * rowStep + 1)
         LimitPolygonSteps(steps, LinesWithRows(topY, rowStep, rowLimit));
 
-    const uint8_t flatValue = static_cast<uint8_t>(RasterColour(block.colour, block.flatLight));
-    const uint8_t* table = GouraudTable(state);
-    const bool wordTable = state.colourMode != 0;
-    const uint8_t colour = static_cast<uint8_t>(block.colour);
-    const int32_t* reciprocal = GetSignedReciprocalTable();
-    std::array<int32_t, kRasterMaxSize + 2> list;
-
-    WalkSteps(steps, topY, state.leftEdgeBias, state.rightEdgeBias,
-              [&](int32_t y, const EdgeValues& left, const EdgeValues& right) {
-        int32_t xl = std::max(X(left) >> 16, 0);
-        const int32_t xr = std::min(X(right) >> 16, surface.width);
-        if (xr <= xl)
-            return;
-        const int32_t row = y * rowStep;
-        if (!surface.mask->CoverLine(row, list.data(), xl, xr - xl, true))
-            return;
-        uint8_t* line = surface.origin + static_cast<ptrdiff_t>(row) * surface.pitch;
-        if (!gouraud) {
-            for (const int32_t* e = list.data(); *e != 0; ++e) {
-                const int32_t pixels = (*e < 0 ? -*e : *e) >> 2;
-                if (*e > 0)
-                    std::memset(line + xl, flatValue, static_cast<size_t>(pixels));
-                xl += pixels;
-            }
-            return;
-        }
-        int32_t step = ScaleStep(SubWrap(Light(right), Light(left)), reciprocal[xr - xl - 1], 30);
-        if (step < 0)
-            step += 1;
-        uint32_t light = static_cast<uint32_t>(Light(left));
-        for (const int32_t* e = list.data(); *e != 0; ++e) {
-            const int32_t pixels = (*e < 0 ? -*e : *e) >> 2;
-            if (*e < 0) {
-                light += static_cast<uint32_t>(step) * static_cast<uint32_t>(pixels);
-                xl += pixels;
-                continue;
-            }
-            for (int32_t i = 0; i < pixels; ++i, ++xl) {
-                // Levels outside the table's 32 rows are held at its ends.
-                const int32_t level = LightRow(static_cast<int32_t>(light));
-                uint8_t value = colour;
-                if (table != nullptr)
-                    value = wordTable ? table[level * 512 + 2 * colour] : table[level * 256 + colour];
-                line[xl] = value;
-                light += static_cast<uint32_t>(step);
-            }
-        }
-    });
+    if (gouraud)
+        FillSteps<true>(surface, steps, topY, rowStep, block, state);
+    else
+        FillSteps<false>(surface, steps, topY, rowStep, block, state);
     return 1;
 }
 
