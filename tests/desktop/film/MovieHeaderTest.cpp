@@ -90,6 +90,19 @@ TEST_F(MovieHeaderTest, ReadsTheHandBuiltFilm)
     }
 }
 
+TEST_F(MovieHeaderTest, TheHandBuiltFilmDecodesToItsPictures)
+{
+    const fixturegen::HandBuiltFilm film = fixturegen::MakeHandBuiltFilm();
+    testsupport::ScratchDirectory::WriteBytes("hand.mvi", film.bytes);
+    const ReadBack back = ReadFilm("hand.mvi");
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(back.payloads[0], film.rgb);
+    const std::vector<std::vector<std::uint8_t>> pictures = DecodePictures(back);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0], film.keyFrame.pixels);
+    EXPECT_EQ(pictures[1], film.changeFrame.pixels);
+}
+
 TEST_F(MovieHeaderTest, WritesTheHeaderBackByteForByte)
 {
     const fixturegen::HandBuiltFilm film = fixturegen::MakeHandBuiltFilm();
