@@ -3,24 +3,11 @@
 #include "desktop/film/ApplyChangedPixels.h"
 #include "desktop/film/FrameSet.h"
 #include "display/canvas/Canvas.h"
+#include "platform/machine/LittleEndian.h"
 
 #include <cstring>
 
 namespace {
-
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-void PutLe32(std::uint8_t* p, std::uint32_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
-}
 
 // The pixel of a canvas, 0 outside it.
 std::uint8_t PixelAt(const Canvas& canvas, std::uint32_t x, std::uint32_t y)
@@ -84,10 +71,10 @@ void DeltaFrameCoder::Encode(FrameSet& set)
 
     auto payload = std::make_unique<ByteArray>(HeadSize + pixelStored + maskStored, ByteArray::DefaultStep);
     std::uint8_t* p = payload->Data();
-    PutLe32(p, pixelStored);
-    PutLe32(p + 4, pixelCount);
-    PutLe32(p + 8, maskStored);
-    PutLe32(p + 12, maskRawLength);
+    platform::Put32(p, pixelStored);
+    platform::Put32(p + 4, pixelCount);
+    platform::Put32(p + 8, maskStored);
+    platform::Put32(p + 12, maskRawLength);
     std::memcpy(p + HeadSize, pixelsCoded ? pixelBlock->Data() : changed, pixelsCoded ? pixelBlock->Size() : count);
     std::memcpy(p + HeadSize + pixelStored, maskCoded ? maskBlock->Data() : maskRaw.Data(), maskStored);
     SetOutput(std::move(payload));
@@ -97,10 +84,10 @@ bool DeltaFrameCoder::Decode(const std::uint8_t* payload, std::uint32_t size, Ca
 {
     if (payload == nullptr || size < HeadSize)
         return false;
-    const std::uint32_t pixelStored = Le32(payload);
-    const std::uint32_t pixelCount = Le32(payload + 4);
-    const std::uint32_t maskStored = Le32(payload + 8);
-    const std::uint32_t maskLength = Le32(payload + 12);
+    const std::uint32_t pixelStored = platform::Get32(payload);
+    const std::uint32_t pixelCount = platform::Get32(payload + 4);
+    const std::uint32_t maskStored = platform::Get32(payload + 8);
+    const std::uint32_t maskLength = platform::Get32(payload + 12);
     if (pixelCount == 0)
         return true;
     const std::uint32_t n = PixelCount();

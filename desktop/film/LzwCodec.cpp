@@ -1,6 +1,7 @@
 #include "desktop/film/LzwCodec.h"
 
 #include "desktop/film/BitWriter.h"
+#include "platform/machine/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,20 +29,6 @@ std::int32_t g_state = LzwCodec::StateNone;
 // The largest code the encoder may create before it clears: code 32767 is
 // created, then the clear code follows at once.
 constexpr std::int32_t LastCode = 32767;
-
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-void PutLe32(std::uint8_t* p, std::uint32_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
-}
 
 // The stream code of an encoder prefix: a byte b is b + 3, a dictionary
 // code is itself.
@@ -267,14 +254,14 @@ std::unique_ptr<ByteArray> LzwCodec::Encode(const std::uint8_t* bytes, std::uint
     }
     // An empty run has the two head words alone, without an end code.
     std::unique_ptr<ByteArray> block = writer.Take();
-    PutLe32(block->Data(), block->Size() - 16);
-    PutLe32(block->Data() + 4, length);
+    platform::Put32(block->Data(), block->Size() - 16);
+    platform::Put32(block->Data() + 4, length);
     return block;
 }
 
 std::uint32_t LzwCodec::RawLength(const std::uint8_t* block, std::uint32_t blockSize)
 {
-    return block != nullptr && blockSize >= BlockHeadSize ? Le32(block + 4) : 0;
+    return block != nullptr && blockSize >= BlockHeadSize ? platform::Get32(block + 4) : 0;
 }
 
 bool LzwCodec::Decode(const std::uint8_t* block, std::uint32_t blockSize, std::uint8_t* destination,
@@ -284,7 +271,7 @@ bool LzwCodec::Decode(const std::uint8_t* block, std::uint32_t blockSize, std::u
         *produced = 0;
     if (block == nullptr || blockSize < BlockHeadSize)
         return false;
-    const std::uint32_t rawLength = Le32(block + 4);
+    const std::uint32_t rawLength = platform::Get32(block + 4);
     if (rawLength == 0)
         return true;
     if (destination == nullptr)
