@@ -284,6 +284,12 @@ void VideoCard::MapWindow()
 {
     std::uint8_t* window = ConventionalMemory::Instance().HostPointer(ConventionalMemory::VideoWindow,
                                                                      ConventionalMemory::VideoWindowSize);
+    if (Unchained()) {
+        // Plane 4 is the scratch area behind the planes.
+        memory_->AliasWindow(window, ConventionalMemory::VideoWindowSize,
+                             static_cast<std::uint32_t>(windowPlane_) * PlaneSize);
+        return;
+    }
     if (!memory_->AliasWindow(window, ConventionalMemory::VideoWindowSize, windowA_ * Granularity())) {
         windowA_ = 0;
         memory_->AliasWindow(window, ConventionalMemory::VideoWindowSize, 0);
@@ -292,6 +298,8 @@ void VideoCard::MapWindow()
 
 bool VideoCard::SetWindow(int window, std::uint32_t position)
 {
+    if (logging_)
+        windowLog_.push_back({window, position});
     if (window == 1) {
         windowB_ = position;
         return true;
@@ -381,6 +389,12 @@ void VideoCard::EnterMode(const ModeState& m, const CardMode* vbe, bool keepMemo
     keepMemoryBit_ = keepMemory;
     if (!keepMemory)
         memory_->Clear();
+    if (m.text)
+        vga_.LoadTextMode();
+    else
+        vga_.LoadMode13h();
+    windowPlane_ = 0;
+    broadcastMask_ = 0;
     windowA_ = windowB_ = 0;
     displayStart_ = 0;
     MapWindow();
@@ -408,15 +422,26 @@ void VideoCard::SetDacEntry(int index, std::uint8_t red, std::uint8_t green, std
     machine_.NotePictureChange();
 }
 
+// Mode 13h shows the scan lines its CRTC timing gives (400, or 480 for the
+// unchained 360x240), text modes 400, VBE modes their height.
+int VideoCard::VisibleLines() const
+{
+    if (mode_.text)
+        return 400;
+    if (mode_.biosMode == 0x13 && mode_.vbeMode < 0)
+        return vga_.DisplayedLines();
+    return mode_.height;
+}
+
 int VideoCard::TotalLines() const
 {
-    const int visible = mode_.text || mode_.biosMode == 0x13 ? 400 : mode_.height;
+    const int visible = VisibleLines();
     return visible + visible / 12 + 4;
 }
 
 BeamState VideoCard::Beam(std::uint64_t microseconds) const
 {
-    const int visible = mode_.text || mode_.biosMode == 0x13 ? 400 : mode_.height;
+    const int visible = VisibleLines();
     const int total = TotalLines();
     const std::uint64_t lineNs = FrameTimeNs / static_cast<std::uint64_t>(total);
     const std::uint64_t position = microseconds * 1000 % FrameTimeNs;
@@ -437,6 +462,7 @@ std::uint8_t VideoCard::InputStatus(std::uint64_t microseconds) const
 
 std::uint8_t VideoCard::In8(std::uint16_t port)
 {
+    CarryBroadcast();
     switch (port) {
     case InputStatusPort: {
         const std::uint8_t status = InputStatus(machine_.Now());
@@ -466,12 +492,13 @@ std::uint8_t VideoCard::In8(std::uint16_t port)
         return value;
     }
     default:
-        return 0xFF;
+        return vga_.In8(port);
     }
 }
 
 void VideoCard::Out8(std::uint16_t port, std::uint8_t value)
 {
+    CarryBroadcast();
     switch (port) {
     case DacMaskPort:
         dacMask_ = value;
@@ -495,9 +522,98 @@ void VideoCard::Out8(std::uint16_t port, std::uint8_t value)
             ++writeIndex_;
         }
         return;
-    default:
+    default: {
+        const bool mapMask = port == VgaRegisters::SequencerDataPort;
+        const VgaRegisters::Change change = vga_.Out8(port, value);
+        if (change & VgaRegisters::Planes)
+            SelectWindowPlane(mapMask);
+        if (change & VgaRegisters::Picture)
+            machine_.NotePictureChange();
         return;
     }
+    }
+}
+
+// --- the unchained layout ----------------------------------------------------
+
+bool VideoCard::Unchained() const
+{
+    return !mode_.text && mode_.biosMode == 0x13 && mode_.vbeMode < 0 && !vga_.Chain4();
+}
+
+std::uint8_t* VideoCard::Plane(int p)
+{
+    return memory_->View() + static_cast<std::uint32_t>(p & 3) * PlaneSize;
+}
+
+// A plane register was written (the map mask or the memory mode through the
+// sequencer, or the read map): the window follows it.
+void VideoCard::SelectWindowPlane(bool sequencerWritten)
+{
+    broadcastMask_ = 0;
+    if (sequencerWritten || !Unchained()) {
+        const std::uint8_t mask = vga_.MapMask();
+        windowPlane_ = 4;
+        for (int p = 0; p < 4; ++p)
+            if (mask & (1 << p)) {
+                windowPlane_ = p;
+                break;
+            }
+        if (Unchained() && windowPlane_ < 4 && (mask & ~(1 << windowPlane_)) != 0) {
+            broadcastMask_ = static_cast<std::uint8_t>(mask & ~(1 << windowPlane_));
+            const std::uint8_t* plane = memory_->View() + static_cast<std::uint32_t>(windowPlane_) * PlaneSize;
+            broadcastCopy_.assign(plane, plane + PlaneSize);
+        }
+    } else {
+        windowPlane_ = vga_.ReadMap();
+    }
+    MapWindow();
+}
+
+// Carries the changes of the window's plane into the other planes of a map
+// mask of several planes.
+void VideoCard::CarryBroadcast() const
+{
+    if (broadcastMask_ == 0 || !Unchained())
+        return;
+    std::uint8_t* memory = memory_->View();
+    std::uint8_t* source = memory + static_cast<std::uint32_t>(windowPlane_) * PlaneSize;
+    for (std::uint32_t i = 0; i < PlaneSize; ++i) {
+        if (source[i] == broadcastCopy_[i])
+            continue;
+        broadcastCopy_[i] = source[i];
+        for (int p = 0; p < 4; ++p)
+            if (broadcastMask_ & (1 << p))
+                memory[static_cast<std::uint32_t>(p) * PlaneSize + i] = source[i];
+    }
+}
+
+bool VideoCard::ScanoutUnchained(std::vector<std::uint32_t>& pixels, int& width, int& height,
+                                 const std::array<std::uint32_t, 256>& palette) const
+{
+    CarryBroadcast();
+    width = vga_.PictureWidth();
+    height = vga_.PictureHeight();
+    pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    const std::uint8_t* memory = memory_->View();
+    const std::uint32_t line = static_cast<std::uint32_t>(vga_.PlaneLineBytes());
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * width;
+        const std::uint32_t row = vga_.StartAddress() + static_cast<std::uint32_t>(y) * line;
+        for (int x = 0; x < width; ++x) {
+            // Plane addresses wrap at 64 KB.
+            const std::uint32_t at = (row + static_cast<std::uint32_t>(x) / 4) & (PlaneSize - 1);
+            out[x] = palette[memory[static_cast<std::uint32_t>(x & 3) * PlaneSize + at]];
+        }
+    }
+    return true;
+}
+
+void VideoCard::StartLog()
+{
+    logging_ = true;
+    biosLog_.clear();
+    windowLog_.clear();
 }
 
 void VideoCard::WaitForRetrace()
@@ -555,6 +671,8 @@ bool VideoCard::Scanout(std::vector<std::uint32_t>& pixels, int& width, int& hei
     std::array<std::uint32_t, 256> palette{};
     for (int i = 0; i < 256; ++i)
         palette[i] = Widen(dac_[i * 3], 6) << 16 | Widen(dac_[i * 3 + 1], 6) << 8 | Widen(dac_[i * 3 + 2], 6);
+    if (Unchained())
+        return ScanoutUnchained(pixels, width, height, palette);
     struct Field {
         std::uint32_t mask = 0;
         int position = 0;
@@ -626,6 +744,8 @@ void VideoCard::SetPaletteEntry(DpmiRegisters& regs)
 
 void VideoCard::Bios(DpmiRegisters& regs)
 {
+    if (logging_)
+        biosLog_.push_back({regs.AX(), regs.BX(), regs.CX(), regs.DX()});
     switch (regs.AH()) {
     case 0x00:
         if (IsBiosMode(regs.AL() & 0x7F))

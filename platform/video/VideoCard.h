@@ -77,12 +77,43 @@
 // length of the set-window code; then the code). The routines are the
 // machine's trap instruction (platform/dpmi/Processor.h) followed by their return.
 //
+// VGA registers and the unchained layout
+// --------------------------------------
+// The sequencer, graphics controller, CRT controller and miscellaneous output
+// registers (platform/video/VgaRegisters.h) answer at their ports; a BIOS mode
+// set loads the mode's values. With chain 4 off in mode 13h the card plays
+// the unchained layout: four planes of 64 KB, plane p at byte p x 64 KB of
+// video memory, pixel x of a line in plane x mod 4 at byte x / 4 of the
+// plane's line. The window at A0000h then shows one plane, the one selected
+// by the plane register the program wrote last: a map mask write shows the
+// lowest plane of the mask (a mask of no plane shows a scratch area that no
+// picture reads), a read map write shows the plane it selects. So reads go
+// to the read map's plane and writes to the map mask's as long as the
+// program selects before it transfers, which is how the unchained routines
+// work; when the two select different planes, reads and writes both follow
+// the register written last (a VGA would read the read map's plane).
+// A map mask of several planes writes to all of them: the window shows the
+// lowest one, and the card carries what the program changed there (the bytes
+// that differ from a copy taken when the mask was written) into the others
+// at the next access of a card port, and before a scanout. A write that
+// stores into the lowest plane the value it already held is not carried.
+// Turning chain 4 off or on does not rearrange video memory (the program
+// clears the planes after the switch).
+//
+// Logs
+// ----
+// StartLog records every INT 10h call (AX, BX, CX, DX on entry) and every
+// window position set (window, position), until StopLog.
+//
 // Scanout
 // -------
 // Scanout() turns the picture of the current mode, from the display start
 // on, into 32-bit 0x00RRGGBB pixels: 8-bit modes through the DAC (6 bits
 // widened to 8), 15-, 16-, 24- and 32-bit modes through their colour fields.
-// Text modes give a black 640x400 picture marked as text. The card registers
+// The unchained layout is shown from the CRTC start address, with the width,
+// height and plane line length the CRTC registers give (byte addressing, as
+// the unchained set-up programs it). Text modes give a black 640x400 picture
+// marked as text. The card registers
 // it as the machine's scanout (Machine::SetScanout), which a backend with a
 // window shows; headless tests compare it. The card tells the machine of a
 // possible change of the picture (mode set, DAC or palette written, display
@@ -93,6 +124,7 @@
 #pragma once
 
 #include "platform/video/CardProfiles.h"
+#include "platform/video/VgaRegisters.h"
 #include "platform/dpmi/DpmiRegisters.h"
 #include "platform/machine/PortBus.h"
 
@@ -199,6 +231,29 @@ public:
     std::uint8_t InputStatus(std::uint64_t microseconds) const;
     int StatusReads() const { return statusReads_; }
 
+    // --- VGA registers and planes ----------------------------------------------
+    const VgaRegisters& Vga() const { return vga_; }
+    // Mode 13h with chain 4 off.
+    bool Unchained() const;
+    // Plane p (0-3) of the unchained layout: 64 KB.
+    std::uint8_t* Plane(int p);
+    static constexpr std::uint32_t PlaneSize = 0x10000;
+
+    // --- logs ---------------------------------------------------------------------
+    struct BiosCall {
+        std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+        bool operator==(const BiosCall&) const = default;
+    };
+    struct WindowSet {
+        int window = 0;
+        std::uint32_t position = 0;
+        bool operator==(const WindowSet&) const = default;
+    };
+    void StartLog();
+    void StopLog() { logging_ = false; }
+    const std::vector<BiosCall>& BiosLog() const { return biosLog_; }
+    const std::vector<WindowSet>& WindowLog() const { return windowLog_; }
+
     // --- picture ------------------------------------------------------------------
     ScanoutImage Scanout() const;
     // The same into the caller's buffer, as the machine's scanout (the
@@ -235,6 +290,11 @@ private:
     void EnterMode(const ModeState& m, const CardMode* vbe, bool keepMemory);
     bool SetWindow(int window, std::uint32_t position);
     void MapWindow();
+    void SelectWindowPlane(bool mapMaskWritten);
+    void CarryBroadcast() const;
+    bool ScanoutUnchained(std::vector<std::uint32_t>& pixels, int& width, int& height,
+                          const std::array<std::uint32_t, 256>& palette) const;
+    int VisibleLines() const;
     void LoadDefaultPalette();
     void WriteBiosData();
     void WaitForRetrace();
@@ -257,6 +317,16 @@ private:
     int charHeight_ = 16;
     int modeSets_ = 0;
     int windowChanges_ = 0;
+
+    VgaRegisters vga_;
+    int windowPlane_ = 0; // the plane the window shows in the unchained layout (4: none)
+    // A map mask of several planes: the planes still to receive the window
+    // plane's changes, and that plane as it was when the mask was written.
+    mutable std::uint8_t broadcastMask_ = 0;
+    mutable std::vector<std::uint8_t> broadcastCopy_;
+    bool logging_ = false;
+    std::vector<BiosCall> biosLog_;
+    std::vector<WindowSet> windowLog_;
 
     std::array<std::uint8_t, 768> dac_{};
     std::uint8_t dacMask_ = 0xFF;
