@@ -285,10 +285,16 @@ void VideoCard::MapWindow()
     std::uint8_t* window = ConventionalMemory::Instance().HostPointer(ConventionalMemory::VideoWindow,
                                                                      ConventionalMemory::VideoWindowSize);
     if (Unchained()) {
-        // Plane 4 is the scratch area behind the planes.
-        memory_->AliasWindow(window, ConventionalMemory::VideoWindowSize,
-                             static_cast<std::uint32_t>(windowPlane_) * PlaneSize);
+        if (!planarWindow_) {
+            memory_->DetachWindow(window, ConventionalMemory::VideoWindowSize);
+            planarWindow_ = true;
+        }
+        LoadWindow();
         return;
+    }
+    if (planarWindow_) {
+        CarryWindow();
+        planarWindow_ = false;
     }
     if (!memory_->AliasWindow(window, ConventionalMemory::VideoWindowSize, windowA_ * Granularity())) {
         windowA_ = 0;
@@ -394,7 +400,6 @@ void VideoCard::EnterMode(const ModeState& m, const CardMode* vbe, bool keepMemo
     else
         vga_.LoadMode13h();
     windowPlane_ = 0;
-    broadcastMask_ = 0;
     windowA_ = windowB_ = 0;
     displayStart_ = 0;
     MapWindow();
@@ -462,7 +467,7 @@ std::uint8_t VideoCard::InputStatus(std::uint64_t microseconds) const
 
 std::uint8_t VideoCard::In8(std::uint16_t port)
 {
-    CarryBroadcast();
+    CarryWindow();
     switch (port) {
     case InputStatusPort: {
         const std::uint8_t status = InputStatus(machine_.Now());
@@ -498,7 +503,7 @@ std::uint8_t VideoCard::In8(std::uint16_t port)
 
 void VideoCard::Out8(std::uint16_t port, std::uint8_t value)
 {
-    CarryBroadcast();
+    CarryWindow();
     switch (port) {
     case DacMaskPort:
         dacMask_ = value;
@@ -543,14 +548,14 @@ bool VideoCard::Unchained() const
 
 std::uint8_t* VideoCard::Plane(int p)
 {
+    CarryWindow();
     return memory_->View() + static_cast<std::uint32_t>(p & 3) * PlaneSize;
 }
 
 // A plane register was written (the map mask or the memory mode through the
-// sequencer, or the read map): the window follows it.
+// sequencer, or the read map): the window shows the plane it selects.
 void VideoCard::SelectWindowPlane(bool sequencerWritten)
 {
-    broadcastMask_ = 0;
     if (sequencerWritten || !Unchained()) {
         const std::uint8_t mask = vga_.MapMask();
         windowPlane_ = 4;
@@ -559,39 +564,52 @@ void VideoCard::SelectWindowPlane(bool sequencerWritten)
                 windowPlane_ = p;
                 break;
             }
-        if (Unchained() && windowPlane_ < 4 && (mask & ~(1 << windowPlane_)) != 0) {
-            broadcastMask_ = static_cast<std::uint8_t>(mask & ~(1 << windowPlane_));
-            const std::uint8_t* plane = memory_->View() + static_cast<std::uint32_t>(windowPlane_) * PlaneSize;
-            broadcastCopy_.assign(plane, plane + PlaneSize);
-        }
     } else {
         windowPlane_ = vga_.ReadMap();
     }
     MapWindow();
 }
 
-// Carries the changes of the window's plane into the other planes of a map
-// mask of several planes.
-void VideoCard::CarryBroadcast() const
+// The window gets the plane's bytes (zeroes for no plane), and the copy that
+// later changes are found against.
+void VideoCard::LoadWindow()
 {
-    if (broadcastMask_ == 0 || !Unchained())
+    std::uint8_t* window = ConventionalMemory::Instance().HostPointer(ConventionalMemory::VideoWindow, PlaneSize);
+    if (windowPlane_ < 4)
+        std::memcpy(window, memory_->View() + static_cast<std::uint32_t>(windowPlane_) * PlaneSize, PlaneSize);
+    else
+        std::memset(window, 0, PlaneSize);
+    windowCopy_.assign(window, window + PlaneSize);
+}
+
+// Carries what the program changed in the window since it was loaded into
+// every plane of the map mask.
+void VideoCard::CarryWindow() const
+{
+    if (!planarWindow_)
         return;
+    const std::uint8_t* window = ConventionalMemory::Instance().HostPointer(ConventionalMemory::VideoWindow, PlaneSize);
     std::uint8_t* memory = memory_->View();
-    std::uint8_t* source = memory + static_cast<std::uint32_t>(windowPlane_) * PlaneSize;
-    for (std::uint32_t i = 0; i < PlaneSize; ++i) {
-        if (source[i] == broadcastCopy_[i])
+    const std::uint8_t mask = vga_.MapMask();
+    constexpr std::uint32_t kChunk = 64;
+    for (std::uint32_t at = 0; at < PlaneSize; at += kChunk) {
+        if (std::memcmp(window + at, windowCopy_.data() + at, kChunk) == 0)
             continue;
-        broadcastCopy_[i] = source[i];
-        for (int p = 0; p < 4; ++p)
-            if (broadcastMask_ & (1 << p))
-                memory[static_cast<std::uint32_t>(p) * PlaneSize + i] = source[i];
+        for (std::uint32_t i = at; i < at + kChunk; ++i) {
+            if (window[i] == windowCopy_[i])
+                continue;
+            windowCopy_[i] = window[i];
+            for (int p = 0; p < 4; ++p)
+                if (mask & (1 << p))
+                    memory[static_cast<std::uint32_t>(p) * PlaneSize + i] = window[i];
+        }
     }
 }
 
 bool VideoCard::ScanoutUnchained(std::vector<std::uint32_t>& pixels, int& width, int& height,
                                  const std::array<std::uint32_t, 256>& palette) const
 {
-    CarryBroadcast();
+    CarryWindow();
     width = vga_.PictureWidth();
     height = vga_.PictureHeight();
     pixels.assign(static_cast<std::size_t>(width) * height, 0);

@@ -84,21 +84,22 @@
 // set loads the mode's values. With chain 4 off in mode 13h the card plays
 // the unchained layout: four planes of 64 KB, plane p at byte p x 64 KB of
 // video memory, pixel x of a line in plane x mod 4 at byte x / 4 of the
-// plane's line. The window at A0000h then shows one plane, the one selected
-// by the plane register the program wrote last: a map mask write shows the
-// lowest plane of the mask (a mask of no plane shows a scratch area that no
-// picture reads), a read map write shows the plane it selects. So reads go
-// to the read map's plane and writes to the map mask's as long as the
-// program selects before it transfers, which is how the unchained routines
-// work; when the two select different planes, reads and writes both follow
-// the register written last (a VGA would read the read map's plane).
-// A map mask of several planes writes to all of them: the window shows the
-// lowest one, and the card carries what the program changed there (the bytes
-// that differ from a copy taken when the mask was written) into the others
-// at the next access of a card port, and before a scanout. A write that
-// stores into the lowest plane the value it already held is not carried.
-// Turning chain 4 off or on does not rearrange video memory (the program
-// clears the planes after the switch).
+// plane's line. The window at A0000h then holds one plane at a time: the
+// bank alias is lifted (remapping the pages at every plane select costs a
+// TLB flush each, far more than a copy) and the window becomes plain memory
+// that the card loads with the plane that the plane register written last
+// selects: a map mask write loads the lowest plane of the mask (no plane:
+// zeroes), a read map write the plane it selects. What the program changes
+// in the window (found against a copy taken at the load) the card carries
+// into every plane of the map mask at the next access of a card port, before
+// a scanout and before the next load. So reads come from the read map's
+// plane and writes reach the map mask's planes as long as the program
+// selects before it transfers, which is how the unchained routines work.
+// Two limits of the model: after a map mask write, reads come from the
+// mask's lowest plane (a VGA reads the read map's); and a write that stores
+// into a byte the value the loaded plane already held there is not carried
+// to the mask's other planes. Turning chain 4 off or on does not rearrange
+// video memory (the program clears the planes after the switch).
 //
 // Logs
 // ----
@@ -235,7 +236,8 @@ public:
     const VgaRegisters& Vga() const { return vga_; }
     // Mode 13h with chain 4 off.
     bool Unchained() const;
-    // Plane p (0-3) of the unchained layout: 64 KB.
+    // Plane p (0-3) of the unchained layout: 64 KB, with what the program
+    // wrote into the window so far.
     std::uint8_t* Plane(int p);
     static constexpr std::uint32_t PlaneSize = 0x10000;
 
@@ -291,7 +293,8 @@ private:
     bool SetWindow(int window, std::uint32_t position);
     void MapWindow();
     void SelectWindowPlane(bool mapMaskWritten);
-    void CarryBroadcast() const;
+    void LoadWindow();
+    void CarryWindow() const;
     bool ScanoutUnchained(std::vector<std::uint32_t>& pixels, int& width, int& height,
                           const std::array<std::uint32_t, 256>& palette) const;
     int VisibleLines() const;
@@ -320,10 +323,10 @@ private:
 
     VgaRegisters vga_;
     int windowPlane_ = 0; // the plane the window shows in the unchained layout (4: none)
-    // A map mask of several planes: the planes still to receive the window
-    // plane's changes, and that plane as it was when the mask was written.
-    mutable std::uint8_t broadcastMask_ = 0;
-    mutable std::vector<std::uint8_t> broadcastCopy_;
+    // The unchained layout's window: plain memory holding a plane, and the
+    // plane as it was loaded, against which the program's changes are found.
+    bool planarWindow_ = false;
+    mutable std::vector<std::uint8_t> windowCopy_;
     bool logging_ = false;
     std::vector<BiosCall> biosLog_;
     std::vector<WindowSet> windowLog_;
