@@ -20,3 +20,11 @@ void MESSAGE_FormatRecord(char* out, std::size_t room, const std::uint8_t* recor
     std::snprintf(out, room, "ERROR!: %s  %ld, %ld", message < count ? texts[message] : "",
                   static_cast<long>(first), static_cast<long>(second));
 }
+
+void MESSAGE_Push(ERROR_PrintFunc print, const char* libraryName, std::uint32_t message, std::int32_t first,
+                  std::int32_t second)
+{
+    std::uint8_t record[MESSAGE_RECORD_SIZE];
+    MESSAGE_MakeRecord(record, message, first, second);
+    ERROR_PushError(print, libraryName, sizeof record, record);
+}

@@ -5,6 +5,8 @@
 // field; here it holds the message's index in its library's table of texts.
 #pragma once
 
+#include "setup/support/ErrorStack.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -16,3 +18,6 @@ void MESSAGE_MakeRecord(std::uint8_t* record, std::uint32_t message, std::int32_
 // index past its end gives an empty text).
 void MESSAGE_FormatRecord(char* out, std::size_t room, const std::uint8_t* record, const char* const* texts,
                           std::size_t count);
+// Pushes the record under the library's name with its print callback.
+void MESSAGE_Push(ERROR_PrintFunc print, const char* libraryName, std::uint32_t message, std::int32_t first,
+                  std::int32_t second);

@@ -26,9 +26,7 @@ const char* const kMessages[kMessageCount] = {
 
 void Record(Message message, std::int32_t first, std::int32_t second)
 {
-    std::uint8_t record[MESSAGE_RECORD_SIZE];
-    MESSAGE_MakeRecord(record, message, first, second);
-    ERROR_PushError(OPM_ErrorText, kLibraryName, sizeof record, record);
+    MESSAGE_Push(OPM_ErrorText, kLibraryName, message, first, second);
 }
 
 // The rectangle a drawing operation may touch, in coordinates after the
@@ -73,6 +71,25 @@ std::uint8_t* At(const OPM* map, std::int32_t x, std::int32_t y)
 void MarkChanged(OPM* map)
 {
     map->flags |= OPM_FLAG_CHANGED;
+}
+
+// One axis of a view: the start and size cut to [clipStart, clipEnd]; the
+// result is the origin (start minus clip start when the start was cut).
+std::int32_t CutViewAxis(std::int32_t& start, std::int32_t& size, std::int32_t clipStart, std::int32_t clipEnd)
+{
+    std::int32_t origin = 0;
+    if (start < clipStart) {
+        size -= clipStart - start;
+        origin = start - clipStart;
+        start = clipStart;
+    }
+    if (start + size > clipEnd)
+        size = clipEnd - start;
+    if (size < 0 || start > clipEnd) {
+        size = 0;
+        start = clipEnd;
+    }
+    return origin;
 }
 
 void Fill(OPM* map, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint8_t colour)
@@ -132,35 +149,11 @@ void OPM_CreateVirtualOPM(OPM* parent, OPM* view, std::int32_t x, std::int32_t y
     view->flags = OPM_FLAG_CHANGED | OPM_FLAG_CREATED | OPM_FLAG_VIEW;
     view->viewX = static_cast<std::int16_t>(x);
     view->viewY = static_cast<std::int16_t>(y);
-    std::int32_t originX = 0;
-    std::int32_t originY = 0;
     // Cut the rectangle to the parent's clip rectangle; a part cut away on
     // the left or at the top becomes a negative origin, so that the view's
     // coordinates keep meaning the asked rectangle.
-    const std::int32_t clipRight = parent->clipLeft + parent->clipWidth;
-    const std::int32_t clipBottom = parent->clipTop + parent->clipHeight;
-    if (x < parent->clipLeft) {
-        width -= parent->clipLeft - x;
-        originX = x - parent->clipLeft;
-        x = parent->clipLeft;
-    }
-    if (x + width > clipRight)
-        width = clipRight - x;
-    if (width < 0 || x > clipRight) {
-        width = 0;
-        x = clipRight;
-    }
-    if (y < parent->clipTop) {
-        height -= parent->clipTop - y;
-        originY = y - parent->clipTop;
-        y = parent->clipTop;
-    }
-    if (y + height > clipBottom)
-        height = clipBottom - y;
-    if (height < 0 || y > clipBottom) {
-        height = 0;
-        y = clipBottom;
-    }
+    const std::int32_t originX = CutViewAxis(x, width, parent->clipLeft, parent->clipLeft + parent->clipWidth);
+    const std::int32_t originY = CutViewAxis(y, height, parent->clipTop, parent->clipTop + parent->clipHeight);
     view->width = static_cast<std::uint16_t>(width);
     view->height = static_cast<std::uint16_t>(height);
     view->originX = static_cast<std::int16_t>(originX);

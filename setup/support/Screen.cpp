@@ -44,9 +44,7 @@ std::uint16_t gInitialised = 0;
 
 void Record(Message message, std::int32_t first, std::int32_t second)
 {
-    std::uint8_t record[MESSAGE_RECORD_SIZE];
-    MESSAGE_MakeRecord(record, message, first, second);
-    ERROR_PushError(DSA_ErrorText, kLibraryName, sizeof record, record);
+    MESSAGE_Push(DSA_ErrorText, kLibraryName, message, first, second);
 }
 
 // INT 10h with registers only.
@@ -256,6 +254,22 @@ void UncomposePointer(OPM* map, std::int32_t cornerX, std::int32_t cornerY, std:
     SYSTEM_Pointer.shown = 1;
 }
 
+template <typename Image>
+using RectRoutine = void (*)(Image, std::uint32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                             std::int32_t);
+
+// The rectangle routine of the output kind (by kind number), at the current
+// page with its first scan line added.
+template <typename Image>
+void OnPage(const RectRoutine<Image> (&routines)[3], Image image, std::int32_t line, std::int32_t x, std::int32_t y,
+            std::int32_t width, std::int32_t height)
+{
+    const std::uint32_t page = DSA_Display.pageAddress[DSA_Display.currentPage];
+    y += static_cast<std::int32_t>(DSA_Display.pageFirstLine[DSA_Display.currentPage]);
+    routines[DSA_Display.kind <= DSA_KIND_UNCHAINED ? DSA_Display.kind : DSA_KIND_UNCHAINED](image, page, line, x, y,
+                                                                                           width, height);
+}
+
 bool PointerComposes()
 {
     return SYSTEM_Pointer.shown != 0 && DSA_Display.pageCount == 1 && SYSTEM_Pointer.gfx != nullptr &&
@@ -374,37 +388,16 @@ void DSA_CloseScreen()
 void DSA_PutRectPage(const std::uint8_t* source, std::int32_t sourceLine, std::int32_t x, std::int32_t y,
                      std::int32_t width, std::int32_t height)
 {
-    const std::uint32_t page = DSA_Display.pageAddress[DSA_Display.currentPage];
-    y += static_cast<std::int32_t>(DSA_Display.pageFirstLine[DSA_Display.currentPage]);
-    switch (DSA_Display.kind) {
-    case DSA_KIND_VBE:
-        DSA_PutRectBanked(source, page, sourceLine, x, y, width, height);
-        return;
-    case DSA_KIND_LINEAR:
-        DSA_PutRectLinear(source, page, sourceLine, x, y, width, height);
-        return;
-    default:
-        DSA_PutRectPlanar(source, page, sourceLine, x, y, width, height);
-        return;
-    }
+    static constexpr RectRoutine<const std::uint8_t*> kPut[3] = {DSA_PutRectBanked, DSA_PutRectLinear,
+                                                                  DSA_PutRectPlanar};
+    OnPage(kPut, source, sourceLine, x, y, width, height);
 }
 
 void DSA_GetRectPage(std::uint8_t* target, std::int32_t targetLine, std::int32_t x, std::int32_t y,
                      std::int32_t width, std::int32_t height)
 {
-    const std::uint32_t page = DSA_Display.pageAddress[DSA_Display.currentPage];
-    y += static_cast<std::int32_t>(DSA_Display.pageFirstLine[DSA_Display.currentPage]);
-    switch (DSA_Display.kind) {
-    case DSA_KIND_VBE:
-        DSA_GetRectBanked(target, page, targetLine, x, y, width, height);
-        return;
-    case DSA_KIND_LINEAR:
-        DSA_GetRectLinear(target, page, targetLine, x, y, width, height);
-        return;
-    default:
-        DSA_GetRectPlanar(target, page, targetLine, x, y, width, height);
-        return;
-    }
+    static constexpr RectRoutine<std::uint8_t*> kGet[3] = {DSA_GetRectBanked, DSA_GetRectLinear, DSA_GetRectPlanar};
+    OnPage(kGet, target, targetLine, x, y, width, height);
 }
 
 void DSA_ShowScreen(std::int32_t force)

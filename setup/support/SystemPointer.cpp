@@ -34,9 +34,7 @@ const char* const kMessages[kMessageCount] = {
 
 void Record(Message message, std::int32_t first, std::int32_t second)
 {
-    std::uint8_t record[MESSAGE_RECORD_SIZE];
-    MESSAGE_MakeRecord(record, message, first, second);
-    ERROR_PushError(SYSTEM_ErrorText, kLibraryName, sizeof record, record);
+    MESSAGE_Push(SYSTEM_ErrorText, kLibraryName, message, first, second);
 }
 
 // A built-in pointer as a GFX object: X is colour 0, o colour FFh, and every

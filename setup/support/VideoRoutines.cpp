@@ -180,6 +180,24 @@ void BankedRect(std::uint8_t* image, std::uint32_t page, std::int32_t imageLine,
     }
 }
 
+// A rectangle of linear video memory, either way.
+template <bool Put>
+void LinearRect(std::uint8_t* image, std::uint32_t page, std::int32_t imageLine, std::int32_t x, std::int32_t y,
+                std::int32_t width, std::int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const std::uint32_t line = DSA_Display.lineLength;
+    std::uint8_t* memory = Host(page + static_cast<std::uint32_t>(y) * line + static_cast<std::uint32_t>(x),
+                                static_cast<std::uint32_t>(height - 1) * line + static_cast<std::uint32_t>(width));
+    for (std::int32_t row = 0; row < height; ++row, image += imageLine, memory += line) {
+        if (Put)
+            std::memcpy(memory, image, static_cast<std::size_t>(width));
+        else
+            std::memcpy(image, memory, static_cast<std::size_t>(width));
+    }
+}
+
 void CopyFromBits(std::uint8_t* target, std::uint32_t bits)
 {
     std::memcpy(target, &bits, 4);
@@ -276,25 +294,13 @@ void DSA_CopyPlanar(const std::uint8_t* source, std::uint32_t page)
 void DSA_PutRectLinear(const std::uint8_t* source, std::uint32_t page, std::int32_t sourceLine, std::int32_t x,
                        std::int32_t y, std::int32_t width, std::int32_t height)
 {
-    if (width <= 0 || height <= 0)
-        return;
-    const std::uint32_t line = DSA_Display.lineLength;
-    std::uint8_t* to = Host(page + static_cast<std::uint32_t>(y) * line + static_cast<std::uint32_t>(x),
-                            static_cast<std::uint32_t>(height - 1) * line + static_cast<std::uint32_t>(width));
-    for (std::int32_t row = 0; row < height; ++row, source += sourceLine, to += line)
-        std::memcpy(to, source, static_cast<std::size_t>(width));
+    LinearRect<true>(const_cast<std::uint8_t*>(source), page, sourceLine, x, y, width, height);
 }
 
 void DSA_GetRectLinear(std::uint8_t* target, std::uint32_t page, std::int32_t targetLine, std::int32_t x,
                        std::int32_t y, std::int32_t width, std::int32_t height)
 {
-    if (width <= 0 || height <= 0)
-        return;
-    const std::uint32_t line = DSA_Display.lineLength;
-    const std::uint8_t* from = Host(page + static_cast<std::uint32_t>(y) * line + static_cast<std::uint32_t>(x),
-                                    static_cast<std::uint32_t>(height - 1) * line + static_cast<std::uint32_t>(width));
-    for (std::int32_t row = 0; row < height; ++row, target += targetLine, from += line)
-        std::memcpy(target, from, static_cast<std::size_t>(width));
+    LinearRect<false>(target, page, targetLine, x, y, width, height);
 }
 
 void DSA_PutRectBanked(const std::uint8_t* source, std::uint32_t page, std::int32_t sourceLine, std::int32_t x,
