@@ -193,6 +193,11 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     ports_.Claim(MixerChip::IndexPort, 2, mixerChip_.get());
     ports_.Claim(VideoCard::DacMaskPort, 4, card_.get());
     ports_.Claim(VideoCard::InputStatusPort, 1, card_.get());
+    ports_.Claim(VgaRegisters::MiscWritePort, 1, card_.get());
+    ports_.Claim(VgaRegisters::SequencerIndexPort, 2, card_.get());
+    ports_.Claim(VgaRegisters::MiscReadPort, 1, card_.get());
+    ports_.Claim(VgaRegisters::GraphicsIndexPort, 2, card_.get());
+    ports_.Claim(VgaRegisters::CrtcIndexPort, 2, card_.get());
 
     sources_.clear();
     AddSource(&kit_->Timers(), IrqTimer);
