@@ -39,9 +39,10 @@ inline int32_t Low32(int64_t v)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
 }
-// A 64-bit quotient where the original's 32-bit divide stood; a quotient
-// that does not fit (the processor's divide fault) is clamped to the range.
-inline int32_t Quotient32(int64_t q)
+// A 64-bit result held to the 32-bit range: a quotient where the original's
+// 32-bit divide stood (one that does not fit faulted the processor), or a
+// point that must not wrap.
+inline int32_t Clamp32(int64_t q)
 {
     return q > INT32_MAX ? INT32_MAX : (q < INT32_MIN ? INT32_MIN : static_cast<int32_t>(q));
 }

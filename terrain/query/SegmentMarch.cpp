@@ -33,9 +33,19 @@ struct Crossing {
 struct LineFamily {
     Crossing pending;  // the next crossing of the family
     Crossing step;     // from one crossing to the next
-    Crossing latest;   // the crossing tested last
-    int32_t latestFloor = 0;
-    bool latestFormed = false;
+    // Diagonals: the number n of the pending one's line x + y = n, and +-1.
+    int64_t line = 0;
+    int64_t lineStep = 0;
+};
+
+// A crossing as tested: its family, the point and the floor there when it
+// was formed.
+struct Tested {
+    int family = -1;
+    Crossing at;
+    int64_t line = 0;  // a diagonal's n
+    int32_t floor = 0;
+    bool formed = false;
 };
 
 int64_t Magnitude(int64_t v)
@@ -51,7 +61,7 @@ int32_t StepComponent(int32_t c, int64_t d)
 {
     const int64_t magnitude = Magnitude(d);
     if (magnitude > 2 * (Magnitude(c) >> 16))
-        return Quotient32(int64_t{c} * kOne / magnitude);
+        return Clamp32(int64_t{c} * kOne / magnitude);
     return c < 0 ? -((1 << 25) - 1) : (1 << 25) - 1;
 }
 
@@ -79,11 +89,21 @@ struct LineEnds {
     int32_t Floor() const { return a * kOne + (b - a) * fraction; }
 };
 
-LineEnds EndsOf(const uint8_t* heights, int family, const Crossing& c)
+// A y-line lies between (ix, iy) and (ix+1, iy), an x-line between (ix, iy)
+// and (ix, iy+1), the diagonal x + y = n between (ix, iy+1) and (ix+1, iy)
+// with iy = n - 1 - ix. The y-line and x-line crossings lie exactly on
+// their lines; a diagonal crossing, formed with truncated steps, can be a
+// few units off its line, and near a grid vertex the integer part of its y
+// can then name the cell below (or above) the one the line runs through,
+// whose floor lies a cell away. So the diagonal's cell row comes from its
+// line number, as it does for every crossing exactly on the line.
+LineEnds EndsOf(const uint8_t* heights, const Tested& t)
 {
-    const uint32_t ix = Cell(c.x), iy = Cell(c.y);
+    const Crossing& c = t.at;
+    const uint32_t ix = Cell(c.x);
+    const uint32_t iy = t.family == Diagonal ? static_cast<uint32_t>(t.line - 1 - (c.x >> 16)) & 255u : Cell(c.y);
     const uint32_t ix1 = (ix + 1) & 255u, iy1 = (iy + 1) & 255u;
-    switch (family) {
+    switch (t.family) {
     case YLine:
         return {heights[(iy << 8) + ix], heights[(iy << 8) + ix1], Fraction(c.x)};
     case XLine:
@@ -140,13 +160,28 @@ int SurfaceQuery::MarchSegment()
         const int64_t k = lower ? (sum > 0 ? 1 : 0) : (sum > 0 ? 2 : 1);
         // n 65536 - x0 - y0, the distance in x + y to that diagonal.
         const int64_t gap = k * kOne - fx - fy;
-        const int32_t t = Quotient32(gap * kOne / sum);
-        f.pending = {Add(x0_, Low32(int64_t{dx} * t / kOne)), Add(y0_, Low32(int64_t{dy} * t / kOne)),
-                     Add(z0_, Low32(int64_t{dz} * t / kOne))};
+        f.line = (int64_t{x0_} >> 16) + (y0_ >> 16) + k;
+        f.lineStep = sum > 0 ? 1 : -1;
+        const int32_t t = Clamp32(gap * kOne / sum);
+        // start + (dx, dy, dz) t / 65536. For a segment (nearly) parallel to
+        // the diagonals, or a steep one, this crossing can lie beyond the
+        // 32-bit range; wrapped, as the original's registers did, it came
+        // out behind the start or above it, and the march tested the floor
+        // at places the segment never reaches. It is held at the range's
+        // end instead, beyond every segment in the same direction.
+        f.pending = {Clamp32(int64_t{x0_} + int64_t{dx} * t / kOne), Clamp32(int64_t{y0_} + int64_t{dy} * t / kOne),
+                     Clamp32(int64_t{z0_} + int64_t{dz} * t / kOne)};
     }
 
-    int latest = -1, previous = -1;
-    for (;;) {
+    // A segment crosses at most |dx| + |dy| + |dx + dy| (in cells) grid
+    // lines, and the march tests one more past the end. A segment whose end
+    // cannot be passed (an end at the very edge of the 32-bit range, where
+    // the crossings wrap before they get beyond it) marched for ever in the
+    // original; past this many tests it has no contact.
+    const int64_t lineCount =
+        (Magnitude(dx) + Magnitude(dy) + Magnitude(int64_t{dx} + dy)) / kOne + 8;
+    Tested last, before;
+    for (int64_t tests = 0; tests < lineCount; ++tests) {
         // 4. The pending crossing that comes first along the dominant axis.
         //    Ties: forward y-line, x-line, diagonal; backward the reverse.
         int k = forward ? YLine : Diagonal;
@@ -158,21 +193,20 @@ int SurfaceQuery::MarchSegment()
                 k = f;
         }
         LineFamily& family = families[k];
-        const Crossing c = family.pending;
 
         // 5. The floor along the crossed line. Above both of its vertices
-        //    there is no contact and the floor is not formed.
-        const LineEnds ends = EndsOf(heightData_, k, c);
+        //    there is no contact and the floor is not formed. Every test
+        //    becomes the latest one, the one before it the previous one.
+        before = last;
+        last = Tested{k, family.pending, family.line, 0, false};
+        const Crossing& c = last.at;
+        const LineEnds ends = EndsOf(heightData_, last);
         bool contact = false;
-        family.latest = c;
-        family.latestFormed = false;
         if (!(c.z > ends.a * kOne && c.z > ends.b * kOne)) {
-            family.latestFloor = ends.Floor();
-            family.latestFormed = true;
-            contact = c.z <= family.latestFloor;
+            last.floor = ends.Floor();
+            last.formed = true;
+            contact = c.z <= last.floor;
         }
-        previous = latest;
-        latest = k;
 
         // 6. No contact: done once past the end, else on to the next line.
         if (!contact) {
@@ -180,58 +214,65 @@ int SurfaceQuery::MarchSegment()
             if (forward ? along > end : along < end)
                 return 0;
             family.pending = Advance(c, family.step);
+            family.line += family.lineStep;
             continue;
         }
 
         // 7. The entry crossing: the crossing tested before this one. At the
         //    very first test, the nearer of the other two families' crossings
         //    stepped back behind the start.
-        int e;
-        Crossing entry;
-        int32_t entryFloor;
-        if (previous < 0) {
-            e = -1;
+        Tested entry = before;
+        if (entry.family < 0) {
             int64_t nearest = 0;
             for (int f = 0; f < 3; ++f) {
                 if (f == k)
                     continue;
                 const Crossing back = StepBack(families[f].pending, families[f].step);
                 const int64_t gap = Magnitude(int64_t{dominant(c)} - dominant(back));
-                if (e < 0 || gap < nearest) {
-                    e = f;
+                if (entry.family < 0 || gap < nearest) {
+                    entry = Tested{f, back, families[f].line - families[f].lineStep, 0, false};
                     nearest = gap;
-                    entry = back;
                 }
             }
-            entryFloor = EndsOf(heightData_, e, entry).Floor();
-        } else {
-            // Two tests of one family in a row: only a segment through grid
-            // vertices does that.
-            if (previous == k)
-                return 0;
-            e = previous;
-            entry = families[e].latest;
-            entryFloor = families[e].latestFormed ? families[e].latestFloor : EndsOf(heightData_, e, entry).Floor();
+        }
+        // The crossing before can be of the contact's own family: a segment
+        // through a grid vertex meets all three lines there at once, and one
+        // that passes close by can have them ordered so by the truncated
+        // steps. The original then reported no contact, also for a segment
+        // that cuts deep into the floor; nothing else was crossed between
+        // the two, so the earlier one brackets the contact as well as any.
+        if (!entry.formed) {
+            entry.floor = EndsOf(heightData_, entry).Floor();
+            entry.formed = true;
         }
 
         // 8. Interpolate between B (the crossing of the family first in the
-        //    order y-line, x-line, diagonal) and O, where the floor minus
-        //    the segment goes through 0.
-        const bool contactFirst = k < e;
-        const Crossing& B = contactFirst ? c : entry;
-        const Crossing& O = contactFirst ? entry : c;
-        const int32_t u = Sub(contactFirst ? family.latestFloor : entryFloor, B.z);
-        const int32_t v = Sub(contactFirst ? entryFloor : family.latestFloor, O.z);
+        //    order y-line, x-line, diagonal; of two of one family the
+        //    earlier) and O, where the floor minus the segment goes through 0.
+        const bool contactFirst = k < entry.family;
+        const Tested& B = contactFirst ? last : entry;
+        const Tested& O = contactFirst ? entry : last;
+        // (Formed in 64 bits: a crossing held at the range's end lies far
+        // below the floor, and its distance must keep its sign.)
+        const int64_t u = int64_t{B.floor} - B.at.z;
+        const int64_t v = int64_t{O.floor} - O.at.z;
         if (u == v) {
-            hitX_ = static_cast<int32_t>((int64_t{B.x} + O.x) >> 1);
-            hitY_ = static_cast<int32_t>((int64_t{B.y} + O.y) >> 1);
-            hitZ_ = static_cast<int32_t>((int64_t{B.z} + O.z) >> 1);
+            hitX_ = static_cast<int32_t>((int64_t{B.at.x} + O.at.x) >> 1);
+            hitY_ = static_cast<int32_t>((int64_t{B.at.y} + O.at.y) >> 1);
+            hitZ_ = static_cast<int32_t>((int64_t{B.at.z} + O.at.z) >> 1);
             return 1;
         }
-        const int32_t t = Quotient32(int64_t{u} * kOne / (int64_t{u} - v));
-        hitX_ = Add(B.x, Low32(int64_t{Sub(O.x, B.x)} * t / kOne));
-        hitY_ = Add(B.y, Low32(int64_t{Sub(O.y, B.y)} * t / kOne));
-        hitZ_ = Add(B.z, Low32(int64_t{Sub(O.z, B.z)} * t / kOne));
+        // t within [0, 1]: the hit lies between the two crossings. Where
+        // both lie at or under the floor (a contact at the first crossing,
+        // bracketed by a crossing behind the start that is under the floor
+        // too) the original extrapolated beyond them, cells away, or faulted
+        // when the quotient left the 32-bit range.
+        const int64_t q = u * kOne / (u - v);
+        const int32_t t = static_cast<int32_t>(q < 0 ? 0 : (q > kOne ? kOne : q));
+        hitX_ = Add(B.at.x, Low32(int64_t{Sub(O.at.x, B.at.x)} * t / kOne));
+        hitY_ = Add(B.at.y, Low32(int64_t{Sub(O.at.y, B.at.y)} * t / kOne));
+        hitZ_ = Add(B.at.z, Low32(int64_t{Sub(O.at.z, B.at.z)} * t / kOne));
         return 1;
     }
+    return 0;
 }
