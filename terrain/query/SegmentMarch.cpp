@@ -97,7 +97,7 @@ struct LineEnds {
 // can then name the cell below (or above) the one the line runs through,
 // whose floor lies a cell away. So the diagonal's cell row comes from its
 // line number, as it does for every crossing exactly on the line.
-LineEnds EndsOf(const uint8_t* heights, const Tested& t)
+inline LineEnds EndsOf(const uint8_t* heights, const Tested& t)
 {
     const Crossing& c = t.at;
     const uint32_t ix = Cell(c.x);
@@ -180,25 +180,28 @@ int SurfaceQuery::MarchSegment()
     // original; past this many tests it has no contact.
     const int64_t lineCount =
         (Magnitude(dx) + Magnitude(dy) + Magnitude(int64_t{dx} + dy)) / kOne + 8;
-    Tested last, before;
+    // The latest test and the one before it, in turns.
+    Tested tested[2];
+    int latest = 0;
     for (int64_t tests = 0; tests < lineCount; ++tests) {
         // 4. The pending crossing that comes first along the dominant axis.
         //    Ties: forward y-line, x-line, diagonal; backward the reverse.
-        int k = forward ? YLine : Diagonal;
-        for (int i = 1; i < 3; ++i) {
-            const int f = forward ? i : 2 - i;
-            const int32_t candidate = dominant(families[f].pending);
-            const int32_t best = dominant(families[k].pending);
-            if (forward ? candidate < best : candidate > best)
-                k = f;
-        }
+        const int32_t a0 = dominant(families[YLine].pending);
+        const int32_t a1 = dominant(families[XLine].pending);
+        const int32_t a2 = dominant(families[Diagonal].pending);
+        const int k = forward ? (a0 <= a1 ? (a0 <= a2 ? YLine : Diagonal) : (a1 <= a2 ? XLine : Diagonal))
+                              : (a2 >= a1 ? (a2 >= a0 ? Diagonal : YLine) : (a1 >= a0 ? XLine : YLine));
         LineFamily& family = families[k];
 
         // 5. The floor along the crossed line. Above both of its vertices
         //    there is no contact and the floor is not formed. Every test
         //    becomes the latest one, the one before it the previous one.
-        before = last;
-        last = Tested{k, family.pending, family.line, 0, false};
+        latest ^= 1;
+        Tested& last = tested[latest];
+        last.family = k;
+        last.at = family.pending;
+        last.line = family.line;
+        last.formed = false;
         const Crossing& c = last.at;
         const LineEnds ends = EndsOf(heightData_, last);
         bool contact = false;
@@ -221,7 +224,7 @@ int SurfaceQuery::MarchSegment()
         // 7. The entry crossing: the crossing tested before this one. At the
         //    very first test, the nearer of the other two families' crossings
         //    stepped back behind the start.
-        Tested entry = before;
+        Tested entry = tested[latest ^ 1];
         if (entry.family < 0) {
             int64_t nearest = 0;
             for (int f = 0; f < 3; ++f) {
