@@ -6,6 +6,7 @@
 #include "platform/machine/Machine.h"
 #include "tests/support/ExitCapture.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +128,14 @@ void DesktopTest::Dump(const std::string& name)
 void DesktopTest::RunFor(double seconds)
 {
     platform::Machine::Instance().RunFor(static_cast<std::uint64_t>(seconds * 1e6));
+}
+
+void DesktopTest::RunUntil(double seconds)
+{
+    const auto target = static_cast<std::uint64_t>(std::llround(seconds * 1e6));
+    platform::Machine& machine = platform::Machine::Instance();
+    if (target > machine.Now())
+        machine.RunFor(target - machine.Now());
 }
 
 double DesktopTest::Seconds()

@@ -39,6 +39,8 @@ protected:
     void Dump(const std::string& name);
     // Lets virtual time pass in wait steps (the machine is serviced).
     void RunFor(double seconds);
+    // Lets time pass up to the machine time (seconds, to the microsecond).
+    void RunUntil(double seconds);
     double Seconds();
 
     platform::MouseScript& Mouse();
