@@ -62,7 +62,7 @@ TEST_F(CursorTest, TheNormalPointerClicksAndTheBusyPointerReachesNoWindow)
     EXPECT_EQ(mouse.HotX(), 4096);
     EXPECT_EQ(mouse.HotY(), 4096);
     ClickAt(1.0, 250, 190);
-    Pump(0.5);
+    Pump(1.0);
     EXPECT_EQ(window.Events().Count(), 0u);
     {
         NestedInterruptsOff off;
@@ -73,7 +73,7 @@ TEST_F(CursorTest, TheNormalPointerClicksAndTheBusyPointerReachesNoWindow)
 
     cursor.SetNormal();
     ClickAt(2.0, 250, 190);
-    Pump(1.0);
+    Pump(1.5);
     EXPECT_EQ(window.Events().Count(), 1u);
     windows.RemoveWindow(&window);
 }
