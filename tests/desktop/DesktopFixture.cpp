@@ -69,6 +69,19 @@ void DesktopTest::StopEngine()
     started_ = false;
 }
 
+void DesktopTest::Restart()
+{
+    StopEngine();
+    DestroyWindowSingletons();
+    for (auto& action : actions_)
+        platform::Machine::Instance().RemoveSource(action.get());
+    actions_.clear();
+    testsupport::ResetMachine();
+    platform::Machine::Instance().SetBudgetHandler(
+        [](const std::string& message) { throw testsupport::WaitBudgetExceeded(message); });
+    mouse_ = std::make_unique<platform::MouseScript>(testsupport::Headless());
+}
+
 int DesktopTest::RunMain(const std::vector<std::string>& arguments)
 {
     StartEngine();

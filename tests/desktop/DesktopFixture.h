@@ -28,6 +28,9 @@ protected:
     // Starts the desktop's start-up: the engine's singletons and the game.
     void StartEngine();
     void StopEngine();
+    // The machine powered on anew for the next case of a table (the
+    // scratch directory stays).
+    void Restart();
     // The entry point with the arguments (the program name is added); the
     // exit code. The console output is kept in console_.
     int RunMain(const std::vector<std::string>& arguments);
