@@ -175,9 +175,10 @@ void DesktopTest::KeyAt(double time, std::uint8_t makeCode)
 
 std::uint32_t Rgb565(std::uint16_t pixel)
 {
-    // The scanout widens each channel by repeating its top bits.
+    // The card widens each channel to 8 bits, rounded: v x 255 / max.
+    const auto widen = [](std::uint32_t v, std::uint32_t max) { return (v * 255 + max / 2) / max; };
     const std::uint32_t r = (pixel >> 11) & 31, g = (pixel >> 5) & 63, b = pixel & 31;
-    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    return widen(r, 31) << 16 | widen(g, 63) << 8 | widen(b, 31);
 }
 
 } // namespace desktoptest

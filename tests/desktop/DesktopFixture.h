@@ -82,7 +82,7 @@ private:
     std::vector<std::unique_ptr<TimedAction>> actions_;
 };
 
-// The 5-6-5 pixel as the scanout shows it (0x00RRGGBB), for comparisons.
+// The 5-6-5 pixel as the card's scanout shows it (0x00RRGGBB).
 std::uint32_t Rgb565(std::uint16_t pixel);
 
 } // namespace desktoptest

@@ -142,9 +142,10 @@ uint8_t TitlePixel(int32_t x, int32_t y)
         if (dx * dx / 64 + dy * dy < 1600)
             return static_cast<uint8_t>(230 + (x / 8 + y / 8) % 10);
     }
-    int v = 190 - y * 170 / 420;
+    int v = 185 - y * 170 / 420;
     if (((x + y / 2) / 40) % 5 == 0)
         v += 12;
+    v = v > 199 ? 199 : v;
     return static_cast<uint8_t>(v < 10 ? 10 : v);
 }
 
