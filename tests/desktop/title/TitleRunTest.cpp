@@ -6,11 +6,14 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/GamePort.h"
 #include "platform/sound/SoundKit.h"
+#include "platform/sound/SoundLog.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/DataSet.h"
 #include "tools/fixturegen/DesktopData.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 using desktoptest::DesktopTest;
@@ -46,49 +49,65 @@ protected:
     }
 };
 
+// The sound log's data hash of a sample file of the demo set (its bytes
+// as the kit plays them: signed).
+std::string DataHashOf(const char* dosPath)
+{
+    const fixturegen::DataSet set = fixturegen::DesktopDataSet();
+    const fixturegen::DataFile* file = set.Find(dosPath);
+    if (file == nullptr)
+        return "missing";
+    std::vector<std::int8_t> data;
+    for (std::size_t i = 31; i < file->bytes.size(); ++i)
+        data.push_back(static_cast<std::int8_t>(file->bytes[i] ^ 0x80));
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", platform::SoundLog::DataHash(data.data(), data.size()));
+    return hex;
+}
+
+// The start lines of the log that hold every one of the words, each with
+// the pan and loop lines that follow it for its voice at the same time.
+std::vector<std::string> Starts(const std::vector<std::string>& log, std::initializer_list<std::string> words)
+{
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        if (log[i].find(" start ") == std::string::npos)
+            continue;
+        std::string line = log[i];
+        const std::string time = line.substr(0, line.find(' '));
+        const std::string voice = line.substr(line.find(" voice "), line.find(" size ") - line.find(" voice "));
+        for (std::size_t j = i + 1; j < log.size() && log[j].rfind(time + " ", 0) == 0; ++j)
+            if (log[j].find(voice + " ") != std::string::npos && log[j].find(" start ") == std::string::npos)
+                line += " |" + log[j].substr(time.size());
+        bool all = true;
+        for (const std::string& w : words)
+            all = all && (line + " ").find(" " + w + " ") != std::string::npos;
+        if (all)
+            found.push_back(line);
+    }
+    return found;
+}
+
 TEST_F(TitleRunTest, ColdRunsTheTrainingOptionsAndQuitsThroughTheClosingPicture)
 {
     std::filesystem::remove(Scratch().Path() / "configi.des");
+    platform::Machine::Instance().Kit().Log().SetEnabled(true);
     double t = 1.0;
     DumpAt(0.9, "cold-title");
-    // The background sound: b02 left on voice 0, right on voice 1.
-    AtTime(0.9, [] {
-        SoundSystem& sound = SoundSystem::Instance();
-        EXPECT_EQ(AIL_sample_status(sound.VoiceHandle(0)), ail::SamplePlaying);
-        EXPECT_EQ(AIL_sample_pan(sound.VoiceHandle(0)), 0);
-        EXPECT_EQ(AIL_sample_pan(sound.VoiceHandle(1)), 128);
-        EXPECT_EQ(AIL_sample_volume(sound.VoiceHandle(1)), 64);
-    });
     ClickAt(t, kCentre, Large(328)); // training
     DumpAt(t += 0.5, "cold-training");
     ClickAt(t += 0.1, kCentre, Medium(282)); // the first mission
     DumpAt(t += 0.5, "cold-mission");
     ClickAt(t += 0.1, kCentre, Medium(309)); // its sound panel
     DumpAt(t += 0.5, "cold-sound");
-    int clicks = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
         ClickAt(t += 0.5, kCentre, Medium(294)); // Volume
-        // Each press clicks on an effect voice.
-        AtTime(t + 0.15, [&clicks] {
-            for (int v = 3; v <= 7; ++v)
-                if (AIL_sample_status(SoundSystem::Instance().VoiceHandle(v)) == ail::SamplePlaying)
-                    ++clicks;
-        });
-    }
     DumpAt(t += 0.5, "cold-sound-40");
     ClickAt(t += 0.1, kCentre, Large(428)); // back to the mission
     ClickAt(t += 0.5, kCentre, Large(428)); // back to the main menu
     ClickAt(t += 0.5, kCentre, Large(408)); // quit
     const double quit = t;
     DumpAt(quit + 0.6, "cold-closing");
-    AtTime(quit + 0.6, [] {
-        // The sea shore, slowed to 5512 Hz, on both sides.
-        SoundSystem& sound = SoundSystem::Instance();
-        EXPECT_EQ(AIL_sample_playback_rate(sound.VoiceHandle(0)), 5512);
-        EXPECT_EQ(AIL_sample_pan(sound.VoiceHandle(0)), 0);
-        EXPECT_EQ(AIL_sample_pan(sound.VoiceHandle(1)), 128);
-        EXPECT_EQ(AIL_sample_volume(sound.VoiceHandle(1)), 8);
-    });
     AtTime(quit + 0.7, [this] {
         EXPECT_EQ(ScreenPixel(10, 470), desktoptest::Rgb565(fixturegen::RawPicturePixel(4, 10, 470)));
     });
@@ -98,12 +117,29 @@ TEST_F(TitleRunTest, ColdRunsTheTrainingOptionsAndQuitsThroughTheClosingPicture)
     const double end = Seconds();
     StopEngine();
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(clicks, 5);
     // The key, then half a second more.
     EXPECT_NEAR(end, quit + 1.5, 0.1);
     // The sound panel edited the training options: 100 becomes 0, then 40.
     EXPECT_NE(FileText("configi.des").find("Volume = 40\r\n"), std::string::npos);
     EXPECT_NE(FileText("config.des").find("Volume = 100\r\n"), std::string::npos);
+
+    const std::vector<std::string> log = platform::Machine::Instance().Kit().Log().Lines();
+    const std::string left = DataHashOf("sfx\\snd\\bground\\b02.pcl");
+    const std::string right = DataHashOf("sfx\\snd\\bground\\b02.pcr");
+    const std::string click = DataHashOf("sfx\\snd\\desktop\\click.pcm");
+    const std::string shore = DataHashOf("sfx\\snd\\bground\\seashore.pcm");
+    // The background sound: b02 left on voice 0, right on voice 1, looping.
+    EXPECT_EQ(Starts(log, {"voice 0", left, "volume 64", "pan voice 0 0", "loops voice 0 0"}).size(), 1u);
+    EXPECT_EQ(Starts(log, {"voice 1", right, "volume 64", "pan voice 1 128", "loops voice 1 0"}).size(), 1u);
+    // A click for every press: training, mission, sound, five volumes, two
+    // backs and quit; all on the effect voices.
+    const std::vector<std::string> clicks = Starts(log, {click});
+    EXPECT_EQ(clicks.size(), 11u);
+    for (const std::string& line : clicks)
+        EXPECT_NE(line.find(" voice 3 "), std::string::npos) << line;
+    // The sea shore at 5512 Hz, volume 8, on both sides.
+    EXPECT_EQ(Starts(log, {"voice 0", shore, "rate 5512", "volume 8", "pan voice 0 0"}).size(), 1u);
+    EXPECT_EQ(Starts(log, {"voice 1", shore, "rate 5512", "volume 8", "pan voice 1 128"}).size(), 1u);
 }
 
 TEST_F(TitleRunTest, IceShowsTheOpeningPictureEightSecondsThenDarkThenTheTitle)
