@@ -103,4 +103,17 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingTest,
                              return std::string(info.param.card) + (info.param.mouse ? "_mouse" : "_nomouse");
                          });
 
+TEST_F(DesktopEntryTest, AMissingDataFileEndsWithItsMessageAndStillWritesTheOptions)
+{
+    std::filesystem::remove(Scratch().Path() / "gfx" / "pal" / "gui" / "border.pal");
+    std::filesystem::remove(Scratch().Path() / "config.des");
+    const int code = RunMain({"cold"});
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(console_.find("FILE OPEN ERROR: gfx\\pal\\gui\\border.pal ERRNO: 2"), std::string::npos) << console_;
+    // The program's exit ran the game's end, as DOS ran its static
+    // destructors: both options files are there.
+    EXPECT_TRUE(Exists("config.des"));
+    EXPECT_TRUE(Exists("configi.des"));
+}
+
 } // namespace
