@@ -62,8 +62,9 @@ TEST_F(MissionTest, PartsWithoutBracesOrInTheWrongOrderHaveNoLines)
     for (const Case& c : cases) {
         Mission::Line lines[Mission::SLineSlots];
         EXPECT_EQ(Mission::CutPart(c.text, "[S]", lines, Mission::SLineSlots), c.count) << c.text;
-        if (c.count > 0)
+        if (c.count > 0) {
             EXPECT_STREQ(lines[0].data(), c.first) << c.text;
+        }
     }
 }
 
