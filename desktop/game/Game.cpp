@@ -3,6 +3,7 @@
 #include "base/files/File.h"
 #include "desktop/game/DesktopStates.h"
 #include "desktop/gui/DesktopFonts.h"
+#include "desktop/title/TitleScreen.h"
 #include "display/images/Font.h"
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
@@ -77,6 +78,8 @@ Game::Game()
 
 Game::~Game()
 {
+    if (runningTitle_ != nullptr)
+        runningTitle_->Close();
     FreeFonts();
     FontLibrary().FreeUnused();
     ImageLibrary().FreeUnused();

@@ -31,6 +31,7 @@ class FramedWindow;
 class GameStates;
 class Image;
 class PersistentObject;
+class TitleScreen;
 
 class Game {
 public:
@@ -128,4 +129,7 @@ private:
     std::int32_t trainingCount_ = 0;
     Options titleOptions_;
     GameStates* states_ = nullptr;
+    // The title screen while it runs: an end of the program inside it (a
+    // fatal file error) closes it before the game goes.
+    TitleScreen* runningTitle_ = nullptr;
 };

@@ -79,7 +79,10 @@ TextString TrainingName(std::int32_t number)
 std::int32_t Game::RunTitle()
 {
     TitleScreen screen(*this);
-    return screen.Run();
+    runningTitle_ = &screen;
+    const std::int32_t next = screen.Run();
+    runningTitle_ = nullptr;
+    return next;
 }
 
 TitleScreen::TitleScreen(Game& game) : game_(game)
