@@ -3,13 +3,15 @@
 //
 //   datagen <dir> [engine | desktop]
 //
-// engine (the default): textures and models (texture\, module\); desktop:
-// what desktop reads up to the end of its title screen.
+// engine (the default): textures, models and films (texture\, module\,
+// films\); desktop: what desktop reads up to the end of its title screen.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "tools/fixturegen/DataSet.h"
 #include "tools/fixturegen/DesktopData.h"
+#include "tools/fixturegen/FilmFixtures.h"
 
 int main(int argc, char** argv)
 {
@@ -18,20 +20,23 @@ int main(int argc, char** argv)
         return 2;
     }
     const char* which = argc == 3 ? argv[2] : "engine";
-    fixturegen::DataSet set;
+    std::vector<fixturegen::DataSet> sets;
     if (std::strcmp(which, "engine") == 0) {
-        set = fixturegen::EngineDataSet();
+        sets.push_back(fixturegen::EngineDataSet());
+        sets.push_back(fixturegen::FilmDataSet());
     } else if (std::strcmp(which, "desktop") == 0) {
-        set = fixturegen::DesktopDataSet();
+        sets.push_back(fixturegen::DesktopDataSet());
     } else {
         std::fprintf(stderr, "datagen: unknown set %s\n", which);
         return 2;
     }
-    if (!set.WriteTo(argv[1])) {
-        std::fprintf(stderr, "datagen: cannot write below %s\n", argv[1]);
-        return 1;
+    for (const fixturegen::DataSet& set : sets) {
+        if (!set.WriteTo(argv[1])) {
+            std::fprintf(stderr, "datagen: cannot write below %s\n", argv[1]);
+            return 1;
+        }
+        for (const fixturegen::DataFile& f : set.Files())
+            std::printf("%-40s %8zu bytes\n", f.dosPath.c_str(), f.bytes.size());
     }
-    for (const fixturegen::DataFile& f : set.Files())
-        std::printf("%-40s %8zu bytes\n", f.dosPath.c_str(), f.bytes.size());
     return 0;
 }
