@@ -227,6 +227,9 @@ void Machine::RemoveSource(InterruptSource* source)
 
 void Machine::Poll()
 {
+    // A caught SIGINT or SIGTERM ends the program here, through the exit
+    // hooks.
+    ProgramExit::PollSignals();
     backend_->PumpInput(*this);
     const std::uint64_t now = backend_->Now();
     // The devices run whatever the flag says (the keyboard controller loads
@@ -374,6 +377,10 @@ void Machine::BudgetExceeded(const char* place)
 
 void Machine::Interrupt(std::uint8_t n, DpmiRegisters& regs)
 {
+    // A call of the system (DOS, the BIOS, the DPMI host, the mouse driver)
+    // is where DOS looked for Ctrl+C: a caught signal ends the program here
+    // too, so that a program that never waits still notices it.
+    ProgramExit::PollSignals();
     InterruptRoutine routine = vectors_[n];
     if (routine == nullptr) {
         regs.carry = true;
