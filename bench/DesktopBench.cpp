@@ -38,13 +38,11 @@ public:
         game.InitGraphics();
         game.InitMouse();
         game.LoadFonts();
-        cursor_ = std::make_unique<Cursor>();
-        SetDesktopCursor(cursor_.get());
+        CreateDesktopCursor();
     }
     ~DesktopBench()
     {
-        SetDesktopCursor(nullptr);
-        cursor_.reset();
+        DestroyDesktopCursor();
         startup_.Stop();
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(directory_);
@@ -54,7 +52,6 @@ private:
     std::filesystem::path directory_;
     std::filesystem::path previous_;
     platform::EngineStartup startup_;
-    std::unique_ptr<Cursor> cursor_;
 };
 
 void BM_TitleLoopPassWithPanelRebuilt(benchmark::State& state)

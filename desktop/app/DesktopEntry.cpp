@@ -10,6 +10,7 @@
 #include "desktop/game/Game.h"
 #include "desktop/game/Version.h"
 #include "desktop/gui/Cursor.h"
+#include "desktop/sound/SoundEffects.h"
 #include "display/images/DisplayClasses.h"
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
@@ -73,17 +74,21 @@ void RegisterStartup(platform::EngineStartup& startup)
     RegisterBaseSingletons(startup);
     RegisterWindowSingletons(startup);
     RegisterVideoDriverSingleton(startup);
+    RegisterImageAndFontLibraries(startup);
+    // The program's statics: the game object (it reads the options files)
+    // and, once the entry point made them, the pointer and the sound
+    // effects, which go first.
     startup.Register(
-        SingletonSlot::ImageAndFontLibraries,
+        SingletonSlot::ProgramStatics,
         [] {
             RegisterBaseClasses();
-            RegisterDisplayClasses();
-            FontLibrary();
-            ImageLibrary();
+            Game::CreateInstance();
         },
-        [] { DestroyResourceLibraries(); });
-    startup.Register(SingletonSlot::ProgramStatics, [] { Game::CreateInstance(); },
-                     [] { Game::DestroyInstance(); });
+        [] {
+            DestroyDesktopCursor();
+            SoundEffects::ReleaseAll();
+            Game::DestroyInstance();
+        });
 }
 
 int Main(int argc, const char* const* argv)
@@ -119,13 +124,11 @@ int Main(int argc, const char* const* argv)
     game.LoadFonts();
 
     Keyboard::Instance().Install();
-    auto cursor = std::make_unique<Cursor>();
-    SetDesktopCursor(cursor.get());
+    CreateDesktopCursor();
 
     const std::int32_t result = game.Run(first);
 
-    SetDesktopCursor(nullptr);
-    cursor.reset();
+    DestroyDesktopCursor();
     Keyboard::Instance().Remove();
     return result;
 }
@@ -134,6 +137,7 @@ int Run(int argc, const char* const* argv)
 {
     platform::EngineStartup startup;
     RegisterStartup(startup);
+    startup.StopOnProgramExit();
     startup.Start();
     const int code = Main(argc, argv);
     startup.Stop();

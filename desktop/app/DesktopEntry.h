@@ -35,7 +35,9 @@ void RegisterStartup(platform::EngineStartup& startup);
 int Main(int argc, const char* const* argv);
 
 // The whole program: start-up, entry point, stop in reverse order; the exit
-// code. The machine's backend is chosen before.
+// code. Every other end of the program (a fatal error, the window's close
+// box, a signal) stops the start-up as well. The machine's backend is chosen
+// before.
 int Run(int argc, const char* const* argv);
 
 } // namespace desktop

@@ -8,7 +8,6 @@
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
 #include "display/windows/MouseDriver.h"
-#include "platform/machine/ProgramExit.h"
 
 #include <memory>
 
@@ -19,8 +18,6 @@ std::unique_ptr<Game>& InstancePointer()
     static std::unique_ptr<Game> instance;
     return instance;
 }
-
-int g_exitHook = 0;
 
 DesktopStates& ProgramStates()
 {
@@ -44,20 +41,10 @@ void Game::CreateInstance()
     if (InstancePointer())
         return;
     InstancePointer() = std::make_unique<Game>();
-    // DOS ran the static destructors at every exit, fatal file errors
-    // included: every exit of the program writes the options files.
-    g_exitHook = platform::ProgramExit::AddHook([] {
-        g_exitHook = 0;
-        DestroyInstance();
-    });
 }
 
 void Game::DestroyInstance()
 {
-    if (g_exitHook != 0) {
-        platform::ProgramExit::RemoveHook(g_exitHook);
-        g_exitHook = 0;
-    }
     InstancePointer().reset();
 }
 

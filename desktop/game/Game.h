@@ -45,8 +45,9 @@ public:
     static constexpr const char* TrainingOptionsFile = "configi.des";
     static constexpr const char* GermanMarker = "txt\\german.lan";
 
-    // The program's one game object: made by CreateInstance (the start-up's
-    // program slot), which also makes every exit of the program destroy it.
+    // The program's one game object: made and destroyed with the program's
+    // statics (the start-up's program slot), which every exit of the
+    // program stops, as DOS ran the static destructors at every exit.
     static Game& Instance();
     static void CreateInstance();
     static void DestroyInstance();

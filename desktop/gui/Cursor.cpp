@@ -6,7 +6,7 @@
 
 namespace {
 
-Cursor* g_cursor = nullptr;
+std::unique_ptr<Cursor> g_cursor;
 
 Mouse& TheMouse()
 {
@@ -17,12 +17,18 @@ Mouse& TheMouse()
 
 Cursor* DesktopCursor()
 {
-    return g_cursor;
+    return g_cursor.get();
 }
 
-void SetDesktopCursor(Cursor* cursor)
+void CreateDesktopCursor()
 {
-    g_cursor = cursor;
+    if (!g_cursor)
+        g_cursor = std::make_unique<Cursor>();
+}
+
+void DestroyDesktopCursor()
+{
+    g_cursor.reset();
 }
 
 Cursor::Cursor() : palette_(std::make_unique<Palette>()), normal_(NormalPicture), busy_(BusyPicture)

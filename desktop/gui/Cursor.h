@@ -45,6 +45,9 @@ private:
     LibraryImage busy_;
 };
 
-// The program's cursor while it exists (null before and after).
+// The program's cursor while it exists (null before and after): made by the
+// entry point, destroyed by it or, when the program ends elsewhere, with the
+// program's statics.
 Cursor* DesktopCursor();
-void SetDesktopCursor(Cursor* cursor);
+void CreateDesktopCursor();
+void DestroyDesktopCursor();

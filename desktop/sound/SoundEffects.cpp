@@ -52,6 +52,13 @@ void SoundEffects::Release()
             sample.reset();
 }
 
+void SoundEffects::ReleaseAll()
+{
+    g_users = 0;
+    for (auto& sample : g_samples)
+        sample.reset();
+}
+
 int SoundEffects::Play(int effect)
 {
     if (effect < 0 || effect >= Count || !g_samples[effect])

@@ -44,6 +44,9 @@ public:
     // while sound is off, where the play does nothing); dropped when all five
     // play. Returns 1.
     static int Play(int effect);
+    // Frees the set whatever its use count (the program's end); holders
+    // released later change nothing.
+    static void ReleaseAll();
 
     static int UseCount();
     // The loaded sample of the effect, null while the set is not loaded.

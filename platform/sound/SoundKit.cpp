@@ -508,6 +508,7 @@ void AIL_set_digital_master_volume(AilDigitalDriver* driver, std::int32_t volume
     platform::Backend& backend = M().GetBackend();
     backend.ServiceAudio();
     platform::AudioLock lock(backend);
+    Kit().Log().Master(M().Now(), volume);
     Kit().Mixer().SetMasterVolume(volume);
 }
 

@@ -66,6 +66,13 @@ void SoundLog::End(std::uint64_t time, int voice)
     Note(time, "end voice " + std::to_string(voice));
 }
 
+void SoundLog::Master(std::uint64_t time, std::int32_t volume)
+{
+    if (!enabled_)
+        return;
+    Note(time, "master " + std::to_string(volume));
+}
+
 void SoundLog::Note(std::uint64_t time, const std::string& text)
 {
     if (!enabled_)

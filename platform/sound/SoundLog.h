@@ -10,6 +10,7 @@
 //   <time> pan voice <v> <0..128>
 //   <time> loops voice <v> <n>        (0: for ever)
 //   <time> end voice <v>
+//   <time> master <0..127>            (the driver's master volume as asked)
 // (The kit's users set pan and loops after the start, as the system did, so
 // a voice's pan and loop follow its start line at the same time.)
 // The data hash is the 32-bit FNV-1a hash of the sample's bytes as played
@@ -38,6 +39,7 @@ public:
     void Pan(std::uint64_t time, int voice, std::int32_t pan);
     void Loops(std::uint64_t time, int voice, std::int32_t loops);
     void End(std::uint64_t time, int voice);
+    void Master(std::uint64_t time, std::int32_t volume);
     // Any other line, as given.
     void Note(std::uint64_t time, const std::string& text);
 

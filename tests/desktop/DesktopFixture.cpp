@@ -57,6 +57,7 @@ void DesktopTest::StartEngine()
     if (started_)
         return;
     desktop::RegisterStartup(startup_);
+    startup_.StopOnProgramExit();
     startup_.Start();
     started_ = true;
 }

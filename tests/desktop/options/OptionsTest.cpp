@@ -2,6 +2,9 @@
 
 #include "base/memory/MemoryManager.h"
 #include "platform/dpmi/DpmiHost.h"
+#include "base/sound/SoundSystem.h"
+#include "platform/sound/SoundKit.h"
+#include "tests/desktop/DesktopFixture.h"
 #include "tests/support/ExitCapture.h"
 #include "tests/support/MachineTest.h"
 #include "tests/support/ScratchDirectory.h"
@@ -83,7 +86,7 @@ TEST_F(OptionsTest, MasterVolumeTruncatesTheTenthsTimesTwelvePointSix)
     EXPECT_EQ(options.MasterVolume(), -12);
 }
 
-TEST_F(OptionsTest, DISABLED_AFailedWriteKeepsTheOldFileAndSaysSo)
+TEST_F(OptionsTest, AFailedWriteKeepsTheOldFileAndSaysSo)
 {
     ScratchDirectory::WriteText("config.des", "[Sound]\nVolume = 30\n");
     // A directory where the temporary file would go makes the write fail.
@@ -93,7 +96,26 @@ TEST_F(OptionsTest, DISABLED_AFailedWriteKeepsTheOldFileAndSaysSo)
     testsupport::ConsoleCapture console;
     EXPECT_EQ(options.Save("config.des"), 0);
     EXPECT_EQ(FileText("config.des"), "[Sound]\nVolume = 30\n");
-    EXPECT_NE(console.Text().find("config.des"), std::string::npos);
+    EXPECT_NE(console.Text().find("FILE CREATE ERROR: config.des ERRNO: "), std::string::npos) << console.Text();
+    EXPECT_EQ(console.Text().find("config.tmp"), std::string::npos);
+}
+
+class OptionsSoundTest : public desktoptest::DesktopTest {};
+
+TEST_F(OptionsSoundTest, ApplyVolumeSetsTheMasterVolumeWhenSoundIsOn)
+{
+    StartEngine();
+    SoundSystem& sound = SoundSystem::Instance();
+    Options options;
+    options.ApplyVolume(); // sound not started: nothing happens
+    sound.Init();
+    ASSERT_TRUE(sound.Enabled());
+    const int expected[] = {0, 12, 25, 37, 50, 63, 75, 88, 100, 113, 126};
+    for (int v = 0; v <= 100; ++v) {
+        options.volume = v;
+        options.ApplyVolume();
+        EXPECT_EQ(AIL_digital_master_volume(sound.Driver()), expected[v / 10]) << v;
+    }
 }
 
 } // namespace

@@ -27,14 +27,12 @@ protected:
         ASSERT_EQ(game.InitGraphics(), 1);
         game.LoadFonts();
         game.SetPresentShown(2);
-        cursor_ = std::make_unique<Cursor>();
-        SetDesktopCursor(cursor_.get());
+        CreateDesktopCursor();
     }
     void TearDown() override
     {
         title_.reset();
-        SetDesktopCursor(nullptr);
-        cursor_.reset();
+        DestroyDesktopCursor();
         DesktopTest::TearDown();
     }
     TitleScreen& Open()
@@ -50,7 +48,6 @@ protected:
         return button != nullptr ? std::string(button->Caption().View()) : "(none)";
     }
 
-    std::unique_ptr<Cursor> cursor_;
     std::unique_ptr<TitleScreen> title_;
 };
 

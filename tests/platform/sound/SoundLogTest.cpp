@@ -44,6 +44,7 @@ TEST_F(SoundLogTest, LogsStartsChangesOfPlayingVoicesAndEnds)
     AIL_set_sample_volume(second, 100);
     AIL_end_sample(first);
     AIL_end_sample(first); // no longer playing: not logged
+    AIL_set_digital_master_volume(driver, 63);
 
     // FNV-1a of the bytes 01 02 03 FC, worked out by hand.
     std::uint32_t hash = 2166136261u;
@@ -62,6 +63,7 @@ TEST_F(SoundLogTest, LogsStartsChangesOfPlayingVoicesAndEnds)
         "5000 loops voice 1 0",
         "6000 volume voice 1 100",
         "6000 end voice 0",
+        "6000 master 63",
     };
     EXPECT_EQ(log.Lines(), expected);
     EXPECT_EQ(platform::SoundLog::DataHash(data.data(), data.size()), hash);
