@@ -110,6 +110,17 @@ const DataFile* DataSet::Find(const std::string& dosPath) const
     return nullptr;
 }
 
+bool DataSet::Remove(const std::string& dosPath)
+{
+    for (auto it = files_.begin(); it != files_.end(); ++it) {
+        if (it->dosPath == dosPath) {
+            files_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool DataSet::WriteTo(const std::string& hostRoot) const
 {
     for (const DataFile& f : files_) {
