@@ -26,7 +26,7 @@ class TextString;
 
 class CPIT_MasterMonitor : public CPIT_Monitor {
 public:
-    enum Page : std::int32_t { PageTarget = 0, PageDestinations = 2, PageEndMenu = 4 };
+    enum MonitorPage : std::int32_t { PageTarget = 0, PageDestinations = 2, PageEndMenu = 4 };
     enum EndChoice : std::int32_t { NoChoice = -1, AbortGame = -2, RestartScenario = -3, RestoreAutoSave = -4 };
 
     explicit CPIT_MasterMonitor(Cockpit* cockpit);
