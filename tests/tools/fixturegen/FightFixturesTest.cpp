@@ -30,8 +30,9 @@ TEST(FightFixturesTest, TheDemoHandOverIsTheGoldenFile)
               golden);
     // Every line ends in CR LF.
     for (std::size_t i = 0; i < golden.size(); ++i) {
-        if (golden[i] == '\n')
+        if (golden[i] == '\n') {
             ASSERT_TRUE(i > 0 && golden[i - 1] == '\r') << i;
+        }
     }
 }
 
