@@ -1,0 +1,230 @@
+// The cockpit in a running mission (on the headless runner): the steering
+// keys, the shake, the view modes and the variants without a picture.
+#include "cockpit/Cockpit.h"
+
+#include "display/canvas/SpanRecordList.h"
+#include "engine3d/texture/VECT.h"
+#include "engine3d/view/PerspectiveCamera.h"
+#include "mission/app/FightApplication.h"
+#include "mission/scenario/Scenario.h"
+#include "platform/dpmi/DpmiHost.h"
+#include "platform/machine/Machine.h"
+#include "platform/video/VideoCard.h"
+#include "tests/runner/FightRun.h"
+#include "tests/support/MachineTest.h"
+#include "tools/fixturegen/FightFixtures.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using testsupport::TheMachine;
+
+namespace {
+
+class CockpitTest : public testsupport::MachineTest {};
+
+Cockpit& TheCockpit()
+{
+    return *FightApplication::Current()->GetScenario().GetCockpit();
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+runner::ProgramRun WithOptions(const fixturegen::FightInOptions& options, const std::string& keys)
+{
+    runner::ProgramRun run = runner::FightRun(keys);
+    run.data.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(options)));
+    return run;
+}
+
+constexpr const char* kLeave = " 8:esc 8.5:2 9:1";
+
+// Without a joystick the cursor keys work by their edges: holding Left and
+// then pressing Right gives +1; releasing Right gives 0 although Left is
+// still held.
+TEST_F(CockpitTest, CursorKeysSteerByTheirEdges)
+{
+    runner::ProgramRun run = runner::FightRun(std::string("2:left/2 2.5:right/0.5 5:up/0.5") + kLeave);
+    struct Sample {
+        std::uint64_t time;
+        float x, y;
+    };
+    std::vector<Sample> samples;
+    run.onFrame = [&](std::uint64_t) {
+        const CockpitControls& c = TheCockpit().Controls();
+        samples.push_back({TheMachine().Now(), c.x, c.y});
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    // The value of x in the frame after a time (the steering of a frame is
+    // read at the end of its drawing).
+    auto xAt = [&](std::uint64_t time) {
+        for (const Sample& s : samples)
+            if (s.time > time + 40000)
+                return s.x;
+        return -9.0f;
+    };
+    EXPECT_EQ(xAt(1500000), 0.0f);
+    EXPECT_EQ(xAt(2100000), -1.0f);
+    EXPECT_EQ(xAt(2600000), 1.0f);
+    EXPECT_EQ(xAt(3200000), 0.0f) << "Right released, Left still held";
+    EXPECT_EQ(xAt(4200000), 0.0f);
+    float yMin = 0.0f;
+    for (const Sample& s : samples)
+        if (s.time > 5000000 && s.time < 5500000)
+            yMin = std::min(yMin, s.y);
+    EXPECT_EQ(yMin, -1.0f);
+    EXPECT_EQ(samples.back().y, 0.0f);
+}
+
+// A shake moves the display start by up to the amplitude right and down,
+// decaying to rest, and puts it back at the origin when it ends.
+TEST_F(CockpitTest, AShakeMovesTheDisplayStartAndReturnsIt)
+{
+    runner::ProgramRun run = runner::FightRun(kLeave);
+    struct Sample {
+        float elapsed;
+        int x, y;
+        int active;
+    };
+    std::vector<Sample> samples;
+    float start = 0.0f;
+    run.onFrame = [&](std::uint64_t frame) {
+        Cockpit& cockpit = TheCockpit();
+        const float now = FightApplication::Current()->GetScenario().Time();
+        if (frame == 40) {
+            cockpit.Shake(1.0f, 12.0f, 188.49556f);
+            start = now;
+            return;
+        }
+        if (frame > 40 && frame < 90) {
+            const platform::VideoCard& card = TheMachine().Card();
+            const std::uint32_t offset = card.DisplayStart();
+            const std::uint32_t pitch = card.Mode().pitch;
+            samples.push_back({now - start, static_cast<int>(offset % pitch / 2), static_cast<int>(offset / pitch),
+                               cockpit.ShakeActive()});
+        }
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    ASSERT_FALSE(samples.empty());
+    int moved = 0;
+    for (const Sample& s : samples) {
+        if (s.active) {
+            // The frame's shake step saw the time before this frame's update.
+            const float bound = 12.0f * (1.0f - (s.elapsed - 0.05f));
+            EXPECT_LE(s.x, bound + 1) << s.elapsed;
+            EXPECT_LE(s.y, bound + 1) << s.elapsed;
+            EXPECT_GE(s.x, 0);
+            EXPECT_GE(s.y, 0);
+            moved += s.x != 0 || s.y != 0;
+        } else {
+            EXPECT_EQ(s.x, 0) << s.elapsed;
+            EXPECT_EQ(s.y, 0) << s.elapsed;
+            EXPECT_GT(s.elapsed, 1.0f);
+        }
+    }
+    EXPECT_GT(moved, 10);
+    EXPECT_FALSE(samples.back().active);
+}
+
+// Alt+F5 cycles the view modes 0, 1, 2, 0; modes 1 and 2 draw at half
+// height, mode 2 presents every second row.
+TEST_F(CockpitTest, AltF5CyclesTheViewModes)
+{
+    runner::ProgramRun run = runner::FightRun(std::string("2:lalt+f5 3:lalt+f5 4:lalt+f5") + kLeave);
+    struct Sample {
+        std::uint64_t time;
+        int mode;
+        int halfHeight;
+        int rows;
+    };
+    std::vector<Sample> samples;
+    run.onFrame = [&](std::uint64_t) {
+        Cockpit& cockpit = TheCockpit();
+        samples.push_back({TheMachine().Now(), cockpit.ViewMode(), cockpit.Camera()->halfHeight,
+                           cockpit.PresentList().Count() > 0 ? cockpit.PresentList().Records()[1].y : -1});
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    auto at = [&](std::uint64_t time) {
+        for (const Sample& s : samples)
+            if (s.time > time + 40000)
+                return s;
+        return Sample{};
+    };
+    EXPECT_EQ(at(1500000).mode, 0);
+    EXPECT_EQ(at(1500000).halfHeight, 0);
+    EXPECT_EQ(at(2500000).mode, 1);
+    EXPECT_EQ(at(2500000).halfHeight, 1);
+    EXPECT_EQ(at(3500000).mode, 2);
+    EXPECT_EQ(at(3500000).halfHeight, 1);
+    EXPECT_EQ(at(4500000).mode, 0);
+    EXPECT_EQ(at(4500000).halfHeight, 0);
+    // The second run of the every-second-row list lies two rows below the
+    // first (the demo mask's rows are each one run).
+    EXPECT_EQ(at(3500000).rows, at(1500000).rows + 1);
+}
+
+TEST_F(CockpitTest, TheCockpitsWithoutAPictureShowTheViewAlone)
+{
+    // Variant 2, the small cockpit: the view is a 480 x 360 window at
+    // (80, 60) of a black screen.
+    fixturegen::FightInOptions options;
+    options.cockpit = 2;
+    runner::ProgramRun run = WithOptions(options, "2:esc");
+    run.timeLimit = 3.0;
+    run.hashFrames = false;
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_EQ(result.screenWidth, 640);
+    auto pixel = [&](int x, int y) { return result.screen[static_cast<std::size_t>(y) * 640 + x]; };
+    EXPECT_EQ(pixel(10, 10), 0u);
+    EXPECT_EQ(pixel(600, 400), 0u);
+    EXPECT_NE(pixel(300, 100), 0u) << "the background colour";
+    EXPECT_EQ(pixel(300, 100), pixel(90, 70));
+    // Variant 1, transparent: the view is the whole screen.
+    options.cockpit = 1;
+    runner::ProgramRun transparent = WithOptions(options, "2:esc 2.5:2 3:1");
+    const runner::RunResult t = runner::Run(transparent);
+    ASSERT_FALSE(t.stopped) << t.failure;
+    EXPECT_EQ(t.exitCode, 2);
+}
+
+TEST_F(CockpitTest, TheDescriptionGivesTheCameraAndTheNames)
+{
+    runner::ProgramRun run = runner::FightRun(kLeave);
+    bool checked = false;
+    run.onFrame = [&](std::uint64_t frame) {
+        if (frame != 5)
+            return;
+        Cockpit& cockpit = TheCockpit();
+        const PerspectiveCamera& camera = *cockpit.Camera();
+        namespace c = fixturegen::cockpit;
+        EXPECT_EQ(cockpit.MaskName(), "vfx\\cockpit\\cpit000.pcx");
+        EXPECT_EQ(cockpit.ColourName(), "vfx\\cockpit\\cpit000.r16");
+        EXPECT_EQ(cockpit.ViewRect().X1(), c::ViewX);
+        EXPECT_EQ(cockpit.ViewRect().Width(), c::ViewWidth);
+        EXPECT_EQ(cockpit.ViewRect().Height(), c::ViewHeight);
+        // The projection centre is the flight point, not the view's centre.
+        EXPECT_EQ(camera.centre.x, static_cast<float>(c::ViewWidth / 2));
+        EXPECT_EQ(camera.centre.z, static_cast<float>(c::FlightY));
+        EXPECT_EQ(camera.nearPlane, 16.0f);
+        EXPECT_EQ(camera.farPlane, 6000.0f);
+        EXPECT_EQ(camera.position.z, 200.0f);
+        EXPECT_EQ(RenderContext().ambientBrightness, 0.3f);
+        EXPECT_EQ(RenderContext().cueingBackPlane, 6000.0f);
+        EXPECT_EQ(cockpit.OrbitDistance(), 3.0f);
+        EXPECT_EQ(cockpit.OrbitHeading().value, -1.5707964f);
+        EXPECT_EQ(cockpit.CameraMode(), 0);
+        checked = true;
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_TRUE(checked);
+}
+
+} // namespace
