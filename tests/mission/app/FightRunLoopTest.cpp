@@ -6,7 +6,10 @@
 #include "base/sound/SoundSystem.h"
 #include "cockpit/Cockpit.h"
 #include "mission/scenario/Scenario.h"
+#include "base/sound/CDTrackPlayer.h"
+#include "platform/machine/BackendSelect.h"
 #include "platform/machine/Machine.h"
+#include "platform/sound/CdDrive.h"
 #include "platform/sound/SoundKit.h"
 #include "platform/video/VideoCard.h"
 #include "tests/runner/FightRun.h"
@@ -260,6 +263,50 @@ TEST_F(FightRunLoopTest, FightEndsInModeSevenAtHalfBrightness)
     // The view went black with the closing fade? No: the light scale fades
     // the 3D picture only; the background fill keeps its colour, halved.
     EXPECT_EQ(pixels[static_cast<std::size_t>(100) * 640 + 100], Halved(5));
+}
+
+// With CD music on the mission plays track [CD] Track + 1; Alt with 1-4
+// plays tracks 2-5 and Alt with 0 stops, the game clock kept.
+TEST_F(FightRunLoopTest, CdMusicAndItsKeys)
+{
+    fixturegen::FightInOptions options;
+    options.cdMusic = 1;
+    runner::ProgramRun run = runner::FightRun("2:lalt+3 3:lalt+0 4:esc 4.5:2 5:1");
+    run.data.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(options)));
+    run.beforeStart = [] { ASSERT_TRUE(platform::ConfigureCdTracks("300,300,300,300,300")); };
+    std::vector<std::pair<std::uint64_t, int>> tracks;
+    run.onFrame = [&](std::uint64_t) {
+        CDTrackPlayer* player = FightApplication::Current()->TrackPlayer();
+        tracks.push_back({TheMachine().Now(), player != nullptr ? player->Track() : -99});
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    auto at = [&](std::uint64_t t) {
+        for (const auto& x : tracks)
+            if (x.first > t + 40000)
+                return x.second;
+        return -98;
+    };
+    EXPECT_EQ(at(1000000), 2) << "the demo scenario's [CD] Track 1, plus 1";
+    EXPECT_EQ(at(2500000), 4) << "Alt+3: track 4";
+    EXPECT_EQ(TheMachine().Cd().Stops(), 2) << "Alt+3 stopped track 2, Alt+0 track 4";
+    // Without CD music the keys do nothing: there is no player.
+    runner::ProgramRun off = runner::FightRun("2:lalt+3 3:esc 3.5:2 4:1");
+    bool none = true;
+    off.onFrame = [&](std::uint64_t) { none = none && FightApplication::Current()->TrackPlayer() == nullptr; };
+    runner::Run(off);
+    EXPECT_TRUE(none);
+}
+
+// Alt+p writes the screen as the next numbered TGA file, the clock kept.
+TEST_F(FightRunLoopTest, AltPWritesAScreenshot)
+{
+    const runner::RunResult result = runner::Run(runner::FightRun("2:lalt+p 3:esc 3.5:2 4:1"));
+    ASSERT_FALSE(result.stopped) << result.failure;
+    const std::vector<std::uint8_t> shot = result.ReadFile("shoot1.tga");
+    ASSERT_EQ(shot.size(), 18u + 640u * 480u * 3u);
+    EXPECT_EQ(shot[2], 2);
+    EXPECT_EQ(shot[16], 24);
 }
 
 } // namespace
