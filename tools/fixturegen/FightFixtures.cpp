@@ -317,4 +317,39 @@ DataSet FightDataSet()
     return set;
 }
 
+DataSet FightDataSetWith(FightFault fault)
+{
+    DataSet set = FightDataSet();
+    FightInOptions options;
+    std::vector<uint8_t> colour = set.Find(kCockpitColour)->bytes;
+    switch (fault) {
+    case FightFault::NoScenario:
+        options.dramaturgy = "nowhere";
+        set.Add(kFightIn, Bytes(FightInText(options)));
+        break;
+    case FightFault::NoCockpitDescription:
+        options.shipCockpit = "999";
+        set.Add(kFightIn, Bytes(FightInText(options)));
+        break;
+    case FightFault::ShortColourPicture:
+        colour.pop_back();
+        set.Add(kCockpitColour, colour);
+        break;
+    case FightFault::LongColourPicture:
+        colour.push_back(0);
+        set.Add(kCockpitColour, colour);
+        break;
+    case FightFault::NoColourPicture:
+        set.Remove(kCockpitColour);
+        break;
+    case FightFault::NoMask:
+        set.Remove(kCockpitMask);
+        break;
+    case FightFault::ResultPlaceTaken:
+        set.Add("dat\\save\\fightout.tmp\\blocker", {});
+        break;
+    }
+    return set;
+}
+
 } // namespace fixturegen

@@ -104,6 +104,18 @@ std::string FightTextsText();
 
 DataSet FightDataSet();
 
+// The demo set with one fault.
+enum class FightFault {
+    NoScenario,           // the hand-over names a scenario that is not there
+    NoCockpitDescription, // the hand-over names a cockpit that is not there
+    ShortColourPicture,   // cpit000.r16 one byte short
+    LongColourPicture,    // cpit000.r16 one byte long
+    NoColourPicture,
+    NoMask,
+    ResultPlaceTaken,     // a directory where the result's temporary file goes
+};
+DataSet FightDataSetWith(FightFault fault);
+
 // Paths in the set.
 inline constexpr const char* kFightIn = "dat\\save\\fightin.des";
 inline constexpr const char* kCockpitDescription = "vfx\\cockpit\\000.des";

@@ -14,7 +14,6 @@
 #include "tools/fixturegen/FightFixtures.h"
 
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,55 +231,28 @@ TEST_F(FightProgramTest, EndTypesFourAndTwo)
 
 TEST_F(FightProgramTest, MissingOrShortDataAreFatalAndWriteNoResult)
 {
-    struct Case {
-        const char* name;
-        std::function<void(fixturegen::DataSet&)> change;
+    using fixturegen::FightFault;
+    const struct {
+        FightFault fault;
         const char* message;
+    } cases[] = {
+        {FightFault::NoScenario, "FILE OPEN ERROR: vfx\\scenario\\nowhere.des ERRNO: 2\n"},
+        {FightFault::NoCockpitDescription, "FILE OPEN ERROR: vfx\\cockpit\\999.des ERRNO: 2\n"},
+        {FightFault::ShortColourPicture, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 0\n"},
+        {FightFault::LongColourPicture, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 0\n"},
+        {FightFault::NoColourPicture, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 2\n"},
+        {FightFault::NoMask, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.pcx ERRNO: 2\n"},
     };
-    const Case cases[] = {
-        {"scenario",
-         [](fixturegen::DataSet& set) {
-             fixturegen::FightInOptions o;
-             o.dramaturgy = "nowhere";
-             set.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(o)));
-         },
-         "FILE OPEN ERROR: vfx\\scenario\\nowhere.des ERRNO: 2\n"},
-        {"cockpit description",
-         [](fixturegen::DataSet& set) {
-             fixturegen::FightInOptions o;
-             o.shipCockpit = "999";
-             set.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(o)));
-         },
-         "FILE OPEN ERROR: vfx\\cockpit\\999.des ERRNO: 2\n"},
-        {"short colour picture",
-         [](fixturegen::DataSet& set) {
-             std::vector<std::uint8_t> bytes = set.Find(fixturegen::kCockpitColour)->bytes;
-             bytes.pop_back();
-             set.Add(fixturegen::kCockpitColour, bytes);
-         },
-         "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 0\n"},
-        {"long colour picture",
-         [](fixturegen::DataSet& set) {
-             std::vector<std::uint8_t> bytes = set.Find(fixturegen::kCockpitColour)->bytes;
-             bytes.push_back(0);
-             set.Add(fixturegen::kCockpitColour, bytes);
-         },
-         "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 0\n"},
-        {"missing colour picture", [](fixturegen::DataSet& set) { set.Remove(fixturegen::kCockpitColour); },
-         "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 2\n"},
-        {"missing mask", [](fixturegen::DataSet& set) { set.Remove(fixturegen::kCockpitMask); },
-         "FILE SIZE ERROR: vfx\\cockpit\\cpit000.pcx ERRNO: 2\n"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         runner::ProgramRun run = runner::FightRun("2:esc 2.5:2 3:1");
-        c.change(run.data);
+        run.data = fixturegen::FightDataSetWith(c.fault);
         const runner::RunResult result = runner::Run(run);
-        EXPECT_FALSE(result.stopped) << c.name << ": " << result.failure;
-        EXPECT_TRUE(result.exited) << c.name;
-        EXPECT_EQ(result.exitCode, 0) << c.name;
-        EXPECT_EQ(result.console, c.message) << c.name;
-        EXPECT_FALSE(result.HasFile("dat\\save\\fightout.des")) << c.name;
-        EXPECT_EQ(result.frames, 0u) << c.name;
+        EXPECT_FALSE(result.stopped) << c.message << result.failure;
+        EXPECT_TRUE(result.exited) << c.message;
+        EXPECT_EQ(result.exitCode, 0) << c.message;
+        EXPECT_EQ(result.console, c.message);
+        EXPECT_FALSE(result.HasFile("dat\\save\\fightout.des")) << c.message;
+        EXPECT_EQ(result.frames, 0u) << c.message;
     }
 }
 
@@ -290,9 +262,8 @@ TEST_F(FightProgramTest, MissingOrShortDataAreFatalAndWriteNoResult)
 TEST_F(FightProgramTest, AResultThatCannotBeWrittenIsFatalAndKeepsTheOldFile)
 {
     runner::ProgramRun run = runner::FightRun("2:esc 2.5:2 3:1");
+    run.data = fixturegen::FightDataSetWith(fixturegen::FightFault::ResultPlaceTaken);
     run.data.Add("dat\\save\\fightout.des", Bytes("[Global]\r\nold = 1\r\n"));
-    // A directory where the temporary file would go.
-    run.data.Add("dat\\save\\fightout.tmp\\blocker", {});
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
     EXPECT_TRUE(result.exited);
