@@ -21,7 +21,9 @@ ProgramRun FightRun(const std::string& keys)
     ProgramRun run;
     run.entry = &FightMain;
     run.arguments = {"fight", FightStartWord};
-    run.data = fixturegen::FightDataSet();
+    // Generated once per test program (its textures take a while).
+    static const fixturegen::DataSet demo = fixturegen::FightDataSet();
+    run.data = demo;
     run.keys = keys;
     run.traceLine = &FightTraceLine;
     return run;
