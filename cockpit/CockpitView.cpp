@@ -22,11 +22,6 @@ constexpr int KeyDown = 0x63;
 constexpr int KeyLeft = 0x60;
 constexpr int KeyRight = 0x61;
 
-bool Held(const std::uint8_t* keys, int code)
-{
-    return (keys[code] & 1) != 0;
-}
-
 // One key's edge on its axis: pressed while its latch is clear sets the
 // axis to the key's direction, released while set puts the axis to 0.
 void Edge(bool held, std::int32_t& latch, float& axis, float direction)
@@ -50,29 +45,28 @@ const SpanRecordList& Cockpit::PresentList() const
 void Cockpit::ReadControls()
 {
     CockpitControls& c = *controls_;
-    const std::uint8_t* keys = KeyStateTable();
     if (Joystick::Exists() && Joystick::Instance().Enabled()) {
         // The stick reports -100 .. 100; a held key overrides its axis.
         const Joystick& stick = Joystick::Instance();
         c.x = static_cast<float>(stick.X()) * 0.01f;
         c.y = static_cast<float>(stick.Y()) * 0.01f;
         c.third = 0.0f;
-        if (Held(keys, KeyUp))
+        if (KeyHeld(KeyUp))
             c.y = -1.0f;
-        if (Held(keys, KeyDown))
+        if (KeyHeld(KeyDown))
             c.y = 1.0f;
-        if (Held(keys, KeyLeft))
+        if (KeyHeld(KeyLeft))
             c.x = -1.0f;
-        if (Held(keys, KeyRight))
+        if (KeyHeld(KeyRight))
             c.x = 1.0f;
         return;
     }
     // By edges, in the order up, down, left, right: in one frame the later
     // key wins, and releasing either key of an axis stops it.
-    Edge(Held(keys, KeyUp), c.up, c.y, -1.0f);
-    Edge(Held(keys, KeyDown), c.down, c.y, 1.0f);
-    Edge(Held(keys, KeyLeft), c.left, c.x, -1.0f);
-    Edge(Held(keys, KeyRight), c.right, c.x, 1.0f);
+    Edge(KeyHeld(KeyUp), c.up, c.y, -1.0f);
+    Edge(KeyHeld(KeyDown), c.down, c.y, 1.0f);
+    Edge(KeyHeld(KeyLeft), c.left, c.x, -1.0f);
+    Edge(KeyHeld(KeyRight), c.right, c.x, 1.0f);
 }
 
 void Cockpit::Redraw()

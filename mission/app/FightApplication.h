@@ -91,8 +91,8 @@ private:
     void ClosingFade();
     std::int32_t WriteResult();
     // Key actions.
-    void HandleKey(int code, const std::uint8_t* keys);
-    void HandleFunctionKey(int code, const std::uint8_t* keys);
+    void HandleKey(int code);
+    void HandleFunctionKey(int code);
     void CycleViewMode();
     // Runs the action with the game clock kept (FightInput.cpp).
     template <class Action>

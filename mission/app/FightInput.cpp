@@ -38,19 +38,14 @@ constexpr int KeyEscape = 27;
 // The master volume moves in steps of a tenth of its range.
 constexpr float VolumeStep = 12.7f;
 
-bool Held(const std::uint8_t* keys, int code)
+bool AltHeld()
 {
-    return (keys[code] & 1) != 0;
+    return KeyHeld(KeyLeftAlt) || KeyHeld(KeyRightAlt);
 }
 
-bool AltHeld(const std::uint8_t* keys)
+bool BothCtrlHeld()
 {
-    return Held(keys, KeyLeftAlt) || Held(keys, KeyRightAlt);
-}
-
-bool BothCtrlHeld(const std::uint8_t* keys)
-{
-    return Held(keys, KeyLeftCtrl) && Held(keys, KeyRightCtrl);
+    return KeyHeld(KeyLeftCtrl) && KeyHeld(KeyRightCtrl);
 }
 
 } // namespace
@@ -58,18 +53,17 @@ bool BothCtrlHeld(const std::uint8_t* keys)
 std::int32_t FightApplication::HandleInput()
 {
     Keyboard& keyboard = Keyboard::Instance();
-    const std::uint8_t* keys = KeyStateTable();
     command_ = NoCommand;
     while (keyboard.KeyAvailable()) {
         const int code = keyboard.GetKey();
         if (code == 0) {
-            HandleFunctionKey(keyboard.GetKey(), keys);
+            HandleFunctionKey(keyboard.GetKey());
         } else if (code == 0xE0 || code == 0xF0) {
             // F11 and F12 (E0h) select turret modes; modifiers (F0h) do
             // nothing: their second code is taken with them.
             keyboard.GetKey();
         } else {
-            HandleKey(code, keys);
+            HandleKey(code);
         }
     }
     return command_;
@@ -85,12 +79,12 @@ void FightApplication::KeepClock(Action&& action)
     SetClockTicks(ticks);
 }
 
-void FightApplication::HandleKey(int code, const std::uint8_t* keys)
+void FightApplication::HandleKey(int code)
 {
     Cockpit& cockpit = *scenario_->GetCockpit();
     CPIT_MasterMonitor& master = *cockpit.MasterMonitor();
-    const bool alt = AltHeld(keys);
-    const bool bothCtrl = BothCtrlHeld(keys);
+    const bool alt = AltHeld();
+    const bool bothCtrl = BothCtrlHeld();
     switch (code) {
     case 'p':
         if (alt) {
@@ -150,9 +144,9 @@ void FightApplication::HandleKey(int code, const std::uint8_t* keys)
     }
 }
 
-void FightApplication::HandleFunctionKey(int code, const std::uint8_t* keys)
+void FightApplication::HandleFunctionKey(int code)
 {
-    const bool alt = AltHeld(keys);
+    const bool alt = AltHeld();
     switch (code) {
     case KeyF1:
         if (alt) {

@@ -49,36 +49,21 @@ constexpr const char* kLeave = " 8:esc 8.5:2 9:1";
 TEST_F(CockpitTest, CursorKeysSteerByTheirEdges)
 {
     runner::ProgramRun run = runner::FightRun(std::string("2:left/2 2.5:right/0.5 5:up/0.5") + kLeave);
-    struct Sample {
-        std::uint64_t time;
-        float x, y;
-    };
-    std::vector<Sample> samples;
+    runner::Timeline<float> x, y;
     run.onFrame = [&](std::uint64_t) {
         const CockpitControls& c = TheCockpit().Controls();
-        samples.push_back({TheMachine().Now(), c.x, c.y});
+        x.Add(TheMachine().Now(), c.x);
+        y.Add(TheMachine().Now(), c.y);
     };
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
-    // The value of x in the frame after a time (the steering of a frame is
-    // read at the end of its drawing).
-    auto xAt = [&](std::uint64_t time) {
-        for (const Sample& s : samples)
-            if (s.time > time + 40000)
-                return s.x;
-        return -9.0f;
-    };
-    EXPECT_EQ(xAt(1500000), 0.0f);
-    EXPECT_EQ(xAt(2100000), -1.0f);
-    EXPECT_EQ(xAt(2600000), 1.0f);
-    EXPECT_EQ(xAt(3200000), 0.0f) << "Right released, Left still held";
-    EXPECT_EQ(xAt(4200000), 0.0f);
-    float yMin = 0.0f;
-    for (const Sample& s : samples)
-        if (s.time > 5000000 && s.time < 5500000)
-            yMin = std::min(yMin, s.y);
-    EXPECT_EQ(yMin, -1.0f);
-    EXPECT_EQ(samples.back().y, 0.0f);
+    EXPECT_EQ(x.At(1500000, -9.0f), 0.0f);
+    EXPECT_EQ(x.At(2100000, -9.0f), -1.0f);
+    EXPECT_EQ(x.At(2600000, -9.0f), 1.0f);
+    EXPECT_EQ(x.At(3200000, -9.0f), 0.0f) << "Right released, Left still held";
+    EXPECT_EQ(x.At(4200000, -9.0f), 0.0f);
+    EXPECT_EQ(y.At(5100000, -9.0f), -1.0f);
+    EXPECT_EQ(y.At(5600000, -9.0f), 0.0f);
 }
 
 // A shake moves the display start by up to the amplitude right and down,
@@ -137,37 +122,25 @@ TEST_F(CockpitTest, AShakeMovesTheDisplayStartAndReturnsIt)
 TEST_F(CockpitTest, AltF5CyclesTheViewModes)
 {
     runner::ProgramRun run = runner::FightRun(std::string("2:lalt+f5 3:lalt+f5 4:lalt+f5") + kLeave);
-    struct Sample {
-        std::uint64_t time;
-        int mode;
-        int halfHeight;
-        int rows;
-    };
-    std::vector<Sample> samples;
+    runner::Timeline<int> mode, half, row;
     run.onFrame = [&](std::uint64_t) {
         Cockpit& cockpit = TheCockpit();
-        samples.push_back({TheMachine().Now(), cockpit.ViewMode(), cockpit.Camera()->halfHeight,
-                           cockpit.PresentList().Count() > 0 ? cockpit.PresentList().Records()[1].y : -1});
+        const std::uint64_t now = TheMachine().Now();
+        mode.Add(now, cockpit.ViewMode());
+        half.Add(now, cockpit.Camera()->halfHeight);
+        row.Add(now, cockpit.PresentList().Count() > 1 ? cockpit.PresentList().Records()[1].y : -1);
     };
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
-    auto at = [&](std::uint64_t time) {
-        for (const Sample& s : samples)
-            if (s.time > time + 40000)
-                return s;
-        return Sample{};
-    };
-    EXPECT_EQ(at(1500000).mode, 0);
-    EXPECT_EQ(at(1500000).halfHeight, 0);
-    EXPECT_EQ(at(2500000).mode, 1);
-    EXPECT_EQ(at(2500000).halfHeight, 1);
-    EXPECT_EQ(at(3500000).mode, 2);
-    EXPECT_EQ(at(3500000).halfHeight, 1);
-    EXPECT_EQ(at(4500000).mode, 0);
-    EXPECT_EQ(at(4500000).halfHeight, 0);
+    const int want[4][2] = {{0, 0}, {1, 1}, {2, 1}, {0, 0}}; // mode, half height at 1.5, 2.5, 3.5, 4.5 s
+    for (int i = 0; i < 4; ++i) {
+        const std::uint64_t t = 1500000 + 1000000 * static_cast<std::uint64_t>(i);
+        EXPECT_EQ(mode.At(t, -1), want[i][0]) << t;
+        EXPECT_EQ(half.At(t, -1), want[i][1]) << t;
+    }
     // The second run of the every-second-row list lies two rows below the
-    // first (the demo mask's rows are each one run).
-    EXPECT_EQ(at(3500000).rows, at(1500000).rows + 1);
+    // first (each row of the demo mask's view is one run).
+    EXPECT_EQ(row.At(3500000, -1), row.At(1500000, -1) + 1);
 }
 
 TEST_F(CockpitTest, TheCockpitsWithoutAPictureShowTheViewAlone)

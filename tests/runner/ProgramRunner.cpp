@@ -14,6 +14,7 @@
 #include "tests/support/ExitCapture.h"
 #include "tests/support/MachineTest.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tools/fixturegen/DisplayFixtures.h"
 
 #ifdef GAME_HAVE_SDL
 #include "platform/sdl/SdlBackend.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -173,22 +173,7 @@ bool CaptureWindowPicture(int pictureWidth, int pictureHeight, std::vector<std::
 
 bool WriteTga(const std::filesystem::path& path, const std::vector<std::uint32_t>& pixels, int width, int height)
 {
-    std::vector<std::uint8_t> bytes(18, 0);
-    bytes[2] = 2;
-    bytes[12] = static_cast<std::uint8_t>(width);
-    bytes[13] = static_cast<std::uint8_t>(width >> 8);
-    bytes[14] = static_cast<std::uint8_t>(height);
-    bytes[15] = static_cast<std::uint8_t>(height >> 8);
-    bytes[16] = 24;
-    bytes[17] = 0x20; // top row first
-    for (std::uint32_t p : pixels) {
-        bytes.push_back(static_cast<std::uint8_t>(p));
-        bytes.push_back(static_cast<std::uint8_t>(p >> 8));
-        bytes.push_back(static_cast<std::uint8_t>(p >> 16));
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return fixturegen::TgaFile(pixels, width, height).SaveTo(path.string());
 }
 
 RunResult Run(const ProgramRun& run)

@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -86,6 +87,27 @@ struct RunResult {
 };
 
 RunResult Run(const ProgramRun& run);
+
+// Values a test samples at the end of frames, by machine time. At gives the
+// value of the first frame that ended later than the time plus the margin
+// (a key typed at a time acts in the frame that reads it, which ends up to
+// a frame later).
+template <class T>
+class Timeline {
+public:
+    void Add(std::uint64_t time, const T& value) { samples_.push_back({time, value}); }
+    T At(std::uint64_t time, const T& missing, std::uint64_t margin = 40000) const
+    {
+        for (const auto& s : samples_)
+            if (s.first > time + margin)
+                return s.second;
+        return missing;
+    }
+    const std::vector<std::pair<std::uint64_t, T>>& Samples() const { return samples_; }
+
+private:
+    std::vector<std::pair<std::uint64_t, T>> samples_;
+};
 
 // FNV-1a over the pixels and the size.
 std::uint64_t HashPicture(const std::vector<std::uint32_t>& pixels, int width, int height);

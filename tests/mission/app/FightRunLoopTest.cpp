@@ -274,21 +274,15 @@ TEST_F(FightRunLoopTest, CdMusicAndItsKeys)
     runner::ProgramRun run = runner::FightRun("2:lalt+3 3:lalt+0 4:esc 4.5:2 5:1");
     run.data.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(options)));
     run.beforeStart = [] { ASSERT_TRUE(platform::ConfigureCdTracks("300,300,300,300,300")); };
-    std::vector<std::pair<std::uint64_t, int>> tracks;
+    runner::Timeline<int> track;
     run.onFrame = [&](std::uint64_t) {
         CDTrackPlayer* player = FightApplication::Current()->TrackPlayer();
-        tracks.push_back({TheMachine().Now(), player != nullptr ? player->Track() : -99});
+        track.Add(TheMachine().Now(), player != nullptr ? player->Track() : -99);
     };
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
-    auto at = [&](std::uint64_t t) {
-        for (const auto& x : tracks)
-            if (x.first > t + 40000)
-                return x.second;
-        return -98;
-    };
-    EXPECT_EQ(at(1000000), 2) << "the demo scenario's [CD] Track 1, plus 1";
-    EXPECT_EQ(at(2500000), 4) << "Alt+3: track 4";
+    EXPECT_EQ(track.At(1000000, -98), 2) << "the demo scenario's [CD] Track 1, plus 1";
+    EXPECT_EQ(track.At(2500000, -98), 4) << "Alt+3: track 4";
     EXPECT_EQ(TheMachine().Cd().Stops(), 2) << "Alt+3 stopped track 2, Alt+0 track 4";
     // Without CD music the keys do nothing: there is no player.
     runner::ProgramRun off = runner::FightRun("2:lalt+3 3:esc 3.5:2 4:1");

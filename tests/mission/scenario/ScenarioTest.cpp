@@ -158,21 +158,13 @@ TEST_F(ScenarioTest, TheLowMemorySettingRendersFlat)
 TEST_F(ScenarioTest, AltF6TogglesThePerspectiveSwitch)
 {
     runner::ProgramRun run = runner::FightRun("1:lalt+f6 2:lalt+f6 3:esc 3.5:2 4:1");
-    std::vector<std::pair<std::uint64_t, int>> seen;
-    run.onFrame = [&](std::uint64_t) {
-        seen.push_back({platform::Machine::Instance().Now(), RenderContext().affineMapping});
-    };
+    runner::Timeline<int> affine;
+    run.onFrame = [&](std::uint64_t) { affine.Add(platform::Machine::Instance().Now(), RenderContext().affineMapping); };
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
-    auto at = [&](std::uint64_t t) {
-        for (const auto& s : seen)
-            if (s.first > t + 40000)
-                return s.second;
-        return -1;
-    };
-    EXPECT_EQ(at(500000), 1);
-    EXPECT_EQ(at(1500000), 0);
-    EXPECT_EQ(at(2500000), 1);
+    EXPECT_EQ(affine.At(500000, -1), 1);
+    EXPECT_EQ(affine.At(1500000, -1), 0);
+    EXPECT_EQ(affine.At(2500000, -1), 1);
 }
 
 } // namespace
