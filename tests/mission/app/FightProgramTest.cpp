@@ -3,7 +3,9 @@
 // and the fatal file errors.
 #include "mission/app/FightProgram.h"
 
+#include "base/devices/Joystick.h"
 #include "mission/app/FightApplication.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "mission/scenario/Scenario.h"
 
 #include "platform/machine/Machine.h"
@@ -118,6 +120,39 @@ TEST_F(FightProgramTest, CardsWithoutVesaOrWithout16BitColourEndBeforeAModeIsSet
         EXPECT_EQ(result.console, "") << c.card;
         EXPECT_EQ(TheMachine().Card().SetModeCount(), 0) << c.card;
         EXPECT_EQ(result.frames, 0u) << c.card;
+    }
+}
+
+// A joystick is used only with its stored calibration: without
+// joystick.cfg it is marked absent.
+TEST_F(FightProgramTest, AJoystickWithoutCalibrationIsNotUsed)
+{
+    for (const bool calibrated : {false, true}) {
+        runner::ProgramRun run = runner::FightRun("2:esc 2.5:2 3:1");
+        if (calibrated) {
+            std::vector<std::uint8_t> calibration;
+            // min x, max x, min y, max y, centre low and high x and y, the
+            // four scales: twelve little-endian 32-bit integers.
+            for (const int v : {100, 900, 100, 900, 480, 520, 480, 520, 4, 4, 4, 4})
+                for (int i = 0; i < 4; ++i)
+                    calibration.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+            run.data.Add("joystick.cfg", calibration);
+        }
+        run.beforeStart = [] {
+            platform::JoystickState stick;
+            stick.connected = true;
+            stick.xCount = 500;
+            stick.yCount = 500;
+            testsupport::Headless().ScriptJoystick(0, stick);
+        };
+        int enabled = -1;
+        run.onFrame = [&](std::uint64_t frame) {
+            if (frame == 1)
+                enabled = Joystick::Instance().Enabled();
+        };
+        const runner::RunResult result = runner::Run(run);
+        ASSERT_FALSE(result.stopped) << result.failure;
+        EXPECT_EQ(enabled, calibrated ? 1 : 0) << calibrated;
     }
 }
 
