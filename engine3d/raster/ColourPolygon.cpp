@@ -1,61 +1,24 @@
 #include "engine3d/raster/ColourPolygon.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "display/canvas/SpanMask.h"
 #include "engine3d/raster/PolygonClip.h"
 #include "engine3d/raster/PolygonStep.h"
 #include "engine3d/raster/RasterLine.h"
+#include "engine3d/raster/WalkSteps.h"
 #include "engine3d/texture/ShadeTable_3D.h"
 
 namespace {
+
+using namespace edgevalues;
 
 constexpr int kClipCorners = 48;
 
 struct ClipCorner {
     int64_t x, y;  // 24.8
     int32_t light;
-};
-
-struct Live {
-    int32_t x, light, startX, startLight, xStep, lightStep;
-    bool outward, fresh;
-
-    // The start x takes its edge's bias in the fraction.
-    void Load(const PolygonEdge& e, uint16_t bias, bool right)
-    {
-        startX = static_cast<int32_t>(static_cast<uint32_t>(e.x) | bias);
-        startLight = e.light;
-        xStep = e.xStep;
-        lightStep = e.lightStep;
-        outward = right ? e.xStep >= 0 : e.xStep < 0;
-        fresh = true;
-    }
-
-    // Line k of the step: outward at start + (k + 1/2) steps, inward at the
-    // start on the first line and at start + (k - 1/2) steps after it; a
-    // continuing edge a whole step on. The light follows its edge's x.
-    void Advance(int32_t k)
-    {
-        if (fresh && k == 0) {
-            x = outward ? AddWrap(startX, xStep >> 1) : startX;
-            light = outward ? AddWrap(startLight, lightStep >> 1) : startLight;
-        } else if (fresh && k == 1 && !outward) {
-            x = AddWrap(startX, xStep >> 1);
-            light = AddWrap(startLight, lightStep >> 1);
-        } else {
-            x = AddWrap(x, xStep);
-            light = AddWrap(light, lightStep);
-        }
-    }
-
-    void AdvanceBy(bool whole)
-    {
-        x = AddWrap(x, whole ? xStep : xStep >> 1);
-        light = AddWrap(light, whole ? lightStep : lightStep >> 1);
-    }
 };
 
 // The row of the table for a light, or null (the colour index itself).
@@ -67,6 +30,64 @@ const uint8_t* GouraudTable(const RasterState& state)
     if (state.colourMode == 0)
         return table->IsDrawable8() ? table->LevelData() : nullptr;
     return table->IsDrawable16() ? table->LevelData() : nullptr;
+}
+
+// Fills the polygon's lines: the open pieces of each line's span get the
+// flat fill value, or (gouraud) the shading table's entry for the light
+// running across the span.
+template <bool kGouraud>
+void FillSteps(const RasterSurface& surface, const PolygonStep* steps, int32_t topY, int32_t rowStep,
+               const ColourCornerBlock& block, const RasterState& state)
+{
+    const uint8_t flatValue = static_cast<uint8_t>(RasterColour(block.colour, block.flatLight));
+    const uint8_t* table = GouraudTable(state);
+    const bool wordTable = state.colourMode != 0;
+    const uint8_t colour = static_cast<uint8_t>(block.colour);
+    const int32_t* reciprocal = GetSignedReciprocalTable();
+    const SpanMask::Lines lines = surface.mask->GetLines();
+
+    WalkSteps(steps, topY, state.leftEdgeBias, state.rightEdgeBias,
+              [&](int32_t y, const EdgeValues& left, const EdgeValues& right) __attribute__((always_inline)) {
+        int32_t x = std::max(X(left) >> 16, 0);
+        const int32_t xr = std::min(X(right) >> 16, surface.width);
+        if (xr <= x)
+            return;
+        // The span's pieces as the coverage walk finds them, covered as it
+        // goes: open ones (positive lengths) are filled, covered ones
+        // skipped.
+        const int32_t row = y * rowStep;
+        uint8_t* const line = surface.origin + static_cast<ptrdiff_t>(row) * surface.pitch;
+        if constexpr (!kGouraud) {
+            lines.Walk<true>(row, x, xr - x, [&](int32_t entry) __attribute__((always_inline)) {
+                const int32_t pixels = (entry < 0 ? -entry : entry) >> 2;
+                if (entry > 0)
+                    std::memset(line + x, flatValue, static_cast<size_t>(pixels));
+                x += pixels;
+            });
+        } else {
+            int32_t step = ScaleStep(SubWrap(Light(right), Light(left)), reciprocal[xr - x - 1], 30);
+            if (step < 0)
+                step += 1;
+            uint32_t light = static_cast<uint32_t>(Light(left));
+            lines.Walk<true>(row, x, xr - x, [&](int32_t entry) __attribute__((always_inline)) {
+                const int32_t pixels = (entry < 0 ? -entry : entry) >> 2;
+                if (entry < 0) {
+                    light += static_cast<uint32_t>(step) * static_cast<uint32_t>(pixels);
+                    x += pixels;
+                    return;
+                }
+                for (int32_t i = 0; i < pixels; ++i, ++x) {
+                    // Levels outside the table's 32 rows are held at its ends.
+                    const int32_t level = LightRow(static_cast<int32_t>(light));
+                    uint8_t value = colour;
+                    if (table != nullptr)
+                        value = wordTable ? table[level * 512 + 2 * colour] : table[level * 256 + colour];
+                    line[x] = value;
+                    light += static_cast<uint32_t>(step);
+                }
+            });
+        }
+    });
 }
 
 int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& block, const ScreenPoint* points,
@@ -95,14 +116,15 @@ int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& blo
         return 1;
     }
 
-    const bool half = state.drawerHalfHeight != 0;
+    // Lines go to the rows that exist in both the buffer and the coverage
+    // mask; a line whose row lies beyond them (in half-height mode, line y
+    // on row 2y, the lower half of the clip area) is skipped.
     if (surface.origin == nullptr || surface.width < 1 || surface.height < 1 || surface.width > kRasterMaxSize ||
-        surface.height > kRasterMaxSize)
+        surface.height > kRasterMaxSize || surface.rows < 1 || surface.mask == nullptr ||
+        surface.mask->Width() < surface.width || surface.mask->Height() < 1)
         return 0;
-    const int32_t linesUsed = half ? 2 * surface.height - 1 : surface.height;
-    if (surface.rows < linesUsed || surface.mask == nullptr || surface.mask->Width() < surface.width ||
-        surface.mask->Height() < linesUsed)
-        return 0;
+    const int32_t rowStep = state.drawerHalfHeight != 0 ? 2 : 1;
+    const int32_t rowLimit = std::min(surface.rows, surface.mask->Height());
 
     StepCorner work[kClipCorners];
     int count = n;
@@ -150,80 +172,13 @@ int DrawColourPolygon(const RasterSurface& surface, const ColourCornerBlock& blo
         return 0;
     if (stepCount == 0)
         return 1;
+    if (rowLimit < (surface.height - 1) * rowStep + 1)
+        LimitPolygonSteps(steps, LinesWithRows(topY, rowStep, rowLimit));
 
-    const uint8_t flatValue = static_cast<uint8_t>(RasterColour(block.colour, block.flatLight));
-    const uint8_t* table = GouraudTable(state);
-    const bool wordTable = state.colourMode != 0;
-    const uint8_t colour = static_cast<uint8_t>(block.colour);
-    const int32_t* reciprocal = GetSignedReciprocalTable();
-    std::array<int32_t, kRasterMaxSize + 2> list;
-
-    auto span = [&](int32_t y, const Live& left, const Live& right) {
-        int32_t xl = std::max(left.x >> 16, 0);
-        const int32_t xr = std::min(right.x >> 16, surface.width);
-        if (xr <= xl)
-            return;
-        const int32_t row = half ? 2 * y : y;
-        if (!surface.mask->CoverLine(row, list.data(), xl, xr - xl, true))
-            return;
-        uint8_t* line = surface.origin + static_cast<ptrdiff_t>(row) * surface.pitch;
-        if (!gouraud) {
-            for (const int32_t* e = list.data(); *e != 0; ++e) {
-                const int32_t pixels = (*e < 0 ? -*e : *e) >> 2;
-                if (*e > 0)
-                    std::memset(line + xl, flatValue, static_cast<size_t>(pixels));
-                xl += pixels;
-            }
-            return;
-        }
-        int32_t step = ScaleStep(SubWrap(right.light, left.light), reciprocal[xr - xl - 1], 30);
-        if (step < 0)
-            step += 1;
-        uint32_t light = static_cast<uint32_t>(left.light);
-        for (const int32_t* e = list.data(); *e != 0; ++e) {
-            const int32_t pixels = (*e < 0 ? -*e : *e) >> 2;
-            if (*e < 0) {
-                light += static_cast<uint32_t>(step) * static_cast<uint32_t>(pixels);
-                xl += pixels;
-                continue;
-            }
-            for (int32_t i = 0; i < pixels; ++i, ++xl) {
-                // Levels outside the table's 32 rows are held at its ends.
-                const int32_t level = LightRow(static_cast<int32_t>(light));
-                uint8_t value = colour;
-                if (table != nullptr)
-                    value = wordTable ? table[level * 512 + 2 * colour] : table[level * 256 + colour];
-                line[xl] = value;
-                light += static_cast<uint32_t>(step);
-            }
-        }
-    };
-
-    Live left{}, right{};
-    int32_t y = topY;
-    for (const PolygonStep* s = steps;; ++s) {
-        if (s->flags & kStepEnd)
-            break;
-        if (s->flags == kStepClosing) {
-            left.AdvanceBy(left.xStep >= 0);
-            right.AdvanceBy(right.xStep < 0);
-            span(y, left, right);
-            break;
-        }
-        if (s->flags & kStepNewLeft)
-            left.Load(s->left, state.leftEdgeBias, false);
-        else
-            left.fresh = false;
-        if (s->flags & kStepNewRight)
-            right.Load(s->right, state.rightEdgeBias, true);
-        else
-            right.fresh = false;
-        for (int32_t k = 0; k < s->lineCount; ++k) {
-            left.Advance(k);
-            right.Advance(k);
-            span(y++, left, right);
-        }
-    }
+    if (gouraud)
+        FillSteps<true>(surface, steps, topY, rowStep, block, state);
+    else
+        FillSteps<false>(surface, steps, topY, rowStep, block, state);
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "engine3d/raster/PolygonStep.h"
 #include "engine3d/raster/RasterLine.h"
 #include "engine3d/raster/TexelRuns.h"
+#include "engine3d/raster/WalkSteps.h"
 #include "engine3d/texture/ShadeTable_3D.h"
 #include "engine3d/texture/Texture_3D.h"
 
@@ -27,88 +28,6 @@ struct ClipVertex {
     int64_t x, y;  // 24.8
     int32_t u, v, light;
 };
-
-// Runs the steps, calling span(y, left, right) for each line from topY on
-// with the edges' values (the light is stepped too; the flat families do
-// not read it).
-//
-// On the first line of a step an edge new in the step that leans outward is
-// taken half a line below the line's top (half a step from its start), one
-// that leans inward at its start; on the second line both are half a step
-// on from their start, and every later line (and every line of a continuing
-// edge) is a whole step on. The closing line takes each edge to its end
-// corner: the left edge a whole step on when it leans right, else half; the
-// right edge a whole step on when it leans left, else half.
-template <class Span>
-[[gnu::always_inline]] inline void WalkSteps(const PolygonStep* steps, int32_t topY, uint16_t leftBias,
-                                             uint16_t rightBias, Span&& span)
-{
-    EdgeValues lv{}, ls{}, rv{}, rs{};
-    // What the second line of a step adds to the step: for a new edge that
-    // leans inward half a step less a step (its second line is half a step
-    // from its start, its first line at the start), else nothing. Added on
-    // every line and cleared, so that no branch asks which line it is.
-    EdgeValues la{}, ra{};
-    // A new edge: its step, its first line's value and its adjustment.
-    auto begin = [](const PolygonEdge& e, uint16_t bias, bool outward, EdgeValues& value, EdgeValues& step,
-                    EdgeValues& adjust) __attribute__((always_inline)) {
-        step = EdgeValues{static_cast<uint32_t>(e.xStep), static_cast<uint32_t>(e.uStep),
-                          static_cast<uint32_t>(e.vStep), static_cast<uint32_t>(e.lightStep)};
-        value = EdgeValues{static_cast<uint32_t>(e.x) | bias, static_cast<uint32_t>(e.u), static_cast<uint32_t>(e.v),
-                           static_cast<uint32_t>(e.light)};
-        if (outward) {
-            value += Half(step);
-            adjust = EdgeValues{};
-        } else {
-            adjust = Half(step) - step;
-        }
-    };
-    bool closing = false;
-    int32_t remaining = 0;
-    int32_t y = topY;
-    // One call of span for every line (so that it is expanded once).
-    for (const PolygonStep* s = steps;;) {
-        if (remaining == 0) {
-            if (closing)
-                return;
-            const uint8_t flags = s->flags;
-            if (flags & kStepEnd)
-                return;
-            if (flags == kStepClosing) {
-                lv += X(ls) >= 0 ? ls : Half(ls);
-                rv += X(rs) < 0 ? rs : Half(rs);
-                remaining = 1;
-                closing = true;
-            } else {
-                if (flags & kStepNewLeft) {
-                    begin(s->left, leftBias, s->left.xStep < 0, lv, ls, la);
-                } else {
-                    lv += ls;
-                    la = EdgeValues{};
-                }
-                if (flags & kStepNewRight) {
-                    begin(s->right, rightBias, s->right.xStep >= 0, rv, rs, ra);
-                } else {
-                    rv += rs;
-                    ra = EdgeValues{};
-                }
-                remaining = s->lineCount;
-                ++s;
-                if (remaining <= 0) {
-                    remaining = 0;
-                    continue;
-                }
-            }
-        } else {
-            lv += ls + la;
-            rv += rs + ra;
-            la = EdgeValues{};
-            ra = EdgeValues{};
-        }
-        span(y++, lv, rv);
-        --remaining;
-    }
-}
 
 // What the front-to-back families draw with.
 struct CoverTarget {
@@ -285,20 +204,21 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
     if (table == nullptr || !table->IsDrawable16())
         return 0;
 
-    // The surface: the clip size indexes the reciprocal tables, half-height
-    // lines must exist in the buffer, front-to-back drawing needs coverage
-    // rows for every line it draws.
+    // The surface: the clip size indexes the reciprocal tables, front-to-back
+    // drawing needs a coverage row as wide as the surface for every line it
+    // draws. Lines go to the rows that exist in the buffer (and in the
+    // coverage mask): a line whose row lies beyond them, as half-height
+    // drawing (line y on row 2y) makes of the lower half of the clip area, is
+    // skipped.
     const bool half = state.drawerHalfHeight != 0;
     const bool coverage = state.textureMode == 1;
     if (surface.origin == nullptr || surface.width < 1 || surface.height < 1 || surface.width > kRasterMaxSize ||
-        surface.height > kRasterMaxSize)
+        surface.height > kRasterMaxSize || surface.rows < 1)
         return 0;
-    const int32_t linesUsed = half ? 2 * surface.height - 1 : surface.height;
-    if (surface.rows < linesUsed)
+    if (coverage && (surface.mask == nullptr || surface.mask->Width() < surface.width || surface.mask->Height() < 1))
         return 0;
-    if (coverage && (surface.mask == nullptr || surface.mask->Width() < surface.width ||
-                     surface.mask->Height() < linesUsed))
-        return 0;
+    const int32_t rowStep = half ? 2 : 1;
+    const int32_t rowLimit = coverage ? std::min(surface.rows, surface.mask->Height()) : surface.rows;
 
     const bool gouraud = coverage && tb->kind != 4 && state.shadingMode == 2;
     StepCorner work[kClipCapacity];
@@ -366,11 +286,19 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
         return 0;
     if (stepCount == 0)
         return 1;
+    // Every line of the clipped polygon lies within the clip height: only a
+    // buffer that ends above that height's last row cuts the list short.
+    if (rowLimit < (surface.height - 1) * rowStep + 1) {
+        const int32_t lines = LinesWithRows(topY, rowStep, rowLimit);
+        if (lines == 0)
+            return 1;
+        LimitPolygonSteps(steps, lines);
+    }
 
     const uint8_t* texels = tb->texture->Texels();
     const uint8_t* levels = table->LevelData();
-    const int32_t pitch = half ? 2 * surface.pitch : surface.pitch;
-    uint8_t* firstLine = surface.origin + static_cast<ptrdiff_t>(half ? 2 * topY : topY) * surface.pitch;
+    const int32_t pitch = rowStep * surface.pitch;
+    uint8_t* firstLine = surface.origin + static_cast<ptrdiff_t>(topY) * rowStep * surface.pitch;
 
     if (!coverage) {
         DrawPainterSpans(steps, firstLine, pitch, surface.width, texels, levels, tb->kind == 4,
@@ -381,7 +309,7 @@ int DrawPolygon(const RasterSurface& surface, const CornerBlock& block, const Sc
     CoverTarget target;
     target.origin = surface.origin;
     target.pitch = surface.pitch;
-    target.rowStep = half ? 2 : 1;
+    target.rowStep = rowStep;
     target.width = surface.width;
     target.mask = surface.mask;
     target.texels = texels;

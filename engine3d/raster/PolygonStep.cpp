@@ -107,3 +107,22 @@ int BuildPolygonSteps(const StepCorner* c, int n, PolygonStep* steps, int maxSte
     steps[count + 1].flags = kStepEnd;
     return count;
 }
+
+void LimitPolygonSteps(PolygonStep* steps, int32_t lines)
+{
+    for (PolygonStep* s = steps; !(s->flags & kStepEnd); ++s) {
+        if (lines <= 0) {
+            s->lineCount = 0;
+            s->flags = kStepEnd;
+            return;
+        }
+        if (s->lineCount > lines) {
+            // A step always has a record after it (a step, the closing line).
+            s->lineCount = lines;
+            s[1].lineCount = 0;
+            s[1].flags = kStepEnd;
+            return;
+        }
+        lines -= s->lineCount;
+    }
+}

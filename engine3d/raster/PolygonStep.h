@@ -44,6 +44,18 @@ struct StepCorner {
 // when the polygon needs more than maxSteps steps.
 int BuildPolygonSteps(const StepCorner* corners, int n, PolygonStep* steps, int maxSteps, int32_t& topY, bool light);
 
+// Keeps the first `lines` lines of a step list (the closing line counts as
+// one) and ends the list after them: the lines beyond are not drawn.
+void LimitPolygonSteps(PolygonStep* steps, int32_t lines);
+
+// How many of a polygon's lines, from line topY on, have a row on a surface
+// of rowLimit rows when line y goes to row y x rowStep.
+inline int32_t LinesWithRows(int32_t topY, int32_t rowStep, int32_t rowLimit)
+{
+    const int64_t first = int64_t{topY} * rowStep;
+    return first >= rowLimit ? 0 : static_cast<int32_t>((rowLimit - first + rowStep - 1) / rowStep);
+}
+
 // Wrapping 32-bit addition of fixed-point values.
 inline int32_t AddWrap(int32_t a, int32_t b)
 {

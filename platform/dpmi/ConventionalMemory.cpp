@@ -66,6 +66,25 @@ bool ConventionalMemory::Free(std::uint16_t segment)
     return true;
 }
 
+bool ConventionalMemory::Resize(std::uint16_t segment, std::uint16_t paragraphs, std::uint16_t& largest)
+{
+    auto it = std::find_if(blocks_.begin(), blocks_.end(),
+                           [segment](const Block& b) { return b.segment == segment; });
+    if (it == blocks_.end()) {
+        largest = 0;
+        return false;
+    }
+    const auto next = it + 1;
+    const std::uint32_t end = next != blocks_.end() ? next->segment : EndSegment;
+    const std::uint32_t room = end - segment;
+    if (paragraphs == 0 || paragraphs > room) {
+        largest = static_cast<std::uint16_t>(room);
+        return false;
+    }
+    it->paragraphs = paragraphs;
+    return true;
+}
+
 void ConventionalMemory::Reset()
 {
     std::memset(bytes_, 0, VideoWindow);

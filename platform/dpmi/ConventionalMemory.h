@@ -45,6 +45,11 @@ public:
     // segment and returns false for a segment that starts no block.
     bool Allocate(std::uint16_t paragraphs, std::uint16_t& segment, std::uint16_t& largest);
     bool Free(std::uint16_t segment);
+    // Resizes the block in place (DOS never moves a block): shrinking always
+    // succeeds, growing needs the paragraphs up to the next block or the end
+    // of the arena. False for a segment that starts no block, or (with the
+    // largest size the block could have in paragraphs) when it cannot grow.
+    bool Resize(std::uint16_t segment, std::uint16_t paragraphs, std::uint16_t& largest);
     int BlockCount() const { return static_cast<int>(blocks_.size()); }
 
     // Zeroes the memory outside the video window, frees every block and

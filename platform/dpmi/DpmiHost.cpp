@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace platform {
 
@@ -24,6 +25,17 @@ constexpr std::uint32_t kUnavailable = 0xFFFFFFFFu;
 constexpr std::uint32_t kFirstSelector = 0x0107;
 constexpr std::uint32_t kSelectorStep = 8;
 
+// Where linear blocks (0501h) are placed: far from conventional and extended
+// memory and below the display cards' frame buffer apertures.
+constexpr std::uint32_t kLinearBlockBase = 0x10000000;
+constexpr std::uint32_t kLinearBlockEnd = 0x80000000;
+constexpr std::uint32_t kDefaultLinearLimit = kFreePages * 4096;
+
+std::uint32_t WholePages(std::uint32_t size)
+{
+    return (size + 4095) & ~std::uint32_t{4095};
+}
+
 } // namespace
 
 DpmiHost& DpmiHost::Instance()
@@ -32,7 +44,7 @@ DpmiHost& DpmiHost::Instance()
     return host;
 }
 
-DpmiHost::DpmiHost()
+DpmiHost::DpmiHost() : linearLimit_(kDefaultLinearLimit)
 {
     AddProgramSelectors();
 }
@@ -85,8 +97,7 @@ void DpmiHost::Call(DpmiRegisters& regs)
     ++calls_[function];
     regs.carry = false;
     if (refused_.count(function)) {
-        Fail(regs, function == dpmi::AllocateDosMemory ? dpmi::ErrorDosInsufficientMemory
-                                                       : dpmi::ErrorMemoryUnavailable);
+        Refused(regs, function);
         return;
     }
     switch (function) {
@@ -175,6 +186,9 @@ void DpmiHost::Call(DpmiRegisters& regs)
         descriptors_.erase(it);
         return;
     }
+    case dpmi::ResizeDosMemory:
+        ResizeDos(regs);
+        return;
     case dpmi::SimulateRealModeInterrupt:
         SimulateRealModeInterrupt(regs);
         return;
@@ -186,28 +200,18 @@ void DpmiHost::Call(DpmiRegisters& regs)
         regs.ecx = (regs.ecx & 0xFFFFFF00u) | 5;
         regs.SetDX(0x0870);
         return;
-    case dpmi::GetFreeMemoryInfo: {
-        if (regs.hostPointer == nullptr) {
-            Fail(regs, dpmi::ErrorInvalidLinearAddress);
-            return;
-        }
-        const std::uint32_t values[12] = {
-            kFreePages * 4096, // largest free block in bytes
-            kFreePages,        // maximum unlocked page allocation
-            kFreePages,        // maximum locked page allocation
-            kTotalPages * 16,  // linear address space in pages
-            kFreePages,        // total unlocked pages
-            kFreePages,        // free pages
-            kTotalPages,       // total physical pages
-            kTotalPages * 16 - (kTotalPages - kFreePages), // free linear address space
-            kUnavailable,      // size of the paging file
-            kUnavailable, kUnavailable, kUnavailable, // reserved
-        };
-        auto* out = static_cast<std::uint8_t*>(regs.hostPointer);
-        for (int i = 0; i < 12; ++i)
-            Put32(out + 4 * i, values[i]);
+    case dpmi::GetFreeMemoryInfo:
+        FreeMemoryInfo(regs);
         return;
-    }
+    case dpmi::AllocateMemoryBlock:
+        AllocateLinearBlock(regs);
+        return;
+    case dpmi::FreeMemoryBlock:
+        FreeLinearBlock(regs);
+        return;
+    case dpmi::ResizeMemoryBlock:
+        ResizeLinearBlock(regs);
+        return;
     case dpmi::LockRegion:
         Lock(regs, true);
         return;
@@ -251,6 +255,161 @@ void DpmiHost::Call(DpmiRegisters& regs)
         Fail(regs, dpmi::ErrorUnsupported);
         return;
     }
+}
+
+void DpmiHost::Refused(DpmiRegisters& regs, std::uint16_t function)
+{
+    auto chosen = refusalCodes_.find(function);
+    if (chosen != refusalCodes_.end()) {
+        Fail(regs, chosen->second);
+    } else if (function == dpmi::AllocateDosMemory || function == dpmi::ResizeDosMemory) {
+        Fail(regs, dpmi::ErrorDosInsufficientMemory);
+    } else {
+        Fail(regs, dpmi::ErrorMemoryUnavailable);
+    }
+    // A refused DOS memory request reports no paragraphs free.
+    if (function == dpmi::AllocateDosMemory || function == dpmi::ResizeDosMemory)
+        regs.SetBX(0);
+}
+
+void DpmiHost::ResizeDos(DpmiRegisters& regs)
+{
+    auto it = descriptors_.find(regs.DX());
+    if (it == descriptors_.end() || it->second.dosSegment == 0) {
+        Fail(regs, dpmi::ErrorInvalidSelector);
+        return;
+    }
+    if (regs.BX() == 0) {
+        Fail(regs, dpmi::ErrorInvalidValue);
+        return;
+    }
+    std::uint16_t largest = 0;
+    if (!ConventionalMemory::Instance().Resize(it->second.dosSegment, regs.BX(), largest)) {
+        Fail(regs, dpmi::ErrorDosInsufficientMemory);
+        regs.SetBX(largest);
+        return;
+    }
+    it->second.limit = static_cast<std::uint32_t>(regs.BX()) * 16 - 1;
+}
+
+void DpmiHost::FreeMemoryInfo(DpmiRegisters& regs)
+{
+    if (regs.hostPointer == nullptr) {
+        Fail(regs, dpmi::ErrorInvalidLinearAddress);
+        return;
+    }
+    const std::uint32_t freeBytes = linearLimit_ > linearUsed_ ? linearLimit_ - linearUsed_ : 0;
+    const std::uint32_t freePages = freeBytes / 4096;
+    const std::uint32_t values[12] = {
+        freePages * 4096, // largest free block in bytes
+        freePages,        // maximum unlocked page allocation
+        freePages,        // maximum locked page allocation
+        kTotalPages * 16, // linear address space in pages
+        freePages,        // total unlocked pages
+        freePages,        // free pages
+        kTotalPages,      // total physical pages
+        kTotalPages * 16 - (kTotalPages - freePages), // free linear address space
+        kUnavailable,     // size of the paging file
+        kUnavailable, kUnavailable, kUnavailable, // reserved
+    };
+    auto* out = static_cast<std::uint8_t*>(regs.hostPointer);
+    for (int i = 0; i < 12; ++i)
+        Put32(out + 4 * i, values[i]);
+}
+
+std::uint16_t DpmiHost::MakeLinearBlock(std::uint32_t size, std::uint32_t released, LinearBlock& block)
+{
+    if (size == 0)
+        return dpmi::ErrorInvalidValue;
+    const std::uint32_t pages = WholePages(size);
+    const std::uint32_t used = linearUsed_ - released;
+    if (pages == 0 || pages > linearLimit_ || used > linearLimit_ - pages)
+        return dpmi::ErrorMemoryUnavailable;
+    // First fit in linear address order, a free page after every block.
+    std::uint32_t at = kLinearBlockBase;
+    for (const auto& [linear, existing] : linearBlocks_) {
+        if (linear >= at && linear - at >= pages + 4096)
+            break;
+        at = std::max(at, linear + existing.reserved + 4096);
+    }
+    if (at >= kLinearBlockEnd || kLinearBlockEnd - at < pages)
+        return dpmi::ErrorMemoryUnavailable;
+    block.memory.reset(new (std::nothrow) std::uint8_t[pages]);
+    if (!block.memory)
+        return dpmi::ErrorMemoryUnavailable;
+    block.linear = at;
+    block.reserved = pages;
+    block.handle = nextHandle_++;
+    if (nextHandle_ == 0)
+        nextHandle_ = 1;
+    return 0;
+}
+
+std::map<std::uint32_t, DpmiHost::LinearBlock>::iterator DpmiHost::FindHandle(std::uint32_t handle)
+{
+    for (auto it = linearBlocks_.begin(); it != linearBlocks_.end(); ++it)
+        if (it->second.handle == handle)
+            return it;
+    return linearBlocks_.end();
+}
+
+void DpmiHost::AllocateLinearBlock(DpmiRegisters& regs)
+{
+    LinearBlock block;
+    if (const std::uint16_t error = MakeLinearBlock(regs.BXCX(), 0, block)) {
+        Fail(regs, error);
+        return;
+    }
+    LinearMemory::Instance().AddLinearBlock(block.linear, block.reserved, block.memory.get());
+    linearUsed_ += block.reserved;
+    regs.SetBXCX(block.linear);
+    regs.SetSIDI(block.handle);
+    linearBlocks_.emplace(block.linear, std::move(block));
+}
+
+void DpmiHost::FreeLinearBlock(DpmiRegisters& regs)
+{
+    auto it = FindHandle(regs.SIDI());
+    if (it == linearBlocks_.end()) {
+        Fail(regs, dpmi::ErrorInvalidHandle);
+        return;
+    }
+    LinearMemory::Instance().RemoveLinearBlock(it->first);
+    linearUsed_ -= it->second.reserved;
+    linearBlocks_.erase(it);
+}
+
+void DpmiHost::ResizeLinearBlock(DpmiRegisters& regs)
+{
+    auto it = FindHandle(regs.SIDI());
+    if (it == linearBlocks_.end()) {
+        Fail(regs, dpmi::ErrorInvalidHandle);
+        return;
+    }
+    LinearBlock block;
+    if (const std::uint16_t error = MakeLinearBlock(regs.BXCX(), it->second.reserved, block)) {
+        Fail(regs, error);
+        return;
+    }
+    std::memcpy(block.memory.get(), it->second.memory.get(), std::min(block.reserved, it->second.reserved));
+    LinearMemory& memory = LinearMemory::Instance();
+    memory.RemoveLinearBlock(it->first);
+    linearUsed_ -= it->second.reserved;
+    linearBlocks_.erase(it);
+    memory.AddLinearBlock(block.linear, block.reserved, block.memory.get());
+    linearUsed_ += block.reserved;
+    regs.SetBXCX(block.linear);
+    regs.SetSIDI(block.handle);
+    linearBlocks_.emplace(block.linear, std::move(block));
+}
+
+void DpmiHost::DropLinearBlocks()
+{
+    for (const auto& entry : linearBlocks_)
+        LinearMemory::Instance().RemoveLinearBlock(entry.first);
+    linearBlocks_.clear();
+    linearUsed_ = 0;
+    nextHandle_ = 1;
 }
 
 void DpmiHost::SimulateRealModeInterrupt(DpmiRegisters& regs)
@@ -326,10 +485,23 @@ void DpmiHost::Lock(DpmiRegisters& regs, bool lock)
 
 void DpmiHost::Refuse(std::uint16_t function, bool refuse)
 {
-    if (refuse)
+    if (refuse) {
         refused_.insert(function);
-    else
+    } else {
         refused_.erase(function);
+        refusalCodes_.erase(function);
+    }
+}
+
+void DpmiHost::RefuseWith(std::uint16_t function, std::uint16_t error)
+{
+    refused_.insert(function);
+    refusalCodes_[function] = error;
+}
+
+void DpmiHost::SetLinearMemoryLimit(std::uint32_t bytes)
+{
+    linearLimit_ = bytes;
 }
 
 void DpmiHost::SetLockLimit(std::uint32_t bytes)
@@ -351,6 +523,9 @@ int DpmiHost::CallCount(std::uint16_t function) const
 void DpmiHost::Reset()
 {
     refused_.clear();
+    refusalCodes_.clear();
+    DropLinearBlocks();
+    linearLimit_ = kDefaultLinearLimit;
     lockLimit_ = 0xFFFFFFFFu;
     locked_.clear();
     calls_.clear();

@@ -1,16 +1,31 @@
 // The stand-in DPMI host (interrupt 31h).
 //
-// Serves the functions the engine calls: descriptors (0000h allocate, 0001h
-// free, 0006h/0007h segment base, 0008h limit), DOS memory (0100h, 0101h),
-// simulate real-mode interrupt (0300h), version (0400h), free-memory
-// information (0500h), lock and unlock (0600h, 0601h), page size (0604h) and
-// physical address mapping (0800h); and, as the DOS extender does on the
+// Serves the functions the programs call: descriptors (0000h allocate, 0001h
+// free, 0006h/0007h segment base, 0008h limit), DOS memory (0100h, 0101h,
+// 0102h), simulate real-mode interrupt (0300h), version (0400h), free-memory
+// information (0500h), linear memory blocks (0501h-0503h), lock and unlock
+// (0600h, 0601h), page size (0604h) and physical address mapping (0800h);
+// and, as the DOS extender does on the
 // same interrupt, its system information (0FF00h) and page-table access
 // (0FFF9h), answered by the processor's paging model (platform/dpmi/Processor.h).
 // Others answer "unsupported function" with the carry flag set. The host
 // keeps a record of the locked regions so that tests can see every lock
 // matched by an unlock; it has no paging of its own, so locks always succeed
-// unless a test makes them refuse.
+// unless a test makes them refuse. A refused call fails with 8013h (DOS
+// memory: 0008h, with no paragraphs free) unless the test chose the code.
+//
+// Linear memory blocks (0501h-0503h)
+// ----------------------------------
+// A block is host memory that the host owns, placed at a page-aligned linear
+// address of its choosing (from 10000000h on, a free page between blocks)
+// and registered with LinearMemory, so that the one translation turns the
+// linear address into the host pointer and a selector based there reaches
+// it. A block is known by its handle (SI:DI), never 0. Blocks share the free
+// memory the host reports in 0500h (56 MB unless a test sets the limit); a
+// request beyond it fails with 8013h. A resize always moves the block, with
+// its contents up to the smaller size, to a new address under a new handle:
+// callers must expect that of any host, and a move that only some hosts make
+// would hide their faults here.
 //
 // Descriptors
 // -----------
@@ -38,6 +53,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -67,6 +83,10 @@ public:
 
     // Test controls.
     void Refuse(std::uint16_t function, bool refuse = true); // the function fails
+    void RefuseWith(std::uint16_t function, std::uint16_t error); // ... with this code in AX
+    void SetLinearMemoryLimit(std::uint32_t bytes); // free memory for linear blocks
+    int LinearBlockCount() const { return static_cast<int>(linearBlocks_.size()); }
+    std::uint32_t LinearBytesInUse() const { return linearUsed_; }
     void SetLockLimit(std::uint32_t bytes);  // locks of more bytes fail
     std::uint32_t LockLimit() const { return lockLimit_; }
     int LockedRegionCount() const { return static_cast<int>(locked_.size()); }
@@ -75,13 +95,33 @@ public:
 
     // Back to the state at program start: nothing refused, no lock limit,
     // no locked regions, counts 0, only the program's selectors, no
-    // physical mappings, conventional memory at its power-on image.
+    // physical mappings, no linear blocks (and the default limit),
+    // conventional memory at its power-on image.
     void Reset();
 
 private:
     DpmiHost();
 
+    struct LinearBlock {
+        std::uint32_t linear = 0;
+        std::uint32_t reserved = 0; // whole pages
+        std::uint32_t handle = 0;
+        std::unique_ptr<std::uint8_t[]> memory;
+    };
+
     void Fail(DpmiRegisters& regs, std::uint16_t error);
+    void Refused(DpmiRegisters& regs, std::uint16_t function);
+    void ResizeDos(DpmiRegisters& regs);
+    void FreeMemoryInfo(DpmiRegisters& regs);
+    void AllocateLinearBlock(DpmiRegisters& regs);
+    void FreeLinearBlock(DpmiRegisters& regs);
+    void ResizeLinearBlock(DpmiRegisters& regs);
+    // New memory for a block of the size, placed at a free linear address;
+    // 0 on success, else the error code (the size is 0, beyond the free
+    // memory once `released` bytes are given back, or the host has none).
+    std::uint16_t MakeLinearBlock(std::uint32_t size, std::uint32_t released, LinearBlock& block);
+    std::map<std::uint32_t, LinearBlock>::iterator FindHandle(std::uint32_t handle);
+    void DropLinearBlocks();
     void Lock(DpmiRegisters& regs, bool lock);
     void SimulateRealModeInterrupt(DpmiRegisters& regs);
     std::uint16_t NewSelector(const Descriptor& descriptor);
@@ -93,6 +133,12 @@ private:
     std::map<std::pair<std::uintptr_t, std::uint32_t>, int> locked_;
     std::map<std::uint16_t, int> calls_;
     std::map<std::uint16_t, Descriptor> descriptors_;
+    std::map<std::uint16_t, std::uint16_t> refusalCodes_;
+
+    std::map<std::uint32_t, LinearBlock> linearBlocks_; // by linear address
+    std::uint32_t nextHandle_ = 1;
+    std::uint32_t linearLimit_;
+    std::uint32_t linearUsed_ = 0;
 };
 
 // Far accesses through the descriptor table: n bytes at selector:offset,

@@ -34,8 +34,12 @@ constexpr std::uint16_t SetSegmentBase    = 0x0007; // BX selector, CX:DX base
 constexpr std::uint16_t SetSegmentLimit   = 0x0008; // BX selector, CX:DX limit
 constexpr std::uint16_t AllocateDosMemory = 0x0100; // BX paragraphs -> AX segment, DX selector
 constexpr std::uint16_t FreeDosMemory     = 0x0101; // DX selector
+constexpr std::uint16_t ResizeDosMemory   = 0x0102; // BX paragraphs, DX selector (fails: BX largest)
 constexpr std::uint16_t GetVersion        = 0x0400; // AH.AL version, BX flags, CL processor
 constexpr std::uint16_t GetFreeMemoryInfo = 0x0500; // 48 bytes to the buffer at hostPointer
+constexpr std::uint16_t AllocateMemoryBlock = 0x0501; // BX:CX size -> BX:CX linear, SI:DI handle
+constexpr std::uint16_t FreeMemoryBlock   = 0x0502; // SI:DI handle
+constexpr std::uint16_t ResizeMemoryBlock = 0x0503; // BX:CX size, SI:DI handle -> BX:CX linear, SI:DI handle
 constexpr std::uint16_t LockRegion        = 0x0600; // BX:CX address, SI:DI size
 constexpr std::uint16_t UnlockRegion      = 0x0601; // BX:CX address, SI:DI size
 constexpr std::uint16_t GetPageSize       = 0x0604; // BX:CX page size
@@ -54,6 +58,7 @@ constexpr std::uint16_t ErrorInvalidValue       = 0x8021;
 constexpr std::uint16_t ErrorMemoryUnavailable  = 0x8013;
 constexpr std::uint16_t ErrorInvalidSelector    = 0x8022;
 constexpr std::uint16_t ErrorInvalidLinearAddress = 0x8025;
+constexpr std::uint16_t ErrorInvalidHandle      = 0x8023;
 constexpr std::uint16_t ErrorDosInsufficientMemory = 0x0008;
 
 // Size of the free-memory information block (twelve 32-bit values).

@@ -79,6 +79,26 @@ bool LinearMemory::InMapping(std::uint32_t linear, std::uint32_t length) const
     return false;
 }
 
+void LinearMemory::AddLinearBlock(std::uint32_t linear, std::uint32_t size, std::uint8_t* host)
+{
+    blocks_.push_back(Aperture{linear, size, host});
+}
+
+void LinearMemory::RemoveLinearBlock(std::uint32_t linear)
+{
+    blocks_.erase(std::remove_if(blocks_.begin(), blocks_.end(),
+                                 [linear](const Aperture& b) { return b.physical == linear; }),
+                  blocks_.end());
+}
+
+std::uint8_t* LinearMemory::InLinearBlock(std::uint32_t linear, std::uint32_t length) const
+{
+    for (const Aperture& b : blocks_)
+        if (Inside(b.physical, b.size, linear, length))
+            return b.host + (linear - b.physical);
+    return nullptr;
+}
+
 std::uint8_t* LinearMemory::Direct(std::uint32_t linear, std::uint32_t length) const
 {
     // Without paging: conventional memory is identity-mapped; above it only
@@ -88,7 +108,7 @@ std::uint8_t* LinearMemory::Direct(std::uint32_t linear, std::uint32_t length) c
         return ConventionalMemory::Instance().HostPointer(linear, length);
     if (InMapping(linear, length))
         return self->PhysicalToHost(linear, length);
-    return nullptr;
+    return InLinearBlock(linear, length);
 }
 
 void LinearMemory::SetPaging(bool on, std::uint32_t directory)
@@ -116,7 +136,7 @@ LinearMemory::Walk LinearMemory::Translate(std::uint32_t linear, std::uint32_t l
     }
     const std::uint32_t pde = ReadPhysical32(directory_ + (linear >> 22) * 4);
     if ((pde & kPresent) == 0) {
-        if (InMapping(linear, length)) {
+        if (InMapping(linear, length) || InLinearBlock(linear, length) != nullptr) {
             walk.host = Direct(linear, length);
             walk.physical = linear;
             walk.outcome = walk.host ? Outcome::Ok : Outcome::Unbacked;

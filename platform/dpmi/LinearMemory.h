@@ -13,10 +13,13 @@
 // Linear addresses are what selectors' bases and DPMI calls deal in. Without
 // paging a linear address below 1 MB is the physical one, and a linear address
 // above 1 MB exists only once DPMI 0800h mapped a physical range for it (the
-// host maps it at the same number). With emulated paging ToHost walks the
+// host maps it at the same number), or once DPMI 0501h allocated a memory
+// block there (a linear block: host memory the DPMI host owns, at a linear
+// address of its choosing). With emulated paging ToHost walks the
 // page directory and page tables in emulated physical memory, entry by
 // entry as the processor would; a directory entry that is not present falls
-// back to the host's own 0800h mappings, which lie outside the tables.
+// back to the host's own 0800h mappings and linear blocks, which lie outside
+// the tables.
 //
 // Host pointers never go into 32-bit fields: the system's code asks for a
 // host pointer (ToHost) where it would have formed a near pointer from a
@@ -59,6 +62,13 @@ public:
     const std::vector<Mapping>& Mappings() const { return mappings_; }
     void ClearMappings() { mappings_.clear(); }
 
+    // --- DPMI 0501h-0503h --------------------------------------------------
+    // A linear block: [linear, linear + size) is the host memory at host
+    // (owned by the DPMI host, which adds and removes its blocks).
+    void AddLinearBlock(std::uint32_t linear, std::uint32_t size, std::uint8_t* host);
+    void RemoveLinearBlock(std::uint32_t linear);
+    int LinearBlockCount() const { return static_cast<int>(blocks_.size()); }
+
     // --- paging ------------------------------------------------------------
     // While on, linear addresses go through the page directory at the
     // physical address (CR3).
@@ -88,12 +98,14 @@ public:
     std::uint8_t* Access(std::uint32_t linear, std::uint32_t length, bool write);
 
     // Power-on: no apertures, no mappings, paging off, no extended memory.
+    // (Linear blocks belong to the DPMI host, whose Reset removes them.)
     void Reset();
 
 private:
     LinearMemory() = default;
     std::uint8_t* Direct(std::uint32_t linear, std::uint32_t length) const;
     bool InMapping(std::uint32_t linear, std::uint32_t length) const;
+    std::uint8_t* InLinearBlock(std::uint32_t linear, std::uint32_t length) const;
     std::uint32_t ReadPhysical32(std::uint32_t physical) const;
 
     struct Aperture {
@@ -103,6 +115,7 @@ private:
     };
     std::vector<Aperture> apertures_;
     std::vector<Mapping> mappings_;
+    std::vector<Aperture> blocks_; // linear blocks: physical stands for the linear address
     std::unique_ptr<std::uint8_t[]> extended_;
     bool paging_ = false;
     std::uint32_t directory_ = 0;

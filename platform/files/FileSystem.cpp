@@ -1,5 +1,7 @@
 #include "platform/files/FileSystem.h"
 
+#include "platform/files/DosFiles.h"
+
 #include <cerrno>
 #include <vector>
 
@@ -37,39 +39,90 @@ FileSystem& FileSystem::Instance()
     return fileSystem;
 }
 
-std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse use)
+namespace {
+
+std::vector<std::string_view> SplitComponents(std::string_view path)
+{
+    std::vector<std::string_view> components;
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            components.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return components;
+}
+
+std::string WithSlashes(std::string_view dosName)
 {
     std::string name(dosName);
     for (char& c : name)
         if (c == '\\')
             c = '/';
+    return name;
+}
 
-    std::string host; // the host path built so far; empty: the current directory
-    std::size_t pos = 0;
+} // namespace
+
+int FileSystem::DriveOf(std::string_view name, std::string_view& rest) const
+{
     if (name.size() >= 2 && name[1] == ':' && DriveTable::IsDriveLetter(name[0])) {
-        std::optional<std::string> root = drives_.HostRoot(name[0]);
+        rest = name.substr(2);
+        const char letter = name[0];
+        return (letter >= 'a' ? letter - 'a' : letter - 'A') + 1;
+    }
+    rest = name;
+    return currentDrive_;
+}
+
+std::vector<std::string_view> FileSystem::DriveComponents(int drive, std::string_view rest) const
+{
+    std::vector<std::string_view> components;
+    if (rest.empty() || rest[0] != '/')
+        for (const std::string& c : currentDirectories_[static_cast<std::size_t>(drive - 1)])
+            components.push_back(c);
+    for (std::string_view c : SplitComponents(rest)) {
+        if (c == ".")
+            continue;
+        if (c == "..") {
+            if (!components.empty())
+                components.pop_back();
+            continue;
+        }
+        components.push_back(c);
+    }
+    return components;
+}
+
+std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse use)
+{
+    const std::string name = WithSlashes(dosName);
+    if (name.empty()) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    std::string_view rest;
+    const int drive = DriveOf(name, rest);
+    if (drive != 0) {
+        std::optional<std::string> root = drives_.HostRoot(static_cast<char>('A' + drive - 1));
         if (!root) {
             errno = ENOENT;
             return std::nullopt;
         }
-        host = *root;
+        std::string host = *root;
         if (!host.empty() && host.back() != '/')
             host += '/';
-        pos = 2;
-    } else if (!name.empty() && name[0] == '/') {
-        host.push_back('/');
+        return Match(std::move(host), DriveComponents(drive, rest), use);
     }
+    // No drive: the host's tree, as the games see it.
+    return Match(name[0] == '/' ? std::string("/") : std::string(), SplitComponents(name), use);
+}
 
-    std::vector<std::string_view> components;
-    const std::string_view rest = std::string_view(name).substr(pos);
-    for (std::size_t start = 0; start <= rest.size();) {
-        std::size_t end = rest.find('/', start);
-        if (end == std::string_view::npos)
-            end = rest.size();
-        if (end > start)
-            components.push_back(rest.substr(start, end - start));
-        start = end + 1;
-    }
+std::optional<std::string> FileSystem::Match(std::string host, const std::vector<std::string_view>& components,
+                                             PathUse use)
+{
     if (components.empty()) {
         // A bare drive or root names a directory; an empty name names nothing.
         if (host.empty()) {
@@ -182,9 +235,74 @@ void FileSystem::ClearFreeSpaceOverride()
     freeSpace_.reset();
 }
 
+bool FileSystem::SetCurrentDrive(int drive)
+{
+    if (drive < 1 || drive > 26 || !drives_.HostRoot(static_cast<char>('A' + drive - 1)))
+        return false;
+    currentDrive_ = drive;
+    return true;
+}
+
+bool FileSystem::ChangeDirectory(std::string_view dosPath)
+{
+    const std::string name = WithSlashes(dosPath);
+    std::string_view rest;
+    const int drive = DriveOf(name, rest);
+    if (name.empty() || drive == 0 || !drives_.HostRoot(static_cast<char>('A' + drive - 1))) {
+        errno = ENOENT;
+        return false;
+    }
+    const std::vector<std::string_view> components = DriveComponents(drive, rest);
+    std::string dos = "X:";
+    for (std::string_view c : components) {
+        dos += '\\';
+        dos += c;
+    }
+    if (components.empty())
+        dos += '\\';
+    dos[0] = static_cast<char>('A' + drive - 1);
+    struct stat st;
+    const std::optional<std::string> host = Resolve(dos, PathUse::Existing);
+    if (!host || dos.size() > MaxCurrentDirectory || ::stat(host->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        errno = ENOENT; // DOS: path not found
+        return false;
+    }
+    std::vector<std::string> kept;
+    for (std::string_view c : components) {
+        std::string upper(c);
+        for (char& ch : upper)
+            if (ch >= 'a' && ch <= 'z')
+                ch = static_cast<char>(ch - 'a' + 'A');
+        kept.push_back(std::move(upper));
+    }
+    currentDirectories_[static_cast<std::size_t>(drive - 1)] = std::move(kept);
+    return true;
+}
+
+bool FileSystem::CurrentDirectory(std::string& dosPath) const
+{
+    if (currentDrive_ == 0) {
+        errno = ENOENT;
+        return false;
+    }
+    dosPath.assign(1, static_cast<char>('A' + currentDrive_ - 1));
+    dosPath += ":\\";
+    const std::vector<std::string>& components = currentDirectories_[static_cast<std::size_t>(currentDrive_ - 1)];
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (i > 0)
+            dosPath += '\\';
+        dosPath += components[i];
+    }
+    return true;
+}
+
 void FileSystem::Reset()
 {
+    DosFiles::Instance().Reset();
     drives_.Clear();
+    currentDrive_ = 0;
+    for (auto& directory : currentDirectories_)
+        directory.clear();
     cache_.Clear();
     ClearFreeSpaceOverride();
 }

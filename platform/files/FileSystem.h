@@ -5,6 +5,14 @@
 // - a drive letter maps through the drive table (an unmapped drive does not
 //   exist); a name that starts with a slash starts at the host's root; any
 //   other name stays relative to the current directory;
+// - once a DOS current drive is chosen (SetCurrentDrive; `setup` does, the
+//   games keep the host's working directory), names resolve as DOS resolves
+//   them, inside the drives: a name without a drive letter is on the current
+//   drive, a leading slash means that drive's root, a name without one starts
+//   at the drive's current directory (each drive has its own, as in DOS);
+// - on a drive, "." and ".." are taken out of the name first, as DOS does,
+//   and ".." never climbs above the drive's root, so nothing named on a
+//   drive reaches outside the host directory that plays it;
 // - each component is matched exactly first and then without regard to case
 //   (directories too); when several entries differ only in case, the first in
 //   byte order wins;
@@ -17,11 +25,13 @@
 #include "platform/files/DirectoryCache.h"
 #include "platform/files/DriveTable.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -61,17 +71,51 @@ public:
     void OverrideFreeSpace(std::optional<std::uint64_t> bytes);
     void ClearFreeSpaceOverride();
 
-    // Back to the state at program start: no drives mapped, no listings kept,
+    // --- the DOS current drive and directories -----------------------------
+    // The current drive, 1 for A: (DOS numbering); 0 while none is chosen.
+    int CurrentDrive() const { return currentDrive_; }
+    // Makes the drive current; as DOS, a drive that does not exist (not
+    // mapped) changes nothing (false).
+    bool SetCurrentDrive(int drive);
+    // DOS chdir: makes the directory the current directory of its drive (the
+    // drive named, else the current one); the current drive stays. "C:"
+    // names C:'s current directory and so changes nothing. False with errno
+    // ENOENT when the directory does not exist, the drive is unmapped, no
+    // drive is named or current, or the result would be longer than DOS
+    // keeps (MaxCurrentDirectory characters with drive and root).
+    bool ChangeDirectory(std::string_view dosPath);
+    // DOS getcwd: the current drive and its directory, "C:\GAME\SUB" (upper
+    // case, as DOS keeps it); false with errno ENOENT when no drive is current.
+    bool CurrentDirectory(std::string& dosPath) const;
+    static constexpr std::size_t MaxCurrentDirectory = 66;
+
+    // Back to the state at program start: no drives mapped, no current drive,
+    // no DOS file handles open (platform/files/DosFiles.h), no listings kept,
     // the host's free space.
     void Reset();
+
+    // The directory part of a host path ("." for a bare name).
+    static std::string ParentDirectory(const std::string& hostPath);
 
 private:
     FileSystem() = default;
 
-    static std::string ParentDirectory(const std::string& hostPath);
+    // The host path of the components below host (a directory path, empty
+    // for the current directory, ending in a slash otherwise).
+    std::optional<std::string> Match(std::string host, const std::vector<std::string_view>& components,
+                                     PathUse use);
+    // A name's drive (1 for A:) and the name after the drive letter; drive 0
+    // when the name has no drive letter and no drive is current.
+    int DriveOf(std::string_view name, std::string_view& rest) const;
+    // The components of a name on a drive, from the drive's root: the
+    // drive's current directory unless the name starts with a slash, then
+    // the name's own, with "." and ".." taken out (never above the root).
+    std::vector<std::string_view> DriveComponents(int drive, std::string_view rest) const;
 
     DriveTable drives_;
     DirectoryCache cache_;
+    int currentDrive_ = 0;
+    std::array<std::vector<std::string>, 26> currentDirectories_; // components, upper case
     bool freeSpaceOverridden_ = false;
     std::optional<std::uint64_t> freeSpace_;
 };

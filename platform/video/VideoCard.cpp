@@ -435,6 +435,55 @@ std::uint8_t VideoCard::InputStatus(std::uint64_t microseconds) const
     return static_cast<std::uint8_t>((beam.displayEnabled ? 0 : 1) | (beam.verticalRetrace ? 8 : 0));
 }
 
+std::uint64_t VideoCard::NextStatusChange(std::uint8_t bits, std::uint64_t microseconds) const
+{
+    bits &= 0x09;
+    if (bits == 0)
+        return NoChange;
+    // The status is constant between the beam's edges, which lie at fixed
+    // places of the frame (in nanoseconds from its start): the end of each
+    // line's display part (bit 0 set) and the start of each line (bit 0
+    // clear again on a visible line; bit 3 set at the first retrace line and
+    // clear after the second); the last line lasts to the end of the frame.
+    // Walk the edges from the beam's place on, through the rest of this frame
+    // and the whole next one, and take the first that changes the bits. A
+    // status read at microsecond t sees the beam at t x 1000 ns, so an edge at
+    // e ns is seen first at the microsecond e / 1000 rounded up.
+    const int visible = mode_.text || mode_.biosMode == 0x13 ? 400 : mode_.height;
+    const int total = TotalLines();
+    const std::uint64_t lineNs = FrameTimeNs / static_cast<std::uint64_t>(total);
+    const int retraceStart = visible + (total - visible) / 4;
+    const std::uint8_t now = InputStatus(microseconds) & bits;
+    const std::uint64_t at = microseconds * 1000;
+    const std::uint64_t frameStart = at - at % FrameTimeNs;
+    const auto statusOfLine = [&](int line, bool displayPart) {
+        const bool retrace = line >= retraceStart && line < retraceStart + 2;
+        const bool enabled = line < visible && displayPart;
+        return static_cast<std::uint8_t>(((enabled ? 0 : 1) | (retrace ? 8 : 0)) & bits);
+    };
+    for (std::uint64_t frame = frameStart; frame <= frameStart + FrameTimeNs; frame += FrameTimeNs) {
+        for (int line = 0; line < total; ++line) {
+            const std::uint64_t lineStart = frame + static_cast<std::uint64_t>(line) * lineNs;
+            const std::uint64_t edges[2] = {lineStart, lineStart + lineNs * 4 / 5};
+            const std::uint8_t after[2] = {statusOfLine(line, true), statusOfLine(line, false)};
+            for (int k = 0; k < 2; ++k) {
+                if (edges[k] <= at || after[k] == now)
+                    continue;
+                const std::uint64_t seen = (edges[k] + 999) / 1000;
+                // Two edges within one microsecond: the later one decides.
+                if ((InputStatus(seen) & bits) != now)
+                    return seen;
+            }
+        }
+    }
+    return NoChange;
+}
+
+std::uint64_t VideoCard::NextChange(std::uint16_t port, std::uint8_t bits, std::uint64_t now) const
+{
+    return port == InputStatusPort ? NextStatusChange(bits, now) : NoChange;
+}
+
 std::uint8_t VideoCard::In8(std::uint16_t port)
 {
     switch (port) {
@@ -503,10 +552,12 @@ void VideoCard::Out8(std::uint16_t port, std::uint8_t value)
 void VideoCard::WaitForRetrace()
 {
     // Until the beam is in the vertical retrace (the model reaches it within
-    // a frame, i.e. within some 15,000 reads on virtual time).
-    for (int i = 0; i < 1000000; ++i)
+    // a frame); the reads are bounded all the same.
+    for (int i = 0; i < 1000000; ++i) {
         if (machine_.In8(InputStatusPort) & 0x08)
             return;
+        machine_.Wait("the video BIOS's wait for the vertical retrace", PortWatch{InputStatusPort, 0x08});
+    }
 }
 
 bool VideoCard::SetPalette(int first, int count, const std::uint8_t* table, bool wait)

@@ -35,7 +35,9 @@
 // On a backend with virtual time every read of 3DAh lets StatusReadTime of
 // virtual time pass (the bus read takes that long), so that a loop that
 // polls the port sees the beam move and its wait ends, the same way on every
-// run.
+// run. The card tells when the status bits next change (NextChange), so that
+// a loop that waits on the beam through the machine's wait sleeps until the
+// edge instead of reading the port over and over.
 //
 // Video BIOS
 // ----------
@@ -197,6 +199,10 @@ public:
     int TotalLines() const;
     BeamState Beam(std::uint64_t microseconds) const;
     std::uint8_t InputStatus(std::uint64_t microseconds) const;
+    // The first whole microsecond after the given one at which InputStatus
+    // AND bits differs from its value then (bits 0 and 3 are the ones that
+    // change).
+    std::uint64_t NextStatusChange(std::uint8_t bits, std::uint64_t microseconds) const;
     int StatusReads() const { return statusReads_; }
 
     // --- picture ------------------------------------------------------------------
@@ -223,6 +229,7 @@ public:
     // --- ports --------------------------------------------------------------------
     std::uint8_t In8(std::uint16_t port) override;
     void Out8(std::uint16_t port, std::uint8_t value) override;
+    std::uint64_t NextChange(std::uint16_t port, std::uint8_t bits, std::uint64_t now) const override;
 
     // Real-mode addresses of the ROM contents (for tests).
     std::uint32_t RomAddress(const char* what) const;

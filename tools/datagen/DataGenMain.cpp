@@ -4,13 +4,16 @@
 //   datagen [engine|fight] <dir>
 //
 // engine (the default): the 3D engine's textures and shading tables in
-// texture\ and its models in module\. fight: everything `fight` reads to
-// run the demo mission (tools/fixturegen/FightFixtures.h).
+// texture\, its models in module\ and the demo films in films\. fight:
+// everything `fight` reads to run the demo mission
+// (tools/fixturegen/FightFixtures.h).
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "tools/fixturegen/DataSet.h"
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/FilmFixtures.h"
 
 int main(int argc, char** argv)
 {
@@ -28,12 +31,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: datagen [engine|fight] <dir>\n");
         return 2;
     }
-    const fixturegen::DataSet set = fight ? fixturegen::FightDataSet() : fixturegen::EngineDataSet();
-    if (!set.WriteTo(dir)) {
-        std::fprintf(stderr, "datagen: cannot write below %s\n", dir);
-        return 1;
+    std::vector<fixturegen::DataSet> sets;
+    if (fight) {
+        sets.push_back(fixturegen::FightDataSet());
+    } else {
+        sets.push_back(fixturegen::EngineDataSet());
+        sets.push_back(fixturegen::FilmDataSet());
     }
-    for (const fixturegen::DataFile& f : set.Files())
-        std::printf("%-32s %8zu bytes\n", f.dosPath.c_str(), f.bytes.size());
+    for (const fixturegen::DataSet& set : sets) {
+        if (!set.WriteTo(dir)) {
+            std::fprintf(stderr, "datagen: cannot write below %s\n", dir);
+            return 1;
+        }
+        for (const fixturegen::DataFile& f : set.Files())
+            std::printf("%-32s %8zu bytes\n", f.dosPath.c_str(), f.bytes.size());
+    }
     return 0;
 }

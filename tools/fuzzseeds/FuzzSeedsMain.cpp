@@ -48,6 +48,7 @@ int main(int argc, char** argv)
         {"ShadeTable", WriteShadeTableSeeds},
         {"Patch", WritePatchSeeds},
         {"Model", WriteModelSeeds},
+        {"Film", WriteFilmSeeds},
     };
     bool ok = true;
     for (const auto& corpus : corpora) {

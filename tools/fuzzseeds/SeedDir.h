@@ -50,5 +50,6 @@ void WriteTextureSeeds(SeedDir& dir);
 void WriteShadeTableSeeds(SeedDir& dir);
 void WritePatchSeeds(SeedDir& dir);
 void WriteModelSeeds(SeedDir& dir);
+void WriteFilmSeeds(SeedDir& dir);
 
 } // namespace fuzzseeds

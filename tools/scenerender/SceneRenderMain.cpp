@@ -71,8 +71,9 @@ void Show(demo::DemoScene& scene, VideoDriver& video, double seconds)
         frame.time = static_cast<float>(t);
         scene.Render(frame);
         video.Present16(scene.View(), 0, 0, demo::DemoScene::kWidth, demo::DemoScene::kHeight, 0, 0);
+        // The retrace wait is the frame's wait: it sleeps until the beam's
+        // next retrace, which paces the scene at the card's 70 frames.
         video.WaitRetrace();
-        machine.Wait("scenerender: showing the scene");
         if (EscapePressed(machine))
             break;
     }

@@ -151,12 +151,13 @@ TEST_F(FileTest, DataFileOnlyUnderSourcePathInAnotherCaseOpens)
 
 TEST_F(FileTest, NinthOpenFileGetsNoBufferAndSlotsAreReused)
 {
-    for (int i = 0; i < 9; ++i)
-        ScratchDirectory::WriteText("f" + std::to_string(i), "data");
+    const std::string names[9] = {"f0", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8"};
+    for (const std::string& name : names)
+        ScratchDirectory::WriteText(name, "data");
     std::vector<std::unique_ptr<File>> files;
-    for (int i = 0; i < 9; ++i) {
+    for (const std::string& name : names) {
         files.push_back(std::make_unique<File>());
-        files.back()->Open(("f" + std::to_string(i)).c_str());
+        files.back()->Open(name.c_str());
     }
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(files[static_cast<std::size_t>(i)]->BufferSlot(), 7 - i) << "taken from the top";

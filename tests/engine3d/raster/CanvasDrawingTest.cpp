@@ -97,9 +97,20 @@ TEST_F(CanvasDrawing, FrontToBackFrameOnACanvasWithItsMask)
     ASSERT_EQ(DrawPolygon(view, block, square.points.data(), square.Count()), 1);
     EXPECT_EQ(Pixel16(screen, 25, 10), 9u << 8);
 
-    // Half height needs twice the lines below the view's top: 5 + 39 > 30.
+    // Half height: line y on row 2y of the view. The mask's 20 rows end the
+    // drawing although the buffer goes on below the view: lines 2..9 land on
+    // rows 4..18, line 10 (row 20) is skipped. The cockpit columns stay
+    // covered.
+    ASSERT_EQ(MaskSpanCode::Run(code, *mask), 1);
+    std::memset(screen.Pixels(), 0, 80 * 30);
     SetRasterHalfHeight(1);
-    EXPECT_EQ(DrawPolygon(view, block, square.points.data(), square.Count()), 0);
+    EXPECT_EQ(DrawPolygon(view, block, square.points.data(), square.Count()), 1);
+    for (int row = 0; row < 25; ++row) {
+        const bool drawn = row % 2 == 0 && row >= 4 && row <= 18;
+        EXPECT_EQ(Pixel16(screen, 25, 5 + row), drawn ? 9u << 8 : 0u) << row;
+        EXPECT_EQ(Pixel16(screen, 30, 5 + row), 0u) << row;
+    }
+    SetRasterHalfHeight(0);
 }
 
 TEST_F(CanvasDrawing, EightBitDrawersOnACanvas)

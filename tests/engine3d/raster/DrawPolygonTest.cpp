@@ -83,10 +83,10 @@ TEST_F(DrawPolygonTest, SquareTexelsAndLevelFollowTheFixedPointSteps)
             ASSERT_EQ(s.At(x, y), (20u << 8) | expectedColumns[x - 10]) << x << "," << y;
 
     // v: the left edge leans inward (x step 0), so line 10 + k (k >= 1) starts
-    // at v = 32767 + (k - 1) x 65535 (half a step, then whole steps); the
-    // right edge leans outward and is half a step further: 32767 + k x 65535.
+    // at v = k x 65535 - 32767 (whole steps from half a step back); the
+    // right edge leans outward and is half a step on: 32767 + k x 65535.
     // Line 10 spans v 0 .. 32767 (row 0); the closing line 20 has the left edge
-    // a whole step on (622582) and the right one half a step (655349): row 9.
+    // a whole step on (622583) and the right one half a step (655349): row 9.
     texture.texture = rows.get();
     Surface t(2, 40, 30);
     ASSERT_EQ(DrawPolygon(t.Raster(), Block(kSquare, kSquarePairs, 5 << 16), kSquare.points.data(), kSquare.Count()),
@@ -95,11 +95,11 @@ TEST_F(DrawPolygonTest, SquareTexelsAndLevelFollowTheFixedPointSteps)
         EXPECT_EQ(t.At(x, 10), 5u << 8) << x;
         EXPECT_EQ(t.At(x, 20), (5u << 8) | 9) << x;
     }
-    // Line 15 (k = 5): v from 294907 by (360442 - 294907) x R(10) >> 30 = 6553
-    // per pixel: row 4 for pixels 10..15, row 5 from pixel 16 (334225).
+    // Line 15 (k = 5): v from 294908 by (360442 - 294908) x R(10) >> 30 = 6553
+    // per pixel: row 4 for pixels 10..15, row 5 from pixel 16 (334226).
     for (int x = 10; x <= 20; ++x)
         EXPECT_EQ(t.At(x, 15), (5u << 8) | (x <= 15 ? 4u : 5u)) << x;
-    // Line 11: pixel 10 at v 32767 (row 0), pixel 20 at 98297 (row 1).
+    // Line 11: pixel 10 at v 32768 (row 0), pixel 20 at 98298 (row 1).
     EXPECT_EQ(t.At(10, 11), 5u << 8);
     EXPECT_EQ(t.At(20, 11), (5u << 8) | 1);
 }
@@ -243,10 +243,12 @@ TEST_F(DrawPolygonTest, HalfHeightWritesRowTwoY)
         else
             EXPECT_TRUE(s.Runs(row).empty()) << row;
     }
-    // The doubled rows must exist: a buffer of only 10 lines is refused.
+    // A buffer of only 10 lines: lines 3 and 4 go to rows 6 and 8, line 5
+    // (row 10) lies past its end and is skipped.
     Surface small(2, 20, 10);
-    EXPECT_EQ(DrawPolygon(small.Raster(), Block(p, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}), p.points.data(), p.Count()), 0);
-    EXPECT_EQ(small.TouchedCount(), 0);
+    EXPECT_EQ(DrawPolygon(small.Raster(), Block(p, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}), p.points.data(), p.Count()), 1);
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(small.Runs(row).empty(), row != 6 && row != 8) << row;
 }
 
 TEST_F(DrawPolygonTest, WhatCannotBeDrawnIsSkipped)

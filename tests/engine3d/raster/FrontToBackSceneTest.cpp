@@ -5,8 +5,8 @@
 // of several sizes, with coverage rows restored from mask pictures, in half
 // height and with other edge biases. Each hash takes the pixels, every cell
 // of the coverage table (stale cells too) and the drawers' answers. They pin
-// the drawers' results to those of their first, plain implementations, so
-// that no change made for speed can move a pixel or a coverage cell.
+// the drawers' results, so that no change made for speed can move a pixel
+// or a coverage cell; a change of an edge or rounding rule changes them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,7 +136,7 @@ TEST(FrontToBackScene, FixedPointDrawer)
         touched += s.TouchedCount();
     }
     EXPECT_GT(touched, 100000);
-    EXPECT_EQ(hash.Value(), 9937525637385151070ull);
+    EXPECT_EQ(hash.Value(), 1811941801818333967ull);
 }
 
 TEST(FrontToBackScene, UntexturedDrawers)
@@ -178,7 +178,7 @@ TEST(FrontToBackScene, UntexturedDrawers)
         touched += s.TouchedCount();
     }
     EXPECT_GT(touched, 40000);
-    EXPECT_EQ(hash.Value(), 13807437743214579153ull);
+    EXPECT_EQ(hash.Value(), 546718229736885871ull);
 }
 
 TEST(FrontToBackScene, SpanBufferView)

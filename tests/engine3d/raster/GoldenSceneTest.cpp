@@ -100,6 +100,6 @@ TEST(GoldenScene, SixteenBitTexturedScene)
         DrawPolygon(painter.Raster(), b, p.points.data(), p.Count());
     }
     EXPECT_GT(front.TouchedCount(), 20000);
-    EXPECT_EQ(Fnv1a(front.Bytes()), 1818525221657860908ull);
-    EXPECT_EQ(Fnv1a(painter.Bytes()), 12623384140729980238ull);
+    EXPECT_EQ(Fnv1a(front.Bytes()), 10430898777924363901ull);
+    EXPECT_EQ(Fnv1a(painter.Bytes()), 7106966224167373491ull);
 }

@@ -1,0 +1,190 @@
+// The film tool: a film encoded from generated PCX pictures and a sample,
+// with the header words the recorder leaves and the sound chunks in time
+// order; its listing; its pictures written back; refused input.
+#include "tools/film/FilmCommands.h"
+
+#include "desktop/film/MovieChunk.h"
+#include "display/canvas/Canvas.h"
+#include "display/canvas/Palette.h"
+#include "display/canvas/PixelBuffer.h"
+#include "display/images/PcxPicture.h"
+#include "display/images/ResourceLibrary.h"
+#include "platform/files/Console.h"
+#include "tests/support/MachineTest.h"
+#include "tools/film/FilmReader.h"
+#include "tools/fixturegen/FilmFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class FilmToolTest : public testsupport::MachineTest {
+protected:
+    void TearDown() override
+    {
+        DestroyResourceLibraries();
+        MachineTest::TearDown();
+    }
+
+    // Runs the tool with the words; its console output in output_.
+    int Run(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), "film");
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        platform::Console::BeginCapture();
+        const int code = filmtool::RunFilmTool(static_cast<int>(argv.size()), argv.data());
+        output_ = platform::Console::EndCapture();
+        return code;
+    }
+
+    // Writes the sequence as pics/fNN.pcx; returns the pictures.
+    static std::vector<fixturegen::FilmFrame> WritePictures(std::int32_t w, std::int32_t h, std::int32_t count)
+    {
+        const std::vector<fixturegen::FilmFrame> frames = fixturegen::FilmSequence(w, h, count, 11);
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            char name[32];
+            std::snprintf(name, sizeof name, "pics/f%02zu.pcx", f);
+            testsupport::ScratchDirectory::WriteBytes(
+                name, fixturegen::PcxFile(frames[f].picture, fixturegen::FilmPalette(frames[f].palette)).Data());
+        }
+        return frames;
+    }
+
+    std::string output_;
+};
+
+// 24 pictures at 10 frames a second (palette variant 1 from picture 16) and
+// 2.5 seconds of sound: 2 palette chunks, 24 pictures, 3 pairs of sound.
+TEST_F(FilmToolTest, EncodesPicturesAndSoundIntoAFilm)
+{
+    const std::vector<fixturegen::FilmFrame> frames = WritePictures(40, 30, 24);
+    const Bytes sample = fixturegen::FilmSoundSample(2.5);
+    testsupport::ScratchDirectory::WriteBytes("tone.pcm", sample);
+    ASSERT_EQ(Run({"encode", "--rate", "10", "--threshold", "0", "--sound", "tone.pcm", "out.mvi",
+                   "pics/f%02d.pcx"}),
+              0)
+        << output_;
+
+    filmtool::FilmReader reader;
+    ASSERT_TRUE(reader.Open("out.mvi"));
+    MovieHeader& header = reader.Header();
+    EXPECT_EQ(header.ChunkCount(), 32u);
+    EXPECT_EQ(header.FrameLimit(), 32u);
+    EXPECT_EQ(header.SoundChunkCount(), 6u);
+    EXPECT_EQ(header.HasSound(), 1);
+    EXPECT_EQ(header.FrameRate(), 10);
+    EXPECT_EQ(header.HalfWidth(), 0);
+    EXPECT_EQ(header.Word0(), 1);
+    EXPECT_EQ(header.Word1() | header.Word10() | header.Word11(), 0);
+
+    // Palette, first picture, then each sound pair before the first slot due
+    // after it: pair 0 (-0.5 s) before slot 2 (picture 1), pair 1 (0.5 s)
+    // before slot 6 (0.6 s), pair 2 (1.5 s) before slot 16 (1.6 s).
+    header.StampTimes();
+    std::vector<std::int32_t> kinds;
+    std::size_t picture = 0, pairs = 0;
+    for (std::uint32_t i = 0; i < header.ChunkCount(); ++i) {
+        const MovieChunk& chunk = header.Chunk(i);
+        kinds.push_back(chunk.kind);
+        ASSERT_TRUE(reader.Apply(i)) << "chunk " << i;
+        if (chunk.kind == MovieChunk::KindSoundLeft) {
+            const MovieChunk& right = header.Chunk(i + 1);
+            ASSERT_EQ(right.kind, MovieChunk::KindSoundRight);
+            const std::uint32_t n = pairs < 2 ? 22050u : 11025u;
+            ASSERT_EQ(chunk.size, n);
+            ASSERT_EQ(right.size, n);
+            // Signed samples: each unsigned sample byte with its top bit
+            // flipped; the same on both channels.
+            for (std::uint32_t k = 0; k < n; ++k) {
+                ASSERT_EQ(reader.Payload(i)[k], sample[31 + pairs * 22050 + k] ^ 0x80) << "pair " << pairs;
+                ASSERT_EQ(reader.Payload(i + 1)[k], reader.Payload(i)[k]);
+            }
+            ++pairs;
+        }
+        if (chunk.kind == MovieChunk::KindKeyFrame || chunk.kind == MovieChunk::KindChangeFrame) {
+            const Canvas& frame = reader.Frame();
+            EXPECT_EQ(Bytes(frame.Origin(), frame.Origin() + 1200), frames[picture].picture.pixels) << "picture " << picture;
+            ++picture;
+        }
+    }
+    EXPECT_EQ(picture, 24u);
+    const std::vector<std::int32_t> start = {5, 1, 3, 4, 2, 2, 2, 2, 3, 4};
+    EXPECT_EQ(std::vector<std::int32_t>(kinds.begin(), kinds.begin() + 10), start);
+    EXPECT_EQ(kinds[20], MovieChunk::KindSoundLeft); // before picture 15 (slot 16) ...
+    EXPECT_EQ(kinds[23], MovieChunk::KindPalette);   // ... the palette of picture 16 (slot 17),
+    EXPECT_EQ(kinds[24], MovieChunk::KindKeyFrame);  // which is whole
+    EXPECT_FLOAT_EQ(header.Chunk(20).time, 1.5f);
+    EXPECT_FLOAT_EQ(header.Chunk(22).time, 1.6f);
+    EXPECT_FLOAT_EQ(header.Chunk(23).time, 1.7f);
+}
+
+TEST_F(FilmToolTest, InfoListsTheHeaderAndTheTable)
+{
+    WritePictures(16, 8, 3);
+    ASSERT_EQ(Run({"encode", "--rate", "12", "small.mvi", "pics/f00.pcx", "pics/f01.pcx", "pics/f02.pcx"}), 0);
+    ASSERT_EQ(Run({"info", "small.mvi"}), 0);
+    EXPECT_NE(output_.find("small.mvi: 16 x 8, 4 chunks, 12 frames/s, half width 0, sound 0 (0 chunks), frame limit 4\n"),
+              std::string::npos)
+        << output_;
+    EXPECT_NE(output_.find("    0  palette         0       768         0    0.000\n"), std::string::npos) << output_;
+    EXPECT_NE(output_.find("    1  key             1"), std::string::npos) << output_;
+}
+
+TEST_F(FilmToolTest, DecodeWritesThePicturesAsTheScreenShowsThem)
+{
+    const std::vector<fixturegen::FilmFrame> frames = WritePictures(24, 10, 4);
+    ASSERT_EQ(Run({"encode", "--threshold", "0", "full.mvi", "pics/f%02d.pcx"}), 0);
+    ASSERT_EQ(Run({"encode", "--half", "--threshold", "0", "half.mvi", "pics/f%02d.pcx"}), 0);
+    ASSERT_EQ(Run({"decode", "full.mvi", "full-"}), 0) << output_;
+    ASSERT_EQ(Run({"decode", "half.mvi", "half-"}), 0) << output_;
+    for (int f = 0; f < 4; ++f) {
+        char name[32];
+        std::snprintf(name, sizeof name, "full-%03d.pcx", f);
+        PcxPicture full;
+        ASSERT_EQ(full.LoadFile(name), 1);
+        ASSERT_EQ(full.Width(), 24);
+        EXPECT_EQ(Bytes(full.GetBuffer()->Pixels(), full.GetBuffer()->Pixels() + 240), frames[f].picture.pixels);
+        EXPECT_EQ(std::memcmp(full.GetPalette()->Rgb(), fixturegen::FilmPalette(frames[f].palette).data(), 768), 0);
+        std::snprintf(name, sizeof name, "half-%03d.pcx", f);
+        PcxPicture half;
+        ASSERT_EQ(half.LoadFile(name), 1);
+        EXPECT_EQ(half.Width(), 24);
+        EXPECT_EQ(half.Height(), 10);
+    }
+}
+
+TEST_F(FilmToolTest, RefusesWhatItCannotUse)
+{
+    WritePictures(16, 8, 2);
+    EXPECT_EQ(Run({}), 2);
+    EXPECT_EQ(Run({"encode", "only.mvi"}), 2);
+    EXPECT_EQ(Run({"encode", "--bogus", "x.mvi", "pics/f00.pcx"}), 2);
+    EXPECT_EQ(Run({"encode", "x.mvi", "pics/missing.pcx"}), 1);
+    EXPECT_NE(output_.find("pics/missing.pcx is not an 8-bit PCX picture"), std::string::npos);
+    EXPECT_EQ(Run({"encode", "--sound", "none.pcm", "x.mvi", "pics/f00.pcx"}), 1);
+    testsupport::ScratchDirectory::WriteBytes("odd.pcx",
+                                              fixturegen::PcxFile(fixturegen::FilmPicture(10, 8, 0, 1),
+                                                                  fixturegen::FilmPalette(0))
+                                                  .Data());
+    EXPECT_EQ(Run({"encode", "x.mvi", "pics/f00.pcx", "odd.pcx"}), 1);
+    EXPECT_NE(output_.find("the pictures differ in size"), std::string::npos);
+
+    ASSERT_EQ(Run({"encode", "good.mvi", "pics/f00.pcx", "pics/f01.pcx"}), 0);
+    Bytes film = testsupport::ScratchDirectory::ReadBytes("good.mvi");
+    film.resize(film.size() - 1);
+    testsupport::ScratchDirectory::WriteBytes("cut.mvi", film);
+    EXPECT_EQ(Run({"info", "cut.mvi"}), 1);
+    EXPECT_EQ(Run({"decode", "cut.mvi", "cut-"}), 1);
+    EXPECT_EQ(Run({"info", "absent.mvi"}), 1);
+}
+
+} // namespace
