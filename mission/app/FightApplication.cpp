@@ -38,7 +38,6 @@ FightApplication* FightApplication::Current()
 
 FightApplication::FightApplication()
 {
-    g_current = this;
     // 1. The hand-over file, kept for the whole mission.
     playerDescription_.Load(hk::FightInFile);
 
@@ -115,6 +114,7 @@ FightApplication::FightApplication()
     frameRate_ = 0;
     lostScreen_ = 0;
     cameraLatches_.fill(0);
+    g_current = this;
 }
 
 FightApplication::~FightApplication()

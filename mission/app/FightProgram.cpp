@@ -67,7 +67,7 @@ void LockDrawingCode(bool lock)
     }
 }
 
-int RunFight(int argc, char** argv)
+int RunFight(int argc, char** argv, std::unique_ptr<FightApplication>& application)
 {
     // 1. The first File reads setup.ini's source path.
     TextString text;
@@ -114,7 +114,7 @@ int RunFight(int argc, char** argv)
     // 11.
     video.SetMode(DisplayMode, 1);
     // 12. The mission.
-    auto application = std::make_unique<FightApplication>();
+    application = std::make_unique<FightApplication>();
     const std::int32_t result = application->Run();
     // 13. The screen stays in mode 7 at half brightness for desktop.
     video.SetRestoreFlag(0);
@@ -145,10 +145,14 @@ int FightExitCode(std::int32_t missionResult)
 
 int FightMain(int argc, char** argv)
 {
+    // The application goes first whenever the engine stops: at the end, or
+    // at a fatal error, the window's close box or a caught signal.
+    std::unique_ptr<FightApplication> application;
     platform::EngineStartup startup;
-    RegisterFightStartup(startup);
+    RegisterFightStartup(startup, [&application] { application.reset(); });
+    startup.StopOnProgramExit();
     startup.Start();
-    const int code = RunFight(argc, argv);
+    const int code = RunFight(argc, argv, application);
     startup.Stop();
     return code;
 }

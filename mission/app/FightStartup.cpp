@@ -15,7 +15,7 @@
 
 using platform::SingletonSlot;
 
-void RegisterFightStartup(platform::EngineStartup& startup)
+void RegisterFightStartup(platform::EngineStartup& startup, std::function<void()> programEnd)
 {
     RegisterBaseSingletons(startup);
     RegisterWindowSingletons(startup);
@@ -35,5 +35,11 @@ void RegisterFightStartup(platform::EngineStartup& startup)
         [] { DestroyResourceLibraries(); });
     RegisterEngine3dSingletons(startup);
     startup.Register(SingletonSlot::StoryFlags, [] { StoryFlags::Instance(); }, [] { StoryFlags::DestroyInstance(); });
-    startup.Register(SingletonSlot::ProgramStatics, [] { FightText::CreateTable(); }, [] { FightText::DestroyTable(); });
+    startup.Register(
+        SingletonSlot::ProgramStatics, [] { FightText::CreateTable(); },
+        [programEnd = std::move(programEnd)] {
+            if (programEnd)
+                programEnd();
+            FightText::DestroyTable();
+        });
 }
