@@ -8,7 +8,6 @@
 #include "mission/app/FightApplication.h"
 #include "mission/shared/HandOverKeys.h"
 
-#include <cerrno>
 #include <string>
 
 namespace hk = handover;
@@ -16,14 +15,13 @@ namespace hk = handover;
 namespace {
 
 // A description that cannot be opened ends the program with the file layer's
-// fatal open error naming it. (A file that opens but does not parse reads as
-// an empty description.)
+// fatal open error naming it, as its open through File does. (A file that
+// opens but does not parse reads as an empty description.)
 void FatalUnlessOpens(const TextString& name)
 {
-    errno = 0;
-    if (File::Exists(name.CStr()))
-        return;
-    File::Fatal(File::Error::Open, name.CStr(), errno != 0 ? errno : ENOENT);
+    File file;
+    file.Open(name.CStr());
+    file.Close();
 }
 
 } // namespace
