@@ -192,20 +192,22 @@ void FightApplication::RunningFrame()
 
 void FightApplication::PausedPass()
 {
+    // Every waiting key is read: p resumes, the rest is dropped (a prefixed
+    // key with its second code).
     Keyboard& keyboard = Keyboard::Instance();
     while (keyboard.KeyAvailable()) {
         const int code = keyboard.GetKey();
         if (code == 0 || code == 0xE0 || code == 0xF0) {
-            keyboard.GetKey(); // the second code of a prefixed key
-        } else if (code == 'p') {
+            keyboard.GetKey();
+        } else if (code == 'p' && runState_ == Paused) {
             SetClockTicks(pausedTicks_);
             scenario_->GetCockpit()->StartFade(0, 0.5f);
             runState_ = Running;
-            return;
         }
     }
     // Nothing is simulated or drawn: the frame of the pause stays.
-    platform::Wait("FightApplication::Run paused");
+    if (runState_ == Paused)
+        platform::Wait("FightApplication::Run paused");
 }
 
 std::int32_t FightApplication::Run()
