@@ -196,6 +196,11 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     ports_.Claim(MixerChip::IndexPort, 2, mixerChip_.get());
     ports_.Claim(VideoCard::DacMaskPort, 4, card_.get());
     ports_.Claim(VideoCard::InputStatusPort, 1, card_.get());
+    ports_.Claim(VgaRegisters::MiscWritePort, 1, card_.get());
+    ports_.Claim(VgaRegisters::SequencerIndexPort, 2, card_.get());
+    ports_.Claim(VgaRegisters::MiscReadPort, 1, card_.get());
+    ports_.Claim(VgaRegisters::GraphicsIndexPort, 2, card_.get());
+    ports_.Claim(VgaRegisters::CrtcIndexPort, 2, card_.get());
 
     sources_.clear();
     AddSource(&kit_->Timers(), IrqTimer);
@@ -225,6 +230,9 @@ void Machine::RemoveSource(InterruptSource* source)
 
 void Machine::Poll()
 {
+    // A caught SIGINT or SIGTERM ends the program here, through the exit
+    // hooks.
+    ProgramExit::PollSignals();
     backend_->PumpInput(*this);
     const std::uint64_t now = backend_->Now();
     // The devices run whatever the flag says (the keyboard controller loads
@@ -396,6 +404,10 @@ void Machine::BudgetExceeded(const char* place)
 
 void Machine::Interrupt(std::uint8_t n, DpmiRegisters& regs)
 {
+    // A call of the system (DOS, the BIOS, the DPMI host, the mouse driver)
+    // is where DOS looked for Ctrl+C: a caught signal ends the program here
+    // too, so that a program that never waits still notices it.
+    ProgramExit::PollSignals();
     InterruptRoutine routine = vectors_[n];
     if (routine == nullptr) {
         regs.carry = true;
