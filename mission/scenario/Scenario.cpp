@@ -8,7 +8,7 @@
 #include "mission/app/FightApplication.h"
 #include "mission/shared/HandOverKeys.h"
 
-#include <string>
+#include <cstdio>
 
 namespace hk = handover;
 
@@ -100,8 +100,9 @@ int Scenario::ReadDescription()
     if (scenario->SelectSection("AttitudeMatrix")) {
         for (std::int32_t i = 0; i <= 8; ++i) {
             for (std::int32_t j = 0; j <= 8; ++j) {
-                const std::string key = "X" + std::to_string(i) + "Y" + std::to_string(j);
-                if (scenario->Get(key.c_str(), DescriptionReader::Integer))
+                char key[16];
+                std::snprintf(key, sizeof key, "X%dY%d", static_cast<int>(i), static_cast<int>(j));
+                if (scenario->Get(key, DescriptionReader::Integer))
                     attitude_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = scenario->IntegerValue();
             }
         }
