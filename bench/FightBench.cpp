@@ -4,7 +4,8 @@
 // display mode, hand-over, scenario and cockpit with their pictures).
 //
 // Both run on the fight demo set, written once into a temporary directory.
-// Targets: the frame under 0.3 ms, the start under 50 ms.
+// Targets: the frame under 0.3 ms, the start under 50 ms. The frame reports
+// its time as frame copies too.
 #include "base/devices/BaseSingletons.h"
 #include "base/devices/Keyboard.h"
 #include "base/memory/MemoryManager.h"
@@ -14,6 +15,7 @@
 #include "display/vesa/VideoDriver.h"
 #include "display/vesa/VirtualLfb.h"
 #include "base/sound/SoundSystem.h"
+#include "bench/FrameCopy.h"
 #include "mission/app/FightApplication.h"
 #include "mission/app/FightProgram.h"
 #include "mission/app/FightStartup.h"
@@ -97,8 +99,10 @@ void BM_FightEmptyMissionFrame(benchmark::State& state)
         VideoDriver::Instance().SetMode(7, 1);
         auto app = std::make_unique<FightApplication>();
         app->GetScenario().ResetTiming();
+        const bench::FrameCopyCounter copies;
         for (auto _ : state)
             app->RunningFrame();
+        copies.Report(state);
         app.reset();
         startup.Stop();
     }
