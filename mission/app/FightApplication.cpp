@@ -319,7 +319,6 @@ std::int32_t FightApplication::WriteResult()
     s.WriteResult(text);
     text.Section(d::Section);
     text.Line(d::Key, value.CStr());
-    destination_ = std::string(d::Key) + " = " + value.CStr();
     SafeFileWriter out(hk::FightOutFile, SafeFileWriter::Text);
     out.BeginOrFatal();
     out.WriteText(text.Text());

@@ -19,7 +19,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 class CDTrackPlayer;
 class PersistentObject;
@@ -71,8 +70,6 @@ public:
     std::int32_t VoiceCount() const { return voiceCount_; }
     std::int32_t Flat() const { return flat_; }
     std::int32_t LastTicks() const { return lastTicks_; }
-    // The destination line written last ("Destination = " and its value).
-    const std::string& Destination() const { return destination_; }
 
 private:
     // The game clock at most MaxFrameTicks past the last frame.
@@ -116,6 +113,5 @@ private:
     std::array<std::int32_t, 6> cameraLatches_{};
     std::int32_t lastTicks_ = 0;
     std::int32_t flat_ = 0;
-    std::string destination_;
     std::int32_t command_ = NoCommand; // of the frame's keys
 };
