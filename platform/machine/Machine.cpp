@@ -174,6 +174,9 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     budget_ = DefaultWaitBudget;
     waited_ = 0;
     budgetHandler_ = nullptr;
+    frames_ = 0;
+    lastFrame_ = 0;
+    frameObserver_ = nullptr;
 
     keyboard_->Reset();
     console_->Reset();
@@ -341,6 +344,30 @@ void Machine::Delay(std::uint64_t microseconds)
 void Machine::RunFor(std::uint64_t microseconds)
 {
     Delay(microseconds);
+}
+
+void Machine::FrameDone()
+{
+    ++frames_;
+    if (const std::uint64_t frame = backend_->FrameTime(); frame != 0) {
+        Delay(frame);
+    } else {
+        const std::uint64_t since = backend_->Now() - lastFrame_;
+        if (since < MinimumRealFrame)
+            Delay(MinimumRealFrame - since);
+        else
+            Poll();
+    }
+    lastFrame_ = backend_->Now();
+    if (frameObserver_)
+        frameObserver_();
+}
+
+Machine::FrameObserver Machine::SetFrameObserver(FrameObserver observer)
+{
+    FrameObserver previous = std::move(frameObserver_);
+    frameObserver_ = std::move(observer);
+    return previous;
 }
 
 void Machine::SetWaitBudget(std::uint64_t microseconds)

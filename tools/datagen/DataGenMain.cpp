@@ -1,42 +1,55 @@
 // datagen: writes a demo data set of the fixture generator below a
 // directory, in the game's layout, and lists the files.
 //
-//   datagen <dir> [engine | desktop]
+//   datagen [engine|fight|desktop] <dir>
 //
-// engine (the default): textures, models and films (texture\, module\,
-// films\); desktop: what desktop reads up to the end of its title screen.
+// engine (the default): the 3D engine's textures and shading tables in
+// texture\, its models in module\ and the demo films in films\. fight:
+// everything `fight` reads to run the demo mission
+// (tools/fixturegen/FightFixtures.h). desktop: what `desktop` reads up to
+// the end of its title screen (tools/fixturegen/DesktopData.h).
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "tools/fixturegen/DataSet.h"
 #include "tools/fixturegen/DesktopData.h"
+#include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/FilmFixtures.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: datagen <dir> [engine | desktop]\n");
+    const char* kind = "engine";
+    const char* dir = nullptr;
+    if (argc == 2) {
+        dir = argv[1];
+    } else if (argc == 3) {
+        kind = argv[1];
+        dir = argv[2];
+    }
+    const bool engine = std::strcmp(kind, "engine") == 0;
+    const bool fight = std::strcmp(kind, "fight") == 0;
+    const bool desktop = std::strcmp(kind, "desktop") == 0;
+    if (dir == nullptr || (!engine && !fight && !desktop)) {
+        std::fprintf(stderr, "usage: datagen [engine|fight|desktop] <dir>\n");
         return 2;
     }
-    const char* which = argc == 3 ? argv[2] : "engine";
     std::vector<fixturegen::DataSet> sets;
-    if (std::strcmp(which, "engine") == 0) {
-        sets.push_back(fixturegen::EngineDataSet());
-        sets.push_back(fixturegen::FilmDataSet());
-    } else if (std::strcmp(which, "desktop") == 0) {
+    if (fight) {
+        sets.push_back(fixturegen::FightDataSet());
+    } else if (desktop) {
         sets.push_back(fixturegen::DesktopDataSet());
     } else {
-        std::fprintf(stderr, "datagen: unknown set %s\n", which);
-        return 2;
+        sets.push_back(fixturegen::EngineDataSet());
+        sets.push_back(fixturegen::FilmDataSet());
     }
     for (const fixturegen::DataSet& set : sets) {
-        if (!set.WriteTo(argv[1])) {
-            std::fprintf(stderr, "datagen: cannot write below %s\n", argv[1]);
+        if (!set.WriteTo(dir)) {
+            std::fprintf(stderr, "datagen: cannot write below %s\n", dir);
             return 1;
         }
         for (const fixturegen::DataFile& f : set.Files())
-            std::printf("%-40s %8zu bytes\n", f.dosPath.c_str(), f.bytes.size());
+            std::printf("%-32s %8zu bytes\n", f.dosPath.c_str(), f.bytes.size());
     }
     return 0;
 }
