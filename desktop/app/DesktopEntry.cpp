@@ -6,7 +6,7 @@
 #include "base/persistence/ClassFactory.h"
 #include "base/sound/SoundSystem.h"
 #include "base/strings/TextString.h"
-#include "desktop/game/DesktopText.h"
+#include "mission/shared/DesktopText.h"
 #include "desktop/game/Game.h"
 #include "desktop/game/Version.h"
 #include "desktop/gui/Cursor.h"
@@ -82,12 +82,14 @@ void RegisterStartup(platform::EngineStartup& startup)
         SingletonSlot::ProgramStatics,
         [] {
             RegisterBaseClasses();
+            DesktopText::CreateTable();
             Game::CreateInstance();
         },
         [] {
             DestroyDesktopCursor();
             SoundEffects::ReleaseAll();
             Game::DestroyInstance();
+            DesktopText::DestroyTable();
         });
 }
 

@@ -2,7 +2,7 @@
 #include "base/devices/GameClock.h"
 #include "base/devices/Joystick.h"
 #include "base/devices/Keyboard.h"
-#include "desktop/game/DesktopText.h"
+#include "mission/shared/DesktopText.h"
 #include "desktop/game/Game.h"
 #include "desktop/gui/Delay.h"
 #include "desktop/gui/DesktopFonts.h"

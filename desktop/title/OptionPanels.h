@@ -10,11 +10,11 @@
 #pragma once
 
 #include "base/strings/TextString.h"
+#include "mission/shared/DesktopText.h"
 
 #include <cstdint>
 #include <vector>
 
-class DesktopText;
 class Options;
 
 enum class OptionPanel { Sound, Graphics, Input };

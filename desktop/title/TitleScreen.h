@@ -17,7 +17,7 @@
 //   joystick 905..1004     905 back, 906 calibrate
 #pragma once
 
-#include "desktop/game/DesktopText.h"
+#include "mission/shared/DesktopText.h"
 #include "desktop/sound/SoundEffects.h"
 
 #include <cstdint>

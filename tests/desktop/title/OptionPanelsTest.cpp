@@ -1,6 +1,6 @@
 #include "desktop/title/OptionPanels.h"
 
-#include "desktop/game/DesktopText.h"
+#include "mission/shared/DesktopText.h"
 #include "desktop/options/Options.h"
 #include "tests/desktop/DesktopFixture.h"
 #include "tools/fixturegen/DesktopData.h"
