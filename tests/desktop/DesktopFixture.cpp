@@ -9,20 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace desktoptest {
-
-void DesktopTest::AtTime(double time, std::function<void()> action)
-{
-    actions_.push_back(std::make_unique<TimedAction>(static_cast<std::uint64_t>(time * 1e6), std::move(action)));
-    platform::Machine::Instance().AddSource(actions_.back().get(), 15);
-}
-
-void DesktopTest::DumpAt(double time, const std::string& name)
-{
-    AtTime(time, [this, name] { Dump(name); });
-}
 
 void DesktopTest::SetUp()
 {
@@ -35,9 +23,6 @@ void DesktopTest::TearDown()
 {
     StopEngine();
     DestroyWindowSingletons();
-    for (auto& action : actions_)
-        platform::Machine::Instance().RemoveSource(action.get());
-    actions_.clear();
     mouse_.reset();
     MachineTest::TearDown();
 }
@@ -74,9 +59,6 @@ void DesktopTest::Restart()
 {
     StopEngine();
     DestroyWindowSingletons();
-    for (auto& action : actions_)
-        platform::Machine::Instance().RemoveSource(action.get());
-    actions_.clear();
     testsupport::ResetMachine();
     platform::Machine::Instance().SetBudgetHandler(
         [](const std::string& message) { throw testsupport::WaitBudgetExceeded(message); });
@@ -113,32 +95,6 @@ std::uint32_t DesktopTest::ScreenPixel(int x, int y)
     return pixels[static_cast<std::size_t>(y) * width + x];
 }
 
-void DesktopTest::Dump(const std::string& name)
-{
-    const char* directory = std::getenv("GAME_TEST_DUMPS");
-    if (directory == nullptr)
-        return;
-    std::vector<std::uint32_t> pixels;
-    int width = 0, height = 0;
-    if (!platform::Machine::Instance().RunScanout(pixels, width, height))
-        return;
-    std::vector<std::uint8_t> bytes(18, 0);
-    bytes[2] = 2;
-    bytes[12] = static_cast<std::uint8_t>(width);
-    bytes[13] = static_cast<std::uint8_t>(width >> 8);
-    bytes[14] = static_cast<std::uint8_t>(height);
-    bytes[15] = static_cast<std::uint8_t>(height >> 8);
-    bytes[16] = 24;
-    bytes[17] = 0x20;
-    for (std::uint32_t p : pixels) {
-        bytes.push_back(static_cast<std::uint8_t>(p));
-        bytes.push_back(static_cast<std::uint8_t>(p >> 8));
-        bytes.push_back(static_cast<std::uint8_t>(p >> 16));
-    }
-    std::ofstream out(std::filesystem::path(directory) / (name + ".tga"), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 void DesktopTest::RunFor(double seconds)
 {
     platform::Machine::Instance().RunFor(static_cast<std::uint64_t>(seconds * 1e6));
@@ -165,13 +121,6 @@ platform::MouseScript& DesktopTest::Mouse()
 void DesktopTest::ClickAt(double time, int x, int y)
 {
     mouse_->Click(static_cast<std::uint64_t>(time * 1e6), x, y);
-}
-
-void DesktopTest::KeyAt(double time, std::uint8_t makeCode)
-{
-    const auto at = static_cast<std::uint64_t>(time * 1e6);
-    testsupport::Headless().ScriptKeyBytes(at, {makeCode});
-    testsupport::Headless().ScriptKeyBytes(at + 50000, {static_cast<std::uint8_t>(makeCode | 0x80)});
 }
 
 std::uint32_t Rgb565(std::uint16_t pixel)

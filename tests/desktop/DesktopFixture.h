@@ -5,12 +5,10 @@
 
 #include "platform/input/MouseScript.h"
 #include "platform/machine/EngineStartup.h"
-#include "platform/machine/Machine.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/DesktopData.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +35,6 @@ protected:
     // The scanout (0x00RRGGBB, top row first) and one pixel of it.
     std::vector<std::uint32_t> Screen();
     std::uint32_t ScreenPixel(int x, int y);
-    // Writes the scanout as a 24-bit TGA file below the build's test output
-    // (GAME_TEST_DUMPS names a directory; nothing without it).
-    void Dump(const std::string& name);
     // Lets virtual time pass in wait steps (the machine is serviced).
     void RunFor(double seconds);
     // Lets time pass up to the machine time (seconds, to the microsecond).
@@ -49,37 +44,11 @@ protected:
     platform::MouseScript& Mouse();
     // A click at the screen point at the time (seconds of machine time).
     void ClickAt(double time, int x, int y);
-    // A key pressed and released at the time: the set-1 make code.
-    void KeyAt(double time, std::uint8_t makeCode);
-
-    // Runs the action at the machine time (seconds), at the first poll point
-    // from then on (for looking at the screen while the program runs).
-    void AtTime(double time, std::function<void()> action);
-    void DumpAt(double time, const std::string& name);
 
     platform::EngineStartup startup_;
     std::unique_ptr<platform::MouseScript> mouse_;
     std::string console_;
     bool started_ = false;
-
-private:
-    // An action that the machine runs once at its time, as an interrupt.
-    class TimedAction : public platform::InterruptSource {
-    public:
-        TimedAction(std::uint64_t due, std::function<void()> action) : due_(due), action_(std::move(action)) {}
-        std::uint64_t NextDue() override { return done_ ? NoEvent : due_; }
-        void Deliver() override
-        {
-            done_ = true;
-            action_();
-        }
-
-    private:
-        std::uint64_t due_;
-        std::function<void()> action_;
-        bool done_ = false;
-    };
-    std::vector<std::unique_ptr<TimedAction>> actions_;
 };
 
 // The 5-6-5 pixel as the card's scanout shows it (0x00RRGGBB).

@@ -6,6 +6,7 @@
 #include "display/windows/Mouse.h"
 #include "display/windows/MouseDriver.h"
 #include "display/windows/WindowSystem.h"
+#include "platform/machine/Machine.h"
 #include "tests/desktop/DesktopFixture.h"
 
 using desktoptest::DesktopTest;

@@ -7,6 +7,7 @@
 #include "display/images/ResourceLibrary.h"
 #include "display/windows/WindowSystem.h"
 #include "platform/machine/Machine.h"
+#include "platform/machine/Machine.h"
 #include "tests/desktop/DesktopFixture.h"
 
 #include <memory>

@@ -1,23 +1,22 @@
-// desktop runs from its start word through the title screen to its end:
-// what the screen, the sound kit and the files show.
-#include "tests/desktop/DesktopFixture.h"
+// desktop runs on the headless runner from its start word through the title
+// screen to its end: what the screen at marks, the sound log, the console
+// and the files show.
+#include "tests/runner/DesktopRun.h"
 
-#include "base/sound/SoundSystem.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/GamePort.h"
-#include "platform/sound/SoundKit.h"
+#include "platform/machine/Machine.h"
 #include "platform/sound/SoundLog.h"
-#include "tests/support/ScratchDirectory.h"
+#include "tests/desktop/DesktopFixture.h"
+#include "tests/support/MachineTest.h"
 #include "tools/fixturegen/DataSet.h"
 #include "tools/fixturegen/DesktopData.h"
 
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
-
-using desktoptest::DesktopTest;
-using testsupport::ScratchDirectory;
+#include <vector>
 
 namespace {
 
@@ -26,31 +25,35 @@ constexpr int kCentre = 320;
 // medium 13).
 constexpr int Large(int top) { return top + 7; }
 constexpr int Medium(int top) { return top + 6; }
-constexpr std::uint8_t kSpaceMake = 0x39;
+// GUI colour 1 (250, 230, 140) as a 5-6-5 pixel and as the card shows it.
+const std::uint32_t kTextColour = desktoptest::Rgb565((250 >> 3) << 11 | (230 >> 2) << 5 | (140 >> 3));
 
-class TitleRunTest : public DesktopTest {
+class TitleRunTest : public testsupport::MachineTest {
 protected:
-    bool Exists(const char* name) { return std::filesystem::exists(Scratch().Path() / name); }
-    std::string FileText(const char* name)
+    runner::RunResult RunDesktop(runner::ProgramRun run)
     {
-        const std::vector<std::uint8_t> bytes = ScratchDirectory::ReadBytes(name);
-        return std::string(bytes.begin(), bytes.end());
-    }
-    // The text colour of the title (GUI colour 1) somewhere in the rows.
-    bool TextInRows(int y0, int y1)
-    {
-        const std::uint32_t text = 0xFAE68C; // 250, 230, 140 as the card shows it
-        const std::vector<std::uint32_t> screen = Screen();
-        for (int y = y0; y <= y1; ++y)
-            for (int x = 0; x < 640; ++x)
-                if ((screen[static_cast<std::size_t>(y) * 640 + x] & 0xF8FCF8) == (text & 0xF8FCF8))
-                    return true;
-        return false;
+        if (const char* dumps = std::getenv("GAME_TEST_DUMPS")) {
+            run.dumpDirectory = dumps;
+            run.endDump = ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::string("-end");
+        }
+        return runner::Run(run);
     }
 };
 
-// The sound log's data hash of a sample file of the demo set (its bytes
-// as the kit plays them: signed).
+// Whether the text colour shows in the rows of the picture.
+bool TextInRows(const runner::ScreenPicture* picture, int y0, int y1)
+{
+    if (picture == nullptr)
+        return false;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = 0; x < picture->width; ++x)
+            if (picture->Pixel(x, y) == kTextColour)
+                return true;
+    return false;
+}
+
+// The sound log's data hash of a sample file of the demo set (its bytes as
+// the kit plays them: signed).
 std::string DataHashOf(const char* dosPath)
 {
     const fixturegen::DataSet set = fixturegen::DesktopDataSet();
@@ -90,40 +93,51 @@ std::vector<std::string> Starts(const std::vector<std::string>& log, std::initia
 
 TEST_F(TitleRunTest, ColdRunsTheTrainingOptionsAndQuitsThroughTheClosingPicture)
 {
-    std::filesystem::remove(Scratch().Path() / "configi.des");
-    platform::Machine::Instance().Kit().Log().SetEnabled(true);
+    runner::ProgramRun run = runner::DesktopRun("cold");
+    struct Click {
+        double time;
+        int x, y;
+    };
+    std::vector<Click> clicks;
     double t = 1.0;
-    DumpAt(0.9, "cold-title");
-    ClickAt(t, kCentre, Large(328)); // training
-    DumpAt(t += 0.5, "cold-training");
-    ClickAt(t += 0.1, kCentre, Medium(282)); // the first mission
-    DumpAt(t += 0.5, "cold-mission");
-    ClickAt(t += 0.1, kCentre, Medium(309)); // its sound panel
-    DumpAt(t += 0.5, "cold-sound");
+    run.marks = {{"cold-title", 0.9}};
+    clicks.push_back({t, kCentre, Large(328)}); // training
+    run.marks.push_back({"cold-training", t += 0.5});
+    clicks.push_back({t += 0.1, kCentre, Medium(282)}); // the first mission
+    run.marks.push_back({"cold-mission", t += 0.5});
+    clicks.push_back({t += 0.1, kCentre, Medium(309)}); // its sound panel
+    run.marks.push_back({"cold-sound", t += 0.5});
     for (int i = 0; i < 5; ++i)
-        ClickAt(t += 0.5, kCentre, Medium(294)); // Volume
-    DumpAt(t += 0.5, "cold-sound-40");
-    ClickAt(t += 0.1, kCentre, Large(428)); // back to the mission
-    ClickAt(t += 0.5, kCentre, Large(428)); // back to the main menu
-    ClickAt(t += 0.5, kCentre, Large(408)); // quit
+        clicks.push_back({t += 0.5, kCentre, Medium(294)}); // Volume
+    run.marks.push_back({"cold-sound-40", t += 0.5});
+    clicks.push_back({t += 0.1, kCentre, Large(428)}); // back to the mission
+    clicks.push_back({t += 0.5, kCentre, Large(428)}); // back to the main menu
+    clicks.push_back({t += 0.5, kCentre, Large(408)}); // quit
     const double quit = t;
-    DumpAt(quit + 0.6, "cold-closing");
-    AtTime(quit + 0.7, [this] {
-        EXPECT_EQ(ScreenPixel(10, 470), desktoptest::Rgb565(fixturegen::RawPicturePixel(4, 10, 470)));
-    });
-    KeyAt(quit + 1.0, kSpaceMake);
+    run.marks.push_back({"cold-closing", quit + 0.6});
+    run.mouse = [clicks](platform::MouseScript& mouse) {
+        for (const Click& c : clicks)
+            mouse.Click(static_cast<std::uint64_t>(c.time * 1e6), c.x, c.y);
+    };
+    run.keys = std::to_string(quit + 1.0) + ":space";
 
-    const int code = RunMain({"cold"});
-    const double end = Seconds();
-    StopEngine();
-    EXPECT_EQ(code, 0);
+    const runner::RunResult result = RunDesktop(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.console, "");
     // The key, then half a second more.
-    EXPECT_NEAR(end, quit + 1.5, 0.1);
+    EXPECT_NEAR(static_cast<double>(result.endTime) / 1e6, quit + 1.5, 0.1);
+    // The title's main menu, the sound panel's first line, the closing picture.
+    EXPECT_TRUE(TextInRows(result.Mark("cold-title"), 288, 302));
+    EXPECT_TRUE(TextInRows(result.Mark("cold-sound-40"), 294, 306));
+    ASSERT_NE(result.Mark("cold-closing"), nullptr);
+    EXPECT_EQ(result.Mark("cold-closing")->Pixel(10, 470),
+              desktoptest::Rgb565(fixturegen::RawPicturePixel(4, 10, 470)));
     // The sound panel edited the training options: 100 becomes 0, then 40.
-    EXPECT_NE(FileText("configi.des").find("Volume = 40\r\n"), std::string::npos);
-    EXPECT_NE(FileText("config.des").find("Volume = 100\r\n"), std::string::npos);
+    EXPECT_NE(result.Text("configi.des").find("Volume = 40\r\n"), std::string::npos);
+    EXPECT_NE(result.Text("config.des").find("Volume = 100\r\n"), std::string::npos);
 
-    const std::vector<std::string> log = platform::Machine::Instance().Kit().Log().Lines();
+    const std::vector<std::string>& log = result.soundLog;
     const std::string left = DataHashOf("sfx\\snd\\bground\\b02.pcl");
     const std::string right = DataHashOf("sfx\\snd\\bground\\b02.pcr");
     const std::string click = DataHashOf("sfx\\snd\\desktop\\click.pcm");
@@ -133,9 +147,9 @@ TEST_F(TitleRunTest, ColdRunsTheTrainingOptionsAndQuitsThroughTheClosingPicture)
     EXPECT_EQ(Starts(log, {"voice 1", right, "volume 64", "pan voice 1 128", "loops voice 1 0"}).size(), 1u);
     // A click for every press: training, mission, sound, five volumes, two
     // backs and quit; all on the effect voices.
-    const std::vector<std::string> clicks = Starts(log, {click});
-    EXPECT_EQ(clicks.size(), 11u);
-    for (const std::string& line : clicks)
+    const std::vector<std::string> played = Starts(log, {click});
+    EXPECT_EQ(played.size(), clicks.size());
+    for (const std::string& line : played)
         EXPECT_NE(line.find(" voice 3 "), std::string::npos) << line;
     // The sea shore at 5512 Hz, volume 8, on both sides.
     EXPECT_EQ(Starts(log, {"voice 0", shore, "rate 5512", "volume 8", "pan voice 0 0"}).size(), 1u);
@@ -144,91 +158,109 @@ TEST_F(TitleRunTest, ColdRunsTheTrainingOptionsAndQuitsThroughTheClosingPicture)
 
 TEST_F(TitleRunTest, IceShowsTheOpeningPictureEightSecondsThenDarkThenTheTitle)
 {
-    // The sun of the opening picture at the middle, then colour 0, then
-    // the title window.
-    std::uint32_t sun = 0, sunLater = 0, dark = 1, title = 0;
-    AtTime(4.0, [&] { sun = ScreenPixel(320, 300); });
-    AtTime(7.9, [&] { sunLater = ScreenPixel(320, 300); });
-    AtTime(8.2, [&] { dark = ScreenPixel(320, 300); });
-    AtTime(9.9, [&] { dark |= ScreenPixel(320, 300); });
-    AtTime(10.2, [&] { title = ScreenPixel(320, 300); });
-    DumpAt(4.0, "ice-present");
-    ClickAt(11.0, kCentre, Large(408));
-    KeyAt(12.5, kSpaceMake);
-    EXPECT_EQ(RunMain({"ice"}), 0);
+    runner::ProgramRun run = runner::DesktopRun("ice");
+    run.marks = {{"ice-present", 4.0}, {"ice-present-late", 7.9}, {"ice-dark", 8.2},
+                 {"ice-dark-late", 9.9}, {"ice-title", 10.2}};
+    run.mouse = [](platform::MouseScript& mouse) { mouse.Click(11000000, kCentre, Large(408)); };
+    run.keys = "12.5:space";
+    const runner::RunResult result = RunDesktop(run);
+    ASSERT_EQ(result.marks.size(), 5u);
+    EXPECT_EQ(result.exitCode, 0);
+    const std::uint32_t sun = result.Mark("ice-present")->Pixel(320, 300);
     EXPECT_NE(sun, 0u);
-    EXPECT_EQ(sunLater, sun);
-    EXPECT_EQ(dark, 0u);
-    EXPECT_NE(title, 0u);
-    EXPECT_NE(title, sun);
+    EXPECT_EQ(result.Mark("ice-present-late")->Pixel(320, 300), sun);
+    EXPECT_EQ(result.Mark("ice-dark")->Pixel(320, 300), 0u);
+    EXPECT_EQ(result.Mark("ice-dark-late")->Pixel(320, 300), 0u);
+    EXPECT_NE(result.Mark("ice-title")->Pixel(320, 300), 0u);
+    EXPECT_NE(result.Mark("ice-title")->Pixel(320, 300), sun);
 }
 
 TEST_F(TitleRunTest, AKeyDuringTheSecondCreditsPictureReturnsToTheMainMenu)
 {
-    std::uint32_t second = 0, menu = 0;
-    ClickAt(1.0, kCentre, Large(348)); // credits
-    // The first picture stays 12 s; the second follows.
-    AtTime(14.0, [&] { second = ScreenPixel(300, 100); });
-    KeyAt(15.0, kSpaceMake);
-    AtTime(16.0, [&] { menu = ScreenPixel(320, 100); });
-    DumpAt(16.0, "credits-back");
-    ClickAt(17.0, kCentre, Large(408));
-    KeyAt(18.0, kSpaceMake);
-    EXPECT_EQ(RunMain({"cold"}), 0);
-    EXPECT_EQ(second, desktoptest::Rgb565(fixturegen::RawPicturePixel(1, 300, 100)));
-    EXPECT_NE(menu, second);
-    EXPECT_NE(menu, 0u);
+    runner::ProgramRun run = runner::DesktopRun("cold");
+    run.marks = {{"credits-second", 14.0}, {"credits-back", 16.0}};
+    run.mouse = [](platform::MouseScript& mouse) {
+        mouse.Click(1000000, kCentre, Large(348)); // credits
+        mouse.Click(17000000, kCentre, Large(408));
+    };
+    // The first picture stays 12 s; the key comes during the second.
+    run.keys = "15:space 18:space";
+    const runner::RunResult result = RunDesktop(run);
+    EXPECT_EQ(result.exitCode, 0);
+    const runner::ScreenPicture* second = result.Mark("credits-second");
+    const runner::ScreenPicture* back = result.Mark("credits-back");
+    ASSERT_TRUE(second != nullptr && back != nullptr);
+    EXPECT_EQ(second->Pixel(300, 100), desktoptest::Rgb565(fixturegen::RawPicturePixel(1, 300, 100)));
+    EXPECT_TRUE(TextInRows(back, Large(288) - 7, Large(288) + 7));
     // Quit came at 17 s: the third and fourth pictures were never shown.
-    EXPECT_LT(Seconds(), 20.0);
+    EXPECT_LT(result.endTime, 20000000u);
 }
 
 TEST_F(TitleRunTest, WithoutAJoystickTheCalibrationSaysSoForThreeSeconds)
 {
-    bool message = false, back = false;
-    ClickAt(1.0, kCentre, Large(368)); // joystick
-    ClickAt(1.5, kCentre, Large(308)); // calibrate
-    AtTime(2.5, [&] { message = TextInRows(328, 342); });
-    DumpAt(2.5, "joystick-none");
-    // Three seconds later the main menu is back (its credits button).
-    AtTime(5.2, [&] { back = TextInRows(348, 362); });
-    ClickAt(6.0, kCentre, Large(408));
-    KeyAt(7.0, kSpaceMake);
-    EXPECT_EQ(RunMain({"cold"}), 0);
-    EXPECT_TRUE(message);
-    EXPECT_TRUE(back);
-    EXPECT_FALSE(Exists("joystick.cfg"));
+    runner::ProgramRun run = runner::DesktopRun("cold");
+    run.marks = {{"joystick-none", 2.5}, {"joystick-back", 5.2}};
+    run.mouse = [](platform::MouseScript& mouse) {
+        mouse.Click(1000000, kCentre, Large(368)); // joystick
+        mouse.Click(1500000, kCentre, Large(308)); // calibrate
+        mouse.Click(6000000, kCentre, Large(408));
+    };
+    run.keys = "7:space";
+    const runner::RunResult result = RunDesktop(run);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(TextInRows(result.Mark("joystick-none"), 328, 342));
+    // Three seconds later the main menu is back (its credits line).
+    EXPECT_TRUE(TextInRows(result.Mark("joystick-back"), 348, 362));
+    EXPECT_FALSE(result.HasFile("joystick.cfg"));
+    // The refusal sound of the calibration: the error effect.
+    const std::string error = DataHashOf("sfx\\snd\\desktop\\error.pcm");
+    EXPECT_EQ(Starts(result.soundLog, {error}).size(), 1u);
 }
 
 TEST_F(TitleRunTest, AJoystickWithoutCalibrationIsCalibratedBeforeTheMainMenu)
 {
-    platform::JoystickState stick;
-    stick.connected = true;
-    stick.xCount = 400;
-    stick.yCount = 400;
-    testsupport::Headless().ScriptJoystick(0, stick);
-    // Four steps, each ended by a key.
-    for (double at : {2.0, 3.0, 4.0})
-        KeyAt(at, kSpaceMake);
-    DumpAt(1.5, "joystick-centre");
-    ClickAt(8.0, kCentre, Large(408));
-    KeyAt(9.0, kSpaceMake);
-    EXPECT_EQ(RunMain({"cold"}), 0);
-    EXPECT_TRUE(Exists("joystick.cfg"));
-    EXPECT_EQ(std::filesystem::file_size(Scratch().Path() / "joystick.cfg"), 48u);
+    runner::ProgramRun run = runner::DesktopRun("cold");
+    run.beforeStart = [] {
+        platform::JoystickState stick;
+        stick.connected = true;
+        stick.xCount = 400;
+        stick.yCount = 400;
+        testsupport::Headless().ScriptJoystick(0, stick);
+    };
+    run.marks = {{"joystick-centre", 1.5}};
+    // Each step ends with a key; the last screen waits 2 s.
+    run.keys = "2:space 3:space 4:space 9:space";
+    run.mouse = [](platform::MouseScript& mouse) { mouse.Click(8000000, kCentre, Large(408)); };
+    const runner::RunResult result = RunDesktop(run);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(TextInRows(result.Mark("joystick-centre"), 328, 342));
+    EXPECT_EQ(result.ReadFile("joystick.cfg").size(), 48u);
 }
 
 TEST_F(TitleRunTest, ACalibratedJoystickGoesStraightToTheMainMenu)
 {
-    ScratchDirectory::WriteBytes("joystick.cfg", std::vector<std::uint8_t>(48, 1));
-    platform::JoystickState stick;
-    stick.connected = true;
-    testsupport::Headless().ScriptJoystick(0, stick);
-    bool menu = false;
-    AtTime(0.9, [&] { menu = TextInRows(Large(288) - 7, Large(288) + 7); });
-    ClickAt(1.0, kCentre, Large(408));
-    KeyAt(2.0, kSpaceMake);
-    EXPECT_EQ(RunMain({"cold"}), 0);
-    EXPECT_TRUE(menu);
+    runner::ProgramRun run = runner::DesktopRun("cold");
+    run.data.Add("joystick.cfg", std::vector<std::uint8_t>(48, 1));
+    run.beforeStart = [] {
+        platform::JoystickState stick;
+        stick.connected = true;
+        testsupport::Headless().ScriptJoystick(0, stick);
+    };
+    run.marks = {{"menu", 0.9}};
+    run.mouse = [](platform::MouseScript& mouse) { mouse.Click(1000000, kCentre, Large(408)); };
+    run.keys = "2:space";
+    const runner::RunResult result = RunDesktop(run);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(TextInRows(result.Mark("menu"), Large(288) - 7, Large(288) + 7));
+}
+
+TEST_F(TitleRunTest, WithoutInputTheTitleWaitsUntilTheRunIsStopped)
+{
+    runner::ProgramRun run = runner::DesktopRun("cold");
+    run.timeLimit = 5.0;
+    const runner::RunResult result = RunDesktop(run);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_NE(result.failure.find("title screen"), std::string::npos) << result.failure;
 }
 
 } // namespace
