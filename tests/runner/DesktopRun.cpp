@@ -18,7 +18,7 @@ ProgramRun DesktopRun(const std::string& startWord, const fixturegen::DesktopDat
     return run;
 }
 
-bool ParseClicks(const std::string& text, platform::MouseScript& mouse, std::string& error)
+bool ParseClicks(const std::string& text, platform::MouseScript* mouse, std::string& error)
 {
     std::istringstream in(text);
     std::string item;
@@ -31,7 +31,8 @@ bool ParseClicks(const std::string& text, platform::MouseScript& mouse, std::str
             error = "a click is t:x,y, not " + item;
             return false;
         }
-        mouse.Click(static_cast<std::uint64_t>(t * 1e6), x, y);
+        if (mouse != nullptr)
+            mouse->Click(static_cast<std::uint64_t>(t * 1e6), x, y);
     }
     return true;
 }
