@@ -30,6 +30,16 @@ int DosRead()
 
 class DosConsoleTest : public testsupport::MachineTest {};
 
+std::vector<int> seen;
+
+// A program's keyboard routine that reads the byte and chains to the BIOS's,
+// which reads it again.
+void ChainingRoutine(platform::DpmiRegisters& regs)
+{
+    seen.push_back(platform::PortIn8(0x60));
+    TheMachine().DefaultVector(9)(regs);
+}
+
 // Key bytes from the keyboard become the words an enhanced keyboard's BIOS
 // puts into its buffer (the scan code high, the character low).
 TEST_F(DosConsoleTest, TheBiosRoutineMakesEnhancedKeyWords)
@@ -113,6 +123,20 @@ TEST_F(DosConsoleTest, TheBiosReadWaitsForAKey)
     } catch (const testsupport::WaitBudgetExceeded& e) {
         EXPECT_NE(std::string(e.what()).find(platform::DosConsole::BiosReadPlace), std::string::npos);
     }
+}
+
+// The bytes come one per routine: a routine that chains to the BIOS
+// routine finds the same byte there, and the BIOS keeps its buffer.
+TEST_F(DosConsoleTest, AChainedBiosRoutineReadsTheSameByte)
+{
+    seen.clear();
+    TheMachine().SetVector(9, ChainingRoutine);
+    Headless().ScriptKeyBytes(0, {0x2A, 0x10, 0x90, 0xAA, 0x11, 0x91});
+    TheMachine().Poll();
+    EXPECT_EQ(seen, (std::vector<int>{0x2A, 0x10, 0x90, 0xAA, 0x11, 0x91}));
+    EXPECT_EQ(Int16(0x10).AX(), 0x1051);
+    EXPECT_EQ(Int16(0x10).AX(), 0x1177);
+    EXPECT_EQ(TheMachine().EndOfInterruptCount(), 6);
 }
 
 } // namespace
