@@ -237,6 +237,25 @@ TEST_F(SystemInterruptsTest, ExitPutsEverythingBack)
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+// Two places where the exit does more than the original: the handler that a
+// polled mouse with a driver got is removed, and the pointer buffers are
+// freed in polling mode too; a start frees buffers left from before it.
+TEST_F(SystemInterruptsTest, NothingIsLeftBehindInPollingMode)
+{
+    const int used = BASEMEM_UsedEntries();
+    ASSERT_EQ(SYSTEM_ShowMousePtr(SYSTEM_MousePointerArrow), 1); // before the start
+    EXPECT_EQ(BASEMEM_UsedEntries(), used + 6);
+    SYSTEM_Pointer.options = SYSTEM_OPTION_NO_KEYBOARD | SYSTEM_OPTION_POLL_MOUSE;
+    ASSERT_EQ(SYSTEM_Init(), 1);
+    EXPECT_EQ(BASEMEM_UsedEntries(), used) << "the start forgets no buffers, it frees them";
+    EXPECT_EQ(TheMachine().Mouse().Handler(), &SYSTEM_MouseHandler) << "bit 0 clear: the handler is registered";
+    ASSERT_EQ(SYSTEM_ShowMousePtr(SYSTEM_MousePointerClock), 1);
+    EXPECT_EQ(BASEMEM_UsedEntries(), used + 6);
+    SYSTEM_Exit();
+    EXPECT_EQ(TheMachine().Mouse().Handler(), nullptr);
+    EXPECT_EQ(BASEMEM_UsedEntries(), used);
+}
+
 TEST_F(SystemInterruptsTest, AFailingLockUndoesTheStart)
 {
     SYSTEM_Pointer.options = 0;
