@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
 #include "platform/input/DosConsole.h"
+#include "platform/input/HostKeys.h"
 #include "platform/input/HostMouse.h"
 #include "platform/input/KeyboardController.h"
 #include "platform/machine/Machine.h"
@@ -28,6 +29,16 @@ void HeadlessBackend::ScriptKeyBytes(std::uint64_t time, const std::vector<std::
 {
     for (std::uint8_t b : bytes)
         Add(Event{time, Kind::KeyByte, b, {}});
+}
+
+void HeadlessBackend::ScriptKeys(const std::vector<KeyEvent>& events)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const KeyEvent& e : events) {
+        bytes.clear();
+        SetOneBytes(e.hostKey, e.release, bytes);
+        ScriptKeyBytes(e.time, bytes);
+    }
 }
 
 void HeadlessBackend::ScriptConsoleKeys(std::uint64_t time, std::initializer_list<std::uint8_t> keys)

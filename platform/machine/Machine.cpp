@@ -194,6 +194,9 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     budget_ = DefaultWaitBudget;
     waited_ = 0;
     budgetHandler_ = nullptr;
+    frames_ = 0;
+    lastFrame_ = 0;
+    frameObserver_ = nullptr;
 
     keyboard_->Reset();
     console_->Reset();
@@ -250,6 +253,9 @@ void Machine::RemoveSource(InterruptSource* source)
 
 void Machine::Poll()
 {
+    // A caught SIGINT or SIGTERM ends the program here, through the exit
+    // hooks.
+    ProgramExit::PollSignals();
     backend_->PumpInput(*this);
     const std::uint64_t now = backend_->Now();
     // The devices run whatever the flag says (the keyboard controller loads
@@ -363,6 +369,30 @@ void Machine::RunFor(std::uint64_t microseconds)
     Delay(microseconds);
 }
 
+void Machine::FrameDone()
+{
+    ++frames_;
+    if (const std::uint64_t frame = backend_->FrameTime(); frame != 0) {
+        Delay(frame);
+    } else {
+        const std::uint64_t since = backend_->Now() - lastFrame_;
+        if (since < MinimumRealFrame)
+            Delay(MinimumRealFrame - since);
+        else
+            Poll();
+    }
+    lastFrame_ = backend_->Now();
+    if (frameObserver_)
+        frameObserver_();
+}
+
+Machine::FrameObserver Machine::SetFrameObserver(FrameObserver observer)
+{
+    FrameObserver previous = std::move(frameObserver_);
+    frameObserver_ = std::move(observer);
+    return previous;
+}
+
 void Machine::SetWaitBudget(std::uint64_t microseconds)
 {
     budget_ = microseconds;
@@ -397,6 +427,10 @@ void Machine::BudgetExceeded(const char* place)
 
 void Machine::Interrupt(std::uint8_t n, DpmiRegisters& regs)
 {
+    // A call of the system (DOS, the BIOS, the DPMI host, the mouse driver)
+    // is where DOS looked for Ctrl+C: a caught signal ends the program here
+    // too, so that a program that never waits still notices it.
+    ProgramExit::PollSignals();
     InterruptRoutine routine = vectors_[n];
     if (routine == nullptr) {
         regs.carry = true;

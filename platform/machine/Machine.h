@@ -52,6 +52,16 @@
 // goes to the console and the program ends through ProgramExit with
 // WaitBudgetExitCode.
 //
+// Frames
+// ------
+// A program's frame loop never waits: it computes and presents as fast as it
+// can. It calls FrameDone once per frame (not at every present). On a backend
+// with a set frame time (headless) that much time passes there, as in Delay;
+// on a backend with real time the frame is a poll point, and a frame that
+// took less than one tick of the game's 200 Hz clock sleeps out the rest of
+// it (nothing in a frame can change before the clock does). A frame observer
+// (the headless runner's trace) is called at the end of every FrameDone.
+//
 // Singleton
 // ---------
 // One machine exists; Reset brings it back to power-on (tests call it between
@@ -177,6 +187,14 @@ public:
     }
     void ArmTransferStep(int k) { transferSteps_ = k; }
 
+    // --- frames -------------------------------------------------------------
+    static constexpr std::uint64_t MinimumRealFrame = 5000; // one 200 Hz tick
+    void FrameDone();
+    std::uint64_t FramesDone() const { return frames_; }
+    using FrameObserver = std::function<void()>;
+    // Installs the observer (an empty one removes it); returns the previous.
+    FrameObserver SetFrameObserver(FrameObserver observer);
+
     // --- the processor's interrupt flag ----------------------------------
     void Cli() { interruptsEnabled_ = false; }
     void Sti(); // a poll point: pending interrupts come in at once
@@ -291,6 +309,10 @@ private:
     std::uint64_t waited_ = 0;
     BudgetHandler budgetHandler_;
 
+    std::uint64_t frames_ = 0;
+    std::uint64_t lastFrame_ = 0;
+    FrameObserver frameObserver_;
+
     std::unique_ptr<PortDevice> pic_;
     std::unique_ptr<TimerChip> pit_;
     std::unique_ptr<KeyboardController> keyboard_;
@@ -311,6 +333,12 @@ private:
 inline void Wait(const char* place, PortWatch watch = {})
 {
     Machine::Instance().Wait(place, watch);
+}
+
+// The end of one frame of a program's frame loop.
+inline void FrameDone()
+{
+    Machine::Instance().FrameDone();
 }
 
 } // namespace platform

@@ -187,6 +187,9 @@ SdlBackend::SdlBackend() : state_(std::make_unique<State>()) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::Create()
 {
+    // SIGINT and SIGTERM are the program's (ProgramExit::CatchSignals), the
+    // same on both backends; SDL would turn them into a close of the window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
         std::fprintf(stderr, "machine: SDL could not start: %s\n", SDL_GetError());
         return nullptr;

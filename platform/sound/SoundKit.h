@@ -111,6 +111,11 @@ std::uint32_t AIL_sample_status(AilSample* sample);
 std::int32_t AIL_sample_playback_rate(AilSample* sample);
 std::int32_t AIL_sample_volume(AilSample* sample);
 std::int32_t AIL_sample_pan(AilSample* sample);
+// The driver's master volume 0..127 over all its voices (values outside are
+// clamped); 127 after the install. Calls with a handle that is not the
+// installed driver do nothing and read 0.
+void AIL_set_digital_master_volume(AilDigitalDriver* driver, std::int32_t volume);
+std::int32_t AIL_digital_master_volume(AilDigitalDriver* driver);
 
 AilRedbook* AIL_redbook_open(std::uint32_t drive); // null when there is no such drive
 void AIL_redbook_close(AilRedbook* redbook);

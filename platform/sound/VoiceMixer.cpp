@@ -54,6 +54,11 @@ void VoiceMixer::SetVolume(int voice, std::int32_t volume)
         voices_[voice].volume = std::clamp(volume, 0, 127);
 }
 
+void VoiceMixer::SetMasterVolume(std::int32_t volume)
+{
+    master_ = std::clamp(volume, 0, 127);
+}
+
 void VoiceMixer::SetPan(int voice, std::int32_t pan)
 {
     if (Valid(voice))
@@ -147,8 +152,9 @@ void VoiceMixer::Mix(std::int16_t* out, std::size_t frames, int outputRate)
                 }
             }
             const std::int32_t s = v.data[v.position >> 16];
-            acc[2 * f] += (s * left) >> 5;
-            acc[2 * f + 1] += (s * right) >> 5;
+            // At most 128 x 8128 x 127: within 32 bits.
+            acc[2 * f] += ((s * left * master_) / 127) >> 5;
+            acc[2 * f + 1] += ((s * right * master_) / 127) >> 5;
             v.position += step;
         }
         // A voice that played its last byte in this block is over now.
@@ -164,6 +170,7 @@ void VoiceMixer::Mix(std::int16_t* out, std::size_t frames, int outputRate)
 void VoiceMixer::Reset()
 {
     voices_ = {};
+    master_ = 127;
 }
 
 } // namespace platform

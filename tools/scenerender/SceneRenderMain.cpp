@@ -5,7 +5,8 @@
 // data directory first (default "scene"). Then it sets display mode 7 and
 // presents the last frame; on a backend with real time (GAME_BACKEND=sdl) it
 // keeps drawing the turning scene, changing the way every four seconds,
-// until the window is closed, Escape is pressed or the given time is up.
+// until the window is closed, Escape is pressed or the given time is up;
+// headless, it does so for the given virtual time (none when it is 0).
 //
 //   scenerender [data dir] [--seconds N] [--capture FILE]
 //
@@ -13,16 +14,20 @@
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "base/files/File.h"
 #include "base/memory/MemoryManager.h"
 #include "display/vesa/VideoDriver.h"
+#include "engine3d/texture/VECT.h"
 #include "platform/machine/BackendSelect.h"
 #include "platform/files/Console.h"
 #include "platform/dpmi/DpmiRegisters.h"
+#include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
+#include "platform/machine/ProgramExit.h"
+#include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/scenerender/DemoScene.h"
 
 #ifdef GAME_HAVE_SDL
@@ -49,30 +54,6 @@ bool EscapePressed(platform::Machine& machine)
     machine.Interrupt(0x21, regs);
     return regs.AL() == 0x1B;
 }
-
-#ifdef GAME_HAVE_SDL
-// What the window shows (0x00RRGGBB pixels, top row first) as a 24-bit TGA.
-bool WriteCapture(const std::string& name, const std::vector<std::uint32_t>& pixels, int width, int height)
-{
-    std::vector<std::uint8_t> bytes(18, 0);
-    bytes[2] = 2;
-    bytes[12] = static_cast<std::uint8_t>(width);
-    bytes[13] = static_cast<std::uint8_t>(width >> 8);
-    bytes[14] = static_cast<std::uint8_t>(height);
-    bytes[15] = static_cast<std::uint8_t>(height >> 8);
-    bytes[16] = 24;
-    bytes[17] = 0x20;
-    for (std::uint32_t p : pixels) {
-        bytes.push_back(static_cast<std::uint8_t>(p));
-        bytes.push_back(static_cast<std::uint8_t>(p >> 8));
-        bytes.push_back(static_cast<std::uint8_t>(p >> 16));
-    }
-    File file;
-    file.Create(name.c_str());
-    const int ok = file.WriteBlock(bytes.data(), bytes.size());
-    return file.Close() && ok;
-}
-#endif
 
 // Draws the scene turning in real time until the time is up, the window
 // closes (the program ends there) or Escape is pressed.
@@ -121,55 +102,65 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    platform::ProgramExit::CatchSignals();
     platform::UseBackendFromEnvironment(platform::BackendKind::Headless);
-    MemoryManager::Instance();
 
-    int code = 0;
-    {
-        demo::DemoScene scene;
-        if (!scene.Load(root)) {
-            Console::Print("scenerender: cannot load the demo models from %s\n", root.c_str());
+    // The scene is the program's static state: it goes before the engine
+    // that holds its models, however the program ends.
+    std::unique_ptr<demo::DemoScene> scene;
+    platform::EngineStartup startup;
+    startup.Register(platform::SingletonSlot::MemoryManager, [] { MemoryManager::Instance(); },
+                     [] { MemoryManager::DestroyInstance(); });
+    RegisterVideoDriverSingleton(startup);
+    RegisterEngine3dSingletons(startup);
+    startup.Register(platform::SingletonSlot::ProgramStatics, [&scene] { scene = std::make_unique<demo::DemoScene>(); },
+                     [&scene] { scene.reset(); });
+    startup.StopOnProgramExit();
+    startup.Start();
+
+    if (!scene->Load(root)) {
+        Console::Print("scenerender: cannot load the demo models from %s\n", root.c_str());
+        return 1;
+    }
+    for (const demo::FrameSettings& frame : demo::StandardFrames()) {
+        scene->Render(frame);
+        const std::string name = std::string("scene-") + frame.name + ".tga";
+        if (!scene->WriteTga(name.c_str())) {
+            Console::Print("scenerender: cannot write %s\n", name.c_str());
             return 1;
         }
-        for (const demo::FrameSettings& frame : demo::StandardFrames()) {
-            scene.Render(frame);
-            const std::string name = std::string("scene-") + frame.name + ".tga";
-            if (!scene.WriteTga(name.c_str())) {
-                Console::Print("scenerender: cannot write %s\n", name.c_str());
-                return 1;
-            }
-            Console::Print("%-30s %016" PRIx64 "\n", name.c_str(), scene.Hash());
-        }
-
-        // On the screen, as the mission shows its view: mode 7, the frame
-        // presented through the video driver.
-        VideoDriver::CreateInstance();
-        VideoDriver& video = VideoDriver::Instance();
-        if (video.VbeVersion() == 0) {
-            Console::Print("scenerender: no VESA BIOS\n");
-            code = NoVesaBios;
-        } else if (!video.IsModeAvailable(7) || !video.SetMode(7, 1)) {
-            Console::Print("scenerender: the card has no 640x480 16-bit mode\n");
-            code = NoDisplayMode;
-        } else {
-            video.Present16(scene.View(), 0, 0, demo::DemoScene::kWidth, demo::DemoScene::kHeight, 0, 0);
-            platform::Machine& machine = platform::Machine::Instance();
-            if (!machine.GetBackend().VirtualTime()) {
-                Show(scene, video, seconds);
-#ifdef GAME_HAVE_SDL
-                if (!capture.empty()) {
-                    if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
-                        std::vector<std::uint32_t> pixels;
-                        int width = 0, height = 0;
-                        if (sdl->CaptureWindow(pixels, width, height) && WriteCapture(capture, pixels, width, height))
-                            Console::Print("scenerender: window %dx%d captured to %s\n", width, height,
-                                           capture.c_str());
-                    }
-                }
-#endif
-            }
-        }
-        VideoDriver::DestroyInstance();
+        Console::Print("%-30s %016" PRIx64 "\n", name.c_str(), scene->Hash());
     }
+
+    // On the screen, as the mission shows its view: mode 7, the frame
+    // presented through the video driver.
+    int code = 0;
+    VideoDriver& video = VideoDriver::Instance();
+    if (video.VbeVersion() == 0) {
+        Console::Print("scenerender: no VESA BIOS\n");
+        code = NoVesaBios;
+    } else if (!video.IsModeAvailable(7) || !video.SetMode(7, 1)) {
+        Console::Print("scenerender: the card has no 640x480 16-bit mode\n");
+        code = NoDisplayMode;
+    } else {
+        video.Present16(scene->View(), 0, 0, demo::DemoScene::kWidth, demo::DemoScene::kHeight, 0, 0);
+        platform::Machine& machine = platform::Machine::Instance();
+        if (!machine.GetBackend().VirtualTime() || seconds > 0) {
+            Show(*scene, video, seconds);
+#ifdef GAME_HAVE_SDL
+            if (!capture.empty()) {
+                if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
+                    std::vector<std::uint32_t> pixels;
+                    int width = 0, height = 0;
+                    if (sdl->CaptureWindow(pixels, width, height) &&
+                        fixturegen::TgaFile(pixels, width, height).SaveTo(capture))
+                        Console::Print("scenerender: window %dx%d captured to %s\n", width, height,
+                                       capture.c_str());
+                }
+            }
+#endif
+        }
+    }
+    startup.Stop();
     return code;
 }

@@ -9,6 +9,7 @@
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
 #include "platform/files/Console.h"
+#include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 
@@ -19,7 +20,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -41,26 +41,6 @@ void HorizontalRun(Canvas& canvas, int x0, int x1, int y, std::uint16_t colour)
     canvas.DrawLine16(x0 << 16, y << 16, x1 << 16, y << 16, colour);
 }
 
-#ifdef GAME_HAVE_SDL
-bool WriteCapture(const std::string& name, const std::vector<std::uint32_t>& pixels, int width, int height)
-{
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    std::uint8_t header[18] = {};
-    header[2] = 2;
-    header[12] = static_cast<std::uint8_t>(width);
-    header[13] = static_cast<std::uint8_t>(width >> 8);
-    header[14] = static_cast<std::uint8_t>(height);
-    header[15] = static_cast<std::uint8_t>(height >> 8);
-    header[16] = 24;
-    header[17] = 0x20;
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
-    for (std::uint32_t p : pixels) {
-        const char bgr[3] = {static_cast<char>(p), static_cast<char>(p >> 8), static_cast<char>(p >> 16)};
-        out.write(bgr, 3);
-    }
-    return static_cast<bool>(out);
-}
-#endif
 
 } // namespace
 
@@ -122,19 +102,24 @@ void DrawVideoDemo(Canvas& canvas)
 
 int RunVideoDemo(const VideoDemoOptions& options)
 {
-    MemoryManager::Instance();
-    RegisterDisplayClasses();
+    // The demo's part of the engine; every way out, a return here or an exit
+    // from inside the show (the window's close box, a signal, a fatal file
+    // error), stops it in reverse order.
+    platform::EngineStartup startup;
+    startup.Register(platform::SingletonSlot::MemoryManager, [] { MemoryManager::Instance(); },
+                     [] { MemoryManager::DestroyInstance(); });
+    RegisterVideoDriverSingleton(startup);
+    RegisterImageAndFontLibraries(startup);
+    startup.StopOnProgramExit();
+    startup.Start();
     WriteVideoDemoFixtures();
-    VideoDriver::CreateInstance();
     VideoDriver& video = VideoDriver::Instance();
     if (video.VbeVersion() == 0) {
         platform::Console::Print("videodemo: no VESA BIOS\n");
-        VideoDriver::DestroyInstance();
         return 101;
     }
     if (!video.IsModeAvailable(7) || !video.SetMode(7, 1)) {
         platform::Console::Print("videodemo: the card has no 640x480 16-bit mode\n");
-        VideoDriver::DestroyInstance();
         return 110;
     }
     int code = 0;
@@ -149,9 +134,9 @@ int RunVideoDemo(const VideoDemoOptions& options)
             code = 1;
 
         platform::Machine& machine = platform::Machine::Instance();
-        if (!machine.GetBackend().VirtualTime()) {
-            // Real time: show the picture (the window follows the card at its
-            // retrace) until the time is up, the window closes or Escape.
+        if (!machine.GetBackend().VirtualTime() || options.seconds > 0) {
+            // Show the picture (the window follows the card at its retrace)
+            // until the time is up, the window closes or Escape.
             const std::uint64_t start = machine.Now();
             const std::uint64_t limit = static_cast<std::uint64_t>(options.seconds * 1e6);
             bool escape = false;
@@ -174,7 +159,7 @@ int RunVideoDemo(const VideoDemoOptions& options)
                     int width = 0;
                     int height = 0;
                     if (sdl->CaptureWindow(pixels, width, height) &&
-                        WriteCapture(options.windowCapture, pixels, width, height))
+                        fixturegen::TgaFile(pixels, width, height).SaveTo(options.windowCapture))
                         platform::Console::Print("videodemo: window %dx%d captured to %s\n", width, height,
                                                  options.windowCapture.c_str());
                 }
@@ -182,8 +167,7 @@ int RunVideoDemo(const VideoDemoOptions& options)
 #endif
         }
     }
-    VideoDriver::DestroyInstance();
-    DestroyResourceLibraries();
+    startup.Stop();
     ClearClassRegistry();
     return code;
 }
