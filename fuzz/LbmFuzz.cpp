@@ -3,6 +3,7 @@
 // rectangle and an origin, and reshaping a pixel map of fixed memory. The
 // loader must refuse chunks that reach past the bytes, and the decoder must
 // never read past the BODY data or write outside the pixel map.
+#include "fuzz/FuzzInput.h"
 #include "setup/support/BaseMemory.h"
 #include "setup/support/ErrorStack.h"
 #include "setup/support/IffPicture.h"
@@ -12,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool ready = [] {
         // Pictures of a few megabytes at most: a larger one fails to get its
