@@ -47,6 +47,15 @@ void HeadlessBackend::ScriptConsoleKeys(std::uint64_t time, std::initializer_lis
         Add(Event{time, Kind::ConsoleKey, k, {}});
 }
 
+void HeadlessBackend::ScriptConsoleWords(std::uint64_t time, std::initializer_list<std::uint16_t> words)
+{
+    for (std::uint16_t w : words) {
+        Event e{time, Kind::ConsoleWord, 0, {}};
+        e.word = w;
+        Add(e);
+    }
+}
+
 void HeadlessBackend::ScriptJoystick(std::uint64_t time, const JoystickState& state)
 {
     Add(Event{time, Kind::Joystick, 0, state});
@@ -71,6 +80,9 @@ void HeadlessBackend::PumpInput(Machine& machine)
             break;
         case Kind::ConsoleKey:
             machine.Console().Push(e.byte);
+            break;
+        case Kind::ConsoleWord:
+            machine.Console().PushWord(e.word);
             break;
         case Kind::Joystick:
             machine.Joystick().SetState(e.joystick);

@@ -53,6 +53,9 @@ public:
     void ScriptKeys(const std::vector<KeyEvent>& events);
     // Key bytes for DOS console input (a character, or 00h and a scan code).
     void ScriptConsoleKeys(std::uint64_t time, std::initializer_list<std::uint8_t> keys);
+    // Whole keys for the BIOS keyboard buffer: the scan code in the high
+    // byte, the character in the low byte (INT 16h AH=10h hands out the word).
+    void ScriptConsoleWords(std::uint64_t time, std::initializer_list<std::uint16_t> words);
     // The stick's state from the time on.
     void ScriptJoystick(std::uint64_t time, const JoystickState& state);
     // The host pointer at the time: screen pixels and button bits (bit 0
@@ -72,12 +75,13 @@ public:
     void SetCaptureEnabled(bool enabled) { keepFrames_ = enabled; }
 
 private:
-    enum class Kind { KeyByte, ConsoleKey, Joystick, Mouse };
+    enum class Kind { KeyByte, ConsoleKey, ConsoleWord, Joystick, Mouse };
     struct Event {
         std::uint64_t time;
         Kind kind;
         std::uint8_t byte;
         JoystickState joystick;
+        std::uint16_t word = 0;
         int x = 0;
         int y = 0;
         unsigned buttons = 0;
