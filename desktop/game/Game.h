@@ -85,6 +85,10 @@ public:
     void ShowCredits();
     void ShowQuitScreen();
     void CalibrateJoystick();
+    // The title screen that runs (Game::RunTitle sets it; the screen takes
+    // itself out when it closes).
+    void SetRunningTitle(TitleScreen* title) { runningTitle_ = title; }
+    TitleScreen* RunningTitle() const { return runningTitle_; }
 
     // --- films seen ----------------------------------------------------------------
     // Records the story film's number ("d02.mvi" gives 2) while fewer than 48.

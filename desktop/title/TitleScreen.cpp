@@ -80,15 +80,16 @@ std::int32_t Game::RunTitle()
 {
     TitleScreen screen(*this);
     runningTitle_ = &screen;
-    const std::int32_t next = screen.Run();
-    runningTitle_ = nullptr;
-    return next;
+    return screen.Run();
 }
 
 TitleScreen::TitleScreen(Game& game) : game_(game)
 {
 }
 
+// A screen left open here was unwound past (the game still exists then: a
+// game that goes first closes its running screen); one closed by the game
+// touches nothing more.
 TitleScreen::~TitleScreen()
 {
     if (open_)
@@ -200,6 +201,8 @@ void TitleScreen::Close()
     if (!open_)
         return;
     open_ = false;
+    if (game_.RunningTitle() == this)
+        game_.SetRunningTitle(nullptr);
     TheMouse().HideCursor();
     EndVoice(0);
     EndVoice(1);
