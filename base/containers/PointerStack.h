@@ -19,6 +19,8 @@ public:
 
     std::int32_t Capacity() const { return capacity_; }
     std::int32_t Size() const { return static_cast<std::int32_t>(top_ - items_.get()); }
+    // The items held, from the bottom (the first pushed) to the top.
+    void* const* Items() const { return items_.get(); }
 
 private:
     std::unique_ptr<void*[]> items_;
