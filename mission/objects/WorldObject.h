@@ -21,6 +21,7 @@
 #include <memory>
 
 class ObjectGrid;
+struct GridLink;
 
 class WorldObject {
 public:
@@ -67,6 +68,9 @@ public:
     SOB_TerrainReference cell;
     SOB_TerrainReference firstCell;
     SOB_TerrainReference lastCell;
+    // The object's links, one per cell of its rectangle (null while it is
+    // not linked).
+    GridLink* gridLinks = nullptr;
     // Set when the object entered a grid.
     ObjectGrid* grid = nullptr;
     // The scenario time of the current update, written by the grid before

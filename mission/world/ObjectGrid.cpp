@@ -126,7 +126,12 @@ std::int32_t ObjectGrid::Insert(WorldObject& object)
             GridLink* link = static_cast<GridLink*>(freeLinks_.Pop());
             link->object = &object;
             link->next = head;
+            link->holder = &head;
+            if (head != nullptr)
+                head->holder = &link->next;
             head = link;
+            link->nextOfObject = object.gridLinks;
+            object.gridLinks = link;
         }
     }
     object.inGrid = 1;
@@ -137,20 +142,18 @@ void ObjectGrid::Remove(WorldObject& object)
 {
     if (object.inGrid == 0)
         return;
-    for (std::int64_t y = object.firstCell.refy; y <= object.lastCell.refy; ++y) {
-        for (std::int64_t x = object.firstCell.refx; x <= object.lastCell.refx; ++x) {
-            GridLink** at = &cellHeads_[CellIndex(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))];
-            while (*at != nullptr && (*at)->object != &object)
-                at = &(*at)->next;
-            if (*at == nullptr)
-                continue;
-            GridLink* link = *at;
-            *at = link->next;
-            link->object = nullptr;
-            link->next = nullptr;
-            freeLinks_.Push(link);
-        }
+    // Every link of the object, wherever it is in its cell's list.
+    GridLink* link = object.gridLinks;
+    while (link != nullptr) {
+        GridLink* following = link->nextOfObject;
+        *link->holder = link->next;
+        if (link->next != nullptr)
+            link->next->holder = link->holder;
+        *link = GridLink{};
+        freeLinks_.Push(link);
+        link = following;
     }
+    object.gridLinks = nullptr;
     object.inGrid = 0;
 }
 

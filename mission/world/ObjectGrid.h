@@ -31,10 +31,16 @@
 
 class WorldObject;
 
-// One entry of a cell's list.
+// One entry of a cell's list: the object and the next entry of the cell.
+// An entry also knows where it is held (the cell's head or the previous
+// entry's next) and the object's next entry in another cell, so that an
+// object leaves its cells without a search through them: the lists keep
+// the same order as if each were searched.
 struct GridLink {
     WorldObject* object = nullptr;
     GridLink* next = nullptr;
+    GridLink** holder = nullptr;
+    GridLink* nextOfObject = nullptr;
 };
 
 // The objects linked in the cells from first to last (inclusive, row by
@@ -91,7 +97,8 @@ public:
     // twice would lose its first links).
     std::int32_t Insert(WorldObject& object);
     // Unlinks the object from every cell of its rectangle and frees its
-    // links; nothing for an object that is not linked.
+    // links; nothing for an object that is not linked. The other entries of
+    // each cell keep their order.
     void Remove(WorldObject& object);
 
     // The objects linked in the object's cell rectangle (itself included),

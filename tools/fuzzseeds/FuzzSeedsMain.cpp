@@ -49,6 +49,7 @@ int main(int argc, char** argv)
         {"Patch", WritePatchSeeds},
         {"Model", WriteModelSeeds},
         {"Film", WriteFilmSeeds},
+        {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
     };
     bool ok = true;
     for (const auto& corpus : corpora) {

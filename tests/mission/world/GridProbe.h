@@ -81,7 +81,12 @@ inline void ExpectInvariants(const ObjectGrid& grid, const std::vector<WorldObje
     std::int32_t used = 0;
     for (std::int32_t y = 0; y < ObjectGrid::CellsPerSide; ++y)
         for (std::int32_t x = 0; x < ObjectGrid::CellsPerSide; ++x)
-            for (const GridLink* l = grid.CellList(x, y); l != nullptr; l = l->next) {
+            for (const GridLink* l = grid.CellList(x, y), *previous = nullptr; l != nullptr;
+                 previous = l, l = l->next) {
+                // Each entry knows where it is held.
+                const GridLink* const* holder =
+                    previous == nullptr ? &grid.CellHeads()[ObjectGrid::CellIndex(x, y)] : &previous->next;
+                EXPECT_EQ(l->holder, holder) << "cell " << x << "," << y;
                 ++links[l->object][ObjectGrid::CellIndex(x, y)];
                 ++used;
             }
