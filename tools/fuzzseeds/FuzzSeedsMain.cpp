@@ -49,6 +49,7 @@ int main(int argc, char** argv)
         {"Patch", WritePatchSeeds},
         {"Model", WriteModelSeeds},
         {"Film", WriteFilmSeeds},
+        {"Lbm", WriteLbmSeeds},
         {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
     };
     bool ok = true;
