@@ -5,6 +5,7 @@
 #include "tests/support/MachineTest.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/CollisionFixtures.h"
+#include "tools/fixturegen/FightFixtures.h"
 
 #include <string>
 
@@ -50,6 +51,17 @@ TEST_F(CollisionTypeTableTest, AGeneratedFileGivesTheTableItWasWrittenFrom)
         EXPECT_EQ(table.Get(bit), 0u) << std::hex << bit;
     EXPECT_EQ(table.SphereSet(), 0x201Du);
     EXPECT_EQ(File::LiveCount(), 0);
+}
+
+TEST_F(CollisionTypeTableTest, TheFightDemoSetCarriesTheDemoTable)
+{
+    const fixturegen::DataFile* file = fixturegen::FightDataSet().Find(fixturegen::kCollideFile);
+    ASSERT_NE(file, nullptr);
+    ScratchDirectory::WriteBytes("vfx/sobjects/collide.des", file->bytes);
+    CollisionTypeTable table;
+    table.Read(kName);
+    EXPECT_EQ(table.SphereSet(), 0x201Du);
+    EXPECT_EQ(table.Get(0x2000), 0xC00u);
 }
 
 TEST_F(CollisionTypeTableTest, TheSphereMarkStandsDirectlyBehindTheHeader)
