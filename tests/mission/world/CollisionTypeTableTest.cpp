@@ -55,7 +55,8 @@ TEST_F(CollisionTypeTableTest, AGeneratedFileGivesTheTableItWasWrittenFrom)
 
 TEST_F(CollisionTypeTableTest, TheFightDemoSetCarriesTheDemoTable)
 {
-    const fixturegen::DataFile* file = fixturegen::FightDataSet().Find(fixturegen::kCollideFile);
+    const fixturegen::DataSet set = fixturegen::FightDataSet();
+    const fixturegen::DataFile* file = set.Find(fixturegen::kCollideFile);
     ASSERT_NE(file, nullptr);
     ScratchDirectory::WriteBytes("vfx/sobjects/collide.des", file->bytes);
     CollisionTypeTable table;
