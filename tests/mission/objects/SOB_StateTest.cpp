@@ -4,15 +4,22 @@
 
 namespace {
 
+// The six fields in their order: previous time, mode and code; time, mode
+// and code.
+void ExpectState(const SOB_State& s, float previousTime, std::int32_t previousMode, std::int32_t previousCode,
+                 float time, std::int32_t mode, std::int32_t code)
+{
+    EXPECT_EQ(s.previousTime, previousTime);
+    EXPECT_EQ(s.previousMode, previousMode);
+    EXPECT_EQ(s.previousCode, previousCode);
+    EXPECT_EQ(s.time, time);
+    EXPECT_EQ(s.mode, mode);
+    EXPECT_EQ(s.code, code);
+}
+
 TEST(SOB_StateTest, StartsAtCodeZeroAtTimeZero)
 {
-    const SOB_State s;
-    EXPECT_EQ(s.previousTime, 0.0f);
-    EXPECT_EQ(s.previousMode, 0);
-    EXPECT_EQ(s.previousCode, 0);
-    EXPECT_EQ(s.time, 0.0f);
-    EXPECT_EQ(s.mode, 0);
-    EXPECT_EQ(s.code, 0);
+    ExpectState(SOB_State(), 0.0f, 0, 0, 0.0f, 0, 0);
 }
 
 TEST(SOB_StateTest, SetKeepsTheStateItLeaves)
@@ -20,12 +27,7 @@ TEST(SOB_StateTest, SetKeepsTheStateItLeaves)
     SOB_State s;
     s.Set(2.0f, 0x0100);
     s.Set(5.0f, 0x0403);
-    EXPECT_EQ(s.previousTime, 2.0f);
-    EXPECT_EQ(s.previousMode, 1);
-    EXPECT_EQ(s.previousCode, 0x0100);
-    EXPECT_EQ(s.time, 5.0f);
-    EXPECT_EQ(s.mode, 4);
-    EXPECT_EQ(s.code, 0x0403);
+    ExpectState(s, 2.0f, 1, 0x0100, 5.0f, 4, 0x0403);
 }
 
 TEST(SOB_StateTest, SettingTheSameCodeRestartsItsTime)
