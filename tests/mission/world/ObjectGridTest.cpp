@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -89,6 +90,28 @@ TEST(ObjectGridTest, CellsRepeatEvery256)
     const auto near = grid.Query(west);
     EXPECT_TRUE(Holds(near, west));
     EXPECT_TRUE(Holds(near, east));
+}
+
+TEST(ObjectGridTest, PositionsBeyondTheCellRangeTakeTheIndefiniteCell)
+{
+    ObjectGrid grid(kCells);
+    // x / 640 beyond 32 bits: the x86 conversion's INT32_MIN on both edges,
+    // one column (0 modulo 256) of three rows.
+    Probe far(1.0e13f, 1000.0f);
+    ASSERT_EQ(far.EnterWorld(grid), 1);
+    EXPECT_EQ(far.firstCell.refx, INT32_MIN);
+    EXPECT_EQ(far.lastCell.refx, INT32_MIN);
+    EXPECT_EQ(LinksIn(grid, 0, 1, far), 1);
+    EXPECT_EQ(grid.FreeLinkCount(), 16384 - 3);
+    // Only the far edge beyond (500 cells short of 2^31, a radius of 1000
+    // cells): an empty rectangle, linked nowhere.
+    Probe edge(2147483648.0f * 640.0f - 500.0f * 640.0f, 1000.0f, 1000.0f * 640.0f);
+    ASSERT_EQ(edge.EnterWorld(grid), 1);
+    EXPECT_GT(edge.firstCell.refx, edge.lastCell.refx);
+    EXPECT_EQ(grid.FreeLinkCount(), 16384 - 3);
+    grid.Remove(edge);
+    grid.Remove(far);
+    EXPECT_EQ(grid.FreeLinkCount(), 16384);
 }
 
 TEST(ObjectGridTest, RemoveUnlinksAndFreesTheLinks)
