@@ -4,6 +4,8 @@
 //   runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]
 //                    [--frame-time MICROSECONDS] [--trace] [--expect CODE]
 //                    [--screen FILE.tga]
+//   runprogram desktop [--word WORD] [--clicks CLICKS] [--marks MARKS]
+//                      [--sound-log] and the options above
 //
 // --keys: a key script ("2:esc 2.5:2 3:1", platform/input/KeyScript.h);
 // --seconds: the virtual time after which the run is stopped (default 300);
@@ -12,12 +14,20 @@
 // screen as a TGA picture. The directory (default "<program>-run") keeps
 // the data and what the program wrote. Without --expect the tool ends with 0
 // when the program ended by itself and 1 when it had to be stopped.
+//
+// desktop: --word the start word (default cold); --clicks left clicks
+// "t:x,y ..." (seconds, screen pixels); --marks "name:t ..." screens taken
+// at those times, written as name.tga into the directory; --sound-log the
+// sound kit's log on standard output.
+#include "tests/runner/DesktopRun.h"
 #include "tests/runner/FightRun.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -25,7 +35,9 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
-                         "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]\n");
+                         "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]\n"
+                         "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] [--marks \"name:t ...\"]\n"
+                         "                  [--sound-log] and the options above\n");
     return 2;
 }
 
@@ -33,10 +45,13 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || std::strcmp(argv[1], "fight") != 0)
+    if (argc < 2 || (std::strcmp(argv[1], "fight") != 0 && std::strcmp(argv[1], "desktop") != 0))
         return Usage();
-    runner::ProgramRun run = runner::FightRun();
+    const bool desktop = std::strcmp(argv[1], "desktop") == 0;
+    runner::ProgramRun run = desktop ? runner::DesktopRun() : runner::FightRun();
+    run.soundLog = false;
     run.directory = std::string(argv[1]) + "-run";
+    std::string clicks;
     bool trace = false;
     int expect = -1;
     bool expecting = false;
@@ -61,8 +76,35 @@ int main(int argc, char** argv)
             expecting = true;
         } else if (a == "--screen" && value)
             screen = argv[++i];
+        else if (desktop && a == "--word" && value)
+            run.arguments = {"desktop", argv[++i]};
+        else if (desktop && a == "--clicks" && value)
+            clicks = argv[++i];
+        else if (desktop && a == "--marks" && value) {
+            std::istringstream marks(argv[++i]);
+            std::string item;
+            while (marks >> item) {
+                const std::size_t colon = item.rfind(':');
+                if (colon == std::string::npos || colon == 0)
+                    return Usage();
+                run.marks.push_back({item.substr(0, colon), std::atof(item.c_str() + colon + 1)});
+            }
+        } else if (desktop && a == "--sound-log")
+            run.soundLog = true;
         else
             return Usage();
+    }
+    if (desktop) {
+        std::string error;
+        if (!runner::ParseClicks(clicks, nullptr, error)) {
+            std::fprintf(stderr, "runprogram: %s\n", error.c_str());
+            return 2;
+        }
+        run.mouse = [clicks](platform::MouseScript& mouse) { std::string ignored;
+            runner::ParseClicks(clicks, &mouse, ignored);
+        };
+        run.dumpDirectory = std::filesystem::absolute(run.directory).string();
+        run.endDump.clear();
     }
     if (!trace)
         run.traceLine = nullptr;
@@ -70,6 +112,11 @@ int main(int argc, char** argv)
     const runner::RunResult result = runner::Run(run);
     for (const std::string& line : result.trace)
         std::printf("%s\n", line.c_str());
+    for (const std::string& line : result.soundLog)
+        std::printf("sound: %s\n", line.c_str());
+    for (const runner::ScreenPicture& mark : result.marks)
+        std::printf("runprogram: screen %s at %.3f s written to %s/%s.tga\n", mark.name.c_str(),
+                    static_cast<double>(mark.time) / 1e6, run.directory.c_str(), mark.name.c_str());
     std::fwrite(result.console.data(), 1, result.console.size(), stdout);
     if (result.stopped)
         std::printf("runprogram: %s stopped: %s\n", argv[1], result.failure.c_str());
