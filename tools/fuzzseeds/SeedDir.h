@@ -51,6 +51,8 @@ void WriteShadeTableSeeds(SeedDir& dir);
 void WritePatchSeeds(SeedDir& dir);
 void WriteModelSeeds(SeedDir& dir);
 void WriteFilmSeeds(SeedDir& dir);
+void WriteLbmSeeds(SeedDir& dir);
+void WriteCollisionTypeTableSeeds(SeedDir& dir);
 void WriteSurfaceSeeds(SeedDir& dir);
 
 } // namespace fuzzseeds
