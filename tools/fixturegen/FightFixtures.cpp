@@ -3,6 +3,7 @@
 #include "tools/fixturegen/CollisionFixtures.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
+#include "tools/fixturegen/SurfaceFixtures.h"
 
 #include <cstdio>
 
@@ -85,7 +86,7 @@ std::string ScenarioText(int endType)
     l("[CD]").Key("Track", 1)("");
     l("[Surface]").Key("name", "demo").Key("patchcomb", 0).Key("depth", 2500).Key("maxheightscale", 36)("");
     l("[AttitudeMatrix]").Key("X0Y8", 2).Key("X8Y0", 2).Key("X8Y8", 0)("");
-    return l.Text();
+    return l.Text() + DemoCurrentsText();
 }
 
 namespace cockpit {
@@ -316,6 +317,9 @@ DataSet FightDataSet()
     set.Add("gfx\\fnt\\cpit1chc.fnt", CockpitFontFile(FontColourC));
     set.Add(kFightTexts, Bytes(FightTextsText()));
     set.Add(kCollideFile, Bytes(CollideText(DemoCollisionTable())));
+    const DataSet surface = SurfaceDataSet();
+    for (const DataFile& f : surface.Files())
+        set.Add(f.dosPath, f.bytes);
     return set;
 }
 
