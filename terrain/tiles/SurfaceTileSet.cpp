@@ -53,20 +53,6 @@ SOB_TerrainReference Quarter(int32_t quarter, int32_t size)
     return SOB_TerrainReference((quarter & 1) != 0 ? size * kTexels : 0, (quarter & 2) != 0 ? size * kTexels : 0);
 }
 
-const char* ShadingExtension(int32_t colourMode)
-{
-    switch (colourMode) {
-    case 0:
-        return ".s08";
-    case 1:
-        return ".s15";
-    case 2:
-        return ".s16";
-    default:
-        return "";
-    }
-}
-
 // A map of the tile set: a file that cannot be read as a texture record of
 // at least one texel is the size error naming it.
 void LoadMap(Texture_3D& map, const char* name)

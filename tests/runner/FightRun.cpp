@@ -30,6 +30,19 @@ ProgramRun FightRun(const std::string& keys)
     return run;
 }
 
+RunResult RunCheckingScenario(ProgramRun run, std::uint64_t frame, const std::function<void(Scenario&)>& check,
+                              bool& checked)
+{
+    checked = false;
+    run.onFrame = [&](std::uint64_t done) {
+        if (done == frame) {
+            check(FightApplication::Current()->GetScenario());
+            checked = true;
+        }
+    };
+    return Run(run);
+}
+
 std::string FightTraceLine()
 {
     FightApplication* app = FightApplication::Current();

@@ -13,13 +13,21 @@
 
 #include "tests/runner/ProgramRunner.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
+
+class Scenario;
 
 namespace runner {
 
 // fight with "lizl" on the demo set (tools/fixturegen/FightFixtures.h) and
 // the keys; the other settings as ProgramRun's defaults.
 ProgramRun FightRun(const std::string& keys = {});
+// Runs the mission and calls the check with its scenario at the end of the
+// given frame; checked tells whether that frame came.
+RunResult RunCheckingScenario(ProgramRun run, std::uint64_t frame, const std::function<void(Scenario&)>& check,
+                              bool& checked);
 // The trace line of the running mission; empty when no mission runs.
 std::string FightTraceLine();
 

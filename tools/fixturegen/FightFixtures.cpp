@@ -3,6 +3,7 @@
 #include "tools/fixturegen/CollisionFixtures.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
+#include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
 
 #include <cstdio>
@@ -11,26 +12,11 @@ namespace fixturegen {
 
 namespace {
 
-// Text lines with CR LF, as DOS text files end them.
-class Lines {
-public:
-    Lines& operator()(const std::string& line)
-    {
-        text_ += line;
-        text_ += "\r\n";
-        return *this;
-    }
-    Lines& Key(const std::string& key, const std::string& value) { return (*this)(key + " = " + value); }
-    Lines& Key(const std::string& key, int value) { return Key(key, std::to_string(value)); }
-    const std::string& Text() const { return text_; }
-
-private:
-    std::string text_;
-};
+using Lines = TextLines;
 
 std::vector<uint8_t> Bytes(const std::string& text)
 {
-    return std::vector<uint8_t>(text.begin(), text.end());
+    return TextBytes(text);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
+#include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/TextureFixtures.h"
 
 #include <algorithm>
@@ -13,28 +14,6 @@ namespace fixturegen {
 namespace {
 
 constexpr int kSide = 256;
-
-// Text lines with CR LF, as DOS text files end them.
-class Lines {
-public:
-    Lines& operator()(const std::string& line)
-    {
-        text_ += line;
-        text_ += "\r\n";
-        return *this;
-    }
-    Lines& Key(const std::string& key, const std::string& value) { return (*this)(key + " = " + value); }
-    Lines& Key(const std::string& key, int value) { return Key(key, std::to_string(value)); }
-    const std::string& Text() const { return text_; }
-
-private:
-    std::string text_;
-};
-
-std::vector<uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
 
 uint8_t Colour(int hue, int shade)
 {
@@ -173,7 +152,7 @@ std::vector<uint8_t> NormalFile(const std::vector<float>& normals)
 std::string SurfaceDescriptionText(const std::string& scale, const std::string& mapping, const std::string& direction,
                                    const std::string& heights, const std::string& normals)
 {
-    Lines l;
+    TextLines l;
     l("; The demo sea floor.");
     l("[Map]").Key("Scale", scale)("");
     l("[Texture]").Key("TName", "s000_000").Key("SName", "s000_000").Key("Mapping", mapping);
@@ -229,7 +208,7 @@ std::vector<uint8_t> SurfaceTileTexels(const std::string& name)
 std::string TileAssignText()
 {
     const std::vector<std::string> names = SurfaceTileNames();
-    Lines l;
+    TextLines l;
     for (size_t i = 0; i < names.size(); ++i) {
         l("[Transformation" + std::to_string(i) + "]").Key("IB0", names[i]);
         l.Key("IB1", "sfloor" + std::to_string(i / 4)).Key("ST1", "sfloor" + std::to_string(i / 4));
@@ -243,7 +222,7 @@ DataSet SurfaceDataSet()
     namespace d = demosurface;
     DataSet set;
     const std::vector<uint8_t> heights = DemoSurfaceHeights();
-    set.Add(kSurfaceDescription, Bytes(SurfaceDescriptionText("demo.scl", "demo.map", "demo.dir", "demo.pcx", "demo.nrm")));
+    set.Add(kSurfaceDescription, TextBytes(SurfaceDescriptionText("demo.scl", "demo.map", "demo.dir", "demo.pcx", "demo.nrm")));
     set.Add(kSurfaceScale, SurfaceScaleFile(d::CellSize, d::CellSize, d::FileHeightStep));
     set.Add(kSurfaceHeights, HeightPicture(heights, kSide, kSide));
     set.Add(kSurfaceMapping, ByteMapFile(DemoSurfaceMapping(), 8));
@@ -274,7 +253,7 @@ DataSet SurfaceDataSet()
         set.Add("vfx\\texture\\" + name + ".imb", TextureBlockFile(8, texels));
         set.Add("vfx\\texture\\" + name + ".s16", table);
     }
-    set.Add(kTileAssign, Bytes(TileAssignText()));
+    set.Add(kTileAssign, TextBytes(TileAssignText()));
     return set;
 }
 
@@ -320,7 +299,7 @@ std::vector<DemoCurrent> DemoCurrents()
 
 std::string DemoCurrentsText()
 {
-    Lines l;
+    TextLines l;
     int n = 3072;
     for (const DemoCurrent& c : DemoCurrents()) {
         l("[Current" + std::to_string(n++) + "]").Key("typ", c.typ).Key("px", c.px).Key("py", c.py);

@@ -44,13 +44,7 @@ std::vector<std::string> AtFrame5(const std::function<void(Scenario&)>& check, c
         run.data.Add("vfx\\scenario\\demo.des", Bytes(scenario));
     run.timeLimit = 1.0;
     bool called = false;
-    run.onFrame = [&](std::uint64_t frame) {
-        if (frame == 5) {
-            check(FightApplication::Current()->GetScenario());
-            called = true;
-        }
-    };
-    const runner::RunResult result = runner::Run(run);
+    const runner::RunResult result = runner::RunCheckingScenario(run, 5, check, called);
     EXPECT_TRUE(called) << result.console;
     return result.trace;
 }
