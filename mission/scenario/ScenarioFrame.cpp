@@ -11,6 +11,7 @@
 #include "engine3d/view/PerspectiveCamera.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/HandOverText.h"
+#include "mission/sound/SoundDaemon.h"
 #include "mission/world/ObjectGrid.h"
 
 namespace {
@@ -86,6 +87,8 @@ void Scenario::Update()
     const float start = clock.Now();
     // 2. The objects the previous grid pass updated are this frame's.
     grid_->TakeSnapshot();
+    // 4. The hardware voices go to the loudest sounds.
+    soundDaemon_->Update();
     UpdateGoals();
     // 13. The grid's viewer follows the cockpit camera.
     PlaceGridViewer(4.0f);
