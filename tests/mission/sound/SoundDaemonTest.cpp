@@ -75,6 +75,7 @@ TEST_F(SoundTest, PositionalSourcesLoseVolumeWithDistanceAndArePannedByBearing)
         {Place(0, 3200), 0, 64, 64},      // silent from 3200 on
         {Place(2400, 2400), 0, 96, 32},
         {Place(0, 100000), 0, 64, 64},
+        {Place(0, 1e20f), 0, 64, 64},     // beyond the float range: silent
     };
     for (int flip = 0; flip <= 1; ++flip) {
         daemon.SetFlipStereo(flip);
@@ -290,6 +291,14 @@ TEST_F(SoundTest, SourcesFallIntoBucketsByLoudnessAndThe17thOfABucketWaits)
     EXPECT_EQ(loud[14]->voice.state, SoundVoice::StartRequested);
     EXPECT_EQ(loud[16]->voice.state, SoundVoice::StartRequested);
     EXPECT_EQ(quiet.voice.state, SoundVoice::StartRequested);
+    // A negative priority (no caller gives one) ranks in the lowest bucket.
+    Source odd(Place(0, 0));
+    odd.voice.Start(daemon, 12, 1, 50, 11025, -2);
+    frame.push_back(&odd);
+    Frame(frame);
+    ASSERT_EQ(daemon.BucketAt(0).count, 1);
+    EXPECT_EQ(daemon.BucketAt(0).ids[0], 18);
+    EXPECT_EQ(odd.voice.state, SoundVoice::StartRequested);
     // Once two sources stop, the next two of the top bucket get their
     // hardware voices.
     loud[0]->voice.Stop();
