@@ -6,6 +6,7 @@
 #include "base/sound/SoundSystem.h"
 #include "engine3d/math/FloatToInt.h"
 #include "mission/app/FightApplication.h"
+#include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/world/ObjectGrid.h"
@@ -48,9 +49,30 @@ std::int32_t Attenuated(std::int32_t volume, float d)
     return effective < 0 ? 0 : effective;
 }
 
+class ScenarioObjectSources final : public SoundSources {
+public:
+    SoundVoice* LiveVoice(WorldObject& object) const override
+    {
+        auto& o = static_cast<ScenarioObject&>(object);
+        return o.state == ScenarioObject::Alive ? o.voice : nullptr;
+    }
+    SoundPlace Place(const WorldObject& object) const override
+    {
+        const ViewRecord& view = static_cast<const ScenarioObject&>(object).view;
+        return SoundPlace{view.horizontalDistance2Copy, view.headingPosition2.x, view.headingPosition2.y};
+    }
+};
+
+const ScenarioObjectSources scenarioObjects;
+
 } // namespace
 
-SoundDaemon::SoundDaemon(Scenario* scenario) : scenario_(scenario)
+const SoundSources& SoundSources::ScenarioObjects()
+{
+    return scenarioObjects;
+}
+
+SoundDaemon::SoundDaemon(Scenario* scenario) : scenario_(scenario), sources_(&scenarioObjects)
 {
     if (scenario_ != nullptr && scenario_->Application() != nullptr)
         flipStereo_ = scenario_->Application()->FlipStereo();

@@ -59,6 +59,10 @@ public:
     virtual SoundVoice* LiveVoice(WorldObject& object) const = 0;
     // The object's place relative to the cockpit camera.
     virtual SoundPlace Place(const WorldObject& object) const = 0;
+
+    // The mission's: every object of its grid is a scenario object, alive
+    // in state 1, placed by the second copies of its view record.
+    static const SoundSources& ScenarioObjects();
 };
 
 class SoundDaemon {
@@ -130,7 +134,8 @@ public:
     std::int32_t Pan(const SoundPlace& place) const;
 
     // --- settings ----------------------------------------------------------------
-    // The objects' voices and places (none: no positional source sounds).
+    // The objects' voices and places: the scenario objects' unless set
+    // otherwise (none: no positional source sounds).
     void SetSources(const SoundSources* sources) { sources_ = sources; }
     const SoundSources* Sources() const { return sources_; }
     // Taken from the application at construction.
@@ -177,7 +182,7 @@ private:
     std::int32_t slotCount_ = 0;
     std::array<std::unique_ptr<SoundSample>, SlotCount> ownedSamples_;
     Slot emptySlot_;
-    const SoundSources* sources_ = nullptr;
+    const SoundSources* sources_;
     std::int32_t flipStereo_ = 0;
     // The voice of each snapshot index ranked this frame (null: none).
     std::array<SoundVoice*, MaxSources> sourceVoices_{};
