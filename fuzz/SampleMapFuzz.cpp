@@ -8,58 +8,14 @@
 // The input: a byte v (the player description's NumOfVoices is v - 100), a
 // 16-bit length L (little-endian), L bytes of the map (sfx\snd\m.des), and
 // the rest as the sample file sfx\snd\f.pcm.
+#include "base/description/DescriptionReader.h"
 #include "fuzz/FuzzInput.h"
 #include "mission/sound/SoundDaemon.h"
-#include "base/description/DescriptionReader.h"
-#include "base/sound/SoundSample.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
-
-#include <unistd.h>
 
 namespace {
-
-// A scratch tree made the current directory for one run, and removed (with
-// the previous current directory back) however the run ends.
-class ScratchTree {
-public:
-    ScratchTree() : root_("/tmp/undersea-fuzz-smpmap-" + std::to_string(::getpid()))
-    {
-        std::error_code error;
-        std::filesystem::remove_all(root_, error);
-        std::filesystem::create_directories(root_ / "sfx" / "snd", error);
-        previous_ = std::filesystem::current_path(error);
-        std::filesystem::current_path(root_, error);
-        ok_ = !error;
-    }
-    ~ScratchTree()
-    {
-        std::error_code error;
-        std::filesystem::current_path(previous_, error);
-        std::filesystem::remove_all(root_, error);
-    }
-    ScratchTree(const ScratchTree&) = delete;
-    ScratchTree& operator=(const ScratchTree&) = delete;
-    explicit operator bool() const { return ok_; }
-
-    void Write(const std::string& name, const std::uint8_t* data, std::size_t size) const
-    {
-        if (std::FILE* out = std::fopen((root_ / name).string().c_str(), "wb")) {
-            if (size > 0)
-                std::fwrite(data, 1, size, out);
-            std::fclose(out);
-        }
-    }
-
-private:
-    std::filesystem::path root_;
-    std::filesystem::path previous_;
-    bool ok_ = false;
-};
 
 class NoSources : public SoundSources {
 public:
@@ -73,7 +29,7 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 3)
         return 0;
-    ScratchTree tree;
+    fuzzinput::ScratchTree tree("smpmap", "sfx/snd");
     if (!tree)
         return 0;
     const std::size_t declared = static_cast<std::size_t>(data[1]) | static_cast<std::size_t>(data[2]) << 8;

@@ -20,21 +20,11 @@ namespace {
 
 class FightSoundTest : public testsupport::MachineTest {};
 
-std::vector<std::uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<std::uint8_t>(text.begin(), text.end());
-}
-
 void AtFrame5(const fixturegen::FightInOptions& options, const std::function<void(Scenario&)>& check,
               const std::function<void()>& beforeStart = nullptr)
 {
-    runner::ProgramRun run = runner::FightRun();
-    run.data.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(options)));
-    run.timeLimit = 1.0;
-    run.beforeStart = beforeStart;
-    bool called = false;
-    const runner::RunResult result = runner::RunCheckingScenario(run, 5, check, called);
-    EXPECT_TRUE(called) << result.console;
+    std::string console;
+    EXPECT_TRUE(runner::CheckScenarioAtFrame(options, 5, check, beforeStart, &console)) << console;
 }
 
 TEST_F(FightSoundTest, TheMissionReadsTheSampleMapAndAllocatesTheDaemonsVoices)
