@@ -1,18 +1,24 @@
 // runprogram: runs a program of the game headless, in-process, on the
 // runner of the tests, with its demo data set written into a directory.
 //
-//   runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]
-//                    [--frame-time MICROSECONDS] [--trace] [--expect CODE]
-//                    [--screen FILE.tga]
+//   runprogram fight|setup [--dir DIR] [--card NAME] [--keys SCRIPT]
+//                    [--seconds N] [--frame-time MICROSECONDS] [--trace]
+//                    [--expect CODE] [--screen FILE.tga] [--graphics FILE.tga]
+//                    [-- ARGUMENTS...]
 //
 // --keys: a key script ("2:esc 2.5:2 3:1", platform/input/KeyScript.h);
 // --seconds: the virtual time after which the run is stopped (default 300);
 // --trace: every frame's trace line on standard output; --expect: fail
 // (exit 1) unless the program ends with that code; --screen: the last
-// screen as a TGA picture. The directory (default "<program>-run") keeps
+// screen as a TGA picture; --graphics: the last graphics picture before the
+// program returned to text mode (setup ends in text mode); arguments after
+// "--" go to the program (setup's hand-over file). For setup the directory
+// holds the drives: c\ (C:) and d\ (D:, the CD with the install script,
+// from which D:\SETUP.EXE runs). The directory (default "<program>-run") keeps
 // the data and what the program wrote. Without --expect the tool ends with 0
 // when the program ended by itself and 1 when it had to be stopped.
 #include "tests/runner/FightRun.h"
+#include "tests/runner/SetupRun.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -24,8 +30,9 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
-                         "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]\n");
+    std::fprintf(stderr, "usage: runprogram fight|setup [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
+                         "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]\n"
+                         "                  [--graphics FILE.tga] [-- ARGUMENTS...]\n");
     return 2;
 }
 
@@ -33,14 +40,18 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || std::strcmp(argv[1], "fight") != 0)
+    if (argc < 2)
         return Usage();
-    runner::ProgramRun run = runner::FightRun();
+    const bool setup = std::strcmp(argv[1], "setup") == 0;
+    if (!setup && std::strcmp(argv[1], "fight") != 0)
+        return Usage();
+    runner::ProgramRun run = setup ? runner::SetupRun() : runner::FightRun();
     run.directory = std::string(argv[1]) + "-run";
     bool trace = false;
     int expect = -1;
     bool expecting = false;
     std::string screen;
+    std::string graphics;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         const bool value = i + 1 < argc;
@@ -61,7 +72,12 @@ int main(int argc, char** argv)
             expecting = true;
         } else if (a == "--screen" && value)
             screen = argv[++i];
-        else
+        else if (a == "--graphics" && value)
+            graphics = argv[++i];
+        else if (a == "--") {
+            run.arguments.insert(run.arguments.end(), argv + i + 1, argv + argc);
+            break;
+        } else
             return Usage();
     }
     if (!trace)
@@ -82,6 +98,11 @@ int main(int argc, char** argv)
     if (!screen.empty() && !result.screen.empty()) {
         if (runner::WriteTga(screen, result.screen, result.screenWidth, result.screenHeight))
             std::printf("runprogram: last screen written to %s\n", screen.c_str());
+    }
+    if (!graphics.empty() && !result.graphics.empty()) {
+        if (runner::WriteTga(graphics, result.graphics, result.graphicsWidth, result.graphicsHeight))
+            std::printf("runprogram: last graphics picture (%dx%d) written to %s\n", result.graphicsWidth,
+                        result.graphicsHeight, graphics.c_str());
     }
     if (result.stopped)
         return 1;
