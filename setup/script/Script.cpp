@@ -91,6 +91,24 @@ std::uint32_t CleanLine(char* line)
     return skipped;
 }
 
+constexpr std::int16_t kTokenNotLookedUp = 0x7FFF;
+
+// A keyword matches when it is the start of the line and a blank or the
+// line's end follows it: when it is exactly the line's first word, the text
+// up to the first blank. The keywords are searched in their order.
+int LookUpToken(const char* text)
+{
+    if (text[0] == '\0' || text[0] == ':')
+        return SETUP_TOKEN_EMPTY;
+    std::size_t length = 0;
+    while (text[length] != '\0' && text[length] != ' ')
+        ++length;
+    for (const SETUP_Keyword& keyword : SETUP_Keywords)
+        if (std::strlen(keyword.name) == length && std::memcmp(text, keyword.name, length) == 0)
+            return keyword.token;
+    return SETUP_TOKEN_UNKNOWN;
+}
+
 } // namespace
 
 void SETUP_CleanScript(Script* script, char* buffer, std::uint32_t length)
@@ -114,6 +132,9 @@ void SETUP_CleanScript(Script* script, char* buffer, std::uint32_t length)
     }
     for (std::uint32_t line = 0; line < count; ++line)
         lines[line] += CleanLine(buffer + lines[line]);
+    script->tokens = static_cast<std::int16_t*>(SETUP_Alloc(count * 2));
+    for (std::uint32_t line = 0; line < count; ++line)
+        script->tokens[line] = kTokenNotLookedUp;
 }
 
 void SETUP_LoadScript(Script* script, const char* name)
@@ -144,6 +165,7 @@ void SETUP_LoadScript(Script* script, const char* name)
 
 void SETUP_FreeScript(Script* script)
 {
+    SETUP_Free(script->tokens);
     SETUP_Free(script->lines);
     SETUP_Free(script->buffer);
     *script = Script();
@@ -151,15 +173,10 @@ void SETUP_FreeScript(Script* script)
 
 int SETUP_FindToken(const Script* script, int line)
 {
-    const char* text = SETUP_LineText(script, line);
-    if (text[0] == '\0' || text[0] == ':')
-        return SETUP_TOKEN_EMPTY;
-    for (const SETUP_Keyword& keyword : SETUP_Keywords) {
-        const std::size_t length = std::strlen(keyword.name);
-        if (std::strncmp(text, keyword.name, length) == 0 && (text[length] == ' ' || text[length] == '\0'))
-            return keyword.token;
-    }
-    return SETUP_TOKEN_UNKNOWN;
+    std::int16_t& known = script->tokens[line];
+    if (known == kTokenNotLookedUp)
+        known = static_cast<std::int16_t>(LookUpToken(SETUP_LineText(script, line)));
+    return known;
 }
 
 int SETUP_FindLabel(const Script* script, const char* label)

@@ -71,6 +71,10 @@ struct Script {
     std::uint32_t length = 0;     // the file's bytes
     int lineCount = 0;
     std::uint32_t* lines = nullptr; // lineCount + 1 offsets into the buffer
+    // The token of each line once it was looked up (the script never
+    // changes, and the IF depth of a jump's target counts the IF lines
+    // before it every time).
+    std::int16_t* tokens = nullptr;
 };
 
 // Reads and cleans the file (opened read-only, without text translation):

@@ -50,6 +50,7 @@ int main(int argc, char** argv)
         {"Model", WriteModelSeeds},
         {"Film", WriteFilmSeeds},
         {"Lbm", WriteLbmSeeds},
+        {"SetupScript", WriteSetupScriptSeeds},
     };
     bool ok = true;
     for (const auto& corpus : corpora) {

@@ -52,5 +52,6 @@ void WritePatchSeeds(SeedDir& dir);
 void WriteModelSeeds(SeedDir& dir);
 void WriteFilmSeeds(SeedDir& dir);
 void WriteLbmSeeds(SeedDir& dir);
+void WriteSetupScriptSeeds(SeedDir& dir);
 
 } // namespace fuzzseeds
