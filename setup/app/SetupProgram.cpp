@@ -42,47 +42,42 @@ void EndRun()
     CloseScreen();
     SETUP_RemoveCriticalErrorHandler();
     SETUP_FreeAll();
+    SETUP_State.handOverFile = nullptr; // it pointed into the command line
 }
 
 int Run(int argc, char** argv)
 {
     SetupState& s = SETUP_State;
-    // 1.
     s.language = SETUP_GERMAN;
     s.cdRomDrive = 0;
     s.targetDrive = 'C';
     s.targetPath[0] = '\0';
-    // 2.
     platform::Console::Write(SETUP_BannerLine);
     platform::Console::Write(SETUP_SecondBannerLine);
-    // 3.
     SETUP_InstallCriticalErrorHandler();
     s.diskErrorSeen = 0;
-    // 4.
     SETUP_DerivePaths(platform::FileSystem::Instance().ProgramPath().c_str());
-    // 6. One parameter exactly; none, or more than one, is no hand-over file.
+    // One parameter exactly; none, or more than one, is no hand-over file.
     s.handOverFile = argc == 2 ? argv[1] : nullptr;
-    // 7.
+    // The script is loaded on the text screen: its errors are printed there.
     Script script;
     SETUP_LoadScript(&script, SETUP_ScriptName);
-    // 8.
+    // Keys come through DOS: the system library installs no keyboard
+    // handler and the event library reads no keys.
     SYSTEM_Pointer.options |= SYSTEM_OPTION_NO_KEYBOARD;
     SYSTEM_TimerStartHook = SETUP_TimerStartHook;
     SYSTEM_TimerEndHook = SETUP_TimerEndHook;
     SYSTEM_Init();
     DSA_Init();
-    // 9.
     if (OPM_New(SETUP_SCREEN_WIDTH, SETUP_SCREEN_HEIGHT, 1, &s.screen, nullptr) == 0 ||
         DSA_OpenScreen(&s.screen, 0) == 0)
         SETUP_FatalError(SETUP_ERR_NO_VGA);
     s.screenOpen = 1;
-    // 10.
     SETUP_SetUiColours();
     SETUP_ShowStandardPointer();
     SETUP_TripleBevel(&s.screen, 0, 0, SETUP_SCREEN_WIDTH - 1, SETUP_SCREEN_HEIGHT - 1, SETUP_LIGHT_EDGE,
                       SETUP_PANEL_FACE, SETUP_SHADOW_EDGE, SETUP_TITLE_BAR);
     DSA_ShowScreen(1);
-    // 11., 12.
     SETUP_RunScript(&script);
     CloseScreen();
     return 0;

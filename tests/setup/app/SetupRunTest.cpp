@@ -6,6 +6,7 @@
 #include "tests/setup/script/ScriptTestSupport.h"
 #include "tools/fixturegen/SetupFixtures.h"
 
+#include "platform/dpmi/DpmiHost.h"
 #include "platform/files/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,20 @@ TEST_F(SetupRunTest, AMissingScriptIsFatalOnTheTextScreen)
     EXPECT_EQ(result.console,
               kBanner + setuptest::Cp437("\n\nInterner Fehler 1002 !\nKann Scriptfile nicht öffnen:INSTALL.SCR.\n"));
     EXPECT_TRUE(result.graphics.empty()) << "the screen never opened";
+}
+
+TEST_F(SetupRunTest, AScreenThatCannotBeMadeIsFatal1000)
+{
+    runner::ProgramRun run = SetupRun(SetupScriptData({"END"}));
+    run.beforeStart = [] {
+        runner::PrepareSetupMachine();
+        platform::DpmiHost::Instance().SetLinearMemoryLimit(32 * 1024); // no room for the screen
+    };
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.console, kBanner + "\n\nInterner Fehler 1000 !\nKeine VGA-Karte vorhanden.\n");
+    EXPECT_TRUE(result.graphics.empty());
 }
 
 TEST_F(SetupRunTest, TheScriptIsTakenFromTheCurrentDirectory)
