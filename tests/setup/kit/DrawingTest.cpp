@@ -118,6 +118,13 @@ TEST_F(DrawingTest, AShadowLiesThreePixelsRightAndDownAlongTwoSides)
     EXPECT_EQ(black, 33);
 }
 
+void ExpectPixels(const OPM& map, const std::uint8_t (&expected)[7][8])
+{
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(map.data[y * 8 + x], expected[y][x]) << x << "," << y;
+}
+
 TEST_F(DrawingTest, PressingMovesTheFaceDownRightAndReleasingMovesItBack)
 {
     OPM& map = Map(8, 7);
@@ -134,9 +141,7 @@ TEST_F(DrawingTest, PressingMovesTheFaceDownRightAndReleasingMovesItBack)
         {50, 251, 251, 253, 32, 33, 34, 57},
         {60, 61, 62, 63, 64, 65, 66, 67},
     };
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(map.data[y * 8 + x], pressed[y][x]) << x << "," << y;
+    ExpectPixels(map, pressed);
 
     SETUP_ReleaseButton(&map, 1, 1, 6, 5);
     const std::uint8_t released[7][8] = {
@@ -148,9 +153,7 @@ TEST_F(DrawingTest, PressingMovesTheFaceDownRightAndReleasingMovesItBack)
         {50, 253, 251, 251, 251, 251, 251, 57},
         {60, 61, 62, 63, 64, 65, 66, 67},
     };
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(map.data[y * 8 + x], released[y][x]) << x << "," << y;
+    ExpectPixels(map, released);
 }
 
 TEST_F(DrawingTest, ArrowsPointUpAndDown)
