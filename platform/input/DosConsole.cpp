@@ -237,6 +237,18 @@ void DosConsole::DosServices(DpmiRegisters& regs)
     case 0x25:
         machine.SetVector(regs.AL(), regs.routine);
         return;
+    case 0x2C: {
+        // The time of day runs with the machine's clock from midnight at
+        // power-on (on both backends), so that waits on the DOS clock take
+        // exactly the machine time they ask for.
+        machine.Poll();
+        constexpr std::uint64_t HundredthsPerDay = 24ull * 60 * 60 * 100;
+        const std::uint64_t hundredths = (machine.Now() / 10000) % HundredthsPerDay;
+        const std::uint64_t seconds = hundredths / 100;
+        regs.SetCX(static_cast<std::uint16_t>((seconds / 3600) << 8 | (seconds / 60 % 60)));
+        regs.SetDX(static_cast<std::uint16_t>((seconds % 60) << 8 | (hundredths % 100)));
+        return;
+    }
     case 0x35:
         regs.routine = machine.Vector(regs.AL());
         return;

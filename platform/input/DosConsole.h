@@ -15,7 +15,9 @@
 // The power-on routines of the services:
 // - DosServices (vector 21h): AH=08h read a key without echo (waits, through
 //   the machine's wait call), AH=0Bh key status (AL=FFh when a key waits,
-//   else 00h), AH=25h set vector AL to regs.routine, AH=35h get vector AL
+//   else 00h), AH=25h set vector AL to regs.routine, AH=2Ch time of day
+//   (CH hour, CL minute, DH second, DL hundredths; the machine's time since
+//   power-on, counted from midnight), AH=35h get vector AL
 //   into regs.routine, AH=36h free space of a drive (DL: 0 the current drive,
 //   1 A:, ...; the host file system of the current directory stands for
 //   every drive; a drive named in DL must be mapped, and its fault raises the

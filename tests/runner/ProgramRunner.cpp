@@ -8,6 +8,8 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/machine/BackendSelect.h"
 #include "platform/machine/Machine.h"
+#include "platform/sound/SoundKit.h"
+#include "platform/sound/SoundLog.h"
 #include "platform/video/CardProfiles.h"
 #include "platform/video/HostView.h"
 #include "platform/video/VideoCard.h"
@@ -33,6 +35,35 @@ namespace {
 struct RunStopped {
     std::string why;
 };
+
+// Takes the screen at its mark, as an interrupt of the machine: at the first
+// poll point at or after its time, whatever the program is doing.
+class MarkSource : public platform::InterruptSource {
+public:
+    MarkSource(std::string name, std::uint64_t due, std::vector<ScreenPicture>& out)
+        : name_(std::move(name)), due_(due), out_(out)
+    {
+    }
+    std::uint64_t NextDue() override { return done_ ? NoEvent : due_; }
+    void Deliver() override
+    {
+        done_ = true;
+        ScreenPicture picture;
+        picture.name = name_;
+        picture.time = platform::Machine::Instance().Now();
+        if (CaptureScreen(picture.pixels, picture.width, picture.height))
+            out_.push_back(std::move(picture));
+    }
+
+private:
+    std::string name_;
+    std::uint64_t due_;
+    std::vector<ScreenPicture>& out_;
+    bool done_ = false;
+};
+
+// The interrupt line of the marks: below every device of the machine.
+constexpr int MarkIrq = 15;
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
@@ -109,6 +140,14 @@ std::vector<std::uint8_t> RunResult::ReadFile(const std::string& dosPath) const
     if (path.empty())
         return {};
     return testsupport::ScratchDirectory::ReadBytes(path);
+}
+
+const ScreenPicture* RunResult::Mark(const std::string& name) const
+{
+    for (const ScreenPicture& picture : marks)
+        if (picture.name == name)
+            return &picture;
+    return nullptr;
 }
 
 bool RunResult::HasFile(const std::string& dosPath) const
@@ -267,6 +306,20 @@ RunResult Run(const ProgramRun& run)
     });
     if (run.beforeStart)
         run.beforeStart();
+    std::unique_ptr<platform::MouseScript> mouse;
+    if (run.mouse && machine.Headless() != nullptr) {
+        mouse = std::make_unique<platform::MouseScript>(*machine.Headless());
+        run.mouse(*mouse);
+    }
+    std::vector<std::unique_ptr<MarkSource>> marks;
+    for (const auto& [name, seconds] : run.marks) {
+        marks.push_back(std::make_unique<MarkSource>(name, static_cast<std::uint64_t>(seconds * 1e6), result.marks));
+        machine.AddSource(marks.back().get(), MarkIrq);
+    }
+    if (run.soundLog) {
+        machine.Kit().Log().Clear();
+        machine.Kit().Log().SetEnabled(true);
+    }
 
     std::vector<std::string> arguments = run.arguments;
     std::vector<char*> argv;
@@ -288,6 +341,21 @@ RunResult Run(const ProgramRun& run)
     result.endTime = machine.Now();
     if (!result.stopped)
         takeScreen();
+    for (const auto& source : marks)
+        machine.RemoveSource(source.get());
+    if (run.soundLog) {
+        result.soundLog = machine.Kit().Log().Lines();
+        machine.Kit().Log().SetEnabled(false);
+    }
+    if (!run.dumpDirectory.empty()) {
+        std::filesystem::create_directories(run.dumpDirectory);
+        for (const ScreenPicture& picture : result.marks)
+            WriteTga(std::filesystem::path(run.dumpDirectory) / (picture.name + ".tga"), picture.pixels, picture.width,
+                     picture.height);
+        if (!result.screen.empty() && !run.endDump.empty())
+            WriteTga(std::filesystem::path(run.dumpDirectory) / (run.endDump + ".tga"), result.screen,
+                     result.screenWidth, result.screenHeight);
+    }
 
     machine.SetFrameObserver(nullptr);
     machine.SetBudgetHandler(nullptr);

@@ -13,9 +13,16 @@
 // When the virtual time passes the run's limit the runner stops the program
 // by unwinding it (a frame loop without keys may never end).
 //
+// Programs whose screens wait for the mouse (desktop) get their mouse
+// moves and button changes at virtual times through a mouse script
+// (platform/input/MouseScript.h), and pictures of the screen at marks, times
+// given by the test; the sound kit's log (platform/sound/SoundLog.h) records
+// what was played.
+//
 // What a run leaves: the exit code and how the program ended, the console
-// text, the trace lines, the frame hashes, the last screen and the files in
-// the run's directory (a scratch directory is kept while the result lives).
+// text, the trace lines, the frame hashes, the screens at the marks, the
+// last screen, the sound log and the files in the run's directory (a scratch
+// directory is kept while the result lives).
 // The current directory is the caller's again when Run returns.
 //
 // The runner is generic: the program (fight, desktop, setup) gives its
@@ -24,6 +31,7 @@
 #pragma once
 
 #include "platform/input/KeyScript.h"
+#include "platform/input/MouseScript.h"
 #include "tools/fixturegen/DataSet.h"
 
 #include <cstdint>
@@ -61,6 +69,30 @@ struct ProgramRun {
     std::function<std::string()> traceLine;
     // Called at the end of every frame with its number (from 1).
     std::function<void(std::uint64_t frame)> onFrame;
+    // Scripts the mouse (times from power-on), after the machine is on.
+    std::function<void(platform::MouseScript& mouse)> mouse;
+    // Pictures of the screen at marks: the name and the machine time in
+    // seconds. Also written as <name>.tga into dumpDirectory when one is
+    // given, with the last screen as <endDump>.tga.
+    std::vector<std::pair<std::string, double>> marks;
+    std::string dumpDirectory;
+    std::string endDump = "end";
+    // Keep the sound kit's log of the run.
+    bool soundLog = false;
+};
+
+// A picture of the screen (the card's scanout, 0x00RRGGBB, top row first).
+struct ScreenPicture {
+    std::string name;
+    std::uint64_t time = 0; // when it was taken, machine microseconds
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    std::uint32_t Pixel(int x, int y) const
+    {
+        return (x >= 0 && y >= 0 && x < width && y < height) ? pixels[static_cast<std::size_t>(y) * width + x]
+                                                             : 0xFFFFFFFFu;
+    }
 };
 
 struct RunResult {
@@ -84,6 +116,11 @@ struct RunResult {
     std::vector<std::uint32_t> graphics;
     int graphicsWidth = 0;
     int graphicsHeight = 0;
+    // The screens at the marks, in time order (a mark past the program's end
+    // has none).
+    std::vector<ScreenPicture> marks;
+    // The sound kit's log lines when asked for.
+    std::vector<std::string> soundLog;
     std::filesystem::path directory;
     std::shared_ptr<testsupport::ScratchDirectory> scratch;
 
@@ -91,6 +128,8 @@ struct RunResult {
     std::vector<std::uint8_t> ReadFile(const std::string& dosPath) const;
     bool HasFile(const std::string& dosPath) const;
     std::string Text(const std::string& dosPath) const;
+    // The screen of the mark; null when it was not taken.
+    const ScreenPicture* Mark(const std::string& name) const;
 };
 
 RunResult Run(const ProgramRun& run);

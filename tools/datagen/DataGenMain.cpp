@@ -1,17 +1,19 @@
 // datagen: writes a demo data set of the fixture generator below a
 // directory, in the game's layout, and lists the files.
 //
-//   datagen [engine|fight] <dir>
+//   datagen [engine|fight|desktop] <dir>
 //
 // engine (the default): the 3D engine's textures and shading tables in
 // texture\, its models in module\ and the demo films in films\. fight:
 // everything `fight` reads to run the demo mission
-// (tools/fixturegen/FightFixtures.h).
+// (tools/fixturegen/FightFixtures.h). desktop: what `desktop` reads up to
+// the end of its title screen (tools/fixturegen/DesktopData.h).
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "tools/fixturegen/DataSet.h"
+#include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/FilmFixtures.h"
 
@@ -27,13 +29,16 @@ int main(int argc, char** argv)
     }
     const bool engine = std::strcmp(kind, "engine") == 0;
     const bool fight = std::strcmp(kind, "fight") == 0;
-    if (dir == nullptr || (!engine && !fight)) {
-        std::fprintf(stderr, "usage: datagen [engine|fight] <dir>\n");
+    const bool desktop = std::strcmp(kind, "desktop") == 0;
+    if (dir == nullptr || (!engine && !fight && !desktop)) {
+        std::fprintf(stderr, "usage: datagen [engine|fight|desktop] <dir>\n");
         return 2;
     }
     std::vector<fixturegen::DataSet> sets;
     if (fight) {
         sets.push_back(fixturegen::FightDataSet());
+    } else if (desktop) {
+        sets.push_back(fixturegen::DesktopDataSet());
     } else {
         sets.push_back(fixturegen::EngineDataSet());
         sets.push_back(fixturegen::FilmDataSet());

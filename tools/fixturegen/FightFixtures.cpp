@@ -1,5 +1,6 @@
 #include "tools/fixturegen/FightFixtures.h"
 
+#include "tools/fixturegen/CollisionFixtures.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
 
@@ -314,6 +315,7 @@ DataSet FightDataSet()
     set.Add("gfx\\fnt\\cpit1bhc.fnt", CockpitFontFile(FontColourB));
     set.Add("gfx\\fnt\\cpit1chc.fnt", CockpitFontFile(FontColourC));
     set.Add(kFightTexts, Bytes(FightTextsText()));
+    set.Add(kCollideFile, Bytes(CollideText(DemoCollisionTable())));
     return set;
 }
 

@@ -14,6 +14,7 @@
 //   fonts with every code from 32 to 255 (the code page 866 letters among
 //   them), each font its own colour;
 // - txt\fightext.des: 90 distinct texts;
+// - vfx\sobjects\collide.des: the demo collision types (CollisionFixtures.h);
 // - sfx\drv\DIG.INI, so that sound is on;
 // - the engine's demo textures and models under vfx\texture\ and
 //   vfx\module\.

@@ -1,22 +1,32 @@
 // runprogram: runs a program of the game headless, in-process, on the
 // runner of the tests, with its demo data set written into a directory.
 //
-//   runprogram fight|setup [--dir DIR] [--card NAME] [--keys SCRIPT]
-//                    [--seconds N] [--frame-time MICROSECONDS] [--trace]
-//                    [--expect CODE] [--screen FILE.tga] [--graphics FILE.tga]
-//                    [-- ARGUMENTS...]
+//   runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]
+//                    [--frame-time MICROSECONDS] [--trace] [--expect CODE]
+//                    [--screen FILE.tga]
+//   runprogram desktop [--word WORD] [--clicks CLICKS] [--marks MARKS]
+//                      [--sound-log] and the options above
+//   runprogram setup [--graphics FILE.tga] [-- ARGUMENTS...] and the options
+//                    of fight
 //
 // --keys: a key script ("2:esc 2.5:2 3:1", platform/input/KeyScript.h);
 // --seconds: the virtual time after which the run is stopped (default 300);
 // --trace: every frame's trace line on standard output; --expect: fail
 // (exit 1) unless the program ends with that code; --screen: the last
-// screen as a TGA picture; --graphics: the last graphics picture before the
-// program returned to text mode (setup ends in text mode); arguments after
-// "--" go to the program (setup's hand-over file). For setup the directory
-// holds the drives: c\ (C:) and d\ (D:, the CD with the install script,
-// from which D:\SETUP.EXE runs). The directory (default "<program>-run") keeps
+// screen as a TGA picture. The directory (default "<program>-run") keeps
 // the data and what the program wrote. Without --expect the tool ends with 0
 // when the program ended by itself and 1 when it had to be stopped.
+//
+// desktop: --word the start word (default cold); --clicks left clicks
+// "t:x,y ..." (seconds, screen pixels); --marks "name:t ..." screens taken
+// at those times, written as name.tga into the directory; --sound-log the
+// sound kit's log on standard output.
+//
+// setup: the directory holds the drives, c\ (C:) and d\ (D:, the CD with
+// the install script, from which D:\SETUP.EXE runs); --graphics: the last
+// graphics picture before the program returned to text mode (setup ends in
+// text mode); arguments after "--" go to the program (its hand-over file).
+#include "tests/runner/DesktopRun.h"
 #include "tests/runner/FightRun.h"
 #include "tests/runner/SetupRun.h"
 
@@ -24,15 +34,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: runprogram fight|setup [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
+    std::fprintf(stderr, "usage: runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
                          "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]\n"
-                         "                  [--graphics FILE.tga] [-- ARGUMENTS...]\n");
+                         "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] [--marks \"name:t ...\"]\n"
+                         "                  [--sound-log] and the options above\n"
+                         "       runprogram setup [--graphics FILE.tga] [-- ARGUMENTS...] and the options of fight\n");
     return 2;
 }
 
@@ -40,13 +54,15 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    if (argc < 2 || (std::strcmp(argv[1], "fight") != 0 && std::strcmp(argv[1], "desktop") != 0 &&
+                     std::strcmp(argv[1], "setup") != 0))
         return Usage();
+    const bool desktop = std::strcmp(argv[1], "desktop") == 0;
     const bool setup = std::strcmp(argv[1], "setup") == 0;
-    if (!setup && std::strcmp(argv[1], "fight") != 0)
-        return Usage();
-    runner::ProgramRun run = setup ? runner::SetupRun() : runner::FightRun();
+    runner::ProgramRun run = desktop ? runner::DesktopRun() : setup ? runner::SetupRun() : runner::FightRun();
+    run.soundLog = false;
     run.directory = std::string(argv[1]) + "-run";
+    std::string clicks;
     bool trace = false;
     int expect = -1;
     bool expecting = false;
@@ -72,13 +88,40 @@ int main(int argc, char** argv)
             expecting = true;
         } else if (a == "--screen" && value)
             screen = argv[++i];
-        else if (a == "--graphics" && value)
+        else if (desktop && a == "--word" && value)
+            run.arguments = {"desktop", argv[++i]};
+        else if (desktop && a == "--clicks" && value)
+            clicks = argv[++i];
+        else if (desktop && a == "--marks" && value) {
+            std::istringstream marks(argv[++i]);
+            std::string item;
+            while (marks >> item) {
+                const std::size_t colon = item.rfind(':');
+                if (colon == std::string::npos || colon == 0)
+                    return Usage();
+                run.marks.push_back({item.substr(0, colon), std::atof(item.c_str() + colon + 1)});
+            }
+        } else if (desktop && a == "--sound-log")
+            run.soundLog = true;
+        else if (setup && a == "--graphics" && value)
             graphics = argv[++i];
-        else if (a == "--") {
+        else if (setup && a == "--") {
             run.arguments.insert(run.arguments.end(), argv + i + 1, argv + argc);
             break;
         } else
             return Usage();
+    }
+    if (desktop) {
+        std::string error;
+        if (!runner::ParseClicks(clicks, nullptr, error)) {
+            std::fprintf(stderr, "runprogram: %s\n", error.c_str());
+            return 2;
+        }
+        run.mouse = [clicks](platform::MouseScript& mouse) { std::string ignored;
+            runner::ParseClicks(clicks, &mouse, ignored);
+        };
+        run.dumpDirectory = std::filesystem::absolute(run.directory).string();
+        run.endDump.clear();
     }
     if (!trace)
         run.traceLine = nullptr;
@@ -86,6 +129,11 @@ int main(int argc, char** argv)
     const runner::RunResult result = runner::Run(run);
     for (const std::string& line : result.trace)
         std::printf("%s\n", line.c_str());
+    for (const std::string& line : result.soundLog)
+        std::printf("sound: %s\n", line.c_str());
+    for (const runner::ScreenPicture& mark : result.marks)
+        std::printf("runprogram: screen %s at %.3f s written to %s/%s.tga\n", mark.name.c_str(),
+                    static_cast<double>(mark.time) / 1e6, run.directory.c_str(), mark.name.c_str());
     std::fwrite(result.console.data(), 1, result.console.size(), stdout);
     if (result.stopped)
         std::printf("runprogram: %s stopped: %s\n", argv[1], result.failure.c_str());
