@@ -52,6 +52,7 @@ int main(int argc, char** argv)
         {"Lbm", WriteLbmSeeds},
         {"SetupScript", WriteSetupScriptSeeds},
         {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
+        {"Surface", WriteSurfaceSeeds},
     };
     bool ok = true;
     for (const auto& corpus : corpora) {
