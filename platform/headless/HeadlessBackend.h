@@ -10,6 +10,10 @@
 //   ServiceAudio mixes the frames from the last one up to the current time
 //   into the capture buffer (16-bit stereo at the output rate), so the tests
 //   can look at what was played and when.
+// - Time charges: a test can make the engine's slow operations cost virtual
+//   time, a set time for each block read of the file layer and each present
+//   of the video driver (Machine::ChargeBlockRead, Machine::ChargePresent),
+//   so that a loop that keeps pace with the clock falls behind it.
 #pragma once
 
 #include "platform/machine/Backend.h"
@@ -49,6 +53,17 @@ public:
     void ScriptMouse(std::uint64_t time, int x, int y, unsigned buttons);
     int PendingScriptEvents() const { return static_cast<int>(events_.size()); }
 
+    // --- time charges ------------------------------------------------------
+    // Microseconds that each block read and each present lets pass (0, the
+    // default: none).
+    void SetTimeCharges(std::uint64_t blockRead, std::uint64_t present)
+    {
+        blockReadCharge_ = blockRead;
+        presentCharge_ = present;
+    }
+    std::uint64_t BlockReadCharge() const { return blockReadCharge_; }
+    std::uint64_t PresentCharge() const { return presentCharge_; }
+
     // --- audio capture -----------------------------------------------------
     // Interleaved left, right values of every frame mixed since the output
     // was opened (or the capture cleared).
@@ -74,6 +89,8 @@ private:
     void Add(Event event);
 
     std::uint64_t now_ = 0;
+    std::uint64_t blockReadCharge_ = 0;
+    std::uint64_t presentCharge_ = 0;
     std::deque<Event> events_; // by time, in script order for equal times
 
     VoiceMixer* mixer_ = nullptr;

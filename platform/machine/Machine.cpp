@@ -302,6 +302,18 @@ void Machine::RunFor(std::uint64_t microseconds)
     Delay(microseconds);
 }
 
+void Machine::ChargeBlockRead()
+{
+    if (headless_ != nullptr && depth_ == 0 && headless_->BlockReadCharge() > 0)
+        Delay(headless_->BlockReadCharge());
+}
+
+void Machine::ChargePresent()
+{
+    if (headless_ != nullptr && depth_ == 0 && headless_->PresentCharge() > 0)
+        Delay(headless_->PresentCharge());
+}
+
 void Machine::SetWaitBudget(std::uint64_t microseconds)
 {
     budget_ = microseconds;
