@@ -497,20 +497,27 @@ void FilmPlayer::RunReadAndSound()
     FeedAudio();
 }
 
-void FilmPlayer::WaitUntil(float time)
+// The Escape key and the mouse buttons are looked at in the waits as well,
+// so that a press shorter than a frame period still ends the film.
+bool FilmPlayer::WaitUntil(float time)
 {
     while (Clock() < time) {
+        if (StopRequested())
+            return false;
         RunReadAndSound();
         platform::Wait("FilmPlayer::Play");
     }
+    return true;
 }
 
 void FilmPlayer::PresentFrame()
 {
     VideoDriver& video = VideoDriver::Instance();
+    // The doubling present counts screen columns in pairs, one per stored
+    // pixel: the film's corner x (the callers give 0) is halved for it.
     if (IsHalfWidth())
-        video.PresentDoubled(*frameCanvas_, 0, 0, static_cast<int>(width_ / 2), static_cast<int>(height_), playX_,
-                             playY_, GetBlendTable().Data());
+        video.PresentDoubled(*frameCanvas_, 0, 0, static_cast<int>(width_ / 2), static_cast<int>(height_),
+                             playX_ / 2, playY_, GetBlendTable().Data());
     else
         video.Present8(*frameCanvas_, 0, 0, static_cast<int>(width_), static_cast<int>(height_), playX_, playY_);
     ++picturesShown_;
@@ -621,6 +628,7 @@ int FilmPlayer::Play(std::int32_t x, std::int32_t y, std::int32_t volume)
     // 9. The loop on the game clock.
     GameClock::Instance().SetTime(0.0f);
     while (!(videoDone_ && soundDone_)) {
+        bool stopped = false;
         RunReadAndSound();
         if (!frameReady_) {
             if (NextFrame()) {
@@ -652,28 +660,32 @@ int FilmPlayer::Play(std::int32_t x, std::int32_t y, std::int32_t volume)
         if (frameReady_) {
             const MovieChunk& chunk = chunks_[current_];
             if (palettePending_) {
-                WaitUntil(chunk.time);
-                Canvas& display = IsHalfWidth() ? *fullCanvas_ : *frameCanvas_;
-                display.Clear(0);
-                VideoDriver::Instance().Present8(display, 0, 0, static_cast<int>(width_), static_cast<int>(height_),
-                                                 playX_, playY_);
-                DecodeFrame(*frameCanvas_);
+                if (WaitUntil(chunk.time)) {
+                    Canvas& display = IsHalfWidth() ? *fullCanvas_ : *frameCanvas_;
+                    display.Clear(0);
+                    VideoDriver::Instance().Present8(display, 0, 0, static_cast<int>(width_),
+                                                     static_cast<int>(height_), playX_, playY_);
+                    DecodeFrame(*frameCanvas_);
+                } else {
+                    stopped = true;
+                }
                 palettePending_ = 0;
                 frameReady_ = 0;
             } else {
                 const float now = Clock();
                 if (now > chunk.time || now > chunk.time - presentTimes_.Mean()) {
                     ++droppedAtPresent_;
-                } else {
-                    WaitUntil(chunk.time);
+                } else if (WaitUntil(chunk.time)) {
                     const float start = Clock();
                     PresentFrame();
                     presentTimes_.Add(Clock() - start);
+                } else {
+                    stopped = true;
                 }
                 frameReady_ = 0;
             }
         }
-        if (StopRequested()) {
+        if (stopped || StopRequested()) {
             videoDone_ = 1;
             if (!soundDone_)
                 EndSound();

@@ -196,8 +196,9 @@ private:
     // Play's steps a and b.
     void PacedRead();
     void RunReadAndSound();
-    // Waits, running steps a and b, until the clock reaches the time.
-    void WaitUntil(float time);
+    // Waits, running steps a and b, until the clock reaches the time; false
+    // when the user stopped the film meanwhile.
+    bool WaitUntil(float time);
     // frameCanvas at the play position (doubled in a half-width film).
     void PresentFrame();
     bool StopRequested();
