@@ -1,6 +1,7 @@
 // The 2D inner loops: image blitters (glyph-sized and 64 x 64, clipped and
 // not), text printing in characters per second and full-screen fills, each
 // beside memcpy or memset of the same bytes.
+#include "bench/FrameCopy.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/images/Font.h"
@@ -108,6 +109,7 @@ void BM_FillScreen(benchmark::State& state)
     const bool sixteen = state.range(0) != 0;
     PixelBuffer& buffer = sixteen ? s.buffer16 : s.buffer8;
     Canvas canvas(&buffer);
+    const bench::FrameCopyCounter copies;
     for (auto _ : state) {
         canvas.FillRect(0, 0, buffer.Width(), buffer.Height(), 3);
         benchmark::ClobberMemory();
@@ -115,6 +117,7 @@ void BM_FillScreen(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kScreenW * kScreenH);
     state.SetBytesProcessed(state.iterations() * buffer.Width() * buffer.Height());
     state.SetLabel("pixels");
+    copies.Report(state);
 }
 BENCHMARK(BM_FillScreen)->Arg(0)->Arg(1);
 
@@ -122,12 +125,14 @@ BENCHMARK(BM_FillScreen)->Arg(0)->Arg(1);
 void BM_FillRect(benchmark::State& state)
 {
     Canvas canvas(&TheScreen().buffer8);
+    const bench::FrameCopyCounter copies;
     for (auto _ : state) {
         canvas.FillRect(10, 10, 600, 400, 3);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 600 * 400);
     state.SetLabel("pixels");
+    copies.Report(state);
 }
 BENCHMARK(BM_FillRect);
 
@@ -135,6 +140,7 @@ void BM_MemsetScreen(benchmark::State& state)
 {
     std::uint8_t* pixels = TheScreen().buffer16.Pixels();
     const std::size_t bytes = static_cast<std::size_t>(state.range(0) != 0 ? 2 : 1) * kScreenW * kScreenH;
+    const bench::FrameCopyCounter copies;
     for (auto _ : state) {
         std::memset(pixels, 3, bytes);
         benchmark::ClobberMemory();
@@ -142,18 +148,21 @@ void BM_MemsetScreen(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kScreenW * kScreenH);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
     state.SetLabel("pixels");
+    copies.Report(state);
 }
 BENCHMARK(BM_MemsetScreen)->Arg(0)->Arg(1);
 
 void BM_DitheredFill(benchmark::State& state)
 {
     Canvas canvas(&TheScreen().buffer8);
+    const bench::FrameCopyCounter copies;
     for (auto _ : state) {
         canvas.FillRectDithered(0, 0, kScreenW, kScreenH, 3);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kScreenW * kScreenH);
     state.SetLabel("pixels");
+    copies.Report(state);
 }
 BENCHMARK(BM_DitheredFill);
 

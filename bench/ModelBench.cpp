@@ -4,6 +4,7 @@
 // transform, clip flags and facing, lighting, the octant walk and the span
 // fillers, then the background fill. Affine and perspective, flat and
 // gouraud. Target: under 2 ms per frame.
+#include "bench/FrameCopy.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -141,12 +142,14 @@ void RunFrame(benchmark::State& state, int32_t affine, int32_t shading)
     vect.affineMapping = affine;
     vect.shadingMode = shading;
     SetRasterShadingMode(shading);
+    const bench::FrameCopyCounter copies;
     for (auto _ : state) {
         scene.Frame();
         benchmark::DoNotOptimize(scene.pixels.Pixels());
     }
     state.counters["models"] = kModels;
     state.counters["patches"] = kModels * scene.patches;
+    copies.Report(state);
 }
 
 void BM_ModelFrameAffineFlat(benchmark::State& state) { RunFrame(state, 1, 1); }

@@ -3,6 +3,7 @@
 // coverage rows (reset every iteration): flat, gouraud and transparent
 // families, a scene of depth complexity 4, and a scene whose every span is
 // already covered (the cost of rejecting hidden spans).
+#include "bench/FrameCopy.h"
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -115,6 +116,7 @@ void RunFill(benchmark::State& state, int kind, int shadingMode, double depth, i
     scene.mask.ResetRows();
     scene.Draw(shadingMode);
     const int64_t pixels = scene.Covered();
+    const bench::FrameCopyCounter copies;
     for (auto _ : state) {
         scene.mask.ResetRows();
         scene.Draw(shadingMode);
@@ -124,6 +126,7 @@ void RunFill(benchmark::State& state, int kind, int shadingMode, double depth, i
     state.counters["pixels"] = static_cast<double>(pixels);
     state.counters["pixel_rate"] =
         benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsIterationInvariantRate);
+    copies.Report(state);
 }
 
 void BM_FlatTexturedFill(benchmark::State& state) { RunFill(state, 0, 1, 1.0); }

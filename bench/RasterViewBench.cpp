@@ -4,6 +4,7 @@
 // coverage rows (reset every iteration): affine and perspective-correct,
 // flat and gouraud. For the perspective operations every corner gets a
 // depth between 50 and 150 and the view position that projects onto it.
+#include "bench/FrameCopy.h"
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -144,6 +145,7 @@ void RunView(benchmark::State& state, int op, int n)
     scene.mask.ResetRows();
     scene.Draw(op, n);
     const int64_t pixels = scene.Covered();
+    const bench::FrameCopyCounter copies;
     for (auto _ : state) {
         scene.mask.ResetRows();
         scene.Draw(op, n);
@@ -153,6 +155,7 @@ void RunView(benchmark::State& state, int op, int n)
     state.counters["pixels"] = static_cast<double>(pixels);
     state.counters["pixel_rate"] =
         benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsIterationInvariantRate);
+    copies.Report(state);
 }
 
 void BM_ViewAffineFlat(benchmark::State& state) { RunView(state, 0, 0); }

@@ -2,6 +2,7 @@
 // the row converter and line doubler of the driver's copies, the scanout
 // both backends run once per shown frame, and a bank switch through the
 // simulated real-mode BIOS call (remapping the window).
+#include "bench/FrameCopy.h"
 #include "display/vesa/RowConverters.h"
 #include "display/vesa/VesaBios.h"
 #include "platform/machine/Machine.h"
@@ -23,11 +24,13 @@ void BM_ConvertRows8To16Frame(benchmark::State& state)
     for (int i = 0; i < 256; ++i)
         table[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i * 257);
     std::vector<std::uint8_t> destination(640 * 480 * 2);
+    const bench::FrameCopyCounter copies;
     for (auto _ : state) {
         ConvertRows8To16(source.data(), destination.data(), 0, 0, 640, 480, table.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 640 * 480);
+    copies.Report(state);
 }
 BENCHMARK(BM_ConvertRows8To16Frame);
 
@@ -55,8 +58,10 @@ void BM_Scanout(benchmark::State& state)
     regs.SetAX(0x4F02);
     regs.SetBX(static_cast<std::uint16_t>(state.range(0)));
     machine.RealModeInterrupt(0x10, regs);
+    const bench::FrameCopyCounter copies;
     for (auto _ : state)
         benchmark::DoNotOptimize(machine.Card().Scanout());
+    copies.Report(state);
 }
 BENCHMARK(BM_Scanout)->Arg(0x4101)->Arg(0x4111)->Arg(0x4117);
 

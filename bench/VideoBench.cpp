@@ -2,6 +2,7 @@
 // present on a linear and on a banked card, the cockpit view through its span
 // records, the mask's fill of the open pixels with the restore of its chain,
 // and the display card's scanout that both backends show.
+#include "bench/FrameCopy.h"
 #include "base/memory/MemoryManager.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
@@ -63,11 +64,13 @@ void Present16(benchmark::State& state, const platform::CardProfile& profile)
     PixelBuffer back(1280, 480);
     std::memset(back.Pixels(), 0x5A, 1280 * 480);
     Canvas canvas(&back, 0, 0, 640, 480);
+    const bench::FrameCopyCounter copies;
     for (auto _ : state) {
         video.Present16(canvas, 0, 0, 640, 480, 0, 0);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * 1280 * 480);
+    copies.Report(state);
     StopVideo();
 }
 
@@ -91,10 +94,12 @@ void SpanList(benchmark::State& state, const platform::CardProfile& profile)
     std::memset(back.Pixels(), 0x3C, 1280 * 480);
     SpanRecordList list(mask.data(), 640, 640, 480, 0, 16, static_cast<int>(state.range(0)), 2);
     list.Bind(back.Pixels(), 1280, 0, 0, 0, video.SpanMode());
+    const bench::FrameCopyCounter copies;
     for (auto _ : state) {
         video.PresentSpanList(list);
         benchmark::ClobberMemory();
     }
+    copies.Report(state);
     StopVideo();
 }
 
@@ -120,11 +125,13 @@ void BM_SpanMaskFillAndRestore(benchmark::State& state)
     const MaskSpanCode code = spans.Compile(mask.data(), 640);
     MaskSpanCode::Run(code, spans);
     PixelBuffer back(1280, 480);
+    const bench::FrameCopyCounter copies;
     for (auto _ : state) {
         spans.Fill(back.Pixels(), 1280, 640, 480, 1, 0x0010);
         MaskSpanCode::Run(code, spans);
         benchmark::ClobberMemory();
     }
+    copies.Report(state);
 }
 BENCHMARK(BM_SpanMaskFillAndRestore)->Unit(benchmark::kMicrosecond);
 
@@ -135,10 +142,12 @@ void BM_Scanout16(benchmark::State& state)
     std::vector<std::uint32_t> pixels;
     int width = 0;
     int height = 0;
+    const bench::FrameCopyCounter copies;
     for (auto _ : state) {
         machine.RunScanout(pixels, width, height);
         benchmark::DoNotOptimize(pixels.data());
     }
+    copies.Report(state);
     StopVideo();
 }
 BENCHMARK(BM_Scanout16)->Unit(benchmark::kMicrosecond);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzinput::ScratchInput input("description", data, size, ".des");
     if (!input)

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzinput::ScratchInput input("engine3d", data, size);
     if (!input)

@@ -1,6 +1,13 @@
 // Shared by the fuzz targets: the input of one run goes into a scratch file
 // that the reader under test opens by its host path (a name starting with a
 // slash), through the engine's File or by name.
+//
+// Each target defines FuzzOneInput; the one LLVMFuzzerTestOneInput
+// (fuzz/FuzzEntry.cpp) runs it with an exit handler that throws, so that a
+// reader that ends the program (a fatal file error, as the engine's readers
+// raise for a file they cannot use) rejects its input cleanly: the files and
+// blocks of the run are released by the unwinding, and the fuzzer, or the
+// corpus replay, goes on with the next input.
 #pragma once
 
 #include "base/files/File.h"
@@ -13,7 +20,17 @@
 
 #include <unistd.h>
 
+int FuzzOneInput(const std::uint8_t* data, std::size_t size);
+
 namespace fuzzinput {
+
+// Thrown by the exit handler of a run.
+struct ProgramEnded {
+    int code;
+};
+
+// Inputs so far that ended the program (the replay reports them).
+int EndedRuns();
 
 // The bytes as /tmp/undersea-fuzz-<stem>-<pid><suffix>; the file, and every
 // name taken with Beside, is removed when the object goes.

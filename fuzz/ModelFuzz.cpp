@@ -92,7 +92,7 @@ void Exercise(Object_3D& model)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool registered = [] {
         RegisterEngine3dClasses();

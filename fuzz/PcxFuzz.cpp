@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzinput::ScratchInput input("pcx", data, size);
     if (!input)

@@ -44,7 +44,7 @@ void RunConversation(DialogueTree& tree)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool registered = (RegisterBaseClasses(), true);
     (void)registered;

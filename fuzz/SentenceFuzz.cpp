@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzinput::ScratchInput input("sentence", data, size, ".sen");
     if (!input)

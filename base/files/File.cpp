@@ -26,27 +26,6 @@ struct SharedState {
 
 SharedState g_shared;
 
-enum class FatalKind { Open, Size, Create };
-
-// Fatal file errors: back to the text screen, the message with the name as
-// the caller gave it and the run-time's error number, and exit code 0.
-[[noreturn]] void Fatal(FatalKind kind, const char* name, int error)
-{
-    platform::ProgramExit::RestoreTextMode();
-    switch (kind) {
-    case FatalKind::Open:
-        platform::Console::Print("FILE OPEN ERROR: %s ERRNO: %d\n", name, error);
-        break;
-    case FatalKind::Size:
-        platform::Console::Print("FILE SIZE ERROR: %s ERRNO: %d\n", name, error);
-        break;
-    case FatalKind::Create:
-        platform::Console::Print("FILE CREATE ERROR: %s ERRNO: %d\n", name, error);
-        break;
-    }
-    platform::ProgramExit::Exit(0);
-}
-
 const char* NameOrEmpty(const char* name)
 {
     return name != nullptr ? name : "";
@@ -123,7 +102,7 @@ std::int32_t SizeInSearchPath(const char* name)
 {
     std::FILE* stream = OpenInSearchPath(name);
     if (stream == nullptr)
-        Fatal(FatalKind::Size, NameOrEmpty(name), errno);
+        File::Fatal(File::Error::Size, NameOrEmpty(name), errno);
     std::fseek(stream, 0, SEEK_END);
     const long size = std::ftell(stream);
     std::fclose(stream);
@@ -255,7 +234,7 @@ void File::Open(const char* name)
         Close();
     stream_ = OpenInSearchPath(name);
     if (stream_ == nullptr)
-        Fatal(FatalKind::Open, NameOrEmpty(name), errno);
+        Fatal(Error::Open, NameOrEmpty(name), errno);
     AttachBuffer();
     std::fseek(stream_, 0, SEEK_END);
     const long length = std::ftell(stream_);
@@ -267,11 +246,47 @@ void File::Create(const char* name)
 {
     if (stream_ != nullptr)
         Close();
+    if (!TryCreate(name))
+        Fatal(Error::Create, NameOrEmpty(name), errno);
+}
+
+int File::TryCreate(const char* name)
+{
+    if (stream_ != nullptr)
+        Close();
     stream_ = platform::FileSystem::Instance().Open(NameOrEmpty(name), "wb");
     if (stream_ == nullptr)
-        Fatal(FatalKind::Create, NameOrEmpty(name), errno);
+        return 0;
     AttachBuffer();
     length_ = -1;
+    return 1;
+}
+
+int File::Flush()
+{
+    if (stream_ == nullptr)
+        return 0;
+    return platform::FileSystem::Sync(stream_) ? 1 : 0;
+}
+
+// Back to the text screen, the message with the name as the caller gave it
+// and the run-time's error number, and exit code 0.
+void File::Fatal(Error kind, const char* name, int errorNumber)
+{
+    name = NameOrEmpty(name);
+    platform::ProgramExit::RestoreTextMode();
+    switch (kind) {
+    case Error::Open:
+        platform::Console::Print("FILE OPEN ERROR: %s ERRNO: %d\n", name, errorNumber);
+        break;
+    case Error::Size:
+        platform::Console::Print("FILE SIZE ERROR: %s ERRNO: %d\n", name, errorNumber);
+        break;
+    case Error::Create:
+        platform::Console::Print("FILE CREATE ERROR: %s ERRNO: %d\n", name, errorNumber);
+        break;
+    }
+    platform::ProgramExit::Exit(0);
 }
 
 int File::Close()

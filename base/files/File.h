@@ -39,6 +39,14 @@ public:
     // Creates or truncates for writing ("wb") in the current directory only.
     // Fatal when the file cannot be created.
     void Create(const char* name);
+    // Create that answers instead of ending the program: 1 when the file was
+    // created, else 0 with errno telling why (callers that can go on without
+    // the file, or that name another file in their message).
+    int TryCreate(const char* name);
+    // Writes what the stream holds to the file and asks the host to put it
+    // on the disk: 1 when everything written so far reached the file, else 0
+    // (also when a write failed earlier).
+    int Flush();
     // Closes the stream and returns its buffer slot. 1 when the stream was
     // closed cleanly (everything written reached the file), else 0.
     int Close();
@@ -100,6 +108,14 @@ public:
     static int ReadSourcePath();
     // The search-path entry (empty while no File exists).
     static const char* SearchPathEntry(int entry);
+
+    // The fatal file errors, for every reader that must end the program the
+    // way File does (a file found short or corrupt, a name that cannot be
+    // created): the text mode restored, "FILE OPEN ERROR: %s ERRNO: %d\n"
+    // (or the SIZE or CREATE form) with the name as the caller gave it and
+    // the error number, then the program exit with code 0 (its hooks run).
+    enum class Error { Open, Size, Create };
+    [[noreturn]] static void Fatal(Error kind, const char* name, int errorNumber);
 
     // For tests: live File objects and free buffer slots.
     static int LiveCount();

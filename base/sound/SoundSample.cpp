@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::uint32_t kDefaultRate = 22050;
-
 std::int8_t* NewBlock(std::size_t size)
 {
     // At least one byte, so that an empty sample still owns a block.

@@ -59,6 +59,9 @@ public:
         return (voice >= 0 && voice < MaxVoices) ? voices_[voice].sample : nullptr;
     }
     const AilDriverSettings& DriverSettings() const { return settings_; }
+    // The kit's digital driver handle (null while disabled), for the kit's
+    // calls on the whole driver such as AIL_set_digital_master_volume.
+    AilDigitalDriver* Driver() const { return driver_; }
 
 private:
     struct Voice {

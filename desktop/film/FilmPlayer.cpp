@@ -24,13 +24,6 @@ namespace {
 constexpr std::uint16_t KeyboardPort = 0x60;
 constexpr std::uint8_t EscapeMake = 0x01;
 
-// The driver of the sound system, for the calls on the whole driver and the
-// stream's own handle.
-AilDigitalDriver* SoundDriver()
-{
-    return platform::Machine::Instance().Kit().Driver();
-}
-
 // The index of a coding's decode times: 1 and 2, anything else 0.
 int TimesIndex(std::int32_t encoding)
 {
@@ -573,12 +566,14 @@ int FilmPlayer::Play(std::int32_t x, std::int32_t y, std::int32_t volume)
     soundDone_ = 1;
     if (hasSound_ != 0 && soundOn) {
         sound.AllocateVoices(0);
+        // Not restored afterwards: the callers set their own master volume.
+        AIL_set_digital_master_volume(sound.Driver(), MasterVolume);
         MemoryManager& memory = MemoryManager::Instance();
         for (std::uint8_t*& buffer : soundBuffers_) {
             buffer = static_cast<std::uint8_t*>(memory.AllocFilled(SoundBufferSize, 0));
             memory.Lock(buffer, SoundBufferSize);
         }
-        sample_ = AIL_allocate_sample_handle(SoundDriver());
+        sample_ = AIL_allocate_sample_handle(sound.Driver());
         if (sample_ != nullptr) {
             AIL_init_sample(sample_);
             AIL_set_sample_type(sample_, KitStereoType, ail::FlagSigned);

@@ -3,6 +3,8 @@
 #include "base/files/File.h"
 #include "base/persistence/PersistentObject.h"
 #include "base/persistence/ClassFactory.h"
+#include "display/images/DisplayClasses.h"
+#include "platform/machine/EngineStartup.h"
 
 #include <algorithm>
 
@@ -191,6 +193,12 @@ void DestroyResourceLibraries()
 {
     FontSlot().reset();
     ImageSlot().reset();
+}
+
+void RegisterImageAndFontLibraries(platform::EngineStartup& startup)
+{
+    startup.Register(platform::SingletonSlot::ImageAndFontLibraries, [] { RegisterDisplayClasses(); },
+                     [] { DestroyResourceLibraries(); });
 }
 
 const TextString& StandardFontName(int index)

@@ -20,6 +20,10 @@
 
 class PersistentObject;
 
+namespace platform {
+class EngineStartup;
+}
+
 struct LibraryRecord {
     std::int32_t useCount = 0;
     PersistentObject* object = nullptr; // owned; null when the load gave nothing
@@ -91,6 +95,10 @@ ResourceLibrary& ImageLibrary();
 // Destroys both libraries with everything they hold (program exit, tests);
 // the next use makes them anew.
 void DestroyResourceLibraries();
+// The image and font libraries' slot of the engine start-up
+// (platform/machine/EngineStartup.h): the display classes registered at
+// the start, both libraries destroyed at the stop.
+void RegisterImageAndFontLibraries(platform::EngineStartup& startup);
 
 // The standard fonts: "std1.fnt" (every canvas's default), "std2.fnt",
 // "std3.fnt"; index 0 to 2.

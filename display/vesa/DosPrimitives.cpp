@@ -230,12 +230,17 @@ void FreeBlock(void* block)
 
 void WaitRetraceStart()
 {
+    // Each pass waits through the machine until bit 3 can change (the
+    // beam's next edge), so the wait sleeps instead of reading the port in a
+    // tight loop. The bound on the reads stays for a card that does not
+    // answer on the port (it reads FFh for ever).
     constexpr int ReadLimit = 1 << 22;
+    constexpr platform::PortWatch retraceBit{0x3DA, 0x08};
     int reads = 0;
-    while ((platform::PortIn8(0x3DA) & 0x08) != 0 && ++reads < ReadLimit) {
-    }
-    while ((platform::PortIn8(0x3DA) & 0x08) == 0 && ++reads < ReadLimit) {
-    }
+    while ((platform::PortIn8(0x3DA) & 0x08) != 0 && ++reads < ReadLimit)
+        platform::Wait("WaitRetraceStart: the retrace under way", retraceBit);
+    while ((platform::PortIn8(0x3DA) & 0x08) == 0 && ++reads < ReadLimit)
+        platform::Wait("WaitRetraceStart: the next retrace", retraceBit);
 }
 
 void ResetDosPrimitives()

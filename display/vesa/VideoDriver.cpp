@@ -789,13 +789,18 @@ void VideoDriver::WaitScanLine(int n)
 {
     n = std::clamp(n, 1, 479);
     WaitRetrace();
+    // Line by line: into the blank at a line's end (outside the vertical
+    // retrace), then into the next line's display; each pass waits through
+    // the machine until the two bits can change. The reads are bounded for a
+    // card without the status port.
     constexpr int ReadLimit = 1 << 22;
+    constexpr platform::PortWatch lineBits{0x3DA, 0x09};
     int reads = 0;
     for (int i = 0; i < n && reads < ReadLimit; ++i) {
-        while ((platform::PortIn8(0x3DA) & 9) != 1 && ++reads < ReadLimit) {
-        }
-        while ((platform::PortIn8(0x3DA) & 9) != 0 && ++reads < ReadLimit) {
-        }
+        while ((platform::PortIn8(0x3DA) & 9) != 1 && ++reads < ReadLimit)
+            platform::Wait("VideoDriver::WaitScanLine: the end of a line", lineBits);
+        while ((platform::PortIn8(0x3DA) & 9) != 0 && ++reads < ReadLimit)
+            platform::Wait("VideoDriver::WaitScanLine: the next line", lineBits);
     }
 }
 

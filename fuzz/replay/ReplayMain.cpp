@@ -1,7 +1,11 @@
 // Feeds every file of a corpus directory through a fuzz target once.
 //
 // The fuzz targets are ordinary functions; this main lets the test suite run
-// their seed corpora in any build, with or without libFuzzer.
+// their seed corpora in any build, with or without libFuzzer. An input that
+// ends the program counts as a clean rejection (fuzz/FuzzInput.h): the rest
+// of the corpus still runs.
+#include "fuzz/FuzzInput.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +44,6 @@ int main(int argc, char** argv)
             ++files;
         }
     }
-    std::printf("replayed %d inputs\n", files);
+    std::printf("replayed %d inputs, %d ended the program\n", files, fuzzinput::EndedRuns());
     return 0;
 }

@@ -34,6 +34,16 @@ std::uint8_t* ConventionalMemory::HostPointer(std::uint32_t linear, std::uint32_
     return bytes_ + linear;
 }
 
+bool ConventionalMemory::LinearAddress(const void* host, std::uint32_t& linear) const
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(host);
+    const auto base = reinterpret_cast<std::uintptr_t>(bytes_);
+    if (at < base || at - base >= Size)
+        return false;
+    linear = static_cast<std::uint32_t>(at - base);
+    return true;
+}
+
 bool ConventionalMemory::Allocate(std::uint16_t paragraphs, std::uint16_t& segment, std::uint16_t& largest)
 {
     // First fit over the gaps between the blocks (kept sorted by segment).

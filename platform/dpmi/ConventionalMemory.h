@@ -39,6 +39,10 @@ public:
     // Host address of the emulated linear address; null unless the whole
     // range [linear, linear + length) lies inside the megabyte.
     std::uint8_t* HostPointer(std::uint32_t linear, std::uint32_t length = 1);
+    // The way back: the emulated linear address of a host pointer into the
+    // megabyte (a real-mode segment is linear / 16); false for a pointer
+    // outside it.
+    bool LinearAddress(const void* host, std::uint32_t& linear) const;
 
     // DOS memory blocks. Allocate returns false (and the largest free block in
     // paragraphs) when no block of the size is free; Free takes the block's

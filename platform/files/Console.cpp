@@ -49,6 +49,10 @@ void Console::Write(std::string_view text)
         return;
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
+    // The DOS console shows text at once; here a finished line reaches a
+    // pipe (a launcher, a log) at once too.
+    if (text.find('\n') != std::string_view::npos)
+        std::fflush(stdout);
 }
 
 void Console::BeginCapture()

@@ -208,6 +208,59 @@ int FileSystem::Remove(const char* dosName)
     return 0;
 }
 
+int FileSystem::Rename(const char* oldName, const char* newName)
+{
+    std::optional<std::string> from = Resolve(oldName, PathUse::Existing);
+    if (!from)
+        return -1;
+    std::optional<std::string> to = Resolve(newName, PathUse::Create);
+    if (!to)
+        return -1;
+    // A new name that matches an existing entry (in any case) is taken,
+    // unless it is the file itself.
+    if (*to != *from && HostEntryExists(*to)) {
+        errno = EACCES;
+        return -1;
+    }
+    return Replace(*from, *to);
+}
+
+int FileSystem::Replace(const char* oldName, const char* newName)
+{
+    std::optional<std::string> from = Resolve(oldName, PathUse::Existing);
+    if (!from)
+        return -1;
+    std::optional<std::string> to = Resolve(newName, PathUse::Create);
+    if (!to)
+        return -1;
+    return Replace(*from, *to);
+}
+
+int FileSystem::Replace(const std::string& fromHost, const std::string& toHost)
+{
+    if (fromHost == toHost)
+        return 0;
+    if (std::rename(fromHost.c_str(), toHost.c_str()) != 0)
+        return -1;
+    cache_.Invalidate(ParentDirectory(fromHost));
+    cache_.Invalidate(ParentDirectory(toHost));
+    return 0;
+}
+
+bool FileSystem::Sync(std::FILE* stream)
+{
+    if (stream == nullptr)
+        return false;
+    if (std::fflush(stream) != 0)
+        return false;
+    if (std::ferror(stream) != 0) {
+        // A write failed earlier; its error number may be gone by now.
+        errno = EIO;
+        return false;
+    }
+    return ::fsync(::fileno(stream)) == 0;
+}
+
 bool FileSystem::FreeSpace(std::uint64_t& bytes)
 {
     if (freeSpaceOverridden_) {

@@ -63,6 +63,21 @@ public:
     // DOS delete: 0 on success, -1 with errno set on failure.
     int Remove(const char* dosName);
 
+    // DOS rename (function 56h): the file takes the new name, which may lie
+    // in another directory of the same drive. 0 on success, -1 with errno on
+    // failure: ENOENT when the file or the new directory is missing, EACCES
+    // when the new name exists already (DOS answers "access denied" there
+    // and never replaces a file), EXDEV across host file systems.
+    int Rename(const char* oldName, const char* newName);
+    // The host's rename over an existing file, in one step: the new name
+    // keeps the spelling of the file it replaces (matched without regard to
+    // case). No DOS call does this; the safe writer uses it so that the
+    // target is at every moment either the old file or the new one.
+    int Replace(const char* oldName, const char* newName);
+    // Writes what the stream buffers to the file and makes the host put it
+    // on the disk: false when that fails or an earlier write failed.
+    static bool Sync(std::FILE* stream);
+
     // Free space of the current drive (the host file system of the current
     // directory) in bytes; false when it cannot be learnt. Tests can replace
     // the answer: a value, or failure (nullopt); ClearFreeSpaceOverride goes
@@ -100,6 +115,7 @@ public:
 private:
     FileSystem() = default;
 
+    int Replace(const std::string& fromHost, const std::string& toHost);
     // The host path of the components below host (a directory path, empty
     // for the current directory, ending in a slash otherwise).
     std::optional<std::string> Match(std::string host, const std::vector<std::string_view>& components,

@@ -35,7 +35,8 @@ public:
 
     // Lets time pass, for the machine's wait call: the headless backend
     // advances its clock by exactly the given time; the SDL backend sleeps
-    // at most that long (less when host input arrives).
+    // at most that long (less when host input arrives or its window's next
+    // picture is due).
     virtual void LetTimePass(std::uint64_t microseconds) = 0;
 
     // Moves the host input that has arrived by Now() into the machine's

@@ -1,10 +1,24 @@
 #include "platform/machine/EngineStartup.h"
 
+#include "platform/machine/ProgramExit.h"
+
 namespace platform {
 
 EngineStartup::~EngineStartup()
 {
+    if (exitHook_ != 0)
+        ProgramExit::RemoveHook(exitHook_);
     Stop();
+}
+
+void EngineStartup::StopOnProgramExit()
+{
+    if (exitHook_ != 0)
+        ProgramExit::RemoveHook(exitHook_);
+    exitHook_ = ProgramExit::AddHook([this] {
+        exitHook_ = 0;
+        Stop();
+    });
 }
 
 void EngineStartup::Register(SingletonSlot slot, std::function<void()> create, std::function<void()> destroy)
@@ -26,8 +40,10 @@ void EngineStartup::Start()
     started_ = true;
     for (Entry& e : entries_) {
         if (e.create && !e.created) {
-            e.create();
+            // Marked first: a create that ends the program half way (a fatal
+            // error) is stopped with the rest by the exit hook.
             e.created = true;
+            e.create();
         }
     }
 }

@@ -10,7 +10,24 @@
 //
 // The slot order is the engine's construction order; the libraries that own
 // each slot register it (base: RegisterBaseSingletons in
-// base/devices/BaseSingletons.h).
+// base/devices/BaseSingletons.h). A program registers its own statics (its
+// windows, screens and state) in the ProgramStatics slot, so that they go
+// first.
+//
+// A program ends in many places: the end of main, a fatal error, the
+// window's close box, a caught signal (platform/machine/ProgramExit.h). With
+// StopOnProgramExit every one of them stops the engine here, in reverse
+// order, before the process ends: nothing is left to the static destructors,
+// whose order between libraries is not the engine's.
+//
+//   platform::ProgramExit::CatchSignals();
+//   platform::EngineStartup startup;
+//   RegisterBaseSingletons(startup); ...
+//   startup.Register(platform::SingletonSlot::ProgramStatics, create, destroy);
+//   startup.StopOnProgramExit();
+//   startup.Start();
+//   ... the program ...
+//   startup.Stop();
 #pragma once
 
 #include <array>
@@ -52,6 +69,12 @@ public:
     void Stop();
     bool Started() const { return started_; }
 
+    // Makes ProgramExit::Exit stop the engine (an exit hook, registered
+    // once; the hooks registered later, such as the video driver's, run
+    // before it). The object must outlive every Exit: a program's startup
+    // lives in main.
+    void StopOnProgramExit();
+
 private:
     struct Entry {
         std::function<void()> create;
@@ -60,6 +83,7 @@ private:
     };
     std::array<Entry, static_cast<int>(SingletonSlot::Count)> entries_;
     bool started_ = false;
+    int exitHook_ = 0;
 };
 
 } // namespace platform

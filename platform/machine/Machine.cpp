@@ -193,6 +193,11 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     ports_.Claim(MixerChip::IndexPort, 2, mixerChip_.get());
     ports_.Claim(VideoCard::DacMaskPort, 4, card_.get());
     ports_.Claim(VideoCard::InputStatusPort, 1, card_.get());
+    ports_.Claim(VgaRegisters::MiscWritePort, 1, card_.get());
+    ports_.Claim(VgaRegisters::SequencerIndexPort, 2, card_.get());
+    ports_.Claim(VgaRegisters::MiscReadPort, 1, card_.get());
+    ports_.Claim(VgaRegisters::GraphicsIndexPort, 2, card_.get());
+    ports_.Claim(VgaRegisters::CrtcIndexPort, 2, card_.get());
 
     sources_.clear();
     AddSource(&kit_->Timers(), IrqTimer);
@@ -222,6 +227,9 @@ void Machine::RemoveSource(InterruptSource* source)
 
 void Machine::Poll()
 {
+    // A caught SIGINT or SIGTERM ends the program here, through the exit
+    // hooks.
+    ProgramExit::PollSignals();
     backend_->PumpInput(*this);
     const std::uint64_t now = backend_->Now();
     // The devices run whatever the flag says (the keyboard controller loads
@@ -275,15 +283,48 @@ void Machine::Sti()
     Poll();
 }
 
-void Machine::Wait(const char* place)
+std::uint64_t Machine::WakeTime(PortWatch watch)
 {
+    const std::uint64_t now = backend_->Now();
+    std::uint64_t change = PortDevice::NoChange;
+    if (watch.bits != 0) {
+        const PortDevice* device = ports_.Owner(watch.port);
+        if (device == nullptr)
+            return now; // nothing drives the port: its value never changes
+        change = std::max(device->NextChange(watch.port, watch.bits, now), now + 1);
+    }
+    if (backend_->VirtualTime())
+        return std::min(now + WaitStep, change);
+    std::uint64_t wake = std::min(now + MaxSleep, change);
+    // The next interrupt that can come in: one that is due already waits for
+    // the flag or for its own routine to return, which no sleep brings.
+    if (interruptsEnabled_)
+        for (const SourceEntry& e : sources_) {
+            if (e.busy)
+                continue;
+            const std::uint64_t due = e.source->NextDue();
+            if (due > now)
+                wake = std::min(wake, due);
+        }
+    return wake;
+}
+
+void Machine::Wait(const char* place, PortWatch watch)
+{
+    // A port that nothing decodes never changes: nothing to wait for (the
+    // loop's read of it was the poll point already).
+    if (watch.bits != 0 && ports_.Owner(watch.port) == nullptr)
+        return;
     Poll();
+    const std::uint64_t now = backend_->Now();
+    const std::uint64_t wake = WakeTime(watch);
     if (backend_->VirtualTime()) {
-        waited_ += WaitStep;
+        waited_ += wake - now;
         if (waited_ > budget_)
             BudgetExceeded(place);
     }
-    backend_->LetTimePass(WaitStep);
+    if (wake > now)
+        backend_->LetTimePass(wake - now);
     Poll();
 }
 
@@ -291,8 +332,8 @@ void Machine::Delay(std::uint64_t microseconds)
 {
     const std::uint64_t end = backend_->Now() + microseconds;
     Poll();
-    while (backend_->Now() < end) {
-        backend_->LetTimePass(std::min<std::uint64_t>(WaitStep, end - backend_->Now()));
+    for (std::uint64_t now = backend_->Now(); now < end; now = backend_->Now()) {
+        backend_->LetTimePass(std::min(WakeTime(), end) - now);
         Poll();
     }
 }
@@ -348,6 +389,10 @@ void Machine::BudgetExceeded(const char* place)
 
 void Machine::Interrupt(std::uint8_t n, DpmiRegisters& regs)
 {
+    // A call of the system (DOS, the BIOS, the DPMI host, the mouse driver)
+    // is where DOS looked for Ctrl+C: a caught signal ends the program here
+    // too, so that a program that never waits still notices it.
+    ProgramExit::PollSignals();
     InterruptRoutine routine = vectors_[n];
     if (routine == nullptr) {
         regs.carry = true;

@@ -30,14 +30,26 @@
 //
 // Waiting
 // -------
-// Every loop that waits on interrupt-fed state calls Wait (place) once per
-// pass. Wait services the machine and lets time pass: one virtual millisecond
-// on the headless backend, a short sleep on SDL. On a backend with virtual
-// time the waits are counted against a budget; when it runs out the machine
-// reports the waiting place instead of spinning for ever: the budget handler
-// gets the message (the test fixture turns it into a test failure); without
-// a handler, or when it returns, the message goes to the console and the
-// program ends through ProgramExit with WaitBudgetExitCode.
+// Every loop that waits, on interrupt-fed state or on a port such as the
+// display card's status, calls Wait (place) once per pass; a loop that polls
+// an I/O port names it and the bits it tests (PortWatch). Wait services the
+// machine and lets time pass until something can change what the loop
+// reads (WakeTime):
+// - on the headless backend one virtual millisecond, or less when the
+//   watched port changes sooner (a retrace wait ends on the beam's edge);
+// - on SDL a sleep until the watched port's next change, the next interrupt
+//   that falls due (the sound kit's timers), host input or the window's next
+//   picture, and at most MaxSleep (what the machine does not see coming: a
+//   loop that watches the host clock, a sample that ends on the audio
+//   thread), so that a program that waits uses next to no processor time;
+// - not at all for a watched port that nothing decodes (it never changes:
+//   the loop's own bound on its reads ends it).
+// On a backend with virtual time the waits are counted against a budget;
+// when it runs out the machine reports the waiting place instead of spinning
+// for ever: the budget handler gets the message (the test fixture turns it
+// into a test failure); without a handler, or when it returns, the message
+// goes to the console and the program ends through ProgramExit with
+// WaitBudgetExitCode.
 //
 // Singleton
 // ---------
@@ -88,9 +100,17 @@ public:
     virtual void Deliver() = 0;
 };
 
+// What a waiting loop polls when it polls an I/O port: the port and the bits
+// of its value that the loop tests (no bits: the loop polls no port).
+struct PortWatch {
+    std::uint16_t port = 0;
+    std::uint8_t bits = 0;
+};
+
 class Machine {
 public:
     static constexpr std::uint64_t WaitStep = 1000;              // one virtual tick: 1 ms
+    static constexpr std::uint64_t MaxSleep = 10000;             // the longest real-time wait: 10 ms
     static constexpr std::uint64_t DefaultWaitBudget = 180000000; // three virtual minutes
     static constexpr std::uint64_t CatchUpLimit = 1000000;        // 1 s of late ticks at most
     static constexpr int WaitBudgetExitCode = 3;
@@ -122,7 +142,10 @@ public:
 
     // --- poll points and waiting -------------------------------------------
     void Poll();
-    void Wait(const char* place);
+    void Wait(const char* place, PortWatch watch = {});
+    // The machine time until which Wait lets time pass from now (see
+    // Waiting above); now itself when there is nothing to wait for.
+    std::uint64_t WakeTime(PortWatch watch = {});
     // Lets the given time pass (a bounded delay such as the joystick's 100 ms
     // detection pause), servicing the machine; not counted against the budget.
     void Delay(std::uint64_t microseconds);
@@ -267,10 +290,11 @@ private:
     std::unique_ptr<DosMouseDriver> mouse_;
 };
 
-// The waiting place of a loop: Wait ("Keyboard::GetKey").
-inline void Wait(const char* place)
+// The waiting place of a loop: Wait ("Keyboard::GetKey"); a loop that polls
+// a port: Wait ("WaitRetraceStart", {0x3DA, 0x08}).
+inline void Wait(const char* place, PortWatch watch = {})
 {
-    Machine::Instance().Wait(place);
+    Machine::Instance().Wait(place, watch);
 }
 
 } // namespace platform

@@ -8,6 +8,10 @@
 //
 // The bus can keep a log of accesses (time, direction, port, value) for the
 // tests, of every port or of a chosen set, and always counts them.
+//
+// A device whose port answers change with time by themselves (the display
+// card's status port follows its beam) says when they next change, so that a
+// loop that polls the port can sleep until then (Machine::Wait).
 #pragma once
 
 #include <cstdint>
@@ -19,9 +23,22 @@ namespace platform {
 
 class PortDevice {
 public:
+    // NextChange's answer for a port that changes only through what the
+    // machine already wakes for (interrupts, host input).
+    static constexpr std::uint64_t NoChange = ~std::uint64_t{0};
+
     virtual ~PortDevice() = default;
     virtual std::uint8_t In8(std::uint16_t port) = 0;
     virtual void Out8(std::uint16_t port, std::uint8_t value) = 0;
+    // The earliest machine time after now (microseconds) at which a read of
+    // the port can give other values of the bits than a read at now.
+    virtual std::uint64_t NextChange(std::uint16_t port, std::uint8_t bits, std::uint64_t now) const
+    {
+        (void)port;
+        (void)bits;
+        (void)now;
+        return NoChange;
+    }
 };
 
 struct PortAccess {

@@ -2,6 +2,7 @@
 
 #include "platform/files/Console.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -18,6 +19,25 @@ struct ExitState {
     ProgramExit::Hook restoreTextMode;
     bool exiting = false;
 };
+
+volatile std::sig_atomic_t g_pendingSignal = 0;
+bool g_signalsCaught = false;
+
+extern "C" void NoteSignal(int number)
+{
+    // Async-signal-safe: only the note. SA_RESETHAND has put the default
+    // action back, so a second signal ends the process.
+    g_pendingSignal = number;
+}
+
+void SetSignalAction(int number, void (*handler)(int), int flags)
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(number, &action, nullptr);
+}
 
 ExitState& State()
 {
@@ -107,8 +127,42 @@ void ProgramExit::RestoreTextMode()
     }
 }
 
+void ProgramExit::CatchSignals()
+{
+    g_signalsCaught = true;
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : {SIGINT, SIGTERM}) {
+        SetSignalAction(number, NoteSignal, SA_RESETHAND);
+        sigaddset(&set, number);
+    }
+    // Caught, they are wanted: one that waited blocked (from the parent's
+    // mask) arrives now and ends the program at the first poll point.
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void ProgramExit::PollSignals()
+{
+    const int number = g_pendingSignal;
+    if (number == 0)
+        return;
+    g_pendingSignal = 0;
+    Exit(128 + number);
+}
+
+int ProgramExit::PendingSignal()
+{
+    return g_pendingSignal;
+}
+
 void ProgramExit::Reset()
 {
+    if (g_signalsCaught) {
+        g_signalsCaught = false;
+        for (int number : {SIGINT, SIGTERM})
+            SetSignalAction(number, SIG_DFL, 0);
+    }
+    g_pendingSignal = 0;
     ExitState& state = State();
     state.hooks.clear();
     state.handler = nullptr;

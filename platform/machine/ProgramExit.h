@@ -8,6 +8,14 @@
 // The restore-text-mode slot is filled by the video driver: fatal error paths
 // call RestoreTextMode before they print their message, so that the message
 // appears on a text screen.
+//
+// Host signals: a program that calls CatchSignals ends on SIGINT (Ctrl+C on
+// the console) and SIGTERM the way it ends everywhere else: at the machine's
+// next poll point Exit runs with code 128 + the signal's number (130, 143),
+// so the hooks stop the engine (platform/machine/EngineStartup.h). The
+// handler itself only notes the signal. A second signal of a kind that is
+// still pending ends the process at once (the default action), so that a
+// program that no longer reaches a poll point can still be stopped.
 #pragma once
 
 #include <functional>
@@ -37,7 +45,15 @@ public:
     static void SetRestoreTextMode(Hook restore);
     static void RestoreTextMode();
 
-    // Back to the state at program start: no hooks, default handler, empty slot.
+    // Installs the handlers of SIGINT and SIGTERM and unblocks both.
+    static void CatchSignals();
+    // At a poll point: Exit (128 + signal) when a caught signal is pending.
+    static void PollSignals();
+    // The pending signal's number, 0 when none.
+    static int PendingSignal();
+
+    // Back to the state at program start: no hooks, default handler, empty
+    // slot, the signals' default actions.
     static void Reset();
 };
 

@@ -95,6 +95,11 @@ struct SdlBackend::State {
     std::uint64_t shownRetraces = 0;
     std::uint64_t shownFrame = ~std::uint64_t{0};
     std::uint64_t lastShow = 0;
+    // When the picture is next to be taken (the next frame of the beam for a
+    // change not shown yet, else the next refresh); NoShow while no window
+    // can show one.
+    static constexpr std::uint64_t NoShow = ~std::uint64_t{0};
+    std::uint64_t nextShow = NoShow;
     bool exposed = false;
     int frames = 0;
 
@@ -182,6 +187,9 @@ SdlBackend::SdlBackend() : state_(std::make_unique<State>()) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::Create()
 {
+    // SIGINT and SIGTERM are the program's (ProgramExit::CatchSignals), the
+    // same on both backends; SDL would turn them into a close of the window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
         std::fprintf(stderr, "machine: SDL could not start: %s\n", SDL_GetError());
         return nullptr;
@@ -222,17 +230,29 @@ std::uint64_t SdlBackend::Now()
 
 void SdlBackend::LetTimePass(std::uint64_t microseconds)
 {
+    State& s = *state_;
     if (microseconds == 0)
         return;
+    // The window's next picture is a reason to wake as well.
+    const std::uint64_t now = Now();
+    if (s.nextShow != State::NoShow) {
+        if (s.nextShow <= now) {
+            s.pumpNow = true;
+            return;
+        }
+        microseconds = std::min(microseconds, s.nextShow - now);
+    }
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        state_->pumpNow = true;
+        s.pumpNow = true;
         return;
     }
-    if (state_->window != nullptr) {
-        // Sleeps until input arrives or the time is up.
-        const int ms = static_cast<int>(std::max<std::uint64_t>(1, microseconds / 1000));
-        if (SDL_WaitEventTimeout(nullptr, ms) == 1)
-            state_->pumpNow = true;
+    // With a window, SDL sleeps on the window system's connection until input
+    // arrives or the time is up (whole milliseconds); a rest below one
+    // millisecond, and every wait without a window (no input can come), is a
+    // plain sleep.
+    if (s.window != nullptr && microseconds >= 1000) {
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(microseconds / 1000)) == 1)
+            s.pumpNow = true;
         return;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
@@ -373,20 +393,26 @@ void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
 {
     constexpr std::uint64_t FramesPerSecond = 70;
     constexpr std::uint64_t RefreshTime = 500000;
+    nextShow = NoShow;
     if (videoFailed || !machine.HasScanout())
+        return;
+    // The window opens with the first graphics mode; text modes are shown
+    // black once it exists (their text goes to the host's console).
+    if (window == nullptr && machine.DisplayIsText())
         return;
     const std::uint64_t frame = now * FramesPerSecond / 1000000;
     const bool retrace = frame != shownFrame || machine.VerticalRetraces() != shownRetraces;
     const bool changed = machine.PictureGeneration() != shownGeneration || now - lastShow >= RefreshTime ||
                          window == nullptr;
-    if (!(retrace && changed) && !exposed)
+    if (!(retrace && changed) && !exposed) {
+        // A change waits for the next frame (its first microsecond), the
+        // refresh for its time.
+        nextShow = changed ? ((frame + 1) * 1000000 + FramesPerSecond - 1) / FramesPerSecond : lastShow + RefreshTime;
         return;
+    }
     shownFrame = frame;
     shownRetraces = machine.VerticalRetraces();
-    // The window opens with the first graphics mode; text modes are shown
-    // black once it exists (their text goes to the host's console).
-    if (window == nullptr && machine.DisplayIsText())
-        return;
+    nextShow = (changed ? now : lastShow) + RefreshTime;
     if (changed) {
         int width = 0;
         int height = 0;

@@ -2,8 +2,9 @@
 //
 // - Time: the host's monotonic clock (microseconds since the backend
 //   started), so the sound kit's 200 Hz timer ticks in real time; a wait
-//   sleeps about a millisecond, or less when host input arrives, instead of
-//   spinning.
+//   sleeps for the time the machine asks (until the next thing that can
+//   change what the program waits for), or less when host input arrives or
+//   the window's next picture is due, instead of spinning.
 // - Keyboard: every key press and release becomes the set-1 scan code bytes a
 //   PC keyboard sends (platform/input/HostKeys.h), received by the keyboard
 //   controller at the time they arrive; held keys repeat as the keyboard's

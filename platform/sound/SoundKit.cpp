@@ -506,6 +506,24 @@ void AIL_load_sample_buffer(AilSample* sample, std::uint32_t buffer, const void*
     });
 }
 
+void AIL_set_digital_master_volume(AilDigitalDriver* driver, std::int32_t volume)
+{
+    if (driver == nullptr || driver != Kit().Driver())
+        return;
+    // The audio up to now is mixed at the old volume first.
+    platform::Backend& backend = M().GetBackend();
+    backend.ServiceAudio();
+    platform::AudioLock lock(backend);
+    Kit().Mixer().SetMasterVolume(volume);
+}
+
+std::int32_t AIL_digital_master_volume(AilDigitalDriver* driver)
+{
+    if (driver == nullptr || driver != Kit().Driver())
+        return 0;
+    return Kit().Mixer().MasterVolume();
+}
+
 AilRedbook* AIL_redbook_open(std::uint32_t drive)
 {
     return Kit().OpenRedbook(drive);

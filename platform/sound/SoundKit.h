@@ -114,6 +114,11 @@ std::uint32_t AIL_sample_status(AilSample* sample);
 std::int32_t AIL_sample_playback_rate(AilSample* sample);
 std::int32_t AIL_sample_volume(AilSample* sample);
 std::int32_t AIL_sample_pan(AilSample* sample);
+// The driver's master volume 0..127 over all its voices (values outside are
+// clamped); 127 after the install. Calls with a handle that is not the
+// installed driver do nothing and read 0.
+void AIL_set_digital_master_volume(AilDigitalDriver* driver, std::int32_t volume);
+std::int32_t AIL_digital_master_volume(AilDigitalDriver* driver);
 
 // Double-buffered streaming on one sample handle: the program asks which of
 // the handle's two buffers it may fill (0 or 1, in turn; -1 while that one is

@@ -60,6 +60,11 @@ void VoiceMixer::SetVolume(int voice, std::int32_t volume)
         voices_[voice].volume = std::clamp(volume, 0, 127);
 }
 
+void VoiceMixer::SetMasterVolume(std::int32_t volume)
+{
+    master_ = std::clamp(volume, 0, 127);
+}
+
 void VoiceMixer::SetPan(int voice, std::int32_t pan)
 {
     if (Valid(voice))
@@ -243,8 +248,9 @@ void VoiceMixer::Mix(std::int16_t* out, std::size_t frames, int outputRate)
             const std::size_t at = static_cast<std::size_t>(v.position >> 16) * frameBytes;
             const std::int32_t l = v.data[at];
             const std::int32_t r = v.data[at + frameBytes - 1];
-            acc[2 * f] += (l * left) >> 5;
-            acc[2 * f + 1] += (r * right) >> 5;
+            // At most 128 x 8128 x 127: within 32 bits.
+            acc[2 * f] += ((l * left * master_) / 127) >> 5;
+            acc[2 * f + 1] += ((r * right * master_) / 127) >> 5;
             v.position += step;
         }
         // A voice that played its last byte in this block is over now (a
@@ -266,6 +272,7 @@ void VoiceMixer::Mix(std::int16_t* out, std::size_t frames, int outputRate)
 void VoiceMixer::Reset()
 {
     voices_ = {};
+    master_ = 127;
 }
 
 } // namespace platform

@@ -9,6 +9,9 @@
 //   sides full, 128 full right; values outside are clamped): left weight
 //   min(128 - pan, 64), right weight min(pan, 64), and a byte s contributes
 //   (s x volume x weight) >> 5 (127 x 64 / 32 is about full scale);
+// - the master volume 0..127 (127, the default, leaves the sum unchanged)
+//   scales every voice: a byte contributes
+//   ((s x volume x weight x master) / 127) >> 5, the division truncating;
 // - loops: a loop count of 0 plays the whole sample for ever, n > 0 plays it
 //   n times; a voice that ends becomes Done.
 // - stereo: a stereo voice's data are frames of two bytes, left then right;
@@ -79,9 +82,14 @@ public:
     // Buffers queued or playing (0..2).
     int BuffersQueued(int voice) const;
 
+    // The digital master volume, 0..127 (values outside are clamped).
+    void SetMasterVolume(std::int32_t volume);
+    std::int32_t MasterVolume() const { return master_; }
+
     // Overwrites frames x 2 values (left, right) with the mix.
     void Mix(std::int16_t* out, std::size_t frames, int outputRate);
 
+    // Every voice free, the master volume 127.
     void Reset();
 
 private:
@@ -115,6 +123,7 @@ private:
     bool Valid(int voice) const { return voice >= 0 && voice < VoiceCount && voices_[voice].allocated; }
 
     std::array<Voice, VoiceCount> voices_{};
+    std::int32_t master_ = 127;
 };
 
 } // namespace platform

@@ -88,6 +88,13 @@ std::vector<CardMode> StandardModes()
     };
 }
 
+// The low-resolution 8-bit modes some cards add: 320x200 and 360x240.
+void AddLowResolutionModes(std::vector<CardMode>& modes)
+{
+    modes.push_back(Packed8(0x153, 320, 200));
+    modes.push_back(Packed8(0x157, 360, 240));
+}
+
 } // namespace
 
 CardProfile Vbe2()
@@ -115,6 +122,7 @@ CardProfile Banked64()
     p.lfbPhysical = 0;
     p.protectedModeInterface = false;
     p.modes = StandardModes();
+    AddLowResolutionModes(p.modes);
     return p;
 }
 
@@ -132,6 +140,7 @@ CardProfile Banked4()
     p.granularityKb = 4;
     p.windowB = true;
     p.modes = StandardModes();
+    AddLowResolutionModes(p.modes);
     return p;
 }
 

@@ -15,9 +15,11 @@
 //   1280x1024 at 8 bits, 640x400 at 8, 15 and 16 bits, 640x480, 800x600 and
 //   1024x768 at 15 and 16 bits), some 24- and 32-bit modes and a text mode.
 // - "banked64": a VBE 1.2 card without a linear frame buffer, 2 MB, one
-//   window of 64 KB granularity, no protected-mode interface.
+//   window of 64 KB granularity, no protected-mode interface; besides the
+//   usual list the 8-bit modes 153h (320x200) and 157h (360x240).
 // - "banked4": VBE 2.0 without a linear frame buffer, 4 KB granularity, a
-//   write window A and a read window B at the same address.
+//   write window A and a read window B at the same address; it lists 153h
+//   and 157h too.
 // - "padded": VBE 2.0 with a linear frame buffer whose scan lines are padded
 //   to a power of two (640 16-bit pixels take 2,048 bytes).
 // - "quirks": a VBE 3.0 card whose OEM string begins "Vortex" (the system

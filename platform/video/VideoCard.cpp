@@ -284,6 +284,18 @@ void VideoCard::MapWindow()
 {
     std::uint8_t* window = ConventionalMemory::Instance().HostPointer(ConventionalMemory::VideoWindow,
                                                                      ConventionalMemory::VideoWindowSize);
+    if (Unchained()) {
+        if (!planarWindow_) {
+            memory_->DetachWindow(window, ConventionalMemory::VideoWindowSize);
+            planarWindow_ = true;
+        }
+        LoadWindow();
+        return;
+    }
+    if (planarWindow_) {
+        CarryWindow();
+        planarWindow_ = false;
+    }
     if (!memory_->AliasWindow(window, ConventionalMemory::VideoWindowSize, windowA_ * Granularity())) {
         windowA_ = 0;
         memory_->AliasWindow(window, ConventionalMemory::VideoWindowSize, 0);
@@ -292,6 +304,8 @@ void VideoCard::MapWindow()
 
 bool VideoCard::SetWindow(int window, std::uint32_t position)
 {
+    if (logging_)
+        windowLog_.push_back({window, position});
     if (window == 1) {
         windowB_ = position;
         return true;
@@ -381,6 +395,11 @@ void VideoCard::EnterMode(const ModeState& m, const CardMode* vbe, bool keepMemo
     keepMemoryBit_ = keepMemory;
     if (!keepMemory)
         memory_->Clear();
+    if (m.text)
+        vga_.LoadTextMode();
+    else
+        vga_.LoadMode13h();
+    windowPlane_ = 0;
     windowA_ = windowB_ = 0;
     displayStart_ = 0;
     MapWindow();
@@ -408,15 +427,26 @@ void VideoCard::SetDacEntry(int index, std::uint8_t red, std::uint8_t green, std
     machine_.NotePictureChange();
 }
 
+// Mode 13h shows the scan lines its CRTC timing gives (400, or 480 for the
+// unchained 360x240), text modes 400, VBE modes their height.
+int VideoCard::VisibleLines() const
+{
+    if (mode_.text)
+        return 400;
+    if (mode_.biosMode == 0x13 && mode_.vbeMode < 0)
+        return vga_.DisplayedLines();
+    return mode_.height;
+}
+
 int VideoCard::TotalLines() const
 {
-    const int visible = mode_.text || mode_.biosMode == 0x13 ? 400 : mode_.height;
+    const int visible = VisibleLines();
     return visible + visible / 12 + 4;
 }
 
 BeamState VideoCard::Beam(std::uint64_t microseconds) const
 {
-    const int visible = mode_.text || mode_.biosMode == 0x13 ? 400 : mode_.height;
+    const int visible = VisibleLines();
     const int total = TotalLines();
     const std::uint64_t lineNs = FrameTimeNs / static_cast<std::uint64_t>(total);
     const std::uint64_t position = microseconds * 1000 % FrameTimeNs;
@@ -435,8 +465,58 @@ std::uint8_t VideoCard::InputStatus(std::uint64_t microseconds) const
     return static_cast<std::uint8_t>((beam.displayEnabled ? 0 : 1) | (beam.verticalRetrace ? 8 : 0));
 }
 
+std::uint64_t VideoCard::NextStatusChange(std::uint8_t bits, std::uint64_t microseconds) const
+{
+    bits &= 0x09;
+    if (bits == 0)
+        return NoChange;
+    // The status is constant between the beam's edges, which lie at fixed
+    // places of the frame (in nanoseconds from its start): the end of each
+    // line's display part (bit 0 set) and the start of each line (bit 0
+    // clear again on a visible line; bit 3 set at the first retrace line and
+    // clear after the second); the last line lasts to the end of the frame.
+    // Walk the edges from the beam's place on, through the rest of this frame
+    // and the whole next one, and take the first that changes the bits. A
+    // status read at microsecond t sees the beam at t x 1000 ns, so an edge at
+    // e ns is seen first at the microsecond e / 1000 rounded up.
+    const int visible = mode_.text || mode_.biosMode == 0x13 ? 400 : mode_.height;
+    const int total = TotalLines();
+    const std::uint64_t lineNs = FrameTimeNs / static_cast<std::uint64_t>(total);
+    const int retraceStart = visible + (total - visible) / 4;
+    const std::uint8_t now = InputStatus(microseconds) & bits;
+    const std::uint64_t at = microseconds * 1000;
+    const std::uint64_t frameStart = at - at % FrameTimeNs;
+    const auto statusOfLine = [&](int line, bool displayPart) {
+        const bool retrace = line >= retraceStart && line < retraceStart + 2;
+        const bool enabled = line < visible && displayPart;
+        return static_cast<std::uint8_t>(((enabled ? 0 : 1) | (retrace ? 8 : 0)) & bits);
+    };
+    for (std::uint64_t frame = frameStart; frame <= frameStart + FrameTimeNs; frame += FrameTimeNs) {
+        for (int line = 0; line < total; ++line) {
+            const std::uint64_t lineStart = frame + static_cast<std::uint64_t>(line) * lineNs;
+            const std::uint64_t edges[2] = {lineStart, lineStart + lineNs * 4 / 5};
+            const std::uint8_t after[2] = {statusOfLine(line, true), statusOfLine(line, false)};
+            for (int k = 0; k < 2; ++k) {
+                if (edges[k] <= at || after[k] == now)
+                    continue;
+                const std::uint64_t seen = (edges[k] + 999) / 1000;
+                // Two edges within one microsecond: the later one decides.
+                if ((InputStatus(seen) & bits) != now)
+                    return seen;
+            }
+        }
+    }
+    return NoChange;
+}
+
+std::uint64_t VideoCard::NextChange(std::uint16_t port, std::uint8_t bits, std::uint64_t now) const
+{
+    return port == InputStatusPort ? NextStatusChange(bits, now) : NoChange;
+}
+
 std::uint8_t VideoCard::In8(std::uint16_t port)
 {
+    CarryWindow();
     switch (port) {
     case InputStatusPort: {
         const std::uint8_t status = InputStatus(machine_.Now());
@@ -466,12 +546,13 @@ std::uint8_t VideoCard::In8(std::uint16_t port)
         return value;
     }
     default:
-        return 0xFF;
+        return vga_.In8(port);
     }
 }
 
 void VideoCard::Out8(std::uint16_t port, std::uint8_t value)
 {
+    CarryWindow();
     switch (port) {
     case DacMaskPort:
         dacMask_ = value;
@@ -495,18 +576,122 @@ void VideoCard::Out8(std::uint16_t port, std::uint8_t value)
             ++writeIndex_;
         }
         return;
-    default:
+    default: {
+        const bool mapMask = port == VgaRegisters::SequencerDataPort;
+        const VgaRegisters::Change change = vga_.Out8(port, value);
+        if (change & VgaRegisters::Planes)
+            SelectWindowPlane(mapMask);
+        if (change & VgaRegisters::Picture)
+            machine_.NotePictureChange();
         return;
     }
+    }
+}
+
+// --- the unchained layout ----------------------------------------------------
+
+bool VideoCard::Unchained() const
+{
+    return !mode_.text && mode_.biosMode == 0x13 && mode_.vbeMode < 0 && !vga_.Chain4();
+}
+
+std::uint8_t* VideoCard::Plane(int p)
+{
+    CarryWindow();
+    return memory_->View() + static_cast<std::uint32_t>(p & 3) * PlaneSize;
+}
+
+// A plane register was written (the map mask or the memory mode through the
+// sequencer, or the read map): the window shows the plane it selects.
+void VideoCard::SelectWindowPlane(bool sequencerWritten)
+{
+    if (sequencerWritten || !Unchained()) {
+        const std::uint8_t mask = vga_.MapMask();
+        windowPlane_ = 4;
+        for (int p = 0; p < 4; ++p)
+            if (mask & (1 << p)) {
+                windowPlane_ = p;
+                break;
+            }
+    } else {
+        windowPlane_ = vga_.ReadMap();
+    }
+    MapWindow();
+}
+
+// The window gets the plane's bytes (zeroes for no plane), and the copy that
+// later changes are found against.
+void VideoCard::LoadWindow()
+{
+    std::uint8_t* window = ConventionalMemory::Instance().HostPointer(ConventionalMemory::VideoWindow, PlaneSize);
+    if (windowPlane_ < 4)
+        std::memcpy(window, memory_->View() + static_cast<std::uint32_t>(windowPlane_) * PlaneSize, PlaneSize);
+    else
+        std::memset(window, 0, PlaneSize);
+    windowCopy_.assign(window, window + PlaneSize);
+}
+
+// Carries what the program changed in the window since it was loaded into
+// every plane of the map mask.
+void VideoCard::CarryWindow() const
+{
+    if (!planarWindow_)
+        return;
+    const std::uint8_t* window = ConventionalMemory::Instance().HostPointer(ConventionalMemory::VideoWindow, PlaneSize);
+    std::uint8_t* memory = memory_->View();
+    const std::uint8_t mask = vga_.MapMask();
+    constexpr std::uint32_t kChunk = 64;
+    for (std::uint32_t at = 0; at < PlaneSize; at += kChunk) {
+        if (std::memcmp(window + at, windowCopy_.data() + at, kChunk) == 0)
+            continue;
+        for (std::uint32_t i = at; i < at + kChunk; ++i) {
+            if (window[i] == windowCopy_[i])
+                continue;
+            windowCopy_[i] = window[i];
+            for (int p = 0; p < 4; ++p)
+                if (mask & (1 << p))
+                    memory[static_cast<std::uint32_t>(p) * PlaneSize + i] = window[i];
+        }
+    }
+}
+
+bool VideoCard::ScanoutUnchained(std::vector<std::uint32_t>& pixels, int& width, int& height,
+                                 const std::array<std::uint32_t, 256>& palette) const
+{
+    CarryWindow();
+    width = vga_.PictureWidth();
+    height = vga_.PictureHeight();
+    pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    const std::uint8_t* memory = memory_->View();
+    const std::uint32_t line = static_cast<std::uint32_t>(vga_.PlaneLineBytes());
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * width;
+        const std::uint32_t row = vga_.StartAddress() + static_cast<std::uint32_t>(y) * line;
+        for (int x = 0; x < width; ++x) {
+            // Plane addresses wrap at 64 KB.
+            const std::uint32_t at = (row + static_cast<std::uint32_t>(x) / 4) & (PlaneSize - 1);
+            out[x] = palette[memory[static_cast<std::uint32_t>(x & 3) * PlaneSize + at]];
+        }
+    }
+    return true;
+}
+
+void VideoCard::StartLog()
+{
+    logging_ = true;
+    biosLog_.clear();
+    windowLog_.clear();
 }
 
 void VideoCard::WaitForRetrace()
 {
     // Until the beam is in the vertical retrace (the model reaches it within
-    // a frame, i.e. within some 15,000 reads on virtual time).
-    for (int i = 0; i < 1000000; ++i)
+    // a frame); the reads are bounded all the same.
+    for (int i = 0; i < 1000000; ++i) {
         if (machine_.In8(InputStatusPort) & 0x08)
             return;
+        machine_.Wait("the video BIOS's wait for the vertical retrace", PortWatch{InputStatusPort, 0x08});
+    }
 }
 
 bool VideoCard::SetPalette(int first, int count, const std::uint8_t* table, bool wait)
@@ -555,6 +740,8 @@ bool VideoCard::Scanout(std::vector<std::uint32_t>& pixels, int& width, int& hei
     std::array<std::uint32_t, 256> palette{};
     for (int i = 0; i < 256; ++i)
         palette[i] = Widen(dac_[i * 3], 6) << 16 | Widen(dac_[i * 3 + 1], 6) << 8 | Widen(dac_[i * 3 + 2], 6);
+    if (Unchained())
+        return ScanoutUnchained(pixels, width, height, palette);
     struct Field {
         std::uint32_t mask = 0;
         int position = 0;
@@ -626,6 +813,8 @@ void VideoCard::SetPaletteEntry(DpmiRegisters& regs)
 
 void VideoCard::Bios(DpmiRegisters& regs)
 {
+    if (logging_)
+        biosLog_.push_back({regs.AX(), regs.BX(), regs.CX(), regs.DX()});
     switch (regs.AH()) {
     case 0x00:
         if (IsBiosMode(regs.AL() & 0x7F))

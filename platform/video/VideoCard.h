@@ -35,7 +35,9 @@
 // On a backend with virtual time every read of 3DAh lets StatusReadTime of
 // virtual time pass (the bus read takes that long), so that a loop that
 // polls the port sees the beam move and its wait ends, the same way on every
-// run.
+// run. The card tells when the status bits next change (NextChange), so that
+// a loop that waits on the beam through the machine's wait sleeps until the
+// edge instead of reading the port over and over.
 //
 // Video BIOS
 // ----------
@@ -77,12 +79,44 @@
 // length of the set-window code; then the code). The routines are the
 // machine's trap instruction (platform/dpmi/Processor.h) followed by their return.
 //
+// VGA registers and the unchained layout
+// --------------------------------------
+// The sequencer, graphics controller, CRT controller and miscellaneous output
+// registers (platform/video/VgaRegisters.h) answer at their ports; a BIOS mode
+// set loads the mode's values. With chain 4 off in mode 13h the card plays
+// the unchained layout: four planes of 64 KB, plane p at byte p x 64 KB of
+// video memory, pixel x of a line in plane x mod 4 at byte x / 4 of the
+// plane's line. The window at A0000h then holds one plane at a time: the
+// bank alias is lifted (remapping the pages at every plane select costs a
+// TLB flush each, far more than a copy) and the window becomes plain memory
+// that the card loads with the plane that the plane register written last
+// selects: a map mask write loads the lowest plane of the mask (no plane:
+// zeroes), a read map write the plane it selects. What the program changes
+// in the window (found against a copy taken at the load) the card carries
+// into every plane of the map mask at the next access of a card port, before
+// a scanout and before the next load. So reads come from the read map's
+// plane and writes reach the map mask's planes as long as the program
+// selects before it transfers, which is how the unchained routines work.
+// Two limits of the model: after a map mask write, reads come from the
+// mask's lowest plane (a VGA reads the read map's); and a write that stores
+// into a byte the value the loaded plane already held there is not carried
+// to the mask's other planes. Turning chain 4 off or on does not rearrange
+// video memory (the program clears the planes after the switch).
+//
+// Logs
+// ----
+// StartLog records every INT 10h call (AX, BX, CX, DX on entry) and every
+// window position set (window, position), until StopLog.
+//
 // Scanout
 // -------
 // Scanout() turns the picture of the current mode, from the display start
 // on, into 32-bit 0x00RRGGBB pixels: 8-bit modes through the DAC (6 bits
 // widened to 8), 15-, 16-, 24- and 32-bit modes through their colour fields.
-// Text modes give a black 640x400 picture marked as text. The card registers
+// The unchained layout is shown from the CRTC start address, with the width,
+// height and plane line length the CRTC registers give (byte addressing, as
+// the unchained set-up programs it). Text modes give a black 640x400 picture
+// marked as text. The card registers
 // it as the machine's scanout (Machine::SetScanout), which a backend with a
 // window shows; headless tests compare it. The card tells the machine of a
 // possible change of the picture (mode set, DAC or palette written, display
@@ -93,6 +127,7 @@
 #pragma once
 
 #include "platform/video/CardProfiles.h"
+#include "platform/video/VgaRegisters.h"
 #include "platform/dpmi/DpmiRegisters.h"
 #include "platform/machine/PortBus.h"
 
@@ -197,7 +232,35 @@ public:
     int TotalLines() const;
     BeamState Beam(std::uint64_t microseconds) const;
     std::uint8_t InputStatus(std::uint64_t microseconds) const;
+    // The first whole microsecond after the given one at which InputStatus
+    // AND bits differs from its value then (bits 0 and 3 are the ones that
+    // change).
+    std::uint64_t NextStatusChange(std::uint8_t bits, std::uint64_t microseconds) const;
     int StatusReads() const { return statusReads_; }
+
+    // --- VGA registers and planes ----------------------------------------------
+    const VgaRegisters& Vga() const { return vga_; }
+    // Mode 13h with chain 4 off.
+    bool Unchained() const;
+    // Plane p (0-3) of the unchained layout: 64 KB, with what the program
+    // wrote into the window so far.
+    std::uint8_t* Plane(int p);
+    static constexpr std::uint32_t PlaneSize = 0x10000;
+
+    // --- logs ---------------------------------------------------------------------
+    struct BiosCall {
+        std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+        bool operator==(const BiosCall&) const = default;
+    };
+    struct WindowSet {
+        int window = 0;
+        std::uint32_t position = 0;
+        bool operator==(const WindowSet&) const = default;
+    };
+    void StartLog();
+    void StopLog() { logging_ = false; }
+    const std::vector<BiosCall>& BiosLog() const { return biosLog_; }
+    const std::vector<WindowSet>& WindowLog() const { return windowLog_; }
 
     // --- picture ------------------------------------------------------------------
     ScanoutImage Scanout() const;
@@ -223,6 +286,7 @@ public:
     // --- ports --------------------------------------------------------------------
     std::uint8_t In8(std::uint16_t port) override;
     void Out8(std::uint16_t port, std::uint8_t value) override;
+    std::uint64_t NextChange(std::uint16_t port, std::uint8_t bits, std::uint64_t now) const override;
 
     // Real-mode addresses of the ROM contents (for tests).
     std::uint32_t RomAddress(const char* what) const;
@@ -235,6 +299,12 @@ private:
     void EnterMode(const ModeState& m, const CardMode* vbe, bool keepMemory);
     bool SetWindow(int window, std::uint32_t position);
     void MapWindow();
+    void SelectWindowPlane(bool mapMaskWritten);
+    void LoadWindow();
+    void CarryWindow() const;
+    bool ScanoutUnchained(std::vector<std::uint32_t>& pixels, int& width, int& height,
+                          const std::array<std::uint32_t, 256>& palette) const;
+    int VisibleLines() const;
     void LoadDefaultPalette();
     void WriteBiosData();
     void WaitForRetrace();
@@ -257,6 +327,16 @@ private:
     int charHeight_ = 16;
     int modeSets_ = 0;
     int windowChanges_ = 0;
+
+    VgaRegisters vga_;
+    int windowPlane_ = 0; // the plane the window shows in the unchained layout (4: none)
+    // The unchained layout's window: plain memory holding a plane, and the
+    // plane as it was loaded, against which the program's changes are found.
+    bool planarWindow_ = false;
+    mutable std::vector<std::uint8_t> windowCopy_;
+    bool logging_ = false;
+    std::vector<BiosCall> biosLog_;
+    std::vector<WindowSet> windowLog_;
 
     std::array<std::uint8_t, 768> dac_{};
     std::uint8_t dacMask_ = 0xFF;

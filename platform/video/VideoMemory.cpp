@@ -66,4 +66,11 @@ bool VideoMemory::AliasWindow(std::uint8_t* window, std::uint32_t size, std::uin
     return true;
 }
 
+void VideoMemory::DetachWindow(std::uint8_t* window, std::uint32_t size)
+{
+    void* at = mmap(window, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    if (at == MAP_FAILED)
+        Fatal("cannot detach the bank window");
+}
+
 } // namespace platform

@@ -43,6 +43,10 @@ public:
     // WindowSize and offset + size at most Span(); returns false otherwise.
     bool AliasWindow(std::uint8_t* window, std::uint32_t size, std::uint32_t offset);
 
+    // Makes [window, window + size) plain zeroed memory of its own again
+    // (window page-aligned, size a multiple of the page size).
+    void DetachWindow(std::uint8_t* window, std::uint32_t size);
+
     // The host's page size (4 KB on the hosts this runs on).
     static std::uint32_t HostPageSize();
 

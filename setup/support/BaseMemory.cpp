@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
-#include <source_location>
 
 using platform::DpmiRegisters;
 namespace dpmi = platform::dpmi;
@@ -68,11 +67,13 @@ std::uint16_t gProcessor = 0;
 std::uint16_t gDpmiFlags = 0;
 std::uint32_t gPageSize = 4096;
 
-void Raise(std::uint16_t code, std::uint16_t dpmiCode = 0,
-           std::source_location where = std::source_location::current())
+// The error records carry the source line of the failing check, as the
+// library's own error macro recorded __LINE__.
+void RaiseAt(std::uint16_t line, std::uint16_t code, std::uint16_t dpmiCode = 0)
 {
-    BASEMEM_PushError(code, dpmiCode, static_cast<std::uint16_t>(where.line()), kSourceFile);
+    BASEMEM_PushError(code, dpmiCode, line, kSourceFile);
 }
+#define Raise(...) RaiseAt(__LINE__, __VA_ARGS__)
 
 // INT 31h; true when the host did not set the carry.
 bool Dpmi(DpmiRegisters& regs)
@@ -199,18 +200,18 @@ std::uint32_t LargestDosBlock()
 
 // Lock (0600h) or unlock (0601h) of a region; the region's linear address
 // is the host pointer (platform/dpmi/DpmiRegisters.h).
-int LockCall(std::uint16_t function, std::uint16_t error, void* address, std::uint32_t size,
-             std::source_location where = std::source_location::current())
+int LockCallAt(std::uint16_t line, std::uint16_t function, std::uint16_t error, void* address,
+               std::uint32_t size)
 {
     if (address == nullptr) {
-        Raise(BASEMEM_ERR_ILLEGAL_PARAMETERS, 0, where);
+        RaiseAt(line, BASEMEM_ERR_ILLEGAL_PARAMETERS, 0);
         return 0;
     }
     DpmiRegisters regs;
     regs.hostPointer = address;
     regs.SetSIDI(size);
     if (!DpmiCall(function, regs)) {
-        Raise(error, regs.AX(), where);
+        RaiseAt(line, error, regs.AX());
         return 0;
     }
     return 1;
@@ -476,12 +477,12 @@ void* BASEMEM_Resize(void* address, std::uint32_t newSize)
 
 int BASEMEM_LockRegion(void* address, std::uint32_t size)
 {
-    return LockCall(dpmi::LockRegion, BASEMEM_ERR_LOCK, address, size);
+    return LockCallAt(__LINE__, dpmi::LockRegion, BASEMEM_ERR_LOCK, address, size);
 }
 
 int BASEMEM_UnlockRegion(void* address, std::uint32_t size)
 {
-    return LockCall(dpmi::UnlockRegion, BASEMEM_ERR_UNLOCK, address, size);
+    return LockCallAt(__LINE__, dpmi::UnlockRegion, BASEMEM_ERR_UNLOCK, address, size);
 }
 
 void BASEMEM_FillMem(void* address, std::uint32_t size, std::uint8_t value)

@@ -3,6 +3,8 @@
 #include "setup/support/BaseMemory.h"
 #include "setup/support/DosFile.h"
 #include "setup/support/ErrorStack.h"
+#include "setup/support/Screen.h"
+#include "setup/support/SystemPointer.h"
 
 namespace setuptest {
 
@@ -23,6 +25,8 @@ void ResetSupportLibraries()
     ERROR_Init(nullptr);
     BASEMEM_ResetForProgramStart();
     DOS_ResetForProgramStart();
+    DSA_ResetForProgramStart();
+    SYSTEM_ResetPointerForProgramStart();
 }
 
 void SetupTest::SetUp()

@@ -14,6 +14,7 @@
 #include "display/windows/Window.h"
 #include "display/windows/WindowSystem.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
 #include "tests/support/MachineTest.h"
 #include "tools/windowdemo/DemoData.h"
@@ -30,11 +31,11 @@ protected:
     {
         MachineTest::SetUp();
         windowdemo::WriteDemoData(".");
-        ASSERT_TRUE(windowdemo::StartEngine());
+        ASSERT_TRUE(windowdemo::StartEngine(startup_));
     }
     void TearDown() override
     {
-        windowdemo::StopEngine();
+        startup_.Stop();
         VesaBios::Reset();
         ResetDosPrimitives();
         ResetVirtualLfb();
@@ -42,6 +43,8 @@ protected:
         ClearClassRegistry();
         MachineTest::TearDown();
     }
+
+    platform::EngineStartup startup_;
 
     // The 16-bit screen as words.
     static std::vector<std::uint16_t> Screen()

@@ -4,6 +4,30 @@
 
 namespace fixturegen {
 
+LeWriter& LeWriter::U8(uint32_t v)
+{
+    bytes_.push_back(static_cast<uint8_t>(v));
+    return *this;
+}
+
+LeWriter& LeWriter::Bytes(std::string_view s)
+{
+    bytes_.insert(bytes_.end(), s.begin(), s.end());
+    return *this;
+}
+
+LeWriter& LeWriter::Bytes(const std::vector<uint8_t>& b)
+{
+    bytes_.insert(bytes_.end(), b.begin(), b.end());
+    return *this;
+}
+
+LeWriter& LeWriter::Fill(size_t n, uint8_t v)
+{
+    bytes_.insert(bytes_.end(), n, v);
+    return *this;
+}
+
 bool LeWriter::SaveTo(const std::string& hostPath) const
 {
     std::FILE* f = std::fopen(hostPath.c_str(), "wb");

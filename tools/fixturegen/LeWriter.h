@@ -15,7 +15,12 @@ namespace fixturegen {
 
 class LeWriter {
 public:
-    LeWriter& U8(uint32_t v) { bytes_.push_back(static_cast<uint8_t>(v)); return *this; }
+    // The byte and block appends are compiled in LeWriter.cpp, not inline:
+    // inlined into a fixture that appends a block right after a few bytes,
+    // GCC 12 at -O2 and above follows the vector's growth wrongly and warns
+    // of reads and writes out of bounds (-Wstringop-overread,
+    // -Wstringop-overflow) that cannot happen.
+    LeWriter& U8(uint32_t v);
     LeWriter& U16(uint32_t v) { U8(v); return U8(v >> 8); }
     LeWriter& U32(uint32_t v) { U16(v); return U16(v >> 16); }
     LeWriter& I8(int32_t v) { return U8(static_cast<uint32_t>(v)); }
@@ -29,21 +34,9 @@ public:
         return U32(bits);
     }
     // Raw bytes, no length and no terminator.
-    LeWriter& Bytes(std::string_view s)
-    {
-        bytes_.insert(bytes_.end(), s.begin(), s.end());
-        return *this;
-    }
-    LeWriter& Bytes(const std::vector<uint8_t>& b)
-    {
-        bytes_.insert(bytes_.end(), b.begin(), b.end());
-        return *this;
-    }
-    LeWriter& Fill(size_t n, uint8_t v)
-    {
-        bytes_.insert(bytes_.end(), n, v);
-        return *this;
-    }
+    LeWriter& Bytes(std::string_view s);
+    LeWriter& Bytes(const std::vector<uint8_t>& b);
+    LeWriter& Fill(size_t n, uint8_t v);
 
     // Overwrites a 32-bit field written earlier (for sizes known only later).
     void PatchU32(size_t offset, uint32_t v)

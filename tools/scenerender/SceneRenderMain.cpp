@@ -5,7 +5,8 @@
 // data directory first (default "scene"). Then it sets display mode 7 and
 // presents the last frame; on a backend with real time (GAME_BACKEND=sdl) it
 // keeps drawing the turning scene, changing the way every four seconds,
-// until the window is closed, Escape is pressed or the given time is up.
+// until the window is closed, Escape is pressed or the given time is up;
+// headless, it does so for the given virtual time (none when it is 0).
 //
 //   scenerender [data dir] [--seconds N] [--capture FILE]
 //
@@ -13,16 +14,20 @@
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/files/File.h"
 #include "base/memory/MemoryManager.h"
 #include "display/vesa/VideoDriver.h"
+#include "engine3d/texture/VECT.h"
 #include "platform/machine/BackendSelect.h"
 #include "platform/files/Console.h"
 #include "platform/dpmi/DpmiRegisters.h"
+#include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
+#include "platform/machine/ProgramExit.h"
 #include "tools/scenerender/DemoScene.h"
 
 #ifdef GAME_HAVE_SDL
@@ -94,8 +99,9 @@ void Show(demo::DemoScene& scene, VideoDriver& video, double seconds)
         frame.time = static_cast<float>(t);
         scene.Render(frame);
         video.Present16(scene.View(), 0, 0, demo::DemoScene::kWidth, demo::DemoScene::kHeight, 0, 0);
+        // The retrace wait is the frame's wait: it sleeps until the beam's
+        // next retrace, which paces the scene at the card's 70 frames.
         video.WaitRetrace();
-        machine.Wait("scenerender: showing the scene");
         if (EscapePressed(machine))
             break;
     }
@@ -120,55 +126,64 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    platform::ProgramExit::CatchSignals();
     platform::UseBackendFromEnvironment(platform::BackendKind::Headless);
-    MemoryManager::Instance();
 
-    int code = 0;
-    {
-        demo::DemoScene scene;
-        if (!scene.Load(root)) {
-            Console::Print("scenerender: cannot load the demo models from %s\n", root.c_str());
+    // The scene is the program's static state: it goes before the engine
+    // that holds its models, however the program ends.
+    std::unique_ptr<demo::DemoScene> scene;
+    platform::EngineStartup startup;
+    startup.Register(platform::SingletonSlot::MemoryManager, [] { MemoryManager::Instance(); },
+                     [] { MemoryManager::DestroyInstance(); });
+    RegisterVideoDriverSingleton(startup);
+    RegisterEngine3dSingletons(startup);
+    startup.Register(platform::SingletonSlot::ProgramStatics, [&scene] { scene = std::make_unique<demo::DemoScene>(); },
+                     [&scene] { scene.reset(); });
+    startup.StopOnProgramExit();
+    startup.Start();
+
+    if (!scene->Load(root)) {
+        Console::Print("scenerender: cannot load the demo models from %s\n", root.c_str());
+        return 1;
+    }
+    for (const demo::FrameSettings& frame : demo::StandardFrames()) {
+        scene->Render(frame);
+        const std::string name = std::string("scene-") + frame.name + ".tga";
+        if (!scene->WriteTga(name.c_str())) {
+            Console::Print("scenerender: cannot write %s\n", name.c_str());
             return 1;
         }
-        for (const demo::FrameSettings& frame : demo::StandardFrames()) {
-            scene.Render(frame);
-            const std::string name = std::string("scene-") + frame.name + ".tga";
-            if (!scene.WriteTga(name.c_str())) {
-                Console::Print("scenerender: cannot write %s\n", name.c_str());
-                return 1;
-            }
-            Console::Print("%-30s %016" PRIx64 "\n", name.c_str(), scene.Hash());
-        }
-
-        // On the screen, as the mission shows its view: mode 7, the frame
-        // presented through the video driver.
-        VideoDriver::CreateInstance();
-        VideoDriver& video = VideoDriver::Instance();
-        if (video.VbeVersion() == 0) {
-            Console::Print("scenerender: no VESA BIOS\n");
-            code = NoVesaBios;
-        } else if (!video.IsModeAvailable(7) || !video.SetMode(7, 1)) {
-            Console::Print("scenerender: the card has no 640x480 16-bit mode\n");
-            code = NoDisplayMode;
-        } else {
-            video.Present16(scene.View(), 0, 0, demo::DemoScene::kWidth, demo::DemoScene::kHeight, 0, 0);
-            platform::Machine& machine = platform::Machine::Instance();
-            if (!machine.GetBackend().VirtualTime()) {
-                Show(scene, video, seconds);
-#ifdef GAME_HAVE_SDL
-                if (!capture.empty()) {
-                    if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
-                        std::vector<std::uint32_t> pixels;
-                        int width = 0, height = 0;
-                        if (sdl->CaptureWindow(pixels, width, height) && WriteCapture(capture, pixels, width, height))
-                            Console::Print("scenerender: window %dx%d captured to %s\n", width, height,
-                                           capture.c_str());
-                    }
-                }
-#endif
-            }
-        }
-        VideoDriver::DestroyInstance();
+        Console::Print("%-30s %016" PRIx64 "\n", name.c_str(), scene->Hash());
     }
+
+    // On the screen, as the mission shows its view: mode 7, the frame
+    // presented through the video driver.
+    int code = 0;
+    VideoDriver& video = VideoDriver::Instance();
+    if (video.VbeVersion() == 0) {
+        Console::Print("scenerender: no VESA BIOS\n");
+        code = NoVesaBios;
+    } else if (!video.IsModeAvailable(7) || !video.SetMode(7, 1)) {
+        Console::Print("scenerender: the card has no 640x480 16-bit mode\n");
+        code = NoDisplayMode;
+    } else {
+        video.Present16(scene->View(), 0, 0, demo::DemoScene::kWidth, demo::DemoScene::kHeight, 0, 0);
+        platform::Machine& machine = platform::Machine::Instance();
+        if (!machine.GetBackend().VirtualTime() || seconds > 0) {
+            Show(*scene, video, seconds);
+#ifdef GAME_HAVE_SDL
+            if (!capture.empty()) {
+                if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
+                    std::vector<std::uint32_t> pixels;
+                    int width = 0, height = 0;
+                    if (sdl->CaptureWindow(pixels, width, height) && WriteCapture(capture, pixels, width, height))
+                        Console::Print("scenerender: window %dx%d captured to %s\n", width, height,
+                                       capture.c_str());
+                }
+            }
+#endif
+        }
+    }
+    startup.Stop();
     return code;
 }

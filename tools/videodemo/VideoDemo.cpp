@@ -9,6 +9,7 @@
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
 #include "platform/files/Console.h"
+#include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 
@@ -122,19 +123,24 @@ void DrawVideoDemo(Canvas& canvas)
 
 int RunVideoDemo(const VideoDemoOptions& options)
 {
-    MemoryManager::Instance();
-    RegisterDisplayClasses();
+    // The demo's part of the engine; every way out, a return here or an exit
+    // from inside the show (the window's close box, a signal, a fatal file
+    // error), stops it in reverse order.
+    platform::EngineStartup startup;
+    startup.Register(platform::SingletonSlot::MemoryManager, [] { MemoryManager::Instance(); },
+                     [] { MemoryManager::DestroyInstance(); });
+    RegisterVideoDriverSingleton(startup);
+    RegisterImageAndFontLibraries(startup);
+    startup.StopOnProgramExit();
+    startup.Start();
     WriteVideoDemoFixtures();
-    VideoDriver::CreateInstance();
     VideoDriver& video = VideoDriver::Instance();
     if (video.VbeVersion() == 0) {
         platform::Console::Print("videodemo: no VESA BIOS\n");
-        VideoDriver::DestroyInstance();
         return 101;
     }
     if (!video.IsModeAvailable(7) || !video.SetMode(7, 1)) {
         platform::Console::Print("videodemo: the card has no 640x480 16-bit mode\n");
-        VideoDriver::DestroyInstance();
         return 110;
     }
     int code = 0;
@@ -149,9 +155,9 @@ int RunVideoDemo(const VideoDemoOptions& options)
             code = 1;
 
         platform::Machine& machine = platform::Machine::Instance();
-        if (!machine.GetBackend().VirtualTime()) {
-            // Real time: show the picture (the window follows the card at its
-            // retrace) until the time is up, the window closes or Escape.
+        if (!machine.GetBackend().VirtualTime() || options.seconds > 0) {
+            // Show the picture (the window follows the card at its retrace)
+            // until the time is up, the window closes or Escape.
             const std::uint64_t start = machine.Now();
             const std::uint64_t limit = static_cast<std::uint64_t>(options.seconds * 1e6);
             bool escape = false;
@@ -182,8 +188,7 @@ int RunVideoDemo(const VideoDemoOptions& options)
 #endif
         }
     }
-    VideoDriver::DestroyInstance();
-    DestroyResourceLibraries();
+    startup.Stop();
     ClearClassRegistry();
     return code;
 }

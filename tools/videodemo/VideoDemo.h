@@ -10,8 +10,9 @@
 class Canvas;
 
 struct VideoDemoOptions {
-    // Seconds to keep showing the picture (SDL2); 0: until the window is
-    // closed or Escape is pressed. The headless backend never waits.
+    // Seconds to keep showing the picture (virtual seconds headless); 0:
+    // until the window is closed or Escape is pressed, and headless not at
+    // all.
     double seconds = 0;
     // When not empty: a TGA file of what the SDL2 window shows.
     std::string windowCapture;

@@ -2,8 +2,10 @@
 //
 // Runs the video demo in the directory (made when missing; the current one
 // by default) on the backend that GAME_BACKEND names (headless unless it
-// says sdl).
+// says sdl). Ctrl+C and SIGTERM end it through the engine's stop (exit
+// codes 130 and 143).
 #include "platform/machine/BackendSelect.h"
+#include "platform/machine/ProgramExit.h"
 #include "tools/videodemo/VideoDemo.h"
 
 #include <cstdlib>
@@ -32,6 +34,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    platform::ProgramExit::CatchSignals();
     platform::UseBackendFromEnvironment(platform::BackendKind::Headless);
     return RunVideoDemo(options);
 }

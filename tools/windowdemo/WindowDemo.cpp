@@ -1,24 +1,24 @@
 #include "tools/windowdemo/WindowDemo.h"
 
 #include "base/containers/RingBuffer.h"
-#include "base/devices/GameClock.h"
+#include "base/devices/BaseSingletons.h"
 #include "base/devices/Keyboard.h"
-#include "base/memory/MemoryManager.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/Palette.h"
-#include "display/images/DisplayClasses.h"
+#include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
 #include "display/windows/DragBar.h"
 #include "display/windows/Mouse.h"
-#include "display/windows/MouseDriver.h"
 #include "display/windows/PushButton.h"
 #include "display/windows/RadioButton.h"
 #include "display/windows/RaiseButton.h"
 #include "display/windows/TextField.h"
 #include "display/windows/ToggleButton.h"
 #include "display/windows/Window.h"
+#include "display/windows/WindowSingletons.h"
 #include "display/windows/WindowSystem.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/machine/EngineStartup.h"
 #include "platform/input/MouseScript.h"
 #include "tools/windowdemo/DemoData.h"
 
@@ -75,26 +75,15 @@ void PrintAt(Window& window, int x, int y, int width, const std::string& text)
 
 } // namespace
 
-bool StartEngine()
+bool StartEngine(platform::EngineStartup& startup)
 {
-    MemoryManager::Instance();
-    MouseDriver::CreateInstance();
-    Keyboard::CreateInstance();
+    RegisterBaseSingletons(startup);
+    RegisterWindowSingletons(startup);
+    RegisterVideoDriverSingleton(startup);
+    RegisterImageAndFontLibraries(startup);
+    startup.Start();
     Keyboard::Instance().Install();
-    GameClock::CreateInstance();
-    VideoDriver::CreateInstance();
-    RegisterDisplayClasses();
-    WindowSystem::CreateInstance();
     return WindowSystem::Instance().SetVideoMode(DemoMode) != 0;
-}
-
-void StopEngine()
-{
-    WindowSystem::DestroyInstance();
-    VideoDriver::DestroyInstance();
-    GameClock::DestroyInstance();
-    Keyboard::DestroyInstance();
-    MouseDriver::DestroyInstance();
 }
 
 WindowDemo::WindowDemo()

@@ -22,6 +22,7 @@ class ToggleButton;
 class Window;
 
 namespace platform {
+class EngineStartup;
 class HeadlessBackend;
 }
 
@@ -33,11 +34,11 @@ constexpr std::int32_t DemoMode = 7; // 640 x 480, 16 bits per pixel
 constexpr int ControlsX = 60, ControlsY = 60, ControlsWidth = 240, ControlsHeight = 170;
 constexpr int NotesX = 330, NotesY = 130, NotesWidth = 260, NotesHeight = 100;
 
-// Starts and ends what the demo needs: the memory manager, the mouse
-// driver, the keyboard (installed), the game clock, the video driver, the
-// display classes and the window system; sets the demo's mode.
-bool StartEngine();
-void StopEngine();
+// Registers the engine's slots (the base library's singletons, the mouse
+// driver, the video driver, the image and font libraries, the window
+// system), starts them, installs the keyboard handler and sets the demo's
+// mode: false when the mode cannot be set. startup.Stop() ends it all.
+bool StartEngine(platform::EngineStartup& startup);
 
 class WindowDemo {
 public:

@@ -1,59 +1,95 @@
 // windowdemo: a few windows with buttons, a drag bar and a text field.
 //
-//   windowdemo [data directory]
+//   windowdemo [data directory] [--seconds N]
 //
 // Writes its data into the directory (default "windowdemo-data") and runs
 // there. The backend comes from GAME_BACKEND (headless when unset). On the
 // headless backend a script clicks, holds a repeating button, types into the
 // text field, drags a window and quits; on SDL2 the demo runs until QUIT is
-// pressed or the window is closed. The event log goes to standard output.
+// pressed or the window is closed. With --seconds the demo runs unscripted
+// for that long (virtual time headless) and ends. The event log goes to
+// standard output.
+//
+// Every way out (QUIT, the time, the window's close box, Ctrl+C, SIGTERM, a
+// fatal error) stops the demo's windows first and then the engine in reverse
+// start-up order.
 #include "display/windows/Mouse.h"
 #include "display/windows/WindowSystem.h"
 #include "platform/machine/BackendSelect.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
+#include "platform/machine/ProgramExit.h"
 #include "tools/windowdemo/DemoData.h"
 #include "tools/windowdemo/WindowDemo.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path directory = argc > 1 ? argv[1] : "windowdemo-data";
+    std::filesystem::path directory = "windowdemo-data";
+    double seconds = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else
+            directory = argv[i];
+    }
     windowdemo::WriteDemoData(directory);
     std::filesystem::current_path(directory);
 
+    platform::ProgramExit::CatchSignals();
     const platform::BackendKind kind = platform::UseBackendFromEnvironment(platform::BackendKind::Headless);
     platform::Machine& machine = platform::Machine::Instance();
-    if (!windowdemo::StartEngine()) {
+
+    // The demo's windows are the program's statics: they go before the
+    // window system that shows them.
+    std::unique_ptr<windowdemo::WindowDemo> demo;
+    platform::EngineStartup startup;
+    startup.Register(platform::SingletonSlot::ProgramStatics, [] {}, [&demo] {
+        if (demo) {
+            demo->Close();
+            demo.reset();
+        }
+    });
+    startup.StopOnProgramExit();
+    if (!windowdemo::StartEngine(startup)) {
         std::fprintf(stderr, "windowdemo: the display mode cannot be set\n");
+        startup.Stop();
         return 1;
     }
+    demo = std::make_unique<windowdemo::WindowDemo>();
+    demo->Open();
+    std::printf("windowdemo: windows open\n");
+    std::fflush(stdout);
+
     int result = 0;
-    {
-        windowdemo::WindowDemo demo;
-        demo.Open();
-        const bool scripted = kind == platform::BackendKind::Headless;
-        if (scripted)
-            windowdemo::ScriptDemo(*machine.Headless(), machine.Now());
-        const std::uint64_t end = machine.Now() + windowdemo::ScriptLength + 2000000;
-        std::size_t printed = 0;
-        while (demo.Pass()) {
-            for (; printed < demo.Log().size(); ++printed)
-                std::printf("windowdemo: %s\n", demo.Log()[printed].c_str());
-            std::fflush(stdout);
-            if (scripted && machine.Now() > end) {
-                std::fprintf(stderr, "windowdemo: the script ended without QUIT\n");
-                result = 1;
-                break;
-            }
-            platform::Wait("windowdemo");
+    const bool scripted = kind == platform::BackendKind::Headless && seconds <= 0;
+    if (scripted)
+        windowdemo::ScriptDemo(*machine.Headless(), machine.Now());
+    const std::uint64_t start = machine.Now();
+    const std::uint64_t end = scripted ? start + windowdemo::ScriptLength + 2000000
+                                       : start + static_cast<std::uint64_t>(seconds * 1e6);
+    std::size_t printed = 0;
+    while (demo->Pass()) {
+        for (; printed < demo->Log().size(); ++printed)
+            std::printf("windowdemo: %s\n", demo->Log()[printed].c_str());
+        std::fflush(stdout);
+        if (scripted && machine.Now() > end) {
+            std::fprintf(stderr, "windowdemo: the script ended without QUIT\n");
+            result = 1;
+            break;
         }
-        for (; printed < demo.Log().size(); ++printed)
-            std::printf("windowdemo: %s\n", demo.Log()[printed].c_str());
-        demo.Close();
+        if (seconds > 0 && machine.Now() > end)
+            break;
+        platform::Wait("windowdemo");
     }
-    windowdemo::StopEngine();
+    for (; printed < demo->Log().size(); ++printed)
+        std::printf("windowdemo: %s\n", demo->Log()[printed].c_str());
+    startup.Stop();
     return result;
 }

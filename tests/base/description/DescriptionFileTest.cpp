@@ -21,7 +21,7 @@ protected:
         const int result = ReadDescriptionFile("t.des", &root);
         std::string dump;
         for (const DescriptionSection* s = root.first; s != nullptr; s = s->next) {
-            dump += "[" + std::string(s->name) + "]";
+            dump.append("[").append(s->name).append("]");
             for (const DescriptionItem* i = s->items; i != nullptr; i = i->next)
                 dump += std::string(i->key) + "=" + i->value + "|";
         }
@@ -47,6 +47,10 @@ TEST_F(DescriptionFileTest, Syntax)
 {
     const std::string name40 = "SectionNameOfFortyCharacters0123456789AB";
     const std::string key40 = "KeyOfFortyCharactersAbcdefghijklmnopqrst";
+    const std::string name31 = name40.substr(0, 31);
+    const std::string key31 = key40.substr(0, 31);
+    const std::string key30(30, 'k');
+    const std::string name29(29, 'n');
     struct Row {
         const char* what;
         std::string text;
@@ -62,11 +66,9 @@ TEST_F(DescriptionFileTest, Syntax)
         {"white space around everything", "\t[  Spaced \t] after\r\n \t k \t= \t v v \t\f\n", "[Spaced]k=v v|"},
         {"'[' without ']' is skipped", "[Open\nk=v\n[S]\n", "[S]"},
         {"names are cut to 31 characters", "[" + name40 + "]\n" + key40 + " = 1\n",
-         "[" + name40.substr(0, 31) + "]" + key40.substr(0, 31) + "=1|"},
-        {"a key is cut before its blanks are trimmed", "[S]\n" + std::string(30, 'k') + "   x = 1\n",
-         "[S]" + std::string(30, 'k') + "=1|"},
-        {"a name is cut before it is trimmed", "[" + std::string(29, 'n') + "  x]\n",
-         "[" + std::string(29, 'n') + "]"},
+         "[" + name31 + "]" + key31 + "=1|"},
+        {"a key is cut before its blanks are trimmed", "[S]\n" + key30 + "   x = 1\n", "[S]" + key30 + "=1|"},
+        {"a name is cut before it is trimmed", "[" + name29 + "  x]\n", "[" + name29 + "]"},
         {"repeats are all stored", "[S]\nk=1\nK=2\n[s]\nk=3\n", "[S]k=1|K=2|[s]k=3|"},
         {"the empty section name fails the file", "[S]\nk=v\n[]\n", "FAIL -1"},
         {"also with blanks inside", "[S]\n[ \t ]\n", "FAIL -1"},

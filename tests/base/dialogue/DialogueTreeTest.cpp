@@ -263,10 +263,10 @@ TEST_F(DialogueTreeTest, AThreeNodeConversationFromFiles)
     std::string transcript;
     talk.Start();
     while (talk.CurrentNode() != nullptr) {
-        transcript += "<" + Text(talk.CurrentText()) + ">";
+        transcript.append("<").append(Text(talk.CurrentText())).append(">");
         const int offered = talk.CollectOptions();
         for (int i = 0; i < offered; ++i)
-            transcript += " [" + Text(talk.OfferedText(i)) + "]";
+            transcript.append(" [").append(Text(talk.OfferedText(i))).append("]");
         if (offered == 0)
             break;
         talk.ChooseOption(0);

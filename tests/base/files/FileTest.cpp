@@ -10,6 +10,7 @@
 #include "tests/support/ExitCapture.h"
 #include "tests/support/MachineTest.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -151,12 +152,13 @@ TEST_F(FileTest, DataFileOnlyUnderSourcePathInAnotherCaseOpens)
 
 TEST_F(FileTest, NinthOpenFileGetsNoBufferAndSlotsAreReused)
 {
-    for (int i = 0; i < 9; ++i)
-        ScratchDirectory::WriteText("f" + std::to_string(i), "data");
+    const std::string names[9] = {"f0", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8"};
+    for (const std::string& name : names)
+        ScratchDirectory::WriteText(name, "data");
     std::vector<std::unique_ptr<File>> files;
-    for (int i = 0; i < 9; ++i) {
+    for (const std::string& name : names) {
         files.push_back(std::make_unique<File>());
-        files.back()->Open(("f" + std::to_string(i)).c_str());
+        files.back()->Open(name.c_str());
     }
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(files[static_cast<std::size_t>(i)]->BufferSlot(), 7 - i) << "taken from the top";
@@ -362,6 +364,55 @@ TEST_F(FileTest, FatalSizeAndCreateMessages)
     auto load = testsupport::RunCapturingExit([] { TextString x; x.LoadTagged("x.str"); });
     EXPECT_EQ(load.console, "FILE OPEN ERROR: x.str ERRNO: 2\n");
     EXPECT_EQ(MemoryManager::Instance().Current(), 0) << "nothing leaks on the fatal paths";
+}
+
+TEST_F(FileTest, ReadersRaiseTheFatalErrorsThemselves)
+{
+    // A reader that finds its file short ends the program as File does,
+    // naming the file as the caller gave it.
+    struct Case {
+        File::Error kind;
+        int error;
+        const char* console;
+    };
+    const Case cases[] = {
+        {File::Error::Open, 5, "[text]FILE OPEN ERROR: gfx\\img\\a.img ERRNO: 5\n"},
+        {File::Error::Size, 2, "[text]FILE SIZE ERROR: gfx\\img\\a.img ERRNO: 2\n"},
+        {File::Error::Create, 28, "[text]FILE CREATE ERROR: gfx\\img\\a.img ERRNO: 28\n"},
+    };
+    for (const Case& c : cases) {
+        int hooks = 0;
+        platform::ProgramExit::SetRestoreTextMode([] { platform::Console::Print("[text]"); });
+        platform::ProgramExit::AddHook([&] { ++hooks; });
+        auto outcome = testsupport::RunCapturingExit([&] { File::Fatal(c.kind, "gfx\\img\\a.img", c.error); });
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.console, c.console);
+        EXPECT_EQ(hooks, 1);
+    }
+}
+
+TEST_F(FileTest, TryCreateAnswersInsteadOfEndingTheProgram)
+{
+    File f;
+    auto outcome = testsupport::RunCapturingExit([&] {
+        errno = 0;
+        EXPECT_EQ(f.TryCreate("nodir\\save.des"), 0);
+        EXPECT_EQ(errno, ENOENT);
+    });
+    EXPECT_FALSE(outcome.exited);
+    EXPECT_EQ(outcome.console, "");
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(File::FreeSlotCount(), File::BufferCount);
+
+    ASSERT_EQ(f.TryCreate("save.des"), 1);
+    EXPECT_GE(f.BufferSlot(), 0);
+    EXPECT_EQ(f.WriteInt(0x01020304), 1);
+    EXPECT_EQ(f.Flush(), 1);
+    EXPECT_EQ(ScratchDirectory::ReadBytes("save.des"), (std::vector<std::uint8_t>{4, 3, 2, 1}))
+        << "flushed before the close";
+    EXPECT_EQ(f.Close(), 1);
+    EXPECT_EQ(f.Flush(), 0) << "nothing open";
 }
 
 // --- whole-file operations ----------------------------------------------------

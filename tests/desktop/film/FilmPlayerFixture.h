@@ -152,6 +152,16 @@ inline RecordedPictures RecordPictures(const std::vector<SourceFrame>& frames, s
     return out;
 }
 
+// The header of a film of the recorded pictures at 15 frames a second.
+inline FilmSpec SpecOf(const RecordedPictures& film)
+{
+    FilmSpec spec;
+    spec.width = film.width;
+    spec.height = film.height;
+    spec.frameRate = 15;
+    return spec;
+}
+
 // Second k of one channel: n signed samples, a pattern of its own per
 // channel and second.
 inline std::vector<std::uint8_t> SoundSecond(int k, int channel, std::uint32_t n = 22050)

@@ -62,7 +62,7 @@ TEST_F(FilmPlayerTest, EveryPictureIsShownAsItsSourceWhenNoneIsLate)
 {
     // 30 frames: still from frame 10 to 13, the second palette from frame 20.
     const RecordedPictures film = RecordPictures(FromSequence(fixturegen::FilmSequence(64, 48, 30, 3)));
-    FilmSpec spec{film.width, film.height, 15};
+    FilmSpec spec = SpecOf(film);
     spec.chunks = film.chunks;
     WriteFilm("film.mvi", spec);
 
@@ -99,7 +99,7 @@ TEST_F(FilmPlayerTest, AShortFilmIsReadWholeBeforeItsFirstPicture)
     const RecordedPictures film = RecordPictures(FromSequence(fixturegen::FilmSequence(64, 48, 12, 4)));
     for (const std::uint32_t padding : {0u, 1200000u}) {
         SCOPED_TRACE(padding);
-        FilmSpec spec{film.width, film.height, 15};
+        FilmSpec spec = SpecOf(film);
         spec.chunks = film.chunks;
         // Padding (chunks of kind 0, which no reader looks at) makes the film
         // longer than the pre-read.
@@ -158,7 +158,7 @@ private:
 TEST_F(FilmPlayerTest, APaletteMidFilmBlanksThePictureBeforeTheDacLoad)
 {
     const RecordedPictures film = RecordPictures(FromSequence(fixturegen::FilmSequence(64, 48, 9, 6)));
-    FilmSpec spec{film.width, film.height, 15};
+    FilmSpec spec = SpecOf(film);
     spec.chunks = film.chunks; // the second palette before frame 6
     WriteFilm("film.mvi", spec);
     ScreenWatch watch(FilmX, FilmY, 64, 48);
@@ -185,7 +185,7 @@ TEST_F(FilmPlayerTest, APaletteMidFilmBlanksThePictureBeforeTheDacLoad)
 TEST_F(FilmPlayerTest, TheColourMaskKeepsTheEntriesItLeavesOut)
 {
     const RecordedPictures film = RecordPictures(FromSequence(fixturegen::FilmSequence(64, 48, 9, 6)));
-    FilmSpec spec{film.width, film.height, 15};
+    FilmSpec spec = SpecOf(film);
     spec.chunks = film.chunks;
     WriteFilm("film.mvi", spec);
     VideoDriver& video = VideoDriver::Instance();
@@ -248,7 +248,7 @@ int PictureIndex(const RecordedPictures& film, const Bytes& shot, int from)
 TEST_F(FilmPlayerTest, LateFramesAreDroppedAndChangeFramesWaitForAKeyFrame)
 {
     const RecordedPictures film = KeyedFilm();
-    FilmSpec spec{film.width, film.height, 15};
+    FilmSpec spec = SpecOf(film);
     spec.chunks = film.chunks;
     // Padding after the pictures keeps the paced reads going.
     spec.chunks.push_back(Padding(1000000));
@@ -293,8 +293,9 @@ TEST_F(FilmPlayerTest, LateFramesAreDroppedAndChangeFramesWaitForAKeyFrame)
                 continue; // the palette chunk's blank
             ASSERT_GE(index, 0) << "shot " << s << " of " << shots.size() << " after picture " << last;
             // A picture after a gap follows a drop: a key frame.
-            if (index > last + 1 && c.decodeDrops)
+            if (index > last + 1 && c.decodeDrops) {
                 EXPECT_EQ(kinds[index], MovieChunk::KindKeyFrame) << "picture " << index;
+            }
             last = index;
         }
         // The last picture shown stays on the screen.
@@ -307,7 +308,7 @@ TEST_F(FilmPlayerTest, LateFramesAreDroppedAndChangeFramesWaitForAKeyFrame)
 // A film of 45 pictures (3 s) with three seconds of sound.
 FilmSpec SoundFilm(const RecordedPictures& film, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& lengths = {})
 {
-    FilmSpec spec{film.width, film.height, 15};
+    FilmSpec spec = SpecOf(film);
     spec.chunks = WithSound(film.chunks, 3, 15, lengths);
     return spec;
 }
@@ -391,9 +392,12 @@ TEST_F(FilmPlayerTest, SoundSecondsAreInterleavedIntoTheStreamVoice)
     const RecordedPictures film = KeyedFilm();
     // The last second is short, its right channel shorter than its left.
     WriteFilm("film.mvi", SoundFilm(film, {{22050, 22050}, {22050, 22050}, {10000, 9000}}));
+    // The master volume is set to full for the film and left there.
+    AIL_set_digital_master_volume(SoundSystem::Instance().Driver(), 40);
     testsupport::Headless().ClearCapture();
     FilmPlayer player;
     ASSERT_EQ(PlayFilm(player, "film.mvi", FilmX, FilmY, 100), 1);
+    EXPECT_EQ(AIL_digital_master_volume(SoundSystem::Instance().Driver()), 127);
     EXPECT_EQ(player.PicturesShown(), 45);
     EXPECT_EQ(player.SoundQueued(), 6u);
     EXPECT_EQ(player.SecondsQueued(), 3);
@@ -411,7 +415,7 @@ TEST_F(FilmPlayerTest, WithoutASoundDriverAFilmWithSoundPlaysToItsEnd)
     // 3 MB in all, more than the ring holds. Sound chunks that are not
     // played hold no ring block, so the reading never stops.
     const RecordedPictures film = RecordPictures(FromSequence(fixturegen::FilmSequence(64, 48, 1, 2)));
-    FilmSpec spec{film.width, film.height, 15};
+    FilmSpec spec = SpecOf(film);
     spec.chunks = {film.chunks[0], film.chunks[1]};
     for (int i = 1; i < 150; ++i) {
         spec.chunks.push_back(NoChange());
@@ -446,7 +450,7 @@ TEST_F(FilmPlayerTest, SoundThatFallsBehindIsCaughtUpBySkippingAhead)
     // read yet, so the reading skips ahead to it, and the pictures passed
     // on the way are lost.
     const RecordedPictures film = RecordPictures(FromSequence(fixturegen::FilmSequence(64, 48, 1, 2)));
-    FilmSpec spec{film.width, film.height, 15};
+    FilmSpec spec = SpecOf(film);
     spec.chunks = {film.chunks[0], film.chunks[1]};
     for (int i = 1; i < 60; ++i) {
         spec.chunks.push_back(NoChange());
@@ -578,7 +582,7 @@ Stepped StepThroughRing(const char* name, std::uint32_t blockSize, std::uint32_t
 TEST_F(FilmPlayerTest, PayloadsSplitAtTheRingEndDecodeAsWhole)
 {
     const RecordedPictures film = RecordPictures(FromSequence(fixturegen::FilmSequence(64, 48, 20, 11)));
-    FilmSpec spec{film.width, film.height, 15};
+    FilmSpec spec = SpecOf(film);
     spec.chunks = film.chunks;
     WriteFilm("film.mvi", spec);
     std::vector<Bytes> pictures;
@@ -619,7 +623,7 @@ TEST_F(FilmPlayerTest, TheJoinBufferGrowsToTheLongestSplitPayload)
     std::fill(flat.pixels.begin(), flat.pixels.end(), 7);
     const RecordedPictures film = RecordPictures({SourceFrame{flat, 0}, SourceFrame{noise, 0}});
     ASSERT_GT(film.chunks[2].payload.size(), 131072u);
-    FilmSpec spec{film.width, film.height, 15};
+    FilmSpec spec = SpecOf(film);
     spec.chunks = {film.chunks[0], Padding(160000 - 768), film.chunks[1], Padding(1000), film.chunks[2]};
     WriteFilm("film.mvi", spec);
 
@@ -643,7 +647,7 @@ TEST_F(FilmPlayerTest, PlayShowsPicturesAndPlaysSoundSplitAtTheRingEnd)
     constexpr std::uint32_t Ring = 80 * 22528;
     // Lays the chunks out; the left chunk splitIndex moves to Ring - 5000.
     auto layOut = [&](std::size_t splitIndex, std::vector<std::uint32_t>& offsets) {
-        FilmSpec out{film.width, film.height, 15};
+        FilmSpec out = SpecOf(film);
         std::uint32_t offset = 0, picture = 0;
         offsets.clear();
         for (std::size_t c = 0; c < withSound.size(); ++c) {
@@ -698,7 +702,7 @@ TEST_F(FilmPlayerTest, PlayShowsPicturesAndPlaysSoundSplitAtTheRingEnd)
 TEST_F(FilmPlayerTest, HalfWidthPicturesAreShownDoubledThroughTheFilmsBlendTable)
 {
     const RecordedPictures film = RecordPictures(FromSequence(fixturegen::FilmSequence(64, 48, 6, 13)), 0, true);
-    FilmSpec spec{film.width, film.height, 15};
+    FilmSpec spec = SpecOf(film);
     spec.halfWidth = 1;
     spec.chunks = film.chunks;
     WriteFilm("film.mvi", spec);

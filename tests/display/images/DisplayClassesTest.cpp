@@ -50,13 +50,18 @@ TEST_F(DisplayClassesTest, TheFactoryCreatesEveryDisplayClassFromItsTag)
         file.Open("two.bin");
         std::unique_ptr<TaggedObject> first = CreateObjectFromStream(file);
         ASSERT_NE(first, nullptr) << c.tag;
-        EXPECT_EQ(typeid(*first), c.type);
+        // typeid of a named reference: clang warns of the side effects of
+        // evaluating a dereference inside typeid.
+        const TaggedObject& created = *first;
+        EXPECT_EQ(typeid(created), c.type);
         EXPECT_EQ(file.Tell(), static_cast<std::int32_t>(c.file.Size()));
         std::unique_ptr<TaggedObject> second = CreateObjectFromStream(file);
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(file.Remaining(), 0);
         std::unique_ptr<TaggedObject> raw(CreateDisplayObject(c.tag));
-        EXPECT_EQ(typeid(*raw), c.type);
+        ASSERT_NE(raw, nullptr) << c.tag;
+        const TaggedObject& made = *raw;
+        EXPECT_EQ(typeid(made), c.type);
     }
     EXPECT_EQ(CreateDisplayObject(1032), nullptr);
     // A refused record gives no object.

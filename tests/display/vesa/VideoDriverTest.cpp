@@ -556,17 +556,26 @@ TEST_F(VideoDriverTest, RetraceWaitsEndAtTheBeamAndDisplayStartMoves)
     VideoDriver& video = Start(platform::cards::Vbe2());
     ASSERT_EQ(video.SetMode(7, 1), 1);
     platform::VideoCard& card = TheMachine().Card();
+    int reads = card.StatusReads();
     for (int i = 0; i < 3; ++i) {
         video.WaitRetrace();
         // The wait ends at the start of a retrace: the beam is in it.
         EXPECT_TRUE(card.Beam(TheMachine().Now()).verticalRetrace);
     }
+    // The waits go through the machine's wait, which stops at the beam's
+    // edges: about one read per virtual millisecond of each frame's 14, not
+    // one per microsecond.
+    EXPECT_LT(card.StatusReads() - reads, 3 * 20);
     // Line n of the next frame: the beam is on a visible line near it.
+    reads = card.StatusReads();
     video.WaitScanLine(200);
     const platform::BeamState beam = card.Beam(TheMachine().Now());
     EXPECT_FALSE(beam.verticalRetrace);
     EXPECT_GE(beam.line, 199);
     EXPECT_LE(beam.line, 201);
+    // Per line two loops, each of one read before its wait and one after:
+    // four reads a line instead of one a microsecond (27 a line).
+    EXPECT_LE(card.StatusReads() - reads, 20 + 4 * 201) << "the retrace wait, then four reads a line";
     video.SetDisplayStart(0, 10);
     EXPECT_EQ(card.DisplayStart(), 10u * video.GetPitch());
 }

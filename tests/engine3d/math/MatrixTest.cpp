@@ -8,23 +8,6 @@
 
 namespace {
 
-// The general table of Rz(h) Rx(p) Ry(r), written out element by element.
-Matrix GeneralRotation(const Angle& h, const Angle& p, const Angle& r)
-{
-    float sh = h.sine, ch = h.cosine, sp = p.sine, cp = p.cosine, sr = r.sine, cr = r.cosine;
-    Matrix m;
-    m.m00 = sh * sp * sr + ch * cr;
-    m.m01 = -sh * cp;
-    m.m02 = sh * sp * cr - ch * sr;
-    m.m10 = sh * cr - ch * sp * sr;
-    m.m11 = ch * cp;
-    m.m12 = -sh * sr - ch * sp * cr;
-    m.m20 = cp * sr;
-    m.m21 = sp;
-    m.m22 = cp * cr;
-    return m;
-}
-
 void ExpectEqualMatrix(const Matrix& a, const Matrix& b, float tol, const char* what)
 {
     const float* pa = &a.m00;
@@ -47,9 +30,59 @@ void ExpectMaps(const Matrix& m, Vector in, Vector out)
 
 } // namespace
 
-TEST(Matrix, SetRotationShortcutsEqualTheGeneralProduct)
+// The single rotations by quarter turns, as the world conventions say:
+// heading about z turns forward (+y) toward -x, pitch about x raises forward
+// to up, roll about y turns right (+x) to up (the sign of Ry).
+TEST(Matrix, SingleRotationsTurnTheAxesByQuarterTurns)
 {
-    // Every combination of zero and non-zero angles: the eight shortcut cases.
+    const float q = Angle::kPi / 2;
+    Matrix rz, rx, ry;
+    rz.SetRotationZ(Angle(q));
+    rx.SetRotationX(Angle(q));
+    ry.SetRotationY(Angle(q));
+    struct Case {
+        const Matrix& m;
+        Vector in, out;
+    };
+    const Case cases[] = {
+        {rz, Vector(0, 1, 0), Vector(-1, 0, 0)}, {rz, Vector(1, 0, 0), Vector(0, 1, 0)},
+        {rz, Vector(0, 0, 1), Vector(0, 0, 1)},  {rx, Vector(0, 1, 0), Vector(0, 0, 1)},
+        {rx, Vector(0, 0, 1), Vector(0, -1, 0)}, {rx, Vector(1, 0, 0), Vector(1, 0, 0)},
+        {ry, Vector(1, 0, 0), Vector(0, 0, 1)},  {ry, Vector(0, 0, 1), Vector(-1, 0, 0)},
+        {ry, Vector(0, 1, 0), Vector(0, 1, 0)},
+    };
+    for (const Case& c : cases)
+        ExpectMaps(c.m, c.in, c.out);
+}
+
+// Two turns about one axis are one turn by the sum (the host's double
+// precision sine and cosine as the reference).
+TEST(Matrix, TurnsAboutOneAxisAdd)
+{
+    const float a = 0.7f, b = -1.9f;
+    const double sum = static_cast<double>(a) + static_cast<double>(b);
+    const double c = std::cos(sum), s = std::sin(sum);
+    Matrix first, second, product;
+    first.SetRotationZ(Angle(a));
+    second.SetRotationZ(Angle(b));
+    product.SetProduct(first, second);
+    ExpectMaps(product, Vector(1, 0, 0), Vector(static_cast<float>(c), static_cast<float>(s), 0));
+    first.SetRotationX(Angle(a));
+    second.SetRotationX(Angle(b));
+    product.SetProduct(first, second);
+    ExpectMaps(product, Vector(0, 1, 0), Vector(0, static_cast<float>(c), static_cast<float>(s)));
+    first.SetRotationY(Angle(a));
+    second.SetRotationY(Angle(b));
+    product.SetProduct(first, second);
+    ExpectMaps(product, Vector(1, 0, 0), Vector(static_cast<float>(c), 0, static_cast<float>(s)));
+}
+
+// SetRotation is Rz(h) Rx(p) Ry(r). Every combination of zero and non-zero
+// angles (the eight shortcut cases) gives exactly the product of the single
+// rotations: with identity factors and single-term sums the plain product
+// forms every element with the same float operations as the full table.
+TEST(Matrix, SetRotationIsTheProductOfTheSingleRotationsInEveryShortcutCase)
+{
     const float values[][3] = {
         {0, 0, 0},       {0, 0, 1.1f},      {0, -0.4f, 0},      {0, -0.4f, 1.1f},
         {0.3f, 0, 0},    {0.3f, 0, 1.1f},   {0.3f, -0.4f, 0},   {0.3f, -0.4f, 1.1f},
@@ -59,17 +92,33 @@ TEST(Matrix, SetRotationShortcutsEqualTheGeneralProduct)
         Angle h(v[0]), p(v[1]), r(v[2]);
         Matrix m;
         m.SetRotation(h, p, r);
-        // Exactly the numbers of the general table...
-        ExpectEqualMatrix(m, GeneralRotation(h, p, r), 0.0f, "table");
-        // ...and the product Rz(h) Rx(p) Ry(r) of the single rotations.
         Matrix rz, rx, ry, product;
         rz.SetRotationZ(h);
         rx.SetRotationX(p);
         ry.SetRotationY(r);
         product.SetProduct(rz, rx);
         product.Multiply(ry);
-        ExpectEqualMatrix(m, product, 1e-6f, "product");
+        ExpectEqualMatrix(m, product, 0.0f, "product");
     }
+}
+
+// Known compositions, applied right to left (roll, then pitch, then
+// heading): heading and pitch a quarter turn each take forward to up, right
+// to forward and up to right. With a quarter roll too, right goes to up, then
+// back (-y), then right again; up to -x, -x, then -y; forward stays, then
+// goes up and stays up.
+TEST(Matrix, QuarterTurnsCompose)
+{
+    const float q = Angle::kPi / 2;
+    Matrix m;
+    m.SetRotation(Angle(q), Angle(q), Angle(0));
+    ExpectMaps(m, Vector(0, 1, 0), Vector(0, 0, 1));
+    ExpectMaps(m, Vector(1, 0, 0), Vector(0, 1, 0));
+    ExpectMaps(m, Vector(0, 0, 1), Vector(1, 0, 0));
+    m.SetRotation(Angle(q), Angle(q), Angle(q));
+    ExpectMaps(m, Vector(1, 0, 0), Vector(1, 0, 0));
+    ExpectMaps(m, Vector(0, 0, 1), Vector(0, -1, 0));
+    ExpectMaps(m, Vector(0, 1, 0), Vector(0, 0, 1));
 }
 
 TEST(Matrix, PairRotationsArePairProducts)
@@ -203,14 +252,15 @@ TEST(Matrix, InverseRotationWithNegatedAnglesIsTheTranspose)
     Matrix m, inv;
     m.SetRotation(Angle(hv), Angle(pv), Angle(rv));
     inv.SetRotationInverse(Angle(-hv), Angle(-pv), Angle(-rv));
-    EXPECT_NEAR(inv.m00, m.m00, 1e-6);
-    EXPECT_NEAR(inv.m01, m.m10, 1e-6);
-    EXPECT_NEAR(inv.m02, m.m20, 1e-6);
-    EXPECT_NEAR(inv.m10, m.m01, 1e-6);
-    EXPECT_NEAR(inv.m12, m.m21, 1e-6);
-    EXPECT_NEAR(inv.m20, m.m02, 1e-6);
-    EXPECT_NEAR(inv.m21, m.m12, 1e-6);
-    EXPECT_NEAR(inv.m22, m.m22, 1e-6);
+    const float* a = &m.m00;
+    const float* t = &inv.m00;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_NEAR(t[3 * row + column], a[3 * column + row], 1e-6) << row << "," << column;
+    // The transpose undoes the rotation.
+    Matrix product;
+    product.SetProduct(inv, m);
+    ExpectEqualMatrix(product, Matrix(), 1e-6f, "transpose x rotation");
 }
 
 TEST(Matrix, OctantNormalizeAndColumns)

@@ -4,6 +4,7 @@
 // split by a plane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -201,8 +202,8 @@ TEST_F(PatchTest, FactoryRefusals)
     };
     for (const Case& c : cases) {
         // A few bytes before the record: the stream goes back to the tag.
-        std::vector<uint8_t> bytes = {9, 9, 9};
-        bytes.insert(bytes.end(), c.bytes.begin(), c.bytes.end());
+        std::vector<uint8_t> bytes(3 + c.bytes.size(), 9);
+        std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + 3);
         ScratchDirectory::WriteBytes("patch.bin", bytes);
         File file;
         file.Open("patch.bin");

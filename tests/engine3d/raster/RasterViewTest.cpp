@@ -11,6 +11,8 @@
 // level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -29,15 +31,6 @@ namespace {
 
 constexpr int32_t kOne = 1 << 16;
 constexpr float kDepth = 64.0f;
-
-// The per-pixel step over d pixels of a 16.16 difference, as the fillers
-// take it: difference x floor(2^30 / d) >> 30 (0 for d = 0).
-int32_t Step(int64_t difference, int32_t d)
-{
-    if (d == 0)
-        return 0;
-    return static_cast<int32_t>((difference * ((int64_t{1} << 30) / d)) >> 30);
-}
 
 class RasterViewTest : public ::testing::Test {
 protected:
@@ -155,42 +148,46 @@ TEST_F(RasterViewTest, SquareCoversRowsAndPixelsTenToNineteen)
     EXPECT_EQ(surface.TouchedCount(), 100);
 }
 
-// Row r holds line r + 1, where the edges give v = r + 1 - 10. Affine: u
-// runs from the left edge's 0 to the right edge's 10 over w - 1 = 9 steps
-// of 655360 x floor(2^30 / 9) >> 30 = 72817. Perspective: the exact values
-// at x + 1, here u = 1 at x = 11 and 10 at x = 20, stepped by
-// 589824 x floor(2^30 / 9) >> 30 = 65535 per pixel.
+// Row r holds line r + 1, where the edges give v = r + 1 - 10; every row of
+// the square shows the same columns and levels. The fillers step a 16.16
+// difference over d pixels by difference x floor(2^30 / d) >> 30. Affine: u
+// runs from the left edge's 0 to the right edge's 10 over 9 steps of
+// 655360 x 119304647 >> 30 = 72817 (1.1111 texels), so pixel k shows column
+// floor(1.1111 k): 0 to 9. Perspective: the exact values at x + 1, u = 1 at
+// x = 11 and 10 at x = 20, stepped by 589824 x 119304647 >> 30 = 65535, one
+// unit short of a texel: columns 1, then 1 + k - k / 65536, i.e. k. The
+// gouraud light runs from 8 to 18 by the same 72817: levels 8 to 17.
 TEST_F(RasterViewTest, SquareTexelsAndLevelsInTheFourOperations)
 {
     Square();
-    const int32_t affineStep = Step(10 * kOne, 9);
-    const int32_t perspectiveStep = Step(9 * kOne, 9);
-    ASSERT_EQ(affineStep, 72817);
-    ASSERT_EQ(perspectiveStep, 65535);
-    const int32_t lightStep = Step(10 * kOne, 9);
+    using Row = std::array<int32_t, 10>;
+    const Row affineColumns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const Row perspectiveColumns = {1, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const Row flatLevels = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
+    const Row gouraudLevels = {8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
     struct Case {
         int op;
-        std::function<int32_t(int32_t k)> column;
-        std::function<int32_t(int32_t k)> level;
+        const Row& columns;
+        const Row& levels;
     };
     const Case cases[] = {
-        {0, [&](int32_t k) { return k * affineStep >> 16; }, [](int32_t) { return 7; }},
-        {1, [&](int32_t k) { return k * affineStep >> 16; }, [&](int32_t k) { return ((8 << 16) + k * lightStep) >> 16; }},
-        {2, [&](int32_t k) { return (kOne + k * perspectiveStep) >> 16; }, [](int32_t) { return 7; }},
-        {3, [&](int32_t k) { return (kOne + k * perspectiveStep) >> 16; },
-         [&](int32_t k) { return ((8 << 16) + k * lightStep) >> 16; }},
+        {0, affineColumns, flatLevels},
+        {1, affineColumns, gouraudLevels},
+        {2, perspectiveColumns, flatLevels},
+        {3, perspectiveColumns, gouraudLevels},
     };
     for (const Case& c : cases) {
         surface.Clear();
         surface.Mask().ResetRows();
         ASSERT_EQ(Draw(c.op), 1);
         for (int32_t y = 10; y <= 19; ++y)
-            for (int32_t k = 0; k < 10; ++k)
-                ASSERT_EQ(surface.At(10 + k, y), Pixel(c.level(k), y - 9, c.column(k))) << c.op << " " << k << "," << y;
+            for (std::size_t k = 0; k < 10; ++k)
+                ASSERT_EQ(surface.At(10 + static_cast<int32_t>(k), y), Pixel(c.levels[k], y - 9, c.columns[k]))
+                    << c.op << " " << k << "," << y;
     }
-    // The same rules as literal pixels: affine row 10 begins with texels
-    // (row 1) columns 0, 1, 2; perspective with columns 1, 1, 2; gouraud
-    // levels 8, 9, 10 and 17 at the right end.
+    // The same as literal pixels: affine row 10 begins with texels (row 1)
+    // columns 0, 1; the perspective gouraud row with level 8 column 1, level
+    // 9 column 1, level 10 column 2 and ends with level 17 column 9.
     surface.Clear();
     surface.Mask().ResetRows();
     Draw(0);
@@ -208,13 +205,22 @@ TEST_F(RasterViewTest, SquareTexelsAndLevelsInTheFourOperations)
 
 // Triangle (10, 10), (20, 20), (10, 20): the right edge has x = line - 10 + 10
 // at each line, so row r (line r + 1) covers 10 .. r. Affine: the constant
-// du/dx = 65536 and dl/dx = 65536 of the triangle from the left edge on.
-// Perspective: u = 1 at s = 11 up to u = r + 1 - 10 at e = r + 1 over
-// d = r - 10 pixels; the gouraud light runs from the left edge's 8 to the
-// right edge's r - 1 over d pixels.
+// du/dx = 65536 and dl/dx = 65536 of the triangle from the left edge on:
+// column k and level 8 + k at pixel k.
+// Perspective: u = 1 at s = 11 up to u = d + 1 at e = r + 1 over d = r - 10
+// pixels, a step of d x 65536 x floor(2^30 / d) >> 30. floor(2^30 / d) x d is
+// 2^30 exactly when d is a power of two (1, 2, 4, 8): the step is 65536 and
+// pixel k shows column k + 1. For any other d the product falls short of
+// 2^30 by less than d, and the step is 65535: column 1 at k = 0, then
+// floor(1 + k - k / 65536) = k.
+// The gouraud light runs from the left edge's 8 to the right edge's d + 9 by
+// (d + 1) x 65536 x floor(2^30 / d) >> 30, i.e. (d + 1) / d levels a pixel,
+// a little less unless d is a power of two: level 8 + k for k < d, and at the
+// end (k = d) 8 + d + 1 when d is a power of two, else 8 + d.
 TEST_F(RasterViewTest, TriangleTexelsAndLevelsInTheFourOperations)
 {
     Triangle();
+    const auto powerOfTwo = [](int32_t d) { return d == 1 || d == 2 || d == 4 || d == 8; };
     for (int op = 0; op < 4; ++op) {
         surface.Clear();
         surface.Mask().ResetRows();
@@ -226,17 +232,17 @@ TEST_F(RasterViewTest, TriangleTexelsAndLevelsInTheFourOperations)
             for (int32_t k = 0; k <= d; ++k) {
                 int32_t column = k, level = 7;
                 if (op >= 2)
-                    column = (kOne + k * Step(int64_t{d} * kOne, d)) >> 16;
+                    column = powerOfTwo(d) ? k + 1 : std::max(k, 1);
                 if (op == 1)
                     level = 8 + k;
                 if (op == 3)
-                    level = ((8 << 16) + k * Step(int64_t{d + 1} * kOne, d)) >> 16;
+                    level = 8 + k + (k == d && powerOfTwo(d) ? 1 : 0);
                 ASSERT_EQ(surface.At(10 + k, y), Pixel(level, y - 9, column)) << op << " " << k << "," << y;
             }
         }
     }
     // Row 13 in perspective: d = 3, step floor(3 x 65536 x floor(2^30 / 3) / 2^30)
-    // = 65535: columns 1, 1, 2, 3.
+    // = 65535: columns 1, 1, 2, 3; row 14 (d = 4): columns 1 to 5.
     surface.Clear();
     surface.Mask().ResetRows();
     Draw(2);
@@ -244,6 +250,8 @@ TEST_F(RasterViewTest, TriangleTexelsAndLevelsInTheFourOperations)
     EXPECT_EQ(surface.At(11, 13), Pixel(7, 4, 1));
     EXPECT_EQ(surface.At(12, 13), Pixel(7, 4, 2));
     EXPECT_EQ(surface.At(13, 13), Pixel(7, 4, 3));
+    EXPECT_EQ(surface.At(11, 14), Pixel(7, 5, 2));
+    EXPECT_EQ(surface.At(14, 14), Pixel(7, 5, 5));
 }
 
 TEST_F(RasterViewTest, TopCornerLines)

@@ -109,6 +109,46 @@ TEST_F(FileSystemTest, OpenCanOpenAndRemoveGoThroughTheMapping)
     EXPECT_EQ(fs.Remove("dat\\readme.txt"), -1);
 }
 
+TEST_F(FileSystemTest, RenameNeverReplacesAnExistingFileButReplaceDoes)
+{
+    auto text = [](const char* path) {
+        const auto bytes = ScratchDirectory::ReadBytes(path);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    ScratchDirectory::WriteText("DAT/OLD.DES", "old");
+    ScratchDirectory::WriteText("DAT/Kept.des", "kept");
+    std::filesystem::create_directories("SAVE");
+
+    // Into another directory of the drive, names matched without regard to case.
+    EXPECT_EQ(fs.Rename("dat\\old.des", "save\\new.des"), 0);
+    EXPECT_FALSE(std::filesystem::exists("DAT/OLD.DES"));
+    EXPECT_EQ(text("SAVE/new.des"), "old");
+    EXPECT_TRUE(fs.CanOpen("SAVE\\NEW.DES")) << "the directory listing saw the change";
+
+    // An existing new name (in any case) is never replaced: access denied.
+    errno = 0;
+    EXPECT_EQ(fs.Rename("save\\new.des", "DAT\\KEPT.DES"), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(text("DAT/Kept.des"), "kept");
+    EXPECT_EQ(text("SAVE/new.des"), "old");
+
+    // Missing file, missing directory of the new name.
+    errno = 0;
+    EXPECT_EQ(fs.Rename("save\\none.des", "save\\x.des"), -1);
+    EXPECT_EQ(errno, ENOENT);
+    errno = 0;
+    EXPECT_EQ(fs.Rename("save\\new.des", "nodir\\x.des"), -1);
+    EXPECT_EQ(errno, ENOENT);
+
+    // Replace takes the place of the existing file and keeps its spelling.
+    EXPECT_EQ(fs.Replace("save\\new.des", "DAT\\KEPT.DES"), 0);
+    EXPECT_EQ(text("DAT/Kept.des"), "old");
+    EXPECT_FALSE(std::filesystem::exists("DAT/KEPT.DES"));
+    EXPECT_FALSE(std::filesystem::exists("SAVE/new.des"));
+    EXPECT_EQ(fs.Replace("save\\new.des", "dat\\kept.des"), -1);
+    EXPECT_EQ(text("DAT/Kept.des"), "old");
+}
+
 TEST_F(FileSystemTest, ListingsOfQuietDirectoriesAreKeptAndChangesAreSeen)
 {
     ScratchDirectory::WriteText("SND/A.PCM", "a");

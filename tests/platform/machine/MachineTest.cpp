@@ -9,6 +9,7 @@
 #include "platform/sound/TimerService.h"
 #include "tests/support/MachineTest.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,102 @@ TEST_F(MachineCore, DelayLetsExactlyThatTimePass)
     EXPECT_EQ(TheMachine().Now(), 100000u);
     TheMachine().Delay(1);
     EXPECT_EQ(TheMachine().Now(), 100001u);
+}
+
+// A host whose clock moves only by the sleeps the machine asks of it: the
+// real-time waits, seen without a real clock.
+class SleepRecorder : public platform::Backend {
+public:
+    const char* Name() const override { return "sleep recorder"; }
+    bool VirtualTime() const override { return false; }
+    std::uint64_t Now() override { return now; }
+    void LetTimePass(std::uint64_t microseconds) override
+    {
+        sleeps.push_back(microseconds);
+        now += microseconds;
+    }
+    void PumpInput(platform::Machine&) override {}
+    bool OpenAudio(int, platform::VoiceMixer&) override { return false; }
+    void CloseAudio() override {}
+    bool AudioOpen() const override { return false; }
+    int OutputRate() const override { return 0; }
+    void ServiceAudio() override {}
+
+    std::uint64_t now = 0;
+    std::vector<std::uint64_t> sleeps;
+};
+
+SleepRecorder& UseSleepRecorder()
+{
+    auto backend = std::make_unique<SleepRecorder>();
+    SleepRecorder& recorder = *backend;
+    TheMachine().Reset(std::move(backend));
+    return recorder;
+}
+
+TEST_F(MachineCore, RealTimeWaitsSleepUntilTheNextInterruptAndAtMostTheLongestSleep)
+{
+    SleepRecorder& host = UseSleepRecorder();
+    platform::Wait("nothing to wait for");
+    const std::vector<std::uint64_t> longest = {platform::Machine::MaxSleep};
+    EXPECT_EQ(host.sleeps, longest);
+
+    // A 200 Hz timer started at 10 ms ticks at 15 ms, 20 ms, ...
+    const AilTimer timer = AIL_register_timer(RecordTimer);
+    AIL_set_timer_frequency(timer, 200);
+    AIL_start_timer(timer);
+    host.now = 11200;
+    host.sleeps.clear();
+    platform::Wait("until the tick");
+    EXPECT_EQ(host.sleeps, std::vector<std::uint64_t>{3800});
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(deliveries[0].time, 15000u);
+
+    // With the flag clear no tick can come in: the longest sleep, and the
+    // held ticks come in with STI.
+    host.sleeps.clear();
+    platform::DisableInterrupts();
+    platform::Wait("interrupts off");
+    EXPECT_EQ(host.sleeps, longest);
+    EXPECT_EQ(deliveries.size(), 1u);
+    platform::EnableInterrupts();
+    EXPECT_EQ(deliveries.size(), 3u);
+
+    // A delay sleeps from tick to tick up to its end.
+    host.sleeps.clear();
+    TheMachine().Delay(7000); // 25,000 to 32,000
+    EXPECT_EQ(host.sleeps, (std::vector<std::uint64_t>{5000, 2000}));
+    EXPECT_EQ(deliveries.size(), 4u);
+}
+
+// Text mode 3's beam enters the retrace at microsecond 13,371 (see the
+// display card's tests).
+TEST_F(MachineCore, RealTimeWaitsOnAPortSleepUntilItCanChange)
+{
+    SleepRecorder& host = UseSleepRecorder();
+    const platform::PortWatch retraceBit{0x3DA, 0x08};
+    while (!(platform::PortIn8(0x3DA) & 8))
+        platform::Wait("the retrace", retraceBit);
+    EXPECT_EQ(host.sleeps, (std::vector<std::uint64_t>{platform::Machine::MaxSleep, 3371}));
+    EXPECT_EQ(host.now, 13371u);
+
+    // A port that nothing decodes never changes: no sleep at all (the
+    // loop's own bound on its reads ends it).
+    host.sleeps.clear();
+    platform::Wait("an unclaimed port", platform::PortWatch{0x300, 0xFF});
+    EXPECT_TRUE(host.sleeps.empty());
+}
+
+TEST_F(MachineCore, HeadlessWaitsOnAPortStopAtItsChangeAndOnAnUnclaimedPortLetNoTimePass)
+{
+    TheMachine().RunFor(13000);
+    platform::Wait("the retrace", platform::PortWatch{0x3DA, 0x08});
+    EXPECT_EQ(TheMachine().Now(), 13371u) << "less than a virtual millisecond: up to the edge";
+    platform::Wait("a port without a device", platform::PortWatch{0x300, 0xFF});
+    EXPECT_EQ(TheMachine().Now(), 13371u);
+    platform::Wait("a plain wait");
+    EXPECT_EQ(TheMachine().Now(), 14371u) << "one virtual millisecond, as ever";
+    EXPECT_EQ(TheMachine().WaitTimeUsed(), 1371u);
 }
 
 TEST_F(MachineCore, ResetPowersOnAgain)

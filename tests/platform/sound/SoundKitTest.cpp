@@ -88,6 +88,50 @@ TEST_F(SoundKitTest, DriverInstallAndHandles)
     EXPECT_EQ(AIL_allocate_sample_handle(driver), nullptr);
 }
 
+TEST_F(SoundKitTest, DigitalMasterVolumeIsAppliedToTheOutput)
+{
+    AilDigitalDriver* driver = nullptr;
+    ScratchDirectory::WriteText("DIG.INI", "DRIVER=SB.DIG\n");
+    EXPECT_EQ(AIL_digital_master_volume(driver), 0) << "no driver";
+    AIL_set_digital_master_volume(driver, 10); // nothing to set
+    ASSERT_EQ(AIL_install_DIG_INI(&driver), ail::InstallOk);
+    EXPECT_EQ(AIL_digital_master_volume(driver), 127);
+
+    static std::int8_t data[22050];
+    for (std::int8_t& b : data)
+        b = 100;
+    AilSample* voice = AIL_allocate_sample_handle(driver);
+    AIL_init_sample(voice);
+    AIL_set_sample_type(voice, ail::Format8BitMono, ail::FlagSigned);
+    AIL_set_sample_address(voice, data, sizeof data);
+    AIL_set_sample_playback_rate(voice, 22050);
+    AIL_set_sample_volume(voice, 127);
+    AIL_set_sample_pan(voice, 64);
+    AIL_start_sample(voice);
+    TheMachine().RunFor(10000);
+    // Lowered to 64 after 10 ms: what was mixed before keeps full volume.
+    AIL_set_digital_master_volume(driver, 64);
+    EXPECT_EQ(AIL_digital_master_volume(driver), 64);
+    const std::size_t before = testsupport::Headless().Captured().size();
+    TheMachine().RunFor(10000);
+    const auto& out = testsupport::Headless().Captured();
+    ASSERT_GT(out.size(), before + 2);
+    EXPECT_EQ(out[0], 25400);
+    EXPECT_EQ(out[before - 2], 25400);
+    EXPECT_EQ(out[before], 12800);
+    EXPECT_EQ(out[out.size() - 1], 12800);
+
+    AIL_set_digital_master_volume(driver, 300);
+    EXPECT_EQ(AIL_digital_master_volume(driver), 127);
+    AIL_set_digital_master_volume(driver, -1);
+    EXPECT_EQ(AIL_digital_master_volume(driver), 0);
+    AIL_uninstall_DIG_driver(driver);
+    EXPECT_EQ(AIL_digital_master_volume(driver), 0) << "a dead handle reads 0";
+    ASSERT_EQ(AIL_install_DIG_INI(&driver), ail::InstallOk);
+    EXPECT_EQ(AIL_digital_master_volume(driver), 127) << "full again after the install";
+    AIL_uninstall_DIG_driver(driver);
+}
+
 TEST_F(SoundKitTest, RedbookOpensOnlyDriveZero)
 {
     EXPECT_EQ(AIL_redbook_open(1), nullptr);

@@ -48,6 +48,36 @@ TEST(VoiceMixerTest, VolumeAndPanTable)
     }
 }
 
+TEST(VoiceMixerTest, MasterVolumeScalesEveryVoice)
+{
+    // Byte 100 (and -100), volume 127, centre: 100 x 127 x 64 / 32 = 25,400
+    // at full master volume; master 64 is 64/127 of it before the shift:
+    // 100 x 8,128 x 64 / 127 = 409,600, / 32 = 12,800; master 1: 6,400 / 32.
+    struct Case {
+        int master;
+        int plus, minus;
+    };
+    const Case cases[] = {
+        {127, 25400, -25400}, {64, 12800, -12800}, {1, 200, -200}, {0, 0, 0}, {500, 25400, -25400}, {-3, 0, 0},
+    };
+    const std::vector<std::int8_t> plus(100, 100);
+    const std::vector<std::int8_t> minus(100, -100);
+    for (const Case& c : cases) {
+        VoiceMixer mixer;
+        EXPECT_EQ(mixer.MasterVolume(), 127) << "full by default";
+        mixer.SetMasterVolume(c.master);
+        StartVoice(mixer, plus, 22050, 127, 0);   // left only
+        StartVoice(mixer, minus, 22050, 127, 128); // right only
+        const auto out = Mix(mixer, 2);
+        EXPECT_EQ(out[0], c.plus) << c.master;
+        EXPECT_EQ(out[1], c.minus) << c.master;
+    }
+    VoiceMixer mixer;
+    mixer.SetMasterVolume(10);
+    mixer.Reset();
+    EXPECT_EQ(mixer.MasterVolume(), 127);
+}
+
 TEST(VoiceMixerTest, ResamplesToTheOutputRate)
 {
     const std::vector<std::int8_t> ramp = {32, 64, 96, 127};

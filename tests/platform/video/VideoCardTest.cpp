@@ -262,6 +262,77 @@ TEST_F(VideoCardTest, PollingTheStatusPortLetsVirtualTimePassSoRetraceWaitsEnd)
     EXPECT_LT(TheMachine().Now() - start, 15000u) << "within a frame";
 }
 
+// Text mode 3 shows 400 lines: 437 in all (400 + 400 / 12 + 4), each
+// 14,285,714 / 437 = 32,690 ns; the retrace covers lines 409 and 410
+// (400 + 37 / 4), from 409 x 32,690 = 13,370,210 ns to 13,435,590 ns, and
+// each line displays for its first 26,152 ns (four fifths). A read at
+// microsecond t sees the beam at t x 1000 ns.
+TEST_F(VideoCardTest, TheStatusBitsNextChangeAtTheBeamsEdges)
+{
+    struct Case {
+        std::uint8_t bits;
+        std::uint64_t from;
+        std::uint64_t change;
+    };
+    const Case cases[] = {
+        {0x08, 0, 13371},            // into the retrace
+        {0x08, 13370, 13371},
+        {0x08, 13371, 13436},        // out of it
+        {0x08, 13436, 27656},        // the next frame's (14,285,714 + 13,370,210 ns)
+        {0x01, 0, 27},               // line 0's blank
+        {0x01, 27, 33},              // line 1's display (32,690 ns)
+        {0x09, 13000, 13005},        // line 397 blanks at 13,004,082 ns
+        {0x01, 13100, 14286},        // the vertical blank lasts to the next frame
+        {0x09, 13100, 13371},        // ... but the retrace comes first
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(card.NextStatusChange(c.bits, c.from), c.change)
+            << "bits " << int(c.bits) << " from " << c.from;
+    EXPECT_EQ(card.NextStatusChange(0x06, 0), platform::PortDevice::NoChange) << "bits that never change";
+    EXPECT_EQ(card.NextChange(0x3C8, 0xFF, 0), platform::PortDevice::NoChange) << "another port";
+}
+
+// The edge walk against the status read microsecond by microsecond, in a
+// mode of another height (480 visible lines of 524).
+TEST_F(VideoCardTest, TheNextChangeIsTheFirstMicrosecondThatReadsOtherwise)
+{
+    Bios(0x4F02, 0x0111);
+    constexpr std::uint64_t Span = 3 * 1000000 / 70;
+    for (std::uint8_t bits : {0x01, 0x08, 0x09}) {
+        std::vector<std::uint8_t> status(Span);
+        for (std::uint64_t t = 0; t < Span; ++t)
+            status[t] = card.InputStatus(t) & bits;
+        // next[t]: the first later microsecond that reads otherwise.
+        std::vector<std::uint64_t> next(Span, 0);
+        for (std::uint64_t t = Span - 1; t-- > 0;)
+            next[t] = status[t + 1] != status[t] ? t + 1 : next[t + 1];
+        for (std::uint64_t t = 0; t < 2 * 1000000 / 70; t += 7)
+            ASSERT_EQ(card.NextStatusChange(bits, t), next[t]) << "bits " << int(bits) << " at " << t;
+    }
+}
+
+// A loop that waits on the status port through the machine's wait ends on
+// the edge itself, after a read or two per virtual millisecond instead of
+// one read per microsecond.
+TEST_F(VideoCardTest, WaitingOnTheStatusPortEndsOnTheEdge)
+{
+    const platform::PortWatch retraceBit{VideoCard::InputStatusPort, 0x08};
+    while (!(platform::PortIn8(0x3DA) & 8))
+        platform::Wait("waiting for the retrace", retraceBit);
+    // The read at 13,371 us saw it and took its microsecond.
+    EXPECT_EQ(TheMachine().Now(), 13372u);
+    EXPECT_EQ(card.StatusReads(), 15) << "reads at 0, 1001, ..., 13013 and 13371";
+    EXPECT_EQ(TheMachine().WaitTimeUsed(), 13357u) << "the waits count what they let pass, not the reads";
+
+    // The video BIOS's own wait (display start with BL = 80h) does the same.
+    Bios(0x4F02, 0x0111);
+    TheMachine().RunFor(2000);
+    const int reads = card.StatusReads();
+    EXPECT_EQ(Bios(0x4F07, 0x0080).AX(), 0x004F);
+    EXPECT_TRUE(card.Beam(TheMachine().Now() - 1).verticalRetrace);
+    EXPECT_LT(card.StatusReads() - reads, 20);
+}
+
 TEST_F(VideoCardTest, PaletteFunctionOnlyFromVbe2)
 {
     const std::uint32_t table = 0x30000;

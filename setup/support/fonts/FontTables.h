@@ -1,0 +1,12 @@
+// setup's three built-in bitmap fonts: a header of width and height (16 bits
+// each, little-endian) and 256 glyphs in character-code order, each height
+// rows of (width + 7) / 8 bytes, the leftmost pixel in bit 7. The 6x6 and
+// 8x16 fonts hold the code page 437 characters, the 8x8 font the code page
+// 866 letters at 80h-AFh and E0h-EFh and code page 437 elsewhere.
+#pragma once
+
+#include <cstdint>
+
+extern const std::uint8_t kFont6x6[4 + 256 * 6];
+extern const std::uint8_t kFont8x8[4 + 256 * 8];
+extern const std::uint8_t kFont8x16[4 + 256 * 16];

@@ -1,0 +1,64 @@
+// What the screen and video memory tests share: a card chosen by name, a
+// DAC whose 256 colours are all different, and the picture the card shows
+// turned back into palette indices.
+#pragma once
+
+#include "tests/setup/SetupTest.h"
+
+#include "platform/machine/Machine.h"
+#include "platform/video/CardProfiles.h"
+#include "platform/video/VideoCard.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace setuptest {
+
+inline platform::VideoCard& Card()
+{
+    return platform::Machine::Instance().Card();
+}
+
+inline void UseCard(const std::string& name)
+{
+    platform::CardProfile profile;
+    ASSERT_TRUE(platform::cards::ByName(name, profile)) << name;
+    Card().SelectProfile(profile);
+}
+
+// DAC entry i = (i & 63, i >> 6, 0): every index its own colour.
+inline void DistinctDac()
+{
+    for (int i = 0; i < 256; ++i)
+        Card().SetDacEntry(i, static_cast<std::uint8_t>(i & 63), static_cast<std::uint8_t>(i >> 6), 0);
+}
+
+// The scanout as palette indices (through DistinctDac's colours); -1 for a
+// colour no index has.
+struct Shown {
+    int width = 0;
+    int height = 0;
+    std::vector<int> pixels;
+};
+
+inline Shown ShownIndices()
+{
+    const platform::ScanoutImage image = Card().Scanout();
+    Shown shown{image.width, image.height, {}};
+    std::unordered_map<std::uint32_t, int> index;
+    const auto widen = [](std::uint32_t v) { return (v * 255 + 31) / 63; };
+    for (int i = 255; i >= 0; --i) {
+        const auto e = Card().DacEntry(i);
+        index[widen(e[0]) << 16 | widen(e[1]) << 8 | widen(e[2])] = i;
+    }
+    shown.pixels.reserve(image.pixels.size());
+    for (std::uint32_t rgb : image.pixels) {
+        const auto it = index.find(rgb);
+        shown.pixels.push_back(it == index.end() ? -1 : it->second);
+    }
+    return shown;
+}
+
+} // namespace setuptest

@@ -1,0 +1,284 @@
+#include "tests/support/ChildProgram.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifdef GAME_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace testsupport {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// In the child between fork and exec: its output into the pipe, its own
+// environment, the signals' default actions, the pending signal blocked.
+[[noreturn]] void RunChild(const ChildOptions& options, int outputFd)
+{
+    ::dup2(outputFd, STDOUT_FILENO);
+    ::dup2(outputFd, STDERR_FILENO);
+    ::close(outputFd);
+    if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0)
+        ::_exit(126);
+    for (const auto& [name, value] : options.environment)
+        ::setenv(name.c_str(), value.c_str(), 1);
+    if (!options.failOpen.empty()) {
+        ::setenv("LD_PRELOAD", ChildProgram::FailOpenLibrary().c_str(), 1);
+        ::setenv("FAILOPEN_NAME", options.failOpen.c_str(), 1);
+        // The sanitizer runtime wants to be the first library; the preload
+        // library only passes opens on.
+        std::string asan = "verify_asan_link_order=0";
+        if (const char* earlier = std::getenv("ASAN_OPTIONS"); earlier != nullptr && earlier[0] != '\0')
+            asan = std::string(earlier) + ":" + asan;
+        ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+    }
+    // A test runner may ignore SIGINT (a background job does): the program
+    // starts with the actions a console gives it.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    std::vector<char*> argv;
+    for (const std::string& a : options.arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
+#ifdef GAME_HAVE_X11
+// The top-level window whose _NET_WM_PID is the pid (SDL sets it), or 0.
+Window FindWindowOf(Display* display, pid_t pid)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom == None)
+        return 0;
+    Window root = DefaultRootWindow(display), parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &after, &data) == Success &&
+            data != nullptr) {
+            if (format == 32 && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
+                found = children[i];
+            XFree(data);
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+#endif
+
+} // namespace
+
+ChildProgram::~ChildProgram()
+{
+    if (pid_ > 0 && !ended_) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    if (outputFd_ >= 0)
+        ::close(outputFd_);
+}
+
+bool ChildProgram::Start(const ChildOptions& options)
+{
+    if (options.arguments.empty() || pid_ > 0)
+        return false;
+    if (!options.failOpen.empty() && FailOpenLibrary().empty())
+        return false;
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return false;
+    // The pending signal is blocked before the fork, so that the child has
+    // it blocked from its first instruction on.
+    sigset_t block, previous;
+    sigemptyset(&block);
+    if (options.pendingSignal != 0)
+        sigaddset(&block, options.pendingSignal);
+    sigprocmask(SIG_BLOCK, &block, &previous);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        RunChild(options, fds[1]);
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        return false;
+    }
+    pid_ = pid;
+    outputFd_ = fds[0];
+    ::fcntl(outputFd_, F_SETFL, ::fcntl(outputFd_, F_GETFL) | O_NONBLOCK);
+    if (options.pendingSignal != 0)
+        ::kill(pid_, options.pendingSignal);
+    return true;
+}
+
+void ChildProgram::ReadAvailable(int timeoutMs)
+{
+    if (outputFd_ < 0)
+        return;
+    pollfd p{outputFd_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0)
+        return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(outputFd_, buffer, sizeof buffer);
+        if (n > 0) {
+            output_.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n == 0) { // every writer is gone
+            ::close(outputFd_);
+            outputFd_ = -1;
+        }
+        return;
+    }
+}
+
+bool ChildProgram::WaitForOutput(const std::string& text, double seconds)
+{
+    const Clock::time_point start = Clock::now();
+    while (output_.find(text) == std::string::npos) {
+        if (outputFd_ < 0 || SecondsSince(start) > seconds)
+            return false;
+        ReadAvailable(50);
+    }
+    return true;
+}
+
+void ChildProgram::Signal(int number)
+{
+    if (pid_ > 0 && !ended_)
+        ::kill(pid_, number);
+}
+
+bool ChildProgram::CloseWindow(double seconds)
+{
+#ifdef GAME_HAVE_X11
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    const Clock::time_point start = Clock::now();
+    Window window = 0;
+    while ((window = FindWindowOf(display, pid_)) == 0 && SecondsSince(start) < seconds) {
+        ReadAvailable(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (window != 0) {
+        XEvent event;
+        std::memset(&event, 0, sizeof event);
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    return window != 0;
+#else
+    (void)seconds;
+    return false;
+#endif
+}
+
+ChildProgram::ExitStatus ChildProgram::Wait(double seconds)
+{
+    const Clock::time_point start = Clock::now();
+    while (!ended_ && pid_ > 0) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            ended_ = true;
+            if (WIFEXITED(status)) {
+                status_.exited = true;
+                status_.code = WEXITSTATUS(status);
+            } else if (WIFSIGNALED(status)) {
+                status_.signal = WTERMSIG(status);
+            }
+            break;
+        }
+        if (SecondsSince(start) > seconds) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            ended_ = true;
+            status_.timedOut = true;
+            break;
+        }
+        ReadAvailable(20);
+    }
+    // What is left in the pipe (boundedly: a process the child started may
+    // still hold it).
+    const Clock::time_point drain = Clock::now();
+    while (outputFd_ >= 0 && SecondsSince(drain) < 5)
+        ReadAvailable(100);
+    return status_;
+}
+
+bool ChildProgram::DisplayAvailable()
+{
+#ifdef GAME_HAVE_X11
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || name[0] == '\0')
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XCloseDisplay(display);
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::string ChildProgram::FailOpenLibrary()
+{
+#ifdef GAME_FAILOPEN_LIBRARY
+    return GAME_FAILOPEN_LIBRARY;
+#else
+    return {};
+#endif
+}
+
+std::ostream& operator<<(std::ostream& out, const ChildProgram::ExitStatus& status)
+{
+    if (status.timedOut)
+        return out << "timed out";
+    if (status.exited)
+        return out << "exit " << status.code;
+    return out << "signal " << status.signal;
+}
+
+} // namespace testsupport

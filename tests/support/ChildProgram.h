@@ -1,0 +1,94 @@
+// Starting a built program as a child process and ending it the ways a user
+// or the system does: its own end, a fatal file error, the window's close
+// box, SIGTERM, Ctrl+C on the console (SIGINT). A test checks the exit code
+// and what the program printed (standard output and error together).
+//
+//   testsupport::ChildProgram child;
+//   ASSERT_TRUE(child.Start({.arguments = {path, "data"}, .environment = {{"GAME_BACKEND", "sdl"}}}));
+//   ASSERT_TRUE(child.WaitForOutput("windows open", 60));
+//   child.CloseWindow();
+//   EXPECT_EQ(child.Wait(60), 0);
+//
+// For the programs of the game: start it with the arguments and environment
+// it needs, wait for a line it prints once it runs, and end it.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace testsupport {
+
+struct ChildOptions {
+    // The program's path first, then its arguments.
+    std::vector<std::string> arguments;
+    // Variables set (or replaced) in the child's environment.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // The child's working directory; empty: the test's.
+    std::string directory;
+    // A signal (SIGINT, SIGTERM) that is already pending when the program
+    // starts: blocked in the child and sent to it at once, it arrives when
+    // the program unblocks it by catching it. So a test reaches the
+    // program's signal path without racing its start.
+    int pendingSignal = 0;
+    // A file name (last component) whose opening for reading fails with
+    // EIO (the preload library FailOpen): the program's fatal file error.
+    std::string failOpen;
+};
+
+class ChildProgram {
+public:
+    ChildProgram() = default;
+    ~ChildProgram(); // a child still running is killed
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+    bool Start(const ChildOptions& options);
+    pid_t Pid() const { return pid_; }
+
+    // Reads the child's output until it holds the text (true) or the child
+    // ended or the time ran out (false).
+    bool WaitForOutput(const std::string& text, double seconds);
+    // Everything the child printed so far.
+    const std::string& Output() const { return output_; }
+
+    void Signal(int number);
+    // Sends the close of the child's window (WM_DELETE_WINDOW, what a
+    // window manager's close box sends) on the X display of DISPLAY; waits
+    // up to the given time for the window to appear. False when there is no
+    // display or no window.
+    bool CloseWindow(double seconds = 30);
+
+    // How the child ended.
+    struct ExitStatus {
+        bool exited = false;  // by exit (its code below)
+        int code = -1;
+        int signal = 0;       // ended by this signal (no exit at all)
+        bool timedOut = false; // still running when the time ran out: killed
+    };
+    // Waits for the end (at most the given time).
+    ExitStatus Wait(double seconds);
+
+    // True when an X display is reachable through DISPLAY (and the test
+    // support can close windows there): the SDL2 cases run only then.
+    static bool DisplayAvailable();
+    // The preload library's path (empty when it was not built).
+    static std::string FailOpenLibrary();
+
+private:
+    void ReadAvailable(int timeoutMs);
+
+    pid_t pid_ = -1;
+    int outputFd_ = -1;
+    std::string output_;
+    bool ended_ = false;
+    ExitStatus status_;
+};
+
+// For test messages: "exit 0", "signal 15", "timed out".
+std::ostream& operator<<(std::ostream& out, const ChildProgram::ExitStatus& status);
+
+} // namespace testsupport

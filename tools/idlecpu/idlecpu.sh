@@ -1,0 +1,71 @@
+#!/bin/sh
+# idlecpu.sh [--settle SECONDS] SECONDS COMMAND [ARGUMENTS...]
+#
+# Starts COMMAND, lets it settle (1 s unless --settle says otherwise), then
+# reads the process's CPU time (user + system, all threads: fields 14 and 15
+# of /proc/PID/stat) at the start and at the end of SECONDS of wall time and
+# prints the share of one core it used in between, in per cent. A program
+# that only shows a still picture should stay far below one core: its waits
+# sleep until something can change (the beam's next retrace, the next timer
+# tick, host input). The command is ended with SIGTERM afterwards when it is
+# still running; the script's exit status is 0 when the measurement was made.
+#
+# For example, the video demo's still picture in a window under Xvfb:
+#   Xvfb :22 & DISPLAY=:22 GAME_BACKEND=sdl \
+#     tools/idlecpu/idlecpu.sh 5 build/release/tools/videodemo/videodemo /tmp/vd --seconds 8
+set -eu
+
+settle=1
+if [ "${1:-}" = "--settle" ]; then
+    settle=$2
+    shift 2
+fi
+if [ $# -lt 2 ]; then
+    echo "usage: $0 [--settle SECONDS] SECONDS COMMAND [ARGUMENTS...]" >&2
+    exit 2
+fi
+seconds=$1
+shift
+
+"$@" &
+pid=$!
+
+# CPU time of the process in clock ticks; fails once the process has ended
+# (it is gone, or a zombie that the shell has not reaped yet).
+cpu_ticks() {
+    stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 1
+    # The command name (field 2) may hold spaces: cut after its ")"; the
+    # state is the next field.
+    printf '%s\n' "$stat" | sed 's/^.*) //' | awk '$1 == "Z" { exit 1 } { print $12 + $13 }'
+}
+
+now() {
+    date +%s.%N
+}
+
+sleep "$settle"
+if ! t0=$(cpu_ticks 2>/dev/null); then
+    echo "$0: the command ended while settling" >&2
+    wait "$pid" || true
+    exit 1
+fi
+w0=$(now)
+sleep "$seconds"
+if ! t1=$(cpu_ticks 2>/dev/null); then
+    echo "$0: the command ended before the measurement did" >&2
+    wait "$pid" || true
+    exit 1
+fi
+w1=$(now)
+hz=$(getconf CLK_TCK)
+
+awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" 'BEGIN {
+    cpu = (t1 - t0) / hz
+    wall = w1 - w0
+    printf "cpu %.2f s in %.2f s of wall time: %.1f %% of one core\n", cpu, wall, 100 * cpu / wall
+}'
+
+if kill -0 "$pid" 2>/dev/null; then
+    kill -TERM "$pid" 2>/dev/null || true
+fi
+wait "$pid" || true
