@@ -31,9 +31,14 @@ void BM_PerspectiveTransformVertices(benchmark::State& state)
     // and turned on two axes, so that the full product and every clip test run.
     SeedRand(7);
     std::vector<Vector> vertices(count);
-    for (Vector& v : vertices)
-        v.Set(Rand() * (400.0f / 32768.0f) - 200.0f, Rand() * (400.0f / 32768.0f) - 200.0f,
-              Rand() * (400.0f / 32768.0f) - 200.0f);
+    // One draw per statement (a call's arguments are evaluated in an order
+    // the language leaves open), z first, so every compiler builds one model.
+    for (Vector& v : vertices) {
+        const float z = Rand() * (400.0f / 32768.0f) - 200.0f;
+        const float y = Rand() * (400.0f / 32768.0f) - 200.0f;
+        const float x = Rand() * (400.0f / 32768.0f) - 200.0f;
+        v.Set(x, y, z);
+    }
     Matrix rotation;
     rotation.SetRotation(Angle(1.0f), Angle(0.4f), Angle(0.0f));
     const Vector modelPosition(0.0f, 600.0f, 0.0f);

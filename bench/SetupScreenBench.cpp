@@ -40,12 +40,7 @@ struct ShownScreen {
     {
         DSA_CloseScreen();
         OPM_Del(&screen);
-        for (int p = 0; p < SYSTEM_POINTER_PAGES; ++p) {
-            OPM_Del(&SYSTEM_Pointer.mouseback[p]);
-            OPM_Del(&SYSTEM_Pointer.mouseoldback[p]);
-        }
-        OPM_Del(&SYSTEM_Pointer.bmouseback);
-        OPM_Del(&SYSTEM_Pointer.bmouseoldback);
+        SYSTEM_FreePointerBuffers();
         SYSTEM_ResetPointerForProgramStart();
     }
 };

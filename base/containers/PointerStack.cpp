@@ -7,18 +7,3 @@ PointerStack::PointerStack(std::int32_t capacity)
     top_ = items_.get();
     end_ = items_.get() + capacity_;
 }
-
-int PointerStack::Push(void* item)
-{
-    if (top_ == end_)
-        return 0;
-    *top_++ = item;
-    return 1;
-}
-
-void* PointerStack::Pop()
-{
-    if (top_ == items_.get())
-        return nullptr;
-    return *--top_;
-}

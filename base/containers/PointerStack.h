@@ -13,12 +13,25 @@ public:
     void Reset() { top_ = items_.get(); }
 
     // 1 when stored, 0 when the stack is full.
-    int Push(void* item);
+    int Push(void* item)
+    {
+        if (top_ == end_)
+            return 0;
+        *top_++ = item;
+        return 1;
+    }
     // The most recent item, null when the stack is empty.
-    void* Pop();
+    void* Pop()
+    {
+        if (top_ == items_.get())
+            return nullptr;
+        return *--top_;
+    }
 
     std::int32_t Capacity() const { return capacity_; }
     std::int32_t Size() const { return static_cast<std::int32_t>(top_ - items_.get()); }
+    // The items held, from the bottom (the first pushed) to the top.
+    void* const* Items() const { return items_.get(); }
 
 private:
     std::unique_ptr<void*[]> items_;

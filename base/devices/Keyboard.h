@@ -98,6 +98,11 @@ void SetTypematicRate(int delay, int rate);
 // The key-state table (256 bytes, bit 0 = the key is down), at its published
 // address.
 const std::uint8_t* KeyStateTable();
+// Whether the key of the code is down (bit 0 of its byte in the table).
+inline bool KeyHeld(int code)
+{
+    return (KeyStateTable()[code & 0xFF] & 1) != 0;
+}
 // The LED byte as last sent (bit 0 ScrollLock, 1 NumLock, 2 CapsLock).
 std::uint8_t KeyboardLedByte();
 // The translation table entry of a key code in one of the four tables

@@ -70,6 +70,9 @@ public:
     int Insert(PersistentObject* resource, const char* name);
 
     const TextString& Directory() const { return directory_; }
+    // The directory of later loads (the programs set it at start-up from
+    // their directory table); what is loaded stays.
+    void SetDirectory(const TextString& directory) { directory_ = directory; }
     // For tests and the heap report.
     std::int32_t EntryCount() const { return static_cast<std::int32_t>(entries_.size()); }
     const TextString& EntryName(std::int32_t index) const;

@@ -86,6 +86,8 @@ struct DpmiRegisters {
     std::uint16_t fs = 0;
     std::uint16_t gs = 0;
     bool carry = false;
+    // The zero flag, for the services that answer in it (INT 16h AH=11h).
+    bool zero = false;
     // Host memory the call refers to (lock/unlock region, information buffer);
     // null when the call uses an emulated linear address in BX:CX.
     void* hostPointer = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
 #include "platform/input/DosConsole.h"
+#include "platform/input/HostKeys.h"
 #include "platform/input/HostMouse.h"
 #include "platform/input/KeyboardController.h"
 #include "platform/machine/Machine.h"
@@ -30,10 +31,29 @@ void HeadlessBackend::ScriptKeyBytes(std::uint64_t time, const std::vector<std::
         Add(Event{time, Kind::KeyByte, b, {}});
 }
 
+void HeadlessBackend::ScriptKeys(const std::vector<KeyEvent>& events)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const KeyEvent& e : events) {
+        bytes.clear();
+        SetOneBytes(e.hostKey, e.release, bytes);
+        ScriptKeyBytes(e.time, bytes);
+    }
+}
+
 void HeadlessBackend::ScriptConsoleKeys(std::uint64_t time, std::initializer_list<std::uint8_t> keys)
 {
     for (std::uint8_t k : keys)
         Add(Event{time, Kind::ConsoleKey, k, {}});
+}
+
+void HeadlessBackend::ScriptConsoleWords(std::uint64_t time, std::initializer_list<std::uint16_t> words)
+{
+    for (std::uint16_t w : words) {
+        Event e{time, Kind::ConsoleWord, 0, {}};
+        e.word = w;
+        Add(e);
+    }
 }
 
 void HeadlessBackend::ScriptJoystick(std::uint64_t time, const JoystickState& state)
@@ -60,6 +80,9 @@ void HeadlessBackend::PumpInput(Machine& machine)
             break;
         case Kind::ConsoleKey:
             machine.Console().Push(e.byte);
+            break;
+        case Kind::ConsoleWord:
+            machine.Console().PushWord(e.word);
             break;
         case Kind::Joystick:
             machine.Joystick().SetState(e.joystick);

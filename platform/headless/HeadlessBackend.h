@@ -14,10 +14,14 @@
 //   time, a set time for each block read of the file layer and each present
 //   of the video driver (Machine::ChargeBlockRead, Machine::ChargePresent),
 //   so that a loop that keeps pace with the clock falls behind it.
+// - Frames: a frame loop that never waits lets the set frame time pass at
+//   each frame (Machine::FrameDone); six ticks of the game's 200 Hz clock
+//   unless set.
 #pragma once
 
 #include "platform/machine/Backend.h"
 #include "platform/input/GamePort.h"
+#include "platform/input/KeyScript.h"
 
 #include <cstdint>
 #include <deque>
@@ -40,12 +44,22 @@ public:
     int OutputRate() const override { return rate_; }
     void ServiceAudio() override;
 
+    static constexpr std::uint64_t DefaultFrameTime = 30000; // 6 ticks of 5 ms
+    std::uint64_t FrameTime() const override { return frameTime_; }
+    void SetFrameTime(std::uint64_t microseconds) { frameTime_ = microseconds; }
+
     // --- scripts -----------------------------------------------------------
     // Scan code bytes from the keyboard, all at the time (in order).
     void ScriptKeyBytes(std::uint64_t time, std::initializer_list<std::uint8_t> bytes);
     void ScriptKeyBytes(std::uint64_t time, const std::vector<std::uint8_t>& bytes);
+    // The set-1 bytes of every press and release of a key script
+    // (platform/input/KeyScript.h), each at its time.
+    void ScriptKeys(const std::vector<KeyEvent>& events);
     // Key bytes for DOS console input (a character, or 00h and a scan code).
     void ScriptConsoleKeys(std::uint64_t time, std::initializer_list<std::uint8_t> keys);
+    // Whole keys for the BIOS keyboard buffer: the scan code in the high
+    // byte, the character in the low byte (INT 16h AH=10h hands out the word).
+    void ScriptConsoleWords(std::uint64_t time, std::initializer_list<std::uint16_t> words);
     // The stick's state from the time on.
     void ScriptJoystick(std::uint64_t time, const JoystickState& state);
     // The host pointer at the time: screen pixels and button bits (bit 0
@@ -76,12 +90,13 @@ public:
     void SetCaptureEnabled(bool enabled) { keepFrames_ = enabled; }
 
 private:
-    enum class Kind { KeyByte, ConsoleKey, Joystick, Mouse };
+    enum class Kind { KeyByte, ConsoleKey, ConsoleWord, Joystick, Mouse };
     struct Event {
         std::uint64_t time;
         Kind kind;
         std::uint8_t byte;
         JoystickState joystick;
+        std::uint16_t word = 0;
         int x = 0;
         int y = 0;
         unsigned buttons = 0;
@@ -91,6 +106,7 @@ private:
     std::uint64_t now_ = 0;
     std::uint64_t blockReadCharge_ = 0;
     std::uint64_t presentCharge_ = 0;
+    std::uint64_t frameTime_ = DefaultFrameTime;
     std::deque<Event> events_; // by time, in script order for equal times
 
     VoiceMixer* mixer_ = nullptr;

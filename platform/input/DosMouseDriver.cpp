@@ -44,6 +44,7 @@ void DosMouseDriver::SoftwareReset()
     mask_ = 0;
     handler_ = nullptr;
     mickeysX_ = mickeysY_ = 0;
+    readX_ = readY_ = 0;
 }
 
 void DosMouseDriver::ClampPosition()
@@ -86,6 +87,7 @@ void DosMouseDriver::Call(DpmiRegisters& regs)
         --showCount_;
         break;
     case GetPositionFunction:
+        machine_.Poll();
         regs.SetBX(static_cast<std::uint16_t>(buttons_));
         regs.SetCX(static_cast<std::uint16_t>(x_));
         regs.SetDX(static_cast<std::uint16_t>(y_));
@@ -94,6 +96,13 @@ void DosMouseDriver::Call(DpmiRegisters& regs)
         x_ = static_cast<std::int16_t>(regs.CX());
         y_ = static_cast<std::int16_t>(regs.DX());
         ClampPosition();
+        break;
+    case MotionFunction:
+        machine_.Poll();
+        regs.SetCX(static_cast<std::uint16_t>(mickeysX_ - readX_));
+        regs.SetDX(static_cast<std::uint16_t>(mickeysY_ - readY_));
+        readX_ = mickeysX_;
+        readY_ = mickeysY_;
         break;
     case XRangeFunction:
         SetRange(regs, xMin_, xMax_);

@@ -27,12 +27,15 @@
 //
 // Functions served: 00h reset (AX = FFFFh and BX = 3 buttons when a driver
 // is installed, AX = 0 otherwise), 01h show, 02h hide, 03h position and
-// buttons, 04h set position, 07h/08h horizontal/vertical range, 0Ch handler
+// buttons, 04h set position, 0Bh the motion counters since the last 0Bh
+// (CX horizontal, DX vertical, signed driver units), 07h/08h horizontal/vertical range, 0Ch handler
 // (CX mask, the routine in the record's typed routine field), 0Dh/0Eh light
 // pen on/off, 1Ah/1Bh set/get sensitivity (BX horizontal, CX vertical, DX
 // double-speed threshold), 21h software reset. Other functions change
 // nothing. Without an installed driver (SetInstalled (false)) every function
 // leaves the registers as they are, except that function 00h answers AX = 0.
+// Functions 03h and 0Bh read what the mouse interrupt feeds: they are poll
+// points, so that a record that fell due is taken in first.
 #pragma once
 
 #include "platform/dpmi/DpmiRegisters.h"
@@ -51,6 +54,7 @@ public:
     static constexpr std::uint16_t HideFunction = 0x02;
     static constexpr std::uint16_t GetPositionFunction = 0x03;
     static constexpr std::uint16_t SetPositionFunction = 0x04;
+    static constexpr std::uint16_t MotionFunction = 0x0B;
     static constexpr std::uint16_t XRangeFunction = 0x07;
     static constexpr std::uint16_t YRangeFunction = 0x08;
     static constexpr std::uint16_t HandlerFunction = 0x0C;
@@ -140,6 +144,8 @@ private:
     InterruptRoutine handler_ = nullptr;
     std::uint16_t mickeysX_ = 0;
     std::uint16_t mickeysY_ = 0;
+    std::uint16_t readX_ = 0; // the counters at the last 0Bh
+    std::uint16_t readY_ = 0;
     int handlerCalls_ = 0;
 };
 

@@ -107,21 +107,21 @@ void Two(std::vector<std::uint8_t>& out, int second)
     out.push_back(static_cast<std::uint8_t>(second));
 }
 
-// BIOS codes of the grey cursor block with Ctrl and with Alt, in the order
-// Home, Up, Page Up, Left, Right, End, Down, Page Down, Insert, Delete.
-constexpr std::uint8_t kCursorScan[10] = {0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51, 0x52, 0x53};
-constexpr std::uint8_t kCursorCtrl[10] = {0x77, 0x8D, 0x84, 0x73, 0x74, 0x75, 0x91, 0x76, 0x92, 0x93};
-constexpr std::uint8_t kCursorAlt[10] = {0x97, 0x98, 0x99, 0x9B, 0x9D, 0x9F, 0xA0, 0xA1, 0xA2, 0xA3};
+} // namespace
 
-int CursorIndex(std::uint8_t scan)
+// In the order Home, Up, Page Up, Left, Right, End, Down, Page Down, Insert,
+// Delete.
+const std::uint8_t BiosCursorScan[10] = {0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51, 0x52, 0x53};
+const std::uint8_t BiosCursorCtrl[10] = {0x77, 0x8D, 0x84, 0x73, 0x74, 0x75, 0x91, 0x76, 0x92, 0x93};
+const std::uint8_t BiosCursorAlt[10] = {0x97, 0x98, 0x99, 0x9B, 0x9D, 0x9F, 0xA0, 0xA1, 0xA2, 0xA3};
+
+int BiosCursorIndex(std::uint8_t scan)
 {
     for (int i = 0; i < 10; ++i)
-        if (kCursorScan[i] == scan)
+        if (BiosCursorScan[i] == scan)
             return i;
     return -1;
 }
-
-} // namespace
 
 bool HostKeyToSetOne(int hostScanCode, SetOneKey& key)
 {
@@ -190,10 +190,10 @@ int ConsoleKeyBytes(int hostScanCode, unsigned modifiers, std::vector<std::uint8
     } else if (hostScanCode == hostkey::F11 || hostScanCode == hostkey::F12) {
         const int j = hostScanCode - hostkey::F11;
         Two(out, (alt ? 0x8B : ctrl ? 0x89 : shift ? 0x87 : 0x85) + j);
-    } else if (key.extended && CursorIndex(c) >= 0) {
+    } else if (key.extended && BiosCursorIndex(c) >= 0) {
         // The grey cursor block.
-        const int i = CursorIndex(c);
-        Two(out, alt ? kCursorAlt[i] : ctrl ? kCursorCtrl[i] : kCursorScan[i]);
+        const int i = BiosCursorIndex(c);
+        Two(out, alt ? BiosCursorAlt[i] : ctrl ? BiosCursorCtrl[i] : BiosCursorScan[i]);
     } else if (hostScanCode >= hostkey::Kp1 && hostScanCode <= hostkey::KpPeriod) {
         // The keypad types digits through text input while NumLock is on
         // (Shift inverts it); otherwise it is the cursor block.
@@ -201,8 +201,8 @@ int ConsoleKeyBytes(int hostScanCode, unsigned modifiers, std::vector<std::uint8
         if (!digits) {
             if (c == 0x4C)
                 Two(out, 0x4C);
-            else if (const int i = CursorIndex(c); i >= 0)
-                Two(out, ctrl ? kCursorCtrl[i] : kCursorScan[i]);
+            else if (const int i = BiosCursorIndex(c); i >= 0)
+                Two(out, ctrl ? BiosCursorCtrl[i] : BiosCursorScan[i]);
         }
     } else if (alt) {
         if (c >= 0x02 && c <= 0x0D)

@@ -120,6 +120,15 @@ int SetOneBytes(int hostScanCode, bool release, std::vector<std::uint8_t>& out);
 // (0 when the key types a character through text input, or nothing at all).
 int ConsoleKeyBytes(int hostScanCode, unsigned modifiers, std::vector<std::uint8_t>& out);
 
+// The BIOS scan codes of the cursor keys (Home, Up, Page Up, Left, Right,
+// End, Down, Page Down, Insert, Delete: their set-1 make codes), and the
+// codes the BIOS gives them with Ctrl and with Alt.
+extern const std::uint8_t BiosCursorScan[10];
+extern const std::uint8_t BiosCursorCtrl[10];
+extern const std::uint8_t BiosCursorAlt[10];
+// The key's place in those tables, or -1 for another scan code.
+int BiosCursorIndex(std::uint8_t scan);
+
 // One code page 437 byte for the code point, or -1.
 int UnicodeToCp437(std::uint32_t codePoint);
 

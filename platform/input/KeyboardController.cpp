@@ -14,6 +14,7 @@ void KeyboardController::Reset()
     data_ = 0;
     full_ = false;
     irqPending_ = false;
+    inRoutine_ = false;
     loadTime_ = 0;
     expect_ = Expect::Command;
     leds_ = 0;
@@ -33,7 +34,7 @@ void KeyboardController::Receive(std::uint64_t time, std::uint8_t byte)
 
 void KeyboardController::Service(std::uint64_t now)
 {
-    if (full_ || queue_.empty() || queue_.front().time > now)
+    if (full_ || inRoutine_ || queue_.empty() || queue_.front().time > now)
         return;
     data_ = queue_.front().value;
     // The byte is due at its own time, but not before the previous one.
@@ -51,7 +52,9 @@ std::uint64_t KeyboardController::NextDue()
 void KeyboardController::Deliver()
 {
     irqPending_ = false;
+    inRoutine_ = true;
     machine_.RunHardwareVector(9);
+    inRoutine_ = false;
 }
 
 std::uint8_t KeyboardController::In8(std::uint16_t port)

@@ -7,6 +7,10 @@
 // 60h, which empties the buffer so that the next byte can come. Port 60h keeps
 // returning the last byte loaded until another one comes, as the hardware
 // does (a loop that reads the port until a given byte appears relies on it).
+// The next byte comes after the interrupt routine of the last one has
+// returned: on the PC the keyboard's serial line takes about a millisecond
+// per byte, so that a routine that reads the port and then chains to the
+// BIOS routine, which reads it again, finds the same byte both times.
 // Port 64h reads the status: bit 0 output buffer full.
 //
 // Bytes written to port 60h are commands to the keyboard. It answers each with
@@ -66,6 +70,7 @@ private:
     std::uint8_t data_ = 0;
     bool full_ = false;
     bool irqPending_ = false;
+    bool inRoutine_ = false; // vector 9 runs for the byte loaded
     std::uint64_t loadTime_ = 0;
     enum class Expect { Command, LedByte, TypematicByte } expect_ = Expect::Command;
     std::uint8_t leds_ = 0;

@@ -64,6 +64,13 @@ public:
     // installed; the BIOS keyboard routine then only takes the scan code bytes
     // off the controller instead of translating them a second time.
     virtual bool SuppliesConsoleKeys() const { return false; }
+
+    // The time that passes at each frame of a program's frame loop
+    // (Machine::FrameDone), in microseconds. A frame loop that never waits
+    // would see virtual time stand still: the headless backend lets this much
+    // pass per frame. 0 on a backend with real time, whose frames take what
+    // they take.
+    virtual std::uint64_t FrameTime() const { return 0; }
 };
 
 // Holds the backend's audio lock for a scope.

@@ -2,6 +2,7 @@
 
 #include "platform/sound/CdDrive.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/input/KeyScript.h"
 #include "platform/machine/Machine.h"
 
 #ifdef GAME_HAVE_SDL
@@ -11,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -75,6 +77,16 @@ BackendKind UseBackend(BackendKind kind)
     if (const char* tracks = std::getenv("GAME_CD_TRACKS"); tracks != nullptr && *tracks != '\0') {
         if (!ConfigureCdTracks(tracks))
             std::fputs("machine: GAME_CD_TRACKS is not a list of track lengths; no disc\n", stderr);
+    }
+    if (const char* keys = std::getenv("GAME_KEYS"); keys != nullptr && *keys != '\0') {
+        std::vector<KeyEvent> events;
+        std::string error;
+        if (kind != BackendKind::Headless)
+            std::fputs("machine: GAME_KEYS is for the headless backend; ignored\n", stderr);
+        else if (!ParseKeyScript(keys, events, error))
+            std::fprintf(stderr, "machine: GAME_KEYS: %s; no keys scripted\n", error.c_str());
+        else
+            Machine::Instance().Headless()->ScriptKeys(events);
     }
     return kind;
 }

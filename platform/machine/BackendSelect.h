@@ -11,6 +11,10 @@
 // GAME_CD_TRACKS configures the CD stand-in for either backend: a list of
 // track lengths in seconds separated by commas ("215,180,64") puts an audio
 // disc with those tracks into the drive; without it the drive reports no disc.
+//
+// GAME_KEYS gives the headless backend a key script (platform/input/KeyScript.h)
+// to type, so that a program run headless from the command line (or by the
+// launcher) can be played: "2:esc 2.5:2 3:1".
 #pragma once
 
 #include "platform/machine/Backend.h"

@@ -10,11 +10,13 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/HostMouse.h"
 #include "platform/input/KeyboardController.h"
+#include "platform/machine/LittleEndian.h"
 #include "platform/sound/MixerChip.h"
 #include "platform/dpmi/Processor.h"
 #include "platform/machine/ProgramExit.h"
 #include "platform/sound/SoundKit.h"
 #include "platform/sound/TimerService.h"
+#include "platform/machine/TimerChip.h"
 #include "platform/video/VideoCard.h"
 
 #include <algorithm>
@@ -45,9 +47,24 @@ private:
     std::uint8_t mask_ = 0;
 };
 
-// Power-on vector 8: the BIOS timer routine only ends the interrupt.
+// The BIOS tick count (0040:006Ch, 32 bits) and the midnight flag
+// (0040:0070h): the count runs from 0 to 1800AFh, one day of ticks of the
+// BIOS rate, and starts again at midnight.
+constexpr std::uint32_t kBiosTickCount = 0x46C;
+constexpr std::uint32_t kBiosMidnight = 0x470;
+constexpr std::uint32_t kTicksPerDay = 0x1800B0;
+
+// Power-on vector 8: the BIOS timer routine counts the tick and ends the
+// interrupt.
 void BiosTimer(DpmiRegisters&)
 {
+    std::uint8_t* count = ConventionalMemory::Instance().HostPointer(kBiosTickCount, 4);
+    std::uint32_t ticks = Get32(count) + 1;
+    if (ticks >= kTicksPerDay) {
+        ticks = 0;
+        *ConventionalMemory::Instance().HostPointer(kBiosMidnight, 1) = 1;
+    }
+    Put32(count, ticks);
     Machine::Instance().Out8(0x20, 0x20);
 }
 
@@ -80,10 +97,12 @@ Machine::Machine()
     defaultVectors_[0x08] = BiosTimer;
     defaultVectors_[0x09] = DosConsole::BiosKeyboard;
     defaultVectors_[0x10] = VideoCard::BiosEntry;
+    defaultVectors_[0x16] = DosConsole::BiosKeyboardServices;
     defaultVectors_[0x21] = DosConsole::DosServices;
     defaultVectors_[0x31] = DosConsole::Dpmi;
     defaultVectors_[0x33] = DosMouseDriver::Entry;
     pic_ = std::make_unique<InterruptControllerPorts>(eoiCount_);
+    pit_ = std::make_unique<TimerChip>(*this);
     keyboard_ = std::make_unique<KeyboardController>(*this);
     console_ = std::make_unique<DosConsole>();
     gamePort_ = std::make_unique<GamePort>(*this);
@@ -171,9 +190,13 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     depth_ = 0;
     eventTimes_.clear();
     eoiCount_ = 0;
+    transferSteps_ = 0;
     budget_ = DefaultWaitBudget;
     waited_ = 0;
     budgetHandler_ = nullptr;
+    frames_ = 0;
+    lastFrame_ = 0;
+    frameObserver_ = nullptr;
 
     keyboard_->Reset();
     console_->Reset();
@@ -187,6 +210,7 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
 
     ports_.Reset();
     ports_.Claim(0x20, 2, pic_.get());
+    ports_.Claim(TimerChip::FirstPort, 4, pit_.get());
     ports_.Claim(KeyboardController::DataPort, 1, keyboard_.get());
     ports_.Claim(KeyboardController::StatusPort, 1, keyboard_.get());
     ports_.Claim(GamePort::Port, 1, gamePort_.get());
@@ -199,7 +223,9 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     ports_.Claim(VgaRegisters::GraphicsIndexPort, 2, card_.get());
     ports_.Claim(VgaRegisters::CrtcIndexPort, 2, card_.get());
 
+    pit_->Reset(backend_->Now());
     sources_.clear();
+    AddSource(pit_.get(), IrqTimer);
     AddSource(&kit_->Timers(), IrqTimer);
     AddSource(keyboard_.get(), IrqKeyboard);
     AddSource(mouse_.get(), IrqMouse);
@@ -353,6 +379,30 @@ void Machine::ChargePresent()
 {
     if (headless_ != nullptr && depth_ == 0 && headless_->PresentCharge() > 0)
         Delay(headless_->PresentCharge());
+}
+
+void Machine::FrameDone()
+{
+    ++frames_;
+    if (const std::uint64_t frame = backend_->FrameTime(); frame != 0) {
+        Delay(frame);
+    } else {
+        const std::uint64_t since = backend_->Now() - lastFrame_;
+        if (since < MinimumRealFrame)
+            Delay(MinimumRealFrame - since);
+        else
+            Poll();
+    }
+    lastFrame_ = backend_->Now();
+    if (frameObserver_)
+        frameObserver_();
+}
+
+Machine::FrameObserver Machine::SetFrameObserver(FrameObserver observer)
+{
+    FrameObserver previous = std::move(frameObserver_);
+    frameObserver_ = std::move(observer);
+    return previous;
 }
 
 void Machine::SetWaitBudget(std::uint64_t microseconds)

@@ -20,8 +20,9 @@
 //      and a routine runs with the interrupt flag clear unless it sets it
 //      itself (as a real interrupt gate does; IRET restores the flag),
 //   3. lets the backend mix audio up to now (headless).
-// Interrupt sources are the timers of the sound kit's timer service (IRQ 0),
-// the keyboard controller (IRQ 1: one delivery of vector 9 per byte it
+// Interrupt sources are the interval timer's channel 0 (IRQ 0: vector 8,
+// platform/machine/TimerChip.h), the timers of the sound kit's timer service
+// (also IRQ 0, a separate source), the keyboard controller (IRQ 1: one delivery of vector 9 per byte it
 // receives) and the mouse driver (IRQ 12: one delivery per host pointer
 // record, which calls the program's event handler; platform/input/DosMouseDriver.h).
 // Timers deliver every tick that fell due, in time order; ticks more than
@@ -50,6 +51,16 @@
 // into a test failure); without a handler, or when it returns, the message
 // goes to the console and the program ends through ProgramExit with
 // WaitBudgetExitCode.
+//
+// Frames
+// ------
+// A program's frame loop never waits: it computes and presents as fast as it
+// can. It calls FrameDone once per frame (not at every present). On a backend
+// with a set frame time (headless) that much time passes there, as in Delay;
+// on a backend with real time the frame is a poll point, and a frame that
+// took less than one tick of the game's 200 Hz clock sleeps out the rest of
+// it (nothing in a frame can change before the clock does). A frame observer
+// (the headless runner's trace) is called at the end of every FrameDone.
 //
 // Singleton
 // ---------
@@ -82,6 +93,7 @@ class HostMouse;
 class KeyboardController;
 class MixerChip;
 class SoundKit;
+class TimerChip;
 class TimerService;
 class VideoCard;
 
@@ -166,6 +178,30 @@ public:
     std::uint64_t WaitTimeUsed() const { return waited_; }
     BudgetHandler SetBudgetHandler(BudgetHandler handler);
 
+    // --- interrupts inside long transfers (tests) ---------------------------
+    // On the PC an interrupt comes in between any two instructions; here only
+    // at poll points, and a copy into video memory has none (its bank
+    // switches are interrupt calls, its plane selects port writes). Code that
+    // moves video memory in steps marks the places between its steps (after
+    // a bank switch, after a plane select) with TransferStep; ArmTransferStep
+    // (k) makes the k-th mark from now a poll point, so that a test can have
+    // an interrupt that is due come in there. Unarmed (0) the marks do
+    // nothing.
+    void TransferStep()
+    {
+        if (transferSteps_ > 0 && --transferSteps_ == 0)
+            Poll();
+    }
+    void ArmTransferStep(int k) { transferSteps_ = k; }
+
+    // --- frames -------------------------------------------------------------
+    static constexpr std::uint64_t MinimumRealFrame = 5000; // one 200 Hz tick
+    void FrameDone();
+    std::uint64_t FramesDone() const { return frames_; }
+    using FrameObserver = std::function<void()>;
+    // Installs the observer (an empty one removes it); returns the previous.
+    FrameObserver SetFrameObserver(FrameObserver observer);
+
     // --- the processor's interrupt flag ----------------------------------
     void Cli() { interruptsEnabled_ = false; }
     void Sti(); // a poll point: pending interrupts come in at once
@@ -175,9 +211,10 @@ public:
 
     // --- vectors and software interrupts ----------------------------------
     // The protected-mode vector table; power-on entries lead to the machine's
-    // services (8: timer, 9: BIOS keyboard, 10h: video BIOS, 21h: DOS, 31h:
-    // DPMI, 33h: mouse driver). The real-mode table lies at linear 0 of
-    // conventional memory (see RealModeInterrupt).
+    // services (8: BIOS timer, 9: BIOS keyboard, 10h: video BIOS, 16h: BIOS
+    // keyboard services, 21h: DOS, 31h: DPMI, 33h: mouse driver). The
+    // real-mode table lies at linear 0 of conventional memory (see
+    // RealModeInterrupt).
     InterruptRoutine Vector(std::uint8_t n) const { return vectors_[n]; }
     void SetVector(std::uint8_t n, InterruptRoutine routine) { vectors_[n] = routine; }
     InterruptRoutine DefaultVector(std::uint8_t n) const { return defaultVectors_[n]; }
@@ -243,6 +280,8 @@ public:
     SoundKit& Kit() { return *kit_; }
     // The host's pointer, for the mouse driver (platform/input/HostMouse.h).
     HostMouse& Pointer() { return *pointer_; }
+    // The interval timer (ports 40h-43h), whose channel 0 runs vector 8.
+    TimerChip& Pit() { return *pit_; }
     VideoCard& Card() { return *card_; }
     // The mouse driver behind interrupt 33h, fed by the host pointer.
     DosMouseDriver& Mouse() { return *mouse_; }
@@ -271,12 +310,18 @@ private:
     int depth_ = 0;
     std::vector<std::uint64_t> eventTimes_;
     int eoiCount_ = 0;
+    int transferSteps_ = 0;
 
     std::uint64_t budget_ = DefaultWaitBudget;
     std::uint64_t waited_ = 0;
     BudgetHandler budgetHandler_;
 
+    std::uint64_t frames_ = 0;
+    std::uint64_t lastFrame_ = 0;
+    FrameObserver frameObserver_;
+
     std::unique_ptr<PortDevice> pic_;
+    std::unique_ptr<TimerChip> pit_;
     std::unique_ptr<KeyboardController> keyboard_;
     std::unique_ptr<DosConsole> console_;
     std::unique_ptr<GamePort> gamePort_;
@@ -295,6 +340,12 @@ private:
 inline void Wait(const char* place, PortWatch watch = {})
 {
     Machine::Instance().Wait(place, watch);
+}
+
+// The end of one frame of a program's frame loop.
+inline void FrameDone()
+{
+    Machine::Instance().FrameDone();
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/sound/SoundKit.h"
 
 #include "platform/sound/CdDrive.h"
+#include "platform/sound/SoundLog.h"
 #include "platform/files/FileSystem.h"
 #include "platform/machine/Machine.h"
 #include "platform/sound/TimerService.h"
@@ -100,6 +101,7 @@ SoundKit::SoundKit(Machine& machine)
       timers_(std::make_unique<TimerService>(machine)),
       mixer_(std::make_unique<VoiceMixer>()),
       cd_(std::make_unique<CdDrive>(machine)),
+      log_(std::make_unique<SoundLog>()),
       samples_(std::make_unique<AilSample[]>(VoiceMixer::VoiceCount))
 {
     Reset();
@@ -116,6 +118,8 @@ void SoundKit::Reset()
     timers_->ReleaseAll();
     mixer_->Reset();
     cd_->Reset();
+    log_->SetEnabled(false);
+    log_->Clear();
     redbooks_.clear();
     started_ = false;
     startups_ = 0;
@@ -419,17 +423,29 @@ void AIL_set_sample_playback_rate(AilSample* sample, std::int32_t rate)
 
 void AIL_set_sample_volume(AilSample* sample, std::int32_t volume)
 {
-    platform::ChangeVoice(sample, [=](platform::VoiceMixer& mixer, int voice) { mixer.SetVolume(voice, volume); });
+    platform::ChangeVoice(sample, [=](platform::VoiceMixer& mixer, int voice) {
+        if (mixer.StatusOf(voice) == platform::VoiceMixer::Playing)
+            Kit().Log().Volume(M().Now(), voice, volume);
+        mixer.SetVolume(voice, volume);
+    });
 }
 
 void AIL_set_sample_pan(AilSample* sample, std::int32_t pan)
 {
-    platform::ChangeVoice(sample, [=](platform::VoiceMixer& mixer, int voice) { mixer.SetPan(voice, pan); });
+    platform::ChangeVoice(sample, [=](platform::VoiceMixer& mixer, int voice) {
+        if (mixer.StatusOf(voice) == platform::VoiceMixer::Playing)
+            Kit().Log().Pan(M().Now(), voice, pan);
+        mixer.SetPan(voice, pan);
+    });
 }
 
 void AIL_set_sample_loop_count(AilSample* sample, std::int32_t count)
 {
-    platform::ChangeVoice(sample, [=](platform::VoiceMixer& mixer, int voice) { mixer.SetLoopCount(voice, count); });
+    platform::ChangeVoice(sample, [=](platform::VoiceMixer& mixer, int voice) {
+        if (mixer.StatusOf(voice) == platform::VoiceMixer::Playing)
+            Kit().Log().Loops(M().Now(), voice, count);
+        mixer.SetLoopCount(voice, count);
+    });
 }
 
 void AIL_start_sample(AilSample* sample)
@@ -439,6 +455,9 @@ void AIL_start_sample(AilSample* sample)
         mixer.Start(voice);
         if (!playable)
             mixer.End(voice);
+        else
+            Kit().Log().Start(M().Now(), voice, mixer.Data(voice), mixer.Size(voice), mixer.Rate(voice),
+                              mixer.Volume(voice), mixer.Pan(voice), mixer.LoopCount(voice));
     });
 }
 
@@ -454,7 +473,11 @@ void AIL_resume_sample(AilSample* sample)
 
 void AIL_end_sample(AilSample* sample)
 {
-    platform::ChangeVoice(sample, [](platform::VoiceMixer& mixer, int voice) { mixer.End(voice); });
+    platform::ChangeVoice(sample, [](platform::VoiceMixer& mixer, int voice) {
+        if (mixer.StatusOf(voice) == platform::VoiceMixer::Playing)
+            Kit().Log().End(M().Now(), voice);
+        mixer.End(voice);
+    });
 }
 
 std::uint32_t AIL_sample_status(AilSample* sample)
@@ -514,6 +537,7 @@ void AIL_set_digital_master_volume(AilDigitalDriver* driver, std::int32_t volume
     platform::Backend& backend = M().GetBackend();
     backend.ServiceAudio();
     platform::AudioLock lock(backend);
+    Kit().Log().Master(M().Now(), volume);
     Kit().Mixer().SetMasterVolume(volume);
 }
 

@@ -142,6 +142,7 @@ namespace platform {
 
 class CdDrive;
 class Machine;
+class SoundLog;
 class TimerService;
 class VoiceMixer;
 
@@ -155,6 +156,9 @@ public:
     TimerService& Timers() { return *timers_; }
     VoiceMixer& Mixer() { return *mixer_; }
     CdDrive& Cd() { return *cd_; }
+    // The log of sample starts, volume changes and ends (off until enabled;
+    // Reset clears and disables it).
+    SoundLog& Log() { return *log_; }
 
     // AIL_startup and AIL_shutdown: shutting down releases the timers and
     // uninstalls the driver.
@@ -194,6 +198,7 @@ private:
     std::unique_ptr<TimerService> timers_;
     std::unique_ptr<VoiceMixer> mixer_;
     std::unique_ptr<CdDrive> cd_;
+    std::unique_ptr<SoundLog> log_;
     bool started_ = false;
     int startups_ = 0;
     char directory_[145] = {};

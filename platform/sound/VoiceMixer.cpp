@@ -118,6 +118,16 @@ std::uint32_t VoiceMixer::StatusOf(int voice) const
 std::int32_t VoiceMixer::Rate(int voice) const { return Valid(voice) ? voices_[voice].rate : 0; }
 std::int32_t VoiceMixer::Volume(int voice) const { return Valid(voice) ? voices_[voice].volume : 0; }
 std::int32_t VoiceMixer::Pan(int voice) const { return Valid(voice) ? voices_[voice].pan : 0; }
+std::uint32_t VoiceMixer::Size(int voice) const
+{
+    return Valid(voice) ? voices_[voice].size : 0;
+}
+
+std::int32_t VoiceMixer::LoopCount(int voice) const
+{
+    return Valid(voice) ? voices_[voice].loops : 0;
+}
+
 const std::int8_t* VoiceMixer::Data(int voice) const { return Valid(voice) ? voices_[voice].data : nullptr; }
 
 std::uint32_t VoiceMixer::Position(int voice) const

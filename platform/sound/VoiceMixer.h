@@ -65,6 +65,9 @@ public:
     std::int32_t Volume(int voice) const;
     std::int32_t Pan(int voice) const;
     const std::int8_t* Data(int voice) const;
+    std::uint32_t Size(int voice) const;
+    // The loop count as set (0: for ever).
+    std::int32_t LoopCount(int voice) const;
     // Frames (bytes of a mono sample) played so far in the current pass.
     std::uint32_t Position(int voice) const;
 

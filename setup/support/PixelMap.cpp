@@ -174,6 +174,17 @@ void OPM_SetPixel(OPM* map, std::int32_t x, std::int32_t y, std::uint8_t colour)
     Fill(map, x, y, 1, 1, colour);
 }
 
+void OPM_PutPixels(OPM* map, std::int32_t x, std::int32_t y, const std::uint8_t* pixels, std::int32_t count)
+{
+    x += map->originX;
+    y += map->originY;
+    std::int32_t left = x, top = y, height = 1;
+    if (!Cut(Bounds(map), left, top, count, height))
+        return;
+    std::memcpy(At(map, left, top), pixels + (left - x), static_cast<std::size_t>(count));
+    MarkChanged(map);
+}
+
 std::uint8_t OPM_GetPixel(const OPM* map, std::int32_t x, std::int32_t y)
 {
     x += map->originX;

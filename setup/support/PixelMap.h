@@ -69,6 +69,9 @@ void OPM_CreateVirtualOPM(OPM* parent, OPM* view, std::int32_t x, std::int32_t y
                           std::int32_t height);
 
 void OPM_SetPixel(OPM* map, std::int32_t x, std::int32_t y, std::uint8_t colour);
+// count pixels from (x, y) to the right, set as OPM_SetPixel sets each one
+// (the picture loader's rows).
+void OPM_PutPixels(OPM* map, std::int32_t x, std::int32_t y, const std::uint8_t* pixels, std::int32_t count);
 // The colour, or 0 outside the clip rectangle.
 std::uint8_t OPM_GetPixel(const OPM* map, std::int32_t x, std::int32_t y);
 void OPM_HorLine(OPM* map, std::int32_t x, std::int32_t y, std::int32_t length, std::uint8_t colour);

@@ -3,6 +3,7 @@
 #include "setup/support/ErrorStack.h"
 #include "setup/support/MessageRecord.h"
 #include "setup/support/Screen.h"
+#include "setup/support/SystemInterrupts.h"
 
 #include "platform/machine/LittleEndian.h"
 
@@ -15,27 +16,15 @@ namespace {
 
 const char kLibraryName[] = "DIDUR Library";
 
-enum Message : std::uint32_t {
-    kNoOldPointer,
-    kNoMouseback,
-    kNoMouseoldback,
-    kNoBmouseback,
-    kNoBmouseoldback,
-    kMessageCount,
-};
-
-const char* const kMessages[kMessageCount] = {
+const char* const kMessages[SYSTEM_MSG_COUNT] = {
     "SYSTEM_ShowMousePtr: Parameter:SYSTEM_MousePointerOld - No MousePtr initialized ",
     "SYSTEM_ShowMousePtr: Couldn't allocate Mem for mouseback - width,height",
     "SYSTEM_ShowMousePtr: Couldn't allocate Mem for mouseoldback - width,height",
     "SYSTEM_ShowMousePtr: Couldn't allocate Mem for bmouseback - width,height",
     "SYSTEM_ShowMousePtr: Couldn't allocate Mem for bmouseoldback - width,height",
+    "SYSTEM_Init: Cannot init EVENT",
+    "SYSTEM_Init: Cannot lock Region for Mouse Driver Interrupt ",
 };
-
-void Record(Message message, std::int32_t first, std::int32_t second)
-{
-    MESSAGE_Push(SYSTEM_ErrorText, kLibraryName, message, first, second);
-}
 
 // A built-in pointer as a GFX object: X is colour 0, o colour FFh, and every
 // other character the transparent colour EBh; offsets 0.
@@ -109,17 +98,6 @@ std::uint8_t* PixelAt(const OPM& map, std::int32_t dx, std::int32_t dy)
     return map.data + static_cast<std::ptrdiff_t>(dy) * map.bytesPerLine + dx;
 }
 
-void FreeBuffers()
-{
-    for (int p = 0; p < SYSTEM_POINTER_PAGES; ++p) {
-        OPM_Del(&SYSTEM_Pointer.mouseback[p]);
-        OPM_Del(&SYSTEM_Pointer.mouseoldback[p]);
-    }
-    OPM_Del(&SYSTEM_Pointer.bmouseback);
-    OPM_Del(&SYSTEM_Pointer.bmouseoldback);
-    SYSTEM_Pointer.width = SYSTEM_Pointer.height = -1;
-}
-
 } // namespace
 
 const std::uint8_t* const SYSTEM_ArrowPointer = kArrow.data();
@@ -179,7 +157,7 @@ int SYSTEM_ShowMousePtr(std::uintptr_t pointer)
     };
     if (pointer == SYSTEM_MousePointerOld) {
         if (SYSTEM_Pointer.gfx == nullptr) {
-            Record(kNoOldPointer, 0, 0);
+            SYSTEM_PushError(SYSTEM_MSG_NO_OLD_POINTER, 0, 0);
             return 0;
         }
         return redraw();
@@ -199,7 +177,7 @@ int SYSTEM_ShowMousePtr(std::uintptr_t pointer)
     }
     if (SYSTEM_Pointer.width >= 0) {
         SYSTEM_HideMousePtr();
-        FreeBuffers();
+        SYSTEM_FreePointerBuffers();
     }
     SYSTEM_Pointer.gfx = gfx;
     SYSTEM_Pointer.width = width;
@@ -211,24 +189,25 @@ int SYSTEM_ShowMousePtr(std::uintptr_t pointer)
     // pages may be opened while this pointer stays.
     for (int p = 0; p < SYSTEM_POINTER_PAGES; ++p) {
         if (OPM_New(w, h, 1, &SYSTEM_Pointer.mouseback[p], nullptr) == 0) {
-            Record(kNoMouseback, width, height);
+            SYSTEM_PushError(SYSTEM_MSG_NO_MOUSEBACK, width, height);
             return 0;
         }
         if (OPM_New(w, h, 1, &SYSTEM_Pointer.mouseoldback[p], nullptr) == 0) {
-            Record(kNoMouseoldback, width, height);
+            SYSTEM_PushError(SYSTEM_MSG_NO_MOUSEOLDBACK, width, height);
             return 0;
         }
     }
     if (OPM_New(w, h, 1, &SYSTEM_Pointer.bmouseback, nullptr) == 0) {
-        Record(kNoBmouseback, width, height);
+        SYSTEM_PushError(SYSTEM_MSG_NO_BMOUSEBACK, width, height);
         return 0;
     }
     if (OPM_New(w, h, 1, &SYSTEM_Pointer.bmouseoldback, nullptr) == 0) {
-        Record(kNoBmouseoldback, width, height);
+        SYSTEM_PushError(SYSTEM_MSG_NO_BMOUSEOLDBACK, width, height);
         return 0;
     }
     DSA_Video.writeInProgress = 0;
     DSA_Video.readInProgress = 0;
+    SYSTEM_State.clicks.mickeyX = SYSTEM_NO_MICKEY_REFERENCE;
     SYSTEM_DrawMousePtr();
     SYSTEM_Pointer.drawBusy = 0;
     DSA_Video.bankBusy = 0;
@@ -260,10 +239,7 @@ void SYSTEM_SetMouseArea(const std::int16_t* rectangle)
     SYSTEM_Pointer.areaTop = rectangle[1];
     SYSTEM_Pointer.areaRight = rectangle[0] + rectangle[2] - 1;
     SYSTEM_Pointer.areaBottom = rectangle[1] + rectangle[3] - 1;
-    SYSTEM_Pointer.x = std::clamp(SYSTEM_Pointer.x, SYSTEM_Pointer.areaLeft,
-                                  std::max(SYSTEM_Pointer.areaLeft, SYSTEM_Pointer.areaRight));
-    SYSTEM_Pointer.y = std::clamp(SYSTEM_Pointer.y, SYSTEM_Pointer.areaTop,
-                                  std::max(SYSTEM_Pointer.areaTop, SYSTEM_Pointer.areaBottom));
+    SYSTEM_ClampPosition();
     SYSTEM_DrawMousePtr();
     if (shown)
         SYSTEM_Pointer.shown = 1;
@@ -275,9 +251,33 @@ void SYSTEM_SetMousePos(std::int32_t x, std::int32_t y)
     SYSTEM_Pointer.y = y;
 }
 
+void SYSTEM_ClampPosition()
+{
+    SYSTEM_Pointer.x = std::clamp(SYSTEM_Pointer.x, SYSTEM_Pointer.areaLeft,
+                                  std::max(SYSTEM_Pointer.areaLeft, SYSTEM_Pointer.areaRight));
+    SYSTEM_Pointer.y = std::clamp(SYSTEM_Pointer.y, SYSTEM_Pointer.areaTop,
+                                  std::max(SYSTEM_Pointer.areaTop, SYSTEM_Pointer.areaBottom));
+}
+
+void SYSTEM_FreePointerBuffers()
+{
+    for (int p = 0; p < SYSTEM_POINTER_PAGES; ++p) {
+        OPM_Del(&SYSTEM_Pointer.mouseback[p]);
+        OPM_Del(&SYSTEM_Pointer.mouseoldback[p]);
+    }
+    OPM_Del(&SYSTEM_Pointer.bmouseback);
+    OPM_Del(&SYSTEM_Pointer.bmouseoldback);
+    SYSTEM_Pointer.width = SYSTEM_Pointer.height = -1;
+}
+
+void SYSTEM_PushError(SYSTEM_Message message, std::int32_t first, std::int32_t second)
+{
+    MESSAGE_Push(SYSTEM_ErrorText, kLibraryName, message, first, second);
+}
+
 void SYSTEM_ErrorText(char* out, std::size_t room, const std::uint8_t* record)
 {
-    MESSAGE_FormatRecord(out, room, record, kMessages, kMessageCount);
+    MESSAGE_FormatRecord(out, room, record, kMessages, SYSTEM_MSG_COUNT);
 }
 
 void SYSTEM_ResetPointerForProgramStart()

@@ -69,6 +69,24 @@ void SYSTEM_DrawMousePtr();
 void SYSTEM_SetMouseArea(const std::int16_t* rectangle);
 void SYSTEM_SetMousePos(std::int32_t x, std::int32_t y);
 
+// Moves the position into the mouse area.
+void SYSTEM_ClampPosition();
+// Frees the pointer buffers (a pointer image stays chosen).
+void SYSTEM_FreePointerBuffers();
+
+// The library's error messages; SYSTEM_ErrorText prints them.
+enum SYSTEM_Message : std::uint32_t {
+    SYSTEM_MSG_NO_OLD_POINTER,
+    SYSTEM_MSG_NO_MOUSEBACK,
+    SYSTEM_MSG_NO_MOUSEOLDBACK,
+    SYSTEM_MSG_NO_BMOUSEBACK,
+    SYSTEM_MSG_NO_BMOUSEOLDBACK,
+    SYSTEM_MSG_INIT_NO_EVENT,
+    SYSTEM_MSG_INIT_NO_LOCK,
+    SYSTEM_MSG_COUNT,
+};
+// Pushes the message with its two values under "DIDUR Library".
+void SYSTEM_PushError(SYSTEM_Message message, std::int32_t first, std::int32_t second);
 void SYSTEM_ErrorText(char* out, std::size_t room, const std::uint8_t* record);
 
 // Program start (tests): no pointer, no buffers (they are not freed: the

@@ -43,18 +43,23 @@ void Out(std::uint16_t index, std::uint16_t data, std::uint8_t reg, std::uint8_t
 
 // --- planes -----------------------------------------------------------------
 
+// The selection is recorded before the register is written: a mouse
+// interrupt that comes in between restores the plane that is about to be
+// selected, never the one before it.
 void SelectWritePlanes(std::uint8_t mask)
 {
-    Out(kSequencerIndex, kSequencerData, 2, mask);
     if (DSA_Video.interruptContext == 0)
         DSA_Video.mapMask = mask;
+    Out(kSequencerIndex, kSequencerData, 2, mask);
+    platform::Machine::Instance().TransferStep();
 }
 
 void SelectReadPlane(std::uint8_t plane)
 {
-    Out(kGraphicsIndex, kGraphicsData, 4, plane);
     if (DSA_Video.interruptContext == 0)
         DSA_Video.readMap = plane;
+    Out(kGraphicsIndex, kGraphicsData, 4, plane);
+    platform::Machine::Instance().TransferStep();
 }
 
 // The masks of a rectangle's partial 4-pixel groups.
@@ -426,6 +431,7 @@ void DSA_SwitchBank(std::uint16_t bank)
         platform::SoftwareInterrupt(0x10, b);
     }
     DSA_Video.bankBusy = 0;
+    platform::Machine::Instance().TransferStep();
 }
 
 void DSA_SaveBank()

@@ -3,7 +3,9 @@
 #include "setup/support/BaseMemory.h"
 #include "setup/support/DosFile.h"
 #include "setup/support/ErrorStack.h"
+#include "setup/support/EventQueue.h"
 #include "setup/support/Screen.h"
+#include "setup/support/SystemInterrupts.h"
 #include "setup/support/SystemPointer.h"
 
 namespace setuptest {
@@ -27,6 +29,8 @@ void ResetSupportLibraries()
     DOS_ResetForProgramStart();
     DSA_ResetForProgramStart();
     SYSTEM_ResetPointerForProgramStart();
+    SYSTEM_ResetInterruptsForProgramStart();
+    KZEV_ResetForProgramStart();
 }
 
 void SetupTest::SetUp()

@@ -101,6 +101,15 @@ void DataSet::Add(const std::string& dosPath, std::vector<uint8_t> bytes)
     files_.push_back({dosPath, std::move(bytes)});
 }
 
+void DataSet::Remove(const std::string& dosPath)
+{
+    for (auto it = files_.begin(); it != files_.end(); ++it)
+        if (it->dosPath == dosPath) {
+            files_.erase(it);
+            return;
+        }
+}
+
 const DataFile* DataSet::Find(const std::string& dosPath) const
 {
     for (const DataFile& f : files_) {

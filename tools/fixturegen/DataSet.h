@@ -28,6 +28,8 @@ public:
     const std::vector<DataFile>& Files() const { return files_; }
     // Null when the set has no such file.
     const DataFile* Find(const std::string& dosPath) const;
+    // Takes the file out of the set (nothing when it is not there).
+    void Remove(const std::string& dosPath);
     // Writes every file below the host directory (backslashes become
     // directory separators; directories are created). false on the first
     // failure.

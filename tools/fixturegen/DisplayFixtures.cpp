@@ -216,6 +216,18 @@ LeWriter BlockFontFile(uint16_t tag, int32_t first, int32_t count)
     return w;
 }
 
+LeWriter TgaFile(const std::vector<uint32_t>& pixels, int32_t width, int32_t height)
+{
+    LeWriter w;
+    w.U8(0).U8(0).U8(2);          // no id, no colour map, uncompressed true colour
+    w.Fill(9, 0);                 // colour map and origin fields
+    w.U16(static_cast<uint32_t>(width)).U16(static_cast<uint32_t>(height));
+    w.U8(24).U8(0x20);            // bits per pixel, top row first
+    for (uint32_t p : pixels)
+        w.U8(p).U8(p >> 8).U8(p >> 16);
+    return w;
+}
+
 LeWriter PaletteFile(const std::vector<uint8_t>& rgb)
 {
     LeWriter w;

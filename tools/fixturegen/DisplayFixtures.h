@@ -74,6 +74,11 @@ uint8_t BlockGlyphValue(int code);
 LeWriter PaletteFile(const std::vector<uint8_t>& rgb);
 std::vector<uint8_t> MakeRgb(uint32_t seed);
 
+// An uncompressed 24-bit TGA picture (the screenshot format) of 0x00RRGGBB
+// pixels, top row first: the 18-byte header with the top-left origin bit,
+// then blue, green, red of every pixel.
+LeWriter TgaFile(const std::vector<uint32_t>& pixels, int32_t width, int32_t height);
+
 // A PCX file: the header with (xmin, ymin, xmax, ymax), the line-by-line
 // run-length data, 12 and the palette.
 LeWriter PcxFile(const Picture8& picture, const std::vector<uint8_t>& rgb, int32_t xmin = 0, int32_t ymin = 0);

@@ -49,6 +49,8 @@ int main(int argc, char** argv)
         {"Patch", WritePatchSeeds},
         {"Model", WriteModelSeeds},
         {"Film", WriteFilmSeeds},
+        {"Lbm", WriteLbmSeeds},
+        {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
     };
     bool ok = true;
     for (const auto& corpus : corpora) {

@@ -51,5 +51,7 @@ void WriteShadeTableSeeds(SeedDir& dir);
 void WritePatchSeeds(SeedDir& dir);
 void WriteModelSeeds(SeedDir& dir);
 void WriteFilmSeeds(SeedDir& dir);
+void WriteLbmSeeds(SeedDir& dir);
+void WriteCollisionTypeTableSeeds(SeedDir& dir);
 
 } // namespace fuzzseeds

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "base/files/File.h"
 #include "base/memory/MemoryManager.h"
 #include "display/vesa/VideoDriver.h"
 #include "engine3d/texture/VECT.h"
@@ -28,6 +27,7 @@
 #include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/ProgramExit.h"
+#include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/scenerender/DemoScene.h"
 
 #ifdef GAME_HAVE_SDL
@@ -54,30 +54,6 @@ bool EscapePressed(platform::Machine& machine)
     machine.Interrupt(0x21, regs);
     return regs.AL() == 0x1B;
 }
-
-#ifdef GAME_HAVE_SDL
-// What the window shows (0x00RRGGBB pixels, top row first) as a 24-bit TGA.
-bool WriteCapture(const std::string& name, const std::vector<std::uint32_t>& pixels, int width, int height)
-{
-    std::vector<std::uint8_t> bytes(18, 0);
-    bytes[2] = 2;
-    bytes[12] = static_cast<std::uint8_t>(width);
-    bytes[13] = static_cast<std::uint8_t>(width >> 8);
-    bytes[14] = static_cast<std::uint8_t>(height);
-    bytes[15] = static_cast<std::uint8_t>(height >> 8);
-    bytes[16] = 24;
-    bytes[17] = 0x20;
-    for (std::uint32_t p : pixels) {
-        bytes.push_back(static_cast<std::uint8_t>(p));
-        bytes.push_back(static_cast<std::uint8_t>(p >> 8));
-        bytes.push_back(static_cast<std::uint8_t>(p >> 16));
-    }
-    File file;
-    file.Create(name.c_str());
-    const int ok = file.WriteBlock(bytes.data(), bytes.size());
-    return file.Close() && ok;
-}
-#endif
 
 // Draws the scene turning in real time until the time is up, the window
 // closes (the program ends there) or Escape is pressed.
@@ -176,7 +152,8 @@ int main(int argc, char** argv)
                 if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
                     std::vector<std::uint32_t> pixels;
                     int width = 0, height = 0;
-                    if (sdl->CaptureWindow(pixels, width, height) && WriteCapture(capture, pixels, width, height))
+                    if (sdl->CaptureWindow(pixels, width, height) &&
+                        fixturegen::TgaFile(pixels, width, height).SaveTo(capture))
                         Console::Print("scenerender: window %dx%d captured to %s\n", width, height,
                                        capture.c_str());
                 }

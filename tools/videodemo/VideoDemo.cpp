@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -42,26 +41,6 @@ void HorizontalRun(Canvas& canvas, int x0, int x1, int y, std::uint16_t colour)
     canvas.DrawLine16(x0 << 16, y << 16, x1 << 16, y << 16, colour);
 }
 
-#ifdef GAME_HAVE_SDL
-bool WriteCapture(const std::string& name, const std::vector<std::uint32_t>& pixels, int width, int height)
-{
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    std::uint8_t header[18] = {};
-    header[2] = 2;
-    header[12] = static_cast<std::uint8_t>(width);
-    header[13] = static_cast<std::uint8_t>(width >> 8);
-    header[14] = static_cast<std::uint8_t>(height);
-    header[15] = static_cast<std::uint8_t>(height >> 8);
-    header[16] = 24;
-    header[17] = 0x20;
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
-    for (std::uint32_t p : pixels) {
-        const char bgr[3] = {static_cast<char>(p), static_cast<char>(p >> 8), static_cast<char>(p >> 16)};
-        out.write(bgr, 3);
-    }
-    return static_cast<bool>(out);
-}
-#endif
 
 } // namespace
 
@@ -180,7 +159,7 @@ int RunVideoDemo(const VideoDemoOptions& options)
                     int width = 0;
                     int height = 0;
                     if (sdl->CaptureWindow(pixels, width, height) &&
-                        WriteCapture(options.windowCapture, pixels, width, height))
+                        fixturegen::TgaFile(pixels, width, height).SaveTo(options.windowCapture))
                         platform::Console::Print("videodemo: window %dx%d captured to %s\n", width, height,
                                                  options.windowCapture.c_str());
                 }

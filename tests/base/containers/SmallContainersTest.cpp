@@ -74,6 +74,8 @@ TEST(PointerStackTest, PushPopAndReset)
     EXPECT_EQ(stack.Push(&x), 1);
     EXPECT_EQ(stack.Push(&y), 1);
     EXPECT_EQ(stack.Push(&z), 0) << "full";
+    EXPECT_EQ(stack.Items()[0], &x);
+    EXPECT_EQ(stack.Items()[1], &y);
     EXPECT_EQ(stack.Pop(), &y);
     EXPECT_EQ(stack.Size(), 1);
     stack.Reset();

@@ -85,6 +85,25 @@ std::vector<ScreenPoint> RandomPolygon(int32_t cx, int32_t cy, int32_t r, int n,
     return points;
 }
 
+// Every draw from the generator is a statement of its own (or sits in a
+// sequenced place: a braced list, a condition, a declarator): the language
+// leaves open the order in which a call's arguments and the operands of |
+// are evaluated, and compilers differ in it, so that two draws in one such
+// expression would give each compiler other scenes. Where an order had to be
+// chosen, it is the one the pinned hashes were made with (the last argument
+// first).
+
+// A polygon of n corners centred within 20 pixels of a width x height
+// surface, clockwise nine times in ten.
+std::vector<ScreenPoint> DrawPolygonAround(int32_t width, int32_t height, int n)
+{
+    const bool clockwise = Rand() % 10 != 0;
+    const int32_t r = Between(2, 60);
+    const int32_t cy = Between(-20, height + 20);
+    const int32_t cx = Between(-20, width + 20);
+    return RandomPolygon(cx, cy, r, n, clockwise);
+}
+
 } // namespace
 
 TEST(FrontToBackScene, FixedPointDrawer)
@@ -99,8 +118,11 @@ TEST(FrontToBackScene, FixedPointDrawer)
         ResetRaster();
         if (scene % 3 == 1)
             SetRasterEdgeBias(0xC000, 0x4000);
-        else if (scene % 3 == 2)
-            SetRasterEdgeBias(static_cast<uint16_t>(Rand() * 2), static_cast<uint16_t>(Rand() * 2));
+        else if (scene % 3 == 2) {
+            const uint16_t right = static_cast<uint16_t>(Rand() * 2);
+            const uint16_t left = static_cast<uint16_t>(Rand() * 2);
+            SetRasterEdgeBias(left, right);
+        }
         const bool half = scene % 4 == 3;
         SetRasterHalfHeight(half ? 1 : 0);
         const int32_t width = scene == 0 ? 320 : Between(20, 300), height = scene == 0 ? 200 : Between(10, 200);
@@ -110,8 +132,7 @@ TEST(FrontToBackScene, FixedPointDrawer)
             RandomMask(s, width, lines);
         for (int i = 0; i < 300; ++i) {
             const int n = Between(3, 6);
-            const std::vector<ScreenPoint> points =
-                RandomPolygon(Between(-20, width + 20), Between(-20, height + 20), Between(2, 60), n, Rand() % 10 != 0);
+            const std::vector<ScreenPoint> points = DrawPolygonAround(width, height, n);
             TextureBlock tb;
             tb.kind = Rand() % 4 == 0 ? 4 : Between(0, 3);
             tb.texture = tb.kind == 4 ? holes.get() : texture.get();
@@ -119,15 +140,15 @@ TEST(FrontToBackScene, FixedPointDrawer)
             CornerBlock block;
             for (int k = 0; k < n; ++k) {
                 const bool wide = Rand() % 3 == 0;
-                tb.pairs.push_back({wide ? Between(-512, 512) << 14 | Rand() : (Rand() % 256) << 16,
-                                    wide ? Between(-512, 512) << 14 | Rand() : (Rand() % 256) << 16});
+                tb.pairs.push_back({wide ? DrawFixed(-512, 512, 14, 1) : (Rand() % 256) << 16,
+                                    wide ? DrawFixed(-512, 512, 14, 1) : (Rand() % 256) << 16});
                 RasterCorner c;
                 c.vertex = k;
-                c.light = Rand() % 8 == 0 ? Between(-40, 40) << 16 : (Between(0, 31) << 16 | Rand() * 2);
+                c.light = Rand() % 8 == 0 ? Between(-40, 40) << 16 : DrawFixed(0, 31, 16, 2);
                 block.corners.push_back(c);
             }
             block.textureBlock = &tb;
-            block.flatLight = Rand() % 8 == 0 ? Between(-5, 40) << 16 : Between(0, 31) << 16 | Rand();
+            block.flatLight = Rand() % 8 == 0 ? Between(-5, 40) << 16 : DrawFixed(0, 31, 16, 1);
             SetRasterShadingMode(Between(0, 2));
             SetRasterTextureMode(Rand() % 6 == 0 ? 0 : 1);
             hash.Add(DrawPolygon(s.Raster(), block, points.data(), n));
@@ -159,15 +180,14 @@ TEST(FrontToBackScene, UntexturedDrawers)
             RandomMask(s, width, lines);
         for (int i = 0; i < 200; ++i) {
             const int n = Between(3, 6);
-            const std::vector<ScreenPoint> points =
-                RandomPolygon(Between(-20, width + 20), Between(-20, height + 20), Between(2, 60), n, Rand() % 10 != 0);
+            const std::vector<ScreenPoint> points = DrawPolygonAround(width, height, n);
             ColourCornerBlock block;
             block.colour = Between(0, 255);
-            block.flatLight = Between(0, 31) << 16 | Rand();
+            block.flatLight = DrawFixed(0, 31, 16, 1);
             for (int k = 0; k < n; ++k) {
                 RasterCorner c;
                 c.vertex = k;
-                c.light = Between(0, 31) << 16 | Rand() * 2;
+                c.light = DrawFixed(0, 31, 16, 2);
                 block.corners.push_back(c);
             }
             SetRasterShadingMode(Between(0, 2));
@@ -202,8 +222,9 @@ TEST(FrontToBackScene, SpanBufferView)
         PerspectiveCamera camera;
         const float scale = static_cast<float>(Between(50, 400));
         camera.scale.Set(scale, 1.0f, -scale);
-        camera.centre.Set(static_cast<float>(width / 2 + Between(-10, 10)), 1.0f,
-                          static_cast<float>(height / 2 + Between(-10, 10)));
+        const int32_t centreY = height / 2 + Between(-10, 10);
+        const int32_t centreX = width / 2 + Between(-10, 10);
+        camera.centre.Set(static_cast<float>(centreX), 1.0f, static_cast<float>(centreY));
         view.SetCamera(&camera);
         view.SetHalfHeight(half ? 1 : 0);
         Surface s(2, width, height, lines);
@@ -214,8 +235,10 @@ TEST(FrontToBackScene, SpanBufferView)
             // Corners at hundredths of a pixel inside the surface, clockwise
             // about a centre (the patches clip in 3D before drawing).
             const int n = Rand() % 3 == 0 ? Between(4, 8) : 3;
-            const std::vector<ScreenPoint> around =
-                RandomPolygon(Between(0, 100 * width), Between(0, 100 * height), 100 * Between(1, 60), n, true);
+            const int32_t r = 100 * Between(1, 60);
+            const int32_t cy = Between(0, 100 * height);
+            const int32_t cx = Between(0, 100 * width);
+            const std::vector<ScreenPoint> around = RandomPolygon(cx, cy, r, n, true);
             TextureBlock tb;
             tb.texture = texture.get();
             tb.shadeTable = table.get();
@@ -228,13 +251,13 @@ TEST(FrontToBackScene, SpanBufferView)
                 vertices.projected[k] = ProjectedVertex{x, depth, y};
                 vertices.viewPositions[k] =
                     Vector((x - camera.centre.x) * depth / scale, depth, (y - camera.centre.z) * depth / -scale);
-                const int32_t light = sameLight >= 0 ? sameLight : (Between(0, 31) << 16 | Rand() * 2);
+                const int32_t light = sameLight >= 0 ? sameLight : DrawFixed(0, 31, 16, 2);
                 vertices.lights[k] = light;
                 block.corners.push_back(RasterCorner{k, 0, light});
-                tb.pairs.push_back({Between(-300, 300) << 16 | Rand() * 2, Between(-300, 300) << 16 | Rand() * 2});
+                tb.pairs.push_back({DrawFixed(-300, 300, 16, 2), DrawFixed(-300, 300, 16, 2)});
             }
             block.textureBlock = &tb;
-            block.flatLight = Between(0, 31) << 16 | Rand();
+            block.flatLight = DrawFixed(0, 31, 16, 1);
             const int op = Rand() % 4;
             if (op == 0) {
                 hash.Add(view.DrawAffineFlat(block));

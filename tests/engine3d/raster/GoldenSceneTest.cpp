@@ -35,7 +35,8 @@ Polygon RandomPolygon(int32_t width, int32_t height)
         s.y = cy + r * kSin[k] / 128;
         RasterCorner c;
         c.vertex = i;
-        c.light = Between(0, 31) << 16 | Between(0, 0xFFFF);
+        const int32_t level = Between(0, 31);
+        c.light = level << 16 | Between(0, 0xFFFF);
         p.points.push_back(s);
         p.corners.push_back(c);
     }
@@ -88,10 +89,10 @@ TEST(GoldenScene, SixteenBitTexturedScene)
         tb.texture = tb.kind == 4 ? holes.get() : texture.get();
         tb.shadeTable = table.get();
         for (int k = 0; k < p.Count(); ++k)
-            tb.pairs.push_back({Between(-512, 512) << 14 | Rand(), Between(-512, 512) << 14 | Rand()});
+            tb.pairs.push_back({DrawFixed(-512, 512, 14, 1), DrawFixed(-512, 512, 14, 1)});
         CornerBlock b;
         b.textureBlock = &tb;
-        b.flatLight = Between(0, 31) << 16 | Rand();
+        b.flatLight = DrawFixed(0, 31, 16, 1);
         b.corners = p.corners;
         SetRasterShadingMode(Rand() % 2 ? 1 : 2);
         SetRasterTextureMode(1);

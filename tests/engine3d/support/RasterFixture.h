@@ -173,4 +173,14 @@ inline int32_t Between(int32_t lo, int32_t hi)
     return lo + Rand() % (hi - lo + 1);
 }
 
+// A fixed-point value: a whole part drawn in lo..hi shifted up by `shift`,
+// then a drawn low part times `lowScale` or'ed in. The two draws are
+// separate statements, so that every compiler makes them in this order (the
+// operands of | are evaluated in an order the language leaves open).
+inline int32_t DrawFixed(int32_t lo, int32_t hi, int shift, int32_t lowScale)
+{
+    const int32_t high = Between(lo, hi);
+    return high << shift | Rand() * lowScale;
+}
+
 } // namespace rastertest

@@ -199,4 +199,27 @@ TEST_F(DosMouseDriverTest, ADragMovesInStepsWithTheButtonHeld)
     EXPECT_EQ(calls[6].ax, 0x04);
 }
 
+TEST_F(DosMouseDriverTest, MotionCountersSinceTheLastRead)
+{
+    Int33(0x00);
+    platform::MouseScript script(Headless());
+    script.MoveTo(1000, 330, 230); // from the middle (319, 239): +11, -9
+    // Function 0Bh is a poll point: the record due by now comes in first.
+    Headless().LetTimePass(1000);
+    platform::DpmiRegisters r = Int33(0x0B);
+    EXPECT_EQ(static_cast<std::int16_t>(r.CX()), 11);
+    EXPECT_EQ(static_cast<std::int16_t>(r.DX()), -9);
+    r = Int33(0x0B);
+    EXPECT_EQ(r.CX(), 0) << "counted since the last read";
+    EXPECT_EQ(r.DX(), 0);
+    script.MoveTo(2000, 300, 250).MoveTo(3000, 310, 240);
+    Headless().LetTimePass(2000);
+    r = Int33(0x0B);
+    EXPECT_EQ(static_cast<std::int16_t>(r.CX()), -20);
+    EXPECT_EQ(static_cast<std::int16_t>(r.DX()), 10);
+    Int33(0x00);
+    r = Int33(0x0B);
+    EXPECT_EQ(r.CX(), 0) << "the reset clears the counters";
+}
+
 } // namespace

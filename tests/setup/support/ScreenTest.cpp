@@ -216,23 +216,6 @@ TEST_F(ScreenTest, ASecondOpenRestoresTheFirstsMode)
     OPM_Del(&second);
 }
 
-// The expected picture: the background with the arrow pointer at (x, y).
-std::vector<int> WithArrow(const std::vector<std::uint8_t>& background, int width, int height, int x, int y)
-{
-    static const char* const rows[11] = {
-        "XX.........", "XoXX.......", ".XooXX.....", ".XooooXX...", "..XoooooXX.", "..XooooooXX",
-        "...XooooX..", "...XooXoX..", "....XX.XoX.", "....X...XoX", ".........XX",
-    };
-    std::vector<int> picture(background.begin(), background.end());
-    for (int r = 0; r < 11; ++r)
-        for (int c = 0; c < 11; ++c) {
-            if (x + c < 0 || x + c >= width || y + r < 0 || y + r >= height || rows[r][c] == '.')
-                continue;
-            picture[static_cast<std::size_t>((y + r) * width + x + c)] = rows[r][c] == 'X' ? 0 : 255;
-        }
-    return picture;
-}
-
 TEST_F(ScreenTest, EveryKindShowsThePictureWithThePointer)
 {
     struct Config {
@@ -258,7 +241,7 @@ TEST_F(ScreenTest, EveryKindShowsThePictureWithThePointer)
         DSA_ShowScreen(1);
         EXPECT_EQ(std::vector<std::uint8_t>(screen.data, screen.data + screen.size), picture)
             << "the pixel map keeps its own pixels";
-        EXPECT_EQ(setuptest::ShownIndices().pixels, WithArrow(picture, 320, 200, 159, 99));
+        EXPECT_EQ(setuptest::ShownIndices().pixels, setuptest::WithArrow(picture, 320, 200, 159, 99));
         EXPECT_EQ(SYSTEM_Pointer.shown, 1);
 
         // Moved to the bottom right corner: cut there, and nothing outside
@@ -268,11 +251,11 @@ TEST_F(ScreenTest, EveryKindShowsThePictureWithThePointer)
         OPM_FillBox(&screen, 300, 180, 20, 20, 99);
         const std::vector<std::uint8_t> corner(screen.data, screen.data + screen.size);
         DSA_ShowScreen(1);
-        EXPECT_EQ(setuptest::ShownIndices().pixels, WithArrow(corner, 320, 200, 315, 195));
+        EXPECT_EQ(setuptest::ShownIndices().pixels, setuptest::WithArrow(corner, 320, 200, 315, 195));
         SYSTEM_SetMousePos(-4, -6);
         ASSERT_EQ(SYSTEM_ShowMousePtr(SYSTEM_MousePointerOld), 1);
         DSA_ShowScreen(1);
-        EXPECT_EQ(setuptest::ShownIndices().pixels, WithArrow(corner, 320, 200, -4, -6));
+        EXPECT_EQ(setuptest::ShownIndices().pixels, setuptest::WithArrow(corner, 320, 200, -4, -6));
 
         // Hiding puts the picture back.
         SYSTEM_HideMousePtr();
@@ -295,7 +278,7 @@ TEST_F(ScreenTest, ThePointerMovedWhileShowingIsRedrawn)
     SYSTEM_RemoveMousePtr();
     SYSTEM_SetMousePos(20, 30);
     SYSTEM_DrawMousePtr();
-    EXPECT_EQ(setuptest::ShownIndices().pixels, WithArrow(picture, 320, 200, 20, 30));
+    EXPECT_EQ(setuptest::ShownIndices().pixels, setuptest::WithArrow(picture, 320, 200, 20, 30));
 }
 
 TEST_F(ScreenTest, FlippingUnchainedPages)
@@ -331,12 +314,12 @@ TEST_F(ScreenTest, FlippingVesaPagesWithThePointer)
     DSA_ShowScreen(1);
     DSA_FlipPages();
     EXPECT_EQ(Card().DisplayStart(), 200u * 320);
-    EXPECT_EQ(setuptest::ShownIndices().pixels, WithArrow(picture, 320, 200, 159, 99))
+    EXPECT_EQ(setuptest::ShownIndices().pixels, setuptest::WithArrow(picture, 320, 200, 159, 99))
         << "the flip draws the pointer into the page it shows";
     DSA_ShowScreen(1);
     DSA_FlipPages();
     EXPECT_EQ(Card().DisplayStart(), 0u);
-    EXPECT_EQ(setuptest::ShownIndices().pixels, WithArrow(picture, 320, 200, 159, 99));
+    EXPECT_EQ(setuptest::ShownIndices().pixels, setuptest::WithArrow(picture, 320, 200, 159, 99));
 }
 
 TEST_F(ScreenTest, PartialCopiesOfViews)

@@ -61,4 +61,21 @@ inline Shown ShownIndices()
     return shown;
 }
 
+// The expected picture: the background with the arrow pointer at (x, y).
+inline std::vector<int> WithArrow(const std::vector<std::uint8_t>& background, int width, int height, int x, int y)
+{
+    static const char* const rows[11] = {
+        "XX.........", "XoXX.......", ".XooXX.....", ".XooooXX...", "..XoooooXX.", "..XooooooXX",
+        "...XooooX..", "...XooXoX..", "....XX.XoX.", "....X...XoX", ".........XX",
+    };
+    std::vector<int> picture(background.begin(), background.end());
+    for (int r = 0; r < 11; ++r)
+        for (int c = 0; c < 11; ++c) {
+            if (x + c < 0 || x + c >= width || y + r < 0 || y + r >= height || rows[r][c] == '.')
+                continue;
+            picture[static_cast<std::size_t>((y + r) * width + x + c)] = rows[r][c] == 'X' ? 0 : 255;
+        }
+    return picture;
+}
+
 } // namespace setuptest

@@ -1,0 +1,93 @@
+// The desktop's screen costs: one pass of the title screen's loop (the pump
+// with the pointer moving, an option panel built again and shown), and a
+// full-screen framed window made, framed and destroyed.
+#include "desktop/app/DesktopEntry.h"
+#include "desktop/game/Game.h"
+#include "desktop/gui/Cursor.h"
+#include "desktop/gui/FramedWindow.h"
+#include "desktop/title/OptionPanels.h"
+#include "desktop/title/TitleScreen.h"
+#include "display/windows/WindowSystem.h"
+#include "platform/input/HostMouse.h"
+#include "platform/machine/EngineStartup.h"
+#include "platform/machine/Machine.h"
+#include "tools/fixturegen/DesktopData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// The desktop's data in a scratch directory and its start-up, for one
+// benchmark.
+class DesktopBench {
+public:
+    DesktopBench()
+    {
+        directory_ = std::filesystem::temp_directory_path() / "undersea_desktop_bench";
+        std::filesystem::remove_all(directory_);
+        fixturegen::DesktopDataSet().WriteTo(directory_.string());
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(directory_);
+        platform::Machine::Instance().Reset();
+        desktop::RegisterStartup(startup_);
+        startup_.Start();
+        Game& game = Game::Instance();
+        game.InitGraphics();
+        game.InitMouse();
+        game.LoadFonts();
+        CreateDesktopCursor();
+    }
+    ~DesktopBench()
+    {
+        DestroyDesktopCursor();
+        startup_.Stop();
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(directory_);
+    }
+
+private:
+    std::filesystem::path directory_;
+    std::filesystem::path previous_;
+    platform::EngineStartup startup_;
+};
+
+void BM_TitleLoopPassWithPanelRebuilt(benchmark::State& state)
+{
+    DesktopBench bench;
+    Game& game = Game::Instance();
+    game.SetPresentShown(2);
+    TitleScreen title(game);
+    title.Open();
+    title.Handle(TitleScreen::Training);
+    title.Handle(TitleScreen::FirstTrainingEntry);
+    title.Handle(TitleScreen::SoundPanel);
+    platform::Machine& machine = platform::Machine::Instance();
+    platform::HostMouse& pointer = machine.Pointer();
+    int i = 0;
+    for (auto _ : state) {
+        pointer.Push(platform::HostMouseEvent{machine.Now(), 20 + (i * 7) % 600, 20 + (i * 5) % 440, 0});
+        machine.RunFor(20000);
+        title.Pass();
+        title.Handle(optionpanels::Volume);
+        ++i;
+    }
+    title.Close();
+}
+BENCHMARK(BM_TitleLoopPassWithPanelRebuilt)->Unit(benchmark::kMicrosecond);
+
+void BM_FullScreenFramedWindow(benchmark::State& state)
+{
+    DesktopBench bench;
+    // One window holds the shared frame pieces, as on every desktop screen.
+    FramedWindow holder(0, 0, 100, 100, 1, 0, "", 0);
+    for (auto _ : state) {
+        FramedWindow window(0, 0, 622, 456, 2, 0, "TITEL", 0);
+        benchmark::DoNotOptimize(window.Pixels());
+    }
+}
+BENCHMARK(BM_FullScreenFramedWindow)->Unit(benchmark::kMicrosecond);
+
+} // namespace

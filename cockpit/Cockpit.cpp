@@ -1,0 +1,300 @@
+#include "cockpit/Cockpit.h"
+
+#include "base/description/DescriptionReader.h"
+#include "base/files/DirectoryTable.h"
+#include "base/files/File.h"
+#include "base/memory/MemoryManager.h"
+#include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "display/canvas/Canvas.h"
+#include "display/canvas/PixelBuffer.h"
+#include "display/canvas/SpanMask.h"
+#include "display/canvas/SpanRecordList.h"
+#include "display/images/Font.h"
+#include "display/images/PcxPicture.h"
+#include "display/images/ResourceLibrary.h"
+#include "display/vesa/VideoDriver.h"
+#include "engine3d/model/ModelNode.h"
+#include "engine3d/texture/VECT.h"
+#include "engine3d/view/PerspectiveCamera.h"
+#include "mission/scenario/Scenario.h"
+
+#include <algorithm>
+
+namespace {
+
+// The runs of a mask row through which the view is presented: runs of mask
+// value 0, merged across gaps below 16 pixels, aligned to 2 pixels.
+constexpr std::int32_t MergeGap = 16;
+constexpr std::int32_t Alignment = 2;
+
+const char* const kFontNames[3] = {"cpit1ahc.fnt", "cpit1bhc.fnt", "cpit1chc.fnt"};
+
+// The part of [start, start + length) that lies in [0, limit).
+void Cut(std::int32_t& start, std::int32_t& length, std::int32_t limit)
+{
+    std::int32_t end = start + std::max<std::int32_t>(length, 0);
+    start = std::clamp<std::int32_t>(start, 0, limit);
+    end = std::clamp<std::int32_t>(end, start, limit);
+    length = end - start;
+}
+
+} // namespace
+
+Cockpit::MaskSet::MaskSet() = default;
+Cockpit::MaskSet::~MaskSet() = default;
+
+Cockpit::Cockpit(std::int32_t variant, std::int32_t viewMode) : variant_(variant), viewMode_(viewMode)
+{
+    for (int i = 0; i < 3; ++i) {
+        fontNames_[i] = kFontNames[i];
+        fontObjects_[i] = FontLibrary().Get(kFontNames[i]);
+    }
+}
+
+Cockpit::~Cockpit()
+{
+    // In the order the cockpit was always taken down: controls, pictures,
+    // masks, camera, panels, the fonts back to their library, the camera
+    // node and the letterbox canvas.
+    controls_.reset();
+    pictureCanvas_.reset();
+    pictureBuffer_.reset();
+    viewCanvas_.reset();
+    cockpitMasks_.code.reset();
+    cockpitMasks_.fullLines.reset();
+    cockpitMasks_.secondLines.reset();
+    letterboxMasks_.code.reset();
+    letterboxMasks_.fullLines.reset();
+    letterboxMasks_.secondLines.reset();
+    camera_.reset();
+    masterMonitor_.reset();
+    for (PersistentObject*& font : fontObjects_) {
+        FontLibrary().Release(font);
+        font = nullptr;
+    }
+    cameraNode_.reset();
+    letterboxCanvas_.reset();
+}
+
+float Cockpit::Now() const
+{
+    return scenario_ != nullptr ? scenario_->Time() : 0.0f;
+}
+
+Font* Cockpit::GetFont(int index) const
+{
+    return index >= 0 && index < 3 ? dynamic_cast<Font*>(fontObjects_[index]) : nullptr;
+}
+
+const TextString& Cockpit::FontName(int index) const
+{
+    return fontNames_[std::clamp(index, 0, 2)];
+}
+
+int Cockpit::ParseDescription(const char* fileName)
+{
+    // The load result is not tested: every key below is read without a
+    // test as well, so a missing description reads the reader's defaults.
+    DescriptionReader reader;
+    reader.Load(fileName);
+
+    // 1. [Front]: the pictures' base name and the view rectangle.
+    reader.SelectSection("Front");
+    const TextString colour = reader.GetString("GFX_Color", "Cockpit::ParseDescription no gfx color");
+    const TextString directory = DirectoryTable::Entry(0) + "cockpit\\";
+    maskName_ = directory + colour + ".pcx";
+    const std::int32_t colourMode = RenderContext().colourMode;
+    colourName_ = directory + colour + (colourMode == 2 ? ".r16" : colourMode == 1 ? ".r15" : "");
+    std::int32_t x = reader.GetInt("VFX_StartX", "Cockpit::ParseDescription no vfx startx");
+    std::int32_t y = reader.GetInt("VFX_StartY", "Cockpit::ParseDescription no vfx starty");
+    std::int32_t width = reader.GetInt("VFX_Width", "Cockpit::ParseDescription no vfx width");
+    std::int32_t height = reader.GetInt("VFX_Height", "Cockpit::ParseDescription no vfx height");
+    const std::int32_t leftOffset = reader.GetInt("VFX_CameraLeftOffset", "Cockpit::ParseDescription no left offset");
+    const std::int32_t rightOffset = reader.GetInt("VFX_CameraRightOffset", "Cockpit::ParseDescription no right offset");
+    // Mended: the view is cut to the screen and the picture (see the header).
+    Cut(x, width, PictureWidth);
+    Cut(y, height, PictureHeight);
+    viewRect_.SetTopLeft(x, y);
+    viewRect_.SetSize(width, height);
+    flightPoint_.refx = reader.GetInt("VFX_FlightX", "Cockpit::ParseDescription no vfx flightx");
+    flightPoint_.refy = reader.GetInt("VFX_FlightY", "Cockpit::ParseDescription no vfx flighty");
+
+    // 2. [Camera]: the view's camera and the engine's shared lighting.
+    reader.SelectSection("Camera");
+    const float lightBrightness = static_cast<float>(reader.GetFloat("LightBrightness", "Cockpit::ParseDescription no light brightness"));
+    const float lightPower = static_cast<float>(reader.GetFloat("LightPower", "Cockpit::ParseDescription no light power"));
+    const float lightFront = static_cast<float>(reader.GetFloat("LightFrontPlane", "Cockpit::ParseDescription no light front plane"));
+    const float lightBack = static_cast<float>(reader.GetFloat("LightBackPlane", "Cockpit::ParseDescription no light back plane"));
+    const float viewAngle = static_cast<float>(reader.GetFloat("ViewAngle", "Cockpit::ParseDescription no view angle"));
+    const float viewFront = static_cast<float>(reader.GetFloat("ViewFrontPlane", "Cockpit::ParseDescription no view front plane"));
+    const float viewBack = static_cast<float>(reader.GetFloat("ViewBackPlane", "Cockpit::ParseDescription no view back plane"));
+    const float ambient = static_cast<float>(reader.GetFloat("AmbientBrightness", "Cockpit::ParseDescription no ambient brightness"));
+    const float cueing = static_cast<float>(reader.GetFloat("CueingBackPlane", "Cockpit::ParseDescription no cueing back plane"));
+    camera_ = std::make_unique<PerspectiveCamera>();
+    camera_->nearPlane = viewFront;
+    camera_->farPlane = viewBack;
+    camera_->depthCue.SetBrightness(lightBrightness);
+    camera_->depthCue.SetRange(lightFront, lightBack, lightPower);
+    camera_->position.Set(0.0f, 0.0f, 200.0f);
+    VECT& vect = RenderContext();
+    vect.ambientBrightness = ambient;
+    vect.cueingBackPlane = cueing;
+    vect.cueingBackPlaneReciprocal = 1.0f / cueing;
+
+    // 3. The mask sets.
+    BuildMasks(reader);
+    // 4. The picture buffer and the view canvas.
+    BuildPicture();
+    // 5. The camera on the view.
+    SetUpCamera(viewAngle, leftOffset, rightOffset);
+    // 6. The span lists bound to the view and its place on the screen.
+    BindSpanLists();
+
+    // 7. The cockpit's mask shapes the view; the canvases.
+    currentMasks_ = &cockpitMasks_;
+    MaskSpanCode::Run(*cockpitMasks_.code, *viewCanvas_->Attachment());
+    viewCanvas_->SetFont(kFontNames[0]);
+    viewCanvas_->SetBackground(NoBackground);
+    pictureCanvas_ = std::make_unique<Canvas>(pictureBuffer_.get(), 0, 0, pictureWidth_, pictureHeight_);
+    letterboxCanvas_ = std::make_unique<Canvas>(pictureBuffer_.get(), 0, LetterboxBar, pictureWidth_,
+                                                pictureHeight_ - 2 * LetterboxBar);
+    letterboxCanvas_->SetFont(kFontNames[0]);
+    letterboxCanvas_->SetBackground(NoBackground);
+    letterboxCanvas_->SetDecimals(2);
+
+    // 9. The master monitor.
+    masterMonitor_ = std::make_unique<CPIT_MasterMonitor>(this);
+    reader.SelectSection("MasterMonitor");
+    masterMonitor_->ParseDescription(reader);
+    masterMonitor_->SetRefreshInterval(0.1f);
+
+    // 13. Controls, the cockpit view, the external camera's node.
+    controls_ = std::make_unique<CockpitControls>();
+    cameraMode_ = 0;
+    cameraNode_ = std::make_unique<ModelNode>(0);
+
+    // 14. The external views' angles and distances.
+    orbitHeading_.Set(-1.5707964f);
+    orbitPitch_.Set(0.7853982f);
+    orbitRoll_.Set(0.0f);
+    orbitTargetHeading_.Set(-1.5707964f);
+    orbitTargetPitch_.Set(0.7853982f);
+    orbitTargetRoll_.Set(0.0f);
+    orbitDistance_ = orbitTargetDistance_ = followDistance_ = followTargetDistance_ = 3.0f;
+
+    // 16. The reader goes with this scope.
+    return 1;
+}
+
+void Cockpit::BuildMaskSet(MaskSet& set, const Canvas& mask)
+{
+    // Every-row runs, every-second-row runs, then the reset routine.
+    set.fullLines = std::make_unique<SpanRecordList>(mask, 0, MergeGap, 1, Alignment);
+    set.secondLines = std::make_unique<SpanRecordList>(mask, 0, MergeGap, 2, Alignment);
+    const SpanMask shape(mask.GetWidth(), mask.GetHeight());
+    set.code = std::make_unique<MaskSpanCode>(shape.Compile(mask));
+}
+
+void Cockpit::BuildMasks(DescriptionReader&)
+{
+    const std::int32_t width = viewRect_.Width();
+    const std::int32_t height = viewRect_.Height();
+    if (variant_ == 0) {
+        // The mask picture seen through the view rectangle (a missing file
+        // is the fatal size error of the picture loader).
+        PcxPicture pcx;
+        if (!pcx.LoadFile(maskName_.CStr()) || pcx.Width() < viewRect_.X1() + width ||
+            pcx.Height() < viewRect_.Y1() + height)
+            File::Fatal(File::Error::Size, maskName_.CStr(), 0);
+        const Canvas view(pcx.GetBuffer(), viewRect_.X1(), viewRect_.Y1(), width, height);
+        BuildMaskSet(cockpitMasks_, view);
+        // The letterbox: the picture's top and bottom bars covered, the rest
+        // open, through the same view rectangle.
+        Canvas& whole = *pcx.GetCanvas();
+        whole.Clear(0);
+        whole.FillRect(0, 0, pcx.Width(), LetterboxBar, 1);
+        whole.FillRect(0, pcx.Height() - LetterboxBar, pcx.Width(), LetterboxBar, 1);
+        BuildMaskSet(letterboxMasks_, view);
+        return;
+    }
+    // The transparent and small cockpits: a cleared mask of the view's size
+    // leaves the whole view open; its bars make the letterbox.
+    PixelBuffer buffer(width, height);
+    MemoryManager::Fill(buffer.Pixels(), 0, static_cast<std::size_t>(buffer.Width()) * buffer.Height());
+    Canvas view(&buffer, 0, 0, width, height);
+    BuildMaskSet(cockpitMasks_, view);
+    view.FillRect(0, 0, width, LetterboxBar, 1);
+    view.FillRect(0, height - LetterboxBar, width, LetterboxBar, 1);
+    BuildMaskSet(letterboxMasks_, view);
+}
+
+void Cockpit::BuildPicture()
+{
+    if (variant_ == 0) {
+        pictureWidth_ = PictureWidth;
+        pictureHeight_ = PictureHeight;
+    } else {
+        pictureWidth_ = viewRect_.Width();
+        pictureHeight_ = viewRect_.Height();
+    }
+    pictureBuffer_ = std::make_unique<PixelBuffer>(2 * pictureWidth_, pictureHeight_);
+    MemoryManager::Fill(pictureBuffer_->Pixels(), 0,
+                        static_cast<std::size_t>(pictureBuffer_->Width()) * pictureBuffer_->Height());
+    if (variant_ == 0) {
+        viewCanvas_ = std::make_unique<Canvas>(pictureBuffer_.get(), viewRect_.X1(), viewRect_.Y1(),
+                                               viewRect_.Width(), viewRect_.Height());
+        ReadColourPicture();
+    } else {
+        // No colour picture: the buffer is the view and stays black.
+        viewCanvas_ = std::make_unique<Canvas>(pictureBuffer_.get(), 0, 0, pictureWidth_, pictureHeight_);
+    }
+}
+
+void Cockpit::ReadColourPicture()
+{
+    // The raw picture, 640 x 480 16-bit pixels row after row. Mended: any
+    // other size is the fatal size error (see the header).
+    const std::int32_t size = File::Size(colourName_.CStr());
+    if (size != PictureBytes)
+        File::Fatal(File::Error::Size, colourName_.CStr(), 0);
+    File file;
+    file.Open(colourName_.CStr());
+    if (!file.ReadBlock(pictureBuffer_->Pixels(), PictureBytes))
+        File::Fatal(File::Error::Size, colourName_.CStr(), 0);
+    file.Close();
+}
+
+void Cockpit::SetUpCamera(float viewAngle, std::int32_t leftOffset, std::int32_t rightOffset)
+{
+    const std::int32_t width = viewCanvas_->GetWidth();
+    const std::int32_t height = viewCanvas_->GetHeight();
+    camera_->SetViewport(viewCanvas_.get(), width, height);
+    // The projection centre is the flight point, not the canvas's centre.
+    camera_->centre.Set(static_cast<float>(flightPoint_.refx), 1.0f, static_cast<float>(flightPoint_.refy));
+    camera_->SetViewAngle(viewAngle * 3.14159265358979323846f / 180.0f);
+    camera_->clipLeft += static_cast<float>(leftOffset);
+    camera_->clipRight -= static_cast<float>(rightOffset);
+    viewCanvas_->SetAttachment(new SpanMask(width, height));
+}
+
+std::uint8_t* Cockpit::ViewOrigin() const
+{
+    if (!viewCanvas_ || pictureBuffer_->Pixels() == nullptr)
+        return nullptr;
+    return pictureBuffer_->Pixels() + static_cast<std::ptrdiff_t>(viewCanvas_->GetY()) * pictureBuffer_->Width() +
+           2 * static_cast<std::ptrdiff_t>(viewCanvas_->GetX());
+}
+
+void Cockpit::BindSpanLists()
+{
+    // The runs are bound to the view's pixels and to its place on the
+    // screen of display mode 7, which fight has set before the cockpit is
+    // built (x in bytes of 16-bit pixels).
+    const SpanModeInfo mode = VideoDriver::Instance().SpanMode();
+    const std::int32_t screenX = 2 * viewRect_.X1();
+    const std::int32_t screenY = viewRect_.Y1();
+    for (MaskSet* set : {&cockpitMasks_, &letterboxMasks_}) {
+        set->fullLines->Bind(ViewOrigin(), pictureBuffer_->Width(), screenX, screenY, 0, mode);
+        set->secondLines->Bind(ViewOrigin(), pictureBuffer_->Width(), screenX, screenY, 0, mode);
+    }
+}

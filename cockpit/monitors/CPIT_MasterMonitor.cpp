@@ -1,0 +1,379 @@
+#include "cockpit/monitors/CPIT_MasterMonitor.h"
+
+#include "base/description/DescriptionReader.h"
+#include "base/strings/TextString.h"
+#include "cockpit/Cockpit.h"
+#include "display/canvas/Canvas.h"
+#include "display/canvas/PixelBuffer.h"
+#include "engine3d/math/Random.h"
+#include "mission/scenario/Scenario.h"
+#include "mission/shared/FightText.h"
+
+#include <algorithm>
+
+namespace {
+
+// Fight texts of the pages.
+constexpr int TextLeaveTitle = 29;
+constexpr int TextChooseDestination = 30;
+constexpr int TextNotYet1 = 31;
+constexpr int TextNotYet2 = 32;
+constexpr int TextNoStation = 33;
+constexpr int TextBack = 34;
+constexpr int TextFlyTo = 35;
+constexpr int TextYes = 36;
+constexpr int TextNo = 37;
+constexpr int TextEndTitle = 49;
+constexpr int TextEndBack = 50;
+constexpr int TextEndAbort = 51;
+constexpr int TextEndRestart = 52;
+constexpr int TextAbortQuestion = 53;
+constexpr int TextConfirmYes = 54;
+constexpr int TextConfirmNo = 55;
+constexpr int TextRestartQuestion = 56;
+constexpr int TextRestoreQuestion = 61;
+constexpr int TextEndRestore = 62;
+
+} // namespace
+
+CPIT_MasterMonitor::CPIT_MasterMonitor(Cockpit* cockpit) : CPIT_Monitor(cockpit)
+{
+    kind_ = KindMaster;
+}
+
+CPIT_MasterMonitor::~CPIT_MasterMonitor() = default;
+
+int CPIT_MasterMonitor::ParseDescription(DescriptionReader& reader)
+{
+    CPIT_Monitor::ParseDescription(reader);
+    // The small 3D view of the target inside the monitor picture; the found
+    // flags are not tested.
+    const std::int32_t x = reader.GetInt("ObservationX1", "CPIT_MasterMonitor::ParseDescription no observation x1");
+    const std::int32_t y = reader.GetInt("ObservationY1", "CPIT_MasterMonitor::ParseDescription no observation y1");
+    std::int32_t width = reader.GetInt("ObservationWidth", "CPIT_MasterMonitor::ParseDescription no observation width");
+    std::int32_t height =
+        reader.GetInt("ObservationHeight", "CPIT_MasterMonitor::ParseDescription no observation height");
+    // Kept inside the monitor picture, as every monitor area is.
+    const std::int32_t ox = std::clamp<std::int32_t>(x, 0, rect_.Width());
+    const std::int32_t oy = std::clamp<std::int32_t>(y, 0, rect_.Height());
+    width = std::clamp<std::int32_t>(width, 0, rect_.Width() - ox);
+    height = std::clamp<std::int32_t>(height, 0, rect_.Height() - oy);
+    observation_ = std::make_unique<Canvas>(canvas_->Buffer(), canvas_->GetX() + ox, canvas_->GetY() + oy, width, height);
+    return 1;
+}
+
+// --- commands --------------------------------------------------------------------
+
+int CPIT_MasterMonitor::HandleCommand(std::int32_t command)
+{
+    if (cockpit_->CameraMode() != 0)
+        return 0;
+    switch (command) {
+    case 9: {
+        if (page_ != PageTarget)
+            return 0;
+        const std::int32_t endType = scenario_->EndType();
+        if (endType == 1 || endType == 2) {
+            // Leaving ends the mission at once, once the goal is reached.
+            if (!scenario_->IsPrimaryCompleted())
+                return 0;
+            endChoice_ = 0;
+            return 1;
+        }
+        if (endType == 3 || endType == 4)
+            return 0;
+        DrawDestinationList();
+        if (entryCount_ == 1) {
+            endChoice_ = 0;
+            return 1;
+        }
+        returnPage_ = page_;
+        page_ = PageDestinations;
+        step_ = 0;
+        break;
+    }
+    case 10:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+        if (page_ != PageDestinations && page_ != 3 && page_ != PageEndMenu)
+            return 0;
+        break;
+    case 11:
+    case 12:
+        if (page_ != PageDestinations && page_ != 3 && page_ != PageEndMenu && page_ != 5)
+            return 0;
+        break;
+    case 20:
+    case 21:
+        if (page_ != PageDestinations)
+            return 0;
+        break;
+    case 24:
+        if (page_ != PageTarget)
+            return 0;
+        DrawEndMenu();
+        returnPage_ = PageTarget;
+        page_ = PageEndMenu;
+        step_ = 4;
+        break;
+    default:
+        return 0;
+    }
+    pending_ = command;
+    return 1;
+}
+
+void CPIT_MasterMonitor::Back()
+{
+    page_ = returnPage_;
+    if (page_ == PageTarget)
+        targetRedraw_ = 1;
+    pending_ = -1;
+}
+
+// --- drawing ---------------------------------------------------------------------
+
+void CPIT_MasterMonitor::Draw()
+{
+    if (cockpit_->CameraMode() != 0)
+        return;
+    switch (page_) {
+    case PageTarget:
+        DrawTargetPageCycle();
+        break;
+    case PageDestinations:
+        DrawDestinationPage();
+        break;
+    case PageEndMenu:
+        DrawEndMenuPage();
+        break;
+    default:
+        break;
+    }
+}
+
+void CPIT_MasterMonitor::DrawTargetPageCycle()
+{
+    if (!NormalCockpit()) {
+        PrepareBackground();
+        return;
+    }
+    // The normal cockpit in two frames: the background, then (unless the
+    // damaged display drops it) the content, and the picture to the screen.
+    if (targetRedraw_ == 1) {
+        PrepareBackground();
+        targetRedraw_ = 0;
+        return;
+    }
+    contentShown_ = static_cast<float>(Rand()) / 32768.0f <= pictureProbability_ ? 1 : 0;
+    Blit();
+    targetRedraw_ = 1;
+}
+
+void CPIT_MasterMonitor::DrawPage()
+{
+    switch (step_) {
+    case 0:
+        DrawDestinationList();
+        break;
+    case 1:
+        DrawDestinationConfirm();
+        break;
+    case 4:
+        DrawEndMenu();
+        break;
+    case 5:
+        DrawAbortConfirm();
+        break;
+    case 6:
+        DrawRestartConfirm();
+        break;
+    case 8:
+        DrawRestoreConfirm();
+        break;
+    default:
+        break;
+    }
+}
+
+void CPIT_MasterMonitor::DrawDestinationPage()
+{
+    if (!NormalCockpit())
+        DrawPage();
+    if (step_ == 0) {
+        if (pending_ == 10) {
+            Back();
+        } else if (pending_ >= 11 && pending_ <= 19) {
+            const std::int32_t n = pending_ - 10;
+            if (n >= 1 && n <= entryCount_) {
+                selectedEntry_ = n;
+                DrawDestinationConfirm();
+                step_ = 1;
+                pending_ = -1;
+            }
+        }
+    } else if (step_ == 1) {
+        if (pending_ == 10) {
+            Back();
+            selectedEntry_ = -1;
+        } else if (pending_ == 11) {
+            Back();
+            endChoice_ = selectedEntry_ - 1;
+            selectedEntry_ = -1;
+        }
+    }
+}
+
+void CPIT_MasterMonitor::DrawEndMenuPage()
+{
+    if (!NormalCockpit())
+        DrawPage();
+    if (step_ == 4) {
+        switch (pending_) {
+        case 10:
+            Back();
+            break;
+        // The direct cockpits draw the new step's page in the next frame.
+        case 11:
+            step_ = 5;
+            if (NormalCockpit())
+                DrawAbortConfirm();
+            break;
+        case 12:
+            step_ = 6;
+            if (NormalCockpit())
+                DrawRestartConfirm();
+            break;
+        case 13:
+            // End type 2 (the mission ends at once) has no restore entry.
+            if (scenario_->EndType() != 2) {
+                step_ = 8;
+                if (NormalCockpit())
+                    DrawRestoreConfirm();
+            }
+            break;
+        default:
+            break;
+        }
+        pending_ = -1;
+        return;
+    }
+    if (pending_ == 10) {
+        Back();
+    } else if (pending_ == 11) {
+        Back();
+        endChoice_ = step_ == 5 ? AbortGame : step_ == 6 ? RestartScenario : RestoreAutoSave;
+    }
+}
+
+void CPIT_MasterMonitor::UseHighlightFont()
+{
+    canvas_->SetFont(cockpit_->FontName(1).CStr());
+}
+
+void CPIT_MasterMonitor::UseNormalFont()
+{
+    canvas_->SetFont(cockpit_->FontName(0).CStr());
+}
+
+void CPIT_MasterMonitor::Centred(std::int32_t y, const char* text)
+{
+    canvas_->CentreCursor(y, canvas_->TextWidth(text));
+    canvas_->PrintText(text);
+}
+
+void CPIT_MasterMonitor::Centred(std::int32_t y, const TextString& text)
+{
+    Centred(y, text.CStr());
+}
+
+void CPIT_MasterMonitor::DrawDestinationList()
+{
+    const FightText texts;
+    PrepareBackground();
+    Centred(10, texts[TextLeaveTitle]);
+    Centred(20, texts[TextChooseDestination]);
+    std::int32_t c;
+    entryCount_ = 0;
+    if (!scenario_->EndRequested()) {
+        // The mission's goal is not reached yet.
+        UseHighlightFont();
+        Centred(40, texts[TextNotYet1]);
+        Centred(50, texts[TextNotYet2]);
+        UseNormalFont();
+        c = 70;
+    } else if (scenario_->StationCount() > 0) {
+        for (std::int32_t i = 0; i < scenario_->StationCount(); ++i) {
+            TextString line;
+            line.FromInt(i + 1);
+            line += " - ";
+            line += scenario_->StationName(i);
+            Centred(40 + 10 * i, line);
+            ++entryCount_;
+        }
+        c = 40 + 10 * entryCount_;
+    } else {
+        UseHighlightFont();
+        Centred(40, texts[TextNoStation]);
+        UseNormalFont();
+        c = 50;
+    }
+    Centred(c, texts[TextBack]);
+    Blit();
+}
+
+void CPIT_MasterMonitor::DrawDestinationConfirm()
+{
+    const FightText texts;
+    PrepareBackground();
+    Centred(10, texts[TextLeaveTitle]);
+    Centred(20, texts[TextFlyTo]);
+    Centred(40, scenario_->StationName(selectedEntry_ - 1));
+    Centred(60, texts[TextYes]);
+    Centred(70, texts[TextNo]);
+    Blit();
+}
+
+void CPIT_MasterMonitor::DrawEndMenu()
+{
+    const FightText texts;
+    PrepareBackground();
+    Centred(10, texts[TextEndTitle]);
+    Centred(30, texts[TextEndBack]);
+    Centred(40, texts[TextEndAbort]);
+    Centred(50, texts[TextEndRestart]);
+    if (scenario_->EndType() != 2)
+        Centred(60, texts[TextEndRestore]);
+    Blit();
+}
+
+void CPIT_MasterMonitor::Confirm(std::int32_t question)
+{
+    const FightText texts;
+    PrepareBackground();
+    Centred(10, texts[TextEndTitle]);
+    Centred(20, texts[question]);
+    Centred(60, texts[TextConfirmYes]);
+    Centred(70, texts[TextConfirmNo]);
+    Blit();
+}
+
+void CPIT_MasterMonitor::DrawAbortConfirm()
+{
+    Confirm(TextAbortQuestion);
+}
+
+void CPIT_MasterMonitor::DrawRestartConfirm()
+{
+    Confirm(TextRestartQuestion);
+}
+
+void CPIT_MasterMonitor::DrawRestoreConfirm()
+{
+    Confirm(TextRestoreQuestion);
+}

@@ -1,0 +1,89 @@
+// The cockpit's main monitor (section [MasterMonitor]): the target page and
+// the menu pages through which the player leaves the mission. Its end
+// choice is what the mission loop polls every frame to end the mission.
+//
+// Pages: 0 the target page; 2 the destinations (step 0 the list, 1 the
+// confirmation); 4 the end menu (step 4 the menu, 5 confirm abort, 6 confirm
+// restart, 8 confirm restore). Pages 2 and 4 are entered only from page 0.
+//
+// Commands (HandleCommand) arrive from the keys: 9 leave the mission
+// (Alt+a), 10 back (0), 11-19 entries 1-9 (1-9), 20 and 21 (sent by nobody;
+// taken on the destination page without effect), 24 the end menu (Escape).
+// Every command is refused outside the cockpit view. A taken command is
+// kept as the pending command, which the next Draw acts on.
+//
+// End choice: -1 none, 0-7 the destination entry chosen, -2 abort the game,
+// -3 restart the scenario, -4 restore the autosave. Once set, the monitor
+// never resets it.
+#pragma once
+
+#include "cockpit/monitors/CPIT_Monitor.h"
+
+#include <cstdint>
+#include <memory>
+
+class TextString;
+
+class CPIT_MasterMonitor : public CPIT_Monitor {
+public:
+    enum MonitorPage : std::int32_t { PageTarget = 0, PageDestinations = 2, PageEndMenu = 4 };
+    enum EndChoice : std::int32_t { NoChoice = -1, AbortGame = -2, RestartScenario = -3, RestoreAutoSave = -4 };
+
+    explicit CPIT_MasterMonitor(Cockpit* cockpit);
+    ~CPIT_MasterMonitor() override;
+
+    int ParseDescription(DescriptionReader& reader) override;
+    void Draw() override;
+    int HandleCommand(std::int32_t command) override;
+
+    // The page drawings (each prepares the background first and puts the
+    // picture on the screen last).
+    void DrawDestinationList();
+    void DrawDestinationConfirm();
+    void DrawEndMenu();
+    void DrawAbortConfirm();
+    void DrawRestartConfirm();
+    void DrawRestoreConfirm();
+
+    std::int32_t EndChoiceValue() const { return endChoice_; }
+    // The key handler's own end-menu mode writes the choice directly.
+    void SetEndChoice(std::int32_t choice) { endChoice_ = choice; }
+    std::int32_t Step() const { return step_; }
+    std::int32_t Pending() const { return pending_; }
+    std::int32_t SelectedEntry() const { return selectedEntry_; }
+    std::int32_t EntryCount() const { return entryCount_; }
+    std::int32_t ReturnPage() const { return returnPage_; }
+    std::int32_t TargetRedraw() const { return targetRedraw_; }
+    // Whether the last content frame of the target page showed its content
+    // (a damaged display drops it at random).
+    std::int32_t ContentShown() const { return contentShown_; }
+    Canvas* ObservationCanvas() const { return observation_.get(); }
+
+private:
+    // Page := return page (the target page redraws from scratch), pending
+    // cleared.
+    void Back();
+    void DrawPage(); // the page of the current step
+    void DrawTargetPageCycle();
+    void DrawDestinationPage();
+    void DrawEndMenuPage();
+    // Text printing: centred at y on the monitor canvas; the font switches.
+    void Centred(std::int32_t y, const TextString& text);
+    void Centred(std::int32_t y, const char* text);
+    void UseHighlightFont();
+    void UseNormalFont();
+    void Confirm(std::int32_t question);
+
+    std::int32_t step_ = 0;
+    std::int32_t endChoice_ = NoChoice;
+    std::int32_t targetRedraw_ = 1;
+    std::int32_t contentShown_ = 0;
+    std::unique_ptr<Canvas> observation_;
+    std::int32_t selectedEntry_ = -1;
+    std::int32_t entryCount_ = 0;
+    std::int32_t pending_ = -1;
+    std::int32_t returnPage_ = 0;
+    std::int32_t turretIndex_ = 0;
+    float nextBlinkTime_ = 0.0f;
+    std::int32_t blinkPhase_ = 0;
+};

@@ -1,0 +1,149 @@
+#include "desktop/app/DesktopEntry.h"
+
+#include "base/devices/BaseSingletons.h"
+#include "base/devices/Keyboard.h"
+#include "base/files/File.h"
+#include "base/persistence/ClassFactory.h"
+#include "base/sound/SoundSystem.h"
+#include "base/strings/TextString.h"
+#include "mission/shared/DesktopText.h"
+#include "desktop/game/Game.h"
+#include "desktop/game/Version.h"
+#include "desktop/gui/Cursor.h"
+#include "desktop/sound/SoundEffects.h"
+#include "display/images/DisplayClasses.h"
+#include "display/images/ResourceLibrary.h"
+#include "display/vesa/VideoDriver.h"
+#include "display/windows/WindowSingletons.h"
+#include "platform/files/Console.h"
+#include "platform/machine/EngineStartup.h"
+
+#include <cstring>
+#include <memory>
+
+namespace desktop {
+
+namespace {
+
+struct StartWord {
+    const char* word;
+    std::int32_t state;
+    std::int32_t presentShown;
+};
+
+constexpr StartWord kStartWords[] = {
+    {"cold", 400, 1},
+    {"ice", 401, 0},
+    {"warm", 700, 2},
+    {"autosave", 398, 2},
+};
+
+// The refusal: the version line and the message naming the launcher, in
+// the game's language (German, or the Russian edition's words in code page
+// 866).
+void PrintRefusal(std::int32_t language)
+{
+    using platform::Console;
+    Console::Write("\n");
+    Console::Print("\x90\x93\x91\x91\x8a\x80\x9f \x82\x85\x90\x91\x88\x9f # %d.%d  %s\n", desktopversion::Major,
+                   desktopversion::Minor, desktopversion::Date);
+    Console::Write("\n");
+    if (language == 0)
+        Console::Write("FEHLER: Bitte starten Sie MV.EXE um Morvaten zu spielen.\n");
+    else
+        Console::Write("\x8f\xae\xa6\xa0\xab\xe3\xa9\xe1\xe2\xa0 \xa7\xa0\xaf\xe3\xe1\xe2\xa8\xe2\xa5 kq.exe "
+                       "\xa4\xab\xef \xa8\xa3\xe0\xeb \xa2 \x92\x85\x90\x82\x80\x8b\x8e\x8d\n");
+    Console::Write("\n");
+}
+
+} // namespace
+
+std::int32_t FirstStateFor(const char* word)
+{
+    if (word == nullptr)
+        return -1;
+    for (const StartWord& w : kStartWords)
+        if (std::strcmp(w.word, word) == 0)
+            return w.state;
+    return -1;
+}
+
+void RegisterStartup(platform::EngineStartup& startup)
+{
+    using platform::SingletonSlot;
+    RegisterBaseSingletons(startup);
+    RegisterWindowSingletons(startup);
+    RegisterVideoDriverSingleton(startup);
+    RegisterImageAndFontLibraries(startup);
+    // The program's statics: the game object (it reads the options files)
+    // and, once the entry point made them, the pointer and the sound
+    // effects, which go first.
+    startup.Register(
+        SingletonSlot::ProgramStatics,
+        [] {
+            RegisterBaseClasses();
+            DesktopText::CreateTable();
+            Game::CreateInstance();
+        },
+        [] {
+            DestroyDesktopCursor();
+            SoundEffects::ReleaseAll();
+            Game::DestroyInstance();
+            DesktopText::DestroyTable();
+        });
+}
+
+int Main(int argc, const char* const* argv)
+{
+    Game& game = Game::Instance();
+    // For the whole run: the text table, a string and the first File, which
+    // reads setup.ini's source path.
+    DesktopText texts;
+    TextString scratch;
+    File file;
+
+    const char* word = argc > 1 ? argv[1] : nullptr;
+    const std::int32_t first = FirstStateFor(word);
+    if (first < 0) {
+        PrintRefusal(game.Language());
+        return 0;
+    }
+    for (const StartWord& w : kStartWords)
+        if (w.state == first)
+            game.SetPresentShown(w.presentShown);
+
+    if (!game.InitGraphics())
+        return VideoDriver::Instance().VbeVersion() != 0 ? ExitNoDisplayMode : ExitNoVesa;
+    if (!game.HasMouse())
+        return ExitNoMouse;
+    game.InitMouse();
+
+    SoundSystem& sound = SoundSystem::Instance();
+    sound.Init();
+    sound.AllocateVoices(8);
+
+    game.InitCatalogue();
+    game.LoadFonts();
+
+    Keyboard::Instance().Install();
+    CreateDesktopCursor();
+
+    const std::int32_t result = game.Run(first);
+
+    DestroyDesktopCursor();
+    Keyboard::Instance().Remove();
+    return result;
+}
+
+int Run(int argc, const char* const* argv)
+{
+    platform::EngineStartup startup;
+    RegisterStartup(startup);
+    startup.StopOnProgramExit();
+    startup.Start();
+    const int code = Main(argc, argv);
+    startup.Stop();
+    return code;
+}
+
+} // namespace desktop

@@ -1,0 +1,174 @@
+#include "desktop/game/Game.h"
+
+#include "base/files/File.h"
+#include "desktop/game/DesktopStates.h"
+#include "desktop/gui/DesktopFonts.h"
+#include "desktop/title/TitleScreen.h"
+#include "display/images/Font.h"
+#include "display/images/ResourceLibrary.h"
+#include "display/vesa/VideoDriver.h"
+#include "display/windows/MouseDriver.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Game>& InstancePointer()
+{
+    static std::unique_ptr<Game> instance;
+    return instance;
+}
+
+DesktopStates& ProgramStates()
+{
+    static DesktopStates states;
+    return states;
+}
+
+} // namespace
+
+// --- instance ---------------------------------------------------------------------
+
+Game& Game::Instance()
+{
+    if (!InstancePointer())
+        CreateInstance();
+    return *InstancePointer();
+}
+
+void Game::CreateInstance()
+{
+    if (InstancePointer())
+        return;
+    InstancePointer() = std::make_unique<Game>();
+}
+
+void Game::DestroyInstance()
+{
+    InstancePointer().reset();
+}
+
+bool Game::Exists()
+{
+    return InstancePointer() != nullptr;
+}
+
+Game::Game()
+{
+    options_.Load(StoryOptionsFile);
+    titleOptions_.Load(TrainingOptionsFile);
+    options_.ApplyVolume();
+    // German when the marker file exists; every other edition reads the
+    // second language.
+    language_ = File::Exists(GermanMarker) ? 0 : 1;
+}
+
+Game::~Game()
+{
+    if (runningTitle_ != nullptr)
+        runningTitle_->Close();
+    FreeFonts();
+    FontLibrary().FreeUnused();
+    ImageLibrary().FreeUnused();
+    options_.Save(StoryOptionsFile);
+    titleOptions_.Save(TrainingOptionsFile);
+}
+
+// --- start checks -----------------------------------------------------------------
+
+int Game::InitGraphics()
+{
+    VideoDriver& video = VideoDriver::Instance();
+    if (video.VbeVersion() == 0 || !video.IsModeAvailable(DesktopDisplayMode))
+        return 0;
+    displayMode_ = DesktopDisplayMode;
+    return 1;
+}
+
+int Game::HasMouse()
+{
+    return MouseDriver::Instance().Present() ? 1 : 0;
+}
+
+int Game::InitMouse()
+{
+    // The libraries are made on "gfx\img\" and "gfx\fnt\" already.
+    MouseDriver::Instance().SetScale(8, 8);
+    return 1;
+}
+
+int Game::InitCatalogue()
+{
+    return 1;
+}
+
+int Game::LoadFonts()
+{
+    for (int i = 0; i < FontCount; ++i) {
+        fontObjects_[i] = FontLibrary().Get(DesktopFonts::Name(i));
+        fonts_[i] = dynamic_cast<Font*>(fontObjects_[i]);
+    }
+    return 1;
+}
+
+int Game::FreeFonts()
+{
+    for (int i = 0; i < FontCount; ++i) {
+        if (fontObjects_[i] != nullptr)
+            FontLibrary().Release(fontObjects_[i]);
+        fontObjects_[i] = nullptr;
+        fonts_[i] = nullptr;
+    }
+    return 1;
+}
+
+// --- the loop ---------------------------------------------------------------------
+
+GameStates& Game::States()
+{
+    return states_ != nullptr ? *states_ : ProgramStates();
+}
+
+std::int32_t Game::Run(std::int32_t firstState)
+{
+    std::int32_t state = firstState;
+    for (;;) {
+        GameStates& work = States();
+        StateOutcome outcome;
+        if (state >= 0 && state <= 99) {
+            outcome = work.VisitReachableStation(*this, state);
+        } else if (state >= 100 && state <= 199) {
+            outcome = work.StartAreaMission(*this, state - 100);
+        } else if (state >= 200 && state <= 299) {
+            outcome = work.InstallChapter(*this, state);
+        } else if (state >= 300 && state <= 399) {
+            outcome = work.LoadGame(*this, state - 300);
+        } else if (state >= 400 && state <= 499) {
+            const std::int32_t next = work.RunTitle(*this);
+            outcome = next == 2 ? StateOutcome::End(2) : StateOutcome::Next(next);
+        } else if (state >= 500 && state <= 599) {
+            outcome = StateOutcome::Next(400);
+        } else if (state >= 700 && state <= 799) {
+            outcome = work.ReturnFromMission(*this, state);
+        } else if (state == -1) {
+            work.QuitGame(*this);
+            outcome = StateOutcome::Next(500);
+        } else {
+            return 0;
+        }
+        if (outcome.ends)
+            return outcome.value;
+        state = outcome.value;
+    }
+}
+
+// --- films seen -------------------------------------------------------------------
+
+void Game::AddMovie(const char* filmName)
+{
+    if (filmCount_ >= MaxFilms)
+        return;
+    std::int32_t number = 0;
+    TextString(TextString(filmName), 1, 2).ToInt(number);
+    films_[filmCount_++] = number;
+}

@@ -1,0 +1,140 @@
+// The desktop's game object: everything a running game holds between
+// missions (credit, options, language, films seen, fonts, the title
+// screen's lists) and the program's main loop, a state machine.
+//
+// One object exists for the program's run, made by the start-up after the
+// engine's singletons (it reads both options files and sets the language)
+// and destroyed after the entry point returns, also on every other exit of
+// the program: its destruction releases the fonts, frees the unused
+// resources of both libraries and writes both options files.
+//
+// States of Run:
+//     0..99   visit the reachable station with that index
+//   100..199  start mission state - 100 of the current area
+//   200..299  install chapter "ch" + (state - 200) (201: a new game)
+//   300..399  load save slot state - 300
+//   400..499  the title screen
+//   500..599  go to 400
+//   700..799  back from a mission
+//        -1   the game is given up: go to 500
+// Any other state ends the loop with 0; a mission hand-over ends it with 2.
+#pragma once
+
+#include "base/strings/TextString.h"
+#include "desktop/options/Options.h"
+
+#include <array>
+#include <cstdint>
+
+class Font;
+class FramedWindow;
+class GameStates;
+class Image;
+class PersistentObject;
+class TitleScreen;
+
+class Game {
+public:
+    static constexpr int MaxFilms = 48;
+    static constexpr int MaxSlots = 16;
+    static constexpr int MaxTrainingMissions = 200;
+    static constexpr int FontCount = 4;
+    static constexpr std::int32_t DesktopDisplayMode = 7;
+
+    static constexpr const char* StoryOptionsFile = "config.des";
+    static constexpr const char* TrainingOptionsFile = "configi.des";
+    static constexpr const char* GermanMarker = "txt\\german.lan";
+
+    // The program's one game object: made and destroyed with the program's
+    // statics (the start-up's program slot), which every exit of the
+    // program stops, as DOS ran the static destructors at every exit.
+    static Game& Instance();
+    static void CreateInstance();
+    static void DestroyInstance();
+    static bool Exists();
+
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // --- start checks of the entry point ------------------------------------
+    // 1 when the card has a VESA BIOS and display mode 7 (the game's
+    // displayMode from then on); else 0. Sets no mode.
+    int InitGraphics();
+    // 1 when the mouse driver reported a mouse.
+    int HasMouse();
+    // The libraries' directories and the mouse speed (8 x 8); 1.
+    int InitMouse();
+    // The item catalogue and the item films (with the trade items); 1.
+    int InitCatalogue();
+    // The four fonts of the desktop screens from the font library; 1.
+    int LoadFonts();
+    int FreeFonts();
+
+    // --- the loop --------------------------------------------------------------
+    // Runs the states from the first one on; the exit code (0 or 2).
+    std::int32_t Run(std::int32_t firstState);
+    // The work of the states that lies elsewhere (the program's own unless a
+    // test gives another); not owned.
+    void SetStates(GameStates* states) { states_ = states; }
+    GameStates& States();
+
+    // --- the title screen (title/) ----------------------------------------------
+    std::int32_t RunTitle();
+    void ShowCredits();
+    void ShowQuitScreen();
+    void CalibrateJoystick();
+    // The title screen that runs (Game::RunTitle sets it; the screen takes
+    // itself out when it closes).
+    void SetRunningTitle(TitleScreen* title) { runningTitle_ = title; }
+    TitleScreen* RunningTitle() const { return runningTitle_; }
+
+    // --- films seen ----------------------------------------------------------------
+    // Records the story film's number ("d02.mvi" gives 2) while fewer than 48.
+    void AddMovie(const char* filmName);
+
+    // --- state -----------------------------------------------------------------------
+    Options& GetOptions() { return options_; }
+    Options& GetTitleOptions() { return titleOptions_; }
+    std::int32_t Credit() const { return credit_; }
+    void SetCredit(std::int32_t credit) { credit_ = credit; }
+    std::int32_t DisplayMode() const { return displayMode_; }
+    std::int32_t PresentShown() const { return presentShown_; }
+    void SetPresentShown(std::int32_t value) { presentShown_ = value; }
+    FramedWindow* TitleWindow() const { return titleWindow_; }
+    void SetTitleWindow(FramedWindow* window) { titleWindow_ = window; }
+    std::int32_t Language() const { return language_; }
+    std::int32_t FilmCount() const { return filmCount_; }
+    std::int32_t FilmAt(int i) const { return (i >= 0 && i < filmCount_) ? films_[i] : 0; }
+    Font* GetFont(int i) const { return (i >= 0 && i < FontCount) ? fonts_[i] : nullptr; }
+    TextString& CockpitName() { return cockpitName_; }
+    std::array<std::int32_t, MaxSlots>& SlotList() { return slotList_; }
+    std::int32_t& SlotCount() { return slotCount_; }
+    Image*& HorizonLine() { return horizonLine_; }
+    std::array<std::int32_t, MaxTrainingMissions>& TrainingList() { return trainingList_; }
+    std::int32_t& TrainingCount() { return trainingCount_; }
+
+private:
+    std::int32_t credit_ = 0;
+    std::int32_t displayMode_ = 0;
+    Options options_;
+    std::int32_t presentShown_ = 0;
+    FramedWindow* titleWindow_ = nullptr;
+    std::int32_t language_ = 1;
+    std::array<std::int32_t, MaxFilms> films_{};
+    std::int32_t filmCount_ = 0;
+    std::array<Font*, FontCount> fonts_{};
+    std::array<PersistentObject*, FontCount> fontObjects_{};
+    TextString cockpitName_;
+    std::array<std::int32_t, MaxSlots> slotList_{};
+    std::int32_t slotCount_ = 0;
+    Image* horizonLine_ = nullptr;
+    std::array<std::int32_t, MaxTrainingMissions> trainingList_{};
+    std::int32_t trainingCount_ = 0;
+    Options titleOptions_;
+    GameStates* states_ = nullptr;
+    // The title screen while it runs: an end of the program inside it (a
+    // fatal file error) closes it before the game goes.
+    TitleScreen* runningTitle_ = nullptr;
+};

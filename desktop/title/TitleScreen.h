@@ -1,0 +1,99 @@
+// The title screen: the states 400..499 of the game loop. One full-screen
+// window with the title picture, in which panels change: the main menu, the
+// training list, a training mission, the three option panels and the
+// joystick panel (the load panel comes with the save games). It ends with
+// the next state of the loop: 201 a new game, 300 + slot a load, 2 when a
+// training mission's hand-over file was written, -2 quit (after the closing
+// picture).
+//
+// Button ids are the loop's events; each panel owns a range of ids that it
+// removes as a whole when it closes:
+//   main menu 105..204     105 new game, 106 load, 107 training, 108 credits,
+//                          109 quit, 110 joystick
+//   training list 305..404 305 back, 306 up, 307 down, entries 355..554
+//   training mission       324 sound, 325 graphics, 326 input, 327 back,
+//                          328 start
+//   option panels          310..323, 329
+//   joystick 905..1004     905 back, 906 calibrate
+#pragma once
+
+#include "mission/shared/DesktopText.h"
+#include "desktop/sound/SoundEffects.h"
+
+#include <cstdint>
+#include <memory>
+
+class FramedWindow;
+class Game;
+class Image;
+class PersistentObject;
+class SoundSample;
+enum class OptionPanel;
+
+class TitleScreen {
+public:
+    enum Id : std::int32_t {
+        NewGame = 105, Load = 106, Training = 107, Credits = 108, Quit = 109, JoystickMenu = 110,
+        TrainingBack = 305, TrainingUp = 306, TrainingDown = 307, FirstTrainingEntry = 355,
+        LastTrainingEntry = 554,
+        SoundPanel = 324, GraphicsPanel = 325, InputPanel = 326, MissionBack = 327, StartMission = 328,
+        JoystickBack = 905, Calibrate = 906,
+    };
+    static constexpr int VisibleEntries = 6;
+
+    explicit TitleScreen(Game& game);
+    ~TitleScreen();
+    TitleScreen(const TitleScreen&) = delete;
+    TitleScreen& operator=(const TitleScreen&) = delete;
+
+    // The whole screen; the next state.
+    std::int32_t Run();
+
+    // Steps of Run, for tests and benchmarks: Open sets the mode, starts the
+    // sound and shows the window with the main menu (after the opening
+    // picture when the game asks for it); Pass runs one pass of the loop
+    // (true while the screen goes on); Close ends it; Result is the state.
+    void Open();
+    bool Pass();
+    void Close();
+    std::int32_t Result() const { return result_; }
+    FramedWindow* Window() const { return window_.get(); }
+
+    // Acts on one event of the window (the widget's id).
+    void Handle(std::int32_t id);
+    // Builds a panel (the main menu, the training list, the mission panel
+    // for the current training entry, an option panel, the joystick panel).
+    void ShowMainMenu();
+    void ShowTrainingList();
+    void ShowMissionPanel();
+    void ShowOptionPanel(OptionPanel panel);
+    void ShowJoystickPanel();
+    // Takes the widgets of the ids out of the window, destroys them and
+    // repaints what they covered.
+    void RemoveRange(std::int32_t first, std::int32_t last);
+
+private:
+    void StartBackgroundSound();
+    void ShowOpeningPicture();
+    void OpenPanel(const TextString& heading);
+    void AddButton(std::int32_t id, std::int32_t y, const TextString& caption, const char* font);
+    void AddTrainingEntries();
+    void UpdateArrows();
+    void ScanTrainingMissions();
+    void End(std::int32_t state);
+    void Leave(std::int32_t state);
+
+    Game& game_;
+    DesktopText texts_;
+    SoundEffects effects_;
+    std::unique_ptr<FramedWindow> window_;
+    std::unique_ptr<SoundSample> left_;
+    std::unique_ptr<SoundSample> right_;
+    PersistentObject* separatorObject_ = nullptr;
+    bool open_ = false;
+    bool done_ = false;
+    std::int32_t result_ = 0;
+    std::int32_t scroll_ = 0;
+    std::int32_t current_ = 0;
+    int optionPanel_ = 0; // the OptionPanel shown last
+};

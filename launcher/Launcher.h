@@ -1,0 +1,64 @@
+// The launcher: starts desktop and fight in turn, as the game's own
+// launcher did outside the two programs, and follows each program's exit
+// code:
+//
+//   desktop 2  -> fight lizl          fight 1 -> desktop warm
+//   desktop 0  -> end                 fight 2 -> fight lizl (the restart)
+//                                     fight 3 -> end
+//                                     fight 4 -> desktop autosave
+//
+// Any other code (a refused start, 101 without VESA BIOS, 102 without a
+// mouse driver, 110 without the display mode, a fatal error's 0 from fight,
+// a crash) ends the run with a message naming the program and the code. The
+// run begins with "desktop cold" unless asked to begin with fight.
+//
+// The launcher is a program of the stand-in machine, not of the game: it
+// starts the two programs as host processes, with their arguments as they
+// stand (no command interpreter).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+enum class Program { Desktop, Fight };
+
+const char* ProgramName(Program program);
+
+struct Start {
+    Program program = Program::Desktop;
+    std::string word; // the start word
+};
+
+// What follows a program's exit code.
+struct Next {
+    bool end = true;        // the run is over
+    bool unexpected = false; // over because of a code the table does not know
+    Start start;             // the next start when not over
+};
+
+Next After(Program program, int code);
+
+struct Options {
+    std::string desktop = "./desktop";
+    std::string fight = "./fight";
+    Start first{Program::Desktop, "cold"};
+    int maxStarts = 0; // 0: no limit
+};
+
+// Starts a program: its path and its arguments (the start word); returns
+// its exit code, 128 + the signal that ended it, or -1 when it could not be
+// started.
+using StartFunction = std::function<int(const std::string& path, const std::vector<std::string>& arguments)>;
+
+// Runs the programs in turn with the start function, printing each start
+// and the reason of the end on the output; the launcher's exit code: 0 when
+// the game ended normally, 1 otherwise.
+int Run(const Options& options, const StartFunction& start, std::string& output);
+
+// The host's process start: posix_spawn and wait.
+int StartProcess(const std::string& path, const std::vector<std::string>& arguments);
+
+} // namespace launcher

@@ -1,0 +1,52 @@
+// launcher: runs the game as its launcher did, starting desktop and fight in
+// turn by their exit codes (launcher/Launcher.h).
+//
+//   launcher [--desktop PATH] [--fight PATH] [--start fight] [--max-starts N]
+//
+// The programs are looked for in the current directory (the game's) unless
+// their paths are given; --start fight begins with "fight lizl" instead of
+// "desktop cold"; --max-starts ends the run after that many starts.
+#include "launcher/Launcher.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    launcher::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const bool value = i + 1 < argc;
+        if (std::strcmp(argv[i], "--desktop") == 0 && value) {
+            options.desktop = argv[++i];
+        } else if (std::strcmp(argv[i], "--fight") == 0 && value) {
+            options.fight = argv[++i];
+        } else if (std::strcmp(argv[i], "--start") == 0 && value && std::strcmp(argv[i + 1], "fight") == 0) {
+            options.first = {launcher::Program::Fight, "lizl"};
+            ++i;
+        } else if (std::strcmp(argv[i], "--start") == 0 && value && std::strcmp(argv[i + 1], "desktop") == 0) {
+            ++i;
+        } else if (std::strcmp(argv[i], "--max-starts") == 0 && value) {
+            options.maxStarts = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: launcher [--desktop PATH] [--fight PATH] [--start desktop|fight] "
+                                 "[--max-starts N]\n");
+            return 2;
+        }
+    }
+    std::string output;
+    const int code = launcher::Run(
+        options,
+        [&output](const std::string& path, const std::vector<std::string>& arguments) {
+            // What was said so far goes out before the program takes the
+            // console.
+            std::fputs(output.c_str(), stdout);
+            std::fflush(stdout);
+            output.clear();
+            return launcher::StartProcess(path, arguments);
+        },
+        output);
+    std::fputs(output.c_str(), stdout);
+    return code;
+}

@@ -1,0 +1,327 @@
+#include "mission/app/FightApplication.h"
+
+#include "base/devices/GameClock.h"
+#include "base/devices/Keyboard.h"
+#include "base/files/DirectoryTable.h"
+#include "base/files/SafeFileWriter.h"
+#include "base/memory/MemoryManager.h"
+#include "base/persistence/NamedCollection.h"
+#include "base/sound/CDTrackPlayer.h"
+#include "base/sound/SoundSystem.h"
+#include "cockpit/Cockpit.h"
+#include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "display/images/ResourceLibrary.h"
+#include "display/vesa/VideoDriver.h"
+#include "engine3d/math/FloatToInt.h"
+#include "engine3d/texture/VECT.h"
+#include "mission/scenario/Scenario.h"
+#include "mission/shared/FightText.h"
+#include "mission/shared/HandOverKeys.h"
+#include "mission/shared/HandOverText.h"
+#include "platform/machine/Machine.h"
+#include "platform/sound/SoundKit.h"
+
+namespace hk = handover;
+
+namespace {
+
+FightApplication* g_current = nullptr;
+
+const char* const kCockpitFonts[2] = {"cpit1ahc.fnt", "cpit1bhc.fnt"};
+
+} // namespace
+
+FightApplication* FightApplication::Current()
+{
+    return g_current;
+}
+
+FightApplication::FightApplication()
+{
+    // 1. The hand-over file, kept for the whole mission.
+    playerDescription_.Load(hk::FightInFile);
+
+    // 2. Flat shading (0 when missing), always in the low-memory setting.
+    playerDescription_.SelectSection(hk::display::Section);
+    flat_ = playerDescription_.Get(hk::display::Flat, DescriptionReader::Boolean) ? playerDescription_.BooleanValue() : 0;
+    if (!MemoryManager::Instance().BigMemory())
+        flat_ = 1;
+
+    // 3. Sound: CD music (kept only when present), the master volume (0-10
+    //    in steps of 12.7, 127 when missing, at most 127), stereo flip and
+    //    the voice count.
+    playerDescription_.SelectSection(hk::sound::Section);
+    if (playerDescription_.Get(hk::sound::CDMusic, DescriptionReader::Integer))
+        cdMusic_ = playerDescription_.IntegerValue();
+    if (playerDescription_.Get(hk::sound::Volume, DescriptionReader::Integer)) {
+        volume_ = static_cast<float>(playerDescription_.IntegerValue()) * 12.7f;
+        if (volume_ > 127.0f)
+            volume_ = 127.0f;
+    } else {
+        volume_ = 127.0f;
+    }
+    ApplyVolume();
+    flipStereo_ = playerDescription_.Get(hk::sound::FlipStereo, DescriptionReader::Integer)
+                      ? playerDescription_.IntegerValue()
+                      : 0;
+    voiceCount_ = playerDescription_.Get(hk::sound::NumOfVoices, DescriptionReader::Integer)
+                      ? playerDescription_.IntegerValue()
+                      : 8;
+
+    // 4. The fight texts.
+    fightText_ = std::make_unique<FightText>();
+
+    // 5. The render context's collections: textures and shading tables from
+    //    vfx\texture\, models from vfx\module\.
+    VECT& vect = RenderContext();
+    const TextString& vfx = DirectoryTable::Entry(0);
+    vect.textures->directory = vfx + "texture\\";
+    vect.shadeTables->directory = vfx + "texture\\";
+    vect.models->directory = vfx + "module\\";
+
+    // 6. 16-bit colour, flat or gouraud light, front to back, black (the
+    //    mission fades in); the texture transformations only in the
+    //    low-memory setting.
+    vect.SetColourMode(2);
+    vect.shadingMode = flat_ ? 1 : 2;
+    vect.frontToBack = 1;
+    vect.lightScale = 0.0f;
+    if (MemoryManager::Instance().BigMemory()) {
+        vect.transformationsOff = 1;
+    } else {
+        vect.CreateTextureTransformations((vfx + "texture\\assign0.txt").CStr());
+        vect.transformationsOff = 0;
+    }
+
+    // 7. The scenario.
+    scenario_ = std::make_unique<Scenario>(this);
+    scenario_->ReadDescription();
+
+    // 8. The cockpit fonts; the third and fourth slot stay empty.
+    for (int i = 0; i < 2; ++i)
+        fonts_[static_cast<std::size_t>(i)] = FontLibrary().Get(kCockpitFonts[i]);
+
+    // 9. Running, nothing paused.
+    pausedTicks_ = 0;
+    modalTicks_ = 0;
+    runState_ = Running;
+    nextJoystickSelection_ = 0.0f;
+
+    // 11. The cockpit picture on the screen.
+    scenario_->GetCockpit()->Redraw();
+
+    // 12.
+    frameRate_ = 0;
+    lostScreen_ = 0;
+    cameraLatches_.fill(0);
+    g_current = this;
+}
+
+FightApplication::~FightApplication()
+{
+    scenario_.reset();
+    fightText_.reset();
+    RenderContext().ResetLibraries();
+    for (PersistentObject*& font : fonts_) {
+        FontLibrary().Release(font);
+        font = nullptr;
+    }
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+void FightApplication::ApplyVolume()
+{
+    SoundSystem& sound = SoundSystem::Instance();
+    if (sound.Enabled())
+        AIL_set_digital_master_volume(sound.Driver(), TruncateToInt(volume_));
+}
+
+void FightApplication::SetClockTicks(std::int32_t ticks)
+{
+    GameClock& clock = GameClock::Instance();
+    const float before = clock.Now();
+    clock.SetTicks(ticks);
+    if (trackPlayer_)
+        trackPlayer_->ShiftTime(clock.Now() - before);
+}
+
+void FightApplication::ClampClock()
+{
+    const std::int32_t ticks = GameClock::Instance().Ticks();
+    if (ticks - lastTicks_ > MaxFrameTicks)
+        SetClockTicks(lastTicks_ + MaxFrameTicks);
+    lastTicks_ = GameClock::Instance().Ticks();
+}
+
+void FightApplication::SetTimeStep()
+{
+    // The scenario time after the frame is the predicted moment at which the
+    // frame will be on the screen.
+    const float dt = GameClock::Instance().Now() + scenario_->SimulationWindow().Mean() +
+                     scenario_->DrawingWindow().Mean() - scenario_->Time();
+    scenario_->SetTimeStep(1.0f / dt);
+}
+
+void FightApplication::PresentFrame()
+{
+    VideoDriver::Instance().PresentSpanList(scenario_->GetCockpit()->PresentList());
+    platform::FrameDone();
+}
+
+bool FightApplication::MissionOverNow() const
+{
+    const Scenario& s = *scenario_;
+    if (s.IsPrimaryCompleted() && (s.EndType() == 3 || s.EndType() == 4))
+        return s.Time() > s.CompletionTime() + 5.0f;
+    return s.GetCockpit()->MasterMonitor()->EndChoiceValue() != CPIT_MasterMonitor::NoChoice;
+}
+
+void FightApplication::RunningFrame()
+{
+    ClampClock();
+    const std::int32_t command = HandleInput();
+    SetTimeStep();
+    scenario_->Update();
+    scenario_->Draw();
+    PresentFrame();
+    // A command given while the cockpit fades is dropped.
+    if (!scenario_->GetCockpit()->FadeActive() && command == PauseCommand)
+        runState_ = PauseRequested;
+}
+
+void FightApplication::PausedPass()
+{
+    // Every waiting key is read: p resumes, the rest is dropped (a prefixed
+    // key with its second code).
+    Keyboard& keyboard = Keyboard::Instance();
+    while (keyboard.KeyAvailable()) {
+        const int code = keyboard.GetKey();
+        if (code == 0 || code == 0xE0 || code == 0xF0) {
+            keyboard.GetKey();
+        } else if (code == 'p' && runState_ == Paused) {
+            SetClockTicks(pausedTicks_);
+            scenario_->GetCockpit()->StartFade(0, 0.5f);
+            runState_ = Running;
+        }
+    }
+    // Nothing is simulated or drawn: the frame of the pause stays.
+    if (runState_ == Paused)
+        platform::Wait("FightApplication::Run paused");
+}
+
+std::int32_t FightApplication::Run()
+{
+    Cockpit& cockpit = *scenario_->GetCockpit();
+    // 2. The clocks.
+    scenario_->ResetTiming();
+    // 3. CD music.
+    if (cdMusic_ == 1) {
+        trackPlayer_ = std::make_unique<CDTrackPlayer>();
+        trackPlayer_->Play(scenario_->CdTrack() + 1);
+    }
+    // 6. Perspective correction every 32 pixels.
+    RenderContext().rasterView.subdivision = 5;
+    // 7. Fade in over a second.
+    lastTicks_ = GameClock::Instance().Ticks();
+    cockpit.StartFade(0, 1.0f);
+
+    while (!MissionOverNow()) {
+        if (trackPlayer_)
+            trackPlayer_->Update();
+        switch (runState_) {
+        case Paused:
+            PausedPass();
+            break;
+        case Running:
+            RunningFrame();
+            break;
+        case PauseRequested:
+            cockpit.StartFade(1, 0.5f);
+            runState_ = FadingToPause;
+            [[fallthrough]];
+        case FadingToPause:
+            ClampClock();
+            SetTimeStep();
+            scenario_->Update();
+            scenario_->Draw();
+            PresentFrame();
+            if (!cockpit.FadeActive()) {
+                runState_ = Paused;
+                pausedTicks_ = GameClock::Instance().Ticks();
+            }
+            break;
+        default:
+            runState_ = Running;
+            break;
+        }
+    }
+    ClosingFade();
+    const std::int32_t result = WriteResult();
+    trackPlayer_.reset();
+    return result;
+}
+
+void FightApplication::ClosingFade()
+{
+    // The world keeps running while the screen goes black.
+    Cockpit& cockpit = *scenario_->GetCockpit();
+    cockpit.StartFade(1, 1.0f);
+    while (cockpit.FadeActive()) {
+        ClampClock();
+        HandleInput();
+        if (trackPlayer_)
+            trackPlayer_->Update();
+        SetTimeStep();
+        scenario_->Update();
+        scenario_->Draw();
+        PresentFrame();
+    }
+}
+
+std::int32_t FightApplication::WriteResult()
+{
+    namespace d = hk::destination;
+    const Scenario& s = *scenario_;
+    const std::int32_t choice = s.GetCockpit()->MasterMonitor()->EndChoiceValue();
+    const bool completed = s.IsPrimaryCompleted() != 0;
+    std::int32_t result;
+    TextString value;
+    if (completed && s.EndType() == 1) {
+        value = d::AutoEnd;
+        result = MissionOver;
+    } else if (completed && s.EndType() == 2) {
+        value = d::InstantEnd;
+        result = EndAtOnce;
+    } else if (completed && s.EndType() == 3) {
+        value = d::Station1703;
+        result = MissionOver;
+    } else if (completed && s.EndType() == 4) {
+        value = d::Station9901;
+        result = MissionOver;
+    } else if (choice == CPIT_MasterMonitor::RestoreAutoSave) {
+        value = d::RestoreAutoSave;
+        result = RestoreAutoSave;
+    } else if (choice == CPIT_MasterMonitor::RestartScenario) {
+        value = d::RestartScenario;
+        result = RestartScenario;
+    } else if (choice == CPIT_MasterMonitor::AbortGame) {
+        value = d::AbortGame;
+        result = AbortGame;
+    } else {
+        value = s.StationCode(choice);
+        result = MissionOver;
+    }
+
+    // Written whole or not at all: a temporary file renamed over the old
+    // result; a failure is the fatal create error naming the result file.
+    HandOverText text;
+    s.WriteResult(text);
+    text.Section(d::Section);
+    text.Line(d::Key, value.CStr());
+    SafeFileWriter out(hk::FightOutFile, SafeFileWriter::Text);
+    out.BeginOrFatal();
+    out.WriteText(text.Text());
+    out.CommitOrFatal();
+    return result;
+}

@@ -1,0 +1,117 @@
+// The application object of fight: one instance, created by the entry
+// point. The constructor reads the display and sound settings of the
+// hand-over file, prepares the render context and builds the Scenario; Run
+// is the mission loop and returns the mission result, which the entry point
+// turns into the exit code.
+//
+// Run states: 0 paused, 1 running, 2 pause requested, 3 fading into the
+// pause. The mission starts running behind a fade-in of 1 s; it ends when
+// the master monitor's end choice is made, or 5 s after the primary goal
+// was completed in scenarios of end type 3 or 4. Time spent paused does not
+// count: the game clock is set back to where the pause began.
+//
+// Mission results: -2 abort the game, -3 restart the scenario, -4 mission
+// over (continue at a station), -5 end at once, -6 restore the autosave.
+#pragma once
+
+#include "base/description/DescriptionReader.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CDTrackPlayer;
+class PersistentObject;
+class Scenario;
+struct FightTextFile;
+template <class File>
+class TextTableAccessor;
+
+class FightApplication {
+public:
+    enum RunState : std::int32_t { Paused = 0, Running = 1, PauseRequested = 2, FadingToPause = 3 };
+    enum Result : std::int32_t {
+        AbortGame = -2,
+        RestartScenario = -3,
+        MissionOver = -4,
+        EndAtOnce = -5,
+        RestoreAutoSave = -6,
+    };
+    enum Command : std::int32_t { NoCommand = 0, PauseCommand = 1 };
+    // The clock may advance at most this many ticks (0.25 s) per frame.
+    static constexpr std::int32_t MaxFrameTicks = 50;
+
+    FightApplication();
+    ~FightApplication();
+    FightApplication(const FightApplication&) = delete;
+    FightApplication& operator=(const FightApplication&) = delete;
+
+    // The mission loop, the closing fade and the result file; the result.
+    std::int32_t Run();
+    // The frame's keys: the command for the run loop (0 none, 1 pause).
+    std::int32_t HandleInput();
+    // One frame of run state 1 (clamp, input, simulation, drawing,
+    // presentation, the command's state change).
+    void RunningFrame();
+
+    // The live application, null when none exists (tools and tests look at
+    // the running mission through it).
+    static FightApplication* Current();
+
+    DescriptionReader& PlayerDescription() { return playerDescription_; }
+    Scenario& GetScenario() { return *scenario_; }
+    const Scenario& GetScenario() const { return *scenario_; }
+    std::int32_t GetRunState() const { return runState_; }
+    std::int32_t PausedTicks() const { return pausedTicks_; }
+    std::int32_t CdMusic() const { return cdMusic_; }
+    CDTrackPlayer* TrackPlayer() const { return trackPlayer_.get(); }
+    float Volume() const { return volume_; }
+    std::int32_t FlipStereo() const { return flipStereo_; }
+    std::int32_t VoiceCount() const { return voiceCount_; }
+    std::int32_t Flat() const { return flat_; }
+    std::int32_t LastTicks() const { return lastTicks_; }
+
+private:
+    // The game clock at most MaxFrameTicks past the last frame.
+    void ClampClock();
+    // The predicted display time of this frame minus the scenario time.
+    void SetTimeStep();
+    // Presents the frame through the cockpit's span list of its view mode
+    // and ends the frame (the machine's frame hook).
+    void PresentFrame();
+    // Sets the game clock's ticks, moving the CD player's schedule by the
+    // same time.
+    void SetClockTicks(std::int32_t ticks);
+    void ApplyVolume();
+    bool MissionOverNow() const;
+    void PausedPass();
+    void ClosingFade();
+    std::int32_t WriteResult();
+    // Key actions.
+    void HandleKey(int code);
+    void HandleFunctionKey(int code);
+    void CycleViewMode();
+    // Runs the action with the game clock kept (FightInput.cpp).
+    template <class Action>
+    void KeepClock(Action&& action);
+
+    std::unique_ptr<Scenario> scenario_;
+    DescriptionReader playerDescription_;
+    std::unique_ptr<TextTableAccessor<FightTextFile>> fightText_;
+    std::array<PersistentObject*, 4> fonts_{};
+    std::int32_t pausedTicks_ = 0;
+    std::int32_t modalTicks_ = 0;
+    std::int32_t runState_ = Running;
+    std::int32_t cdMusic_ = 0;
+    std::unique_ptr<CDTrackPlayer> trackPlayer_;
+    float nextJoystickSelection_ = 0.0f;
+    float volume_ = 127.0f;
+    std::int32_t flipStereo_ = 0;
+    std::int32_t voiceCount_ = 8;
+    std::int32_t frameRate_ = 0;
+    std::int32_t lostScreen_ = 0;
+    std::array<std::int32_t, 6> cameraLatches_{};
+    std::int32_t lastTicks_ = 0;
+    std::int32_t flat_ = 0;
+    std::int32_t command_ = NoCommand; // of the frame's keys
+};

@@ -1,0 +1,45 @@
+#include "mission/app/FightStartup.h"
+
+#include "base/devices/BaseSingletons.h"
+#include "base/dialogue/StoryFlags.h"
+#include "base/persistence/ClassFactory.h"
+#include "display/images/DisplayClasses.h"
+#include "display/images/ResourceLibrary.h"
+#include "display/vesa/VideoDriver.h"
+#include "display/windows/WindowSingletons.h"
+#include "engine3d/math/AsinAcosTables.h"
+#include "engine3d/texture/RegisterEngine3dClasses.h"
+#include "engine3d/texture/VECT.h"
+#include "mission/shared/FightText.h"
+#include "platform/machine/EngineStartup.h"
+
+using platform::SingletonSlot;
+
+void RegisterFightStartup(platform::EngineStartup& startup, std::function<void()> programEnd)
+{
+    RegisterBaseSingletons(startup);
+    RegisterWindowSingletons(startup);
+    RegisterVideoDriverSingleton(startup);
+    startup.Register(SingletonSlot::MathTables, [] { MathTables(); }, [] {});
+    // The libraries create their resources through the class-tag factory:
+    // the classes are registered with them.
+    startup.Register(
+        SingletonSlot::ImageAndFontLibraries,
+        [] {
+            RegisterBaseClasses();
+            RegisterDisplayClasses();
+            RegisterEngine3dClasses();
+            FontLibrary();
+            ImageLibrary();
+        },
+        [] { DestroyResourceLibraries(); });
+    RegisterEngine3dSingletons(startup);
+    startup.Register(SingletonSlot::StoryFlags, [] { StoryFlags::Instance(); }, [] { StoryFlags::DestroyInstance(); });
+    startup.Register(
+        SingletonSlot::ProgramStatics, [] { FightText::CreateTable(); },
+        [programEnd = std::move(programEnd)] {
+            if (programEnd)
+                programEnd();
+            FightText::DestroyTable();
+        });
+}

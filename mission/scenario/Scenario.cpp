@@ -1,0 +1,176 @@
+#include "mission/scenario/Scenario.h"
+
+#include "base/description/DescriptionReader.h"
+#include "base/files/DirectoryTable.h"
+#include "base/files/File.h"
+#include "cockpit/Cockpit.h"
+#include "engine3d/texture/VECT.h"
+#include "mission/app/FightApplication.h"
+#include "mission/shared/HandOverKeys.h"
+
+#include <cstdio>
+
+namespace hk = handover;
+
+namespace {
+
+// A description that cannot be opened ends the program with the file layer's
+// fatal open error naming it, as its open through File does. (A file that
+// opens but does not parse reads as an empty description.)
+void FatalUnlessOpens(const TextString& name)
+{
+    File file;
+    file.Open(name.CStr());
+    file.Close();
+}
+
+} // namespace
+
+Scenario::Scenario(FightApplication* application) : application_(application)
+{
+    goalSlots_.fill(NoGoal);
+}
+
+Scenario::~Scenario()
+{
+    // Owned parts in the order the mission was always taken down; the
+    // cockpit is the one that exists so far.
+    cockpit_.reset();
+}
+
+const TextString& Scenario::StationName(std::int32_t i) const
+{
+    return i >= 0 && i < stationCount_ ? stations_[static_cast<std::size_t>(i)].name : empty_;
+}
+
+const TextString& Scenario::StationCode(std::int32_t i) const
+{
+    return i >= 0 && i < stationCount_ ? stations_[static_cast<std::size_t>(i)].code : empty_;
+}
+
+const TextString& Scenario::MissionName(std::int32_t i) const
+{
+    return i >= 0 && i < missionCount_ ? missions_[static_cast<std::size_t>(i)] : empty_;
+}
+
+std::int32_t Scenario::Attitude(std::int32_t party, std::int32_t other) const
+{
+    if (party < 0 || party >= Parties || other < 0 || other >= Parties)
+        return 0;
+    return attitude_[static_cast<std::size_t>(party)][static_cast<std::size_t>(other)];
+}
+
+int Scenario::ReadDescription()
+{
+    DescriptionReader& player = application_->PlayerDescription();
+
+    // 1. The player description's [Global]: difficulty (no default), language
+    //    (0 when missing), the scenario's name.
+    player.SelectSection(hk::global::Section);
+    difficulty_ = player.GetInt(hk::global::Difficulty, "Scenario::ReadDescription no difficulty found");
+    language_ = player.Get(hk::global::Language, DescriptionReader::Integer) ? player.IntegerValue() : 0;
+    attackerLockCapacity_ = difficulty_ == 1 ? 6 : difficulty_ == 2 ? 8 : 4;
+    const TextString dramaturgy = player.GetString(hk::global::Dramaturgy, "Scenario::ReadDescription no dramaturgy found");
+    const TextString scenarioName = DirectoryTable::Entry(0) + "scenario\\" + dramaturgy + ".des";
+    auto scenario = std::make_unique<DescriptionReader>();
+    if (!scenario->Load(scenarioName.CStr()))
+        FatalUnlessOpens(scenarioName);
+
+    // 2. [End] type; 0 without the section.
+    endType_ = scenario->SelectSection("End") ? scenario->GetInt("type", "Scenario::ReadDescription no endtype found") : 0;
+    // 3. [CD] Track; 0 without the section or the key.
+    cdTrack_ = scenario->SelectSection("CD") && scenario->Get("Track", DescriptionReader::Integer)
+                   ? scenario->IntegerValue()
+                   : 0;
+
+    // 9. The background colour of the 3D view (no default).
+    player.SelectSection(hk::background::Section);
+    backgroundColour_ = player.GetInt(hk::background::Colour0, "Scenario::ReadDescription no background color");
+
+    // 10. No statistics yet; every goal none.
+    for (auto& party : partyStatistics_)
+        party.fill(0);
+    goalSlots_.fill(NoGoal);
+    primary_ = user_ = secondary_ = goalOverride_ = NoGoal;
+
+    // 11. The attitude matrix: entry [i][j] from the key X<i>Y<j> where it
+    //     exists, for i and j up to 8; row and column 9 stay 0.
+    for (auto& row : attitude_)
+        row.fill(0);
+    if (scenario->SelectSection("AttitudeMatrix")) {
+        for (std::int32_t i = 0; i <= 8; ++i) {
+            for (std::int32_t j = 0; j <= 8; ++j) {
+                char key[16];
+                std::snprintf(key, sizeof key, "X%dY%d", static_cast<int>(i), static_cast<int>(j));
+                if (scenario->Get(key, DescriptionReader::Integer))
+                    attitude_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = scenario->IntegerValue();
+            }
+        }
+    }
+
+    // 12. No navigation points.
+    navigationCount_ = 0;
+    selectedNavigation_ = -1;
+
+    // 16. The scenario description is done with.
+    scenario.reset();
+
+    // 17. The cockpit of the hand-over's variant and view mode.
+    std::int32_t arcade = 0, variant = 0, perspective = 0;
+    if (player.SelectSection(hk::display::Section)) {
+        arcade = player.Get(hk::display::Arcade, DescriptionReader::Integer) ? player.IntegerValue() : 0;
+        variant = player.Get(hk::display::Cockpit, DescriptionReader::Integer) ? player.IntegerValue() : 0;
+        perspective = player.Get(hk::display::Perspective, DescriptionReader::Boolean) ? player.BooleanValue() : 0;
+    }
+    cockpit_ = std::make_unique<Cockpit>(variant, arcade);
+    cockpit_->SetScenario(this);
+
+    // 18. The cockpit description: by variant, or 000.des without a name.
+    //     (Without a [Ship] section the previous section stays current and
+    //     its Cockpit key is read, as it always was.)
+    TextString cockpitName = DirectoryTable::Entry(0) + "cockpit\\";
+    player.SelectSection(hk::ship::Section);
+    if (player.Get(hk::ship::Cockpit, DescriptionReader::String)) {
+        cockpitName += player.StringValue();
+        cockpitName += variant == 1 ? "trans.des" : variant == 2 ? "small.des" : ".des";
+    } else {
+        cockpitName += "000.des";
+    }
+    FatalUnlessOpens(cockpitName);
+    cockpit_->ParseDescription(cockpitName.CStr());
+
+    // 20. The stations of the end menu, numbered without gaps.
+    stationCount_ = 0;
+    if (player.SelectSection(hk::station::Section)) {
+        for (std::int32_t i = 0; i < MaxStations; ++i) {
+            const TextString nameKey = DescriptionReader::NumberedKey(hk::station::NameStem, i);
+            if (!player.Get(nameKey.CStr(), DescriptionReader::String))
+                break;
+            stations_[static_cast<std::size_t>(i)].name = player.StringValue();
+            const TextString codeKey = DescriptionReader::NumberedKey(hk::station::NameCodeStem, i);
+            stations_[static_cast<std::size_t>(i)].code =
+                player.GetString(codeKey.CStr(), "Scenario::ReadDescription no station code");
+            stationCount_ = i + 1;
+        }
+    }
+    // 21. The missions.
+    missionCount_ = 0;
+    if (player.SelectSection(hk::missions::Section)) {
+        for (std::int32_t i = 0; i < MaxMissions; ++i) {
+            const TextString key = DescriptionReader::NumberedKey(hk::missions::MissionStem, i);
+            if (!player.Get(key.CStr(), DescriptionReader::String))
+                break;
+            missions_[static_cast<std::size_t>(i)] = player.StringValue();
+            missionCount_ = i + 1;
+        }
+    }
+
+    // 22. The frame's state starts clear; the perspective switch of the
+    //     rasteriser (0 draws perspective-correct textures) from Perspective.
+    endRequest_ = 0;
+    nextAmbientTime_ = 0.0f;
+    playerLost_ = 0;
+    completionTime_ = 0.0f;
+    RenderContext().affineMapping = perspective == 1 ? 0 : 1;
+    return 1;
+}

@@ -1,0 +1,134 @@
+// The running mission. FightApplication creates it with a pointer back to
+// itself; ReadDescription builds the mission from the player description
+// (dat\save\fightin.des, held in the application's reader) and the scenario
+// description "vfx\scenario\" + Dramaturgy + ".des"; Update and Draw are its
+// per-frame simulation and drawing (ScenarioFrame.cpp).
+//
+// Goal states: 0 completed, 1 failed, 2 open, 3 none (no condition). The
+// sixteen goal slots are combined into the three goals with the table T:
+// T[a][b] is the state of a pair, failed as soon as one member failed, open
+// while one is open, none only when both are none.
+#pragma once
+
+#include "base/containers/MovingAverage.h"
+#include "base/strings/TextString.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class Cockpit;
+class DescriptionReader;
+class FightApplication;
+class HandOverText;
+
+class Scenario {
+public:
+    enum GoalState : std::int32_t { Completed = 0, Failed = 1, Open = 2, NoGoal = 3 };
+    static constexpr std::int32_t GoalSlots = 16;
+    static constexpr std::int32_t Parties = 10;
+    static constexpr std::int32_t MaxStations = 8;
+    static constexpr std::int32_t MaxMissions = 8;
+    static constexpr std::int32_t NavigationSlots = 10;
+
+    explicit Scenario(FightApplication* application);
+    ~Scenario();
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
+
+    // Builds the mission; 1. Files that cannot be opened end the program
+    // with the file layer's fatal error.
+    int ReadDescription();
+
+    // --- the frame (ScenarioFrame.cpp) ---------------------------------------
+    // Game clock 0.5 s, joystick poll every 20 ticks, scenario time 0.1 s,
+    // the timing windows filled (simulation 0.01 s, drawing 0.1 s).
+    void ResetTiming();
+    // Time step := 1 / rate (a rate of 0 counts as 0.01).
+    void SetTimeStep(float rate);
+    void Update();
+    void Draw();
+    int IsPrimaryCompleted() const { return primary_ == Completed ? 1 : 0; }
+    int IsPrimaryFailed() const { return primary_ == Failed ? 1 : 0; }
+    void RequestEnd() { endRequest_ = 1; }
+    // The mission's debug switch: every goal counts as completed from now on
+    // (goal override 0), the ship is no longer lost, and the completion time
+    // is now.
+    void ForceCompletion();
+    // The [Global] block of the mission result.
+    void WriteResult(HandOverText& out) const;
+
+    // --- state ---------------------------------------------------------------
+    FightApplication* Application() const { return application_; }
+    Cockpit* GetCockpit() const { return cockpit_.get(); }
+    float Time() const { return time_; }
+    float TimeStep() const { return timeStep_; }
+    const MovingAverage& SimulationWindow() const { return simulationWindow_; }
+    const MovingAverage& DrawingWindow() const { return drawingWindow_; }
+    std::int32_t BackgroundColour() const { return backgroundColour_; }
+    std::int32_t EndType() const { return endType_; }
+    std::int32_t CdTrack() const { return cdTrack_; }
+    std::int32_t Difficulty() const { return difficulty_; }
+    std::int32_t Language() const { return language_; }
+    std::int32_t AttackerLockCapacity() const { return attackerLockCapacity_; }
+    std::int32_t Primary() const { return primary_; }
+    std::int32_t User() const { return user_; }
+    std::int32_t Secondary() const { return secondary_; }
+    std::int32_t GoalOverride() const { return goalOverride_; }
+    std::int32_t GoalSlot(std::int32_t k) const { return goalSlots_[static_cast<std::size_t>(k & 15)]; }
+    // The goal table's combination of two goal states.
+    static std::int32_t Combine(std::int32_t a, std::int32_t b);
+    float CompletionTime() const { return completionTime_; }
+    std::int32_t EndRequested() const { return endRequest_; }
+    std::int32_t PlayerLost() const { return playerLost_; }
+    void SetPlayerLost(std::int32_t lost) { playerLost_ = lost; }
+    std::int32_t Attitude(std::int32_t party, std::int32_t other) const;
+    std::int32_t StationCount() const { return stationCount_; }
+    const TextString& StationName(std::int32_t i) const;
+    const TextString& StationCode(std::int32_t i) const;
+    std::int32_t MissionCount() const { return missionCount_; }
+    const TextString& MissionName(std::int32_t i) const;
+    std::int32_t NavigationCount() const { return navigationCount_; }
+    std::int32_t SelectedNavigation() const { return selectedNavigation_; }
+    float NextAmbientTime() const { return nextAmbientTime_; }
+
+private:
+    // The goals of this frame from the goal slots, the completion time and
+    // the override.
+    void UpdateGoals();
+
+    float nextAmbientTime_ = 0.0f;
+    FightApplication* application_;
+    std::int32_t backgroundColour_ = 0;
+    std::unique_ptr<Cockpit> cockpit_;
+    float time_ = 0.0f;
+    float timeStep_ = 0.0f;
+    MovingAverage simulationWindow_;
+    MovingAverage drawingWindow_;
+    std::int32_t endType_ = 0;
+    std::array<std::array<std::int32_t, 6>, 16> partyStatistics_{};
+    std::array<std::int32_t, GoalSlots> goalSlots_{};
+    std::int32_t primary_ = NoGoal;
+    std::int32_t user_ = NoGoal;
+    std::int32_t secondary_ = NoGoal;
+    std::int32_t goalOverride_ = NoGoal;
+    struct Station {
+        TextString name;
+        TextString code;
+    };
+    std::array<Station, MaxStations> stations_;
+    std::int32_t stationCount_ = 0;
+    std::array<TextString, MaxMissions> missions_;
+    std::int32_t missionCount_ = 0;
+    std::int32_t endRequest_ = 0;
+    std::int32_t navigationCount_ = 0;
+    std::int32_t selectedNavigation_ = -1;
+    std::array<std::array<std::int32_t, Parties>, Parties> attitude_{};
+    std::int32_t playerLost_ = 0;
+    float completionTime_ = 0.0f;
+    std::int32_t attackerLockCapacity_ = 4;
+    std::int32_t language_ = 0;
+    std::int32_t cdTrack_ = 0;
+    std::int32_t difficulty_ = 0;
+    TextString empty_;
+};

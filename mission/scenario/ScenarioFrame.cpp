@@ -1,0 +1,123 @@
+// The per-frame work of the Scenario: timing, the simulation step, the
+// goals, the drawing of the frame and the result's [Global] block.
+#include "mission/scenario/Scenario.h"
+
+#include "base/devices/GameClock.h"
+#include "cockpit/Cockpit.h"
+#include "display/canvas/Canvas.h"
+#include "display/canvas/SpanMask.h"
+#include "display/canvas/PixelBuffer.h"
+#include "engine3d/texture/VECT.h"
+#include "engine3d/view/PerspectiveCamera.h"
+#include "mission/shared/HandOverKeys.h"
+#include "mission/shared/HandOverText.h"
+
+namespace {
+
+// The goal table: T[a][b], a the state so far, b the next slot's.
+constexpr std::int32_t GoalTable[4][4] = {
+    {0, 1, 2, 0},
+    {1, 1, 1, 1},
+    {2, 1, 2, 2},
+    {0, 1, 2, 3},
+};
+
+} // namespace
+
+std::int32_t Scenario::Combine(std::int32_t a, std::int32_t b)
+{
+    // Goal states are 0..3; anything else is taken as none.
+    if (a < 0 || a > 3)
+        a = NoGoal;
+    if (b < 0 || b > 3)
+        b = NoGoal;
+    return GoalTable[a][b];
+}
+
+void Scenario::ResetTiming()
+{
+    GameClock& clock = GameClock::Instance();
+    clock.SetTime(0.5f);
+    clock.SetJoystickPollPeriod(20);
+    time_ = 0.1f;
+    simulationWindow_.Fill(0.01f);
+    drawingWindow_.Fill(0.1f);
+}
+
+void Scenario::SetTimeStep(float rate)
+{
+    if (rate == 0.0f)
+        rate = 0.01f;
+    timeStep_ = 1.0f / rate;
+}
+
+void Scenario::ForceCompletion()
+{
+    goalOverride_ = Completed;
+    playerLost_ = 0;
+    completionTime_ = time_;
+}
+
+void Scenario::UpdateGoals()
+{
+    // 7. The goals from their slots: primary 0-7, user 8-11, secondary 12-15.
+    std::int32_t primary = NoGoal, user = NoGoal, secondary = NoGoal;
+    for (std::int32_t k = 0; k < 8; ++k)
+        primary = Combine(primary, goalSlots_[static_cast<std::size_t>(k)]);
+    for (std::int32_t k = 8; k < 12; ++k)
+        user = Combine(user, goalSlots_[static_cast<std::size_t>(k)]);
+    for (std::int32_t k = 12; k < 16; ++k)
+        secondary = Combine(secondary, goalSlots_[static_cast<std::size_t>(k)]);
+    primary_ = primary;
+    user_ = user;
+    secondary_ = secondary;
+    // 8. The first frame with the primary goal completed.
+    if (primary_ == Completed && completionTime_ == 0.0f)
+        completionTime_ = time_;
+    // 9. The override forces all three goals.
+    if (goalOverride_ != NoGoal)
+        primary_ = user_ = secondary_ = goalOverride_;
+}
+
+void Scenario::Update()
+{
+    GameClock& clock = GameClock::Instance();
+    const float start = clock.Now();
+    UpdateGoals();
+    time_ += timeStep_;
+    simulationWindow_.Add(clock.Now() - start);
+}
+
+void Scenario::Draw()
+{
+    GameClock& clock = GameClock::Instance();
+    const float start = clock.Now();
+    Cockpit& cockpit = *cockpit_;
+    VECT& vect = RenderContext();
+    // 2. The rasteriser draws through the cockpit's camera, at half height
+    //    in view modes 1 and 2.
+    vect.rasterView.SetCamera(cockpit.Camera());
+    vect.rasterView.SetHalfHeight(cockpit.ViewMode() == 1 || cockpit.ViewMode() == 2 ? 1 : 0);
+    // 5. The view's pixels that nothing covered take the background colour
+    //    (every second row in view mode 2).
+    Canvas& view = *cockpit.ViewCanvas();
+    view.Attachment()->Fill(cockpit.ViewOrigin(), cockpit.Picture()->Width(), view.GetWidth(), view.GetHeight(),
+                            cockpit.ViewMode() == 2 ? 2 : 1, static_cast<std::uint16_t>(backgroundColour_));
+    // 6. The view's mask back to the cockpit's shape for the next frame, the
+    //    overlay, and the steering of the next frame.
+    MaskSpanCode::Run(*cockpit.CurrentMasks().code, *view.Attachment());
+    cockpit.DrawOverlay();
+    cockpit.ReadControls();
+    drawingWindow_.Add(clock.Now() - start);
+}
+
+void Scenario::WriteResult(HandOverText& out) const
+{
+    namespace r = handover::result;
+    out.Section(r::Section);
+    out.Line(r::Completed, primary_ == Completed ? 1 : 0);
+    out.Line(r::Failed, primary_ == Failed ? 1 : 0);
+    out.Line(r::Primary, primary_);
+    out.Line(r::User, user_);
+    out.Line(r::Secondary, secondary_);
+}

@@ -1,0 +1,119 @@
+#include "desktop/app/DesktopEntry.h"
+
+#include "platform/dpmi/DpmiHost.h"
+#include "platform/input/DosMouseDriver.h"
+#include "platform/machine/Machine.h"
+#include "platform/video/CardProfiles.h"
+#include "platform/video/VideoCard.h"
+#include "tests/desktop/DesktopFixture.h"
+#include "tests/support/ScratchDirectory.h"
+
+#include <filesystem>
+#include <string>
+
+using desktoptest::DesktopTest;
+using testsupport::ScratchDirectory;
+
+namespace {
+
+const std::string kVersionLine = "\x90\x93\x91\x91\x8a\x80\x9f \x82\x85\x90\x91\x88\x9f # 1.115  05/04/1997 \x90\x93\n";
+const std::string kGerman = "FEHLER: Bitte starten Sie MV.EXE um Morvaten zu spielen.\n";
+const std::string kRussian =
+    "\x8f\xae\xa6\xa0\xab\xe3\xa9\xe1\xe2\xa0 \xa7\xa0\xaf\xe3\xe1\xe2\xa8\xe2\xa5 kq.exe \xa4\xab\xef \xa8\xa3\xe0\xeb "
+    "\xa2 \x92\x85\x90\x82\x80\x8b\x8e\x8d\n";
+
+class DesktopEntryTest : public DesktopTest {
+protected:
+    bool Exists(const char* name) { return std::filesystem::exists(Scratch().Path() / name); }
+};
+
+struct RefusalCase {
+    std::vector<std::string> arguments;
+    bool german;
+};
+
+class RefusalTest : public DesktopEntryTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, WordsThatAreNoStartWordsAreRefusedInTheGamesLanguage)
+{
+    const RefusalCase& c = GetParam();
+    fixturegen::DesktopDataOptions options;
+    options.german = c.german;
+    std::filesystem::remove(Scratch().Path() / "txt" / "german.lan");
+    WriteData(options);
+    const int code = RunMain(c.arguments);
+    StopEngine(); // the game goes, the options files are written
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(console_, "\n" + kVersionLine + "\n" + (c.german ? kGerman : kRussian) + "\n");
+    // The options files are written at every end.
+    EXPECT_TRUE(Exists("config.des"));
+    EXPECT_TRUE(Exists("configi.des"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, RefusalTest,
+                         ::testing::Values(RefusalCase{{}, true}, RefusalCase{{"COLD"}, true},
+                                           RefusalCase{{"Cold"}, false}, RefusalCase{{"solo"}, true},
+                                           RefusalCase{{"autosaves"}, false}, RefusalCase{{""}, true},
+                                           RefusalCase{{"lizl", "cold"}, false}),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
+                             const std::vector<std::string>& a = info.param.arguments;
+                             std::string name = a.empty() ? "none" : a[0].empty() ? "empty" : a[0];
+                             return std::to_string(info.index) + "_" + name + (info.param.german ? "_de" : "_ru");
+                         });
+
+TEST_F(DesktopEntryTest, TheStartWordsChooseTheFirstState)
+{
+    EXPECT_EQ(desktop::FirstStateFor("cold"), 400);
+    EXPECT_EQ(desktop::FirstStateFor("ice"), 401);
+    EXPECT_EQ(desktop::FirstStateFor("warm"), 700);
+    EXPECT_EQ(desktop::FirstStateFor("autosave"), 398);
+    EXPECT_EQ(desktop::FirstStateFor("COLD"), -1);
+    EXPECT_EQ(desktop::FirstStateFor(nullptr), -1);
+}
+
+struct SettingCase {
+    const char* card;
+    bool mouse;
+    int code;
+};
+
+class SettingTest : public DesktopEntryTest, public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(SettingTest, TheDisplayAndTheMouseAreCheckedBeforeAnythingIsDrawn)
+{
+    const SettingCase& c = GetParam();
+    platform::Machine& machine = platform::Machine::Instance();
+    machine.Card().SelectProfile(c.card == std::string("novesa") ? platform::cards::NoVesa()
+                                 : c.card == std::string("no16") ? platform::cards::No16Bit()
+                                                                 : platform::cards::Vbe2());
+    machine.Mouse().SetInstalled(c.mouse);
+    const int code = RunMain({"cold"});
+    StopEngine();
+    EXPECT_EQ(code, c.code);
+    EXPECT_TRUE(console_.empty());
+    EXPECT_TRUE(Exists("config.des"));
+    EXPECT_TRUE(Exists("configi.des"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingTest,
+                         ::testing::Values(SettingCase{"novesa", true, 101}, SettingCase{"novesa", false, 101},
+                                           SettingCase{"no16", true, 110}, SettingCase{"no16", false, 110},
+                                           SettingCase{"vbe2", false, 102}),
+                         [](const ::testing::TestParamInfo<SettingCase>& info) {
+                             return std::string(info.param.card) + (info.param.mouse ? "_mouse" : "_nomouse");
+                         });
+
+TEST_F(DesktopEntryTest, AMissingDataFileEndsWithItsMessageAndStillWritesTheOptions)
+{
+    std::filesystem::remove(Scratch().Path() / "gfx" / "pal" / "gui" / "border.pal");
+    std::filesystem::remove(Scratch().Path() / "config.des");
+    const int code = RunMain({"cold"});
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(console_.find("FILE OPEN ERROR: gfx\\pal\\gui\\border.pal ERRNO: 2"), std::string::npos) << console_;
+    // The program's exit ran the game's end, as DOS ran its static
+    // destructors: both options files are there.
+    EXPECT_TRUE(Exists("config.des"));
+    EXPECT_TRUE(Exists("configi.des"));
+}
+
+} // namespace

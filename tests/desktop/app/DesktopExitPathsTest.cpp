@@ -1,0 +1,89 @@
+// Every way desktop ends, run as a user runs it: the built program in a
+// child process on its demo data, headless and (where an X display is
+// reachable) on SDL2. Each way ends with its exit code after the program's
+// statics went: once the game was made, both options files are written
+// whatever the way.
+#include "tests/support/ChildProgram.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tools/fixturegen/DesktopData.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+using testsupport::ChildOptions;
+using testsupport::ChildProgram;
+
+namespace {
+
+enum class Way { Refused, FatalFileError, WindowClose, Terminate, Interrupt };
+
+class DesktopExitPathsTest : public ::testing::Test {
+protected:
+    void Check(bool sdl, Way way)
+    {
+        SCOPED_TRACE(std::string(sdl ? "SDL2, way " : "headless, way ") + std::to_string(static_cast<int>(way)));
+        testsupport::ScratchDirectory scratch;
+        ASSERT_TRUE(fixturegen::DesktopDataSet().WriteTo(scratch.Path().string()));
+        ChildOptions options;
+        options.arguments = {GAME_DESKTOP, way == Way::Refused ? "COLD" : "cold"};
+        options.directory = scratch.Path().string();
+        options.environment = {{"GAME_BACKEND", sdl ? "sdl" : "headless"}, {"SDL_AUDIODRIVER", "dummy"}};
+        if (sdl)
+            options.environment.emplace_back("SDL_VIDEODRIVER", "x11");
+        if (way == Way::FatalFileError)
+            options.failOpen = "border.pal";
+        // Headless the program runs in virtual time, too fast to be caught
+        // running: the signal is there from the start and ends it before
+        // the game is made. On SDL2 it comes while the title screen runs.
+        const bool signal = way == Way::Terminate || way == Way::Interrupt;
+        if (signal && !sdl)
+            options.pendingSignal = way == Way::Terminate ? SIGTERM : SIGINT;
+
+        ChildProgram child;
+        ASSERT_TRUE(child.Start(options));
+        // On SDL2 the title screen is given time to come up first.
+        if (way == Way::WindowClose) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            ASSERT_TRUE(child.CloseWindow()) << child.Output();
+        }
+        if (signal && sdl) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            child.Signal(way == Way::Terminate ? SIGTERM : SIGINT);
+        }
+        const ChildProgram::ExitStatus status = child.Wait(90);
+        const std::string& output = child.Output();
+        const int code = way == Way::Terminate ? 143 : way == Way::Interrupt ? 130 : 0;
+        EXPECT_TRUE(status.exited && status.code == code) << status << "\n" << output;
+        if (way == Way::FatalFileError)
+            EXPECT_NE(output.find("FILE OPEN ERROR: gfx\\pal\\gui\\border.pal ERRNO: "), std::string::npos) << output;
+        if (way == Way::Refused)
+            EXPECT_NE(output.find("FEHLER: Bitte starten Sie MV.EXE"), std::string::npos) << output;
+        EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+        if (!signal || sdl) {
+            EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "config.des"));
+            EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "configi.des"));
+        }
+    }
+};
+
+TEST_F(DesktopExitPathsTest, Headless)
+{
+    for (Way way : {Way::Refused, Way::FatalFileError, Way::Terminate, Way::Interrupt})
+        Check(false, way);
+}
+
+TEST_F(DesktopExitPathsTest, OnSdl)
+{
+    if (!ChildProgram::DisplayAvailable())
+        GTEST_SKIP() << "no X display (DISPLAY): the SDL2 ways are not run";
+    for (Way way : {Way::Refused, Way::FatalFileError, Way::WindowClose, Way::Terminate, Way::Interrupt})
+        Check(true, way);
+}
+
+} // namespace

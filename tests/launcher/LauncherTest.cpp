@@ -1,0 +1,173 @@
+// The launcher's table, its run with a fake start, and the built launcher
+// with stand-ins and the real fight.
+#include "launcher/Launcher.h"
+
+#include "tests/support/ScratchDirectory.h"
+#include "tools/fixturegen/FightFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+using launcher::Program;
+using testsupport::ScratchDirectory;
+
+namespace {
+
+TEST(LauncherTest, EachCodeHasItsNextStart)
+{
+    const struct {
+        Program program;
+        int code;
+        bool end;
+        bool unexpected;
+        Program next;
+        const char* word;
+    } cases[] = {
+        {Program::Desktop, 2, false, false, Program::Fight, "lizl"},
+        {Program::Desktop, 0, true, false, Program::Desktop, ""},
+        {Program::Desktop, 1, true, true, Program::Desktop, ""},
+        {Program::Desktop, 101, true, true, Program::Desktop, ""},
+        {Program::Desktop, 102, true, true, Program::Desktop, ""},
+        {Program::Fight, 1, false, false, Program::Desktop, "warm"},
+        {Program::Fight, 2, false, false, Program::Fight, "lizl"},
+        {Program::Fight, 3, true, false, Program::Desktop, ""},
+        {Program::Fight, 4, false, false, Program::Desktop, "autosave"},
+        {Program::Fight, 0, true, true, Program::Desktop, ""},
+        {Program::Fight, 110, true, true, Program::Desktop, ""},
+        {Program::Fight, 139, true, true, Program::Desktop, ""},
+    };
+    for (const auto& c : cases) {
+        const launcher::Next next = launcher::After(c.program, c.code);
+        const std::string label = std::string(launcher::ProgramName(c.program)) + " " + std::to_string(c.code);
+        EXPECT_EQ(next.end, c.end) << label;
+        EXPECT_EQ(next.unexpected, c.unexpected) << label;
+        if (!next.end) {
+            EXPECT_EQ(next.start.program, c.next) << label;
+            EXPECT_EQ(next.start.word, c.word) << label;
+        }
+    }
+}
+
+// A fake start: the codes each program gives in turn; records the starts.
+struct Fake {
+    std::vector<int> desktopCodes, fightCodes;
+    std::vector<std::string> started;
+    int operator()(const std::string& path, const std::vector<std::string>& arguments)
+    {
+        started.push_back(path + " " + arguments.at(0));
+        std::vector<int>& codes = path == "D" ? desktopCodes : fightCodes;
+        if (codes.empty())
+            return -1;
+        const int code = codes.front();
+        codes.erase(codes.begin());
+        return code;
+    }
+};
+
+TEST(LauncherTest, ARunFollowsTheCodes)
+{
+    launcher::Options options;
+    options.desktop = "D";
+    options.fight = "F";
+    Fake fake{{2, 2, 0}, {1, 2, 4}, {}};
+    std::string output;
+    EXPECT_EQ(launcher::Run(options, std::ref(fake), output), 0);
+    const std::vector<std::string> want = {"D cold", "F lizl", "D warm", "F lizl", "F lizl", "D autosave"};
+    EXPECT_EQ(fake.started, want);
+    EXPECT_EQ(output, "launcher: desktop cold\nlauncher: fight lizl\nlauncher: desktop warm\nlauncher: fight lizl\n"
+                      "launcher: fight lizl\nlauncher: desktop autosave\n");
+}
+
+TEST(LauncherTest, OtherCodesEndTheRunNamingProgramAndCode)
+{
+    launcher::Options options;
+    options.desktop = "D";
+    options.fight = "F";
+    options.first = {Program::Fight, "lizl"};
+    Fake fake{{}, {110}, {}};
+    std::string output;
+    EXPECT_EQ(launcher::Run(options, std::ref(fake), output), 1);
+    EXPECT_EQ(output, "launcher: fight lizl\nlauncher: fight ended with exit code 110\n");
+    Fake missing{{}, {}, {}};
+    output.clear();
+    EXPECT_EQ(launcher::Run(options, std::ref(missing), output), 1);
+    EXPECT_EQ(output, "launcher: fight lizl\nlauncher: fight could not be started (F)\n");
+}
+
+// Starts the built launcher in the current directory; its standard output
+// goes to the file.
+int StartLauncher(const std::vector<std::string>& arguments, const std::string& outputFile)
+{
+    std::vector<std::string> strings = {LAUNCHER_PATH};
+    strings.insert(strings.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, LAUNCHER_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Read(const std::string& path)
+{
+    const std::vector<std::uint8_t> bytes = ScratchDirectory::ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(LauncherProcessTest, TheLauncherStartsTheProgramsInTurn)
+{
+    ScratchDirectory scratch;
+    std::filesystem::create_symlink(STANDIN_PATH, "desktop");
+    std::filesystem::create_symlink(STANDIN_PATH, "fight");
+    ScratchDirectory::WriteText("desktop.codes", "2\n2\n0\n");
+    ScratchDirectory::WriteText("fight.codes", "1\n4\n");
+    EXPECT_EQ(StartLauncher({}, "out.txt"), 0);
+    EXPECT_EQ(Read("launch.log"), "desktop cold\nfight lizl\ndesktop warm\nfight lizl\ndesktop autosave\n");
+    // desktop without a mouse driver: 102 ends the run.
+    ScratchDirectory::WriteText("desktop.codes", "102\n");
+    std::filesystem::remove("launch.log");
+    EXPECT_EQ(StartLauncher({}, "out.txt"), 1);
+    EXPECT_EQ(Read("launch.log"), "desktop cold\n");
+    EXPECT_EQ(Read("out.txt"), "launcher: desktop cold\nlauncher: desktop ended with exit code 102\n");
+}
+
+// The real fight, headless with a key script that restarts the scenario:
+// exit code 2 makes the launcher start fight again.
+TEST(LauncherProcessTest, FightsRestartRunsFightAgain)
+{
+    ScratchDirectory scratch;
+    ASSERT_TRUE(fixturegen::FightDataSet().WriteTo(scratch.Path().string()));
+    std::filesystem::create_symlink(STANDIN_PATH, "desktop");
+    std::filesystem::create_symlink(FIGHT_PATH, "fight");
+    ScratchDirectory::WriteText("desktop.codes", "2\n");
+    ::setenv("GAME_KEYS", "2:esc 2.5:2 3:1", 1);
+    ::unsetenv("GAME_BACKEND");
+    const int code = StartLauncher({"--max-starts", "3"}, "out.txt");
+    ::unsetenv("GAME_KEYS");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(Read("out.txt"), "launcher: desktop cold\nlauncher: fight lizl\nlauncher: fight lizl\n"
+                               "launcher: stopped after 3 starts\n");
+    EXPECT_NE(Read("dat/save/fightout.des").find("Destination = RestartScenario\r\n"), std::string::npos);
+}
+
+} // namespace

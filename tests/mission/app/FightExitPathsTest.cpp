@@ -1,0 +1,107 @@
+// fight as a process: every way out ends with its code after the engine
+// stopped in order (nothing left to the static destructors): its own end,
+// a fatal file error, SIGTERM and Ctrl+C, and on SDL2 the window's close
+// box.
+#include "tests/support/ChildProgram.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tools/fixturegen/FightFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+#ifdef GAME_FIGHT
+
+namespace {
+
+using testsupport::ChildOptions;
+using testsupport::ChildProgram;
+
+enum class Way { OwnEnd, FatalFileError, WindowClose, Terminate, Interrupt };
+
+struct Expected {
+    int code;
+    const char* message; // printed, when not null
+};
+
+Expected Expect(Way way)
+{
+    switch (way) {
+    case Way::OwnEnd:
+        return {2, nullptr}; // the end menu's restart entry
+    case Way::FatalFileError:
+        return {0, "FILE OPEN ERROR: vfx\\scenario\\demo.des ERRNO: 5"};
+    case Way::WindowClose:
+        return {0, nullptr};
+    case Way::Terminate:
+        return {143, nullptr};
+    case Way::Interrupt:
+        return {130, nullptr};
+    }
+    return {-1, nullptr};
+}
+
+void Check(bool sdl, Way way)
+{
+    SCOPED_TRACE(std::string(sdl ? "SDL2, way " : "headless, way ") + std::to_string(static_cast<int>(way)));
+    testsupport::ScratchDirectory scratch;
+    ASSERT_TRUE(fixturegen::FightDataSet().WriteTo(scratch.Path().string()));
+    ChildOptions options;
+    options.arguments = {GAME_FIGHT, "lizl"};
+    options.directory = scratch.Path().string();
+    options.environment = {{"GAME_BACKEND", sdl ? "sdl" : "headless"}, {"SDL_AUDIODRIVER", "dummy"}};
+    if (sdl)
+        options.environment.emplace_back("SDL_VIDEODRIVER", "x11");
+    else if (way == Way::OwnEnd)
+        options.environment.emplace_back("GAME_KEYS", "2:esc 2.5:2 3:1");
+    if (way == Way::FatalFileError)
+        options.failOpen = "demo.des";
+    // Headless the mission runs in virtual time: a signal is there from the
+    // start and arrives at the first poll point after it is caught.
+    if (!sdl && way == Way::Terminate)
+        options.pendingSignal = SIGTERM;
+    if (!sdl && way == Way::Interrupt)
+        options.pendingSignal = SIGINT;
+    ChildProgram child;
+    ASSERT_TRUE(child.Start(options));
+    if (sdl && (way == Way::WindowClose || way == Way::Terminate || way == Way::Interrupt)) {
+        // fight prints nothing while it runs: its window is given time to
+        // open.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        if (way == Way::WindowClose)
+            ASSERT_TRUE(child.CloseWindow()) << child.Output();
+        else
+            child.Signal(way == Way::Terminate ? SIGTERM : SIGINT);
+    }
+    const ChildProgram::ExitStatus status = child.Wait(90);
+    const Expected expected = Expect(way);
+    const std::string& output = child.Output();
+    EXPECT_TRUE(status.exited && status.code == expected.code) << status << "\n" << output;
+    if (expected.message != nullptr)
+        EXPECT_NE(output.find(expected.message), std::string::npos) << output;
+    else
+        EXPECT_EQ(output.find("FILE "), std::string::npos) << output;
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+}
+
+TEST(FightExitPathsTest, Headless)
+{
+    for (Way way : {Way::OwnEnd, Way::FatalFileError, Way::Terminate, Way::Interrupt})
+        Check(false, way);
+}
+
+TEST(FightExitPathsTest, OnSdl)
+{
+    if (!ChildProgram::DisplayAvailable())
+        GTEST_SKIP() << "no X display (DISPLAY): the SDL2 ways are not run";
+    for (Way way : {Way::FatalFileError, Way::WindowClose, Way::Terminate, Way::Interrupt})
+        Check(true, way);
+}
+
+} // namespace
+
+#endif

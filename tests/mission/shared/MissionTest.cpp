@@ -1,0 +1,108 @@
+#include "mission/shared/Mission.h"
+
+#include "tests/support/MachineTest.h"
+#include "tests/support/ScratchDirectory.h"
+
+#include <string>
+
+using testsupport::ScratchDirectory;
+
+namespace {
+
+class MissionTest : public testsupport::MachineTest {
+protected:
+    void Write(const std::string& name, const std::string& text)
+    {
+        ScratchDirectory::WriteText("dat/MISSION/" + name + ".des", text);
+    }
+};
+
+TEST_F(MissionTest, ReadsTheKeysAndTheThreeParts)
+{
+    Write("m1", "[Mission]\r\nDramaturgy = sc01\r\n\r\n[AreaMap]\r\nName = karte2\r\nX = 120\r\nY = -7\r\n"
+                "[B]\r\n{\r\n  Erster Satz.\r\nZweiter \x81" "ber\tall.\r\n}\r\n"
+                "[P]{Ziel eins\r\nZiel zwei}\r\n[S] {  }\r\n");
+    Mission m;
+    EXPECT_EQ(m.ParseDescription("m1"), 1);
+    EXPECT_EQ(std::string(m.Name().View()), "m1");
+    EXPECT_EQ(std::string(m.Dramaturgy().View()), "sc01");
+    EXPECT_EQ(std::string(m.AreaMapName().View()), "karte2");
+    EXPECT_EQ(m.AreaMapPoint().refx, 120);
+    EXPECT_EQ(m.AreaMapPoint().refy, -7);
+    // B: the text starts at its first visible character; the umlaut (code
+    // page 437) stays, the tab goes.
+    ASSERT_EQ(m.BLineCount(), 2);
+    EXPECT_STREQ(m.BLine(0), "Erster Satz.");
+    EXPECT_STREQ(m.BLine(1), "Zweiter \x81" "berall.");
+    // P: two lines, the carriage return dropped.
+    ASSERT_EQ(m.PLineCount(), 2);
+    EXPECT_STREQ(m.PLine(0), "Ziel eins");
+    EXPECT_STREQ(m.PLine(1), "Ziel zwei");
+    // S: braces with blanks only give one empty line.
+    ASSERT_EQ(m.SLineCount(), 1);
+    EXPECT_STREQ(m.SLine(0), "");
+}
+
+TEST_F(MissionTest, PartsWithoutBracesOrInTheWrongOrderHaveNoLines)
+{
+    struct Case {
+        const char* text;
+        int count;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"[S] kein Block\r\n", 0, ""},
+        {"[S] } {\r\n", 0, ""},
+        {"[S] {offen\r\n", 0, ""},
+        {"{vorher} [S]\r\n", 0, ""},
+        {"[S]{}", 1, ""},
+        {"[S]{\n\n  a b  \n\n}", 1, "a b"},
+        {"[S]{x}[S]{y}", 1, "x"},
+    };
+    for (const Case& c : cases) {
+        Mission::Line lines[Mission::SLineSlots];
+        EXPECT_EQ(Mission::CutPart(c.text, "[S]", lines, Mission::SLineSlots), c.count) << c.text;
+        if (c.count > 0) {
+            EXPECT_STREQ(lines[0].data(), c.first) << c.text;
+        }
+    }
+}
+
+TEST_F(MissionTest, LinesKeepFiftyCharactersAndPartsTheirSlots)
+{
+    std::string text = "[P]{" + std::string(60, 'a') + "\n";
+    for (int i = 1; i < 20; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    text += "}";
+    Write("long", text);
+    Mission m;
+    m.ParseDescription("long");
+    ASSERT_EQ(m.PLineCount(), 16);
+    EXPECT_EQ(std::string(m.PLine(0)), std::string(50, 'a'));
+    EXPECT_STREQ(m.PLine(15), "line 15");
+    EXPECT_EQ(m.BLineCount(), 0);
+}
+
+TEST_F(MissionTest, AMissingFileLeavesTheMissionEmpty)
+{
+    Mission m;
+    EXPECT_EQ(m.ParseDescription("nothing"), 1);
+    EXPECT_EQ(m.Dramaturgy().Length(), 0);
+    EXPECT_EQ(m.AreaMapName().Length(), 0);
+    EXPECT_EQ(m.AreaMapPoint().refx, 0);
+    EXPECT_EQ(m.BLineCount() + m.PLineCount() + m.SLineCount(), 0);
+}
+
+TEST_F(MissionTest, AMissingNameTakesTheStringReadBefore)
+{
+    // As the description reader gives it: a string key that is not found
+    // yields the string read last.
+    Write("m2", "[Mission]\nDramaturgy = sc07\n[AreaMap]\nX = 5\n");
+    Mission m;
+    m.ParseDescription("m2");
+    EXPECT_EQ(std::string(m.AreaMapName().View()), "sc07");
+    EXPECT_EQ(m.AreaMapPoint().refx, 5);
+    EXPECT_EQ(m.AreaMapPoint().refy, 0);
+}
+
+} // namespace

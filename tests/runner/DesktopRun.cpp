@@ -1,0 +1,40 @@
+#include "tests/runner/DesktopRun.h"
+
+#include "desktop/app/DesktopEntry.h"
+
+#include <sstream>
+
+namespace runner {
+
+ProgramRun DesktopRun(const std::string& startWord, const fixturegen::DesktopDataOptions& data)
+{
+    ProgramRun run;
+    run.entry = [](int argc, char** argv) { return desktop::Run(argc, argv); };
+    run.arguments = {"desktop"};
+    if (!startWord.empty())
+        run.arguments.push_back(startWord);
+    run.data = fixturegen::DesktopDataSet(data);
+    run.soundLog = true;
+    return run;
+}
+
+bool ParseClicks(const std::string& text, platform::MouseScript* mouse, std::string& error)
+{
+    std::istringstream in(text);
+    std::string item;
+    while (in >> item) {
+        double t = 0;
+        int x = 0, y = 0;
+        char colon = 0, comma = 0;
+        std::istringstream parts(item);
+        if (!(parts >> t >> colon >> x >> comma >> y) || colon != ':' || comma != ',' || t < 0) {
+            error = "a click is t:x,y, not " + item;
+            return false;
+        }
+        if (mouse != nullptr)
+            mouse->Click(static_cast<std::uint64_t>(t * 1e6), x, y);
+    }
+    return true;
+}
+
+} // namespace runner

@@ -1,0 +1,65 @@
+#include "tests/runner/FightRun.h"
+
+#include "base/devices/GameClock.h"
+#include "cockpit/Cockpit.h"
+#include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "engine3d/texture/VECT.h"
+#include "mission/app/FightApplication.h"
+#include "mission/app/FightProgram.h"
+#include "mission/scenario/Scenario.h"
+#include "platform/machine/Machine.h"
+#include "tools/fixturegen/FightFixtures.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+
+namespace runner {
+
+ProgramRun FightRun(const std::string& keys)
+{
+    ProgramRun run;
+    run.entry = &FightMain;
+    run.arguments = {"fight", FightStartWord};
+    // Generated once per test program (its textures take a while).
+    static const fixturegen::DataSet demo = fixturegen::FightDataSet();
+    run.data = demo;
+    run.keys = keys;
+    run.traceLine = &FightTraceLine;
+    return run;
+}
+
+std::string FightTraceLine()
+{
+    FightApplication* app = FightApplication::Current();
+    if (app == nullptr)
+        return {};
+    const Scenario& s = app->GetScenario();
+    const Cockpit& cockpit = *s.GetCockpit();
+    const CPIT_MasterMonitor& master = *cockpit.MasterMonitor();
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "frame=%" PRIu64 " ticks=%d time=%.4f dt=%.4f state=%d fade=%d light=%.0f goals=%d/%d/%d end=%d "
+                  "page=%d step=%d",
+                  platform::Machine::Instance().FramesDone(), static_cast<int>(GameClock::Instance().Ticks()),
+                  static_cast<double>(s.Time()), static_cast<double>(s.TimeStep()), static_cast<int>(app->GetRunState()),
+                  static_cast<int>(cockpit.FadeActive()), static_cast<double>(RenderContext().lightScale),
+                  static_cast<int>(s.Primary()), static_cast<int>(s.User()), static_cast<int>(s.Secondary()),
+                  static_cast<int>(master.EndChoiceValue()), static_cast<int>(master.Page()),
+                  static_cast<int>(master.Step()));
+    return line;
+}
+
+double TraceField(const std::string& line, const std::string& name)
+{
+    const std::string key = name + "=";
+    std::size_t at = 0;
+    while ((at = line.find(key, at)) != std::string::npos) {
+        if (at == 0 || line[at - 1] == ' ')
+            return std::strtod(line.c_str() + at + key.size(), nullptr);
+        at += key.size();
+    }
+    return -1e9;
+}
+
+} // namespace runner

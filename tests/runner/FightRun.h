@@ -1,0 +1,28 @@
+// fight on the headless runner: its entry, its start word, the demo data
+// set and the trace line of every frame.
+//
+// The trace line of a frame (later parts of the mission add their fields):
+//   frame=12 ticks=236 time=1.1800 dt=0.0300 state=1 fade=1 light=1048576
+//   goals=3/3/3 end=-1 page=0 step=0
+// ticks: the game clock; time and dt: the scenario time after the frame and
+// its time step; state: the run state; fade and light: the cockpit's fade
+// flag and the scene brightness; goals: primary/user/secondary; end: the
+// master monitor's end choice; page and step: the master monitor's.
+#pragma once
+
+#include "tests/runner/ProgramRunner.h"
+
+#include <string>
+
+namespace runner {
+
+// fight with "lizl" on the demo set (tools/fixturegen/FightFixtures.h) and
+// the keys; the other settings as ProgramRun's defaults.
+ProgramRun FightRun(const std::string& keys = {});
+// The trace line of the running mission; empty when no mission runs.
+std::string FightTraceLine();
+
+// Fields of a trace line by name ("state", "page"...); -1e9 when missing.
+double TraceField(const std::string& line, const std::string& name);
+
+} // namespace runner

@@ -1,0 +1,361 @@
+#include "tests/runner/ProgramRunner.h"
+
+#include "display/vesa/DosPrimitives.h"
+#include "display/vesa/SvgaPixels.h"
+#include "display/vesa/VesaBios.h"
+#include "display/vesa/VirtualLfb.h"
+#include "engine3d/math/Random.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/machine/BackendSelect.h"
+#include "platform/machine/Machine.h"
+#include "platform/sound/SoundKit.h"
+#include "platform/sound/SoundLog.h"
+#include "platform/video/CardProfiles.h"
+#include "platform/video/HostView.h"
+#include "platform/video/VideoCard.h"
+#include "tests/support/ExitCapture.h"
+#include "tests/support/MachineTest.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tools/fixturegen/DisplayFixtures.h"
+
+#ifdef GAME_HAVE_SDL
+#include "platform/sdl/SdlBackend.h"
+#endif
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <system_error>
+
+namespace runner {
+
+namespace {
+
+// Thrown from the frame hook or the wait budget to unwind the program.
+struct RunStopped {
+    std::string why;
+};
+
+// Takes the screen at its mark, as an interrupt of the machine: at the first
+// poll point at or after its time, whatever the program is doing.
+class MarkSource : public platform::InterruptSource {
+public:
+    MarkSource(std::string name, std::uint64_t due, std::vector<ScreenPicture>& out)
+        : name_(std::move(name)), due_(due), out_(out)
+    {
+    }
+    std::uint64_t NextDue() override { return done_ ? NoEvent : due_; }
+    void Deliver() override
+    {
+        done_ = true;
+        ScreenPicture picture;
+        picture.name = name_;
+        picture.time = platform::Machine::Instance().Now();
+        if (CaptureScreen(picture.pixels, picture.width, picture.height))
+            out_.push_back(std::move(picture));
+    }
+
+private:
+    std::string name_;
+    std::uint64_t due_;
+    std::vector<ScreenPicture>& out_;
+    bool done_ = false;
+};
+
+// The interrupt line of the marks: below every device of the machine.
+constexpr int MarkIrq = 15;
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The host file of a DOS name below the directory, each component matched
+// without regard to case.
+std::filesystem::path Find(const std::filesystem::path& root, const std::string& dosPath)
+{
+    std::filesystem::path at = root;
+    std::size_t start = 0;
+    while (start <= dosPath.size()) {
+        const std::size_t end = dosPath.find('\\', start);
+        const std::string part = dosPath.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::error_code ec;
+        bool found = false;
+        for (const auto& entry : std::filesystem::directory_iterator(at, ec)) {
+            if (EqualNoCase(entry.path().filename().string(), part)) {
+                at = entry.path();
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return {};
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return at;
+}
+
+// Puts the machine in its power-on state with the backend and the card, and
+// the engine's program-wide state as a new process has it (the VESA layer's
+// buffers and selectors, which the machine's reset takes away, and the
+// random generator's seed).
+bool PowerOn(const ProgramRun& run, std::string& failure)
+{
+    testsupport::ResetMachine();
+    VesaBios::Reset();
+    ResetDosPrimitives();
+    ResetVirtualLfb();
+    ResetSvga();
+    SetRandState(1);
+    platform::CardProfile profile;
+    if (!platform::cards::ByName(run.card, profile)) {
+        failure = "unknown display card " + run.card;
+        return false;
+    }
+    platform::Machine& machine = platform::Machine::Instance();
+    machine.Card().SelectProfile(profile);
+    std::unique_ptr<platform::Backend> backend;
+    if (run.sdl) {
+        backend = platform::CreateBackend(platform::BackendKind::Sdl);
+        if (!backend) {
+            failure = "the SDL2 backend is not available";
+            return false;
+        }
+    }
+    machine.Reset(std::move(backend));
+    if (platform::HeadlessBackend* headless = machine.Headless())
+        headless->SetFrameTime(run.frameTime);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> RunResult::ReadFile(const std::string& dosPath) const
+{
+    const std::filesystem::path path = Find(directory, dosPath);
+    if (path.empty())
+        return {};
+    return testsupport::ScratchDirectory::ReadBytes(path);
+}
+
+const ScreenPicture* RunResult::Mark(const std::string& name) const
+{
+    for (const ScreenPicture& picture : marks)
+        if (picture.name == name)
+            return &picture;
+    return nullptr;
+}
+
+bool RunResult::HasFile(const std::string& dosPath) const
+{
+    return !Find(directory, dosPath).empty();
+}
+
+std::string RunResult::Text(const std::string& dosPath) const
+{
+    const std::vector<std::uint8_t> bytes = ReadFile(dosPath);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::uint64_t HashPicture(const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    mix(static_cast<std::uint32_t>(width));
+    mix(static_cast<std::uint32_t>(height));
+    for (std::uint32_t p : pixels)
+        mix(p);
+    return h;
+}
+
+bool CaptureScreen(std::vector<std::uint32_t>& pixels, int& width, int& height)
+{
+    return platform::Machine::Instance().RunScanout(pixels, width, height);
+}
+
+bool CaptureWindowPicture(int pictureWidth, int pictureHeight, std::vector<std::uint32_t>& pixels)
+{
+#ifdef GAME_HAVE_SDL
+    auto* sdl = dynamic_cast<platform::SdlBackend*>(&platform::Machine::Instance().GetBackend());
+    std::vector<std::uint32_t> window;
+    int w = 0, h = 0;
+    if (sdl == nullptr || !sdl->CaptureWindow(window, w, h))
+        return false;
+    const platform::HostViewport v = platform::Letterbox(w, h, pictureWidth, pictureHeight);
+    if (v.width <= 0 || v.height <= 0)
+        return false;
+    pixels.assign(static_cast<std::size_t>(pictureWidth) * pictureHeight, 0);
+    for (int y = 0; y < pictureHeight; ++y) {
+        const int wy = v.y + static_cast<int>((2LL * y + 1) * v.height / (2LL * pictureHeight));
+        for (int x = 0; x < pictureWidth; ++x) {
+            const int wx = v.x + static_cast<int>((2LL * x + 1) * v.width / (2LL * pictureWidth));
+            pixels[static_cast<std::size_t>(y) * pictureWidth + x] = window[static_cast<std::size_t>(wy) * w + wx];
+        }
+    }
+    return true;
+#else
+    (void)pictureWidth;
+    (void)pictureHeight;
+    (void)pixels;
+    return false;
+#endif
+}
+
+bool WriteTga(const std::filesystem::path& path, const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    return fixturegen::TgaFile(pixels, width, height).SaveTo(path.string());
+}
+
+RunResult Run(const ProgramRun& run)
+{
+    RunResult result;
+    std::vector<platform::KeyEvent> keys = run.keyEvents;
+    if (!run.keys.empty()) {
+        std::vector<platform::KeyEvent> parsed;
+        std::string error;
+        if (!platform::ParseKeyScript(run.keys, parsed, error)) {
+            result.stopped = true;
+            result.failure = "key script: " + error;
+            return result;
+        }
+        keys.insert(keys.end(), parsed.begin(), parsed.end());
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const platform::KeyEvent& a, const platform::KeyEvent& b) { return a.time < b.time; });
+    }
+    if (!PowerOn(run, result.failure)) {
+        result.stopped = true;
+        return result;
+    }
+    platform::Machine& machine = platform::Machine::Instance();
+
+    // The run's directory becomes the current directory, with the data.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    if (run.directory.empty()) {
+        result.scratch = std::make_shared<testsupport::ScratchDirectory>();
+        result.directory = result.scratch->Path();
+    } else {
+        result.directory = std::filesystem::absolute(run.directory);
+        std::filesystem::create_directories(result.directory);
+        std::filesystem::current_path(result.directory);
+    }
+    if (!run.data.WriteTo(result.directory.string())) {
+        result.stopped = true;
+        result.failure = "cannot write the data set";
+        return result;
+    }
+
+    // Keys: scripted on the headless backend; on SDL2 injected as host
+    // events at the first frame past their time.
+    std::size_t nextKey = 0;
+    if (platform::HeadlessBackend* headless = machine.Headless()) {
+        headless->ScriptKeys(keys);
+        nextKey = keys.size();
+    }
+    const std::uint64_t limit = static_cast<std::uint64_t>(run.timeLimit * 1e6);
+    machine.SetWaitBudget(limit);
+    // A stopped program is unwound, which ends its display: the screen is
+    // taken first.
+    auto takeScreen = [&result] {
+        if (CaptureScreen(result.screen, result.screenWidth, result.screenHeight))
+            result.screenHash = HashPicture(result.screen, result.screenWidth, result.screenHeight);
+    };
+    machine.SetBudgetHandler([&](const std::string& message) {
+        takeScreen();
+        throw RunStopped{message};
+    });
+    machine.SetFrameObserver([&] {
+        ++result.frames;
+        if (run.traceLine)
+            result.trace.push_back(run.traceLine());
+        if (run.hashFrames) {
+            std::vector<std::uint32_t> pixels;
+            int w = 0, h = 0;
+            result.frameHashes.push_back(CaptureScreen(pixels, w, h) ? HashPicture(pixels, w, h) : 0);
+        }
+#ifdef GAME_HAVE_SDL
+        if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
+            bool injected = false;
+            for (; nextKey < keys.size() && keys[nextKey].time <= machine.Now(); ++nextKey) {
+                sdl->InjectKey(keys[nextKey].hostKey, !keys[nextKey].release);
+                injected = true;
+            }
+            if (injected)
+                sdl->PumpNow();
+        }
+#endif
+        if (run.onFrame)
+            run.onFrame(result.frames);
+        if (machine.Now() > limit) {
+            takeScreen();
+            throw RunStopped{"the time limit of " + std::to_string(run.timeLimit) + " s ran out"};
+        }
+    });
+    if (run.beforeStart)
+        run.beforeStart();
+    std::unique_ptr<platform::MouseScript> mouse;
+    if (run.mouse && machine.Headless() != nullptr) {
+        mouse = std::make_unique<platform::MouseScript>(*machine.Headless());
+        run.mouse(*mouse);
+    }
+    std::vector<std::unique_ptr<MarkSource>> marks;
+    for (const auto& [name, seconds] : run.marks) {
+        marks.push_back(std::make_unique<MarkSource>(name, static_cast<std::uint64_t>(seconds * 1e6), result.marks));
+        machine.AddSource(marks.back().get(), MarkIrq);
+    }
+    if (run.soundLog) {
+        machine.Kit().Log().Clear();
+        machine.Kit().Log().SetEnabled(true);
+    }
+
+    std::vector<std::string> arguments = run.arguments;
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int code = -1;
+    const testsupport::ExitOutcome outcome = testsupport::RunCapturingExit([&] {
+        try {
+            code = run.entry(static_cast<int>(arguments.size()), argv.data());
+        } catch (const RunStopped& stop) {
+            result.stopped = true;
+            result.failure = stop.why;
+        }
+    });
+    result.exited = outcome.exited;
+    result.exitCode = outcome.exited ? outcome.code : code;
+    result.console = outcome.console;
+    result.endTime = machine.Now();
+    if (!result.stopped)
+        takeScreen();
+    for (const auto& source : marks)
+        machine.RemoveSource(source.get());
+    if (run.soundLog) {
+        result.soundLog = machine.Kit().Log().Lines();
+        machine.Kit().Log().SetEnabled(false);
+    }
+    if (!run.dumpDirectory.empty()) {
+        std::filesystem::create_directories(run.dumpDirectory);
+        for (const ScreenPicture& picture : result.marks)
+            WriteTga(std::filesystem::path(run.dumpDirectory) / (picture.name + ".tga"), picture.pixels, picture.width,
+                     picture.height);
+        if (!result.screen.empty() && !run.endDump.empty())
+            WriteTga(std::filesystem::path(run.dumpDirectory) / (run.endDump + ".tga"), result.screen,
+                     result.screenWidth, result.screenHeight);
+    }
+
+    machine.SetFrameObserver(nullptr);
+    machine.SetBudgetHandler(nullptr);
+    std::filesystem::current_path(previous);
+    return result;
+}
+
+} // namespace runner

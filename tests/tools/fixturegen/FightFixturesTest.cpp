@@ -1,0 +1,71 @@
+// The fight demo set: its hand-over file is the golden one both programs'
+// tests use, and its pictures are what the cockpit needs.
+#include "tools/fixturegen/FightFixtures.h"
+
+#include "tests/support/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string Golden(const char* name)
+{
+    const char* source = std::getenv("GAME_SOURCE_DIR");
+    const std::vector<std::uint8_t> bytes = testsupport::ScratchDirectory::ReadBytes(
+        std::string(source ? source : ".") + "/tests/data/handover/" + name);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(FightFixturesTest, TheDemoHandOverIsTheGoldenFile)
+{
+    const std::string golden = Golden("fightin.des");
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(fixturegen::FightInText(), golden);
+    const fixturegen::DataSet set = fixturegen::FightDataSet();
+    ASSERT_NE(set.Find(fixturegen::kFightIn), nullptr);
+    EXPECT_EQ(std::string(set.Find(fixturegen::kFightIn)->bytes.begin(), set.Find(fixturegen::kFightIn)->bytes.end()),
+              golden);
+    // Every line ends in CR LF.
+    for (std::size_t i = 0; i < golden.size(); ++i) {
+        if (golden[i] == '\n') {
+            ASSERT_TRUE(i > 0 && golden[i - 1] == '\r') << i;
+        }
+    }
+}
+
+TEST(FightFixturesTest, TheSetHoldsWhatFightReads)
+{
+    const fixturegen::DataSet set = fixturegen::FightDataSet();
+    for (const char* path : {"sfx\\drv\\DIG.INI", "vfx\\scenario\\demo.des", "vfx\\scenario\\demoend4.des",
+                             fixturegen::kCockpitDescription, "vfx\\cockpit\\000trans.des",
+                             "vfx\\cockpit\\000small.des", fixturegen::kCockpitMask, "gfx\\fnt\\cpit1ahc.fnt",
+                             "gfx\\fnt\\cpit1bhc.fnt", "gfx\\fnt\\cpit1chc.fnt", fixturegen::kFightTexts,
+                             "vfx\\texture\\brick.imb", "vfx\\module\\cube.mod"})
+        EXPECT_NE(set.Find(path), nullptr) << path;
+    // The colour picture: 640 x 480 16-bit pixels, the panels in their
+    // colours (little-endian).
+    const std::vector<std::uint8_t>& picture = set.Find(fixturegen::kCockpitColour)->bytes;
+    ASSERT_EQ(picture.size(), 614400u);
+    namespace c = fixturegen::cockpit;
+    auto at = [&](int x, int y) {
+        const std::size_t i = 2 * (static_cast<std::size_t>(y) * 640 + x);
+        return static_cast<std::uint16_t>(picture[i] | (picture[i + 1] << 8));
+    };
+    EXPECT_EQ(at(c::MasterMonitor.x, c::MasterMonitor.y), c::MasterMonitor.colour);
+    EXPECT_EQ(at(c::SlaveMonitor1.x + c::SlaveMonitor1.width - 1, c::SlaveMonitor1.y), c::SlaveMonitor1.colour);
+    EXPECT_EQ(at(5, 5), c::Strut);
+    EXPECT_EQ(at(100, 100), c::UnderView);
+    // 90 distinct texts.
+    std::vector<std::string> words;
+    for (int n = 0; n < 90; ++n) {
+        words.push_back(fixturegen::FightTextWord(n));
+        EXPECT_FALSE(words.back().empty()) << n;
+        for (int m = 0; m < n; ++m)
+            EXPECT_NE(words[static_cast<std::size_t>(m)], words.back()) << m << " " << n;
+    }
+}
+
+} // namespace

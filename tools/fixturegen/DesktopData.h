@@ -1,0 +1,54 @@
+// The desktop's demo data: what `desktop` reads from the start to the end of
+// its title screen, in the game's layout and formats, built byte by byte
+// with the little-endian writer (no engine class is used).
+//
+//   txt\vorntext.des      the 191 texts (section Text, Text0 .. Text190)
+//   txt\german.lan        the empty marker of the German edition
+//   sfx\drv\DIG.INI       a sound driver, so that sound is on
+//   gfx\fnt\*.fnt         the ten fonts (one-colour glyphs, codes 32..255 of
+//                         code page 866)
+//   gfx\pal\gui\border.pal, cursor.pal   the GUI and pointer palettes
+//   gfx\img\desktop\gui\  pointers, the 18 frame pieces, the exit button
+//   gfx\img\title\        the separator and the list arrows
+//   gfx\pic\title\        title.pcx, present.pcx, credits0..3.r16, upsell.r16
+//   sfx\snd\desktop\      the twelve effects
+//   sfx\snd\bground\      b02.pcl, b02.pcr, seashore.pcm
+//   dat\mission\mtrai<N>.des   training missions 0 .. count - 1
+#pragma once
+
+#include "tools/fixturegen/DataSet.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fixturegen {
+
+struct DesktopDataOptions {
+    bool german = true;          // write txt\german.lan
+    int trainingMissions = 1;
+    bool soundDriver = true;     // write sfx\drv\DIG.INI
+};
+
+DataSet DesktopDataSet(const DesktopDataOptions& options = {});
+
+// The text of number n in the demo table (distinct for every n).
+std::string DesktopDemoText(int n);
+// The area-map name of demo training mission n.
+std::string TrainingMissionName(int n);
+
+// The GUI palette's colours (768 bytes): 0 black, 1 the text colour, 2..5
+// frame shades, 6 red, 7 green, 8 blue, 9 white, 246..255 greys.
+std::vector<uint8_t> GuiPaletteRgb();
+// The 5-6-5 colour at (x, y) of raw picture kind k (credits 0..3 are k 0..3,
+// the closing picture k 4).
+uint16_t RawPicturePixel(int kind, int32_t x, int32_t y);
+std::vector<uint8_t> RawPictureFile(int kind);
+
+// A sample file (.pcm): the record header and the unsigned 8-bit data.
+std::vector<uint8_t> PcmFile(const std::vector<uint8_t>& data, int32_t rate, int32_t volume, int32_t panCode,
+                             int32_t priority, uint32_t loopStart, uint32_t loopEnd);
+// The data of the demo sounds: a tone of the frequency (unsigned bytes).
+std::vector<uint8_t> Tone(int32_t rate, double seconds, double frequency, int amplitude);
+
+} // namespace fixturegen

@@ -1,0 +1,357 @@
+#include "tools/fixturegen/FightFixtures.h"
+
+#include "tools/fixturegen/CollisionFixtures.h"
+#include "tools/fixturegen/DisplayFixtures.h"
+#include "tools/fixturegen/LeWriter.h"
+
+#include <cstdio>
+
+namespace fixturegen {
+
+namespace {
+
+// Text lines with CR LF, as DOS text files end them.
+class Lines {
+public:
+    Lines& operator()(const std::string& line)
+    {
+        text_ += line;
+        text_ += "\r\n";
+        return *this;
+    }
+    Lines& Key(const std::string& key, const std::string& value) { return (*this)(key + " = " + value); }
+    Lines& Key(const std::string& key, int value) { return Key(key, std::to_string(value)); }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+} // namespace
+
+std::string FightInText(const FightInOptions& o)
+{
+    Lines l;
+    l("[Global]").Key("Difficulty", o.difficulty).Key("Dramaturgy", o.dramaturgy).Key("Language", o.language);
+    l.Key("Map", o.map).Key("Mission", o.mission)("");
+    l("[Display]").Key("Arcade", o.arcade).Key("Flat", o.flat).Key("Perspective", o.perspective);
+    l.Key("Transparency", o.transparency).Key("Cockpit", o.cockpit)("");
+    l("[Sound]");
+    if (o.volume)
+        l.Key("Volume", *o.volume);
+    l.Key("FlipStereo", o.flipStereo);
+    if (o.cdMusic)
+        l.Key("CDMusic", *o.cdMusic);
+    l.Key("NumOfVoices", o.voices)("");
+    l("[BackGround]").Key("BackGroundImage0", "vbck_000").Key("BackGroundImage1", "vbck_000");
+    l.Key("BackGroundColor0", o.backgroundColour).Key("BackGroundColor1", "265")("");
+    // The demo ship: a VEDO with its hull, generator, gun and torpedo
+    // magazine, as desktop writes it in fight-input mode.
+    l("[Ship]").Key("type", 2049).Key("name", "VEDO");
+    if (o.shipCockpit)
+        l.Key("cockpit", *o.shipCockpit);
+    l("");
+    l("[ShipMounting0]").Key("side", 0).Key("type", 3).Key("armor", 1).Key("sensor", 0);
+    l.Key("buzzer0", 0).Key("buzzer1", 0)("");
+    l("[ShipMounting1]").Key("side", 0).Key("type", 4).Key("engine", 0)("");
+    l("[ShipMounting2]").Key("side", 0).Key("type", 1).Key("model", 0)("");
+    l("[ShipMounting3]").Key("side", 1).Key("type", 0).Key("model", 0).Key("torpedo0", 0).Key("torpedo1", 3)("");
+    l("[Defect]");
+    for (const char* key : {"Gun", "ToMa", "FArm", "LArm", "RArm", "BArm", "Tur1", "Tur2"})
+        l.Key(key, "1.000000");
+    l("[Station]");
+    for (std::size_t i = 0; i < o.stations.size(); ++i) {
+        l.Key("Name" + std::to_string(i), o.stations[i].first);
+        l.Key("NameCode" + std::to_string(i), o.stations[i].second);
+    }
+    l("")("[Mission]");
+    for (std::size_t i = 0; i < o.missions.size(); ++i)
+        l.Key("Mission" + std::to_string(i), o.missions[i]);
+    l("");
+    return l.Text();
+}
+
+std::string ScenarioText(int endType)
+{
+    Lines l;
+    l("; The demo scenario: an empty sea floor and the player.");
+    if (endType >= 0)
+        l("[End]").Key("type", endType)("");
+    l("[CD]").Key("Track", 1)("");
+    l("[Surface]").Key("name", "demo").Key("patchcomb", 0).Key("depth", 2500).Key("maxheightscale", 36)("");
+    l("[AttitudeMatrix]").Key("X0Y8", 2).Key("X8Y0", 2).Key("X8Y8", 0)("");
+    return l.Text();
+}
+
+namespace cockpit {
+
+bool ViewOpen(int x, int y)
+{
+    if (x < ViewX || x >= ViewX + ViewWidth || y < ViewY || y >= ViewY + ViewHeight)
+        return false;
+    if (y < TopBand || x < SideColumn || x >= ViewWidth - SideColumn)
+        return false;
+    return !(x >= PostLeft && x < PostRight && y < PostBottom);
+}
+
+} // namespace cockpit
+
+std::string CockpitDescriptionText(int variant)
+{
+    namespace c = cockpit;
+    // The transparent and small cockpits have no picture of their own: the
+    // view is the whole screen (transparent) or a window in it (small), and
+    // the panels lie in view coordinates.
+    int viewX = c::ViewX, viewY = c::ViewY, viewWidth = c::ViewWidth, viewHeight = c::ViewHeight;
+    int panelShiftY = 0;
+    if (variant == 1) {
+        viewWidth = 640;
+        viewHeight = 480;
+    } else if (variant == 2) {
+        viewX = 80;
+        viewY = 60;
+        viewWidth = 480;
+        viewHeight = 360;
+        panelShiftY = -120;
+    }
+    auto panelX = [&](int x) { return variant == 2 ? x * 3 / 4 : x; };
+    Lines l;
+    l("; The demo cockpit, variant " + std::to_string(variant) + ".");
+    l("[Front]").Key("GFX_Color", "cpit000").Key("VFX_StartX", viewX).Key("VFX_StartY", viewY);
+    l.Key("VFX_Width", viewWidth).Key("VFX_Height", viewHeight).Key("VFX_CameraLeftOffset", 0);
+    l.Key("VFX_CameraRightOffset", 0).Key("VFX_FlightX", viewWidth / 2).Key("VFX_FlightY", variant == 0 ? c::FlightY : viewHeight / 2)("");
+    l("[Camera]").Key("LightBrightness", "1.0").Key("LightPower", "2.0").Key("LightFrontPlane", "200.0");
+    l.Key("LightBackPlane", "6000.0").Key("ViewAngle", "70.0").Key("ViewFrontPlane", "16.0");
+    l.Key("ViewBackPlane", "6000.0").Key("AmbientBrightness", "0.3").Key("CueingBackPlane", "6000.0")("");
+    l("[RadioMessage]").Key("X", panelX(c::Radio.x)).Key("Y", c::Radio.y + panelShiftY)("");
+    auto rectangular = [&](const c::Panel& p) {
+        l("[" + std::string(p.section) + "]").Key("Type", "rect").Key("X1", panelX(p.x)).Key("Y1", p.y + panelShiftY);
+        l.Key("Width", panelX(p.width)).Key("Height", p.height);
+    };
+    rectangular(c::MasterMonitor);
+    l.Key("ObservationX1", 8).Key("ObservationY1", 22).Key("ObservationWidth", 84).Key("ObservationHeight", 64)("");
+    for (const c::Panel* p : {&c::SlaveMonitor0, &c::SlaveMonitor1}) {
+        rectangular(*p);
+        l.Key("WS_TopLeftX", 4).Key("WS_TopLeftY", 16).Key("WS_NameX", 4).Key("WS_AmmoX", 80);
+        l.Key("WS_StatusX", 110).Key("WS_SpacingY", 12).Key("ArmorImagePrefix", "arm")("");
+    }
+    for (const c::Panel* p : {&c::RoundMonitor0, &c::RoundMonitor1}) {
+        l("[" + std::string(p->section) + "]").Key("Type", "round").Key("X1", panelX(p->x + p->width / 2));
+        l.Key("Y1", p->y + p->height / 2 + panelShiftY).Key("Radius", p->width / 2)("");
+    }
+    l("[VoxelRadar0]").Key("StartX", 104).Key("StartY", 22).Key("Width", 88).Key("Height", 64);
+    l.Key("WorldMinY", "64.0").Key("WorldMaxY", "2048.0").Key("Projection", "96.0").Key("FlightY", 48);
+    l.Key("FrameColor", "0x7BEF").Key("ShadingTable", "radar")("");
+    // The head-up display and its blocks lie over the 3D view.
+    const int hx = viewX + viewWidth / 2 - 160, hy = viewY + 40;
+    auto block = [&](const char* section, int x, int y, int width, int height) {
+        l("[" + std::string(section) + "]").Key("X1", x).Key("Y1", y).Key("Width", width).Key("Height", height);
+    };
+    block("MasterHUD", hx, hy, 320, 220);
+    l("");
+    block("HUDDigiBlock1", hx + 4, hy + 4, 80, 40);
+    l("");
+    block("HUDHeading", hx + 100, hy + 4, 120, 20);
+    l("");
+    block("HUDBeta", hx + 296, hy + 40, 20, 120);
+    l("");
+    block("HUDMeter", hx + 4, hy + 60, 20, 100);
+    l.Key("BarX1", 4).Key("BarY1", 4).Key("BarHeight", 92)("");
+    block("HUDKMeter", hx + 28, hy + 60, 20, 100);
+    l.Key("BarX1", 4).Key("BarY1", 4).Key("BarHeight", 92)("");
+    block("HUDSymbolBlock1", hx + 240, hy + 4, 76, 20);
+    l("");
+    block("HUDAlertBlock", hx + 100, hy + 170, 60, 16);
+    l("");
+    block("HUDThreatBlock", hx + 160, hy + 170, 60, 16);
+    l("");
+    block("HUDPauseBlock", hx + 130, hy + 90, 60, 40);
+    l("");
+    block("HUDEnergyBar", hx + 4, hy + 170, 80, 8);
+    l("");
+    block("HUDActiveSonarPhase", hx + 4, hy + 180, 40, 8);
+    l("");
+    block("HUDAutopilot", hx + 110, hy + 140, 100, 20);
+    l("");
+    block("HUDShield", hx + 240, hy + 160, 60, 56);
+    l("");
+    l("[HUDSyntheticHorizon]").Key("UP_NumOfPoints", 3).Key("DN_NumOfPoints", 3);
+    for (const char* set : {"UP", "DN"}) {
+        const int sign = set[0] == 'U' ? 1 : -1;
+        for (int i = 0; i < 5; ++i) {
+            l.Key(std::string(set) + "_PointX" + std::to_string(i), std::to_string(-40 + 20 * i) + ".0");
+            l.Key(std::string(set) + "_PointY" + std::to_string(i), std::to_string(sign * (4 + 2 * i)) + ".0");
+            l.Key(std::string(set) + "_Color" + std::to_string(i), sign > 0 ? "2016.0" : "63488.0");
+        }
+    }
+    l("");
+    return l.Text();
+}
+
+std::vector<uint8_t> CockpitMaskPcx()
+{
+    namespace c = cockpit;
+    Picture8 mask;
+    mask.width = c::Width;
+    mask.height = c::Height;
+    mask.pixels.resize(static_cast<size_t>(c::Width) * c::Height);
+    for (int y = 0; y < c::Height; ++y)
+        for (int x = 0; x < c::Width; ++x)
+            mask.pixels[static_cast<size_t>(y) * c::Width + x] = c::ViewOpen(x, y) ? 0 : (y < c::ViewHeight ? 2 : 1);
+    std::vector<uint8_t> grey(768);
+    for (int i = 0; i < 256; ++i)
+        grey[3 * i] = grey[3 * i + 1] = grey[3 * i + 2] = static_cast<uint8_t>(i);
+    return PcxFile(mask, grey).Data();
+}
+
+std::vector<uint8_t> CockpitColourPicture()
+{
+    namespace c = cockpit;
+    std::vector<uint16_t> pixels(static_cast<size_t>(c::Width) * c::Height, c::Frame);
+    for (int y = c::ViewY; y < c::ViewY + c::ViewHeight; ++y)
+        for (int x = c::ViewX; x < c::ViewX + c::ViewWidth; ++x)
+            pixels[static_cast<size_t>(y) * c::Width + x] = c::ViewOpen(x, y) ? c::UnderView : c::Strut;
+    for (const c::Panel* p : {&c::MasterMonitor, &c::SlaveMonitor0, &c::SlaveMonitor1, &c::RoundMonitor0,
+                              &c::RoundMonitor1, &c::Radio}) {
+        for (int y = p->y; y < p->y + p->height; ++y)
+            for (int x = p->x; x < p->x + p->width; ++x)
+                pixels[static_cast<size_t>(y) * c::Width + x] = p->colour;
+    }
+    LeWriter w;
+    for (uint16_t v : pixels)
+        w.U16(v);
+    return w.Data();
+}
+
+std::vector<uint8_t> CockpitFontFile(uint16_t colour)
+{
+    constexpr int32_t First = 32, Count = 224, Height = 8;
+    auto width = [](int code) { return code == ' ' ? 4 : 5 + code % 3; };
+    int32_t charWidth = 0;
+    for (int32_t c = First; c < First + Count; ++c)
+        charWidth = width(c) > charWidth ? width(c) : charWidth;
+    LeWriter w;
+    w.U16(TagFontRle16).I32(First).I32(Count).I32(charWidth).I32(Height);
+    for (int32_t c = First; c < First + Count; ++c) {
+        // A block letter: a frame of one pixel with a pattern of the code
+        // inside, so that every code has its own picture; the space is empty.
+        Picture16 glyph{width(c), Height, {}};
+        for (int32_t j = 0; j < Height; ++j) {
+            for (int32_t i = 0; i < glyph.width; ++i) {
+                const bool column = i == glyph.width - 1;
+                const bool row = j == Height - 1 || j == 0;
+                bool on = false;
+                if (c != ' ' && !column && !row)
+                    on = i == 0 || ((c >> ((i + j) % 8)) & 1) != 0;
+                glyph.pixels.push_back(on ? colour : 0);
+            }
+        }
+        w.Bytes(ImageRecord(glyph.width, glyph.height, 0, 0, RunLengthData16(glyph)).Data());
+    }
+    return w.Data();
+}
+
+std::string FightTextWord(int n)
+{
+    // Short words of each text's role; a few in code page 866 (the cockpit
+    // fonts carry those letters).
+    static const char* const words[90] = {
+        "PRIMAER", "PRIMARY", "SEKUNDAER", "SECONDARY", "TASTE",                  // 0-4
+        "GEBOREN", "GETROFFEN", "ERKANNT", "AUSGEFALLEN", "ANGEKOMMEN",          // 5-9
+        "EINGEDRUNGEN", "ZIEL ERREICHT", "RUMPFBRUCH", "SCHIFF VERLOREN",       // 10-13
+        "FOLGEN", "SEITE", "COCKPIT", "PAAR", "WRACK", "ORBIT",                 // 14-19
+        "HILFE", "SEITE", "KEINE SEITEN", "EINSATZ", "ZIELE",                   // 20-24
+        "\x8d\x85\x88\x87\x82\x85\x91\x92\x8d\x8e",                             // 25 НЕИЗВЕСТНО
+        "NICHT ERKANNT", "KEIN ZIEL", "FRACHT",                                 // 26-28
+        "EINSATZ VERLASSEN", "ZIEL WAEHLEN", "ZIEL NOCH", "NICHT ERREICHT",     // 29-32
+        "KEINE STATION", "0 - ZURUECK", "FLIEGEN NACH", "1 - JA", "0 - NEIN",   // 33-37
+        "TUERME", "KEIN TURM", "1 - TURM 1", "2 - TURM 2", "3 - BEIDE",         // 38-42
+        "TURM 1", "TURM 2", "1 - AUTO", "2 - HAUPTWAFFE", "3 - FREI", "4 - AUS", // 43-48
+        "ENDE", "0 - ZURUECK", "1 - ABBRUCH", "2 - NEUSTART", "ABBRECHEN?",     // 49-53
+        "1 - JA", "0 - NEIN", "NEU STARTEN?", "SCHIFF", "VERLOREN",              // 54-58
+        "FUNKLOG", "ZEIT", "LADEN?", "3 - LADEN",                               // 59-62
+        "DAS SCHIFF", "IST", "VERLOREN", "TASTE 1-3",                           // 63-66
+        "FEUER EINSTELLEN", "EIGENE EINHEIT", "NICHT SCHIESSEN",                // 67-69
+        "VERWARNUNG", "EIGENE EINHEIT ZERSTOERT",                               // 70-71
+        "SCHUSS", "EXPLOSION", "BLASE", "TRUEMMER", "TORPEDO", "TURM",          // 72-77
+        "PANZER", "MINE", "GEBAEUDE", "ROEHRE", "GRUNDRISS", "FAHRZEUG",        // 78-83
+        "FRACHTER", "\xe2\xa5\xe0\xac\xa8\xad\xa0\xab",                         // 84-85 терминал
+        "BOJE", "ZONE", "SCOUT", "ENTLASSEN",                                   // 86-89
+    };
+    return n >= 0 && n < 90 ? std::to_string(n) + " " + words[n] : std::string();
+}
+
+std::string FightTextsText()
+{
+    Lines l;
+    l("[Text]");
+    for (int n = 0; n < 90; ++n)
+        l.Key("Text" + std::to_string(n), FightTextWord(n));
+    return l.Text();
+}
+
+DataSet FightDataSet()
+{
+    DataSet set;
+    const DataSet engine = EngineDataSet();
+    for (const DataFile& f : engine.Files())
+        set.Add("vfx\\" + f.dosPath, f.bytes);
+    set.Add("sfx\\drv\\DIG.INI", Bytes("DRIVER=SB16.DIG\r\nDEVICE=Sound Blaster 16\r\nIO=220\r\nIRQ=5\r\nDMA=1\r\n"));
+    set.Add(kFightIn, Bytes(FightInText()));
+    set.Add("vfx\\scenario\\demo.des", Bytes(ScenarioText(0)));
+    for (int type = 1; type <= 4; ++type)
+        set.Add("vfx\\scenario\\demoend" + std::to_string(type) + ".des", Bytes(ScenarioText(type)));
+    set.Add(kCockpitDescription, Bytes(CockpitDescriptionText(0)));
+    set.Add("vfx\\cockpit\\000trans.des", Bytes(CockpitDescriptionText(1)));
+    set.Add("vfx\\cockpit\\000small.des", Bytes(CockpitDescriptionText(2)));
+    set.Add(kCockpitMask, CockpitMaskPcx());
+    set.Add(kCockpitColour, CockpitColourPicture());
+    set.Add("gfx\\fnt\\cpit1ahc.fnt", CockpitFontFile(FontColourA));
+    set.Add("gfx\\fnt\\cpit1bhc.fnt", CockpitFontFile(FontColourB));
+    set.Add("gfx\\fnt\\cpit1chc.fnt", CockpitFontFile(FontColourC));
+    set.Add(kFightTexts, Bytes(FightTextsText()));
+    set.Add(kCollideFile, Bytes(CollideText(DemoCollisionTable())));
+    return set;
+}
+
+DataSet FightDataSetWith(FightFault fault)
+{
+    DataSet set = FightDataSet();
+    FightInOptions options;
+    std::vector<uint8_t> colour = set.Find(kCockpitColour)->bytes;
+    switch (fault) {
+    case FightFault::NoScenario:
+        options.dramaturgy = "nowhere";
+        set.Add(kFightIn, Bytes(FightInText(options)));
+        break;
+    case FightFault::NoCockpitDescription:
+        options.shipCockpit = "999";
+        set.Add(kFightIn, Bytes(FightInText(options)));
+        break;
+    case FightFault::ShortColourPicture:
+        colour.pop_back();
+        set.Add(kCockpitColour, colour);
+        break;
+    case FightFault::LongColourPicture:
+        colour.push_back(0);
+        set.Add(kCockpitColour, colour);
+        break;
+    case FightFault::NoColourPicture:
+        set.Remove(kCockpitColour);
+        break;
+    case FightFault::NoMask:
+        set.Remove(kCockpitMask);
+        break;
+    case FightFault::ResultPlaceTaken:
+        set.Add("dat\\save\\fightout.tmp\\blocker", {});
+        break;
+    }
+    return set;
+}
+
+} // namespace fixturegen

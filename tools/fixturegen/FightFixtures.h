@@ -1,0 +1,127 @@
+// The fight demo set: everything `fight` reads to start a mission and run
+// its loop, in the game's layout, built here as plain text and bytes
+// (nothing in this file uses the game's classes):
+//
+// - dat\save\fightin.des: the hand-over as desktop writes it for a story
+//   mission (every key fight reads, two stations, one mission); the same
+//   bytes as tests/data/handover/fightin.des;
+// - vfx\scenario\demo.des (end type 0) and demoend1.des .. demoend4.des;
+// - vfx\cockpit\000.des, 000trans.des, 000small.des: the cockpit
+//   descriptions with every section in the order they are read, the mask
+//   picture cpit000.pcx and the colour picture cpit000.r16 (640 x 480, each
+//   panel its own colour);
+// - gfx\fnt\cpit1ahc.fnt, cpit1bhc.fnt, cpit1chc.fnt: 16-bit run-length
+//   fonts with every code from 32 to 255 (the code page 866 letters among
+//   them), each font its own colour;
+// - txt\fightext.des: 90 distinct texts;
+// - vfx\sobjects\collide.des: the demo collision types (CollisionFixtures.h);
+// - sfx\drv\DIG.INI, so that sound is on;
+// - the engine's demo textures and models under vfx\texture\ and
+//   vfx\module\.
+#pragma once
+
+#include "tools/fixturegen/DataSet.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fixturegen {
+
+// The values of the hand-over file; an empty optional leaves its key out.
+struct FightInOptions {
+    int difficulty = 1;
+    std::string dramaturgy = "demo";
+    int language = 0;
+    std::string map = "demomap";
+    std::string mission = "demo";
+    int arcade = 0;
+    std::string flat = "no";
+    std::string perspective = "no";
+    int transparency = 0;
+    int cockpit = 0;
+    std::optional<int> volume = 10;
+    int flipStereo = 0;
+    std::optional<int> cdMusic = 0;
+    int voices = 8;
+    std::string backgroundColour = "005"; // octal, as desktop writes it: 5
+    std::optional<std::string> shipCockpit = "000";
+    std::vector<std::pair<std::string, std::string>> stations = {{"Tethys Deep", "st0101"},
+                                                                 {"Coral Gate", "st0102"}};
+    std::vector<std::string> missions = {"demo"};
+};
+
+// dat\save\fightin.des with the options, CR LF line ends.
+std::string FightInText(const FightInOptions& options = {});
+
+// A scenario description of the end type (no [End] section for -1).
+std::string ScenarioText(int endType);
+
+// Where the demo cockpit puts things (picture pixels). The normal cockpit's
+// 3D view is the upper part of the picture; the panels lie below it.
+namespace cockpit {
+inline constexpr int Width = 640;
+inline constexpr int Height = 480;
+inline constexpr int ViewX = 0, ViewY = 0, ViewWidth = 640, ViewHeight = 320;
+inline constexpr int FlightX = 320, FlightY = 150;
+// The struts that the mask covers inside the view: a top band, the two side
+// columns and a post in the middle of the top.
+inline constexpr int TopBand = 10;
+inline constexpr int SideColumn = 12;
+inline constexpr int PostLeft = 316, PostRight = 324, PostBottom = 48;
+struct Panel {
+    const char* section;
+    int x, y, width, height;
+    uint16_t colour; // its colour in the colour picture
+};
+inline constexpr Panel MasterMonitor{"MasterMonitor", 220, 332, 200, 136, 0x0320};
+inline constexpr Panel SlaveMonitor0{"SlaveMonitor0", 8, 332, 136, 96, 0x8010};
+inline constexpr Panel SlaveMonitor1{"SlaveMonitor1", 496, 332, 136, 96, 0x8400};
+inline constexpr Panel RoundMonitor0{"RoundMonitor0", 52, 428, 48, 48, 0x0418}; // centre 76, 452, radius 24
+inline constexpr Panel RoundMonitor1{"RoundMonitor1", 540, 428, 48, 48, 0x4810};
+inline constexpr Panel Radio{"RadioMessage", 152, 332, 60, 136, 0x6180};
+inline constexpr uint16_t Frame = 0x528A;    // the cockpit around the panels
+inline constexpr uint16_t Strut = 0x7BEF;    // covered pixels inside the view
+inline constexpr uint16_t UnderView = 0xF800; // open view pixels (always overdrawn)
+// True where the mask leaves the view open (picture coordinates).
+bool ViewOpen(int x, int y);
+} // namespace cockpit
+
+// A cockpit description: variant 0 the normal cockpit, 1 transparent, 2 small.
+std::string CockpitDescriptionText(int variant);
+// The mask picture (8-bit PCX, 0 open) and the colour picture (raw 16-bit).
+std::vector<uint8_t> CockpitMaskPcx();
+std::vector<uint8_t> CockpitColourPicture();
+// A cockpit font: every code 32-255, glyphs 8 pixels high in one colour.
+std::vector<uint8_t> CockpitFontFile(uint16_t colour);
+inline constexpr uint16_t FontColourA = 0xFFFF; // cpit1ahc.fnt
+inline constexpr uint16_t FontColourB = 0xFFE0; // cpit1bhc.fnt
+inline constexpr uint16_t FontColourC = 0x07FF; // cpit1chc.fnt
+// Text n of the demo's txt\fightext.des.
+std::string FightTextWord(int n);
+std::string FightTextsText();
+
+DataSet FightDataSet();
+
+// The demo set with one fault.
+enum class FightFault {
+    NoScenario,           // the hand-over names a scenario that is not there
+    NoCockpitDescription, // the hand-over names a cockpit that is not there
+    ShortColourPicture,   // cpit000.r16 one byte short
+    LongColourPicture,    // cpit000.r16 one byte long
+    NoColourPicture,
+    NoMask,
+    ResultPlaceTaken,     // a directory where the result's temporary file goes
+};
+DataSet FightDataSetWith(FightFault fault);
+
+// Paths in the set.
+inline constexpr const char* kFightIn = "dat\\save\\fightin.des";
+inline constexpr const char* kCockpitDescription = "vfx\\cockpit\\000.des";
+inline constexpr const char* kCockpitMask = "vfx\\cockpit\\cpit000.pcx";
+inline constexpr const char* kCockpitColour = "vfx\\cockpit\\cpit000.r16";
+inline constexpr const char* kFightTexts = "txt\\fightext.des";
+
+} // namespace fixturegen

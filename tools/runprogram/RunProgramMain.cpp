@@ -1,0 +1,140 @@
+// runprogram: runs a program of the game headless, in-process, on the
+// runner of the tests, with its demo data set written into a directory.
+//
+//   runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]
+//                    [--frame-time MICROSECONDS] [--trace] [--expect CODE]
+//                    [--screen FILE.tga]
+//   runprogram desktop [--word WORD] [--clicks CLICKS] [--marks MARKS]
+//                      [--sound-log] and the options above
+//
+// --keys: a key script ("2:esc 2.5:2 3:1", platform/input/KeyScript.h);
+// --seconds: the virtual time after which the run is stopped (default 300);
+// --trace: every frame's trace line on standard output; --expect: fail
+// (exit 1) unless the program ends with that code; --screen: the last
+// screen as a TGA picture. The directory (default "<program>-run") keeps
+// the data and what the program wrote. Without --expect the tool ends with 0
+// when the program ended by itself and 1 when it had to be stopped.
+//
+// desktop: --word the start word (default cold); --clicks left clicks
+// "t:x,y ..." (seconds, screen pixels); --marks "name:t ..." screens taken
+// at those times, written as name.tga into the directory; --sound-log the
+// sound kit's log on standard output.
+#include "tests/runner/DesktopRun.h"
+#include "tests/runner/FightRun.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
+                         "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]\n"
+                         "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] [--marks \"name:t ...\"]\n"
+                         "                  [--sound-log] and the options above\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || (std::strcmp(argv[1], "fight") != 0 && std::strcmp(argv[1], "desktop") != 0))
+        return Usage();
+    const bool desktop = std::strcmp(argv[1], "desktop") == 0;
+    runner::ProgramRun run = desktop ? runner::DesktopRun() : runner::FightRun();
+    run.soundLog = false;
+    run.directory = std::string(argv[1]) + "-run";
+    std::string clicks;
+    bool trace = false;
+    int expect = -1;
+    bool expecting = false;
+    std::string screen;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool value = i + 1 < argc;
+        if (a == "--dir" && value)
+            run.directory = argv[++i];
+        else if (a == "--card" && value)
+            run.card = argv[++i];
+        else if (a == "--keys" && value)
+            run.keys = argv[++i];
+        else if (a == "--seconds" && value)
+            run.timeLimit = std::atof(argv[++i]);
+        else if (a == "--frame-time" && value)
+            run.frameTime = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--trace")
+            trace = true;
+        else if (a == "--expect" && value) {
+            expect = std::atoi(argv[++i]);
+            expecting = true;
+        } else if (a == "--screen" && value)
+            screen = argv[++i];
+        else if (desktop && a == "--word" && value)
+            run.arguments = {"desktop", argv[++i]};
+        else if (desktop && a == "--clicks" && value)
+            clicks = argv[++i];
+        else if (desktop && a == "--marks" && value) {
+            std::istringstream marks(argv[++i]);
+            std::string item;
+            while (marks >> item) {
+                const std::size_t colon = item.rfind(':');
+                if (colon == std::string::npos || colon == 0)
+                    return Usage();
+                run.marks.push_back({item.substr(0, colon), std::atof(item.c_str() + colon + 1)});
+            }
+        } else if (desktop && a == "--sound-log")
+            run.soundLog = true;
+        else
+            return Usage();
+    }
+    if (desktop) {
+        std::string error;
+        if (!runner::ParseClicks(clicks, nullptr, error)) {
+            std::fprintf(stderr, "runprogram: %s\n", error.c_str());
+            return 2;
+        }
+        run.mouse = [clicks](platform::MouseScript& mouse) { std::string ignored;
+            runner::ParseClicks(clicks, &mouse, ignored);
+        };
+        run.dumpDirectory = std::filesystem::absolute(run.directory).string();
+        run.endDump.clear();
+    }
+    if (!trace)
+        run.traceLine = nullptr;
+
+    const runner::RunResult result = runner::Run(run);
+    for (const std::string& line : result.trace)
+        std::printf("%s\n", line.c_str());
+    for (const std::string& line : result.soundLog)
+        std::printf("sound: %s\n", line.c_str());
+    for (const runner::ScreenPicture& mark : result.marks)
+        std::printf("runprogram: screen %s at %.3f s written to %s/%s.tga\n", mark.name.c_str(),
+                    static_cast<double>(mark.time) / 1e6, run.directory.c_str(), mark.name.c_str());
+    std::fwrite(result.console.data(), 1, result.console.size(), stdout);
+    if (result.stopped)
+        std::printf("runprogram: %s stopped: %s\n", argv[1], result.failure.c_str());
+    else
+        std::printf("runprogram: %s ended with exit code %d%s after %" PRIu64 " frames, %.3f s\n", argv[1],
+                    result.exitCode, result.exited ? " (program exit)" : "", result.frames,
+                    static_cast<double>(result.endTime) / 1e6);
+    std::printf("runprogram: last screen %dx%d hash %016" PRIx64 "\n", result.screenWidth, result.screenHeight,
+                result.screenHash);
+    if (!screen.empty() && !result.screen.empty()) {
+        if (runner::WriteTga(screen, result.screen, result.screenWidth, result.screenHeight))
+            std::printf("runprogram: last screen written to %s\n", screen.c_str());
+    }
+    if (result.stopped)
+        return 1;
+    if (expecting && result.exitCode != expect) {
+        std::printf("runprogram: expected exit code %d\n", expect);
+        return 1;
+    }
+    return 0;
+}
