@@ -379,12 +379,16 @@ AilSample* AIL_allocate_sample_handle(AilDigitalDriver* driver)
     *sample = AilSample{};
     sample->generation = Kit().DriverGeneration();
     sample->voice = voice;
+    Kit().Log().Allocate(M().Now(), voice);
     return sample;
 }
 
 void AIL_release_sample_handle(AilSample* sample)
 {
-    platform::ChangeVoice(sample, [](platform::VoiceMixer& mixer, int voice) { mixer.Release(voice); });
+    platform::ChangeVoice(sample, [](platform::VoiceMixer& mixer, int voice) {
+        mixer.Release(voice);
+        Kit().Log().Release(M().Now(), voice);
+    });
     if (platform::VoiceOf(sample) >= 0)
         sample->voice = -1;
 }
@@ -525,7 +529,11 @@ void AIL_load_sample_buffer(AilSample* sample, std::uint32_t buffer, const void*
     if (platform::VoiceOf(sample) < 0 || !platform::Playable(*sample) || buffer > 1)
         return;
     platform::ChangeVoice(sample, [=](platform::VoiceMixer& mixer, int voice) {
-        mixer.LoadBuffer(voice, static_cast<int>(buffer), static_cast<const std::int8_t*>(data), size);
+        const auto* bytes = static_cast<const std::int8_t*>(data);
+        if (bytes != nullptr && size > 0)
+            Kit().Log().Stream(M().Now(), voice, static_cast<int>(buffer), bytes, size, mixer.Rate(voice),
+                               mixer.Volume(voice), mixer.Stereo(voice));
+        mixer.LoadBuffer(voice, static_cast<int>(buffer), bytes, size);
     });
 }
 

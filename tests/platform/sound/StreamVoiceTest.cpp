@@ -3,11 +3,14 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/machine/Machine.h"
 #include "platform/sound/SoundKit.h"
+#include "platform/sound/SoundLog.h"
 #include "platform/sound/VoiceMixer.h"
 #include "tests/support/MachineTest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 using platform::VoiceMixer;
@@ -232,6 +235,31 @@ TEST_F(StreamKitTest, TypesTheKitDoesNotPlayTakeNoBuffers)
     EXPECT_EQ(AIL_sample_status(sample), ail::SamplePlaying);
     // A handle of no driver answers -1.
     EXPECT_EQ(AIL_sample_buffer_ready(nullptr), -1);
+}
+
+TEST_F(StreamKitTest, TheSoundLogShowsHandlesAndStreamBuffers)
+{
+    AilDigitalDriver* driver = Install();
+    platform::SoundLog& log = TheMachine().Kit().Log();
+    log.SetEnabled(true);
+    AilSample* sample = AIL_allocate_sample_handle(driver);
+    AIL_init_sample(sample);
+    AIL_set_sample_type(sample, ail::Format8BitStereo, ail::FlagSigned);
+    AIL_set_sample_playback_rate(sample, 22050);
+    AIL_set_sample_volume(sample, 90);
+    const std::vector<std::int8_t> frames = {1, 2, 3, -4};
+    TheMachine().RunFor(2000);
+    AIL_load_sample_buffer(sample, 0, frames.data(), 4);
+    AIL_load_sample_buffer(sample, 1, frames.data(), 0); // nothing handed over
+    AIL_release_sample_handle(sample);
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", platform::SoundLog::DataHash(frames.data(), 4));
+    const std::vector<std::string> expected = {
+        "0 allocate voice 0",
+        "2000 stream voice 0 buffer 0 size 4 data " + std::string(hex) + " rate 22050 volume 90 stereo 1",
+        "2000 release voice 0",
+    };
+    EXPECT_EQ(log.Lines(), expected);
 }
 
 } // namespace
