@@ -6,6 +6,7 @@
 #include "desktop/film/FilmPlayer.h"
 
 #include "platform/input/HostMouse.h"
+#include "platform/sound/SoundLog.h"
 #include "platform/sound/VoiceMixer.h"
 #include "tests/desktop/film/FilmPlayerFixture.h"
 
@@ -13,8 +14,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -331,8 +334,11 @@ TEST_F(FilmPlayerTest, EscapeOrAMouseButtonEndsTheFilmAtOnce)
         const char* name;
         bool key;
     };
+    platform::SoundLog& log = Machine().Kit().Log();
+    log.SetEnabled(true);
     for (const Case c : {Case{"escape", true}, Case{"left button", false}}) {
         SCOPED_TRACE(c.name);
+        log.Clear();
         const std::uint64_t stop = Machine().Now() + 1000000;
         if (c.key) {
             // Port 60h holds only the last byte loaded: the release follows
@@ -351,6 +357,18 @@ TEST_F(FilmPlayerTest, EscapeOrAMouseButtonEndsTheFilmAtOnce)
         // The stream voice is gone and the eight voices are back.
         EXPECT_FALSE(AnyVoicePlaying());
         EXPECT_EQ(SoundSystem::Instance().VoiceCount(), 8u);
+        std::vector<std::string> handles;
+        for (const std::string& line : log.Lines()) {
+            const std::string text = line.substr(line.find(' ') + 1);
+            if (text.rfind("allocate", 0) == 0 || text.rfind("release", 0) == 0)
+                handles.push_back(line);
+        }
+        // 8 released, the stream's allocated, released at the stop, 8 allocated.
+        ASSERT_EQ(handles.size(), 18u);
+        EXPECT_EQ(handles[9].substr(handles[9].find(' ') + 1), "release voice 0");
+        EXPECT_GE(std::stoull(handles[9].substr(0, handles[9].find(' '))), stop);
+        EXPECT_LT(std::stoull(handles[9].substr(0, handles[9].find(' '))), stop + 3000);
+        EXPECT_EQ(handles[17].substr(handles[17].find(' ') + 1), "allocate voice 7");
         EXPECT_EQ(Keyboard::Instance().Installed(), 0);
         Machine().RunFor(100000);
     }
@@ -394,6 +412,8 @@ TEST_F(FilmPlayerTest, SoundSecondsAreInterleavedIntoTheStreamVoice)
     WriteFilm("film.mvi", SoundFilm(film, {{22050, 22050}, {22050, 22050}, {10000, 9000}}));
     // The master volume is set to full for the film and left there.
     AIL_set_digital_master_volume(SoundSystem::Instance().Driver(), 40);
+    platform::SoundLog& log = Machine().Kit().Log();
+    log.SetEnabled(true);
     testsupport::Headless().ClearCapture();
     FilmPlayer player;
     ASSERT_EQ(PlayFilm(player, "film.mvi", FilmX, FilmY, 100), 1);
@@ -402,6 +422,23 @@ TEST_F(FilmPlayerTest, SoundSecondsAreInterleavedIntoTheStreamVoice)
     EXPECT_EQ(player.SoundQueued(), 6u);
     EXPECT_EQ(player.SecondsQueued(), 3);
     EXPECT_EQ(SoundSystem::Instance().VoiceCount(), 8u);
+
+    // The stream's buffers: 2n bytes for n samples a channel (the shorter
+    // channel of the last second), signed 8-bit stereo at 22050 Hz.
+    std::vector<std::string> streams;
+    for (const std::string& line : log.Lines())
+        if (line.find(" stream ") != std::string::npos)
+            streams.push_back(line.substr(line.find(" stream ")));
+    Bytes last(2 * 9000);
+    InterleaveStereo(SoundSecond(2, 0, 10000).data(), SoundSecond(2, 1, 9000).data(), last.data(), 9000);
+    char hash[9];
+    std::snprintf(hash, sizeof hash, "%08x",
+                  platform::SoundLog::DataHash(reinterpret_cast<const std::int8_t*>(last.data()), last.size()));
+    ASSERT_EQ(streams.size(), 3u);
+    EXPECT_EQ(streams[0].substr(0, 40), " stream voice 0 buffer 0 size 44100 data");
+    EXPECT_EQ(streams[1].substr(0, 40), " stream voice 0 buffer 1 size 44100 data");
+    EXPECT_EQ(streams[2], std::string(" stream voice 0 buffer 0 size 18000 data ") + hash +
+                              " rate 22050 volume 100 stereo 1");
 
     // The captured output: the seconds back to back, left and right apart, at
     // volume 100 (a sample s gives s x 100 x 64 / 32), then silence.
@@ -751,6 +788,64 @@ TEST(InterleaveStereoTest, LeftThenRightPerSample)
     EXPECT_EQ(out, (Bytes{1, 0x81, 2, 0x82, 3, 0x83, 0xEE, 0xEE}));
     InterleaveStereo(left.data(), right.data(), out.data(), 0);
     EXPECT_EQ(out[0], 1);
+}
+
+// --- stepping a preloaded film ---------------------------------------------------------
+
+TEST_F(FilmPlayerTest, APreloadedFilmStepsThroughItsPicturesAndRewinds)
+{
+    // The generator's own film writer (literal LZW codes, raw masks) and the
+    // engine's reader agree on every picture, palette and sound chunk.
+    for (const bool half : {false, true}) {
+        SCOPED_TRACE(half ? "half width" : "normal");
+        fixturegen::FilmBuildSpec spec;
+        spec.width = 74;
+        spec.height = 23;
+        spec.halfWidth = half;
+        spec.frames = 9;
+        spec.soundSeconds = 2;
+        spec.seed = 4;
+        testsupport::ScratchDirectory::WriteBytes("built.mvi", fixturegen::BuildFilm(spec));
+        const std::int32_t stored = half ? 37 : 74;
+
+        FilmPlayer player;
+        player.DisablePalette();
+        player.Open("built.mvi");
+        ASSERT_EQ(player.ReadHeader(), 1);
+        ASSERT_EQ(player.Preload(), 1);
+        player.Close();
+        EXPECT_EQ(player.ChunkKind(), MovieChunk::KindPalette);
+        Palette palette;
+        ASSERT_EQ(player.GetPalette(palette), 1);
+        std::uint8_t rgb[3];
+        palette.GetColour(77, rgb);
+        EXPECT_EQ(rgb[1], fixturegen::FilmPalette(0)[3 * 77 + 1]);
+        Picture frame(stored, 23);
+        for (int pass = 0; pass < 2; ++pass) {
+            int t = 0;
+            while (player.NextFrame()) {
+                ASSERT_EQ(player.DecodeFrame(frame.GetCanvas()), 1);
+                EXPECT_EQ(frame.Pixels(), fixturegen::FilmPicture(stored, 23, t, 4).pixels) << "picture " << t;
+                ++t;
+            }
+            EXPECT_EQ(t, 9);
+            EXPECT_EQ(player.GetPalette(palette), 0); // the last chunk is a picture
+            EXPECT_EQ(player.Rewind(), 1);
+            EXPECT_EQ(player.Current(), 0u);
+        }
+        // The sound chunks are loaded as they were written, second by second.
+        int seconds[2] = {0, 0};
+        for (std::uint32_t i = 0; i < player.ChunkCount(); ++i) {
+            const MovieChunk& chunk = player.Chunk(i);
+            if (!chunk.IsSound())
+                continue;
+            const int channel = chunk.kind == MovieChunk::KindSoundRight ? 1 : 0;
+            ASSERT_EQ(chunk.size, 22050u);
+            EXPECT_EQ(Bytes(chunk.data, chunk.data + chunk.size), fixturegen::BuiltFilmSound(seconds[channel]++, channel));
+        }
+        EXPECT_EQ(seconds[0], 2);
+        EXPECT_EQ(seconds[1], 2);
+    }
 }
 
 } // namespace
