@@ -51,6 +51,7 @@ int main(int argc, char** argv)
         {"Film", WriteFilmSeeds},
         {"Lbm", WriteLbmSeeds},
         {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
+        {"Surface", WriteSurfaceSeeds},
     };
     bool ok = true;
     for (const auto& corpus : corpora) {
