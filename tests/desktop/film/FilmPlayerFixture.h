@@ -105,39 +105,15 @@ struct RecordedPictures {
 inline RecordedPictures RecordPictures(const std::vector<SourceFrame>& frames, std::uint32_t keyInterval = 0,
                                        bool halfWidth = false)
 {
-    {
-        MovieRecorder recorder;
-        recorder.SetReduceThreshold(0.0f);
-        if (halfWidth)
-            recorder.SetHalfWidth(1);
-        recorder.SetFrameSize(static_cast<std::uint32_t>(frames[0].picture.width),
-                              static_cast<std::uint32_t>(frames[0].picture.height));
-        recorder.SetKeyInterval(keyInterval);
-        std::uint32_t count = 0;
-        for (std::size_t i = 0; i < frames.size(); ++i)
-            count += (i == 0 || frames[i].palette != frames[i - 1].palette) ? 2 : 1;
-        recorder.AllocateChunks(count);
-        File file;
-        file.Create("recorded.mvi");
-        recorder.WriteHeader(file);
-        for (std::size_t i = 0; i < frames.size(); ++i) {
-            const bool newPalette = i == 0 || frames[i].palette != frames[i - 1].palette;
-            if (newPalette) {
-                recorder.SetPalette(*MakePalette(fixturegen::FilmPalette(frames[i].palette)));
-                recorder.BuildBlendTables();
-                recorder.AddPaletteChunk();
-                recorder.WriteChunkData(file);
-            }
-            recorder.SetChooseSmaller(newPalette ? 0 : 1);
-            Picture picture(frames[i].picture);
-            recorder.AddFrame(picture.GetCanvas());
-            recorder.WriteChunkData(file);
-        }
-        recorder.ComputeOffsets();
-        file.SeekSet(0);
-        recorder.WriteHeader(file);
-        file.Close();
-    }
+    RecordFilm(
+        "recorded.mvi", frames,
+        [&](MovieRecorder& recorder) {
+            recorder.SetReduceThreshold(0.0f);
+            if (halfWidth)
+                recorder.SetHalfWidth(1);
+            recorder.SetKeyInterval(keyInterval);
+        },
+        true);
     const ReadBack film = ReadFilm("recorded.mvi");
     EXPECT_TRUE(film.ok);
     RecordedPictures out;
