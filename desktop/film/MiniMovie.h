@@ -29,7 +29,7 @@
 //   picture is tried at Open) ends the program with the file layer's fatal
 //   open message naming it and the error number EINVAL, as a missing film
 //   does.
-// - A film without a positive frame rate never advances (an endless
+// - A film without a positive frame rate never starts (an endless
 //   interval) instead of dividing by zero.
 #pragma once
 

@@ -27,6 +27,7 @@
 #include "tools/fixturegen/LeWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -278,6 +279,27 @@ TEST_F(MiniMovieTest, AOnePictureFilmShowsItsPictureAtEveryInterval)
         Clock(at + 0.03f);
         EXPECT_EQ(movie->Update(Target(), 0), 0);
     }
+}
+
+TEST_F(MiniMovieTest, AFilmWithoutAFrameRateNeverStarts)
+{
+    // A frame rate of 0 would divide by zero: the interval is endless, and
+    // so is the wait for the first start; the window keeps what it shows.
+    fixturegen::FilmBuildSpec spec;
+    spec.width = 32;
+    spec.height = 24;
+    spec.frames = 3;
+    spec.frameRate = 0;
+    ScratchDirectory::WriteBytes("gfx/mvi/still.mvi", fixturegen::BuildFilm(spec));
+    Clock(5.0f);
+    auto movie = Opened("still.mvi", MiniMovie::TypeLoop);
+    EXPECT_TRUE(std::isinf(movie->Interval()));
+    Target().Clear(5);
+    for (const float at : {5.0f, 500.0f, 100000.0f}) {
+        Clock(at);
+        EXPECT_EQ(movie->Update(Target(), 0), 0) << at;
+    }
+    EXPECT_EQ(Area(10, 6), Bytes(32 * 24, 5));
 }
 
 TEST_F(MiniMovieTest, AFrameLimitOfZeroOrBeyondTheChunksIsTheChunkCount)
