@@ -11,7 +11,10 @@
 #include "engine3d/view/PerspectiveCamera.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/HandOverText.h"
+#include "mission/objects/WorldObject.h"
 #include "mission/world/ObjectGrid.h"
+#include "terrain/render/SurfaceObjects.h"
+#include "terrain/surface/Surface.h"
 
 namespace {
 
@@ -21,6 +24,31 @@ constexpr std::int32_t GoalTable[4][4] = {
     {1, 1, 1, 1},
     {2, 1, 2, 2},
     {0, 1, 2, 3},
+};
+
+// The world grid's active objects as the terrain renderer reads them. Every
+// object on the grid's active list counts as alive and casts no shadow
+// until the object kinds give them their life state and shadows.
+class GridObjects final : public SurfaceObjects {
+public:
+    explicit GridObjects(const ObjectGrid& grid) : grid_(grid) {}
+    std::int32_t Count() const override { return grid_.ActiveCount(); }
+    SurfaceObject At(std::int32_t i) const override
+    {
+        SurfaceObject o;
+        WorldObject* object = grid_.ActiveObject(i);
+        if (object == nullptr)
+            return o;
+        o.object = object;
+        o.node = object->node.get();
+        o.cell = object->cell;
+        o.state = 1;
+        return o;
+    }
+    Vector CellSize() const override { return grid_.CellSize(); }
+
+private:
+    const ObjectGrid& grid_;
 };
 
 } // namespace
@@ -106,6 +134,8 @@ void Scenario::Draw()
     //    in view modes 1 and 2.
     vect.rasterView.SetCamera(cockpit.Camera());
     vect.rasterView.SetHalfHeight(cockpit.ViewMode() == 1 || cockpit.ViewMode() == 2 ? 1 : 0);
+    // 4. The sea floor and the objects standing on it.
+    surface_->Draw(GridObjects(*grid_), *cockpit.Camera());
     // 5. The view's pixels that nothing covered take the background colour
     //    (every second row in view mode 2).
     Canvas& view = *cockpit.ViewCanvas();
