@@ -224,7 +224,9 @@ std::vector<uint32_t> SurfaceScene::Rgb() const
     for (size_t i = 0; i < rgb.size(); ++i) {
         const uint32_t v = static_cast<uint32_t>(p[2 * i] | p[2 * i + 1] << 8);
         const uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
-        rgb[i] = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+        // Each component widened to 8 bits as the display card's scanout
+        // does: rounded to the nearest of 0..255.
+        rgb[i] = ((r * 255 + 15) / 31) << 16 | ((g * 255 + 31) / 63) << 8 | (b * 255 + 15) / 31;
     }
     return rgb;
 }
