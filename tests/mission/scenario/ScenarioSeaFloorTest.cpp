@@ -12,6 +12,7 @@
 #include "mission/app/FightApplication.h"
 #include "mission/world/ObjectGrid.h"
 #include "terrain/query/SurfaceQuery.h"
+#include "terrain/render/SurfaceRenderState.h"
 #include "terrain/surface/Surface.h"
 #include "terrain/surface/SurfaceMaps.h"
 #include "terrain/tiles/SurfaceTileSet.h"
@@ -47,6 +48,25 @@ std::vector<std::string> AtFrame5(const std::function<void(Scenario&)>& check, c
     const runner::RunResult result = runner::RunCheckingScenario(run, 5, check, called);
     EXPECT_TRUE(called) << result.console;
     return result.trace;
+}
+
+// Every frame draws the sea floor through the cockpit camera: the
+// renderer's last footprint is the camera's, and its vertex pass ran.
+TEST_F(ScenarioSeaFloorTest, EachFrameDrawsTheSeaFloorThroughTheCockpitCamera)
+{
+    AtFrame5([](Scenario& s) {
+        const Surface& surface = *s.GetSurface();
+        const SurfaceFootprint expected = surface.ComputeFootprint(*s.GetCockpit()->Camera());
+        const SurfaceRenderState& drawn = surface.RenderState();
+        EXPECT_EQ(drawn.footprint.firstX, expected.firstX);
+        EXPECT_EQ(drawn.footprint.firstY, expected.firstY);
+        EXPECT_EQ(drawn.footprint.w, expected.w);
+        EXPECT_EQ(drawn.footprint.h, expected.h);
+        EXPECT_GT(drawn.vertexCount, 0);
+        EXPECT_EQ(drawn.vertexCount, expected.Vertices());
+        // The frame ends with the engine's vertex buffer current.
+        EXPECT_EQ(RenderContext().currentVertexBuffer, &RenderContext().vertexBuffer);
+    });
 }
 
 TEST_F(ScenarioSeaFloorTest, TheDemoMissionLoadsItsSurfaceGridAndCurrents)
