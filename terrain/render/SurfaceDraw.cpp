@@ -33,6 +33,7 @@
 #include "terrain/tiles/SurfaceTileSet.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -45,9 +46,17 @@ constexpr float kSectorsPerRadian = 2.546479f;
 // standing on the last visible cells is not cut off.
 constexpr float kObjectRange = 1.3f;
 
-int32_t FloorCell(float world, float scale)
+// The cell of a world coordinate, floored toward minus infinity. A value
+// beyond the 32-bit range (or not a number) comes back as INT32_MIN, as the
+// conversion gives it; the footprint is then far too large to draw.
+int64_t FloorCell(float world, float scale)
 {
     return TruncateToInt(std::floor(static_cast<double>(world / scale)));
+}
+
+int32_t Clamp32(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 } // namespace
@@ -80,12 +89,19 @@ SurfaceFootprint Surface::ComputeFootprint(const Camera& camera) const
                    std::min(p0.z - rNear, p1.z - rFar));
     fp.maximum.Set(std::max(p0.x + rNear, p1.x + rFar), std::max(p0.y + rNear, p1.y + rFar),
                    std::max(p0.z + rNear, p1.z + rFar));
-    fp.firstX = FloorCell(fp.minimum.x, scale_.x) - 1;
-    fp.firstY = FloorCell(fp.minimum.y, scale_.y) - 1;
-    fp.lastX = FloorCell(fp.maximum.x, scale_.x) + 1;
-    fp.lastY = FloorCell(fp.maximum.y, scale_.y) + 1;
-    fp.w = int64_t{fp.lastX} - fp.firstX + 1;
-    fp.h = int64_t{fp.lastY} - fp.firstY + 1;
+    const int64_t cells[4] = {FloorCell(fp.minimum.x, scale_.x), FloorCell(fp.minimum.y, scale_.y),
+                              FloorCell(fp.maximum.x, scale_.x), FloorCell(fp.maximum.y, scale_.y)};
+    const int64_t firstX = cells[0] - 1, firstY = cells[1] - 1, lastX = cells[2] + 1, lastY = cells[3] + 1;
+    fp.firstX = Clamp32(firstX);
+    fp.firstY = Clamp32(firstY);
+    fp.lastX = Clamp32(lastX);
+    fp.lastY = Clamp32(lastY);
+    fp.w = lastX - firstX + 1;
+    fp.h = lastY - firstY + 1;
+    // A box whose corners did not convert (not a number, or beyond the
+    // 32-bit range) draws nothing.
+    if (std::find(cells, cells + 4, int64_t{INT32_MIN}) != cells + 4)
+        fp.w = fp.h = INT32_MAX;
     return fp;
 }
 

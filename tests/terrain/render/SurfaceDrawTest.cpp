@@ -451,6 +451,18 @@ TEST_F(SurfaceDrawLimit, TwoThousandFortyEightVerticesDrawTwoThousandFortyNineNo
     }
 }
 
+// A camera far beyond the map's cell range, or at a position that is not a
+// number, draws nothing (its footprint does not convert).
+TEST_F(SurfaceDraw, AnEyeBeyondTheCellRangeDrawsNothing)
+{
+    for (const Vector& eye : {Vector(1e13f, 0.0f, 1000.0f), Vector(std::nanf(""), 0.0f, 1000.0f)}) {
+        Look(eye, 0.3f, -0.3f);
+        Draw();
+        EXPECT_EQ(trace.FrameEvent().result, 0);
+        EXPECT_EQ(trace.events.size(), 1u);
+    }
+}
+
 // Objects bucketed in the footprint's last column or row are never drawn:
 // no strip visits those cells.
 TEST_F(SurfaceDraw, ObjectsInTheLastColumnOrRowAreNotDrawn)
