@@ -12,7 +12,6 @@
 #include "mission/shared/HandOverKeys.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/shared/HandOverText.h"
-#include "mission/objects/WorldObject.h"
 #include "mission/world/ObjectGrid.h"
 #include "terrain/render/SurfaceObjects.h"
 #include "terrain/surface/Surface.h"
@@ -29,9 +28,10 @@ constexpr std::int32_t GoalTable[4][4] = {
     {0, 1, 2, 3},
 };
 
-// The world grid's active objects as the terrain renderer reads them. Every
-// object on the grid's active list counts as alive and casts no shadow
-// until the object kinds give them their life state and shadows.
+// The world grid's active objects as the terrain renderer reads them: each
+// scenario object with its life state and the shadow it casts. (Every
+// object a mission puts on the grid is a scenario object; a bare world
+// object counts as alive and casts no shadow.)
 class GridObjects final : public SurfaceObjects {
 public:
     explicit GridObjects(const ObjectGrid& grid) : grid_(grid) {}
@@ -45,7 +45,11 @@ public:
         o.object = object;
         o.node = object->node.get();
         o.cell = object->cell;
-        o.state = 1;
+        o.state = ScenarioObject::Alive;
+        if (const auto* scenarioObject = dynamic_cast<const ScenarioObject*>(object)) {
+            o.state = scenarioObject->state;
+            o.shadow = scenarioObject->shadow;
+        }
         return o;
     }
     Vector CellSize() const override { return grid_.CellSize(); }
