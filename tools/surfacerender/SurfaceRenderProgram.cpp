@@ -135,7 +135,11 @@ int SurfaceRenderProgram(int argc, char** argv)
         return 1;
     }
     const std::vector<surfacedemo::Pose> poses = surfacedemo::StandardPoses();
+    // With a still pose the pictures are left out: the pose goes straight
+    // to the screen.
     for (int shading : {2, 1}) {
+        if (still >= 0)
+            break;
         scene->SetShading(shading);
         for (size_t i = 0; i < poses.size(); ++i) {
             if (!all && i % 10 != 0)
@@ -162,6 +166,10 @@ int SurfaceRenderProgram(int argc, char** argv)
         Console::Print("surfacerender: the card has no 640x480 16-bit mode\n");
         code = NoDisplayMode;
     } else {
+        if (still >= 0) {
+            scene->SetShading(stillShading);
+            scene->Render(surfacedemo::StandardPoses()[static_cast<size_t>(still)]);
+        }
         video.Present16(scene->View(), 0, 0, surfacedemo::SurfaceScene::kWidth, surfacedemo::SurfaceScene::kHeight, 0,
                         0);
         platform::Machine& machine = platform::Machine::Instance();

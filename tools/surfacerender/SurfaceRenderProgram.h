@@ -16,7 +16,7 @@
 //
 // --capture writes what the window shows at the end as a TGA picture;
 // --pose shows pose N of the pinned frames standing still instead of the
-// turning camera (gouraud, or flat with --flat).
+// turning camera (gouraud, or flat with --flat), without the pictures.
 #pragma once
 
 int SurfaceRenderProgram(int argc, char** argv);
