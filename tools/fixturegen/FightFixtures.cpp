@@ -308,6 +308,9 @@ DataSet FightDataSet()
     const DataSet surface = SurfaceDataSet();
     for (const DataFile& f : surface.Files())
         set.Add(f.dosPath, f.bytes);
+    const DataSet objects = SurfaceObjectDataSet();
+    for (const DataFile& f : objects.Files())
+        set.Add(f.dosPath, f.bytes);
     return set;
 }
 
