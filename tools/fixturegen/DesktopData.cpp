@@ -3,6 +3,7 @@
 #include "tools/fixturegen/ConsoleFontTable.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
+#include "tools/fixturegen/TradeData.h"
 
 #include <cmath>
 #include <functional>
@@ -448,6 +449,7 @@ DataSet DesktopDataSet(const DesktopDataOptions& options)
     AddTitlePictures(set);
     AddSounds(set, options.soundDriver);
     AddTrainingMissions(set, options.trainingMissions);
+    AddTradeData(set);
     return set;
 }
 

@@ -14,6 +14,8 @@
 //   sfx\snd\desktop\      the twelve effects
 //   sfx\snd\bground\      b02.pcl, b02.pcr, seashore.pcm
 //   dat\mission\mtrai<N>.des   training missions 0 .. count - 1
+//   the trade items' prices, ship descriptions, texts and pictures
+//                         (TradeData.h)
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
