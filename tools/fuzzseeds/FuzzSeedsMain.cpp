@@ -51,6 +51,7 @@ int main(int argc, char** argv)
         {"Film", WriteFilmSeeds},
         {"Lbm", WriteLbmSeeds},
         {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
+        {"ShipBlock", WriteShipBlockSeeds},
     };
     bool ok = true;
     for (const auto& corpus : corpora) {

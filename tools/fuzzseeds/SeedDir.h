@@ -53,5 +53,6 @@ void WriteModelSeeds(SeedDir& dir);
 void WriteFilmSeeds(SeedDir& dir);
 void WriteLbmSeeds(SeedDir& dir);
 void WriteCollisionTypeTableSeeds(SeedDir& dir);
+void WriteShipBlockSeeds(SeedDir& dir);
 
 } // namespace fuzzseeds
