@@ -21,6 +21,8 @@ class Cockpit;
 class DescriptionReader;
 class FightApplication;
 class HandOverText;
+class ObjectGrid;
+class Surface;
 
 class Scenario {
 public:
@@ -61,6 +63,11 @@ public:
     // --- state ---------------------------------------------------------------
     FightApplication* Application() const { return application_; }
     Cockpit* GetCockpit() const { return cockpit_.get(); }
+    // The sea floor and the world grid (built on the floor's scale).
+    Surface* GetSurface() const { return surface_.get(); }
+    ObjectGrid* Grid() const { return grid_.get(); }
+    // [Surface] depth x 32.
+    float Depth() const { return depth_; }
     float Time() const { return time_; }
     float TimeStep() const { return timeStep_; }
     const MovingAverage& SimulationWindow() const { return simulationWindow_; }
@@ -97,9 +104,19 @@ private:
     // the override.
     void UpdateGoals();
 
+    // The sea floor's part of the description: the surface, the grid on its
+    // scale, the water currents, and the viewer of the grid.
+    void ReadSurface(DescriptionReader& scenario);
+    void ReadCurrents(DescriptionReader& scenario);
+    // The grid's viewer: the cockpit camera's position, with the radius of
+    // its far plane plus the given number of map cells.
+    void PlaceGridViewer(float cells);
+
     float nextAmbientTime_ = 0.0f;
     FightApplication* application_;
+    std::unique_ptr<Surface> surface_;
     std::int32_t backgroundColour_ = 0;
+    std::unique_ptr<ObjectGrid> grid_;
     std::unique_ptr<Cockpit> cockpit_;
     float time_ = 0.0f;
     float timeStep_ = 0.0f;
@@ -123,6 +140,7 @@ private:
     std::int32_t endRequest_ = 0;
     std::int32_t navigationCount_ = 0;
     std::int32_t selectedNavigation_ = -1;
+    float depth_ = 0.0f;
     std::array<std::array<std::int32_t, Parties>, Parties> attitude_{};
     std::int32_t playerLost_ = 0;
     float completionTime_ = 0.0f;

@@ -11,6 +11,7 @@
 #include "engine3d/view/PerspectiveCamera.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/HandOverText.h"
+#include "mission/world/ObjectGrid.h"
 
 namespace {
 
@@ -83,7 +84,14 @@ void Scenario::Update()
 {
     GameClock& clock = GameClock::Instance();
     const float start = clock.Now();
+    // 2. The objects the previous grid pass updated are this frame's.
+    grid_->TakeSnapshot();
     UpdateGoals();
+    // 13. The grid's viewer follows the cockpit camera.
+    PlaceGridViewer(4.0f);
+    // 15. The grid pass wakes, updates and parks the objects; they see the
+    //     scenario time before this frame's step.
+    grid_->Update(time_);
     time_ += timeStep_;
     simulationWindow_.Add(clock.Now() - start);
 }
