@@ -2,7 +2,9 @@
 
 #include "base/description/DescriptionReader.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tools/fixturegen/TextLines.h"
 #include "trade/items/ItemCatalogue.h"
+#include "trade/ship/Mounting.h"
 
 #include <gtest/gtest.h>
 
@@ -53,13 +55,30 @@ std::string Golden(const std::string& relativePath)
 
 std::string DosLines(const std::string& text)
 {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
+    return fixturegen::DosLineEnds(text);
+}
+
+std::vector<std::int32_t> Codes(const ItemList& list)
+{
+    std::vector<std::int32_t> codes;
+    for (std::uint32_t i = 0; i < list.Count(); ++i)
+        codes.push_back(list.At(i).code);
+    return codes;
+}
+
+ItemList Separate(const std::vector<std::int32_t>& codes)
+{
+    ItemList list;
+    for (const std::int32_t code : codes)
+        list.Add(code, 1);
+    return list;
+}
+
+void Fill(Mounting& mounting, const std::vector<std::int32_t>& codes)
+{
+    mounting.Clear();
+    for (const std::int32_t code : codes)
+        mounting.Add(code, 1);
 }
 
 } // namespace tradetest

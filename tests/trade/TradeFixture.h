@@ -8,8 +8,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class DescriptionReader;
+class ItemList;
+class Mounting;
 
 namespace tradetest {
 
@@ -34,5 +37,12 @@ using testsupport::Cp866;
 std::string Golden(const std::string& relativePath);
 // Line feeds as CR LF.
 std::string DosLines(const std::string& text);
+
+// The codes of the list's entries in order.
+std::vector<std::int32_t> Codes(const ItemList& list);
+// A list with separate entries of one unit of each code.
+ItemList Separate(const std::vector<std::int32_t>& codes);
+// The mounting emptied and given one unit of each code.
+void Fill(Mounting& mounting, const std::vector<std::int32_t>& codes);
 
 } // namespace tradetest

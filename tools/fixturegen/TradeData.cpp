@@ -1,24 +1,10 @@
 #include "tools/fixturegen/TradeData.h"
 
+#include "tools/fixturegen/TextLines.h"
+
 namespace fixturegen {
 
 namespace {
-
-std::string WithDosLineEnds(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-std::vector<uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
 
 bool InRange(int32_t code, int32_t first, int32_t last)
 {
@@ -90,7 +76,7 @@ std::string WeapCostText(const std::vector<std::pair<int32_t, int32_t>>& costs)
         text += "C" + std::to_string(i) + " = " + std::to_string(costs[i].first) + "\n";
         text += "C" + std::to_string(i) + "C = " + std::to_string(costs[i].second) + "\n";
     }
-    return WithDosLineEnds(text);
+    return DosLineEnds(text);
 }
 
 std::vector<int32_t> DemoCompatibility(int32_t shipType)
@@ -130,7 +116,7 @@ std::string ShipDescriptionText(const std::vector<int32_t>& codes)
     std::string text = "[Compatibility]\n";
     for (size_t i = 0; i < codes.size(); ++i)
         text += "comp" + std::to_string(i) + " = " + std::to_string(codes[i]) + "\n";
-    return WithDosLineEnds(text);
+    return DosLineEnds(text);
 }
 
 std::string ShipDescriptionPath(int32_t shipType)
@@ -160,16 +146,16 @@ Picture8 ItemIcon(int32_t code)
 
 std::string ItemText(int32_t code)
 {
-    return WithDosLineEnds("Gegenstand " + std::to_string(code) + "\nEin Stueck Ausruestung fuer das Boot.\n");
+    return DosLineEnds("Gegenstand " + std::to_string(code) + "\nEin Stueck Ausruestung fuer das Boot.\n");
 }
 
 void AddTradeData(DataSet& set)
 {
-    set.Add(kWeapCost, Bytes(WeapCostText(DemoCosts())));
+    set.Add(kWeapCost, TextBytes(WeapCostText(DemoCosts())));
     for (int32_t type = 2049; type <= 2052; ++type)
-        set.Add(ShipDescriptionPath(type), Bytes(ShipDescriptionText(DemoCompatibility(type))));
+        set.Add(ShipDescriptionPath(type), TextBytes(ShipDescriptionText(DemoCompatibility(type))));
     for (const TradeItem& item : TradeItems()) {
-        set.Add(std::string("txt\\thing\\") + item.text, Bytes(ItemText(item.code)));
+        set.Add(std::string("txt\\thing\\") + item.text, TextBytes(ItemText(item.code)));
         const Picture8 icon = ItemIcon(item.code);
         set.Add(std::string("gfx\\img\\icon\\") + item.picture,
                 ImageFile(TagImageRaw, icon.width, icon.height, 0, 0, icon.pixels).Data());

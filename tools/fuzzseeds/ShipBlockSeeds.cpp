@@ -2,6 +2,7 @@
 // of key, one with the none markers, one with missing sections and keys),
 // mission results (torpedoes, lower-case buzzers, damage, values out of
 // range, a hundred keys), and text that is neither.
+#include "tools/fixturegen/TextLines.h"
 #include "tools/fuzzseeds/SeedDir.h"
 
 #include <string>
@@ -10,15 +11,10 @@ namespace fuzzseeds {
 
 namespace {
 
+// The seeds' line feeds as CR LF, as the programs' files have them.
 std::string Dos(const std::string& text)
 {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
+    return fixturegen::DosLineEnds(text);
 }
 
 const char kDefect[] = "[Defect]\nGun = 0.500000\nToMa = 1.000000\nFArm = 0.250000\nLArm = 1.000000\n"

@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+using tradetest::Separate;
 using tradetest::TradeTest;
 
 namespace {
@@ -81,14 +82,6 @@ protected:
     std::unique_ptr<FramedWindow> window_;
     std::unique_ptr<WindowCanvas> canvas_;
 };
-
-ItemList Separate(const std::vector<std::int32_t>& codes)
-{
-    ItemList list;
-    for (const std::int32_t code : codes)
-        list.Add(code, 1);
-    return list;
-}
 
 TEST_F(ItemListDrawTest, OnlyTheFamilysEntriesTakeCells)
 {

@@ -10,27 +10,13 @@
 
 #include <vector>
 
+using tradetest::Codes;
+using tradetest::Separate;
 using tradetest::TradeTest;
 
 namespace {
 
 class ItemListTest : public TradeTest {};
-
-std::vector<std::int32_t> Codes(const ItemList& list)
-{
-    std::vector<std::int32_t> codes;
-    for (std::uint32_t i = 0; i < list.Count(); ++i)
-        codes.push_back(list.At(i).code);
-    return codes;
-}
-
-ItemList Separate(const std::vector<std::int32_t>& codes)
-{
-    ItemList list;
-    for (const std::int32_t code : codes)
-        list.Add(code, 1);
-    return list;
-}
 
 TEST_F(ItemListTest, ANewListIsEmptyWithSeparateEntries)
 {

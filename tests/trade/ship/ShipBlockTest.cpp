@@ -14,6 +14,8 @@
 
 using tradetest::DosLines;
 using tradetest::Golden;
+using tradetest::Codes;
+using tradetest::Fill;
 using tradetest::TradeTest;
 
 namespace {
@@ -40,21 +42,6 @@ protected:
         ship.LoadFightResult(reader);
     }
 };
-
-std::vector<std::int32_t> Codes(const ItemList& list)
-{
-    std::vector<std::int32_t> codes;
-    for (std::uint32_t i = 0; i < list.Count(); ++i)
-        codes.push_back(list.At(i).code);
-    return codes;
-}
-
-void Fill(Mounting& mounting, const std::vector<std::int32_t>& codes)
-{
-    mounting.Clear();
-    for (const std::int32_t code : codes)
-        mounting.Add(code, 1);
-}
 
 // The VEDO of the golden files.
 void FitExampleVedo(Thing_Ship& ship)

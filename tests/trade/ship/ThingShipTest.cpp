@@ -14,26 +14,13 @@
 #include <vector>
 
 using tradetest::Cp866;
+using tradetest::Codes;
+using tradetest::Fill;
 using tradetest::TradeTest;
 
 namespace {
 
 class ThingShipTest : public TradeTest {};
-
-std::vector<std::int32_t> Codes(const ItemList& list)
-{
-    std::vector<std::int32_t> codes;
-    for (std::uint32_t i = 0; i < list.Count(); ++i)
-        codes.push_back(list.At(i).code);
-    return codes;
-}
-
-void Fill(Mounting& mounting, const std::vector<std::int32_t>& codes)
-{
-    mounting.Clear();
-    for (const std::int32_t code : codes)
-        mounting.Add(code, 1);
-}
 
 struct PlaceCase {
     std::int32_t ship, side, index, type;
