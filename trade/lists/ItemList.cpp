@@ -157,8 +157,8 @@ void ItemList::Draw(WindowCanvas& canvas, std::uint32_t first, std::int32_t colu
         return;
     }
     // The bounds in 64 bits: a grid past the 32-bit range ends there. A
-    // cell without width or height holds nothing (negative sizes would run
-    // the rows backwards without end).
+    // cell without width or height holds nothing, so such a grid draws
+    // nothing (and does not walk its empty rows).
     if (width <= 0 || height <= 0) {
         SoundEffects::Release();
         return;
