@@ -293,8 +293,9 @@ TEST_F(ShipBlockTest, AMissionResultStaysWithinTheCapacities)
         EXPECT_EQ(ship.MagazineMounting()->CountFamily(0), c.torpedoes) << c.type;
         EXPECT_EQ(ship.HullMounting()->CountItem(itemcode::Buzzer), c.buzzers) << c.type;
         // In key order: torpedoes 1, 2, 3, ...
-        if (c.torpedoes > 0)
+        if (c.torpedoes > 0) {
             EXPECT_EQ(ship.MagazineMounting()->At(static_cast<std::uint32_t>(c.magazine.size())).code, 1);
+        }
     }
     // A magazine mounting with 71 entries takes 3 torpedoes: 74 in all.
     Thing_Ship crowded(2052);
