@@ -9,6 +9,7 @@
 #include "engine3d/view/PerspectiveCamera.h"
 #include "mission/app/FightApplication.h"
 #include "mission/shared/HandOverKeys.h"
+#include "mission/steering/SteeringHelper.h"
 #include "mission/world/ObjectGrid.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
@@ -31,7 +32,8 @@ void FatalUnlessOpens(const TextString& name)
 
 } // namespace
 
-Scenario::Scenario(FightApplication* application) : application_(application)
+Scenario::Scenario(FightApplication* application)
+    : application_(application), steering_(std::make_unique<SteeringHelper>())
 {
     goalSlots_.fill(NoGoal);
 }
@@ -65,6 +67,20 @@ void Scenario::ReadSurface(DescriptionReader& scenario)
     surface_ = std::make_unique<Surface>();
     surface_->ParseDescription(surfaceName, heightStep, patchComb);
     grid_ = std::make_unique<ObjectGrid>(surface_->Scale());
+}
+
+void Scenario::UseSurface(std::unique_ptr<Surface> surface)
+{
+    grid_.reset();
+    surface_ = std::move(surface);
+    if (surface_)
+        grid_ = std::make_unique<ObjectGrid>(surface_->Scale());
+}
+
+void Scenario::SetAttitude(std::int32_t party, std::int32_t other, std::int32_t attitude)
+{
+    if (party >= 0 && party < Parties && other >= 0 && other < Parties)
+        attitude_[static_cast<std::size_t>(party)][static_cast<std::size_t>(other)] = attitude;
 }
 
 void Scenario::ReadCurrents(DescriptionReader& scenario)
