@@ -104,6 +104,7 @@ int Game::InitMouse()
 int Game::InitCatalogue()
 {
     ItemCatalogue::Fill();
+    InitThingMovies();
     return 1;
 }
 

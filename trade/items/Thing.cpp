@@ -2,6 +2,7 @@
 
 #include "base/files/DirectoryTable.h"
 #include "base/files/File.h"
+#include "desktop/film/ItemFilms.h"
 #include "display/images/Image.h"
 #include "display/images/ResourceLibrary.h"
 #include "trade/items/ItemCodes.h"
@@ -86,4 +87,24 @@ void Thing::Release()
         GivePictureBack();
         text_.reset();
     }
+}
+
+void Thing::OpenFilm()
+{
+    // Only an entry of the table is opened (NoFilm and any other number
+    // give none).
+    if (filmIndex_ < 0 || filmIndex_ >= ItemFilms::Count) {
+        film_ = nullptr;
+        return;
+    }
+    film_ = &ItemFilms::Instance().At(filmIndex_);
+    film_->Open();
+}
+
+void Thing::CloseFilm()
+{
+    if (film_ == nullptr)
+        return;
+    film_->Close();
+    film_ = nullptr;
 }

@@ -66,9 +66,11 @@ public:
     // is destroyed. A release without a use changes nothing.
     void Release();
 
-    // Opens the thing's entry of the item-film table (none for NoFilm).
+    // Opens the thing's entry of the item-film table, which the thing then
+    // holds (none for NoFilm). A film that is missing or that the film
+    // reader rejects ends the program (the file layer's open error).
     void OpenFilm();
-    // Closes it when one is open.
+    // Closes the film when one is held; the thing holds none after it.
     void CloseFilm();
 
 protected:

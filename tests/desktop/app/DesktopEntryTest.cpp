@@ -1,5 +1,6 @@
 #include "desktop/app/DesktopEntry.h"
 
+#include "desktop/film/ItemFilms.h"
 #include "desktop/game/Game.h"
 #include "desktop/game/GameStates.h"
 #include "platform/dpmi/DpmiHost.h"
@@ -138,6 +139,8 @@ public:
         ship = PlayerShip;
         shipType = PlayerShip != nullptr ? PlayerShip->Id() : 0;
         held = game.Ship();
+        turningFilm = ItemFilms::Instance().At(133).Name().CStr();
+        itemFilm = ItemFilms::Instance().At(208).Name().CStr();
         return -2;
     }
 
@@ -145,6 +148,8 @@ public:
     const Thing_Ship* ship = nullptr;
     const Thing_Ship* held = nullptr;
     std::int32_t shipType = 0;
+    std::string turningFilm;
+    std::string itemFilm;
 };
 
 TEST_F(DesktopEntryTest, TheLoopRunsWithTheCatalogueFilledAndTheShipOfType2049)
@@ -157,6 +162,9 @@ TEST_F(DesktopEntryTest, TheLoopRunsWithTheCatalogueFilledAndTheShipOfType2049)
     ASSERT_NE(probe.ship, nullptr);
     EXPECT_EQ(probe.held, probe.ship);
     EXPECT_EQ(probe.shipType, 2049);
+    // The item films were named with the catalogue.
+    EXPECT_EQ(probe.turningFilm, "sflip\\vedo1.mvi");
+    EXPECT_EQ(probe.itemFilm, "thing\\repair.mvi");
     // The ship goes with the loop's end, the catalogue with the program.
     EXPECT_EQ(PlayerShip, nullptr);
     EXPECT_EQ(Game::Instance().Ship(), nullptr);
