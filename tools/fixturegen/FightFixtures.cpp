@@ -47,7 +47,7 @@ std::string FightInText(const FightInOptions& o)
     l("[ShipMounting0]").Key("side", 0).Key("type", 3).Key("armor", 1).Key("sensor", 0);
     l.Key("buzzer0", 0).Key("buzzer1", 0)("");
     l("[ShipMounting1]").Key("side", 0).Key("type", 4).Key("engine", 0)("");
-    l("[ShipMounting2]").Key("side", 0).Key("type", 1).Key("model", 0)("");
+    l("[ShipMounting2]").Key("side", 1).Key("type", 1).Key("model", 0)("");
     l("[ShipMounting3]").Key("side", 1).Key("type", 0).Key("model", 0).Key("torpedo0", 0).Key("torpedo1", 3)("");
     l("[Defect]");
     for (const char* key : {"Gun", "ToMa", "FArm", "LArm", "RArm", "BArm", "Tur1", "Tur2"})

@@ -52,6 +52,7 @@ int main(int argc, char** argv)
         {"Lbm", WriteLbmSeeds},
         {"SetupScript", WriteSetupScriptSeeds},
         {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
+        {"ShipBlock", WriteShipBlockSeeds},
         {"Surface", WriteSurfaceSeeds},
         {"SampleMap", WriteSampleMapSeeds},
     };
