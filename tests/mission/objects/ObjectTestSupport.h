@@ -66,12 +66,16 @@ protected:
 
     // A scenario over a flat floor at height byte 20 on cells of 640 x 640
     // (height step 36: the floor at 720), or over the demo heights.
-    Scenario& MakeScenario(bool demoFloor = false, float dt = 0.1f)
+    Scenario& MakeScenario(bool demoFloor = false, float dt = 0.1f, float cell = 640.0f)
     {
-        const auto heights =
-            demoFloor ? fixturegen::DemoSurfaceHeights() : terraintest::Heights([](int, int) { return 20; });
+        return MakeScenarioOver(
+            demoFloor ? fixturegen::DemoSurfaceHeights() : terraintest::Heights([](int, int) { return 20; }), dt,
+            cell);
+    }
+    Scenario& MakeScenarioOver(const std::vector<std::uint8_t>& heights, float dt = 0.1f, float cell = 640.0f)
+    {
         scenario = std::make_unique<Scenario>(nullptr);
-        scenario->UseSurface(terraintest::SurfaceOf(heights, {640.0f, 640.0f, 36.0f}));
+        scenario->UseSurface(terraintest::SurfaceOf(heights, {cell, cell, 36.0f}));
         scenario->SetTimeStep(1.0f / dt);
         scenario->SetTime(1.0f);
         return *scenario;
