@@ -4,6 +4,7 @@
 // kind derived from the abstract base.
 #pragma once
 
+#include "engine3d/math/Angle.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/model/Object_3D.h"
 #include "mission/objects/ScenarioObject.h"
@@ -19,6 +20,9 @@
 #include <vector>
 
 namespace objecttest {
+
+constexpr float Pi = Angle::kPi;
+constexpr float Degree = Pi / 180.0f;
 
 // An object kind of the tests: it does nothing in its update and reads its
 // defense, offense and noise from the sections of the same names.

@@ -14,8 +14,8 @@ namespace {
 using objecttest::TestObject;
 using SO = ScenarioObject;
 
-constexpr float Pi = Angle::kPi;
-constexpr float Degree = Pi / 180.0f;
+using objecttest::Degree;
+using objecttest::Pi;
 
 class SteeringHelperTest : public objecttest::ObjectTest {
 protected:
