@@ -198,6 +198,26 @@ TEST_F(FeelerTest, TooHighOnlyKeepsTheTargetAndLowersIt)
     ExpectNear(out, {25000.0f, 26000.0f, 1720.0f}, 1e-3f);
 }
 
+TEST_F(SteeringHelperTest, FeelersReachFurtherWithSpeedExceptATorpedos)
+{
+    // The floor rises from 720 to 1440 over cell 99; the objects face east
+    // from cell 97 at 1000 units per second.
+    MakeScenarioOver(terraintest::Heights([](int x, int) { return x < 100 ? 20 : 40; }));
+    const Vector east(1.0f, 0.0f, 0.0f);
+    const Vector target(90000.0f, 30000.0f, 920.0f);
+    for (const std::uint32_t kind : {SO::KindCraft, SO::KindTorpedo}) {
+        TestObject& o = Make({62500.0f, 30000.0f, 920.0f}, kind);
+        Orient(o, -Pi / 2.0f);
+        o.SetMotion(nullptr, &east, 1000.0f);
+        Vector out;
+        // Reach 320 + 750 for the craft: over the rising cell; 320 for the
+        // torpedo: still over the plain.
+        EXPECT_EQ(Steering().FlyToPoint(o, 100.0f, SteeringHelper::NoCeiling, target, out, 0),
+                  kind == SO::KindCraft ? 1 : 0)
+            << kind;
+    }
+}
+
 class AvoidanceTest : public SteeringHelperTest {
 protected:
     void SetUp() override
