@@ -50,6 +50,7 @@ int main(int argc, char** argv)
         {"Model", WriteModelSeeds},
         {"Film", WriteFilmSeeds},
         {"Lbm", WriteLbmSeeds},
+        {"SetupScript", WriteSetupScriptSeeds},
         {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
         {"Surface", WriteSurfaceSeeds},
     };

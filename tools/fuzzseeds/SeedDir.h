@@ -52,6 +52,7 @@ void WritePatchSeeds(SeedDir& dir);
 void WriteModelSeeds(SeedDir& dir);
 void WriteFilmSeeds(SeedDir& dir);
 void WriteLbmSeeds(SeedDir& dir);
+void WriteSetupScriptSeeds(SeedDir& dir);
 void WriteCollisionTypeTableSeeds(SeedDir& dir);
 void WriteSurfaceSeeds(SeedDir& dir);
 
