@@ -3,6 +3,7 @@
 #include "tools/fixturegen/CollisionFixtures.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
+#include "tools/fixturegen/SoundFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
 
@@ -303,6 +304,7 @@ DataSet FightDataSet()
     set.Add("gfx\\fnt\\cpit1chc.fnt", CockpitFontFile(FontColourC));
     set.Add(kFightTexts, Bytes(FightTextsText()));
     set.Add(kCollideFile, Bytes(CollideText(DemoCollisionTable())));
+    AddFightSounds(set);
     const DataSet surface = SurfaceDataSet();
     for (const DataFile& f : surface.Files())
         set.Add(f.dosPath, f.bytes);
