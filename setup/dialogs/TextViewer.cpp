@@ -155,7 +155,7 @@ void SETUP_ShowTextFile(const char* name)
             char* line = text.buffer + text.lines[top + row];
             if (std::strlen(line) > static_cast<std::size_t>(SETUP_VIEWER_LINE_LENGTH))
                 line[SETUP_VIEWER_LINE_LENGTH] = '\0';
-            SETUP_DrawText(line, SETUP_BLACK, screen, 8, 16 + 8 * row, 314, 175);
+            SETUP_DrawText(line, SETUP_BLACK, screen, 8, 16 + 8 * row, 314, SETUP_SCREEN_HEIGHT - 1);
         }
         DSA_ShowScreen(1);
         focus = SETUP_ButtonLoop(&buttons, focus);
