@@ -108,6 +108,9 @@ constexpr int SETUP_VIEWER_LINE_LENGTH = 38;
 // The viewer's first line after a button (0 line up, 1 line down, 2 page
 // up, 3 page down) from top with count lines.
 int SETUP_ViewerTop(int top, int button, int count);
+// The page line's numbers: top / 20 + 1 of (count - 20) / 20 + 1 (integer
+// divisions that cut towards zero, so a file of 10 lines has 1 page).
+void SETUP_ViewerPage(int top, int count, int& page, int& pages);
 
 // Program start: no status box shown.
 void SETUP_ResetDialogs();

@@ -102,6 +102,12 @@ int SETUP_ViewerTop(int top, int button, int count)
     return std::max(top, 0);
 }
 
+void SETUP_ViewerPage(int top, int count, int& page, int& pages)
+{
+    page = top / SETUP_VIEWER_LINES + 1;
+    pages = (count - SETUP_VIEWER_LINES) / SETUP_VIEWER_LINES + 1;
+}
+
 void SETUP_ShowTextFile(const char* name)
 {
     // The loaded texts stay in memory until the run ends, as they did.
@@ -146,9 +152,11 @@ void SETUP_ShowTextFile(const char* name)
     for (;;) {
         OPM_FillBox(screen, 111, 181, 224 - 111 + 1, 191 - 181 + 1, SETUP_BUTTON_FACE);
         char page[64];
+        int number = 0;
+        int pages = 0;
+        SETUP_ViewerPage(top, text.lineCount, number, pages);
         SETUP_FormatMessage(page, sizeof page, SETUP_Message(SETUP_State.language, SETUP_MSG_PAGE),
-                            SETUP_MessageValues::Numbers(top / SETUP_VIEWER_LINES + 1,
-                                                         (text.lineCount - SETUP_VIEWER_LINES) / SETUP_VIEWER_LINES + 1));
+                            SETUP_MessageValues::Numbers(number, pages));
         SETUP_DrawCentredText(page, SETUP_BLACK, screen, 111, 182, 224, 193);
         OPM_FillBox(screen, 8, 16, 311 - 8 + 1, 175 - 16 + 1, SETUP_BUTTON_FACE);
         for (int row = 0; row < SETUP_VIEWER_LINES && top + row < text.lineCount; ++row) {
