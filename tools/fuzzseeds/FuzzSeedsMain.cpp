@@ -54,6 +54,7 @@ int main(int argc, char** argv)
         {"SetupIni", WriteSetupIniSeeds},
         {"SetupTextFile", WriteSetupTextFileSeeds},
         {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
+        {"Surface", WriteSurfaceSeeds},
     };
     bool ok = true;
     for (const auto& corpus : corpora) {

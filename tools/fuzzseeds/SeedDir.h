@@ -56,5 +56,6 @@ void WriteSetupScriptSeeds(SeedDir& dir);
 void WriteSetupIniSeeds(SeedDir& dir);
 void WriteSetupTextFileSeeds(SeedDir& dir);
 void WriteCollisionTypeTableSeeds(SeedDir& dir);
+void WriteSurfaceSeeds(SeedDir& dir);
 
 } // namespace fuzzseeds

@@ -5,6 +5,7 @@
 
 #include "platform/files/DosFiles.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,21 @@ TEST_F(ScriptTest, AScriptThatCannotBeOpenedIsFatal1002)
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.code, 255);
     EXPECT_EQ(outcome.console, setuptest::Cp437("\n\nInterner Fehler 1002 !\nKann Scriptfile nicht öffnen:INSTALL.SCR.\n"));
+}
+
+TEST_F(ScriptTest, AScriptThatCannotBeSizedIsFatal1003)
+{
+    // 2 GB and more have no length that DOS can give (a sparse file on the
+    // host: it takes no room).
+    Sandbox().WriteText("C:\\INSTALL.SCR", "END\r\n");
+    std::filesystem::resize_file(Sandbox().HostPath("C:\\INSTALL.SCR"), 0x80000000u);
+    const auto outcome = Fatal([] {
+        Script script;
+        SETUP_LoadScript(&script, "INSTALL.SCR");
+    });
+    EXPECT_EQ(outcome.code, 255);
+    EXPECT_EQ(outcome.console, "\n\nInterner Fehler 1003 !\nKann Script nicht lesen:INSTALL.SCR.\n");
+    EXPECT_EQ(platform::DosFiles::Instance().OpenCount(), 0);
 }
 
 TEST_F(ScriptTest, KeywordsMatchCaseSensitivelyBeforeABlankOrTheEnd)
