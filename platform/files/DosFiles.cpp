@@ -148,9 +148,9 @@ int DosFiles::Read(int handle, void* buffer, std::uint32_t length)
         // A bad place in the file's data: what lies before it reads, the
         // read that reaches it meets the drive's critical error.
         const DriveFault fault = FileSystem::Instance().Drives().Fault(static_cast<char>('A' + drive - 1));
-        const off_t position = ::lseek(fd, 0, SEEK_CUR);
-        if (fault.kind == DriveFaultKind::ReadError && fault.dataOnly && position >= 0 &&
-            static_cast<std::uint64_t>(position) + left > fault.goodBytes) {
+        const off_t position =
+            fault.kind == DriveFaultKind::ReadError && fault.dataOnly ? ::lseek(fd, 0, SEEK_CUR) : -1;
+        if (position >= 0 && static_cast<std::uint64_t>(position) + left > fault.goodBytes) {
             if (static_cast<std::uint64_t>(position) < fault.goodBytes)
                 left = static_cast<std::size_t>(fault.goodBytes - static_cast<std::uint64_t>(position));
             else if (!CriticalError::Access(drive, false, true))
