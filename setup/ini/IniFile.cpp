@@ -121,7 +121,8 @@ int INI_ReadKey(const char* section, const char* key, char* buffer, std::size_t 
             const std::string_view value = equals == std::string_view::npos ? std::string_view() : line.substr(equals + 1);
             if (size > 0) {
                 const std::size_t n = value.size() < size - 1 ? value.size() : size - 1;
-                std::memcpy(buffer, value.data(), n);
+                if (n > 0)
+                    std::memcpy(buffer, value.data(), n);
                 buffer[n] = '\0';
             }
             found = true;

@@ -95,7 +95,7 @@ TEST_F(InstallRunTest, TheInstallCopiesTheTreeWritesSetupIniAndTheHandOverFile)
 
     // Every dialog was on the screen at its mark, and gone afterwards.
     for (const char* mark : {"info", "drives", "path", "assert", "viewer", "page2"}) {
-        const runner::ScreenPicture* picture = runner::RunResult{result}.Mark(mark);
+        const runner::ScreenPicture* picture = result.Mark(mark);
         ASSERT_NE(picture, nullptr) << mark;
         EXPECT_EQ(picture->width, 320) << mark;
     }

@@ -249,8 +249,11 @@ TEST_F(InstallCommandsTest, QuestionsMenusAndJumps)
     EXPECT_EQ(trace.outcome.console,
               "\n\nInterner Fehler 1007 !\nSprung zu unbekanntem Label in Zeile 6:ASSERT \"Third?\" nowhere.\n");
 
-    // The menu stays after MENU_END: a second MENU_END shows it again.
-    Later();
+}
+
+TEST_F(InstallCommandsTest, TheMenuStaysAfterMenuEnd)
+{
+    // A second MENU_END shows the same menu again.
     Type(50, {0, 0x50});
     Type(70, {13});
     Type(120, {13});
