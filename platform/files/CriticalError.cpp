@@ -5,14 +5,14 @@
 
 namespace platform {
 
-bool CriticalError::Access(int drive, bool write)
+bool CriticalError::Access(int drive, bool write, bool data)
 {
     if (drive < 1 || drive > 26)
         return true;
     const char letter = static_cast<char>('A' + drive - 1);
     Machine& machine = Machine::Instance();
     for (;;) {
-        const int code = FileSystem::Instance().Drives().TakeFault(letter, write);
+        const int code = FileSystem::Instance().Drives().TakeFault(letter, write, data);
         if (code < 0)
             return true;
         DpmiRegisters regs;

@@ -44,8 +44,9 @@ public:
 
     // An access to the drive (1 for A:) as DOS makes it: true when it goes
     // through (no fault, or the fault was gone by a retry), false when the
-    // handler let it fail. Every call of the handler is a poll point.
-    static bool Access(int drive, bool write);
+    // handler let it fail. Every call of the handler is a poll point. data:
+    // a read of a file's data (DriveFault::dataOnly).
+    static bool Access(int drive, bool write, bool data = false);
 
     // The power-on routine of vector 24h: fail.
     static void PowerOnHandler(DpmiRegisters& regs);

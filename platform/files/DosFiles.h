@@ -22,6 +22,10 @@
 // handle from 5 on, up to MaxHandles - 1; then TooManyOpen. Reset closes every
 // handle (the tests' fixture calls it; a program's handles close with it).
 //
+// A read of a file on a drive with a data fault (DriveFault::dataOnly)
+// meets the drive's critical error where the fault lies; when the handler
+// lets it fail, the read fails with AccessDenied.
+//
 // A test can give the disk a limit of free space (SetSpaceLimit): a write
 // then stores what still fits and returns that count, as DOS does when the
 // disk fills up; a write of which nothing fits fails with NoSpace.
@@ -30,6 +34,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -104,6 +109,37 @@ public:
     static constexpr unsigned AttributeArchive = 0x20;
     unsigned GetFileAttributes(const char* dosName, unsigned& attributes);
 
+    // _dos_findfirst and _dos_findnext: a directory search for a pattern
+    // with DOS wildcards ('*' fills the rest of the name or the extension
+    // with '?', '?' matches any character or none at the end), without
+    // regard to case. Host entries whose names are no DOS 8.3 names are not
+    // seen. Files always come, directories (with "." and ".." in a
+    // directory below the root) only with AttributeDirectory in the
+    // attributes asked for; entries in the order of their names. The result
+    // is 0, or the DOS error code: 3 path not found (5 when the drive's
+    // critical error failed the search), 18 no more files.
+    static constexpr unsigned AttributeHidden = 0x02;
+    static constexpr unsigned AttributeSystem = 0x04;
+    static constexpr unsigned AttributeVolume = 0x08;
+    struct FindData {
+        unsigned attributes = 0;
+        std::uint32_t size = 0;
+        char name[13] = {};
+        // The entries the search has still to give.
+        std::vector<std::pair<std::string, std::pair<unsigned, std::uint32_t>>> pending;
+    };
+    unsigned FindFirst(const char* dosPattern, unsigned attributes, FindData& found);
+    unsigned FindNext(FindData& found);
+    // Whether the DOS name matches the pattern as a directory search matches.
+    static bool WildcardMatches(const char* pattern, const char* name);
+
+    // mkdir, rmdir and unlink: 0, or -1 with errno (AccessDenied for a
+    // directory that exists already, is not empty, or a file that cannot be
+    // deleted; NoEntry for a missing path).
+    int MakeDirectory(const char* dosName);
+    int RemoveDirectory(const char* dosName);
+    int Unlink(const char* dosName);
+
     int Errno() const { return errno_; }
     void SetErrno(int value) { errno_ = value; }
 
@@ -121,6 +157,7 @@ private:
     int HostFd(int handle) const;
 
     std::vector<int> fds_ = std::vector<int>(MaxHandles, -1); // host fd by handle, -1 free
+    std::vector<int> drives_ = std::vector<int>(MaxHandles, 0); // DOS drive of the handle's file, 0 none
     int errno_ = 0;
     std::optional<std::uint64_t> space_;
 };

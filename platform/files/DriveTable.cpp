@@ -58,12 +58,14 @@ DriveFault DriveTable::Fault(char drive) const
     return i < 0 ? DriveFault{} : faults_[static_cast<std::size_t>(i)];
 }
 
-int DriveTable::TakeFault(char drive, bool write)
+int DriveTable::TakeFault(char drive, bool write, bool data)
 {
     const int i = Index(drive);
     if (i < 0)
         return -1;
     DriveFault& fault = faults_[static_cast<std::size_t>(i)];
+    if (fault.dataOnly != data)
+        return -1;
     int code = -1;
     switch (fault.kind) {
     case DriveFaultKind::None:

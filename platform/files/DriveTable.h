@@ -28,6 +28,11 @@ struct DriveFault {
     DriveFaultKind kind = DriveFaultKind::None;
     std::uint8_t code = 0x0B; // ReadError: the DOS error code (0Bh read fault)
     int times = -1;           // accesses that fail before the fault goes (-1: it stays)
+    // A ReadError in a file's data alone (a bad sector in the middle of a
+    // file): the directory and the opens go through, and reads of a file on
+    // the drive meet the fault from byte goodBytes of the file on.
+    bool dataOnly = false;
+    std::uint32_t goodBytes = 0;
 };
 
 class DriveTable {
@@ -49,8 +54,9 @@ public:
     DriveFault Fault(char drive) const;
     // The critical error code an access meets on the drive, or -1 when the
     // access goes through; counts one failure of a fault that fails a given
-    // number of times.
-    int TakeFault(char drive, bool write);
+    // number of times. A read of a file's data (data) meets only a data
+    // fault, every other access only the others.
+    int TakeFault(char drive, bool write, bool data = false);
 
 private:
     std::array<std::optional<std::string>, 26> roots_;

@@ -281,6 +281,38 @@ bool FileSystem::FreeSpace(std::uint64_t& bytes)
     return true;
 }
 
+bool FileSystem::FreeSpace(int drive, std::uint64_t& bytes)
+{
+    if (drive < 1 || drive > 26)
+        return false;
+    const std::size_t i = static_cast<std::size_t>(drive - 1);
+    const std::optional<std::string> root = drives_.HostRoot(static_cast<char>('A' + i));
+    if (!root)
+        return false;
+    if (driveSpaceOverridden_[i]) {
+        if (!driveSpace_[i])
+            return false;
+        bytes = *driveSpace_[i];
+        return true;
+    }
+    if (freeSpaceOverridden_)
+        return FreeSpace(bytes);
+    struct statvfs info;
+    if (::statvfs(root->c_str(), &info) != 0)
+        return false;
+    bytes = static_cast<std::uint64_t>(info.f_bavail) * static_cast<std::uint64_t>(info.f_frsize);
+    return true;
+}
+
+void FileSystem::OverrideDriveFreeSpace(char drive, std::optional<std::uint64_t> bytes)
+{
+    if (!DriveTable::IsDriveLetter(drive))
+        return;
+    const std::size_t i = static_cast<std::size_t>((drive | 0x20) - 'a');
+    driveSpaceOverridden_[i] = true;
+    driveSpace_[i] = bytes;
+}
+
 void FileSystem::OverrideFreeSpace(std::optional<std::uint64_t> bytes)
 {
     freeSpaceOverridden_ = true;
@@ -291,6 +323,8 @@ void FileSystem::ClearFreeSpaceOverride()
 {
     freeSpaceOverridden_ = false;
     freeSpace_.reset();
+    driveSpaceOverridden_.fill(false);
+    driveSpace_.fill(std::nullopt);
 }
 
 bool FileSystem::SetCurrentDrive(int drive)

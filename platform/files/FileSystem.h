@@ -90,6 +90,12 @@ public:
     bool FreeSpace(std::uint64_t& bytes);
     void OverrideFreeSpace(std::optional<std::uint64_t> bytes);
     void ClearFreeSpaceOverride();
+    // Free space of a drive (1 for A:): its own setting when a test gave it
+    // one (a value, or failure), else the answer of the current drive's
+    // override, else the host file system that plays the drive. False for
+    // a drive that is not mapped.
+    bool FreeSpace(int drive, std::uint64_t& bytes);
+    void OverrideDriveFreeSpace(char drive, std::optional<std::uint64_t> bytes);
 
     // --- the DOS current drive and directories -----------------------------
     // The current drive, 1 for A: (DOS numbering); 0 while none is chosen.
@@ -108,6 +114,14 @@ public:
     // case, as DOS keeps it); false with errno ENOENT when no drive is current.
     bool CurrentDirectory(std::string& dosPath) const;
     static constexpr std::size_t MaxCurrentDirectory = 66;
+
+    // The drive a DOS name is on (1 for A:): its drive letter, else the
+    // current drive; 0 when it names none and no drive is current.
+    int DriveOfName(std::string_view dosName) const
+    {
+        std::string_view rest;
+        return DriveOf(dosName, rest);
+    }
 
     // --- the running program's own file -----------------------------------
     // The full DOS name of the program's file as DOS hands it to the program
@@ -146,6 +160,8 @@ private:
     std::array<std::vector<std::string>, 26> currentDirectories_; // components, upper case
     bool freeSpaceOverridden_ = false;
     std::optional<std::uint64_t> freeSpace_;
+    std::array<bool, 26> driveSpaceOverridden_{};
+    std::array<std::optional<std::uint64_t>, 26> driveSpace_{};
     std::string programPath_;
 };
 

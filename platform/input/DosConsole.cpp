@@ -253,9 +253,10 @@ void DosConsole::DosServices(DpmiRegisters& regs)
         regs.routine = machine.Vector(regs.AL());
         return;
     case 0x36: {
-        // Every drive is the host's current file system. A drive named in DL
-        // must be mapped (else: invalid drive) and is reached, so that its
-        // fault raises the critical error.
+        // A drive named in DL must be mapped (else: invalid drive) and is
+        // reached, so that its fault raises the critical error; its space
+        // is its own (FileSystem::FreeSpace). Drive 0 is the host's current
+        // file system.
         std::uint64_t bytes = 0;
         FileSystem& files = FileSystem::Instance();
         const int drive = regs.DL();
@@ -264,7 +265,7 @@ void DosConsole::DosServices(DpmiRegisters& regs)
             regs.SetAX(0xFFFF);
             return;
         }
-        if (!files.FreeSpace(bytes)) {
+        if (!(drive == 0 ? files.FreeSpace(bytes) : files.FreeSpace(drive, bytes))) {
             regs.SetAX(0xFFFF);
             return;
         }

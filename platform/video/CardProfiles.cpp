@@ -238,10 +238,28 @@ CardProfile No16Bit()
     return p;
 }
 
+CardProfile InBlock()
+{
+    CardProfile p;
+    p.name = "inblock";
+    p.version = 0x0102;
+    p.oem = "Stand-in VBE 1.2 card, modes in the block";
+    p.memoryBlocks = 32;
+    p.lfbPhysical = 0;
+    p.protectedModeInterface = false;
+    p.modeListInBlock = true;
+    p.modes = {
+        Packed8(0x100, 640, 400),     Packed8(0x101, 640, 480),     Packed8(0x103, 800, 600),
+        Direct(0x110, 640, 480, 15),  Direct(0x111, 640, 480, 16),  Direct(0x113, 800, 600, 15),
+        Direct(0x114, 800, 600, 16),
+    };
+    return p;
+}
+
 const std::vector<std::string>& Names()
 {
     static const std::vector<std::string> names = {"vbe2",   "banked64", "banked4", "padded",
-                                                   "quirks", "novesa",   "no16"};
+                                                   "quirks", "novesa",   "no16",   "inblock"};
     return names;
 }
 
@@ -261,6 +279,8 @@ bool ByName(const std::string& name, CardProfile& profile)
         profile = NoVesa();
     else if (name == "no16")
         profile = No16Bit();
+    else if (name == "inblock")
+        profile = InBlock();
     else
         return false;
     return true;

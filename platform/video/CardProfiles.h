@@ -31,6 +31,10 @@
 //   has no information for, a linear-only non-VGA mode, and a
 //   protected-mode interface whose set-window code carries its length.
 // - "novesa": a VGA without VESA BIOS extensions.
+// - "inblock": a VBE 1.2 card with 2 MB whose BIOS writes its mode list into
+//   the reserved bytes of the caller's information block (from offset 34)
+//   and points into that block, as some early BIOSes did; the 8-bit modes
+//   and the 15- and 16-bit modes up to 800x600.
 // - "no16": VBE 2.0 whose only 640x480 mode above 8 bits is a "16-bit" one
 //   with a 1-bit reserved field (so 15 bits): it has no 640x480 16-bit mode.
 #pragma once
@@ -87,6 +91,7 @@ struct CardProfile {
     bool windowB = false;             // a read window B at the address of window A
     bool protectedModeInterface = true;
     bool interfaceLengthSignature = false; // set-window code length after FBADFBAD
+    bool modeListInBlock = false;     // the mode list inside the controller information block
     std::vector<CardMode> modes;      // in list order
 
     std::uint32_t MemoryBytes() const { return static_cast<std::uint32_t>(memoryBlocks) << 16; }
@@ -102,8 +107,10 @@ CardProfile Padded();
 CardProfile Quirks();
 CardProfile NoVesa();
 CardProfile No16Bit();
+CardProfile InBlock();
 
-// "vbe2", "banked64", "banked4", "padded", "quirks", "novesa", "no16".
+// "vbe2", "banked64", "banked4", "padded", "quirks", "novesa", "no16",
+// "inblock".
 const std::vector<std::string>& Names();
 // The profile of the name (case matters); false for an unknown name.
 bool ByName(const std::string& name, CardProfile& profile);

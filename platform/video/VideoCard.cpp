@@ -878,7 +878,7 @@ void VideoCard::Vbe(DpmiRegisters& regs)
             fail();
             return;
         }
-        FillControllerInfo(block, std::memcmp(block, "VBE2", 4) == 0);
+        FillControllerInfo(block, std::memcmp(block, "VBE2", 4) == 0, regs.es, regs.DI());
         ok();
         return;
     }
@@ -1198,7 +1198,7 @@ void VideoCard::ProtectedSetPalette(DpmiRegisters& regs)
     SetPalette(regs.DX(), regs.CX(), static_cast<const std::uint8_t*>(regs.hostPointer), (regs.BL() & 0x80) != 0);
 }
 
-void VideoCard::FillControllerInfo(std::uint8_t* block, bool vbe2) const
+void VideoCard::FillControllerInfo(std::uint8_t* block, bool vbe2, std::uint16_t segment, std::uint16_t offset) const
 {
     std::memset(block, 0, vbe2 ? 512 : 256);
     std::memcpy(block, "VESA", 4);
@@ -1206,6 +1206,21 @@ void VideoCard::FillControllerInfo(std::uint8_t* block, bool vbe2) const
     Put32(block + 6, FarPointer(RomSegment, rom_.oem));
     Put32(block + 10, profile_.capabilities);
     Put32(block + 14, FarPointer(RomSegment, rom_.modes));
+    if (profile_.modeListInBlock) {
+        // The list in the block's reserved bytes after the VBE 1.2 fields,
+        // addressed through the caller's own segment: as much of it as fits
+        // before the block's 256th byte, ended by FFFFh.
+        constexpr int ListOffset = 34;
+        constexpr int MaxModes = (256 - ListOffset - 2) / 2;
+        int n = 0;
+        for (const CardMode& mode : profile_.modes) {
+            if (n == MaxModes)
+                break;
+            Put16(block + ListOffset + 2 * n++, mode.number);
+        }
+        Put16(block + ListOffset + 2 * n, 0xFFFF);
+        Put32(block + 14, FarPointer(segment, static_cast<std::uint16_t>(offset + ListOffset)));
+    }
     Put16(block + 18, profile_.memoryBlocks);
     if (profile_.version >= 0x0200) {
         Put16(block + 20, profile_.softwareRevision);

@@ -316,7 +316,8 @@ private:
     void WriteBiosData();
     void WaitForRetrace();
     void FillModeInfo(const CardMode& mode, std::uint8_t* block) const;
-    void FillControllerInfo(std::uint8_t* block, bool vbe2) const;
+    // The block at the real-mode address segment:offset.
+    void FillControllerInfo(std::uint8_t* block, bool vbe2, std::uint16_t segment, std::uint16_t offset) const;
     bool SetPalette(int first, int count, const std::uint8_t* table, bool wait);
     static PixelFormat FormatOf(const CardMode& mode);
     std::uint32_t Granularity() const { return static_cast<std::uint32_t>(profile_.granularityKb) * 1024; }

@@ -2,11 +2,15 @@
 
 #include "setup/app/CriticalErrorHandler.h"
 #include "setup/app/SetupState.h"
+#include "setup/dialogs/Dialogs.h"
+#include "setup/ini/SetupIni.h"
+#include "setup/ini/VesaSurvey.h"
 #include "setup/kit/Drawing.h"
 #include "setup/kit/Input.h"
 #include "setup/kit/Pointer.h"
 #include "setup/messages/FatalError.h"
 #include "setup/script/Executor.h"
+#include "setup/script/InstallCommands.h"
 #include "setup/script/Script.h"
 #include "setup/support/BaseMemory.h"
 #include "setup/support/DosFile.h"
@@ -39,6 +43,7 @@ void CloseScreen()
 // back and the program's memory given back.
 void EndRun()
 {
+    SETUP_ResetDialogs();
     CloseScreen();
     SETUP_RemoveCriticalErrorHandler();
     SETUP_FreeAll();
@@ -57,6 +62,7 @@ int Run(int argc, char** argv)
     SETUP_InstallCriticalErrorHandler();
     s.diskErrorSeen = 0;
     SETUP_DerivePaths(platform::FileSystem::Instance().ProgramPath().c_str());
+    SETUP_ReadIniAtStart();
     // One parameter exactly; none, or more than one, is no hand-over file.
     s.handOverFile = argc == 2 ? argv[1] : nullptr;
     // The script is loaded on the text screen: its errors are printed there.
@@ -73,6 +79,7 @@ int Run(int argc, char** argv)
         DSA_OpenScreen(&s.screen, 0) == 0)
         SETUP_FatalError(SETUP_ERR_NO_VGA);
     s.screenOpen = 1;
+    SETUP_DiskErrorBox = SETUP_ErrorBox;
     SETUP_SetUiColours();
     SETUP_ShowStandardPointer();
     SETUP_TripleBevel(&s.screen, 0, 0, SETUP_SCREEN_WIDTH - 1, SETUP_SCREEN_HEIGHT - 1, SETUP_LIGHT_EDGE,
@@ -125,6 +132,9 @@ void SETUP_ResetForProgramStart()
     SETUP_ResetInput();
     SETUP_ForgetCriticalErrorHandler();
     SETUP_DiskErrorBox = nullptr;
+    SETUP_ResetDialogs();
+    SETUP_ResetInstallCommands();
+    SETUP_ResetVesaSurvey();
 }
 
 int SetupMain(int argc, char** argv)

@@ -11,7 +11,8 @@
 // gives the source path (D:\) and the settings file (D:\SETUP.ini). With
 // exactly one parameter, that is the hand-over file's name.
 //
-// Start-up: the banner; the critical-error handler; the paths; the script
+// Start-up: the banner; the critical-error handler; the paths; LANGUAGE and
+// CD_ROM_DRIVE from the settings file beside the program; the script
 // (fatal 1002, 1003 on the text screen); the system library with the
 // keyboard off (setup reads keys through DOS) and the screen library; the
 // screen (fatal 1000 when it cannot be opened); the interface colours, the

@@ -1,6 +1,7 @@
 #include "setup/script/FlowStatements.h"
 
 #include "setup/app/SetupState.h"
+#include "setup/ini/SetupIni.h"
 #include "setup/messages/FatalError.h"
 #include "setup/script/Executor.h"
 
@@ -27,8 +28,10 @@ int SETUP_Goto(Script* script, int line, int& depth)
 int SETUP_End(Script* script, int line, int& depth)
 {
     SetupState& s = SETUP_State;
-    if (s.iniUpdated == 0)
+    if (s.iniUpdated == 0) {
         std::snprintf(s.targetPath, sizeof s.targetPath, "%s", "$$$");
+        SETUP_WriteHandOverFile();
+    }
     depth = 0;
     SETUP_ExpectArguments(script, line, 1);
     return -1;

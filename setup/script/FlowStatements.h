@@ -3,8 +3,9 @@
 //
 //   GOTO label          jumps to the label's line (fatal 1007 when no line
 //                       defines it); the IF depth becomes the depth there
-//   END                 ends the program normally; the target path becomes
-//                       "$$$" unless UPDATE_INI ran, the IF depth 0
+//   END                 ends the program normally; unless UPDATE_INI ran,
+//                       the target path becomes "$$$" and the hand-over
+//                       file is written with it; the IF depth becomes 0
 //   IF_EXISTS path      opens an IF block: its lines run when DOS can report
 //                       the path's attributes (a file or a directory),
 //                       otherwise the block is skipped to its ELSE

@@ -9,6 +9,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/ProgramExit.h"
+#include "platform/shell/CommandInterpreter.h"
 #include "platform/video/VideoCard.h"
 
 namespace testsupport {
@@ -25,6 +26,8 @@ void ResetMachine()
     platform::Machine::Instance().Card().SelectProfile(platform::cards::Vbe2());
     platform::Machine::Instance().Reset();
     platform::FileSystem::Instance().Reset();
+    platform::DosEnvironment::Instance().Reset();
+    platform::CommandInterpreter::Instance().Reset();
     platform::DpmiHost::Instance().Reset();
     MemoryManager::DestroyInstance();
 }

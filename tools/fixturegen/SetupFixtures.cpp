@@ -90,4 +90,92 @@ DataSet SetupDataSet()
     return set;
 }
 
+std::vector<std::string> SetupInstallScriptLines()
+{
+    return {
+        "// A small install: the background, a greeting, the drive and the path,",
+        "// a question, the files, a DOS command, setup.ini, the read-me.",
+        "LOAD_BACKGROUND PICS\\BACK.LBM",
+        "MAKEDIR C:\\TEMP",
+        "INFO \"Welcome to the installation.\"",
+        "SELECT_TARGET_DRIVE 100 cancelled",
+        "SELECT_TARGET_PATH GAME",
+        "ASSERT \"Copy the files now?\" cancelled",
+        "PRINT \"Copying files...\"",
+        "INSTALL_DIRS DATA\\*.*",
+        "INSTALL SETUP.INI",
+        "CD_TARGET",
+        "EXECUTE_SILENT echo installed > MARKER.TXT",
+        "CD_SOURCE",
+        "UPDATE_INI",
+        "PRINT",
+        "TEXT README.TXT",
+        "END",
+        ":cancelled",
+        "ERROR \"The installation was cancelled.\"",
+        "END",
+    };
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> SetupInstallTree()
+{
+    const auto bytes = [](std::size_t n, uint8_t seed) {
+        std::vector<uint8_t> b(n);
+        for (std::size_t i = 0; i < n; ++i)
+            b[i] = static_cast<uint8_t>(seed + i * 7 + i / 251);
+        return b;
+    };
+    return {
+        {"GAME.DAT", bytes(70000, 1)},     // more than two copy blocks
+        {"EMPTY.TXT", {}},
+        {"MAPS\\SEA.MAP", bytes(32768, 2)}, // exactly one block
+        {"MAPS\\DEEP\\TRENCH.MAP", bytes(100, 3)},
+        {"SOUND\\A.SFX", bytes(5000, 4)},
+    };
+}
+
+std::string SetupPreparedIni()
+{
+    return "[SYSTEM]\r\n"
+           "VESA=?\r\n"
+           "  LANGUAGE=2\r\n"
+           "; kept as it stands\r\n"
+           "\r\n"
+           "[VESA]\r\n"
+           "OEM=Old card name\r\n"
+           "MEMORY=0\r\n"
+           "[GAME]\r\n"
+           "NAME=Velmora deep sea\r\n";
+}
+
+void AddSetupFileTree(DataSet& set, const std::string& directory, int count, int filesPerDirectory,
+                      uint32_t bytesEach)
+{
+    for (int n = 0; n < count; ++n) {
+        std::vector<uint8_t> b(bytesEach + static_cast<uint32_t>(n % 17));
+        for (std::size_t i = 0; i < b.size(); ++i)
+            b[i] = static_cast<uint8_t>(n * 31 + i);
+        set.Add(directory + "\\D" + std::to_string(n / filesPerDirectory) + "\\F" + std::to_string(n) + ".DAT",
+                std::move(b));
+    }
+}
+
+DataSet SetupInstallDataSet()
+{
+    DataSet set;
+    const std::string cd = std::string(kSetupCdDirectory) + "\\";
+    set.Add(cd + "INSTALL.SCR", SetupScript(SetupInstallScriptLines()));
+    const std::string ini = SetupPreparedIni();
+    set.Add(cd + "SETUP.INI", std::vector<uint8_t>(ini.begin(), ini.end()));
+    for (auto& [name, bytes] : SetupInstallTree())
+        set.Add(cd + "DATA\\" + name, bytes);
+    set.Add(cd + "PICS\\BACK.LBM",
+            IffPictureFile(SetupBackground(320, 200), SetupBackgroundColours(), IffPacking::RowByRow));
+    std::string text;
+    for (int i = 1; i <= 45; ++i)
+        text += "Line " + std::to_string(i) + " of the read-me, a little longer than the viewer shows\r\n";
+    set.Add(cd + "README.TXT", std::vector<uint8_t>(text.begin(), text.end()));
+    return set;
+}
+
 } // namespace fixturegen

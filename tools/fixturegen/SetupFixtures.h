@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fixturegen {
@@ -36,5 +37,22 @@ std::vector<uint8_t> SetupBackgroundColours();
 // The set: d\INSTALL.SCR (the demo script), d\PICS\BACK.LBM (640 x 400,
 // ByteRun1) and d\PICS\SMALL.LBM (320 x 200, raw).
 DataSet SetupDataSet();
+
+// A small install: d\INSTALL.SCR (the lines of SetupInstallScriptLines),
+// a prepared d\SETUP.INI (sections SYSTEM and VESA with keys to be
+// replaced, a comment, a blank line, a section of its own and an OEM value
+// with blanks), a tree of files in d\DATA (SetupInstallTree), the
+// background d\PICS\BACK.LBM and a text file d\README.TXT of 45 lines.
+DataSet SetupInstallDataSet();
+std::vector<std::string> SetupInstallScriptLines();
+// The tree below d\DATA: DOS names relative to it and their bytes.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> SetupInstallTree();
+// The prepared setup.ini.
+std::string SetupPreparedIni();
+// count files of about bytesEach bytes in directories of filesPerDirectory
+// below the directory (a DOS path such as "d\\DATA"), named F<n>.DAT in
+// D<n>; the bytes of file n are a pattern of n.
+void AddSetupFileTree(DataSet& set, const std::string& directory, int count, int filesPerDirectory,
+                      uint32_t bytesEach);
 
 } // namespace fixturegen

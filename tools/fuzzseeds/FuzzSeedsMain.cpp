@@ -51,6 +51,8 @@ int main(int argc, char** argv)
         {"Film", WriteFilmSeeds},
         {"Lbm", WriteLbmSeeds},
         {"SetupScript", WriteSetupScriptSeeds},
+        {"SetupIni", WriteSetupIniSeeds},
+        {"SetupTextFile", WriteSetupTextFileSeeds},
         {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
         {"ShipBlock", WriteShipBlockSeeds},
         {"Surface", WriteSurfaceSeeds},

@@ -53,6 +53,8 @@ void WriteModelSeeds(SeedDir& dir);
 void WriteFilmSeeds(SeedDir& dir);
 void WriteLbmSeeds(SeedDir& dir);
 void WriteSetupScriptSeeds(SeedDir& dir);
+void WriteSetupIniSeeds(SeedDir& dir);
+void WriteSetupTextFileSeeds(SeedDir& dir);
 void WriteCollisionTypeTableSeeds(SeedDir& dir);
 void WriteShipBlockSeeds(SeedDir& dir);
 void WriteSurfaceSeeds(SeedDir& dir);

@@ -6,8 +6,8 @@
 //                    [--screen FILE.tga]
 //   runprogram desktop [--word WORD] [--clicks CLICKS] [--marks MARKS]
 //                      [--sound-log] and the options above
-//   runprogram setup [--graphics FILE.tga] [-- ARGUMENTS...] and the options
-//                    of fight
+//   runprogram setup [--install] [--marks MARKS] [--graphics FILE.tga]
+//                    [-- ARGUMENTS...] and the options of fight
 //
 // --keys: a key script ("2:esc 2.5:2 3:1", platform/input/KeyScript.h);
 // --seconds: the virtual time after which the run is stopped (default 300);
@@ -25,10 +25,13 @@
 // setup: the directory holds the drives, c\ (C:) and d\ (D:, the CD with
 // the install script, from which D:\SETUP.EXE runs); --graphics: the last
 // graphics picture before the program returned to text mode (setup ends in
-// text mode); arguments after "--" go to the program (its hand-over file).
+// text mode); arguments after "--" go to the program (its hand-over file);
+// --install: the small install of the tests (tools/fixturegen/SetupFixtures.h)
+// in place of the demo script; --marks as for desktop.
 #include "tests/runner/DesktopRun.h"
 #include "tests/runner/FightRun.h"
 #include "tests/runner/SetupRun.h"
+#include "tools/fixturegen/SetupFixtures.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -46,7 +49,8 @@ int Usage()
                          "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]\n"
                          "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] [--marks \"name:t ...\"]\n"
                          "                  [--sound-log] and the options above\n"
-                         "       runprogram setup [--graphics FILE.tga] [-- ARGUMENTS...] and the options of fight\n");
+                         "       runprogram setup [--install] [--marks \"name:t ...\"] [--graphics FILE.tga] [-- ARGUMENTS...]\n"
+                         "                  and the options of fight\n");
     return 2;
 }
 
@@ -92,7 +96,7 @@ int main(int argc, char** argv)
             run.arguments = {"desktop", argv[++i]};
         else if (desktop && a == "--clicks" && value)
             clicks = argv[++i];
-        else if (desktop && a == "--marks" && value) {
+        else if ((desktop || setup) && a == "--marks" && value) {
             std::istringstream marks(argv[++i]);
             std::string item;
             while (marks >> item) {
@@ -103,6 +107,8 @@ int main(int argc, char** argv)
             }
         } else if (desktop && a == "--sound-log")
             run.soundLog = true;
+        else if (setup && a == "--install")
+            run.data = fixturegen::SetupInstallDataSet();
         else if (setup && a == "--graphics" && value)
             graphics = argv[++i];
         else if (setup && a == "--") {
@@ -120,6 +126,10 @@ int main(int argc, char** argv)
         run.mouse = [clicks](platform::MouseScript& mouse) { std::string ignored;
             runner::ParseClicks(clicks, &mouse, ignored);
         };
+        run.dumpDirectory = std::filesystem::absolute(run.directory).string();
+        run.endDump.clear();
+    }
+    if (setup && !run.marks.empty()) {
         run.dumpDirectory = std::filesystem::absolute(run.directory).string();
         run.endDump.clear();
     }

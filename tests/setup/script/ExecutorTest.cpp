@@ -3,6 +3,7 @@
 // German, English and French.
 #include "setup/app/SetupState.h"
 #include "setup/script/FlowStatements.h"
+#include "setup/script/StatementTable.h"
 #include "tests/setup/script/ScriptTestSupport.h"
 
 #include <string>
@@ -100,13 +101,13 @@ TEST_F(ExecutorTest, EndSetsTheTargetPathAndTheDepthBeforeCheckingItsArguments)
     EXPECT_EQ(outcome.console, "\n\nInterner Fehler 1012 !\nFalsche Parameter-Anzahl in Zeile 1:END now.\n");
 }
 
-TEST_F(ExecutorTest, AnActionWithoutAStatementIsFatal1010)
+TEST_F(ExecutorTest, EveryKeywordHasAStatement)
 {
-    Script script = MakeScript(Lines({"CD_SOURCE"}));
-    int depth = 0;
-    const auto outcome = testsupport::RunCapturingExit([&] { SETUP_ExecuteLine(&script, 0, depth); });
-    EXPECT_EQ(outcome.console,
-              "\n\nInterner Fehler 1010 !\nToken wurde nicht eingebaut in Zeile 1:CD_SOURCE.\n");
+    // 1010 (a keyword without a statement) cannot occur.
+    for (const SETUP_Keyword& k : SETUP_Keywords)
+        EXPECT_NE(SETUP_FindStatement(k.token), nullptr) << k.name;
+    EXPECT_EQ(SETUP_FindStatement(2003), nullptr);
+    EXPECT_EQ(SETUP_FindStatement(3013), nullptr);
 }
 
 // The fatal output of every error of the flow statements, byte for byte.

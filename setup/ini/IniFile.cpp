@@ -1,0 +1,209 @@
+#include "setup/ini/IniFile.h"
+
+#include "setup/app/SetupState.h"
+
+#include "platform/files/FileSystem.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+bool Blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The line without its leading blanks, cut at its first blank.
+std::string_view Normalised(std::string_view line)
+{
+    std::size_t start = 0;
+    while (start < line.size() && Blank(line[start]))
+        ++start;
+    std::size_t end = start;
+    while (end < line.size() && !Blank(line[end]))
+        ++end;
+    return line.substr(start, end - start);
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool IsHeader(std::string_view line)
+{
+    return line.size() >= 2 && line.front() == '[' && line.back() == ']';
+}
+
+std::string_view HeaderName(std::string_view line)
+{
+    return line.substr(1, line.size() - 2);
+}
+
+std::string_view KeyName(std::string_view line)
+{
+    const std::size_t equals = line.find('=');
+    return equals == std::string_view::npos ? line : line.substr(0, equals);
+}
+
+// One line of the file without its line feed (a carriage return before it
+// stays; the normalisation drops it); false at the end of the file.
+bool ReadLine(std::FILE* file, std::string& line)
+{
+    line.clear();
+    int c;
+    while ((c = std::fgetc(file)) != EOF) {
+        if (c == '\n')
+            return true;
+        line += static_cast<char>(c);
+    }
+    return !line.empty();
+}
+
+// The line as the file had it, without the carriage return of its CR LF.
+std::string_view WithoutLineEnd(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+// iniPath with the extension TMP in place of its own.
+std::string TemporaryName(const char* iniPath)
+{
+    std::string name = iniPath;
+    const std::size_t cut = name.find_last_of("\\:");
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && (cut == std::string::npos || dot > cut))
+        name.resize(dot);
+    return name + ".TMP";
+}
+
+} // namespace
+
+int INI_ReadKey(const char* section, const char* key, char* buffer, std::size_t size)
+{
+    if (size > 0)
+        buffer[0] = '\0';
+    std::FILE* file = platform::FileSystem::Instance().Open(SETUP_State.iniPath, "rb");
+    if (file == nullptr)
+        return 0;
+    bool open = false;
+    bool found = false;
+    std::string whole;
+    while (!found && ReadLine(file, whole)) {
+        const std::string_view line = Normalised(whole);
+        if (line.empty())
+            continue;
+        if (IsHeader(line)) {
+            if (open)
+                break;
+            open = SameName(HeaderName(line), section);
+            continue;
+        }
+        if (open && SameName(KeyName(line), key)) {
+            const std::size_t equals = line.find('=');
+            const std::string_view value = equals == std::string_view::npos ? std::string_view() : line.substr(equals + 1);
+            if (size > 0) {
+                const std::size_t n = value.size() < size - 1 ? value.size() : size - 1;
+                if (n > 0)
+                    std::memcpy(buffer, value.data(), n);
+                buffer[n] = '\0';
+            }
+            found = true;
+        }
+    }
+    std::fclose(file);
+    return found ? 1 : 0;
+}
+
+const char* INI_GetString(const char* section, const char* key)
+{
+    static char value[100];
+    return INI_ReadKey(section, key, value, sizeof value) ? value : nullptr;
+}
+
+int INI_WriteKey(const char* section, const char* key, const char* value)
+{
+    platform::FileSystem& files = platform::FileSystem::Instance();
+    const char* iniPath = SETUP_State.iniPath;
+    std::FILE* in = files.Open(iniPath, "rb");
+    if (in == nullptr)
+        return 0;
+    const std::string temporary = TemporaryName(iniPath);
+    std::FILE* out = files.Open(temporary.c_str(), "wb");
+    if (out == nullptr) {
+        std::fclose(in);
+        return 0;
+    }
+    std::string keyLine = std::string(key) + "=" + value;
+    if (keyLine.size() > INI_LINE_ROOM)
+        keyLine.resize(INI_LINE_ROOM);
+    keyLine += "\r\n";
+
+    bool ok = true;
+    const auto put = [&](std::string_view text) {
+        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), out) != text.size())
+            ok = false;
+    };
+    bool open = false;
+    bool sectionFound = false;
+    bool written = false;
+    std::string whole;
+    while (ReadLine(in, whole)) {
+        const std::string_view line = Normalised(whole);
+        if (!written) {
+            if (IsHeader(line)) {
+                if (open) {
+                    // The key goes to the end of its section.
+                    put(keyLine);
+                    written = true;
+                } else if (SameName(HeaderName(line), section)) {
+                    open = sectionFound = true;
+                }
+            } else if (open && !line.empty() && SameName(KeyName(line), key)) {
+                put(keyLine);
+                written = true;
+                continue;
+            }
+        }
+        put(WithoutLineEnd(whole));
+        put("\r\n");
+    }
+    if (!written) {
+        if (!sectionFound) {
+            put("[");
+            put(section);
+            put("]\r\n");
+        }
+        put(keyLine);
+        written = true;
+    }
+    if (std::ferror(in) != 0)
+        ok = false;
+    std::fclose(in);
+    if (!platform::FileSystem::Sync(out))
+        ok = false;
+    if (std::fclose(out) != 0)
+        ok = false;
+    if (!ok || files.Replace(temporary.c_str(), iniPath) != 0) {
+        files.Remove(temporary.c_str());
+        return 0;
+    }
+    return 1;
+}
