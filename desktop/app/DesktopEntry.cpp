@@ -18,6 +18,7 @@
 #include "platform/files/Console.h"
 #include "platform/machine/EngineStartup.h"
 #include "trade/items/ItemCatalogue.h"
+#include "world/WorldClasses.h"
 
 #include <cstring>
 #include <memory>
@@ -84,6 +85,7 @@ void RegisterStartup(platform::EngineStartup& startup)
         SingletonSlot::ProgramStatics,
         [] {
             RegisterBaseClasses();
+            RegisterWorldClasses();
             DesktopText::CreateTable();
             Game::CreateInstance();
         },

@@ -1,4 +1,5 @@
 #include "tools/fixturegen/DesktopData.h"
+#include "tools/fixturegen/StoryData.h"
 
 #include "tools/fixturegen/ConsoleFontTable.h"
 #include "tools/fixturegen/DisplayFixtures.h"
@@ -10,11 +11,6 @@
 
 namespace fixturegen {
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-// DOS text: every line ends with CR LF.
 std::vector<uint8_t> DosText(const std::string& text)
 {
     std::vector<uint8_t> out;
@@ -25,6 +21,10 @@ std::vector<uint8_t> DosText(const std::string& text)
     }
     return out;
 }
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 // --- texts -------------------------------------------------------------------
 
@@ -450,6 +450,7 @@ DataSet DesktopDataSet(const DesktopDataOptions& options)
     AddSounds(set, options.soundDriver);
     AddTrainingMissions(set, options.trainingMissions);
     AddTradeData(set);
+    AddStoryData(set);
     return set;
 }
 

@@ -16,6 +16,9 @@
 //   dat\mission\mtrai<N>.des   training missions 0 .. count - 1
 //   the trade items' prices, ship descriptions, texts and pictures
 //                         (TradeData.h)
+//   the story: chapter 1, its area, stations, rooms, dialogues, tasks and
+//                         mission, the arrows and the autopilot monitor
+//                         (StoryData.h)
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
@@ -33,6 +36,9 @@ struct DesktopDataOptions {
 };
 
 DataSet DesktopDataSet(const DesktopDataOptions& options = {});
+
+// DOS text: every line feed written as CR LF.
+std::vector<uint8_t> DosText(const std::string& text);
 
 // The text of number n in the demo table (distinct for every n).
 std::string DesktopDemoText(int n);
