@@ -1,6 +1,7 @@
 // The desktop's screen costs: one pass of the title screen's loop (the pump
 // with the pointer moving, an option panel built again and shown), and a
-// full-screen framed window made, framed and destroyed.
+// full-screen framed window made, framed and destroyed; the demo chapter
+// installed (3 stations, 6 rooms, 10 dialogues).
 #include "desktop/app/DesktopEntry.h"
 #include "desktop/game/Game.h"
 #include "desktop/gui/Cursor.h"
@@ -12,6 +13,8 @@
 #include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
 #include "tools/fixturegen/DesktopData.h"
+#include "trade/items/ItemCatalogue.h"
+#include "world/story/Chapter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,3 +94,25 @@ void BM_FullScreenFramedWindow(benchmark::State& state)
 BENCHMARK(BM_FullScreenFramedWindow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// A new game's chapter: uninstalled and installed again from the demo's
+// dat\story\ch1.des with the ship and the films (the files in the host's
+// cache after the first round). Target: under 5 ms.
+void BM_InstallDemoChapter(benchmark::State& state)
+{
+    DesktopBench bench;
+    Game& game = Game::Instance();
+    ItemCatalogue::Fill();
+    game.CreateShip();
+    Chapter& chapter = game.GetChapter();
+    chapter.Install("ch1", 1, 1, 1);
+    for (auto _ : state) {
+        chapter.Uninstall();
+        chapter.Install("ch1", 1, 1, 1);
+        benchmark::DoNotOptimize(game.CurrentArea());
+    }
+    chapter.Uninstall();
+    game.DestroyShip();
+    ItemCatalogue::Destroy();
+}
+BENCHMARK(BM_InstallDemoChapter)->Unit(benchmark::kMicrosecond);

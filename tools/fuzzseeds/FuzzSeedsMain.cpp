@@ -52,6 +52,7 @@ int main(int argc, char** argv)
         {"Lbm", WriteLbmSeeds},
         {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
         {"ShipBlock", WriteShipBlockSeeds},
+        {"Story", WriteStorySeeds},
     };
     bool ok = true;
     for (const auto& corpus : corpora) {

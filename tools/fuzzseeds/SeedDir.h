@@ -54,5 +54,6 @@ void WriteFilmSeeds(SeedDir& dir);
 void WriteLbmSeeds(SeedDir& dir);
 void WriteCollisionTypeTableSeeds(SeedDir& dir);
 void WriteShipBlockSeeds(SeedDir& dir);
+void WriteStorySeeds(SeedDir& dir);
 
 } // namespace fuzzseeds
