@@ -1,10 +1,12 @@
 // The chapter as data: installed from the demo chapter or a save game,
 // acted on by finished conversations, saved and installed again.
+#include "base/dialogue/DialogueTree.h"
 #include "base/dialogue/StoryFlags.h"
 #include "desktop/game/Game.h"
 #include "mission/shared/HandOverText.h"
 #include "mission/shared/Mission.h"
 #include "tests/world/StoryFixture.h"
+#include "tools/fixturegen/StoryData.h"
 #include "trade/items/ItemCodes.h"
 #include "trade/ship/Mounting.h"
 #include "trade/ship/Thing_Ship.h"
@@ -544,6 +546,51 @@ TEST_F(ChapterTest, NamesThatWouldLeaveTheirDirectoryReadAsMissingFiles)
     ASSERT_EQ(TheGame().CurrentArea()->MissionCount(), 1);
     EXPECT_EQ(TheGame().CurrentArea()->MissionAt(0)->Dramaturgy(), "");
     EXPECT_EQ(TheGame().CurrentArea()->MissionAt(0)->Name(), "..\\mission\\m01");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChapterTest, TheDemoConversationsSetTheirMessageFlagAndEndWithTheConsumingCode)
+{
+    InstallStory("ch1");
+    for (const fixturegen::DemoDialogue& demo : fixturegen::DemoDialogues()) {
+        SCOPED_TRACE(demo.name);
+        DialogueTree tree;
+        const std::string stem = "txt\\dia\\001\\" + demo.name;
+        ASSERT_EQ(tree.Load((stem + ".dia").c_str()), 1);
+        ASSERT_EQ(tree.LoadSentences((stem + ".sen").c_str()), 1);
+        tree.Start();
+        ASSERT_NE(tree.CurrentText(), nullptr);
+        EXPECT_EQ(*tree.CurrentText(), (demo.person + " speaks.").c_str());
+        ASSERT_EQ(tree.CollectOptions(), 1);
+        StoryFlags::Instance().Clear(demo.flag);
+        EXPECT_EQ(tree.ChooseOption(0), demo.flag);
+        EXPECT_EQ(StoryFlags::Instance().Test(demo.flag), 1);
+        EXPECT_EQ(tree.EndCode(), Chapter::ConsumedCode);
+    }
+}
+
+TEST_F(ChapterTest, StoryMissionsGoToStationsAndTheAreaWhileThereIsRoom)
+{
+    InstallStory("ch1");
+    Game& game = TheGame();
+    // A station the area lacks: success without effect.
+    EXPECT_EQ(game.AddStationMission("m01", 9), 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(game.AddStationMission("m02", 1), 1);
+    EXPECT_EQ(game.AddStationMission("m01", 1), 0);
+    EXPECT_EQ(StationOf("st01")->MissionCount(), 4);
+    EXPECT_EQ(StationOf("st01")->MissionAt(3).Name(), "m02");
+    // The area holds m01 already: three more, then refused.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(game.AddAreaMission("m02"), 1);
+    EXPECT_EQ(game.AddAreaMission("m01"), 0);
+    EXPECT_EQ(game.CurrentArea()->MissionCount(), 4);
+    TheChapter().Uninstall();
+    EXPECT_EQ(game.AddAreaMission("m01"), 0); // no area
+    EXPECT_EQ(game.AddStationMission("m01", 1), 1);
 }
 
 } // namespace
