@@ -3,8 +3,8 @@
 // station; the mouse picks a destination or cancels. The exit code of the
 // run is the monitor's choice.
 //
-// GAME_STORY_SDL=1 runs the first case in an SDL2 window instead (a
-// display is needed; click by hand or with xdotool).
+// GAME_STORY_SDL=1 (with SDL_VIDEODRIVER=x11 and a display) runs the
+// monitors in an SDL2 window instead: click by hand or with xdotool.
 #include "desktop/app/DesktopEntry.h"
 #include "desktop/game/Game.h"
 #include "desktop/game/GameStates.h"
