@@ -5,9 +5,10 @@
 #include "world/station/Area.h"
 #include "world/station/Station.h"
 
+// The map label keeps the medium arrows it was made with; the room's own
+// labels are small.
 Room::Room()
 {
-    mapLabel_.SetSize(ArrowName::Medium);
     for (ArrowName* label : {&dockLabel_, &dockManLabel_, &weaponManLabel_})
         label->SetSize(ArrowName::Small);
 }

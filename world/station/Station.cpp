@@ -6,10 +6,7 @@
 #include "mission/shared/Mission.h"
 #include "world/station/Room.h"
 
-Station::Station()
-{
-    mapLabel_.SetSize(ArrowName::Medium);
-}
+Station::Station() = default;
 
 Station::Station(Area* area, std::int32_t code) : Station()
 {
