@@ -1,6 +1,7 @@
 // The story: the demo chapter, a save game of it with every block, chapter
 // variants with many entries (beyond the tables), hostile names and
 // positions, and a file with the ship only.
+#include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/StoryData.h"
 #include "tools/fuzzseeds/SeedDir.h"
 
@@ -10,23 +11,17 @@ namespace fuzzseeds {
 
 namespace {
 
-std::string Dos(const std::string& text)
+void SaveDos(SeedDir& dir, const std::string& file, const std::string& text)
 {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
+    dir.Save(file, fixturegen::DosText(text));
 }
 
 } // namespace
 
 void WriteStorySeeds(SeedDir& dir)
 {
-    dir.SaveText("ch1", Dos(fixturegen::DemoChapterText()));
-    dir.SaveText("save", Dos("[Global]\nName = autosave\nCredit = 7\n\n"
+    SaveDos(dir, "ch1", (fixturegen::DemoChapterText()));
+    SaveDos(dir, "save", ("[Global]\nName = autosave\nCredit = 7\n\n"
                              "[Chapter]\nCode = 1\nArea = area1\nStartStation = st02\n\n"
                              "[Statistics]\nNumOfSmallTalksSinceLastStory = 4\n\n"
                              "[PendingDialogues]\nDialogue1 = mira\nDialogue2 = officer\nDialogue3 = clerk\n"
@@ -61,13 +56,13 @@ void WriteStorySeeds(SeedDir& dir)
     many += "\n[Area1]\n";
     for (int i = 1; i <= 6; ++i)
         many += "Mission" + std::to_string(i) + " = m01\n";
-    dir.SaveText("many", Dos(many));
-    dir.SaveText("hostile", Dos("[Chapter]\nCode = -7\nArea = ..\\world\\area1\nStartStation = c:\\x\n\n"
+    SaveDos(dir, "many", (many));
+    SaveDos(dir, "hostile", ("[Chapter]\nCode = -7\nArea = ..\\world\\area1\nStartStation = c:\\x\n\n"
                                 "[PendingDialogues]\nDialogue1 = ..\\001\\mira\nDialogue2 = \\txt\\dia\\001\\mira\n"
                                 "Dialogue3 = mira\n\n"
                                 "[LockedPositions]\nPosition1 = 999999999999/-3/ /\nPosition2 = 1\n\n"
                                 "[Area0]\nMission1 = ..\\mission\\m01\n\n[Global]\nCredit = -2147483648\n"));
-    dir.SaveText("ship-only", Dos("[Ship]\ntype = 2052\n\n[ShipMounting0]\nside = 0\ntype = 3\n"));
+    SaveDos(dir, "ship-only", ("[Ship]\ntype = 2052\n\n[ShipMounting0]\nside = 0\ntype = 3\n"));
 }
 
 } // namespace fuzzseeds

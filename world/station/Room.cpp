@@ -21,27 +21,6 @@ Room::Room(Station* station, std::int32_t index) : Room()
 
 Room::~Room() = default;
 
-int Room::Read(File&)
-{
-    return 1;
-}
-
-int Room::Write(File&)
-{
-    return 1;
-}
-
-// Only the tag: a room is never stored as an object.
-int Room::TaggedWrite(File& file)
-{
-    return file.WriteShort(ClassTag) ? 1 : 0;
-}
-
-int Room::TaggedRead(File& file)
-{
-    return file.SeekCurrent(2) ? Read(file) : 0;
-}
-
 std::int32_t Room::TypeOf(const TextString& text)
 {
     const TextString upper = text.Upper();

@@ -25,9 +25,9 @@
 // first 8 (the original wrote past its tables).
 #pragma once
 
-#include "base/persistence/PersistentObject.h"
 #include "base/strings/TextString.h"
 #include "world/arrows/ArrowName.h"
+#include "world/station/TagOnlyObject.h"
 #include "world/station/StoryFiles.h"
 #include "world/story/PersonSlot.h"
 
@@ -39,9 +39,8 @@ class DescriptionReader;
 class MiniMovie;
 class Station;
 
-class Room : public TaggedObject {
+class Room : public TagOnlyObject<1035> {
 public:
-    static constexpr std::uint16_t ClassTag = 1035;
     static constexpr int MaxFilms = 8;
     static constexpr int MaxPersons = 8;
     enum Type : std::int32_t { Other = 0, Norm = 1, Dock = 2, WeaponDepot = 3 };
@@ -59,10 +58,6 @@ public:
     // as an empty description). 1.
     int ParseDescription(const TextString& name);
 
-    int Read(File& file) override;
-    int Write(File& file) override;
-    int TaggedWrite(File& file) override;
-    int TaggedRead(File& file) override;
 
     // The type of a Type text.
     static std::int32_t TypeOf(const TextString& text);

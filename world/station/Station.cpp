@@ -16,27 +16,6 @@ Station::Station(Area* area, std::int32_t code) : Station()
 
 Station::~Station() = default;
 
-int Station::Read(File&)
-{
-    return 1;
-}
-
-int Station::Write(File&)
-{
-    return 1;
-}
-
-// Only the tag: a station is never stored as an object.
-int Station::TaggedWrite(File& file)
-{
-    return file.WriteShort(ClassTag) ? 1 : 0;
-}
-
-int Station::TaggedRead(File& file)
-{
-    return file.SeekCurrent(2) ? Read(file) : 0;
-}
-
 int Station::ParseDescription(const TextString& name)
 {
     DescriptionReader reader;

@@ -24,9 +24,9 @@
 // and a save game with more missions keeps the first 4.
 #pragma once
 
-#include "base/persistence/PersistentObject.h"
 #include "base/strings/TextString.h"
 #include "world/arrows/ArrowName.h"
+#include "world/station/TagOnlyObject.h"
 #include "world/station/StoryFiles.h"
 
 #include <cstdint>
@@ -39,9 +39,8 @@ class HandOverText;
 class Mission;
 class Room;
 
-class Station : public TaggedObject {
+class Station : public TagOnlyObject<1036> {
 public:
-    static constexpr std::uint16_t ClassTag = 1036;
     static constexpr int MaxFilms = 8;
     static constexpr int MaxRooms = 8;
     static constexpr int MaxMissions = 4;
@@ -66,10 +65,6 @@ public:
     // The same section of a save game or chapter file.
     void LoadGame(DescriptionReader& reader);
 
-    int Read(File& file) override;
-    int Write(File& file) override;
-    int TaggedWrite(File& file) override;
-    int TaggedRead(File& file) override;
 
     std::int8_t Code() const { return code_; }
     Area* GetArea() const { return area_; }

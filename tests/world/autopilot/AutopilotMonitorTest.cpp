@@ -13,6 +13,7 @@
 #include "display/windows/WindowSystem.h"
 #include "platform/input/HostMouse.h"
 #include "platform/machine/EngineStartup.h"
+#include "tests/desktop/DesktopFixture.h"
 #include "tests/runner/DesktopRun.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/StoryData.h"
@@ -36,16 +37,10 @@ constexpr int ButtonY(int top) { return 113 + top + 7; }
 
 // The title state shows the monitor and ends the program; the other states
 // are never reached.
-class MonitorStates : public GameStates {
+class MonitorStates : public desktoptest::TitleProbe {
 public:
     MonitorStates(const char* chapter, std::int32_t station) : chapter_(chapter), station_(station) {}
 
-    StateOutcome VisitReachableStation(Game&, std::int32_t) override { return StateOutcome::End(0); }
-    StateOutcome StartAreaMission(Game&, std::int32_t) override { return StateOutcome::End(0); }
-    StateOutcome InstallChapter(Game&, std::int32_t) override { return StateOutcome::End(0); }
-    StateOutcome LoadGame(Game&, std::int32_t) override { return StateOutcome::End(0); }
-    StateOutcome ReturnFromMission(Game&, std::int32_t) override { return StateOutcome::End(0); }
-    void QuitGame(Game&) override {}
     std::int32_t RunTitle(Game& game) override
     {
         WindowSystem& windows = WindowSystem::Instance();
