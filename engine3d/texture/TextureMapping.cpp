@@ -91,20 +91,7 @@ int TextureMapping::Bind(TextureCollection& textures)
         block_->shadeTable = dynamic_cast<ShadeTable_3D*>(vect.shadeTables->Get(chosen->st1));
     } else {
         block_->texture = dynamic_cast<Texture_3D*>(textures.Get(name + ".imb"));
-        TextString tableName = name;
-        switch (vect.colourMode) {
-        case 0:
-            tableName += ".s08";
-            break;
-        case 1:
-            tableName += ".s15";
-            break;
-        case 2:
-            tableName += ".s16";
-            break;
-        default:
-            break;
-        }
+        const TextString tableName = name + ShadingExtension(vect.colourMode);
         block_->shadeTable = dynamic_cast<ShadeTable_3D*>(vect.shadeTables->Get(tableName));
     }
     return block_->texture != nullptr ? 1 : 0;

@@ -34,6 +34,8 @@ void Renew(std::unique_ptr<Collection>& collection)
     collection->directory = directory;
 }
 
+} // namespace
+
 const char* ShadingExtension(int32_t colourMode)
 {
     switch (colourMode) {
@@ -47,8 +49,6 @@ const char* ShadingExtension(int32_t colourMode)
         return "";
     }
 }
-
-} // namespace
 
 VECT::VECT() : currentVertexBuffer(&vertexBuffer)
 {

@@ -114,6 +114,10 @@ public:
     std::unique_ptr<uint16_t[]> colourConversion;
 };
 
+// The extension of the shading tables of a colour mode: ".s08", ".s15",
+// ".s16" for 0, 1, 2; empty for any other mode.
+const char* ShadingExtension(int32_t colourMode);
+
 // The render context of the program; made on first use when the start-up
 // has not made it.
 VECT& RenderContext();

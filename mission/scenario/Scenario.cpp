@@ -5,8 +5,14 @@
 #include "base/files/File.h"
 #include "cockpit/Cockpit.h"
 #include "engine3d/texture/VECT.h"
+#include "engine3d/math/SOB_TerrainReference.h"
+#include "engine3d/view/PerspectiveCamera.h"
 #include "mission/app/FightApplication.h"
 #include "mission/shared/HandOverKeys.h"
+#include "mission/steering/SteeringHelper.h"
+#include "mission/world/ObjectGrid.h"
+#include "terrain/query/SurfaceQuery.h"
+#include "terrain/surface/Surface.h"
 
 #include <cstdio>
 
@@ -26,16 +32,80 @@ void FatalUnlessOpens(const TextString& name)
 
 } // namespace
 
-Scenario::Scenario(FightApplication* application) : application_(application)
+Scenario::Scenario(FightApplication* application)
+    : application_(application), steering_(std::make_unique<SteeringHelper>())
 {
     goalSlots_.fill(NoGoal);
 }
 
 Scenario::~Scenario()
 {
-    // Owned parts in the order the mission was always taken down; the
-    // cockpit is the one that exists so far.
+    // Owned parts in the order the mission was always taken down (of them
+    // the surface, the grid and the cockpit exist so far).
+    surface_.reset();
+    grid_.reset();
     cockpit_.reset();
+}
+
+void Scenario::ReadSurface(DescriptionReader& scenario)
+{
+    // [Surface]: the surface description's name, the patch combination (0
+    // when missing), the depth (x 32; 80000 when missing) and the height
+    // step (36 when missing). Without the section the keys are looked up in
+    // the section that stays current, as they always were.
+    scenario.SelectSection("Surface");
+    const TextString name = scenario.GetString("name", "Scenario::ReadDescription no surface name");
+    const std::int32_t patchComb =
+        scenario.Get("patchcomb", DescriptionReader::Integer) ? scenario.IntegerValue() : 0;
+    depth_ = scenario.Get("depth", DescriptionReader::Integer) ? static_cast<float>(scenario.IntegerValue()) * 32.0f
+                                                                : 80000.0f;
+    const float heightStep = scenario.Get("maxheightscale", DescriptionReader::Integer)
+                                 ? static_cast<float>(scenario.IntegerValue())
+                                 : 36.0f;
+    const TextString surfaceName = DirectoryTable::Entry(0) + "surface\\" + name + ".des";
+    FatalUnlessOpens(surfaceName);
+    surface_ = std::make_unique<Surface>();
+    surface_->ParseDescription(surfaceName, heightStep, patchComb);
+    grid_ = std::make_unique<ObjectGrid>(surface_->Scale());
+}
+
+void Scenario::UseSurface(std::unique_ptr<Surface> surface)
+{
+    grid_.reset();
+    surface_ = std::move(surface);
+    if (surface_)
+        grid_ = std::make_unique<ObjectGrid>(surface_->Scale());
+}
+
+void Scenario::SetAttitude(std::int32_t party, std::int32_t other, std::int32_t attitude)
+{
+    if (party >= 0 && party < Parties && other >= 0 && other < Parties)
+        attitude_[static_cast<std::size_t>(party)][static_cast<std::size_t>(other)] = attitude;
+}
+
+void Scenario::ReadCurrents(DescriptionReader& scenario)
+{
+    // [Current3072], [Current3073], ... up to the first missing number; only
+    // the sections of typ 3072 set a current.
+    for (std::int32_t n = 3072;; ++n) {
+        char section[24];
+        std::snprintf(section, sizeof section, "Current%d", static_cast<int>(n));
+        if (!scenario.SelectSection(section))
+            break;
+        if (scenario.GetInt("typ", "Scenario::ReadDescription no current typ") != 3072)
+            continue;
+        const std::int32_t x = scenario.GetInt("px", "Scenario::ReadDescription no current px");
+        const std::int32_t y = scenario.GetInt("py", "Scenario::ReadDescription no current py");
+        const std::int32_t direction = scenario.GetInt("card", "Scenario::ReadDescription no current card");
+        const std::int32_t speed = scenario.GetInt("spd", "Scenario::ReadDescription no current spd");
+        surface_->Query().SetCurrent(SOB_TerrainReference(x, y), direction, speed);
+    }
+}
+
+void Scenario::PlaceGridViewer(float cells)
+{
+    const PerspectiveCamera& camera = *cockpit_->Camera();
+    grid_->SetViewer(camera.position, camera.farPlane + cells * surface_->Scale().x);
 }
 
 const TextString& Scenario::StationName(std::int32_t i) const
@@ -83,6 +153,9 @@ int Scenario::ReadDescription()
                    ? scenario->IntegerValue()
                    : 0;
 
+    // 4, 5. The sea floor and the world grid on its scale.
+    ReadSurface(*scenario);
+
     // 9. The background colour of the 3D view (no default).
     player.SelectSection(hk::background::Section);
     backgroundColour_ = player.GetInt(hk::background::Colour0, "Scenario::ReadDescription no background color");
@@ -112,6 +185,9 @@ int Scenario::ReadDescription()
     navigationCount_ = 0;
     selectedNavigation_ = -1;
 
+    // 15. The water currents.
+    ReadCurrents(*scenario);
+
     // 16. The scenario description is done with.
     scenario.reset();
 
@@ -138,6 +214,9 @@ int Scenario::ReadDescription()
     }
     FatalUnlessOpens(cockpitName);
     cockpit_->ParseDescription(cockpitName.CStr());
+
+    // 19. The grid's viewer at the cockpit camera.
+    PlaceGridViewer(3.0f);
 
     // 20. The stations of the end menu, numbered without gaps.
     stationCount_ = 0;

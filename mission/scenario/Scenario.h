@@ -21,6 +21,10 @@ class Cockpit;
 class DescriptionReader;
 class FightApplication;
 class HandOverText;
+class ObjectGrid;
+class ScenarioObject;
+class SteeringHelper;
+class Surface;
 
 class Scenario {
 public:
@@ -30,6 +34,19 @@ public:
     static constexpr std::int32_t MaxStations = 8;
     static constexpr std::int32_t MaxMissions = 8;
     static constexpr std::int32_t NavigationSlots = 10;
+
+    // What the contact damage reports when a shot or torpedo of the player's
+    // party hits a target whose party is friendly toward the player: the
+    // flags and targets of the last hit and kill, and the counts the
+    // frame's chatter keeps.
+    struct FriendlyFireReport {
+        std::int32_t hit = 0;
+        std::int32_t kill = 0;
+        ScenarioObject* hitTarget = nullptr;
+        ScenarioObject* killTarget = nullptr;
+        std::int32_t hitCount = 0;
+        std::int32_t killCount = 0;
+    };
 
     explicit Scenario(FightApplication* application);
     ~Scenario();
@@ -61,6 +78,11 @@ public:
     // --- state ---------------------------------------------------------------
     FightApplication* Application() const { return application_; }
     Cockpit* GetCockpit() const { return cockpit_.get(); }
+    // The sea floor and the world grid (built on the floor's scale).
+    Surface* GetSurface() const { return surface_.get(); }
+    ObjectGrid* Grid() const { return grid_.get(); }
+    // [Surface] depth x 32.
+    float Depth() const { return depth_; }
     float Time() const { return time_; }
     float TimeStep() const { return timeStep_; }
     const MovingAverage& SimulationWindow() const { return simulationWindow_; }
@@ -91,15 +113,41 @@ public:
     std::int32_t NavigationCount() const { return navigationCount_; }
     std::int32_t SelectedNavigation() const { return selectedNavigation_; }
     float NextAmbientTime() const { return nextAmbientTime_; }
+    // The steering toolbox every object reaches through its scenario.
+    SteeringHelper& Steering() const { return *steering_; }
+    FriendlyFireReport& FriendlyFire() { return friendlyFire_; }
+    const FriendlyFireReport& FriendlyFire() const { return friendlyFire_; }
+
+    // --- a scenario built without its description (tools and tests) ---------
+    // The sea floor, and a new world grid on its scale.
+    void UseSurface(std::unique_ptr<Surface> surface);
+    void SetAttitude(std::int32_t party, std::int32_t other, std::int32_t attitude);
+    void SetTime(float time) { time_ = time; }
 
 private:
     // The goals of this frame from the goal slots, the completion time and
     // the override.
     void UpdateGoals();
 
+    // Step 11, first part, and step 12 of the frame: every object of the
+    // snapshot without a contact, the moving ones re-linked into the cells
+    // they now cover; and the shields' bookkeeping after the contacts.
+    void ResetContacts();
+    void BookKeepShields();
+
+    // The sea floor's part of the description: the surface, the grid on its
+    // scale, the water currents, and the viewer of the grid.
+    void ReadSurface(DescriptionReader& scenario);
+    void ReadCurrents(DescriptionReader& scenario);
+    // The grid's viewer: the cockpit camera's position, with the radius of
+    // its far plane plus the given number of map cells.
+    void PlaceGridViewer(float cells);
+
     float nextAmbientTime_ = 0.0f;
     FightApplication* application_;
+    std::unique_ptr<Surface> surface_;
     std::int32_t backgroundColour_ = 0;
+    std::unique_ptr<ObjectGrid> grid_;
     std::unique_ptr<Cockpit> cockpit_;
     float time_ = 0.0f;
     float timeStep_ = 0.0f;
@@ -123,6 +171,7 @@ private:
     std::int32_t endRequest_ = 0;
     std::int32_t navigationCount_ = 0;
     std::int32_t selectedNavigation_ = -1;
+    float depth_ = 0.0f;
     std::array<std::array<std::int32_t, Parties>, Parties> attitude_{};
     std::int32_t playerLost_ = 0;
     float completionTime_ = 0.0f;
@@ -131,4 +180,6 @@ private:
     std::int32_t cdTrack_ = 0;
     std::int32_t difficulty_ = 0;
     TextString empty_;
+    std::unique_ptr<SteeringHelper> steering_;
+    FriendlyFireReport friendlyFire_;
 };

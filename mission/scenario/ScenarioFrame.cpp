@@ -10,7 +10,11 @@
 #include "engine3d/texture/VECT.h"
 #include "engine3d/view/PerspectiveCamera.h"
 #include "mission/shared/HandOverKeys.h"
+#include "mission/objects/ScenarioObject.h"
 #include "mission/shared/HandOverText.h"
+#include "mission/world/ObjectGrid.h"
+
+#include <limits>
 
 namespace {
 
@@ -83,9 +87,41 @@ void Scenario::Update()
 {
     GameClock& clock = GameClock::Instance();
     const float start = clock.Now();
+    // 2. The objects the previous grid pass updated are this frame's.
+    grid_->TakeSnapshot();
     UpdateGoals();
+    // 11. The collision pass starts from no contact, with the moving objects
+    //     in the cells they now cover.
+    ResetContacts();
+    // 12. The change of every shield is booked once, after all contacts.
+    BookKeepShields();
+    // 13. The grid's viewer follows the cockpit camera.
+    PlaceGridViewer(4.0f);
+    // 15. The grid pass wakes, updates and parks the objects; they see the
+    //     scenario time before this frame's step.
+    grid_->Update(time_);
     time_ += timeStep_;
     simulationWindow_.Add(clock.Now() - start);
+}
+
+void Scenario::ResetContacts()
+{
+    // Everything in a mission's grid is a scenario object.
+    for (WorldObject* entry : grid_->Snapshot()) {
+        auto& object = *static_cast<ScenarioObject*>(entry);
+        object.contactDistance = std::numeric_limits<float>::max();
+        const Vector& v = object.Node().velocity;
+        if (v.x != 0.0f || v.y != 0.0f || v.z != 0.0f) {
+            grid_->Remove(object);
+            grid_->Insert(object);
+        }
+    }
+}
+
+void Scenario::BookKeepShields()
+{
+    for (WorldObject* entry : grid_->Snapshot())
+        static_cast<ScenarioObject*>(entry)->defense.Update();
 }
 
 void Scenario::Draw()

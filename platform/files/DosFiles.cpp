@@ -88,7 +88,9 @@ int DosFiles::Open(const char* dosName, int flags, int permission)
 
     FileSystem& fs = FileSystem::Instance();
     const bool creates = (flags & Create) != 0;
-    std::optional<std::string> host = fs.Resolve(dosName, creates ? PathUse::Create : PathUse::Existing);
+    const bool writes = access != ReadOnly || (flags & Truncate) != 0;
+    std::optional<std::string> host =
+        fs.Resolve(dosName, creates ? PathUse::Create : writes ? PathUse::Change : PathUse::Existing);
     if (!host)
         return Fail(DosErrno::FromHost(errno));
 
@@ -236,6 +238,35 @@ int DosFiles::Eof(int handle)
     if (position < 0 || length < 0)
         return -1;
     return position >= length ? 1 : 0;
+}
+
+unsigned DosFiles::GetFileAttributes(const char* dosName, unsigned& attributes)
+{
+    attributes = 0;
+    if (dosName == nullptr) {
+        Fail(DosErrno::NoEntry);
+        return 2;
+    }
+    std::optional<std::string> host = FileSystem::Instance().Resolve(dosName, PathUse::Existing);
+    struct stat st;
+    if (!host || ::stat(host->c_str(), &st) != 0) {
+        const int error = DosErrno::FromHost(errno);
+        Fail(error);
+        if (error == DosErrno::AccessDenied)
+            return 5;
+        // A missing last component is "file not found", a missing directory
+        // on the way "path not found".
+        const std::string name(dosName);
+        const std::size_t cut = name.find_last_of("\\/:");
+        if (cut == std::string::npos || FileSystem::Instance().Resolve(name.substr(0, cut + 1), PathUse::Existing))
+            return 2;
+        return 3;
+    }
+    if (S_ISDIR(st.st_mode))
+        attributes = AttributeDirectory;
+    else
+        attributes = AttributeArchive | ((st.st_mode & S_IWUSR) == 0 ? AttributeReadOnly : 0);
+    return 0;
 }
 
 int DosFiles::OpenCount() const

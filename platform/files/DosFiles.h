@@ -95,6 +95,15 @@ public:
     // 1 at or past the end of the file, 0 before it, -1 (BadHandle).
     int Eof(int handle);
 
+    // _dos_getfileattr: the DOS attributes of a file or a directory (a
+    // drive's root is a directory): 0, or the DOS error code (2 file not
+    // found, 3 path not found, 5 access denied: a drive that failed its
+    // critical error), also kept in errno as the run-time's number.
+    static constexpr unsigned AttributeReadOnly = 0x01;
+    static constexpr unsigned AttributeDirectory = 0x10;
+    static constexpr unsigned AttributeArchive = 0x20;
+    unsigned GetFileAttributes(const char* dosName, unsigned& attributes);
+
     int Errno() const { return errno_; }
     void SetErrno(int value) { errno_ = value; }
 

@@ -1,5 +1,6 @@
 #include "platform/files/FileSystem.h"
 
+#include "platform/files/CriticalError.h"
 #include "platform/files/DosFiles.h"
 
 #include <cerrno>
@@ -111,6 +112,10 @@ std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse
             errno = ENOENT;
             return std::nullopt;
         }
+        if (!CriticalError::Access(drive, use != PathUse::Existing)) {
+            errno = EIO;
+            return std::nullopt;
+        }
         std::string host = *root;
         if (!host.empty() && host.back() != '/')
             host += '/';
@@ -199,7 +204,7 @@ bool FileSystem::CanOpen(const char* dosName)
 
 int FileSystem::Remove(const char* dosName)
 {
-    std::optional<std::string> host = Resolve(dosName, PathUse::Existing);
+    std::optional<std::string> host = Resolve(dosName, PathUse::Change);
     if (!host)
         return -1;
     if (std::remove(host->c_str()) != 0)
@@ -210,7 +215,7 @@ int FileSystem::Remove(const char* dosName)
 
 int FileSystem::Rename(const char* oldName, const char* newName)
 {
-    std::optional<std::string> from = Resolve(oldName, PathUse::Existing);
+    std::optional<std::string> from = Resolve(oldName, PathUse::Change);
     if (!from)
         return -1;
     std::optional<std::string> to = Resolve(newName, PathUse::Create);
@@ -227,7 +232,7 @@ int FileSystem::Rename(const char* oldName, const char* newName)
 
 int FileSystem::Replace(const char* oldName, const char* newName)
 {
-    std::optional<std::string> from = Resolve(oldName, PathUse::Existing);
+    std::optional<std::string> from = Resolve(oldName, PathUse::Change);
     if (!from)
         return -1;
     std::optional<std::string> to = Resolve(newName, PathUse::Create);
@@ -358,6 +363,7 @@ void FileSystem::Reset()
         directory.clear();
     cache_.Clear();
     ClearFreeSpaceOverride();
+    programPath_.clear();
 }
 
 } // namespace platform

@@ -38,6 +38,7 @@ namespace platform {
 enum class PathUse {
     Existing, // every component must exist
     Create,   // the directories must exist; the last component may be new
+    Change,   // as Existing, for an entry that is to be written, deleted or renamed
 };
 
 class FileSystem {
@@ -48,7 +49,11 @@ public:
     DirectoryCache& Cache() { return cache_; }
 
     // The host path of a DOS name, or nothing (errno ENOENT) when it cannot
-    // be found (for Create: when its directory cannot be found).
+    // be found (for Create: when its directory cannot be found). A name on
+    // a drive reaches that drive: a fault of the drive raises DOS's critical
+    // error (platform/files/CriticalError.h; Create and Change are writes),
+    // and when the handler lets the access fail there is nothing (errno
+    // EIO, which DOS reports as "access denied").
     std::optional<std::string> Resolve(std::string_view dosName, PathUse use);
 
     // The run-time's stream open (fopen modes). Modes beginning with 'r' need
@@ -104,9 +109,16 @@ public:
     bool CurrentDirectory(std::string& dosPath) const;
     static constexpr std::size_t MaxCurrentDirectory = 66;
 
+    // --- the running program's own file -----------------------------------
+    // The full DOS name of the program's file as DOS hands it to the program
+    // (after its environment strings; "D:\SETUP.EXE"); empty when the
+    // program was not given one (the games never ask).
+    const std::string& ProgramPath() const { return programPath_; }
+    void SetProgramPath(std::string dosName) { programPath_ = std::move(dosName); }
+
     // Back to the state at program start: no drives mapped, no current drive,
     // no DOS file handles open (platform/files/DosFiles.h), no listings kept,
-    // the host's free space.
+    // the host's free space, no program file name.
     void Reset();
 
     // The directory part of a host path ("." for a bare name).
@@ -134,6 +146,7 @@ private:
     std::array<std::vector<std::string>, 26> currentDirectories_; // components, upper case
     bool freeSpaceOverridden_ = false;
     std::optional<std::uint64_t> freeSpace_;
+    std::string programPath_;
 };
 
 } // namespace platform

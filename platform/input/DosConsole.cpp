@@ -3,6 +3,7 @@
 #include "platform/dpmi/ConventionalMemory.h"
 #include "platform/machine/Cpu.h"
 #include "platform/dpmi/DpmiHost.h"
+#include "platform/files/CriticalError.h"
 #include "platform/files/FileSystem.h"
 #include "platform/input/HostKeys.h"
 #include "platform/machine/Machine.h"
@@ -252,9 +253,18 @@ void DosConsole::DosServices(DpmiRegisters& regs)
         regs.routine = machine.Vector(regs.AL());
         return;
     case 0x36: {
-        // Every drive is the host's current file system.
+        // Every drive is the host's current file system. A drive named in DL
+        // must be mapped (else: invalid drive) and is reached, so that its
+        // fault raises the critical error.
         std::uint64_t bytes = 0;
-        if (!FileSystem::Instance().FreeSpace(bytes)) {
+        FileSystem& files = FileSystem::Instance();
+        const int drive = regs.DL();
+        if (drive != 0 && (drive > 26 || !files.Drives().HostRoot(static_cast<char>('A' + drive - 1)) ||
+                           !CriticalError::Access(drive, false))) {
+            regs.SetAX(0xFFFF);
+            return;
+        }
+        if (!files.FreeSpace(bytes)) {
             regs.SetAX(0xFFFF);
             return;
         }

@@ -20,7 +20,9 @@
 //   power-on, counted from midnight), AH=35h get vector AL
 //   into regs.routine, AH=36h free space of a drive (DL: 0 the current drive,
 //   1 A:, ...; the host file system of the current directory stands for
-//   every drive): AX sectors per cluster, BX available clusters, CX bytes per
+//   every drive; a drive named in DL must be mapped, and its fault raises the
+//   critical error, platform/files/CriticalError.h): AX sectors per
+//   cluster, BX available clusters, CX bytes per
 //   sector, DX clusters in all, as DOS reports them in 16-bit registers (at
 //   most FFFFh clusters of 64 sectors of 512 bytes, so sizes above 2 GB read
 //   as just under 2 GB); AX=FFFFh when the space cannot be learnt. Other

@@ -23,6 +23,7 @@ void DosMouseDriver::Reset()
     pending_.clear();
     buttons_ = 0;
     handlerCalls_ = 0;
+    hostWidth_ = hostHeight_ = 0;
     SoftwareReset();
 }
 
@@ -176,8 +177,21 @@ void DosMouseDriver::Deliver()
     std::uint32_t conditions = 0;
     if (x != x_ || y != y_)
         conditions |= Movement;
-    mickeysX_ = static_cast<std::uint16_t>(mickeysX_ + static_cast<std::uint16_t>(x - x_));
-    mickeysY_ = static_cast<std::uint16_t>(mickeysY_ + static_cast<std::uint16_t>(y - y_));
+    const int width = pointer.ScreenWidth();
+    const int height = pointer.ScreenHeight();
+    if (hostWidth_ <= 0 || hostHeight_ <= 0) {
+        hostX_ = (width - 1) / 2;
+        hostY_ = (height - 1) / 2;
+    } else if (hostWidth_ != width || hostHeight_ != height) {
+        hostX_ = static_cast<int>(static_cast<long long>(hostX_) * width / hostWidth_);
+        hostY_ = static_cast<int>(static_cast<long long>(hostY_) * height / hostHeight_);
+    }
+    mickeysX_ = static_cast<std::uint16_t>(mickeysX_ + static_cast<std::uint16_t>(e.x - hostX_));
+    mickeysY_ = static_cast<std::uint16_t>(mickeysY_ + static_cast<std::uint16_t>(e.y - hostY_));
+    hostX_ = e.x;
+    hostY_ = e.y;
+    hostWidth_ = width;
+    hostHeight_ = height;
     x_ = x;
     y_ = y;
     const unsigned changed = (e.buttons ^ buttons_) & 7u;

@@ -23,12 +23,19 @@
 //        released, 8 right pressed, 10h right released, 20h middle pressed,
 //        40h middle released), BX = the buttons (bit 0 left, 1 right,
 //        2 middle), CX, DX = the position, SI, DI = the motion counters
-//        (driver units, 16 bits, wrapping).
+//        (16 bits, wrapping).
+//
+// The motion counters count the host pointer's movement in pixels of the
+// picture shown (one count a pixel), whatever the range: a mouse's counts
+// belong to the hand, not to the range, and a program that moves its own
+// pointer by the counts (as the installer does) then follows the host's
+// pointer on every mode. When the picture changes its size between two
+// records, the earlier position is first scaled to the new size.
 //
 // Functions served: 00h reset (AX = FFFFh and BX = 3 buttons when a driver
 // is installed, AX = 0 otherwise), 01h show, 02h hide, 03h position and
 // buttons, 04h set position, 0Bh the motion counters since the last 0Bh
-// (CX horizontal, DX vertical, signed driver units), 07h/08h horizontal/vertical range, 0Ch handler
+// (CX horizontal, DX vertical, signed counts), 07h/08h horizontal/vertical range, 0Ch handler
 // (CX mask, the routine in the record's typed routine field), 0Dh/0Eh light
 // pen on/off, 1Ah/1Bh set/get sensitivity (BX horizontal, CX vertical, DX
 // double-speed threshold), 21h software reset. Other functions change
@@ -146,6 +153,13 @@ private:
     std::uint16_t mickeysY_ = 0;
     std::uint16_t readX_ = 0; // the counters at the last 0Bh
     std::uint16_t readY_ = 0;
+    // The host position of the last record, on a screen of that size (kept
+    // by a software reset: the hand has not moved); the size 0 means none
+    // since power-on (the counters then count from the screen's middle).
+    int hostX_ = 0;
+    int hostY_ = 0;
+    int hostWidth_ = 0;
+    int hostHeight_ = 0;
     int handlerCalls_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/video/CardProfiles.h"
 #include "platform/sound/CdDrive.h"
 #include "platform/files/Console.h"
+#include "platform/files/CriticalError.h"
 #include "platform/dpmi/ConventionalMemory.h"
 #include "platform/input/DosConsole.h"
 #include "platform/input/DosMouseDriver.h"
@@ -68,6 +69,18 @@ void BiosTimer(DpmiRegisters&)
     Machine::Instance().Out8(0x20, 0x20);
 }
 
+// The BIOS equipment word (0040:0010h), which INT 11h hands out in AX: one
+// floppy drive (bit 0), an 80x25 colour display (bits 4-5 = 10b) and, when
+// the machine has one, the numeric coprocessor (bit 1).
+constexpr std::uint32_t kBiosEquipment = 0x410;
+constexpr std::uint16_t kEquipmentBase = 0x0021;
+constexpr std::uint16_t kEquipmentCoprocessor = 0x0002;
+
+void BiosEquipment(DpmiRegisters& regs)
+{
+    regs.SetAX(Get16(ConventionalMemory::Instance().HostPointer(kBiosEquipment, 2)));
+}
+
 // Real-mode INT 33h: the mouse driver's own entry.
 void RealModeMouse(DpmiRegisters& regs)
 {
@@ -97,8 +110,10 @@ Machine::Machine()
     defaultVectors_[0x08] = BiosTimer;
     defaultVectors_[0x09] = DosConsole::BiosKeyboard;
     defaultVectors_[0x10] = VideoCard::BiosEntry;
+    defaultVectors_[0x11] = BiosEquipment;
     defaultVectors_[0x16] = DosConsole::BiosKeyboardServices;
     defaultVectors_[0x21] = DosConsole::DosServices;
+    defaultVectors_[0x24] = CriticalError::PowerOnHandler;
     defaultVectors_[0x31] = DosConsole::Dpmi;
     defaultVectors_[0x33] = DosMouseDriver::Entry;
     pic_ = std::make_unique<InterruptControllerPorts>(eoiCount_);
@@ -197,6 +212,7 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     frames_ = 0;
     lastFrame_ = 0;
     frameObserver_ = nullptr;
+    coprocessor_ = true;
 
     keyboard_->Reset();
     console_->Reset();
@@ -369,6 +385,18 @@ void Machine::RunFor(std::uint64_t microseconds)
     Delay(microseconds);
 }
 
+void Machine::ChargeBlockRead()
+{
+    if (headless_ != nullptr && depth_ == 0 && headless_->BlockReadCharge() > 0)
+        Delay(headless_->BlockReadCharge());
+}
+
+void Machine::ChargePresent()
+{
+    if (headless_ != nullptr && depth_ == 0 && headless_->PresentCharge() > 0)
+        Delay(headless_->PresentCharge());
+}
+
 void Machine::FrameDone()
 {
     ++frames_;
@@ -465,6 +493,14 @@ void Machine::WritePowerOnImage()
         ivt[4 * n + 3] = static_cast<std::uint8_t>(kBiosSegment >> 8);
     }
     card_->WriteRom();
+    SetCoprocessor(coprocessor_);
+}
+
+void Machine::SetCoprocessor(bool present)
+{
+    coprocessor_ = present;
+    const std::uint16_t word = present ? kEquipmentBase | kEquipmentCoprocessor : kEquipmentBase;
+    Put16(ConventionalMemory::Instance().HostPointer(kBiosEquipment, 2), word);
 }
 
 void Machine::RunHardwareVector(std::uint8_t n)

@@ -165,6 +165,13 @@ public:
     // machine after each; not counted against the budget.
     void RunFor(std::uint64_t microseconds);
 
+    // The headless backend's time charges (nothing on other backends, and
+    // nothing inside an interrupt routine): the file layer calls
+    // ChargeBlockRead after each block it reads, the video driver
+    // ChargePresent after each present; the charged time passes as in Delay.
+    void ChargeBlockRead();
+    void ChargePresent();
+
     using BudgetHandler = std::function<void(const std::string& message)>;
     void SetWaitBudget(std::uint64_t microseconds); // also restarts the count
     std::uint64_t WaitBudget() const { return budget_; }
@@ -204,8 +211,10 @@ public:
 
     // --- vectors and software interrupts ----------------------------------
     // The protected-mode vector table; power-on entries lead to the machine's
-    // services (8: BIOS timer, 9: BIOS keyboard, 10h: video BIOS, 16h: BIOS
-    // keyboard services, 21h: DOS, 31h: DPMI, 33h: mouse driver). The
+    // services (8: BIOS timer, 9: BIOS keyboard, 10h: video BIOS, 11h: BIOS
+    // equipment word, 16h: BIOS keyboard services, 21h: DOS, 24h: DOS's
+    // critical-error answer "fail" (platform/files/CriticalError.h), 31h:
+    // DPMI, 33h: mouse driver). The
     // real-mode table lies at linear 0 of conventional memory (see
     // RealModeInterrupt).
     InterruptRoutine Vector(std::uint8_t n) const { return vectors_[n]; }
@@ -229,6 +238,9 @@ public:
     void WritePowerOnImage();
     // Runs vector n as a hardware interrupt does (empty register record).
     void RunHardwareVector(std::uint8_t n);
+    // Whether the machine has a numeric coprocessor (bit 1 of the BIOS
+    // equipment word that INT 11h gives); present at power-on.
+    void SetCoprocessor(bool present);
 
     // --- the interrupt controller ------------------------------------------
     // Sources are kept by priority; they must outlive their registration.
@@ -311,6 +323,7 @@ private:
 
     std::uint64_t frames_ = 0;
     std::uint64_t lastFrame_ = 0;
+    bool coprocessor_ = true;
     FrameObserver frameObserver_;
 
     std::unique_ptr<PortDevice> pic_;

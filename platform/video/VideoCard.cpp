@@ -390,6 +390,8 @@ bool VideoCard::SetVbeMode(std::uint16_t number, bool linear, bool keepMemory)
 // it is), and the BIOS data area brought up to date.
 void VideoCard::EnterMode(const ModeState& m, const CardMode* vbe, bool keepMemory)
 {
+    if (modeObserver_)
+        modeObserver_();
     mode_ = m;
     vbe_ = vbe;
     keepMemoryBit_ = keepMemory;

@@ -133,7 +133,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -217,6 +219,11 @@ public:
     std::uint32_t DisplayStart() const { return displayStart_; }
     int SetModeCount() const { return modeSets_; }
     int WindowChangeCount() const { return windowChanges_; }
+    // Called at every mode set before the mode changes, while the picture of
+    // the old mode is still there (the headless runner keeps a program's
+    // last graphics picture this way); an empty one removes it. Reset keeps
+    // it.
+    void SetModeObserver(std::function<void()> observer) { modeObserver_ = std::move(observer); }
 
     // --- video memory ---------------------------------------------------------
     std::uint8_t* Memory();
@@ -326,6 +333,7 @@ private:
     int textRows_ = 25;
     int charHeight_ = 16;
     int modeSets_ = 0;
+    std::function<void()> modeObserver_;
     int windowChanges_ = 0;
 
     VgaRegisters vga_;

@@ -37,6 +37,19 @@ void DrawGlyph(const TextTarget& t, const std::uint8_t* font, std::uint8_t code,
     const std::int32_t lastRow = y + height - 1 > t.bottom ? t.bottom - y : height - 1;
     const std::int32_t firstColumn = x < 0 ? -x : 0;
     const std::int32_t lastColumn = x + width - 1 > t.right ? t.right - x : width - 1;
+    if (width == 8 && firstColumn == 0 && lastColumn == 7) {
+        // A glyph eight pixels wide wholly inside its columns: only the
+        // set bits are visited, from the left.
+        for (std::int32_t row = firstRow; row <= lastRow; ++row) {
+            std::uint8_t* line = t.data + static_cast<std::ptrdiff_t>(y + row) * t.bytesPerLine + x;
+            for (unsigned bits = glyph[row]; bits != 0;) {
+                const int column = __builtin_clz(bits) - 24; // bit 7 is column 0
+                line[column] = colour;
+                bits &= ~(0x80u >> column);
+            }
+        }
+        return;
+    }
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         const std::uint8_t* bits = glyph + row * rowBytes;
         std::uint8_t* line = t.data + static_cast<std::ptrdiff_t>(y + row) * t.bytesPerLine + x;

@@ -391,6 +391,9 @@ void DSA_PutRectPage(const std::uint8_t* source, std::int32_t sourceLine, std::i
     static constexpr RectRoutine<const std::uint8_t*> kPut[3] = {DSA_PutRectBanked, DSA_PutRectLinear,
                                                                   DSA_PutRectPlanar};
     OnPage(kPut, source, sourceLine, x, y, width, height);
+    // The card cannot see writes into its memory: a window shows the new
+    // picture at its next retrace once it is told.
+    platform::Machine::Instance().NotePictureChange();
 }
 
 void DSA_GetRectPage(std::uint8_t* target, std::int32_t targetLine, std::int32_t x, std::int32_t y,
@@ -434,6 +437,7 @@ void DSA_ShowScreen(std::int32_t force)
     if (composed)
         UncomposePointer(screen, cornerX, cornerY, x, y);
     screen->flags &= ~OPM_FLAG_CHANGED;
+    platform::Machine::Instance().NotePictureChange();
 }
 
 void DSA_FlipPages()

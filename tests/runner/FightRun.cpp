@@ -7,6 +7,7 @@
 #include "mission/app/FightApplication.h"
 #include "mission/app/FightProgram.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/world/ObjectGrid.h"
 #include "platform/machine/Machine.h"
 #include "tools/fixturegen/FightFixtures.h"
 
@@ -29,6 +30,19 @@ ProgramRun FightRun(const std::string& keys)
     return run;
 }
 
+RunResult RunCheckingScenario(ProgramRun run, std::uint64_t frame, const std::function<void(Scenario&)>& check,
+                              bool& checked)
+{
+    checked = false;
+    run.onFrame = [&](std::uint64_t done) {
+        if (done == frame) {
+            check(FightApplication::Current()->GetScenario());
+            checked = true;
+        }
+    };
+    return Run(run);
+}
+
 std::string FightTraceLine()
 {
     FightApplication* app = FightApplication::Current();
@@ -47,7 +61,13 @@ std::string FightTraceLine()
                   static_cast<int>(s.Primary()), static_cast<int>(s.User()), static_cast<int>(s.Secondary()),
                   static_cast<int>(master.EndChoiceValue()), static_cast<int>(master.Page()),
                   static_cast<int>(master.Step()));
-    return line;
+    std::string text = line;
+    if (const ObjectGrid* grid = s.Grid()) {
+        std::snprintf(line, sizeof line, " gridx=%d gridy=%d", static_cast<int>(grid->ViewerCell().refx),
+                      static_cast<int>(grid->ViewerCell().refy));
+        text += line;
+    }
+    return text;
 }
 
 double TraceField(const std::string& line, const std::string& name)

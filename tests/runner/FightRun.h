@@ -3,22 +3,31 @@
 //
 // The trace line of a frame (later parts of the mission add their fields):
 //   frame=12 ticks=236 time=1.1800 dt=0.0300 state=1 fade=1 light=1048576
-//   goals=3/3/3 end=-1 page=0 step=0
+//   goals=3/3/3 end=-1 page=0 step=0 gridx=0 gridy=0
 // ticks: the game clock; time and dt: the scenario time after the frame and
 // its time step; state: the run state; fade and light: the cockpit's fade
 // flag and the scene brightness; goals: primary/user/secondary; end: the
-// master monitor's end choice; page and step: the master monitor's.
+// master monitor's end choice; page and step: the master monitor's;
+// gridx and gridy: the world grid's viewer cell.
 #pragma once
 
 #include "tests/runner/ProgramRunner.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
+
+class Scenario;
 
 namespace runner {
 
 // fight with "lizl" on the demo set (tools/fixturegen/FightFixtures.h) and
 // the keys; the other settings as ProgramRun's defaults.
 ProgramRun FightRun(const std::string& keys = {});
+// Runs the mission and calls the check with its scenario at the end of the
+// given frame; checked tells whether that frame came.
+RunResult RunCheckingScenario(ProgramRun run, std::uint64_t frame, const std::function<void(Scenario&)>& check,
+                              bool& checked);
 // The trace line of the running mission; empty when no mission runs.
 std::string FightTraceLine();
 

@@ -299,6 +299,11 @@ RunResult Run(const ProgramRun& run)
             throw RunStopped{"the time limit of " + std::to_string(run.timeLimit) + " s ran out"};
         }
     });
+    // The picture of a graphics mode, taken before every mode set.
+    machine.Card().SetModeObserver([&] {
+        if (!machine.DisplayIsText())
+            CaptureScreen(result.graphics, result.graphicsWidth, result.graphicsHeight);
+    });
     if (run.beforeStart)
         run.beforeStart();
     std::unique_ptr<platform::MouseScript> mouse;
@@ -354,6 +359,7 @@ RunResult Run(const ProgramRun& run)
 
     machine.SetFrameObserver(nullptr);
     machine.SetBudgetHandler(nullptr);
+    machine.Card().SetModeObserver(nullptr);
     std::filesystem::current_path(previous);
     return result;
 }

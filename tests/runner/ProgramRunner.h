@@ -25,8 +25,9 @@
 // directory is kept while the result lives).
 // The current directory is the caller's again when Run returns.
 //
-// The runner is generic: the program (fight, desktop) gives its entry
-// function and its trace line (tests/runner/FightRun.h for fight).
+// The runner is generic: the program (fight, desktop, setup) gives its
+// entry function and its trace line (tests/runner/FightRun.h for fight,
+// tests/runner/SetupRun.h for setup).
 #pragma once
 
 #include "platform/input/KeyScript.h"
@@ -109,6 +110,12 @@ struct RunResult {
     int screenWidth = 0;
     int screenHeight = 0;
     std::uint64_t screenHash = 0;
+    // The last graphics picture shown before a mode set (the picture a
+    // program that returns to text mode showed last); empty when the
+    // program never left a graphics mode.
+    std::vector<std::uint32_t> graphics;
+    int graphicsWidth = 0;
+    int graphicsHeight = 0;
     // The screens at the marks, in time order (a mark past the program's end
     // has none).
     std::vector<ScreenPicture> marks;

@@ -1,12 +1,7 @@
 #include "tests/setup/SetupTest.h"
 
-#include "setup/support/BaseMemory.h"
-#include "setup/support/DosFile.h"
+#include "setup/app/SetupProgram.h"
 #include "setup/support/ErrorStack.h"
-#include "setup/support/EventQueue.h"
-#include "setup/support/Screen.h"
-#include "setup/support/SystemInterrupts.h"
-#include "setup/support/SystemPointer.h"
 
 namespace setuptest {
 
@@ -24,13 +19,7 @@ void Collect(const char* line)
 
 void ResetSupportLibraries()
 {
-    ERROR_Init(nullptr);
-    BASEMEM_ResetForProgramStart();
-    DOS_ResetForProgramStart();
-    DSA_ResetForProgramStart();
-    SYSTEM_ResetPointerForProgramStart();
-    SYSTEM_ResetInterruptsForProgramStart();
-    KZEV_ResetForProgramStart();
+    SETUP_ResetForProgramStart();
 }
 
 void SetupTest::SetUp()

@@ -28,8 +28,8 @@ private:
     std::unique_ptr<testsupport::DosSandbox> sandbox_;
 };
 
-// The support libraries' static data back to program start; the machine's
-// reset (which frees what they held) follows.
+// setup's and its support libraries' static data back to program start; the
+// machine's reset (which frees what they held) follows.
 void ResetSupportLibraries();
 
 } // namespace setuptest

@@ -3,6 +3,8 @@
 #include "tools/fixturegen/CollisionFixtures.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
+#include "tools/fixturegen/TextLines.h"
+#include "tools/fixturegen/SurfaceFixtures.h"
 
 #include <cstdio>
 
@@ -10,26 +12,11 @@ namespace fixturegen {
 
 namespace {
 
-// Text lines with CR LF, as DOS text files end them.
-class Lines {
-public:
-    Lines& operator()(const std::string& line)
-    {
-        text_ += line;
-        text_ += "\r\n";
-        return *this;
-    }
-    Lines& Key(const std::string& key, const std::string& value) { return (*this)(key + " = " + value); }
-    Lines& Key(const std::string& key, int value) { return Key(key, std::to_string(value)); }
-    const std::string& Text() const { return text_; }
-
-private:
-    std::string text_;
-};
+using Lines = TextLines;
 
 std::vector<uint8_t> Bytes(const std::string& text)
 {
-    return std::vector<uint8_t>(text.begin(), text.end());
+    return TextBytes(text);
 }
 
 } // namespace
@@ -85,7 +72,7 @@ std::string ScenarioText(int endType)
     l("[CD]").Key("Track", 1)("");
     l("[Surface]").Key("name", "demo").Key("patchcomb", 0).Key("depth", 2500).Key("maxheightscale", 36)("");
     l("[AttitudeMatrix]").Key("X0Y8", 2).Key("X8Y0", 2).Key("X8Y8", 0)("");
-    return l.Text();
+    return l.Text() + DemoCurrentsText();
 }
 
 namespace cockpit {
@@ -316,6 +303,9 @@ DataSet FightDataSet()
     set.Add("gfx\\fnt\\cpit1chc.fnt", CockpitFontFile(FontColourC));
     set.Add(kFightTexts, Bytes(FightTextsText()));
     set.Add(kCollideFile, Bytes(CollideText(DemoCollisionTable())));
+    const DataSet surface = SurfaceDataSet();
+    for (const DataFile& f : surface.Files())
+        set.Add(f.dosPath, f.bytes);
     return set;
 }
 

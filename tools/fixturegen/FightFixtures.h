@@ -5,7 +5,10 @@
 // - dat\save\fightin.des: the hand-over as desktop writes it for a story
 //   mission (every key fight reads, two stations, one mission); the same
 //   bytes as tests/data/handover/fightin.des;
-// - vfx\scenario\demo.des (end type 0) and demoend1.des .. demoend4.des;
+// - vfx\scenario\demo.des (end type 0) and demoend1.des .. demoend4.des,
+//   with the demo sea floor and its water currents;
+// - the demo sea floor under vfx\surface\ with its tiles under
+//   vfx\texture\ (SurfaceFixtures.h);
 // - vfx\cockpit\000.des, 000trans.des, 000small.des: the cockpit
 //   descriptions with every section in the order they are read, the mask
 //   picture cpit000.pcx and the colour picture cpit000.r16 (640 x 480, each

@@ -50,9 +50,11 @@ int main(int argc, char** argv)
         {"Model", WriteModelSeeds},
         {"Film", WriteFilmSeeds},
         {"Lbm", WriteLbmSeeds},
+        {"SetupScript", WriteSetupScriptSeeds},
         {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
         {"ShipBlock", WriteShipBlockSeeds},
         {"Story", WriteStorySeeds},
+        {"Surface", WriteSurfaceSeeds},
     };
     bool ok = true;
     for (const auto& corpus : corpora) {

@@ -52,8 +52,10 @@ void WritePatchSeeds(SeedDir& dir);
 void WriteModelSeeds(SeedDir& dir);
 void WriteFilmSeeds(SeedDir& dir);
 void WriteLbmSeeds(SeedDir& dir);
+void WriteSetupScriptSeeds(SeedDir& dir);
 void WriteCollisionTypeTableSeeds(SeedDir& dir);
 void WriteShipBlockSeeds(SeedDir& dir);
 void WriteStorySeeds(SeedDir& dir);
+void WriteSurfaceSeeds(SeedDir& dir);
 
 } // namespace fuzzseeds

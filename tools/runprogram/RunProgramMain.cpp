@@ -6,6 +6,8 @@
 //                    [--screen FILE.tga]
 //   runprogram desktop [--word WORD] [--clicks CLICKS] [--marks MARKS]
 //                      [--sound-log] and the options above
+//   runprogram setup [--graphics FILE.tga] [-- ARGUMENTS...] and the options
+//                    of fight
 //
 // --keys: a key script ("2:esc 2.5:2 3:1", platform/input/KeyScript.h);
 // --seconds: the virtual time after which the run is stopped (default 300);
@@ -19,8 +21,14 @@
 // "t:x,y ..." (seconds, screen pixels); --marks "name:t ..." screens taken
 // at those times, written as name.tga into the directory; --sound-log the
 // sound kit's log on standard output.
+//
+// setup: the directory holds the drives, c\ (C:) and d\ (D:, the CD with
+// the install script, from which D:\SETUP.EXE runs); --graphics: the last
+// graphics picture before the program returned to text mode (setup ends in
+// text mode); arguments after "--" go to the program (its hand-over file).
 #include "tests/runner/DesktopRun.h"
 #include "tests/runner/FightRun.h"
+#include "tests/runner/SetupRun.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -37,7 +45,8 @@ int Usage()
     std::fprintf(stderr, "usage: runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
                          "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]\n"
                          "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] [--marks \"name:t ...\"]\n"
-                         "                  [--sound-log] and the options above\n");
+                         "                  [--sound-log] and the options above\n"
+                         "       runprogram setup [--graphics FILE.tga] [-- ARGUMENTS...] and the options of fight\n");
     return 2;
 }
 
@@ -45,10 +54,12 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || (std::strcmp(argv[1], "fight") != 0 && std::strcmp(argv[1], "desktop") != 0))
+    if (argc < 2 || (std::strcmp(argv[1], "fight") != 0 && std::strcmp(argv[1], "desktop") != 0 &&
+                     std::strcmp(argv[1], "setup") != 0))
         return Usage();
     const bool desktop = std::strcmp(argv[1], "desktop") == 0;
-    runner::ProgramRun run = desktop ? runner::DesktopRun() : runner::FightRun();
+    const bool setup = std::strcmp(argv[1], "setup") == 0;
+    runner::ProgramRun run = desktop ? runner::DesktopRun() : setup ? runner::SetupRun() : runner::FightRun();
     run.soundLog = false;
     run.directory = std::string(argv[1]) + "-run";
     std::string clicks;
@@ -56,6 +67,7 @@ int main(int argc, char** argv)
     int expect = -1;
     bool expecting = false;
     std::string screen;
+    std::string graphics;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         const bool value = i + 1 < argc;
@@ -91,7 +103,12 @@ int main(int argc, char** argv)
             }
         } else if (desktop && a == "--sound-log")
             run.soundLog = true;
-        else
+        else if (setup && a == "--graphics" && value)
+            graphics = argv[++i];
+        else if (setup && a == "--") {
+            run.arguments.insert(run.arguments.end(), argv + i + 1, argv + argc);
+            break;
+        } else
             return Usage();
     }
     if (desktop) {
@@ -129,6 +146,11 @@ int main(int argc, char** argv)
     if (!screen.empty() && !result.screen.empty()) {
         if (runner::WriteTga(screen, result.screen, result.screenWidth, result.screenHeight))
             std::printf("runprogram: last screen written to %s\n", screen.c_str());
+    }
+    if (!graphics.empty() && !result.graphics.empty()) {
+        if (runner::WriteTga(graphics, result.graphics, result.graphicsWidth, result.graphicsHeight))
+            std::printf("runprogram: last graphics picture (%dx%d) written to %s\n", result.graphicsWidth,
+                        result.graphicsHeight, graphics.c_str());
     }
     if (result.stopped)
         return 1;

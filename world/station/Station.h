@@ -36,6 +36,7 @@
 class Area;
 class DescriptionReader;
 class HandOverText;
+class MiniMovie;
 class Mission;
 class Room;
 
@@ -79,6 +80,7 @@ public:
     const TextString& RightSound() const { return rightSound_; }
     ArrowName& MapLabel() { return mapLabel_; }
     int FilmCount() const { return static_cast<int>(films_.size()); }
+    MiniMovie* Film(int i) const { return films_[i].get(); }
     int RoomCount() const { return static_cast<int>(rooms_.size()); }
     Room& RoomAt(int i) const { return *rooms_[i]; }
     int MissionCount() const { return static_cast<int>(missions_.size()); }

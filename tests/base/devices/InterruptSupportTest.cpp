@@ -156,7 +156,7 @@ TEST_F(InterruptSupportTest, CriticalErrorRecordAndAnswer)
     TheMachine().Interrupt(0x24, regs);
     EXPECT_EQ(regs.AL(), 1);
     RemoveCriticalErrorHandler();
-    EXPECT_EQ(TheMachine().Vector(0x24), nullptr);
+    EXPECT_EQ(TheMachine().Vector(0x24), TheMachine().DefaultVector(0x24));
 }
 
 int keyboardHookCalls = 0;

@@ -69,13 +69,7 @@ void AtFrame5(const fixturegen::FightInOptions& options, const std::function<voi
     run.timeLimit = 1.0;
     run.beforeStart = beforeStart;
     bool called = false;
-    run.onFrame = [&](std::uint64_t frame) {
-        if (frame == 5) {
-            check(FightApplication::Current()->GetScenario());
-            called = true;
-        }
-    };
-    const runner::RunResult result = runner::Run(run);
+    const runner::RunResult result = runner::RunCheckingScenario(run, 5, check, called);
     EXPECT_TRUE(called) << result.console;
 }
 

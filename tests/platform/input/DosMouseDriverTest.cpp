@@ -156,9 +156,10 @@ TEST_F(DosMouseDriverTest, HostPixelsBecomeDriverUnitsAndEventsCallTheHandler)
     EXPECT_EQ(calls[3].ax, 0x08);
     EXPECT_EQ(calls[3].bx, 2);
     EXPECT_EQ(Driver().Buttons(), 2u);
-    // The motion counters count the units moved from the reset's middle.
-    EXPECT_EQ(calls[0].si, static_cast<std::uint16_t>(calls[0].cx - 319));
-    EXPECT_EQ(calls[0].di, static_cast<std::uint16_t>(calls[0].dx - 239));
+    // The motion counters count the pixels moved from the screen's middle
+    // (319, 239), not the range's units.
+    EXPECT_EQ(calls[0].si, 1);
+    EXPECT_EQ(calls[0].di, 1);
 }
 
 TEST_F(DosMouseDriverTest, EventsWaitWhileInterruptsAreOff)
@@ -220,6 +221,38 @@ TEST_F(DosMouseDriverTest, MotionCountersSinceTheLastRead)
     Int33(0x00);
     r = Int33(0x0B);
     EXPECT_EQ(r.CX(), 0) << "the reset clears the counters";
+}
+
+// The counters count the host's pixels, whatever the range: a program that
+// moves its own pointer by them follows the host's pointer. A new picture
+// size scales the last position first.
+TEST_F(DosMouseDriverTest, MotionCountersCountPixelsOfThePictureShown)
+{
+    Int33(0x00);
+    Int33(0x07, 0, 0, 1279); // two units a pixel
+    Int33(0x08, 0, 0, 199);  // 200 units on 480 pixels
+    platform::MouseScript script(Headless());
+    script.MoveTo(1000, 329, 249); // from the middle (319, 239): +10, +10 pixels
+    Headless().LetTimePass(1000);
+    platform::DpmiRegisters r = Int33(0x0B);
+    EXPECT_EQ(static_cast<std::int16_t>(r.CX()), 10);
+    EXPECT_EQ(static_cast<std::int16_t>(r.DX()), 10);
+    EXPECT_EQ(Int33(0x03).CX(), 658) << "the position stays in the range's units";
+
+    // The picture becomes 320 x 200: (329, 249) is then (164, 103).
+    TheMachine().Pointer().SetScreenSize(320, 200);
+    script.MoveTo(2000, 170, 100);
+    Headless().LetTimePass(1000);
+    r = Int33(0x0B);
+    EXPECT_EQ(static_cast<std::int16_t>(r.CX()), 6);
+    EXPECT_EQ(static_cast<std::int16_t>(r.DX()), -3);
+
+    Int33(0x00); // a reset keeps where the hand is
+    script.MoveTo(3000, 172, 101);
+    Headless().LetTimePass(1000);
+    r = Int33(0x0B);
+    EXPECT_EQ(static_cast<std::int16_t>(r.CX()), 2);
+    EXPECT_EQ(static_cast<std::int16_t>(r.DX()), 1);
 }
 
 } // namespace

@@ -1,16 +1,21 @@
 // A preload library for tests that start a program as a child process: the
-// stream open for reading of one file name fails with EIO, as a damaged
+// open for reading of one file name fails with EIO, as a damaged
 // disk would make it fail, so that the program meets a fatal file error at a
 // chosen file. The name (its last path component, without regard to case)
 // comes from the environment variable FAILOPEN_NAME; everything else opens
-// as usual. The test support starts a child with it (ChildProgram.h).
+// as usual. The test support starts a child with it (ChildProgram.h). The
+// stream open fails; with FAILOPEN_HANDLES set (not empty) so does the open
+// of a handle (as the DOS run-time's file calls open files).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
+#include <cstdarg>
+
 #include <dlfcn.h>
+#include <fcntl.h>
 
 namespace {
 
@@ -50,4 +55,48 @@ extern "C" FILE* fopen(const char* path, const char* mode)
 extern "C" FILE* fopen64(const char* path, const char* mode)
 {
     return Open("fopen64", path, mode);
+}
+
+namespace {
+
+using HandleOpenFunction = int (*)(const char*, int, ...);
+
+int OpenHandle(const char* symbol, const char* path, int flags, mode_t mode)
+{
+    const char* handles = std::getenv("FAILOPEN_HANDLES");
+    if (handles != nullptr && handles[0] != '\0' && (flags & O_ACCMODE) == O_RDONLY && MustFail(path, "r")) {
+        errno = EIO;
+        return -1;
+    }
+    auto next = reinterpret_cast<HandleOpenFunction>(dlsym(RTLD_NEXT, symbol));
+    if (next == nullptr) {
+        errno = ENOSYS;
+        return -1;
+    }
+    return next(path, flags, mode);
+}
+
+mode_t ModeArgument(int flags, std::va_list values)
+{
+    return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(values, int)) : 0;
+}
+
+} // namespace
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    std::va_list values;
+    va_start(values, flags);
+    const mode_t mode = ModeArgument(flags, values);
+    va_end(values);
+    return OpenHandle("open", path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...)
+{
+    std::va_list values;
+    va_start(values, flags);
+    const mode_t mode = ModeArgument(flags, values);
+    va_end(values);
+    return OpenHandle("open64", path, flags, mode);
 }

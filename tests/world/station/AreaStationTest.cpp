@@ -2,10 +2,13 @@
 // save-game blocks.
 #include "base/description/DescriptionReader.h"
 #include "base/files/File.h"
+#include "base/memory/MemoryManager.h"
 #include "base/persistence/ClassFactory.h"
+#include "desktop/film/MiniMovie.h"
 #include "desktop/game/Game.h"
 #include "mission/shared/HandOverText.h"
 #include "mission/shared/Mission.h"
+#include "platform/dpmi/DpmiHost.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/world/StoryFixture.h"
 #include "world/station/Area.h"
@@ -193,13 +196,55 @@ TEST_F(AreaStationTest, RoomTypesPersonsAndLabelsByType)
         EXPECT_EQ(Room::TypeOf(t.type), t.expected) << t.type;
 }
 
-TEST_F(AreaStationTest, WithoutTheBigMemoryFlagAStationHasNoFilms)
+TEST_F(AreaStationTest, FilmsAreReadToTheFirstGapAtMostEightAndOnlyWithTheBigMemoryFlag)
 {
-    WriteDosText("dat\\world\\films.des",
-                 "[Station]\nName = F\n\n[MiniMovie1]\nName = wave\nX1 = 0\nY1 = 0\nType = LOOP\n");
+    std::string text = "[Station]\nName = F\n";
+    for (int n = 1; n <= 10; ++n)
+        text += "\n[MiniMovie" + std::to_string(n) + "]\nName = wave" + std::to_string(n) + "\nX1 = " +
+                std::to_string(10 * n) + "\nY1 = 5\nType = rnd2\n";
+    text += "\n[Room1]\nRoom = filmroom\nName = R\n";
+    WriteDosText("dat\\world\\films.des", text);
+    WriteDosText("dat\\world\\filmroom.des", "[Room]\nType = NORM\n\n[MiniMovie1]\nName = a\n\n[MiniMovie2]\nName = b\n"
+                                               "Type = ONESHOT\n\n[MiniMovie4]\nName = d\n");
+    ASSERT_EQ(MemoryManager::Instance().BigMemory(), 1);
+    {
+        Station station(nullptr, 1);
+        station.ParseDescription("films");
+        ASSERT_EQ(station.FilmCount(), Station::MaxFilms);
+        EXPECT_EQ(station.Film(7)->Name(), "desktop\\wave8.mvi");
+        EXPECT_EQ(station.Film(7)->X(), 80);
+        EXPECT_EQ(station.Film(7)->Type(), MiniMovie::TypeRandom16);
+        Room& room = station.RoomAt(0);
+        ASSERT_EQ(room.FilmCount(), 2);
+        EXPECT_EQ(room.Film(1)->Name(), "room\\b.mvi");
+        EXPECT_EQ(room.Film(1)->Type(), MiniMovie::TypeOneShot);
+    }
+}
+
+// The 8 MB lock fails: the desktop starts with low memory.
+class LowMemoryStationTest : public desktoptest::DesktopTest {
+protected:
+    void SetUp() override
+    {
+        DesktopTest::SetUp();
+        platform::DpmiHost::Instance().SetLockLimit(4 * 1024 * 1024);
+        StartEngine();
+    }
+};
+
+TEST_F(LowMemoryStationTest, WithoutTheBigMemoryFlagNoFilmsAreReadWhereSectionsExist)
+{
+    ASSERT_EQ(MemoryManager::Instance().BigMemory(), 0);
+    const std::string film = "\n[MiniMovie1]\nName = wave\nX1 = 1\nY1 = 2\nType = LOOP\n";
+    testsupport::ScratchDirectory::WriteText(Scratch().Path() / "dat" / "world" / "films.des",
+                                             "[Station]\nName = F\n" + film + "\n[Room1]\nRoom = filmroom\n");
+    testsupport::ScratchDirectory::WriteText(Scratch().Path() / "dat" / "world" / "filmroom.des",
+                                             "[Room]\nType = NORM\n" + film);
     Station station(nullptr, 1);
     station.ParseDescription("films");
     EXPECT_EQ(station.FilmCount(), 0);
+    ASSERT_EQ(station.RoomCount(), 1);
+    EXPECT_EQ(station.RoomAt(0).FilmCount(), 0);
 }
 
 TEST_F(AreaStationTest, TheStationsClassTagMakesAnEmptyStation)

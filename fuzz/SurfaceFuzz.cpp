@@ -1,0 +1,157 @@
+// Loads a sea floor from arbitrary files: the surface description and the
+// scale file, height picture, Mapping and Direction maps and vertex normal
+// file it names must be checked against their data (a file the surface
+// cannot use ends the program with the file layer's fatal error, which the
+// fuzz entry catches). A surface that loads must answer its queries and
+// take its edits.
+//
+// The input holds the files (written below a scratch directory as
+// vfx\surface\f.des, f.scl, f.pcx, f.map, f.dir and f.nrm):
+//   byte 0: bit 0 gouraud shading (the normal file is read), bits 1-2 the
+//   patch combination;
+//   then per file, in that order, while the input lasts: uint32 size S
+//   (at most 4 MB), uint32 length L, L bytes; the file is the L bytes
+//   repeated up to S bytes (zeros for L = 0), so that a seed can name a
+//   large file in a few bytes.
+#include "base/persistence/ClassFactory.h"
+#include "base/persistence/NamedCollection.h"
+#include "base/strings/TextString.h"
+#include "engine3d/math/SOB_TerrainReference.h"
+#include "engine3d/math/Vector.h"
+#include "engine3d/model/PatchPatt_3D.h"
+#include "engine3d/texture/RegisterEngine3dClasses.h"
+#include "engine3d/texture/VECT.h"
+#include "fuzz/FuzzInput.h"
+#include "terrain/query/SurfaceQuery.h"
+#include "terrain/surface/Surface.h"
+#include "terrain/surface/SurfaceMaps.h"
+#include "terrain/tiles/SurfaceTileSet.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uint32_t kMaxFile = 4u << 20;
+const char* const kFiles[] = {"f.des", "f.scl", "f.pcx", "f.map", "f.dir", "f.nrm"};
+
+std::uint32_t Word(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// A scratch tree made the current directory for one run, and removed (with
+// the previous current directory back) however the run ends.
+class ScratchTree {
+public:
+    ScratchTree() : root_("/tmp/undersea-fuzz-surface-" + std::to_string(::getpid()))
+    {
+        std::error_code error;
+        std::filesystem::remove_all(root_, error);
+        std::filesystem::create_directories(root_ / "vfx" / "surface", error);
+        previous_ = std::filesystem::current_path(error);
+        std::filesystem::current_path(root_, error);
+        ok_ = !error;
+    }
+    ~ScratchTree()
+    {
+        std::error_code error;
+        std::filesystem::current_path(previous_, error);
+        std::filesystem::remove_all(root_, error);
+    }
+    ScratchTree(const ScratchTree&) = delete;
+    ScratchTree& operator=(const ScratchTree&) = delete;
+    explicit operator bool() const { return ok_; }
+
+    void Write(const char* name, const std::vector<std::uint8_t>& bytes) const
+    {
+        const std::string path = (root_ / "vfx" / "surface" / name).string();
+        if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+            if (!bytes.empty())
+                std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+        }
+    }
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path previous_;
+    bool ok_ = false;
+};
+
+void Exercise(Surface& surface)
+{
+    SurfaceQuery& q = surface.Query();
+    const Vector& s = surface.Scale();
+    for (int i = 0; i < 8; ++i) {
+        const float x = (i * 37 - 100) * s.x, y = (i * 53 - 70) * s.y;
+        q.GroundHeight(x, y);
+        Vector hit;
+        q.IntersectSegment(Vector(x, y, 300 * s.z), Vector(x + 9 * s.x, y - 4 * s.y, -20 * s.z), hit);
+        q.IntersectSegment(Vector(x, y, 100 * s.z), Vector(x, y, -100 * s.z), hit);
+    }
+    SurfaceTileSet& tiles = *surface.TileSet();
+    for (int i = 0; i < 16; ++i) {
+        const int x = i * 29, y = i * 13;
+        tiles.PreparePatch(tiles.SlotAt(x, y), tiles.OrientationAt(x, y), i % 3);
+    }
+    SurfaceLift lift;
+    lift.Set(SOB_TerrainReference(3, -2), 200, 64);
+    q.AddLift(lift);
+    q.ApplyLifts();
+    q.RestoreLifts();
+    q.SetCellHeight(SOB_TerrainReference(255, 255), 90);
+    q.FlattenCellIfAbove(SOB_TerrainReference(7, 9), 10);
+    q.ScaleCellNormals(SOB_TerrainReference(-1, 4), 1.5f);
+    q.RestoreCellNormals(SOB_TerrainReference(-1, 4));
+    q.SetCurrent(SOB_TerrainReference(-3, 5), 4, 2);
+    q.HasCurrentInArea(SOB_TerrainReference(-8, 0), SOB_TerrainReference(9, 9));
+}
+
+} // namespace
+
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool registered = [] {
+        RegisterBaseClasses();
+        RegisterEngine3dClasses();
+        VECT& vect = RenderContext();
+        vect.SetColourMode(2);
+        vect.textures->directory = "vfx\\texture\\";
+        vect.shadeTables->directory = "vfx\\texture\\";
+        return true;
+    }();
+    (void)registered;
+    if (size < 1)
+        return 0;
+    ScratchTree tree;
+    if (!tree)
+        return 0;
+    std::size_t at = 1;
+    for (const char* name : kFiles) {
+        if (size - at < 8)
+            break;
+        const std::uint32_t fileSize = Word(data + at) < kMaxFile ? Word(data + at) : kMaxFile;
+        const std::uint32_t declared = Word(data + at + 4);
+        at += 8;
+        const std::size_t length = declared < size - at ? declared : size - at;
+        std::vector<std::uint8_t> bytes(fileSize, 0);
+        for (std::size_t i = 0; length > 0 && i < fileSize; ++i)
+            bytes[i] = data[at + i % length];
+        at += length;
+        tree.Write(name, bytes);
+    }
+    VECT& vect = RenderContext();
+    vect.shadingMode = (data[0] & 1) != 0 ? 2 : 1;
+    Surface surface;
+    surface.ParseDescription(TextString("vfx\\surface\\f.des"), 36.0f, (data[0] >> 1) & 3);
+    Exercise(surface);
+    return 0;
+}

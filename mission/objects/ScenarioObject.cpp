@@ -1,0 +1,107 @@
+#include "mission/objects/ScenarioObject.h"
+
+#include "base/description/DescriptionReader.h"
+#include "base/files/DirectoryTable.h"
+#include "base/strings/TextString.h"
+#include "mission/scenario/Scenario.h"
+#include "mission/world/CollisionTypeTable.h"
+#include "terrain/query/SurfaceQuery.h"
+#include "terrain/surface/Surface.h"
+
+#include <limits>
+
+namespace {
+
+// The program's one table, read by the first construction.
+CollisionTypeTable collisionTypes;
+bool collisionTypesLoaded = false;
+
+} // namespace
+
+const CollisionTypeTable& ScenarioObject::CollisionTypes()
+{
+    return collisionTypes;
+}
+
+bool ScenarioObject::CollisionTypesLoaded()
+{
+    return collisionTypesLoaded;
+}
+
+void ScenarioObject::ForgetCollisionTypes()
+{
+    collisionTypes = CollisionTypeTable();
+    collisionTypesLoaded = false;
+}
+
+ScenarioObject::ScenarioObject() : contactDistance(std::numeric_limits<float>::max())
+{
+    if (!collisionTypesLoaded) {
+        // Marked before the read: a read that fails ends the program.
+        collisionTypesLoaded = true;
+        const TextString name = DirectoryTable::Entry(0) + "sobjects\\collide.des";
+        collisionTypes.Read(name.CStr());
+    }
+    collidesWith = collisionTypes.Get(kind);
+}
+
+ScenarioObject::~ScenarioObject() = default;
+
+void ScenarioObject::Birth(Scenario& owner)
+{
+    scenario = &owner;
+    birthTime = owner.Time();
+    time = owner.Time();
+    state = Alive;
+}
+
+void ScenarioObject::Die()
+{
+    state = Destroyed;
+}
+
+void ScenarioObject::SetKind(std::uint32_t kindBit, std::int32_t subKindNumber, std::int32_t partyNumber)
+{
+    kind = kindBit;
+    subKind = subKindNumber;
+    party = partyNumber;
+}
+
+void ScenarioObject::InitCollisionMask()
+{
+    collidesWith = collisionTypes.Get(kind);
+}
+
+void ScenarioObject::SetCollisionKind(std::uint32_t kindBit)
+{
+    collidesWith = collisionTypes.Get(kindBit);
+}
+
+void ScenarioObject::ParseNoiseClass(DescriptionReader& reader)
+{
+    if (reader.SelectSection("Noise"))
+        noise = static_cast<float>(reader.GetInt("Level", "ScenarioObject::no noise level")) * 500.0f;
+    else
+        noise = 0.0f;
+}
+
+std::int32_t ScenarioObject::GroundContact(const Vector& point, Vector& outContact)
+{
+    SurfaceQuery& floor = scenario->GetSurface()->Query();
+    const float h = floor.GroundHeight(point.x, point.y);
+    if (point.z >= h)
+        return 0;
+    const Vector previous = point - node->displacement;
+    const float h2 = floor.GroundHeight(previous.x, previous.y);
+    if (previous.z <= h2) {
+        // Already below the floor a frame ago: that point, lifted to it.
+        outContact.Set(previous.x, previous.y, h2);
+        return 1;
+    }
+    Vector hit;
+    if (floor.IntersectSegment(previous, point, hit))
+        outContact = hit;
+    else
+        outContact.Set(point.x, point.y, h);
+    return 1;
+}

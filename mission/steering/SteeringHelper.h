@@ -1,0 +1,102 @@
+// The stateless toolbox with which the computer-controlled objects find
+// their way: it turns a wanted destination into a steering point that keeps
+// a height band over the sea floor, respects the slope limits of ground
+// vehicles and avoids the objects in the way; it answers the bearing of a
+// point, the arrival and range questions of the behaviour state machines
+// and the aiming point for a projectile of known speed; and it applies the
+// damage of a collision contact.
+//
+// The Scenario holds exactly one. Nothing is kept between calls: every
+// operation works on its arguments, the objects' model nodes, the sea floor
+// and the world grid.
+//
+// Frames: x east, y north, z up, angles in radians. An object's own frame is
+// its node's: the right axis is column 0 of the world rotation, forward
+// column 1, up column 2. Headings count counter-clockwise from north, so a
+// bearing is positive to the left.
+#pragma once
+
+#include "engine3d/math/Matrix.h"
+#include "engine3d/math/Vector.h"
+
+#include <cstdint>
+
+class ModelNode;
+class ScenarioObject;
+class Surface;
+
+class SteeringHelper {
+public:
+    // The maximum height of FlyToPoint that means "no upper limit".
+    static constexpr float NoCeiling = 6400000.0f;
+    // The length of the avoided direction, and the reach of FlyToPoint's
+    // turns away from the floor.
+    static constexpr float AvoidanceReach = 3000.0f;
+    static constexpr float TurnReach = 1000.0f;
+
+    // The scratch matrix identity.
+    SteeringHelper();
+
+    // The bearing of the point from the object: 0 straight ahead, +pi/2 to
+    // the left, -pi/2 to the right, +-pi behind. localOffset := the point's
+    // horizontal offset in the object's heading frame (x right, y ahead).
+    float AngleToPoint(const ScenarioObject& object, const Vector& point, Vector& localOffset) const;
+    // Strict range tests (a point exactly on the radius is outside): 3D and
+    // horizontal distance below the radius.
+    std::int32_t IsWithin(const ScenarioObject& object, const Vector& point, float radius) const;
+    std::int32_t IsWithinHorizontal(const ScenarioObject& object, const Vector& point, float radius) const;
+    // The same with the radius at least the object's (horizontal) bounding
+    // radius and 1.25 terrain cells, so that no craft orbits a waypoint that
+    // lies inside its own hull.
+    std::int32_t IsArrived(const ScenarioObject& object, const Vector& point, float radius) const;
+    std::int32_t IsArrivedHorizontal(const ScenarioObject& object, const Vector& point, float radius) const;
+
+    // The meeting of a projectile of speed s, fired from the shooter, with a
+    // target moving from targetPosition along targetVelocity: the smallest
+    // time t >= 0 with |P + V t - Q| = s t. 1 with the point and time; 0 when
+    // the projectile cannot reach the target. (Not the engine's line-sphere
+    // test of the same name.)
+    std::int32_t IntersectRaySphere(const Vector& shooter, float projectileSpeed, const Vector& targetPosition,
+                                    const Vector& targetVelocity, Vector& outPoint, float& outTime) const;
+
+    // The speed scaled by the pitch: speed x (1 - c x k), c the forward
+    // axis's z, k the nose-down factor when c < 0, else the nose-up factor.
+    float PitchScaledSpeed(const ModelNode& node, float speed, float noseDownFactor, float noseUpFactor) const;
+    // The point's z kept between the ground below it + minimum and + maximum
+    // (raised first, otherwise lowered).
+    void ClampHeightBand(Vector& point, Surface& surface, float minimum, float maximum) const;
+
+    // The steering point of a craft toward the target: around the objects
+    // ahead (when avoidObjects is not 0), then within the height band
+    // [minimum, maximum] above the ground under its two front feelers. 1 when
+    // the height band changed the point, 0 when it did not.
+    std::int32_t FlyToPoint(const ScenarioObject& object, float minimumHeight, float maximumHeight,
+                            const Vector& target, Vector& out, std::int32_t avoidObjects) const;
+    // The steering point of a ground unit: around the ground units ahead,
+    // then a side step of one cell when the unit is tilted beyond the
+    // cosine of its descent (nose down) or climb limit. Writes x and y of
+    // out only. 1 when a side step was chosen.
+    std::int32_t FlyToPointBand(const ScenarioObject& object, float descentLimit, float climbLimit,
+                                const Vector& target, Vector& out, std::int32_t avoidObjects) const;
+
+    // The damage of one collision contact between a and b at the point: each
+    // object alive before the contact deals its Offense to the other, in the
+    // zone of the point; a friendly target hit by the player's shot or
+    // torpedo is reported to the scenario.
+    void ApplyContactDamage(ScenarioObject& a, ScenarioObject& b, const Vector& contactPoint) const;
+    // The zone of a contact point for a victim with four kinetic shields
+    // (0 front, 1 left, 2 back, 3 right), else 0.
+    static std::int32_t ContactZone(const ScenarioObject& victim, const Vector& contactPoint);
+    // The zone of an azimuth (radians, 0 ahead, positive to the left): 45
+    // degree sectors 7 and 0 front, 1-2 left, 3-4 back, 5-6 right; anything
+    // outside the sectors (not a number, say) front.
+    static std::int32_t ZoneOfAzimuth(float azimuth);
+
+    // The collision tests' working storage.
+    Matrix scratch;
+
+private:
+    enum class Avoider { Craft, GroundUnit };
+    // The target moved away from the objects near the look-ahead point.
+    Vector AvoidObjects(const ScenarioObject& object, const Vector& target, Avoider avoider) const;
+};

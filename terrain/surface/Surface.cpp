@@ -1,0 +1,197 @@
+#include "terrain/surface/Surface.h"
+
+#include "base/description/DescriptionReader.h"
+#include "base/files/DirectoryTable.h"
+#include "base/files/File.h"
+#include "engine3d/texture/VECT.h"
+#include "terrain/query/SurfaceQuery.h"
+#include "terrain/surface/ObjectCellBuckets.h"
+#include "terrain/surface/SurfaceMaps.h"
+#include "terrain/tiles/SurfaceTileSet.h"
+
+#include <cstring>
+#include <vector>
+
+Surface::Surface()
+    : buckets_(std::make_unique<ObjectCellBuckets>(ObjectCellBuckets::kCapacity)),
+      query_(std::make_unique<SurfaceQuery>(this))
+{
+    vertices_.Allocate(kRenderVertices, 0, 0);
+    UpdateScaleFactors();
+}
+
+Surface::~Surface()
+{
+    tileSet_.reset();
+    maps_.reset();
+    buckets_.reset();
+    query_.reset();
+    normals_.reset();
+    vertices_.Release();
+}
+
+void Surface::SetTileSet(std::unique_ptr<SurfaceTileSet> tileSet)
+{
+    tileSet_ = std::move(tileSet);
+}
+
+void Surface::SetMaps(std::unique_ptr<SurfaceMaps> maps)
+{
+    maps_ = std::move(maps);
+}
+
+void Surface::UpdateScaleFactors()
+{
+    inverseScale_.Set(1.0f / scale_.x, 1.0f / scale_.y, 1.0f / scale_.z);
+    fixedFactors_.Set(65536.0f / scale_.x, 65536.0f / scale_.y, 65536.0f / scale_.z);
+}
+
+void Surface::SetScale(const Vector& scale)
+{
+    scale_ = scale;
+    UpdateScaleFactors();
+}
+
+Vector& Surface::VertexNormal(int32_t x, int32_t y) const
+{
+    const Texture_3D& h = maps_->Height();
+    return normals_[((static_cast<uint32_t>(y) & h.SideMask()) << h.SideExponent()) +
+                    (static_cast<uint32_t>(x) & h.SideMask())];
+}
+
+namespace {
+
+// A face normal of two neighbour offsets, normalised.
+Vector Face(const Vector& a, const Vector& b)
+{
+    Vector n = Cross(a, b);
+    n.Normalize();
+    return n;
+}
+
+} // namespace
+
+void Surface::ComputeVertexNormal(int32_t x, int32_t y)
+{
+    if (!normals_)
+        return;
+    const Texture_3D& heights = maps_->Height();
+    auto point = [&](float px, float py, int32_t hx, int32_t hy) {
+        return Vector(px * scale_.x, py * scale_.y, static_cast<float>(SurfaceMaps::At(heights, hx, hy)) * scale_.z);
+    };
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    // The centre and six neighbours in a hexagon: the rows above and below
+    // are taken half a cell to the side, so that the six faces are alike.
+    const Vector p = point(fx, fy, x, y);
+    const Vector w = point(fx - 1.0f, fy, x - 1, y) - p;
+    const Vector e = point(fx + 1.0f, fy, x + 1, y) - p;
+    const Vector sw = point(fx - 0.5f, fy - 1.0f, x - 1, y - 1) - p;
+    const Vector se = point(fx + 0.5f, fy - 1.0f, x, y - 1) - p;
+    const Vector ne = point(fx + 0.5f, fy + 1.0f, x + 1, y + 1) - p;
+    const Vector nw = point(fx - 0.5f, fy + 1.0f, x, y + 1) - p;
+    // The six faces counter-clockwise.
+    Vector sum = Face(w, sw);
+    sum = sum + Face(sw, se);
+    sum = sum + Face(se, e);
+    sum = sum + Face(e, ne);
+    sum = sum + Face(ne, nw);
+    sum = sum + Face(nw, w);
+    sum.Normalize();
+    // The vertex whose heights were read: a vertex just outside 0..255
+    // writes the wrapped one.
+    VertexNormal(x, y) = sum;
+}
+
+void Surface::ComputeAllVertexNormals()
+{
+    const int32_t side = static_cast<int32_t>(maps_->Height().Side());
+    normals_.reset();
+    normals_ = std::make_unique<Vector[]>(static_cast<size_t>(side) * static_cast<size_t>(side));
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x)
+            ComputeVertexNormal(x, y);
+}
+
+void Surface::ReleaseVertexNormals()
+{
+    normals_.reset();
+}
+
+void Surface::LoadVertexNormals(const char* name)
+{
+    // A file of another size than 256 x 256 records is not read (the
+    // original read the whole file into the array, past its end when the
+    // file was longer, and left the rest undefined when it was shorter): the
+    // normals are computed instead, as without a file.
+    if (File::Exists(name) && File::Size(name) == kNormalFileSize) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(kNormalFileSize));
+        File file;
+        file.Open(name);
+        const int read = file.ReadBlock(bytes.data(), bytes.size());
+        file.Close();
+        if (read == 1) {
+            normals_.reset();
+            normals_ = std::make_unique<Vector[]>(static_cast<size_t>(kMapSide) * kMapSide);
+            auto single = [&](size_t at) {
+                const uint32_t bits = static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+                                      static_cast<uint32_t>(bytes[at + 2]) << 16 |
+                                      static_cast<uint32_t>(bytes[at + 3]) << 24;
+                float v;
+                std::memcpy(&v, &bits, sizeof v);
+                return v;
+            };
+            for (size_t i = 0; i < static_cast<size_t>(kMapSide) * kMapSide; ++i)
+                normals_[i].Set(single(12 * i), single(12 * i + 4), single(12 * i + 8));
+            return;
+        }
+    }
+    ComputeAllVertexNormals();
+}
+
+int Surface::ParseDescription(const TextString& path, float maxHeightScale, int32_t patchComb)
+{
+    // Every file the description names lies beside it, under vfx\surface\.
+    const TextString directory = DirectoryTable::Entry(0) + "surface\\";
+    DescriptionReader reader;
+    // Neither the load nor a section selection is tested: what is missing
+    // reads as the previous value of its kind (empty names at first), and
+    // the first file that must be opened then ends the program.
+    reader.Load(path.CStr());
+
+    reader.SelectSection("Map");
+    const TextString scaleName = directory + reader.GetString("Scale", "Surface::ParseDescription no scale");
+    // A scale file cut short is the size error naming it (the original kept
+    // whatever the vector held).
+    if (scale_.LoadFile(scaleName.CStr()) != 1)
+        File::Fatal(File::Error::Size, scaleName.CStr(), 0);
+    // The height step is the scenario's, whatever the file says.
+    scale_.z = maxHeightScale;
+
+    reader.SelectSection("Texture");
+    reader.GetString("TName", "Surface::ParseDescription no texture name");
+    reader.GetString("SName", "Surface::ParseDescription no shadingtable name");
+    const TextString mappingName = directory + reader.GetString("Mapping", "Surface::ParseDescription no mapping name");
+    const TextString directionName =
+        directory + reader.GetString("Direction", "Surface::ParseDescription no direction name");
+
+    auto tileSet = std::make_unique<SurfaceTileSet>(patchComb);
+    tileSet->LoadMaps(mappingName.CStr(), directionName.CStr());
+    SetTileSet(std::move(tileSet));
+
+    reader.SelectSection("Height");
+    const TextString heightName = directory + reader.GetString("Name", "Surface::ParseDescription no height name");
+    auto maps = std::make_unique<SurfaceMaps>();
+    maps->BuildFromHeightPicture(heightName.CStr(), kMapExponent);
+    SetMaps(std::move(maps));
+
+    reader.SelectSection("Gouraud");
+    const TextString normalName =
+        directory + reader.GetString("GouraudVectorName", "Surface::ParseDescription no gouraud name");
+    if (RenderContext().shadingMode == 2)
+        LoadVertexNormals(normalName.CStr());
+    else
+        ReleaseVertexNormals();
+
+    UpdateScaleFactors();
+    return 1;
+}

@@ -1,0 +1,176 @@
+// The mission's sea floor: the Scenario builds the surface from the demo
+// scenario's [Surface] section, the world grid on its scale with the
+// cockpit camera as its viewer, and the water currents; a surface file that
+// cannot be used ends fight with its fatal message.
+#include "mission/scenario/Scenario.h"
+
+#include "base/persistence/NamedCollection.h"
+#include "cockpit/Cockpit.h"
+#include "engine3d/texture/Texture_3D.h"
+#include "engine3d/texture/VECT.h"
+#include "engine3d/view/PerspectiveCamera.h"
+#include "mission/app/FightApplication.h"
+#include "mission/world/ObjectGrid.h"
+#include "terrain/query/SurfaceQuery.h"
+#include "terrain/surface/Surface.h"
+#include "terrain/surface/SurfaceMaps.h"
+#include "terrain/tiles/SurfaceTileSet.h"
+#include "tests/runner/FightRun.h"
+#include "tests/support/MachineTest.h"
+#include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/SurfaceFixtures.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace d = fixturegen::demosurface;
+
+class ScenarioSeaFloorTest : public testsupport::MachineTest {};
+
+std::vector<std::uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+// Runs the demo mission (its scenario text replaced when one is given) and
+// calls the check in the fifth frame; the trace lines come back.
+std::vector<std::string> AtFrame5(const std::function<void(Scenario&)>& check, const std::string& scenario = {})
+{
+    runner::ProgramRun run = runner::FightRun();
+    if (!scenario.empty())
+        run.data.Add("vfx\\scenario\\demo.des", Bytes(scenario));
+    run.timeLimit = 1.0;
+    bool called = false;
+    const runner::RunResult result = runner::RunCheckingScenario(run, 5, check, called);
+    EXPECT_TRUE(called) << result.console;
+    return result.trace;
+}
+
+TEST_F(ScenarioSeaFloorTest, TheDemoMissionLoadsItsSurfaceGridAndCurrents)
+{
+    const std::vector<std::string> trace = AtFrame5([](Scenario& s) {
+        ASSERT_NE(s.GetSurface(), nullptr);
+        ASSERT_NE(s.Grid(), nullptr);
+        const Surface& surface = *s.GetSurface();
+        // [Surface] name demo, depth 2500, maxheightscale 36.
+        EXPECT_EQ(surface.Scale().x, d::CellSize);
+        EXPECT_EQ(surface.Scale().y, d::CellSize);
+        EXPECT_EQ(surface.Scale().z, 36.0f);
+        EXPECT_EQ(s.Depth(), 80000.0f);
+        EXPECT_EQ(SurfaceMaps::At(surface.Maps()->Height(), d::HillX, d::HillY), d::HillPeak);
+        EXPECT_NE(surface.TileSet()->SlotTexture(0), nullptr);
+        // Gouraud shading (Flat = no): the normal file is read.
+        ASSERT_NE(surface.VertexNormals(), nullptr);
+        EXPECT_FLOAT_EQ(surface.VertexNormal(10, 200).z, 1.0f);
+        // The grid on the surface's scale; its viewer the cockpit camera,
+        // with the radius of the far plane and four cells.
+        const ObjectGrid& grid = *s.Grid();
+        EXPECT_EQ(grid.CellSize().x, d::CellSize);
+        EXPECT_EQ(grid.CellSize().z, 36.0f);
+        const PerspectiveCamera& camera = *s.GetCockpit()->Camera();
+        EXPECT_EQ(grid.Radius(), camera.farPlane + 4.0f * d::CellSize);
+        EXPECT_EQ(grid.ViewerPosition().x, camera.position.x);
+        // The grid's pass ran at the scenario time before each step.
+        EXPECT_GT(grid.Time(), 0.1f);
+        EXPECT_LT(grid.Time(), s.Time());
+        // [Current3072] .. [Current3075]: east slow at (100, 130) and
+        // (102, 130), a section of another typ, up fast at (120, 140);
+        // [Current3077] after the gap is not read.
+        const SurfaceQuery& q = surface.Query();
+        EXPECT_EQ(q.CurrentCodeAt(100, 130), 3);
+        EXPECT_EQ(q.CurrentCodeAt(103, 131), 3);
+        EXPECT_EQ(q.CurrentCodeAt(120, 140), 19);
+        EXPECT_EQ(q.CurrentCodeAt(50, 50), 0);
+        EXPECT_EQ(q.CurrentCodeAt(10, 10), 0);
+        EXPECT_EQ(SurfaceMaps::At(surface.Maps()->Shade(), 101, 131), SurfaceQuery::kSlowCurrentShade);
+        EXPECT_EQ(SurfaceMaps::At(surface.Maps()->Shade(), 121, 141), SurfaceQuery::kFastCurrentShade);
+        EXPECT_EQ(SurfaceMaps::At(surface.Maps()->Shade(), 10, 200), d::Plain >> 2);
+    });
+    ASSERT_GE(trace.size(), 5u);
+    const std::string& line = trace[4];
+    EXPECT_EQ(runner::TraceField(line, "gridx"), 0) << line;
+    EXPECT_EQ(runner::TraceField(line, "gridy"), 0) << line;
+}
+
+TEST_F(ScenarioSeaFloorTest, SurfaceKeysAndTheirDefaults)
+{
+    // Only the name: patch combination 0, depth 80000, height step 36.
+    AtFrame5(
+        [](Scenario& s) {
+            EXPECT_EQ(s.Depth(), 80000.0f);
+            EXPECT_EQ(s.GetSurface()->Scale().z, 36.0f);
+            EXPECT_EQ(s.GetSurface()->TileSet()->SlotTexture(40),
+                      dynamic_cast<Texture_3D*>(RenderContext().textures->Get(TextString("s000_010.imb"))));
+        },
+        "[Surface]\r\nname = demo\r\n");
+    AtFrame5(
+        [](Scenario& s) {
+            EXPECT_EQ(s.Depth(), 320.0f);
+            EXPECT_EQ(s.GetSurface()->Scale().z, 20.0f);
+            EXPECT_EQ(s.Grid()->CellSize().z, 20.0f);
+            EXPECT_EQ(s.GetSurface()->TileSet()->SlotTexture(40),
+                      dynamic_cast<Texture_3D*>(RenderContext().textures->Get(TextString("s000_016.imb"))));
+            EXPECT_EQ(s.GetSurface()->Query().CurrentCodeAt(100, 130), 0);
+        },
+        "[Surface]\r\nname = demo\r\npatchcomb = 1\r\ndepth = 10\r\nmaxheightscale = 20\r\n");
+}
+
+struct FaultCase {
+    const char* name;
+    fixturegen::SurfaceFault fault;
+    const char* message; // empty: the mission runs
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ScenarioSurfaceFault : public ScenarioSeaFloorTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(ScenarioSurfaceFault, FilesCutShortEndFightWithTheirMessage)
+{
+    runner::ProgramRun run = runner::FightRun();
+    const fixturegen::DataSet faulty = fixturegen::SurfaceDataSetWith(GetParam().fault);
+    for (const fixturegen::DataFile& f : faulty.Files())
+        run.data.Add(f.dosPath, f.bytes);
+    run.timeLimit = 1.0;
+    const runner::RunResult result = runner::Run(run);
+    if (*GetParam().message == '\0') {
+        EXPECT_TRUE(result.stopped) << result.console;
+        EXPECT_GT(result.frames, 5u);
+        return;
+    }
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.console.find(GetParam().message), std::string::npos) << result.console;
+    EXPECT_EQ(result.frames, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, ScenarioSurfaceFault,
+    ::testing::Values(FaultCase{"ShortScale", fixturegen::SurfaceFault::ShortScale,
+                                "FILE SIZE ERROR: vfx\\surface\\demo.scl ERRNO: 0"},
+                      FaultCase{"ShortMapping", fixturegen::SurfaceFault::ShortMapping,
+                                "FILE SIZE ERROR: vfx\\surface\\demo.map ERRNO: 0"},
+                      FaultCase{"SmallHeights", fixturegen::SurfaceFault::SmallHeights,
+                                "FILE SIZE ERROR: vfx\\surface\\demo.pcx ERRNO: 0"},
+                      FaultCase{"ShortNormalsAreIgnored", fixturegen::SurfaceFault::ShortNormals, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScenarioSeaFloorTest, MissingSurfaceDescriptionIsTheOpenError)
+{
+    runner::ProgramRun run = runner::FightRun();
+    run.data.Add("vfx\\scenario\\demo.des", Bytes("[Surface]\r\nname = nowhere\r\n"));
+    run.timeLimit = 1.0;
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.console.find("FILE OPEN ERROR: vfx\\surface\\nowhere.des ERRNO"), std::string::npos)
+        << result.console;
+}
+
+} // namespace
