@@ -1,7 +1,8 @@
 // The desktop's screen costs: one pass of the title screen's loop (the pump
 // with the pointer moving, an option panel built again and shown), a
-// full-screen framed window made, framed and destroyed, and a frame of eight
-// small animations.
+// full-screen framed window made, framed and destroyed, a frame of eight
+// small animations, and the demo chapter installed (3 stations, 6 rooms, 10
+// dialogues).
 #include "base/devices/GameClock.h"
 #include "desktop/app/DesktopEntry.h"
 #include "desktop/film/MiniMovie.h"
@@ -16,6 +17,8 @@
 #include "platform/machine/Machine.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FilmFixtures.h"
+#include "trade/items/ItemCatalogue.h"
+#include "world/story/Chapter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,3 +143,25 @@ void BM_EightSmallAnimationsInOneFrame(benchmark::State& state)
 BENCHMARK(BM_EightSmallAnimationsInOneFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// A new game's chapter: uninstalled and installed again from the demo's
+// dat\story\ch1.des with the ship and the films (the files in the host's
+// cache after the first round). Target: under 5 ms.
+void BM_InstallDemoChapter(benchmark::State& state)
+{
+    DesktopBench bench;
+    Game& game = Game::Instance();
+    ItemCatalogue::Fill();
+    game.CreateShip();
+    Chapter& chapter = game.GetChapter();
+    chapter.Install("ch1", 1, 1, 1);
+    for (auto _ : state) {
+        chapter.Uninstall();
+        chapter.Install("ch1", 1, 1, 1);
+        benchmark::DoNotOptimize(game.CurrentArea());
+    }
+    chapter.Uninstall();
+    game.DestroyShip();
+    ItemCatalogue::Destroy();
+}
+BENCHMARK(BM_InstallDemoChapter)->Unit(benchmark::kMicrosecond);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<std::uint16_t, 19> kKnownTags = {
+constexpr std::array<std::uint16_t, 20> kKnownTags = {
     classtag::ImageRle,      classtag::ImageRaw,         classtag::FontRle,
     classtag::FontShape,     classtag::ImageShape,       classtag::DialogueNode,
     classtag::DialogueTree,  classtag::TextString,       classtag::Texture3D,
@@ -15,6 +15,7 @@ constexpr std::array<std::uint16_t, 19> kKnownTags = {
     classtag::ImageRle16,    classtag::FontRle16,        classtag::Object3D,
     classtag::TerrainReference, classtag::ShadeTable3D, classtag::TextTable,
     classtag::MiniMovie,
+    classtag::Station,
 };
 
 // One creator per known tag, by the tag's position in the table. A plain

@@ -20,6 +20,7 @@
 #include "platform/files/Console.h"
 #include "platform/machine/EngineStartup.h"
 #include "trade/items/ItemCatalogue.h"
+#include "world/WorldClasses.h"
 
 #include <cstring>
 #include <memory>
@@ -87,6 +88,7 @@ void RegisterStartup(platform::EngineStartup& startup)
         [] {
             RegisterBaseClasses();
             RegisterFilmClasses();
+            RegisterWorldClasses();
             DesktopText::CreateTable();
             Game::CreateInstance();
             ItemFilms::CreateInstance();

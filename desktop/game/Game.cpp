@@ -11,7 +11,11 @@
 #include "trade/items/ItemCatalogue.h"
 #include "trade/items/ItemCodes.h"
 #include "trade/ship/Thing_Ship.h"
+#include "world/autopilot/StationList.h"
+#include "world/station/Area.h"
+#include "world/story/Chapter.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -56,7 +60,7 @@ bool Game::Exists()
     return InstancePointer() != nullptr;
 }
 
-Game::Game()
+Game::Game() : chapter_(std::make_unique<Chapter>(this)), stations_(std::make_unique<StationList>())
 {
     options_.Load(StoryOptionsFile);
     titleOptions_.Load(TrainingOptionsFile);
@@ -71,6 +75,10 @@ Game::~Game()
     if (runningTitle_ != nullptr)
         runningTitle_->Close();
     DestroyShip();
+    // The chapter's dialogues and the area go before the libraries free
+    // what nobody uses (the arrows hold pictures).
+    chapter_.reset();
+    DestroyArea();
     FreeFonts();
     FontLibrary().FreeUnused();
     ImageLibrary().FreeUnused();
@@ -193,4 +201,37 @@ void Game::AddMovie(const char* filmName)
     std::int32_t number = 0;
     TextString(TextString(filmName), 1, 2).ToInt(number);
     films_[filmCount_++] = number;
+}
+
+void Game::SetFilms(const std::int32_t* numbers, std::int32_t count)
+{
+    filmCount_ = 0;
+    for (std::int32_t i = 0; i < count && filmCount_ < MaxFilms; ++i)
+        films_[filmCount_++] = numbers[i];
+}
+
+// --- credit ----------------------------------------------------------------------
+
+void Game::AddCredit(std::int64_t amount)
+{
+    std::int64_t sum = static_cast<std::int64_t>(credit_) + amount;
+    if (sum > INT32_MAX)
+        sum = INT32_MAX;
+    if (sum < INT32_MIN)
+        sum = INT32_MIN;
+    credit_ = static_cast<std::int32_t>(sum);
+}
+
+// --- the current area --------------------------------------------------------------
+
+void Game::SetArea(std::unique_ptr<Area> area)
+{
+    DestroyArea();
+    area_ = std::move(area);
+}
+
+void Game::DestroyArea()
+{
+    station_ = nullptr;
+    area_.reset();
 }

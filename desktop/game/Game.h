@@ -27,11 +27,15 @@
 #include <cstdint>
 #include <memory>
 
+class Area;
+class Chapter;
 class Font;
 class FramedWindow;
 class GameStates;
 class Image;
 class PersistentObject;
+class Station;
+class StationList;
 class Thing_Ship;
 class TitleScreen;
 
@@ -103,6 +107,31 @@ public:
     // --- films seen ----------------------------------------------------------------
     // Records the story film's number ("d02.mvi" gives 2) while fewer than 48.
     void AddMovie(const char* filmName);
+    // The list of films seen replaced by the numbers (at most 48 kept).
+    void SetFilms(const std::int32_t* numbers, std::int32_t count);
+
+    // --- the story (world/) ---------------------------------------------------------
+    // The story state of the running game.
+    Chapter& GetChapter() { return *chapter_; }
+    // The reachable stations, the disabled ones and the area's missions.
+    StationList& Stations() { return *stations_; }
+    // The current area: made by the chapter's installation, destroyed when
+    // the chapter is uninstalled (null between).
+    Area* CurrentArea() const { return area_.get(); }
+    void SetArea(std::unique_ptr<Area> area);
+    void DestroyArea();
+    // The station being visited or visited last (one of the current area's
+    // stations), null when none.
+    Station* CurrentStation() const { return station_; }
+    void SetCurrentStation(Station* station) { station_ = station; }
+    // The story's missions (GameMissions.cpp). mission2station: the mission
+    // of that name for the current area's station with the code; 1 also
+    // when there is no such station (nothing done), 0 when the station
+    // holds 4 missions already (the mission is destroyed).
+    int AddStationMission(const char* missionName, std::int32_t stationCode);
+    // mission2area: 0 when there is no current area or it holds 4 missions
+    // already (nothing created), else 1.
+    int AddAreaMission(const char* missionName);
 
     // --- full-screen films (game/GameFilms.cpp) -------------------------------------
     static constexpr const char* IntroFilm = "d02.mvi";
@@ -147,6 +176,8 @@ public:
     Options& GetTitleOptions() { return titleOptions_; }
     std::int32_t Credit() const { return credit_; }
     void SetCredit(std::int32_t credit) { credit_ = credit; }
+    // Credit + amount, computed in 64 bits and kept in the 32-bit range.
+    void AddCredit(std::int64_t amount);
     std::int32_t DisplayMode() const { return displayMode_; }
     std::int32_t PresentShown() const { return presentShown_; }
     void SetPresentShown(std::int32_t value) { presentShown_ = value; }
@@ -166,6 +197,10 @@ public:
 private:
     std::unique_ptr<Thing_Ship> ship_;
     std::int32_t credit_ = 0;
+    std::unique_ptr<Chapter> chapter_;
+    std::unique_ptr<Area> area_;
+    Station* station_ = nullptr;
+    std::unique_ptr<StationList> stations_;
     std::int32_t displayMode_ = 0;
     Options options_;
     std::int32_t presentShown_ = 0;

@@ -3,6 +3,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/files/DirectoryTable.h"
 #include "base/files/File.h"
+#include "mission/shared/DataName.h"
 
 #include <string>
 #include <vector>
@@ -74,6 +75,14 @@ std::int32_t Mission::CutPart(std::string_view text, std::string_view tag, Line*
 int Mission::ParseDescription(const char* name)
 {
     name_ = name;
+    // A name that would leave the mission directory (a drive, a leading
+    // backslash, a ".." part) reads as a missing file: every field empty.
+    if (!IsInsideName(name_.View())) {
+        dramaturgy_ = "";
+        areaMapName_ = "";
+        bCount_ = pCount_ = sCount_ = 0;
+        return 1;
+    }
     const TextString path = DirectoryTable::Entry(kDataDirectory) + "MISSION\\" + name_ + ".des";
     DescriptionReader reader;
     reader.Load(path.CStr());

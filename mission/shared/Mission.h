@@ -20,6 +20,8 @@
 //   line keeps (so a block may begin with an umlaut, and blanks before the
 //   closing brace are not part of the text).
 // - The map point of a file without X or Y keeps 0 for the missing value.
+// - A name with a drive, a leading backslash or a ".." part (it would leave
+//   the mission directory) reads as a missing file.
 #pragma once
 
 #include "base/strings/TextString.h"

@@ -3,6 +3,7 @@
 // (the engine's singletons and the game object) started on request.
 #pragma once
 
+#include "desktop/game/GameStates.h"
 #include "platform/input/MouseScript.h"
 #include "platform/machine/EngineStartup.h"
 #include "tests/support/MachineTest.h"
@@ -49,6 +50,18 @@ protected:
     std::unique_ptr<platform::MouseScript> mouse_;
     std::string console_;
     bool started_ = false;
+};
+
+// Game states for a run that only shows the title state's work: every
+// other state ends the loop with 0; RunTitle is the probe's own.
+class TitleProbe : public GameStates {
+public:
+    StateOutcome VisitReachableStation(Game&, std::int32_t) override { return StateOutcome::End(0); }
+    StateOutcome StartAreaMission(Game&, std::int32_t) override { return StateOutcome::End(0); }
+    StateOutcome InstallChapter(Game&, std::int32_t) override { return StateOutcome::End(0); }
+    StateOutcome LoadGame(Game&, std::int32_t) override { return StateOutcome::End(0); }
+    StateOutcome ReturnFromMission(Game&, std::int32_t) override { return StateOutcome::End(0); }
+    void QuitGame(Game&) override {}
 };
 
 // The 5-6-5 pixel as the card's scanout shows it (0x00RRGGBB).

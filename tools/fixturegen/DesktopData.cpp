@@ -1,4 +1,5 @@
 #include "tools/fixturegen/DesktopData.h"
+#include "tools/fixturegen/StoryData.h"
 
 #include "tools/fixturegen/ConsoleFontTable.h"
 #include "tools/fixturegen/DisplayFixtures.h"
@@ -11,11 +12,6 @@
 
 namespace fixturegen {
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-// DOS text: every line ends with CR LF.
 std::vector<uint8_t> DosText(const std::string& text)
 {
     std::vector<uint8_t> out;
@@ -26,6 +22,10 @@ std::vector<uint8_t> DosText(const std::string& text)
     }
     return out;
 }
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 // --- texts -------------------------------------------------------------------
 
@@ -484,6 +484,7 @@ DataSet DesktopDataSet(const DesktopDataOptions& options)
         intro.seed = 3;
         set.Add("gfx\\mvi\\film\\d02.mvi", BuildFilm(intro));
     }
+    AddStoryData(set);
     return set;
 }
 

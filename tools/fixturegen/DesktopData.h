@@ -16,6 +16,9 @@
 //   dat\mission\mtrai<N>.des   training missions 0 .. count - 1
 //   the trade items' prices, ship descriptions, texts and pictures
 //                         (TradeData.h)
+//   the story: chapter 1, its area, stations, rooms, dialogues, tasks and
+//                         mission, the arrows and the autopilot monitor
+//                         (StoryData.h)
 //   gfx\pal\movie\moviepal.pal, gfx\img\movie\mvilogo.img   the film logo
 //                         screen's palette and logo
 //   gfx\mvi\film\d02.mvi   the opening film (with films): a half-width
@@ -45,6 +48,9 @@ std::vector<uint8_t> FilmLogoPixels();
 std::vector<uint8_t> MoviePaletteRgb();
 
 DataSet DesktopDataSet(const DesktopDataOptions& options = {});
+
+// DOS text: every line feed written as CR LF.
+std::vector<uint8_t> DosText(const std::string& text);
 
 // The text of number n in the demo table (distinct for every n).
 std::string DesktopDemoText(int n);

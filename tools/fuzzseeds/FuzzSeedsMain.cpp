@@ -55,6 +55,7 @@ int main(int argc, char** argv)
         {"SetupTextFile", WriteSetupTextFileSeeds},
         {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
         {"ShipBlock", WriteShipBlockSeeds},
+        {"Story", WriteStorySeeds},
         {"Surface", WriteSurfaceSeeds},
         {"SampleMap", WriteSampleMapSeeds},
     };

@@ -125,14 +125,8 @@ TEST_F(DesktopEntryTest, AMissingDataFileEndsWithItsMessageAndStillWritesTheOpti
 }
 
 // The title's state records what the entry point prepared and quits.
-class StartProbe : public GameStates {
+class StartProbe : public desktoptest::TitleProbe {
 public:
-    StateOutcome VisitReachableStation(Game&, std::int32_t) override { return StateOutcome::End(0); }
-    StateOutcome StartAreaMission(Game&, std::int32_t) override { return StateOutcome::End(0); }
-    StateOutcome InstallChapter(Game&, std::int32_t) override { return StateOutcome::End(0); }
-    StateOutcome LoadGame(Game&, std::int32_t) override { return StateOutcome::End(0); }
-    StateOutcome ReturnFromMission(Game&, std::int32_t) override { return StateOutcome::End(0); }
-    void QuitGame(Game&) override {}
     std::int32_t RunTitle(Game& game) override
     {
         catalogue = ItemCatalogue::Count();

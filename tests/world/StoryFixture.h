@@ -1,0 +1,35 @@
+// The fixture of the story's tests: the desktop's demo data (with the story
+// and its test chapter 9) in the scratch directory, the desktop's start-up
+// running, the item catalogue filled and the player's ship made.
+#pragma once
+
+#include "tests/trade/TradeFixture.h"
+
+#include <cstdint>
+#include <string>
+
+class Area;
+class Chapter;
+class Game;
+class Station;
+
+namespace storytest {
+
+class StoryTest : public tradetest::TradeTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Game& TheGame();
+    Chapter& TheChapter();
+    // Installs dat\story\<name>.des as a new game does (with the ship and
+    // the films).
+    void InstallStory(const char* name = "ch1");
+    // The save blocks of the story: the chapter, the area (with its
+    // stations) and the disabled stations, and the credit's [Global].
+    std::string StoryBlocks();
+    // The station of the key in the current area (null when none).
+    Station* StationOf(const char* key);
+};
+
+} // namespace storytest

@@ -1,0 +1,156 @@
+// The autopilot monitor run as a user sees it: desktop on the headless
+// runner, whose title state installs a chapter and shows the monitor for a
+// station; the mouse picks a destination or cancels. The exit code of the
+// run is the monitor's choice.
+//
+// GAME_STORY_SDL=1 (with SDL_VIDEODRIVER=x11 and a display) runs the
+// monitors in an SDL2 window instead: click by hand or with xdotool.
+#include "desktop/app/DesktopEntry.h"
+#include "desktop/game/Game.h"
+#include "desktop/game/GameStates.h"
+#include "desktop/gui/Cursor.h"
+#include "display/windows/Mouse.h"
+#include "display/windows/WindowSystem.h"
+#include "platform/input/HostMouse.h"
+#include "platform/machine/EngineStartup.h"
+#include "tests/desktop/DesktopFixture.h"
+#include "tests/runner/DesktopRun.h"
+#include "tests/support/MachineTest.h"
+#include "tools/fixturegen/StoryData.h"
+#include "world/autopilot/AutopilotMonitor.h"
+#include "world/autopilot/StationList.h"
+#include "world/story/Chapter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The monitor's content lies at (186 + 44, 74 + 39); its buttons are one
+// line of nfont1b.fnt (15 pixels) high, 4 apart, centred on x = 320.
+constexpr int kCentreX = 230 + 90;
+constexpr int ButtonY(int top) { return 113 + top + 7; }
+
+// The title state shows the monitor and ends the program; the other states
+// are never reached.
+class MonitorStates : public desktoptest::TitleProbe {
+public:
+    MonitorStates(const char* chapter, std::int32_t station) : chapter_(chapter), station_(station) {}
+
+    std::int32_t RunTitle(Game& game) override
+    {
+        WindowSystem& windows = WindowSystem::Instance();
+        windows.SetVideoMode(game.DisplayMode());
+        if (Cursor* cursor = DesktopCursor()) {
+            cursor->SetNormal();
+            cursor->ApplyPalette();
+        }
+        windows.GetMouse().ShowCursor();
+        game.GetChapter().Install(chapter_.c_str(), 1, 1, 0);
+        game.Stations().Rebuild(station_);
+        choice = AutopilotMonitor(game.Stations(), 186, 74);
+        game.GetChapter().Uninstall();
+        return -2; // the loop ends with 0
+    }
+
+    std::int32_t choice = -99;
+
+private:
+    std::string chapter_;
+    std::int32_t station_;
+};
+
+class AutopilotMonitorTest : public testsupport::MachineTest {
+protected:
+    runner::RunResult RunMonitor(const char* chapter, std::int32_t station,
+                                 std::function<void(platform::MouseScript&)> mouse)
+    {
+        runner::ProgramRun run = runner::DesktopRun("cold");
+        fixturegen::AddStoryVariants(run.data);
+        auto states = std::make_shared<MonitorStates>(chapter, station);
+        run.entry = [states](int argc, char** argv) {
+            platform::EngineStartup startup;
+            desktop::RegisterStartup(startup);
+            startup.StopOnProgramExit();
+            startup.Start();
+            Game::Instance().SetStates(states.get());
+            desktop::Main(argc, argv);
+            startup.Stop();
+            return static_cast<int>(states->choice);
+        };
+        run.mouse = std::move(mouse);
+        run.timeLimit = 60.0;
+        run.marks = {{"monitor", 2.5}};
+        if (std::getenv("GAME_STORY_SDL") != nullptr)
+            run.sdl = true;
+        if (const char* dumps = std::getenv("GAME_TEST_DUMPS"))
+            run.dumpDirectory = dumps;
+        return runner::Run(run);
+    }
+};
+
+TEST_F(AutopilotMonitorTest, OneStationThenTheMissionsThenCancel)
+{
+    // Station 2 of chapter 1 with station 3 disabled: Nereus (y 30), after
+    // 5 more the mission (y 54), after 8 more cancel (y 81).
+    const runner::RunResult result =
+        RunMonitor("ch1", 2, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(81)); });
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, -1);
+    // The monitor's frame was drawn on the screen around the window.
+    const runner::ScreenPicture* picture = result.Mark("monitor");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->Pixel(190, 80), 0u);
+    EXPECT_NE(picture->Pixel(kCentreX, 113 + 170), 0u); // the map
+    // Text in the station's row and the mission's, none between them.
+    const auto textIn = [&](int y0, int y1) {
+        std::uint32_t background = picture->Pixel(232, y0);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = 240; x < 400; ++x)
+                if (picture->Pixel(x, y) != picture->Pixel(232, y) && picture->Pixel(x, y) != background)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(textIn(113 + 30, 113 + 44));
+    EXPECT_TRUE(textIn(113 + 54, 113 + 68));
+    EXPECT_TRUE(textIn(113 + 81, 113 + 95));
+
+    // The station's button gives its index.
+    const runner::RunResult station =
+        RunMonitor("ch1", 2, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(30)); });
+    EXPECT_EQ(station.exitCode, 0);
+    const runner::RunResult mission =
+        RunMonitor("ch1", 2, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(54)); });
+    EXPECT_EQ(mission.exitCode, 100);
+}
+
+TEST_F(AutopilotMonitorTest, TheSecondMissionWithThreeStationsGives101)
+{
+    // Chapter 9, station 4: three stations (y 30, 49, 68), the missions at
+    // 92 and 111.
+    const runner::RunResult result =
+        RunMonitor("ch9", 4, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(111)); });
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 101);
+    const runner::RunResult third =
+        RunMonitor("ch9", 4, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(68)); });
+    EXPECT_EQ(third.exitCode, 2);
+}
+
+TEST_F(AutopilotMonitorTest, ARightClickOverTheMonitorCancels)
+{
+    const runner::RunResult outside = RunMonitor("ch9", 4, [](platform::MouseScript& m) {
+        // Outside the window nothing happens; then over it.
+        m.Click(3000000, 20, 20, 100000, platform::HostMouse::RightButton);
+        m.Click(4000000, 260, 280, 100000, platform::HostMouse::RightButton);
+    });
+    ASSERT_FALSE(outside.stopped) << outside.failure;
+    EXPECT_EQ(outside.exitCode, -1);
+    EXPECT_GE(outside.endTime, 4000000u);
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// Areas, stations and rooms read from their descriptions and from the
+// save-game blocks.
+#include "base/description/DescriptionReader.h"
+#include "base/files/File.h"
+#include "base/memory/MemoryManager.h"
+#include "base/persistence/ClassFactory.h"
+#include "desktop/film/MiniMovie.h"
+#include "desktop/game/Game.h"
+#include "mission/shared/HandOverText.h"
+#include "mission/shared/Mission.h"
+#include "platform/dpmi/DpmiHost.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/world/StoryFixture.h"
+#include "world/station/Area.h"
+#include "world/station/Room.h"
+#include "world/station/Station.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class AreaStationTest : public storytest::StoryTest {
+protected:
+    std::unique_ptr<Area> ReadArea(const std::string& text)
+    {
+        WriteDosText("dat\\world\\testarea.des", text);
+        auto area = std::make_unique<Area>();
+        area->ParseDescription("testarea");
+        return area;
+    }
+    std::unique_ptr<Mission> MissionNamed(const char* name)
+    {
+        auto mission = std::make_unique<Mission>();
+        mission->ParseDescription(name);
+        return mission;
+    }
+    DescriptionReader reader_;
+};
+
+TEST_F(AreaStationTest, StationsTakeTheNumbersOfTheirSectionsAndADuplicatedKeyAddsNothing)
+{
+    auto area = ReadArea("[Area]\nCode = 7\n\n[Map]\nName = deep\n\n[Station1]\nName = st02\n\n"
+                         "[Station2]\nName = st02\n\n[Station3]\nName = st01\n\n[Station5]\nName = st03\n");
+    EXPECT_EQ(area->Code(), 7);
+    EXPECT_EQ(area->MapName(), "deep");
+    ASSERT_EQ(area->StationCount(), 2);
+    EXPECT_EQ(area->StationAt(0)->Code(), 1);
+    EXPECT_EQ(area->StationAt(0)->Name(), "Triton");
+    EXPECT_EQ(area->StationAt(1)->Code(), 3);
+    EXPECT_EQ(area->StationAt(1)->Name(), "Nereus");
+    EXPECT_EQ(area->KeyOf(area->StationAt(1)), "st01");
+    EXPECT_EQ(area->StationAt(1)->GetArea(), area.get());
+}
+
+TEST_F(AreaStationTest, FindStationComparesTheLowEightBitsAndMissesUnknownCodes)
+{
+    auto area = ReadArea("[Area]\nCode = 300\n\n[Map]\nName = deep\n\n[Station1]\nName = st01\n\n"
+                         "[Station2]\nName = st02\n\n[Station3]\nName = st03\n");
+    EXPECT_EQ(area->Code(), 44); // 300 in 8 bits
+    EXPECT_EQ(area->FindStation(2), area->StationAt(1));
+    EXPECT_EQ(area->FindStation(0x102), area->StationAt(1));
+    EXPECT_EQ(area->FindStation(4), nullptr);
+    EXPECT_EQ(area->FindStation(0), nullptr);
+    EXPECT_EQ(area->FindStation(-1), nullptr);
+}
+
+TEST_F(AreaStationTest, AnAreaKeepsItsFirstEightStations)
+{
+    std::string text = "[Area]\nCode = 1\n";
+    for (int n = 1; n <= 10; ++n)
+        text += "\n[Station" + std::to_string(n) + "]\nName = s" + std::to_string(n) + "\n";
+    auto area = ReadArea(text);
+    ASSERT_EQ(area->StationCount(), Area::MaxStations);
+    EXPECT_EQ(area->StationAt(7)->Code(), 8);
+}
+
+TEST_F(AreaStationTest, StationAndAreaTakeFourMissionsAndRefuseAFifth)
+{
+    Station station(nullptr, 2);
+    Area area;
+    for (int i = 0; i < 4; ++i) {
+        auto mission = MissionNamed("m01");
+        EXPECT_EQ(station.AddMission(mission), 1);
+        auto other = MissionNamed("m02");
+        EXPECT_EQ(area.AddMission(other), 1);
+    }
+    auto fifth = MissionNamed("m02");
+    EXPECT_EQ(station.AddMission(fifth), 0);
+    ASSERT_NE(fifth, nullptr); // refused: still the caller's
+    EXPECT_EQ(station.MissionCount(), 4);
+    EXPECT_EQ(station.MissionAt(3).Name(), "m01");
+    EXPECT_EQ(area.AddMission(fifth), 0);
+    EXPECT_EQ(area.MissionCount(), 4);
+
+    // Taken from the end; none left gives none.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(station.TakeMission(), nullptr);
+    EXPECT_EQ(station.TakeMission(), nullptr);
+
+    // An area mission taken from the middle: the last one takes its place.
+    Area three;
+    for (const char* m : {"m01", "m02", "m01"}) {
+        auto mission = MissionNamed(m);
+        three.AddMission(mission);
+    }
+    three.MissionAt(2)->ParseDescription("m02");
+    EXPECT_EQ(three.TakeMissionAt(1)->Name(), "m02");
+    EXPECT_EQ(three.MissionCount(), 2);
+    EXPECT_EQ(three.MissionAt(1)->Name(), "m02");
+}
+
+TEST_F(AreaStationTest, SaveBlocksListMissionsAndReplacementsAndLoadKeepsFourMissions)
+{
+    auto area = ReadArea("[Area]\nCode = 4\n\n[Station1]\nName = st01\n\n[Station2]\nName = st02\n");
+    HandOverText empty;
+    area->SaveGame(empty);
+    EXPECT_EQ(empty.Text(), "[Area4]\n\n[Station1]\n\n[Station2]\n\n");
+
+    LoadText(reader_, "[Area4]\nMission1 = m01\nMission2 = m02\nMission3 = m01\nMission4 = m02\nMission5 = m01\n\n"
+                      "[Station2]\nMission1 = m02\nMission2 = m01\nMission3 = m01\nMission4 = m01\nMission5 = m02\n"
+                      "ApproachMovieReplacement = d09.mvi\n");
+    area->LoadGame(reader_);
+    EXPECT_EQ(area->MissionCount(), 4);
+    Station& second = *area->StationAt(1);
+    ASSERT_EQ(second.MissionCount(), 4);
+    EXPECT_EQ(second.MissionAt(0).Name(), "m02");
+    EXPECT_EQ(second.MissionAt(0).AreaMapName(), "Canyon");
+    EXPECT_EQ(second.Replacement(), "d09.mvi");
+    HandOverText saved;
+    area->SaveGame(saved);
+    EXPECT_EQ(saved.Text(), "[Area4]\nMission1 = m01\nMission2 = m02\nMission3 = m01\nMission4 = m02\n\n"
+                            "[Station1]\n\n"
+                            "[Station2]\nMission1 = m02\nMission2 = m01\nMission3 = m01\nMission4 = m01\n"
+                            "ApproachMovieReplacement = d09.mvi\n\n");
+
+    // A save game without the blocks: no missions, no replacement.
+    LoadText(reader_, "[Chapter]\nCode = 1\n");
+    area->LoadGame(reader_);
+    EXPECT_EQ(area->MissionCount(), 0);
+    EXPECT_EQ(second.MissionCount(), 0);
+    EXPECT_EQ(second.Replacement(), "");
+}
+
+TEST_F(AreaStationTest, RoomsAreReadToTheFirstMissingNumberAndAtMostEight)
+{
+    WriteDosText("dat\\world\\gap.des", "[Station]\nName = Gap\n\n[Room1]\nRoom = r0101\nName = A\n\n"
+                                        "[Room2]\nRoom = r0201\nName = B\n\n[Room4]\nRoom = r0202\nName = D\n");
+    Station gap(nullptr, 1);
+    gap.ParseDescription("gap");
+    ASSERT_EQ(gap.RoomCount(), 2);
+    EXPECT_EQ(gap.RoomAt(1).Index(), 2);
+    EXPECT_EQ(gap.RoomAt(1).MapLabel().GetName(), "B");
+    EXPECT_EQ(gap.RoomAt(1).PersonCount(), 1); // r0201: the office
+    EXPECT_EQ(gap.RoomAt(1).PersonAt(0).slot.position, StoryCondition(0, 1, 2, 1));
+
+    std::string many = "[Station]\nName = Many\n";
+    for (int n = 1; n <= 10; ++n)
+        many += "\n[Room" + std::to_string(n) + "]\nRoom = r0101\nName = R" + std::to_string(n) + "\n";
+    WriteDosText("dat\\world\\many.des", many);
+    Station full(nullptr, 1);
+    full.ParseDescription("many");
+    EXPECT_EQ(full.RoomCount(), Station::MaxRooms);
+}
+
+TEST_F(AreaStationTest, RoomTypesPersonsAndLabelsByType)
+{
+    std::string text = "[Room]\nBackGround = x\nSound = s\nVolume = 5\nType = dock\n\n[Dock]\nArrow = TopRight\n"
+                       "X = 3\nY = 4\nName = Out\nSound = dep\nVolume = 90\nRate = 11025\n\n"
+                       "[WeaponMan]\nArrow = TopRight\nX = 1\nY = 1\nName = W\n";
+    for (int p = 1; p <= 10; ++p)
+        text += "\n[Person" + std::to_string(p) + "]\nSex = " + (p % 2 ? "m" : "x") + "\nArrow = BottomLeft\n";
+    WriteDosText("dat\\world\\rt.des", text);
+    Room room(nullptr, 3);
+    room.ParseDescription("rt");
+    EXPECT_EQ(room.GetType(), Room::Dock);
+    EXPECT_EQ(room.DockLabel().GetName(), "Out");
+    EXPECT_EQ(room.DockLabel().GetArrowType(), ArrowName::TopRight);
+    EXPECT_EQ(room.DockLabel().OffsetX(), 8); // small
+    EXPECT_EQ(room.DockSoundName(), "room\\dep.pcm");
+    EXPECT_EQ(room.DockRate(), 11025);
+    EXPECT_EQ(room.DockManFlag(), 0);
+    EXPECT_EQ(room.WeaponManLabel().GetName(), ""); // only a weapon depot reads it
+    ASSERT_EQ(room.PersonCount(), Room::MaxPersons);
+    EXPECT_EQ(room.PersonAt(0).slot.sex, 1);
+    EXPECT_EQ(room.PersonAt(1).slot.sex, 0);
+    EXPECT_EQ(room.PersonAt(7).slot.position, StoryCondition(0, 0, 3, 8));
+    EXPECT_EQ(room.PersonAt(7).label.GetArrowType(), ArrowName::BottomLeft);
+
+    const struct {
+        const char* type;
+        std::int32_t expected;
+    } types[] = {{"NORM", 1}, {"Dock", 2}, {"weapondepot", 3}, {"kitchen", 0}};
+    for (const auto& t : types)
+        EXPECT_EQ(Room::TypeOf(t.type), t.expected) << t.type;
+}
+
+TEST_F(AreaStationTest, FilmsAreReadToTheFirstGapAtMostEightAndOnlyWithTheBigMemoryFlag)
+{
+    std::string text = "[Station]\nName = F\n";
+    for (int n = 1; n <= 10; ++n)
+        text += "\n[MiniMovie" + std::to_string(n) + "]\nName = wave" + std::to_string(n) + "\nX1 = " +
+                std::to_string(10 * n) + "\nY1 = 5\nType = rnd2\n";
+    text += "\n[Room1]\nRoom = filmroom\nName = R\n";
+    WriteDosText("dat\\world\\films.des", text);
+    WriteDosText("dat\\world\\filmroom.des", "[Room]\nType = NORM\n\n[MiniMovie1]\nName = a\n\n[MiniMovie2]\nName = b\n"
+                                               "Type = ONESHOT\n\n[MiniMovie4]\nName = d\n");
+    ASSERT_EQ(MemoryManager::Instance().BigMemory(), 1);
+    {
+        Station station(nullptr, 1);
+        station.ParseDescription("films");
+        ASSERT_EQ(station.FilmCount(), Station::MaxFilms);
+        EXPECT_EQ(station.Film(7)->Name(), "desktop\\wave8.mvi");
+        EXPECT_EQ(station.Film(7)->X(), 80);
+        EXPECT_EQ(station.Film(7)->Type(), MiniMovie::TypeRandom16);
+        Room& room = station.RoomAt(0);
+        ASSERT_EQ(room.FilmCount(), 2);
+        EXPECT_EQ(room.Film(1)->Name(), "room\\b.mvi");
+        EXPECT_EQ(room.Film(1)->Type(), MiniMovie::TypeOneShot);
+    }
+}
+
+// The 8 MB lock fails: the desktop starts with low memory.
+class LowMemoryStationTest : public desktoptest::DesktopTest {
+protected:
+    void SetUp() override
+    {
+        DesktopTest::SetUp();
+        platform::DpmiHost::Instance().SetLockLimit(4 * 1024 * 1024);
+        StartEngine();
+    }
+};
+
+TEST_F(LowMemoryStationTest, WithoutTheBigMemoryFlagNoFilmsAreReadWhereSectionsExist)
+{
+    ASSERT_EQ(MemoryManager::Instance().BigMemory(), 0);
+    const std::string film = "\n[MiniMovie1]\nName = wave\nX1 = 1\nY1 = 2\nType = LOOP\n";
+    testsupport::ScratchDirectory::WriteText(Scratch().Path() / "dat" / "world" / "films.des",
+                                             "[Station]\nName = F\n" + film + "\n[Room1]\nRoom = filmroom\n");
+    testsupport::ScratchDirectory::WriteText(Scratch().Path() / "dat" / "world" / "filmroom.des",
+                                             "[Room]\nType = NORM\n" + film);
+    Station station(nullptr, 1);
+    station.ParseDescription("films");
+    EXPECT_EQ(station.FilmCount(), 0);
+    ASSERT_EQ(station.RoomCount(), 1);
+    EXPECT_EQ(station.RoomAt(0).FilmCount(), 0);
+}
+
+TEST_F(AreaStationTest, TheStationsClassTagMakesAnEmptyStation)
+{
+    testsupport::ScratchDirectory::WriteBytes(Scratch().Path() / "station.obj", {0x0C, 0x04});
+    std::unique_ptr<TaggedObject> object = CreateObjectFromFile("station.obj");
+    ASSERT_NE(object, nullptr);
+    auto* station = dynamic_cast<Station*>(object.get());
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->RoomCount(), 0);
+    EXPECT_EQ(station->Result(), -1);
+    EXPECT_EQ(IsKnownClassTag(Station::ClassTag), 1);
+}
+
+} // namespace

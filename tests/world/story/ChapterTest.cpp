@@ -1,0 +1,596 @@
+// The chapter as data: installed from the demo chapter or a save game,
+// acted on by finished conversations, saved and installed again.
+#include "base/dialogue/DialogueTree.h"
+#include "base/dialogue/StoryFlags.h"
+#include "desktop/game/Game.h"
+#include "mission/shared/HandOverText.h"
+#include "mission/shared/Mission.h"
+#include "tests/world/StoryFixture.h"
+#include "tools/fixturegen/StoryData.h"
+#include "trade/items/ItemCodes.h"
+#include "trade/ship/Mounting.h"
+#include "trade/ship/Thing_Ship.h"
+#include "world/autopilot/StationList.h"
+#include "world/station/Area.h"
+#include "world/station/Room.h"
+#include "world/station/Station.h"
+#include "world/story/Chapter.h"
+#include "world/story/DialogueDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ChapterTest : public storytest::StoryTest {
+protected:
+    // Writes txt\dia\001\<name>.des.
+    void WriteDialogue(const std::string& name, const std::string& text)
+    {
+        WriteDosText("txt\\dia\\001\\" + name + ".des", text);
+    }
+    // A dialogue description of the type at the position with the sections.
+    static std::string Person(const std::string& type, const std::string& position, const std::string& sections,
+                              const std::string& sex = "any")
+    {
+        return "[Person]\nType = " + type + "\nName = Someone\nSex = " + sex + "\nPosition = " + position + "\n\n" +
+               sections;
+    }
+    // A slot at the position holding the pending dialogue of the name.
+    PersonSlot SlotWith(const char* name, StoryCondition position = StoryCondition(1, 1, 1, 1))
+    {
+        PersonSlot slot;
+        slot.position = position;
+        slot.sex = PersonSlot::AnySex;
+        slot.dialogue = TheChapter().FindPending(name);
+        return slot;
+    }
+    std::vector<std::string> PendingNames()
+    {
+        std::vector<std::string> names;
+        for (std::int32_t i = 0; i < TheChapter().DialogueCount(); ++i)
+            names.emplace_back(TheChapter().DialogueAt(i).name.CStr());
+        return names;
+    }
+    std::vector<std::int32_t> Tasks()
+    {
+        std::vector<std::int32_t> tasks;
+        for (std::int32_t i = 0; i < TheChapter().TaskCount(); ++i)
+            tasks.push_back(TheChapter().TaskAt(i));
+        return tasks;
+    }
+    std::vector<std::string> SuccessMissions()
+    {
+        std::vector<std::string> missions;
+        for (std::int32_t i = 0; i < TheChapter().SuccessMissionCount(); ++i)
+            missions.emplace_back(TheChapter().SuccessMissionAt(i).CStr());
+        return missions;
+    }
+};
+
+TEST_F(ChapterTest, TheDemoChapterInstallsItsAreaStationsRoomsDialoguesTasksShipAndCredit)
+{
+    InstallStory("ch1");
+    Chapter& chapter = TheChapter();
+    EXPECT_EQ(chapter.Code(), 1);
+    EXPECT_EQ(chapter.AreaName(), "area1");
+    EXPECT_EQ(chapter.StartStation(), "st01");
+    EXPECT_EQ(chapter.DialogueDirectory(), "txt\\dia\\001\\");
+    EXPECT_EQ(PendingNames(), (std::vector<std::string>{"barkeep", "mira", "officer", "dockhand", "clerk", "vela",
+                                                        "news", "guard", "gossip", "captain"}));
+    const DialogueDescription& barkeep = *chapter.FindPending("barkeep");
+    EXPECT_EQ(barkeep.type, DialogueDescription::SmallTalk);
+    EXPECT_EQ(barkeep.personName, "Barkeeper");
+    EXPECT_EQ(barkeep.sex, 1);
+    EXPECT_EQ(barkeep.position, StoryCondition(1, 1, 1, 1));
+    EXPECT_EQ(barkeep.messageCount, 1);
+    EXPECT_EQ(chapter.FindPending("mira")->messageCount, 3);
+    EXPECT_EQ(chapter.FindPending("captain")->preconditionCount, 1);
+    EXPECT_EQ(chapter.FindPending("dockhand")->sex, 2);
+
+    ASSERT_EQ(chapter.LockCount(), 1);
+    EXPECT_EQ(chapter.LockAt(0).position, StoryCondition(1, 3, 2, 2));
+    EXPECT_EQ(chapter.LockAt(0).permanent, 1);
+    EXPECT_EQ(Tasks(), std::vector<std::int32_t>{1});
+    EXPECT_EQ(chapter.GetTaskText(1), "Look for work in Nereus.");
+    EXPECT_EQ(chapter.GetTaskMission(2), "m01");
+    EXPECT_EQ(chapter.GetTaskMission(1), "");
+    EXPECT_EQ(chapter.SmallTalkCount(), 0);
+    EXPECT_EQ(TheGame().Credit(), 5000);
+    EXPECT_EQ(TheGame().Stations().DisabledCount(), 1);
+    EXPECT_EQ(TheGame().Stations().IsDisabled(3), 1);
+
+    Area* area = TheGame().CurrentArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->Code(), 1);
+    EXPECT_EQ(area->MapName(), "map1");
+    ASSERT_EQ(area->StationCount(), 3);
+    const char* titles[] = {"Nereus", "Triton", "Okeanos"};
+    for (int i = 0; i < 3; ++i) {
+        Station* station = area->StationAt(i);
+        EXPECT_EQ(station->Code(), i + 1);
+        EXPECT_EQ(station->Name(), titles[i]);
+        EXPECT_EQ(area->KeyOf(station), ("st0" + std::to_string(i + 1)).c_str());
+        EXPECT_EQ(station->RoomCount(), 2);
+        EXPECT_EQ(station->MapLabel().GetName(), titles[i]);
+    }
+    Station& nereus = *area->StationAt(0);
+    EXPECT_EQ(nereus.Background(), "st01.pcx");
+    EXPECT_EQ(nereus.LeftSound(), "bground\\b02.pcl");
+    EXPECT_EQ(nereus.RightSound(), "bground\\b02.pcr");
+    EXPECT_EQ(nereus.ApproachFilm(), "a01.mvi");
+    EXPECT_EQ(nereus.SfvName(), "sfv01.pcm");
+    EXPECT_EQ(nereus.MapLabel().GetArrowType(), ArrowName::TopLeft);
+    EXPECT_EQ(nereus.MapLabel().refx, 160);
+    Room& bar = nereus.RoomAt(0);
+    EXPECT_EQ(bar.Index(), 1);
+    EXPECT_EQ(bar.GetType(), Room::Norm);
+    EXPECT_EQ(bar.SoundName(), "room\\room1.pcm");
+    EXPECT_EQ(bar.Volume(), 80);
+    EXPECT_EQ(bar.MapLabel().GetName(), "Bar");
+    ASSERT_EQ(bar.PersonCount(), 2);
+    EXPECT_EQ(bar.PersonAt(0).slot.position, StoryCondition(1, 1, 1, 1));
+    EXPECT_EQ(bar.PersonAt(0).slot.sex, 1);
+    EXPECT_EQ(bar.PersonAt(1).slot.position, StoryCondition(1, 1, 1, 2));
+    EXPECT_EQ(bar.PersonAt(1).slot.sex, 0);
+    Room& dock = nereus.RoomAt(1);
+    EXPECT_EQ(dock.GetType(), Room::Dock);
+    EXPECT_EQ(dock.DockManFlag(), 1);
+    EXPECT_EQ(dock.DockLabel().GetName(), "Departure");
+    EXPECT_EQ(dock.DockSoundName(), "room\\dock.pcm");
+    EXPECT_EQ(dock.DockVolume(), 100);
+    EXPECT_EQ(area->StationAt(1)->RoomAt(1).GetType(), Room::WeaponDepot);
+    EXPECT_EQ(area->StationAt(1)->RoomAt(1).WeaponManLabel().GetName(), "Weapon man");
+
+    ASSERT_EQ(area->MissionCount(), 1);
+    EXPECT_EQ(area->MissionAt(0)->Name(), "m01");
+    EXPECT_EQ(area->MissionAt(0)->Dramaturgy(), "scen01");
+
+    Thing_Ship* ship = TheGame().Ship();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->Id(), itemcode::Vedo);
+    EXPECT_FLOAT_EQ(ship->GetCondition(Thing_Ship::FArm), 0.5f);
+    ASSERT_NE(ship->GunMounting(), nullptr);
+    EXPECT_NE(ship->GetGun(), nullptr);
+}
+
+TEST_F(ChapterTest, UninstallEndsTheChaptersLocalTasksAndDestroysDialoguesAndArea)
+{
+    InstallStory("ch1");
+    TheChapter().AddTask(5);
+    TheChapter().Uninstall();
+    EXPECT_EQ(Tasks(), std::vector<std::int32_t>{5});
+    EXPECT_EQ(TheChapter().DialogueCount(), 0);
+    EXPECT_EQ(TheGame().CurrentArea(), nullptr);
+}
+
+// --- story actions -----------------------------------------------------------------
+
+struct ActionCase {
+    const char* name;
+    const char* keys; // the message section's keys after Id
+    std::function<bool(Game&, Chapter&)> done;
+};
+
+TEST_F(ChapterTest, EveryStoryActionActsOnlyWhenItsIdIsAStoryFlag)
+{
+    const auto station = [](Game& game, int code) { return game.CurrentArea()->FindStation(code); };
+    const std::vector<ActionCase> cases = {
+        {"credit", "Type = credit\nAmount = 250\n", [](Game& g, Chapter&) { return g.Credit() == 5250; }},
+        {"mission2station", "Type = mission2station\nMission = m02\nStation = 2\n",
+         [&](Game& g, Chapter&) {
+             return station(g, 2)->MissionCount() == 1 && station(g, 2)->MissionAt(0).Dramaturgy() == "scen02";
+         }},
+        {"mission2area", "Type = mission2area\nMission = m02\n",
+         [](Game& g, Chapter&) { return g.CurrentArea()->MissionCount() == 2; }},
+        {"addperson", "Type = addperson\nName = officer2\n",
+         [](Game&, Chapter& c) { return c.FindPending("officer2") != nullptr && c.DialogueCount() == 12; }},
+        {"subperson", "Type = subperson\nName = barkeep\n",
+         [](Game&, Chapter& c) { return c.FindPending("barkeep") == nullptr && c.DialogueCount() == 10; }},
+        {"disablestation", "Type = disablestation\nStation = 1\n",
+         [](Game& g, Chapter&) { return g.Stations().IsDisabled(1) == 1; }},
+        {"enablestation", "Type = enablestation\nStation = 3\n",
+         [](Game& g, Chapter&) { return g.Stations().IsDisabled(3) == 0; }},
+        {"addtask", "Type = addtask\nTaskCode = 7\n", [](Game&, Chapter& c) { return c.TaskCount() == 2; }},
+        {"subtask", "Type = subtask\nTaskCode = 1\n", [](Game&, Chapter& c) { return c.TaskCount() == 0; }},
+        {"chapter", "Type = chapter\nChapterCode = 4\n",
+         [&](Game& g, Chapter& c) {
+             return station(g, 1)->Result() == 204 && station(g, 1)->ExitFlag() == 1 && c.SmallTalkCount() == 0;
+         }},
+        {"endgame", "Type = endgame\n",
+         [&](Game& g, Chapter&) { return station(g, 1)->Result() == 500 && station(g, 1)->ExitFlag() == 1; }},
+        {"replaceapproachmovie", "Type = replaceapproachmovie\nStation = 3\nName = d05\n",
+         [&](Game& g, Chapter&) { return station(g, 3)->Replacement() == "d05.mvi"; }},
+        {"boat", "Type = boat\nboat = 2\n", [](Game& g, Chapter&) { return g.Ship()->Id() == itemcode::Verur; }},
+    };
+    for (const bool flagged : {true, false}) {
+        for (const ActionCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (flagged ? " with its flag" : " without its flag"));
+            InstallStory("ch1");
+            TheGame().SetCurrentStation(StationOf("st01"));
+            TheChapter().SetSmallTalkCount(3);
+            WriteDialogue("act", Person("STORY", "1/1/1/1", std::string("[Message1]\nId = 5000\n") + c.keys));
+            ASSERT_EQ(TheChapter().AddDialogue("act"), 1);
+            if (flagged)
+                StoryFlags::Instance().Set(5000);
+            else
+                StoryFlags::Instance().Clear(5000);
+            PersonSlot slot = SlotWith("act");
+            TheChapter().DialogueWasUsed(slot, 0);
+            EXPECT_EQ(c.done(TheGame(), TheChapter()), flagged);
+            // A conversation that ends with another code keeps its dialogue.
+            EXPECT_EQ(slot.dialogue, TheChapter().FindPending("act"));
+        }
+    }
+}
+
+TEST_F(ChapterTest, ActionTypesAreComparedExactlyAndUnknownOnesDoNothing)
+{
+    InstallStory("ch1");
+    WriteDialogue("act", Person("STORY", "1/1/1/1",
+                                "[Message1]\nId = 5000\nType = Credit\nAmount = 5\n\n"
+                                "[Message2]\nId = 5000\nType = bonus\nAmount = 5\n\n"
+                                "[Message3]\nId = 5000\nType = credit\nAmount = 7\n"));
+    TheChapter().AddDialogue("act");
+    StoryFlags::Instance().Set(5000);
+    PersonSlot slot = SlotWith("act");
+    TheChapter().DialogueWasUsed(slot, 0);
+    EXPECT_EQ(TheGame().Credit(), 5007);
+}
+
+TEST_F(ChapterTest, CreditHalvesForMinus9999NeverGoesBelowZeroAndStaysIn32Bits)
+{
+    const struct {
+        std::int32_t before, amount, after;
+    } cases[] = {
+        {7, -9999, 3},       // halved, truncated toward zero
+        {5000, -9999, 2500},
+        {3000, -5000, 0},    // a negative credit becomes 0
+        {100, 250, 350},
+        {INT32_MAX - 10, 1000, INT32_MAX}, // no overflow: kept at the top
+        {0, INT32_MIN, 0},
+    };
+    InstallStory("ch1");
+    for (const auto& c : cases) {
+        WriteDialogue("pay", Person("STORY", "1/1/1/1",
+                                    "[Message1]\nId = 5000\nType = credit\nAmount = " + std::to_string(c.amount) +
+                                        "\n"));
+        TheChapter().RemoveDialogue("pay");
+        TheChapter().AddDialogue("pay");
+        StoryFlags::Instance().Set(5000);
+        TheGame().SetCredit(c.before);
+        PersonSlot slot = SlotWith("pay");
+        TheChapter().DialogueWasUsed(slot, 0);
+        EXPECT_EQ(TheGame().Credit(), c.after) << c.before << " + " << c.amount;
+    }
+}
+
+TEST_F(ChapterTest, Code99991ConsumesSmallTalkAndStoryAndLocksThePositionUntilTheStationIsLeft)
+{
+    InstallStory("ch1");
+    StoryFlags::Instance().Set(1001);
+    StoryFlags::Instance().Set(9999203);
+
+    // The barkeeper's small talk (the gossip at the same place is never
+    // offered).
+    PersonSlot barkeeper;
+    barkeeper.position = StoryCondition(1, 1, 1, 1);
+    barkeeper.sex = PersonSlot::Male;
+    barkeeper.dialogue = TheChapter().FindPersonDialogue(barkeeper);
+    ASSERT_NE(barkeeper.dialogue, nullptr);
+    EXPECT_EQ(barkeeper.dialogue->name, "barkeep");
+    EXPECT_EQ(barkeeper.dialogue->inUse, 1);
+    TheChapter().DialogueWasUsed(barkeeper, Chapter::ConsumedCode);
+    EXPECT_EQ(barkeeper.dialogue, nullptr);
+    EXPECT_EQ(TheChapter().FindPending("barkeep"), nullptr);
+    EXPECT_EQ(TheChapter().SmallTalkCount(), 1);
+    EXPECT_EQ(TheGame().Credit(), 5100);
+    EXPECT_EQ(StoryFlags::Instance().Test(9999203), 0); // removed after every conversation
+    EXPECT_EQ(StoryFlags::Instance().Test(1001), 1);
+    ASSERT_EQ(TheChapter().LockCount(), 2);
+    EXPECT_EQ(TheChapter().LockAt(1).position, StoryCondition(1, 1, 1, 1));
+    EXPECT_EQ(TheChapter().LockAt(1).permanent, 0);
+    EXPECT_EQ(TheChapter().FindPersonDialogue(barkeeper), nullptr);
+
+    // Mira's story: consumed, no small talk counted, her place locked.
+    StoryFlags::Instance().Set(1002);
+    PersonSlot mira;
+    mira.position = StoryCondition(1, 1, 1, 2);
+    mira.sex = PersonSlot::Female;
+    mira.dialogue = TheChapter().FindPersonDialogue(mira);
+    ASSERT_NE(mira.dialogue, nullptr);
+    TheChapter().DialogueWasUsed(mira, Chapter::ConsumedCode);
+    EXPECT_EQ(TheChapter().FindPending("mira"), nullptr);
+    EXPECT_NE(TheChapter().FindPending("officer2"), nullptr);
+    EXPECT_EQ(Tasks(), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(StationOf("st02")->MissionCount(), 1);
+    EXPECT_EQ(TheChapter().SmallTalkCount(), 1);
+    EXPECT_EQ(TheChapter().LockCount(), 3);
+
+    // Leaving the station removes the temporary locks, not the permanent one.
+    for (const StoryCondition& p : {StoryCondition(1, 1, 1, 1), StoryCondition(1, 1, 1, 2)})
+        EXPECT_EQ(TheChapter().UnlockPosition(p), 1);
+    EXPECT_EQ(TheChapter().UnlockPosition(StoryCondition(1, 3, 2, 2)), 0);
+    EXPECT_EQ(TheChapter().LockCount(), 1);
+}
+
+TEST_F(ChapterTest, RoomAndNotebookConversationsAreNeverLocked)
+{
+    InstallStory("ch1");
+    StoryFlags::Instance().Set(1004);
+    PersonSlot room;
+    room.position = StoryCondition(1, 1, 2, 20);
+    room.sex = PersonSlot::AnySex;
+    room.dialogue = TheChapter().FindPersonDialogue(room);
+    ASSERT_NE(room.dialogue, nullptr);
+    EXPECT_EQ(room.dialogue->name, "dockhand");
+    TheChapter().DialogueWasUsed(room, Chapter::ConsumedCode);
+    EXPECT_EQ(Tasks(), std::vector<std::int32_t>{}); // subtask 1
+    EXPECT_EQ(TheChapter().LockCount(), 1);
+    EXPECT_EQ(TheChapter().SmallTalkCount(), 1);
+}
+
+TEST_F(ChapterTest, ALockedPositionBlocksSmallTalkButNotAStory)
+{
+    InstallStory("ch1");
+    WriteDialogue("talk", Person("SMALLTALK", "1/2/2/3", ""));
+    WriteDialogue("tale", Person("STORY", "1/2/2/3", ""));
+    TheChapter().AddDialogue("talk");
+    TheChapter().AddDialogue("tale");
+    TheChapter().LockPosition(StoryCondition(1, 2, 2, 3), 0);
+    PersonSlot slot;
+    slot.position = StoryCondition(1, 2, 2, 3);
+    slot.sex = PersonSlot::Female;
+    DialogueDescription* found = TheChapter().FindPersonDialogue(slot);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name, "tale");
+    EXPECT_EQ(TheChapter().FindPersonDialogue(slot), nullptr); // the story is in use, the talk locked
+    TheChapter().ReleaseDialogue(found);
+    EXPECT_EQ(TheChapter().FindPersonDialogue(slot), found);
+    TheChapter().RemoveDialogue("tale");
+    EXPECT_EQ(TheChapter().FindPersonDialogue(slot), nullptr);
+    EXPECT_EQ(TheChapter().UnlockPosition(StoryCondition(1, 2, 2, 3)), 1);
+    DialogueDescription* talk = TheChapter().FindPersonDialogue(slot);
+    ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(talk->name, "talk");
+}
+
+TEST_F(ChapterTest, SexesPositionsAndPreconditionsDecideWhichDialogueIsFound)
+{
+    InstallStory("ch1");
+    PersonSlot office;
+    office.position = StoryCondition(1, 2, 1, 1);
+    office.sex = PersonSlot::Male;
+    // The officer's story waits for mission m01; the clerk is a woman.
+    EXPECT_EQ(TheChapter().FindPersonDialogue(office), nullptr);
+    TheChapter().AddSuccessMission("m01");
+    EXPECT_EQ(TheChapter().FindDialogue(office, DialogueDescription::Story)->name, "officer");
+    office.sex = PersonSlot::Female;
+    EXPECT_EQ(TheChapter().FindDialogue(office, DialogueDescription::Story), nullptr);
+    // The clerk's small talk needs one small talk held (compared unsigned).
+    EXPECT_EQ(TheChapter().FindDialogue(office, DialogueDescription::SmallTalk), nullptr);
+    TheChapter().SetSmallTalkCount(1);
+    EXPECT_EQ(TheChapter().FindDialogue(office, DialogueDescription::SmallTalk)->name, "clerk");
+    WriteDialogue("never", Person("SMALLTALK", "1/2/1/1",
+                                  "[PreCondition1]\nType = numofsmalltalk\nAmount = -1\n\n"
+                                  "[PreCondition2]\nType = weather\nName = fine\n"));
+    TheChapter().AddDialogue("never");
+    TheChapter().SetSmallTalkCount(1000);
+    EXPECT_EQ(TheChapter().CheckPrecondition(*TheChapter().FindPending("never")), 0);
+    EXPECT_EQ(TheChapter().CheckPrecondition(*TheChapter().FindPending("clerk")), 1);
+}
+
+TEST_F(ChapterTest, ADialogueThatRemovesItselfOnlyLeavesTheSlotAndItsLaterMessagesStillRun)
+{
+    InstallStory("ch1");
+    WriteDialogue("selfish", Person("SMALLTALK", "1/1/1/1",
+                                    "[Message1]\nId = 5000\nType = subperson\nName = selfish\n\n"
+                                    "[Message2]\nId = 5000\nType = credit\nAmount = 10\n"));
+    TheChapter().AddDialogue("selfish");
+    StoryFlags::Instance().Set(5000);
+    PersonSlot slot = SlotWith("selfish");
+    TheChapter().DialogueWasUsed(slot, Chapter::ConsumedCode);
+    EXPECT_EQ(slot.dialogue, nullptr);
+    EXPECT_EQ(TheChapter().FindPending("selfish"), nullptr);
+    EXPECT_EQ(TheGame().Credit(), 5010);
+    EXPECT_EQ(TheChapter().SmallTalkCount(), 0);
+    EXPECT_EQ(TheChapter().LockCount(), 1);
+}
+
+TEST_F(ChapterTest, TablesDropEntriesBeyondTheirCapacity)
+{
+    InstallStory("ch1");
+    Chapter& chapter = TheChapter();
+    for (int i = 0; i < 40; ++i)
+        chapter.AddDialogue(("extra" + std::to_string(i)).c_str());
+    EXPECT_EQ(chapter.DialogueCount(), Chapter::MaxDialogues);
+    for (int i = 0; i < 70; ++i)
+        chapter.LockPosition(StoryCondition(2, i + 1, 1, 1), 0);
+    EXPECT_EQ(chapter.LockCount(), Chapter::MaxLocks);
+    for (int i = 0; i < 70; ++i)
+        chapter.AddSuccessMission(("m" + std::to_string(i)).c_str());
+    EXPECT_EQ(chapter.SuccessMissionCount(), Chapter::MaxSuccessMissions);
+    EXPECT_EQ(chapter.SuccessMissionAt(63), "m63");
+    for (int i = 0; i < 40; ++i)
+        chapter.AddTask(100 + i);
+    EXPECT_EQ(chapter.TaskCount(), Chapter::MaxTasks);
+    EXPECT_EQ(chapter.AddTask(100), 0);
+
+    // The same from a chapter file: 70 success missions keep the first 64.
+    std::string text = "[Chapter]\nCode = 1\nArea = area1\n\n[SuccessMissions]\nClearMissions = yes\n";
+    for (int i = 1; i <= 70; ++i)
+        text += "Mission" + std::to_string(i) + " = x" + std::to_string(i) + "\n";
+    WriteDosText("dat\\story\\ch7.des", text);
+    InstallStory("ch7");
+    EXPECT_EQ(chapter.SuccessMissionCount(), 64);
+    EXPECT_EQ(chapter.SuccessMissionAt(63), "x64");
+}
+
+TEST_F(ChapterTest, SuccessMissionsOfAChapterAreNumberedAfterThoseCarriedOver)
+{
+    const struct {
+        const char* section;
+        std::vector<std::string> missions;
+    } cases[] = {
+        {"[SuccessMissions]\nMission4 = x\nMission5 = y\n", {"a", "b", "c", "x", "y"}},
+        {"[SuccessMissions]\nMission1 = x\n", {"a", "b", "c"}},
+        {"[SuccessMissions]\nClearMissions = yes\nMission1 = x\n", {"x"}},
+        {"[Statistics]\nNumOfSmallTalksSinceLastStory = 2\n", {}}, // no section: none carried
+    };
+    for (const auto& c : cases) {
+        // Three missions carried over from the chapter before.
+        WriteDosText("dat\\story\\ch8.des",
+                     "[SuccessMissions]\nClearMissions = yes\nMission1 = a\nMission2 = b\nMission3 = c\n");
+        InstallStory("ch8");
+        ASSERT_EQ(TheChapter().SuccessMissionCount(), 3);
+        WriteDosText("dat\\story\\ch8.des", std::string("[Chapter]\nCode = 8\nArea = area1\n\n") + c.section);
+        InstallStory("ch8");
+        EXPECT_EQ(SuccessMissions(), c.missions) << c.section;
+    }
+}
+
+TEST_F(ChapterTest, SaveInstallSaveGivesTheSameBytesAndTemporaryLocksStayTemporary)
+{
+    InstallStory("ch1");
+    TheGame().SetCurrentStation(StationOf("st01"));
+    // Play a little: a small talk consumed, a story flag, a mission flown,
+    // a station's mission and approach film, a task, a disabled station.
+    StoryFlags::Instance().Set(1001);
+    StoryFlags::Instance().Set(4242);
+    PersonSlot barkeeper;
+    barkeeper.position = StoryCondition(1, 1, 1, 1);
+    barkeeper.sex = PersonSlot::Male;
+    barkeeper.dialogue = TheChapter().FindPersonDialogue(barkeeper);
+    TheChapter().DialogueWasUsed(barkeeper, Chapter::ConsumedCode);
+    TheChapter().AddSuccessMission("m01");
+    TheChapter().AddTask(9);
+    TheGame().AddStationMission("m02", 3);
+    StationOf("st02")->SetReplacement("d07.mvi");
+    TheGame().Stations().DisableStation(2);
+
+    HandOverText ship;
+    TheGame().Ship()->SaveGame(ship, SaveMode);
+    const std::string first = StoryBlocks();
+    WriteDosText("dat\\save\\save5.des", first + ship.Text());
+
+    EXPECT_NE(first.find("[TemporaryLockedPositions]\nPosition1 = 1/1/1/1\n\n"), std::string::npos);
+    EXPECT_NE(first.find("[LockedPositions]\nPosition1 = 1/3/2/2\n\n"), std::string::npos);
+    EXPECT_NE(first.find("[MessageBoard]\nClearBoard = yes\nMessage1 = 1001\nMessage2 = 4242\n\n"),
+              std::string::npos);
+    EXPECT_NE(first.find("[Station3]\nMission1 = m02\n\n"), std::string::npos);
+    EXPECT_NE(first.find("[Station2]\nApproachMovieReplacement = d07.mvi\n\n"), std::string::npos);
+    EXPECT_NE(first.find("[DisabledStations]\nStation0 = 3\nStation1 = 2\n\n"), std::string::npos);
+    EXPECT_NE(first.find("[Chapter]\nCode = 1\nArea = area1\nStartStation = st01\n\n"), std::string::npos);
+
+    // Another game in between: the load must restore everything.
+    TheChapter().Uninstall();
+    StoryFlags::Instance().Set(777);
+    TheGame().SetCredit(1);
+    TheChapter().Install("dat\\save\\save5", 0, 1, 1);
+    TheGame().SetCurrentStation(StationOf(TheChapter().StartStation().CStr()));
+    EXPECT_EQ(StoryBlocks(), first);
+    EXPECT_EQ(StoryFlags::Instance().Test(777), 0);
+
+    // The temporary lock goes when the station is left; the permanent stays.
+    EXPECT_EQ(TheChapter().UnlockPosition(StoryCondition(1, 1, 1, 1)), 1);
+    EXPECT_EQ(TheChapter().UnlockPosition(StoryCondition(1, 3, 2, 2)), 0);
+}
+
+TEST_F(ChapterTest, TheSaveBlocksOfAFreshChapterAreTheEightBlocksInOrder)
+{
+    WriteDosText("dat\\story\\ch6.des", "[Chapter]\nCode = 6\nArea = none\nStartStation = st01\n");
+    StoryFlags::Instance().Set(12);
+    InstallStory("ch6");
+    HandOverText out;
+    TheChapter().SaveGame(out);
+    EXPECT_EQ(out.Text(), "[Chapter]\nCode = 6\nArea = none\nStartStation = \n\n"
+                          "[Statistics]\nNumOfSmallTalksSinceLastStory = 0\n\n"
+                          "[PendingDialogues]\n\n"
+                          "[LockedPositions]\n\n"
+                          "[TemporaryLockedPositions]\n\n"
+                          "[SuccessMissions]\nClearMissions = yes\n\n"
+                          "[RunningTasks]\nClearTasks = yes\n\n"
+                          "[MessageBoard]\nClearBoard = yes\nMessage1 = 12\n\n");
+    EXPECT_EQ(TheChapter().DialogueDirectory(), "txt\\dia\\006\\");
+}
+
+TEST_F(ChapterTest, NamesThatWouldLeaveTheirDirectoryReadAsMissingFiles)
+{
+    InstallStory("ch1");
+    // A real story dialogue one directory up: reached through ".." it would
+    // be offered.
+    WriteDosText("txt\\dia\\evil.des", Person("STORY", "1/1/1/1", ""));
+    WriteDosText("dat\\evil.des", "[Area]\nCode = 5\n\n[Station1]\nName = st01\n");
+    for (const char* name : {"..\\evil", "\\txt\\dia\\evil", "c:evil", "sub\\..\\..\\evil"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(TheChapter().AddDialogue(name), 1);
+        const DialogueDescription& d = *TheChapter().FindPending(name);
+        EXPECT_EQ(d.type, DialogueDescription::None);
+        EXPECT_EQ(d.personName, "");
+        EXPECT_EQ(d.messageCount, 0);
+    }
+    PersonSlot slot;
+    slot.position = StoryCondition(1, 1, 1, 1);
+    slot.sex = PersonSlot::Female;
+    EXPECT_EQ(TheChapter().FindDialogue(slot, DialogueDescription::Story), nullptr);
+
+    // An area, a station and a mission the same way.
+    WriteDosText("dat\\story\\ch5.des", "[Chapter]\nCode = 5\nArea = ..\\evil\n\n[Area0]\nMission1 = ..\\mission\\m01\n");
+    InstallStory("ch5");
+    ASSERT_NE(TheGame().CurrentArea(), nullptr);
+    EXPECT_EQ(TheGame().CurrentArea()->StationCount(), 0);
+    ASSERT_EQ(TheGame().CurrentArea()->MissionCount(), 1);
+    EXPECT_EQ(TheGame().CurrentArea()->MissionAt(0)->Dramaturgy(), "");
+    EXPECT_EQ(TheGame().CurrentArea()->MissionAt(0)->Name(), "..\\mission\\m01");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChapterTest, TheDemoConversationsSetTheirMessageFlagAndEndWithTheConsumingCode)
+{
+    InstallStory("ch1");
+    for (const fixturegen::DemoDialogue& demo : fixturegen::DemoDialogues()) {
+        SCOPED_TRACE(demo.name);
+        DialogueTree tree;
+        const std::string stem = "txt\\dia\\001\\" + demo.name;
+        ASSERT_EQ(tree.Load((stem + ".dia").c_str()), 1);
+        ASSERT_EQ(tree.LoadSentences((stem + ".sen").c_str()), 1);
+        tree.Start();
+        ASSERT_NE(tree.CurrentText(), nullptr);
+        EXPECT_EQ(*tree.CurrentText(), (demo.person + " speaks.").c_str());
+        ASSERT_EQ(tree.CollectOptions(), 1);
+        StoryFlags::Instance().Clear(demo.flag);
+        EXPECT_EQ(tree.ChooseOption(0), demo.flag);
+        EXPECT_EQ(StoryFlags::Instance().Test(demo.flag), 1);
+        EXPECT_EQ(tree.EndCode(), Chapter::ConsumedCode);
+    }
+}
+
+TEST_F(ChapterTest, StoryMissionsGoToStationsAndTheAreaWhileThereIsRoom)
+{
+    InstallStory("ch1");
+    Game& game = TheGame();
+    // A station the area lacks: success without effect.
+    EXPECT_EQ(game.AddStationMission("m01", 9), 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(game.AddStationMission("m02", 1), 1);
+    EXPECT_EQ(game.AddStationMission("m01", 1), 0);
+    EXPECT_EQ(StationOf("st01")->MissionCount(), 4);
+    EXPECT_EQ(StationOf("st01")->MissionAt(3).Name(), "m02");
+    // The area holds m01 already: three more, then refused.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(game.AddAreaMission("m02"), 1);
+    EXPECT_EQ(game.AddAreaMission("m01"), 0);
+    EXPECT_EQ(game.CurrentArea()->MissionCount(), 4);
+    TheChapter().Uninstall();
+    EXPECT_EQ(game.AddAreaMission("m01"), 0); // no area
+    EXPECT_EQ(game.AddStationMission("m01", 1), 1);
+}
+
+} // namespace

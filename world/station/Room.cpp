@@ -1,0 +1,88 @@
+#include "world/station/Room.h"
+
+#include "base/description/DescriptionReader.h"
+#include "base/files/File.h"
+#include "world/station/Area.h"
+#include "world/station/Station.h"
+
+// The map label keeps the medium arrows it was made with; the room's own
+// labels are small.
+Room::Room()
+{
+    for (ArrowName* label : {&dockLabel_, &dockManLabel_, &weaponManLabel_})
+        label->SetSize(ArrowName::Small);
+}
+
+Room::Room(Station* station, std::int32_t index) : Room()
+{
+    station_ = station;
+    index_ = static_cast<std::int8_t>(index);
+}
+
+Room::~Room() = default;
+
+std::int32_t Room::TypeOf(const TextString& text)
+{
+    const TextString upper = text.Upper();
+    if (upper == "NORM")
+        return Norm;
+    if (upper == "DOCK")
+        return Dock;
+    if (upper == "WEAPONDEPOT")
+        return WeaponDepot;
+    return Other;
+}
+
+int Room::ParseDescription(const TextString& name)
+{
+    DescriptionReader reader;
+    storyfiles::LoadNamed(reader, storyfiles::WorldDirectory, name);
+
+    reader.SelectSection("Room");
+    background_ = reader.GetString("BackGround", "Room::ParseDescription no background found");
+    soundName_ = "room\\" + reader.GetString("Sound", "Room::ParseDescription no pcm sample name found") + ".pcm";
+    volume_ = reader.GetInt("Volume", "Room::ParseDescription no volume found");
+    type_ = TypeOf(reader.GetString("Type", "Room::ParseDescription no type found"));
+
+    storyfiles::ReadFilms(reader, "room\\", films_, MaxFilms);
+
+    const std::int32_t areaCode =
+        (station_ != nullptr && station_->GetArea() != nullptr) ? station_->GetArea()->Code() : 0;
+    const std::int32_t stationCode = station_ != nullptr ? station_->Code() : 0;
+    persons_.clear();
+    while (static_cast<int>(persons_.size()) < MaxPersons &&
+           reader.SelectSection(DescriptionReader::NumberedKey("Person", static_cast<std::int32_t>(persons_.size()) + 1)
+                                    .CStr())) {
+        auto person = std::make_unique<Person>();
+        const std::int32_t n = static_cast<std::int32_t>(persons_.size()) + 1;
+        person->slot.sex = reader.GetString("Sex", "Room::ParseDescription no person sex found").Upper() == "M"
+                               ? PersonSlot::Male
+                               : PersonSlot::Female;
+        person->label.ParseType(reader);
+        person->label.ParseDestination(reader);
+        person->label.SetSize(ArrowName::Small);
+        person->slot.position = StoryCondition(areaCode, stationCode, index_, n);
+        persons_.push_back(std::move(person));
+    }
+
+    if (reader.SelectSection("Dock")) {
+        if (type_ == Dock) {
+            dockLabel_.ParseDescription(reader);
+            dockLabel_.SetSize(ArrowName::Small);
+        }
+        dockSoundName_ = "room\\" + reader.GetString("Sound", "Room::ParseDescription no dock sound found") + ".pcm";
+        dockVolume_ = reader.GetInt("Volume", "Room::ParseDescription no dock volume found");
+        dockRate_ = reader.GetInt("Rate", "Room::ParseDescription no dock rate found");
+    }
+    dockManFlag_ = 0;
+    if (type_ == Dock && reader.SelectSection("DockMan")) {
+        dockManLabel_.ParseDescription(reader);
+        dockManLabel_.SetSize(ArrowName::Small);
+        dockManFlag_ = 1;
+    }
+    if (type_ == WeaponDepot && reader.SelectSection("WeaponMan")) {
+        weaponManLabel_.ParseDescription(reader);
+        weaponManLabel_.SetSize(ArrowName::Small);
+    }
+    return 1;
+}

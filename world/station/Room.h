@@ -1,0 +1,101 @@
+// One room of a station: its picture, animations and looping sound, the
+// persons who can be spoken to and, by type, a dock (the departure through
+// the autopilot monitor, optionally a dock man who opens the depot) or a
+// weapon man (the depot).
+//
+// A Room is a tagged object (class tag 1035) whose record is empty: its
+// data come from its description file dat\world\<name>.des:
+//   [Room]           BackGround, Sound (room\<Sound>.pcm), Volume, Type
+//                    ("NORM" 1, "DOCK" 2, "WEAPONDEPOT" 3 after
+//                    upper-casing, any other text 0)
+//   [MiniMovie<n>]   the room's films (directory "room\"), only with the
+//                    big-memory flag
+//   [Person<n>]      Sex ("M" male, anything else female, upper-cased),
+//                    Arrow, X, Y: the person's label (small)
+//   [Dock]           a dock's label (small) with Arrow, X, Y, Name; the
+//                    departure sound, its Volume and Rate
+//   [DockMan]        a dock's dock man label; the section makes the flag 1
+//   [WeaponMan]      a weapon depot's label
+// Numbered sections count from 1 up to the first missing number. Person n
+// gets the position (area code, station code, room index, n) and no
+// dialogue. Keys are read with the reader's getters: a missing key keeps
+// the value of its kind that the reader read last.
+//
+// The tables hold 8 films and 8 persons; a description with more keeps the
+// first 8 (the original wrote past its tables).
+#pragma once
+
+#include "base/strings/TextString.h"
+#include "world/arrows/ArrowName.h"
+#include "world/station/TagOnlyObject.h"
+#include "world/station/StoryFiles.h"
+#include "world/story/PersonSlot.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class DescriptionReader;
+class MiniMovie;
+class Station;
+
+class Room : public TagOnlyObject<1035> {
+public:
+    static constexpr int MaxFilms = 8;
+    static constexpr int MaxPersons = 8;
+    enum Type : std::int32_t { Other = 0, Norm = 1, Dock = 2, WeaponDepot = 3 };
+
+    struct Person {
+        PersonSlot slot;
+        ArrowName label;
+    };
+
+    Room();
+    Room(Station* station, std::int32_t index);
+    ~Room() override;
+
+    // Reads dat\world\<name>.des (a missing file or a refused name reads
+    // as an empty description). 1.
+    int ParseDescription(const TextString& name);
+
+
+    // The type of a Type text.
+    static std::int32_t TypeOf(const TextString& text);
+
+    std::int8_t Index() const { return index_; }
+    Station* GetStation() const { return station_; }
+    std::int32_t GetType() const { return type_; }
+    const TextString& Background() const { return background_; }
+    const TextString& SoundName() const { return soundName_; }
+    std::int32_t Volume() const { return volume_; }
+    const TextString& DockSoundName() const { return dockSoundName_; }
+    std::int32_t DockVolume() const { return dockVolume_; }
+    std::int32_t DockRate() const { return dockRate_; }
+    std::int32_t DockManFlag() const { return dockManFlag_; }
+    ArrowName& MapLabel() { return mapLabel_; }
+    ArrowName& DockLabel() { return dockLabel_; }
+    ArrowName& DockManLabel() { return dockManLabel_; }
+    ArrowName& WeaponManLabel() { return weaponManLabel_; }
+    int PersonCount() const { return static_cast<int>(persons_.size()); }
+    Person& PersonAt(int i) { return *persons_[i]; }
+    int FilmCount() const { return static_cast<int>(films_.size()); }
+    MiniMovie* Film(int i) const { return films_[i].get(); }
+
+private:
+    std::int8_t index_ = 0;
+    Station* station_ = nullptr;
+    std::int32_t type_ = Other;
+    TextString background_;
+    ArrowName mapLabel_;
+    std::vector<storyfiles::FilmPointer> films_;
+    std::vector<std::unique_ptr<Person>> persons_;
+    TextString soundName_;
+    std::int32_t volume_ = 0;
+    TextString dockSoundName_;
+    std::int32_t dockRate_ = 0;
+    std::int32_t dockVolume_ = 0;
+    ArrowName dockLabel_;
+    ArrowName dockManLabel_;
+    ArrowName weaponManLabel_;
+    std::int32_t dockManFlag_ = 0;
+};

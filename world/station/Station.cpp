@@ -1,0 +1,100 @@
+#include "world/station/Station.h"
+
+#include "base/description/DescriptionReader.h"
+#include "base/files/File.h"
+#include "mission/shared/HandOverText.h"
+#include "mission/shared/Mission.h"
+#include "world/station/Room.h"
+
+Station::Station() = default;
+
+Station::Station(Area* area, std::int32_t code) : Station()
+{
+    area_ = area;
+    code_ = static_cast<std::int8_t>(code);
+}
+
+Station::~Station() = default;
+
+int Station::ParseDescription(const TextString& name)
+{
+    DescriptionReader reader;
+    storyfiles::LoadNamed(reader, storyfiles::WorldDirectory, name);
+    replacement_ = "";
+
+    reader.SelectSection("Station");
+    background_ = reader.GetString("BackGround", "Station::ParseDescription no background name found") + ".pcx";
+    const TextString sound = reader.GetString("Sound", "Station::ParseDescription no sound name found");
+    leftSound_ = "bground\\" + sound + ".pcl";
+    rightSound_ = "bground\\" + sound + ".pcr";
+    name_ = reader.GetString("Name", "Station::ParseDescription no name found");
+    description_ = reader.GetString("Description", "Station::ParseDescription no description found");
+    approachFilm_ = reader.GetString("ApproachMovie", "Station::ParseDescription no approachmovie found") + ".mvi";
+    sfvName_ = reader.GetString("SFV", "Station::ParseDescription no sfv name found") + ".pcm";
+
+    reader.SelectSection("Map");
+    mapLabel_.ParseType(reader);
+    mapLabel_.ParseDestination(reader);
+    mapLabel_.SetName(name_);
+
+    storyfiles::ReadFilms(reader, "desktop\\", films_, MaxFilms);
+
+    rooms_.clear();
+    while (static_cast<int>(rooms_.size()) < MaxRooms) {
+        const std::int32_t n = static_cast<std::int32_t>(rooms_.size()) + 1;
+        if (!reader.SelectSection(DescriptionReader::NumberedKey("Room", n).CStr()))
+            break;
+        const TextString file = reader.GetString("Room", "Station::ParseDescription no roomfilename found");
+        auto room = std::make_unique<Room>(this, n);
+        room->ParseDescription(file);
+        room->MapLabel().ParseDescription(reader);
+        room->MapLabel().SetSize(ArrowName::Medium);
+        rooms_.push_back(std::move(room));
+    }
+    return 1;
+}
+
+int Station::AddMission(std::unique_ptr<Mission>& mission)
+{
+    if (static_cast<int>(missions_.size()) >= MaxMissions || !mission)
+        return 0;
+    missions_.push_back(std::move(mission));
+    return 1;
+}
+
+std::unique_ptr<Mission> Station::TakeMission()
+{
+    if (missions_.empty())
+        return nullptr;
+    std::unique_ptr<Mission> last = std::move(missions_.back());
+    missions_.pop_back();
+    return last;
+}
+
+void Station::SaveGame(HandOverText& out) const
+{
+    out.Section(("Station" + std::to_string(code_)).c_str());
+    for (std::size_t i = 0; i < missions_.size(); ++i)
+        out.NumberedLine("Mission", static_cast<std::int32_t>(i + 1), missions_[i]->Name().CStr());
+    if (replacement_ != "")
+        out.Line("ApproachMovieReplacement", replacement_.CStr());
+    out.Blank();
+}
+
+void Station::LoadGame(DescriptionReader& reader)
+{
+    missions_.clear();
+    replacement_ = "";
+    if (!reader.SelectSection(("Station" + std::to_string(code_)).c_str()))
+        return;
+    for (std::int32_t i = 1; reader.Get(DescriptionReader::NumberedKey("Mission", i).CStr(), DescriptionReader::String);
+         ++i) {
+        if (static_cast<int>(missions_.size()) >= MaxMissions)
+            continue; // dropped
+        auto mission = std::make_unique<Mission>();
+        mission->ParseDescription(reader.StringValue().CStr());
+        missions_.push_back(std::move(mission));
+    }
+    if (reader.Get("ApproachMovieReplacement", DescriptionReader::String))
+        replacement_ = reader.StringValue();
+}

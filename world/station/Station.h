@@ -1,0 +1,113 @@
+// One undersea station of an area: its map picture with a label per room,
+// its ambience sound, films and rooms, the missions that wait for the
+// player there and the film shown when the player approaches it.
+//
+// A Station is a tagged object (class tag 1036) whose record is empty: its
+// data come from its description file dat\world\<name>.des, its changing
+// state (missions, approach film replacement) from the area's save-game
+// block, section [Station<code>]:
+//   [Station]        BackGround (+ ".pcx"), Sound (bground\<Sound>.pcl and
+//                    .pcr), Name, Description, ApproachMovie (+ ".mvi"),
+//                    SFV (+ ".pcm")
+//   [Map]            Arrow, X, Y: the station's label on the area map (its
+//                    text the station's name)
+//   [MiniMovie<n>]   films (directory "desktop\"), only with the big-memory
+//                    flag
+//   [Room<n>]        Room (the room's description file) and the room's
+//                    label on the station map: Arrow, X, Y, Name (medium)
+// Numbered sections count from 1 up to the first missing number; room i
+// (0-based) has the room index i + 1. A missing key keeps the reader's last
+// value of its kind. The depot's section is read by the depot.
+//
+// The tables hold 8 films, 8 rooms and 4 missions; a description with more
+// films or rooms keeps the first 8 (the original wrote past its tables),
+// and a save game with more missions keeps the first 4.
+#pragma once
+
+#include "base/strings/TextString.h"
+#include "world/arrows/ArrowName.h"
+#include "world/station/TagOnlyObject.h"
+#include "world/station/StoryFiles.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Area;
+class DescriptionReader;
+class HandOverText;
+class MiniMovie;
+class Mission;
+class Room;
+
+class Station : public TagOnlyObject<1036> {
+public:
+    static constexpr int MaxFilms = 8;
+    static constexpr int MaxRooms = 8;
+    static constexpr int MaxMissions = 4;
+
+    Station();
+    Station(Area* area, std::int32_t code);
+    ~Station() override;
+
+    // Reads dat\world\<name>.des (a missing file or a refused name reads
+    // as an empty description). 1.
+    int ParseDescription(const TextString& name);
+
+    // Appends the mission (taken over): 1; 0 when the station holds 4
+    // already (the caller keeps it).
+    int AddMission(std::unique_ptr<Mission>& mission);
+    // Removes and returns the last mission; null when there is none.
+    std::unique_ptr<Mission> TakeMission();
+
+    // The [Station<code>] block: its missions, the replacement when there
+    // is one, an empty line.
+    void SaveGame(HandOverText& out) const;
+    // The same section of a save game or chapter file.
+    void LoadGame(DescriptionReader& reader);
+
+
+    std::int8_t Code() const { return code_; }
+    Area* GetArea() const { return area_; }
+    const TextString& Background() const { return background_; }
+    const TextString& Name() const { return name_; }
+    const TextString& Description() const { return description_; }
+    const TextString& ApproachFilm() const { return approachFilm_; }
+    const TextString& Replacement() const { return replacement_; }
+    void SetReplacement(const TextString& film) { replacement_ = film; }
+    const TextString& SfvName() const { return sfvName_; }
+    const TextString& LeftSound() const { return leftSound_; }
+    const TextString& RightSound() const { return rightSound_; }
+    ArrowName& MapLabel() { return mapLabel_; }
+    int FilmCount() const { return static_cast<int>(films_.size()); }
+    MiniMovie* Film(int i) const { return films_[i].get(); }
+    int RoomCount() const { return static_cast<int>(rooms_.size()); }
+    Room& RoomAt(int i) const { return *rooms_[i]; }
+    int MissionCount() const { return static_cast<int>(missions_.size()); }
+    Mission& MissionAt(int i) const { return *missions_[i]; }
+
+    // The visit's state: the station loop and the story's actions end a
+    // visit through them.
+    std::int32_t ExitFlag() const { return exitFlag_; }
+    void SetExitFlag(std::int32_t flag) { exitFlag_ = flag; }
+    std::int32_t Result() const { return result_; }
+    void SetResult(std::int32_t result) { result_ = result; }
+
+private:
+    std::int8_t code_ = 0;
+    Area* area_ = nullptr;
+    TextString background_;
+    TextString name_;
+    TextString description_;
+    TextString approachFilm_;
+    ArrowName mapLabel_;
+    TextString replacement_;
+    TextString sfvName_;
+    TextString leftSound_;
+    TextString rightSound_;
+    std::vector<storyfiles::FilmPointer> films_;
+    std::vector<std::unique_ptr<Room>> rooms_;
+    std::int32_t exitFlag_ = 0;
+    std::int32_t result_ = -1;
+    std::vector<std::unique_ptr<Mission>> missions_;
+};

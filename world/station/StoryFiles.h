@@ -1,0 +1,42 @@
+// The story's description files by name: dat\world\<name>.des for areas,
+// stations and rooms. A name from a data or save file that would leave its
+// directory (a drive, a leading backslash, a ".." part) names no file: the
+// readers then read nothing, as for a missing file.
+#pragma once
+
+#include "base/strings/TextString.h"
+
+#include <memory>
+#include <vector>
+
+class DescriptionReader;
+
+namespace storyfiles {
+
+inline constexpr const char* WorldDirectory = "dat\\world\\";
+
+// Loads directory + name + ".des" into the reader: 1 when a file was read;
+// 0 (the reader then holds no sections) when it is missing or the name is
+// refused.
+int LoadNamed(DescriptionReader& reader, const char* directory, const TextString& name);
+
+} // namespace storyfiles
+
+class MiniMovie;
+
+namespace storyfiles {
+
+// Destroys a film of a station or a room (the film class is the film
+// library's).
+struct FilmDeleter {
+    void operator()(MiniMovie* film) const;
+};
+using FilmPointer = std::unique_ptr<MiniMovie, FilmDeleter>;
+
+// The films of sections MiniMovie1, MiniMovie2, ... of the reader, up to
+// the first missing number, at most max of them (later ones are not read),
+// each read with the directory; only with the memory manager's big-memory
+// flag, without it none. Replaces what films held.
+void ReadFilms(DescriptionReader& reader, const char* directory, std::vector<FilmPointer>& films, int max);
+
+} // namespace storyfiles

@@ -1,0 +1,533 @@
+#include "world/story/Chapter.h"
+
+#include "base/description/DescriptionReader.h"
+#include "base/dialogue/StoryFlags.h"
+#include "desktop/game/Game.h"
+#include "mission/shared/DataName.h"
+#include "mission/shared/HandOverText.h"
+#include "trade/ship/Thing_Ship.h"
+#include "world/autopilot/StationList.h"
+#include "world/station/Area.h"
+#include "world/station/Station.h"
+#include "world/story/DialogueDescription.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+TextString Numbered(const char* stem, std::int32_t n)
+{
+    return DescriptionReader::NumberedKey(stem, n);
+}
+
+// a + b as the 32-bit program added them (wrapping, without overflow).
+std::int32_t WrappingSum(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+void EmptyStoryFlags()
+{
+    StoryFlags& flags = StoryFlags::Instance();
+    while (flags.Count() > 0)
+        flags.Clear(flags.IdAt(0));
+}
+
+} // namespace
+
+Chapter::Chapter(Game* game) : game_(game), taskReader_(std::make_unique<DescriptionReader>())
+{
+}
+
+Chapter::~Chapter() = default;
+
+Game& Chapter::TheGame() const
+{
+    return game_ != nullptr ? *game_ : Game::Instance();
+}
+
+// --- installing ---------------------------------------------------------------------
+
+void Chapter::ReadLocks(DescriptionReader& reader, const char* section, std::int32_t permanent)
+{
+    if (!reader.SelectSection(section))
+        return;
+    for (std::int32_t i = 1; reader.Get(Numbered("Position", i).CStr(), DescriptionReader::String); ++i) {
+        StoryCondition position;
+        position.Parse(reader.StringValue().View());
+        LockPosition(position, permanent);
+    }
+}
+
+void Chapter::Install(const char* name, int fromStory, int withShip, int withFilms)
+{
+    Game& game = TheGame();
+    const TextString path = (fromStory ? TextString(StoryDirectory) + name : TextString(name)) + ".des";
+    DescriptionReader reader;
+    reader.Load(path.CStr());
+
+    // 1. The chapter.
+    reader.SelectSection("Chapter");
+    areaName_ = reader.GetString("Area", "Chapter::Install no area found");
+    startStation_ = reader.GetString("StartStation", "Chapter::Install no startstation found");
+    code_ = reader.GetInt("Code", "Chapter::Install no code found");
+    char directory[32];
+    std::snprintf(directory, sizeof directory, "txt\\dia\\%03d\\", static_cast<int>(code_));
+    dialogueDirectory_ = directory;
+
+    // 2. The pending dialogues. (Keys are read only from the sections
+    // present, in this step and the others.)
+    dialogues_.clear();
+    if (reader.SelectSection("PendingDialogues")) {
+        for (std::int32_t i = 1; reader.Get(Numbered("Dialogue", i).CStr(), DescriptionReader::String); ++i)
+            AddDialogue(reader.StringValue());
+    }
+
+    // 3. The locks.
+    locks_.clear();
+    ReadLocks(reader, "LockedPositions", 1);
+    ReadLocks(reader, "TemporaryLockedPositions", 0);
+
+    // 4. The success missions: without ClearMissions the keys go on after
+    // the missions carried over (Mission<count + 1>).
+    if (!reader.SelectSection("SuccessMissions")) {
+        successMissions_.clear();
+    } else {
+        if (reader.GetBool("ClearMissions", "Chapter::Install no clearmissions found"))
+            successMissions_.clear();
+        while (SuccessMissionCount() < MaxSuccessMissions &&
+               reader.Get(Numbered("Mission", SuccessMissionCount() + 1).CStr(), DescriptionReader::String))
+            AddSuccessMission(reader.StringValue());
+    }
+
+    // 5. The running tasks, the same way (no duplicate test).
+    if (!reader.SelectSection("RunningTasks")) {
+        tasks_.clear();
+    } else {
+        if (reader.GetBool("ClearTasks", "Chapter::Install no cleartasks found"))
+            tasks_.clear();
+        while (TaskCount() < MaxTasks &&
+               reader.Get(Numbered("Task", TaskCount() + 1).CStr(), DescriptionReader::Integer))
+            tasks_.push_back(reader.IntegerValue());
+    }
+
+    // 6. The small talks.
+    smallTalkCount_ = 0;
+    if (reader.SelectSection("Statistics") &&
+        reader.Get("NumOfSmallTalksSinceLastStory", DescriptionReader::Integer))
+        smallTalkCount_ = reader.IntegerValue();
+
+    // 7. The story flags.
+    if (reader.SelectSection("MessageBoard")) {
+        if (reader.GetBool("ClearBoard", "Chapter::Install no clearboard found"))
+            EmptyStoryFlags();
+        for (std::int32_t i = 1; reader.Get(Numbered("Message", i).CStr(), DescriptionReader::Integer); ++i)
+            StoryFlags::Instance().Set(reader.IntegerValue());
+    }
+
+    // 8. The disabled stations.
+    StationList& stations = game.Stations();
+    stations.Reset();
+    if (reader.SelectSection("DisabledStations")) {
+        for (std::int32_t i = 0; reader.Get(Numbered("Station", i).CStr(), DescriptionReader::Integer); ++i)
+            stations.DisableStation(reader.IntegerValue());
+    }
+
+    // 9. The credit.
+    if (reader.SelectSection("Global"))
+        game.SetCredit(reader.Get("Credit", DescriptionReader::Integer) ? reader.IntegerValue() : 1000);
+
+    // 10. The films seen.
+    if (withFilms) {
+        std::int32_t films[Game::MaxFilms];
+        std::int32_t count = 0;
+        if (reader.SelectSection("Movies")) {
+            while (count < Game::MaxFilms &&
+                   reader.Get(Numbered("Movie", count).CStr(), DescriptionReader::Integer))
+                films[count++] = reader.IntegerValue();
+        }
+        game.SetFilms(films, count);
+    }
+
+    // 11. The ship.
+    if (withShip && game.Ship() != nullptr)
+        game.Ship()->LoadGame(reader);
+
+    // 12. The tasks' texts.
+    taskReader_->Load(TaskFile);
+    taskReader_->SelectSection("Task");
+
+    // 13. The area, with its missions and its stations' state.
+    auto area = std::make_unique<Area>();
+    area->ParseDescription(areaName_);
+    area->LoadGame(reader);
+    game.SetArea(std::move(area));
+}
+
+void Chapter::Uninstall()
+{
+    if (taskReader_->SelectSection(("LocalTask_" + std::to_string(code_)).c_str()))
+        RemoveLocalTasks(code_);
+    dialogues_.clear();
+    TheGame().DestroyArea();
+}
+
+// --- dialogues ------------------------------------------------------------------------
+
+DialogueDescription* Chapter::FindPending(const TextString& name) const
+{
+    for (const auto& d : dialogues_)
+        if (d->name == name)
+            return d.get();
+    return nullptr;
+}
+
+std::int32_t Chapter::AddDialogue(const TextString& name)
+{
+    if (FindPending(name) != nullptr || DialogueCount() >= MaxDialogues)
+        return 0;
+    auto dialogue = std::make_unique<DialogueDescription>();
+    dialogue->name = name;
+    if (IsInsideName(name.View())) {
+        const TextString path = dialogueDirectory_ + name + ".des";
+        dialogue->ParseDescription(path.CStr());
+    } else {
+        dialogue->ParseDescription(nullptr);
+    }
+    dialogues_.push_back(std::move(dialogue));
+    return 1;
+}
+
+std::unique_ptr<DialogueDescription> Chapter::TakeDialogue(std::size_t index)
+{
+    std::unique_ptr<DialogueDescription> taken = std::move(dialogues_[index]);
+    dialogues_[index] = std::move(dialogues_.back());
+    dialogues_.pop_back();
+    return taken;
+}
+
+void Chapter::DestroyDialogue(std::size_t index)
+{
+    std::unique_ptr<DialogueDescription> taken = TakeDialogue(index);
+    // The dialogue whose messages are running lives until they are done.
+    if (taken.get() == usedDialogue_)
+        removedUsedDialogue_ = std::move(taken);
+}
+
+std::int32_t Chapter::RemoveDialogue(const TextString& name)
+{
+    for (std::size_t i = 0; i < dialogues_.size(); ++i) {
+        if (dialogues_[i]->name == name) {
+            DestroyDialogue(i);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+DialogueDescription* Chapter::FindDialogue(const PersonSlot& slot, std::int32_t type)
+{
+    for (const auto& d : dialogues_) {
+        const bool sex = d->sex == PersonSlot::AnySex || slot.sex == PersonSlot::AnySex || d->sex == slot.sex;
+        if (sex && StoryCondition::Matches(d->position, slot.position) && !d->inUse && d->type == type &&
+            CheckPrecondition(*d))
+            return d.get();
+    }
+    return nullptr;
+}
+
+DialogueDescription* Chapter::FindPersonDialogue(PersonSlot& slot)
+{
+    if (DialogueDescription* story = FindDialogue(slot, DialogueDescription::Story)) {
+        story->inUse = 1;
+        return story;
+    }
+    for (const Lock& lock : locks_)
+        if (StoryCondition::Matches(slot.position, lock.position))
+            return nullptr;
+    if (DialogueDescription* talk = FindDialogue(slot, DialogueDescription::SmallTalk)) {
+        talk->inUse = 1;
+        return talk;
+    }
+    return nullptr;
+}
+
+std::int32_t Chapter::CheckPrecondition(DialogueDescription& dialogue)
+{
+    std::int32_t result = 1;
+    DescriptionReader& reader = dialogue.Reader();
+    for (std::int32_t i = 0; i < dialogue.preconditionCount; ++i) {
+        dialogue.SelectPreCondition(i);
+        const TextString type = reader.GetString("Type", "Chapter::CheckPrecondition no type found").Upper();
+        if (type == "NUMOFSMALLTALK") {
+            const std::int32_t amount =
+                reader.GetInt("Amount", "Chapter::CheckPrecondition no smalltalkamount found");
+            // Compared unsigned, as the original did: a negative amount is
+            // never reached.
+            if (!(static_cast<std::uint32_t>(smallTalkCount_) >= static_cast<std::uint32_t>(amount)))
+                result = 0;
+        } else if (type == "MISSION") {
+            const TextString name = reader.GetString("Name", "Chapter::CheckPrecondition no missionname found");
+            if (!HasSuccessMission(name))
+                result = 0;
+        }
+    }
+    return result;
+}
+
+void Chapter::ReleaseDialogue(DialogueDescription* dialogue)
+{
+    if (dialogue != nullptr)
+        dialogue->inUse = 0;
+}
+
+void Chapter::DialogueWasUsed(PersonSlot& slot, std::int32_t code)
+{
+    DialogueDescription* d = slot.dialogue;
+    // The type is taken before the messages run: they may remove the
+    // dialogue itself.
+    const std::int32_t type = d != nullptr ? d->type : DialogueDescription::None;
+
+    // 1. The story actions of the messages whose ids are story flags.
+    usedDialogue_ = d;
+    if (d != nullptr) {
+        for (std::int32_t i = 0; i < d->messageCount; ++i) {
+            d->SelectMessage(i);
+            DescriptionReader& reader = d->Reader();
+            const std::int32_t id = reader.GetInt("Id", "Chapter::DialogueWasUsed no messageid found");
+            if (!StoryFlags::Instance().Test(id))
+                continue;
+            ApplyAction(reader);
+        }
+    }
+    usedDialogue_ = nullptr;
+    const bool removed = removedUsedDialogue_ != nullptr;
+
+    // 2. The conversation's own flags go.
+    for (std::int32_t id = FirstTransientFlag; id <= LastTransientFlag; ++id)
+        StoryFlags::Instance().Clear(id);
+
+    // 3. A consumed SMALLTALK or STORY dialogue goes, its person's position
+    // locked until the station is left. A dialogue its messages removed
+    // only leaves the slot.
+    if (removed) {
+        slot.dialogue = nullptr;
+        removedUsedDialogue_.reset();
+        return;
+    }
+    if (code != ConsumedCode || d == nullptr)
+        return;
+    if (type != DialogueDescription::SmallTalk && type != DialogueDescription::Story)
+        return;
+    if (type == DialogueDescription::SmallTalk)
+        smallTalkCount_ = WrappingSum(smallTalkCount_, 1);
+    for (std::size_t i = 0; i < dialogues_.size(); ++i) {
+        if (dialogues_[i].get() == d) {
+            DestroyDialogue(i);
+            break;
+        }
+    }
+    slot.dialogue = nullptr;
+    if (slot.position.person != StoryCondition::NotebookMessage &&
+        slot.position.person != StoryCondition::RoomConversation)
+        LockPosition(slot.position, 0);
+}
+
+void Chapter::ApplyAction(DescriptionReader& reader)
+{
+    Game& game = TheGame();
+    const TextString type = reader.GetString("Type", "Chapter::DialogueWasUsed no messagetype found");
+    if (type == "credit") {
+        const std::int32_t amount = reader.GetInt("Amount", "Chapter::DialogueWasUsed no creditamount found");
+        if (amount == -9999)
+            game.SetCredit(game.Credit() / 2); // truncated toward zero
+        else
+            game.AddCredit(amount);
+        if (game.Credit() < 0)
+            game.SetCredit(0);
+    } else if (type == "mission2station") {
+        const TextString mission = reader.GetString("Mission", "Chapter::DialogueWasUsed no mission found");
+        const std::int32_t station = reader.GetInt("Station", "Chapter::DialogueWasUsed no station found");
+        game.AddStationMission(mission.CStr(), station);
+    } else if (type == "mission2area") {
+        const TextString mission = reader.GetString("Mission", "Chapter::DialogueWasUsed no mission found");
+        game.AddAreaMission(mission.CStr());
+    } else if (type == "addperson") {
+        AddDialogue(reader.GetString("Name", "Chapter::DialogueWasUsed no addpersonname found"));
+    } else if (type == "subperson") {
+        RemoveDialogue(reader.GetString("Name", "Chapter::DialogueWasUsed no subpersonname found"));
+    } else if (type == "disablestation") {
+        game.Stations().DisableStation(
+            reader.GetInt("Station", "Chapter::DialogueWasUsed no disabledstation number found"));
+    } else if (type == "enablestation") {
+        game.Stations().EnableStation(
+            reader.GetInt("Station", "Chapter::DialogueWasUsed no enablestation number found"));
+    } else if (type == "addtask") {
+        AddTask(reader.GetInt("TaskCode", "Chapter::DialogueWasUsed no addtaskcode found"));
+    } else if (type == "subtask") {
+        RemoveTask(reader.GetInt("TaskCode", "Chapter::DialogueWasUsed no subtaskcode found"));
+    } else if (type == "chapter") {
+        const std::int32_t chapter = reader.GetInt("ChapterCode", "Chapter::DialogueWasUsed no chaptercode found");
+        if (Station* station = game.CurrentStation()) {
+            station->SetExitFlag(1);
+            station->SetResult(WrappingSum(200, chapter));
+        }
+        smallTalkCount_ = 0;
+    } else if (type == "endgame") {
+        if (Station* station = game.CurrentStation()) {
+            station->SetExitFlag(1);
+            station->SetResult(500);
+        }
+    } else if (type == "replaceapproachmovie") {
+        const std::int32_t code =
+            reader.GetInt("Station", "Chapter::DialogueWasUsed no approachmoviereplace station number found");
+        const TextString name = reader.GetString("Name", "Chapter::DialogueWasUsed no moviename found");
+        Station* station = game.CurrentArea() != nullptr ? game.CurrentArea()->FindStation(code) : nullptr;
+        if (station != nullptr)
+            station->SetReplacement(name + ".mvi");
+    } else if (type == "boat") {
+        const std::int32_t boat = reader.GetInt("boat", "Chapter::DialogueWasUsed no boattype number found");
+        if (game.Ship() != nullptr)
+            game.Ship()->UpgradeType(WrappingSum(2048, boat));
+    }
+}
+
+// --- locks, missions, tasks -------------------------------------------------------------
+
+void Chapter::LockPosition(const StoryCondition& position, std::int32_t permanent)
+{
+    for (const Lock& lock : locks_)
+        if (StoryCondition::Matches(lock.position, position))
+            return;
+    if (LockCount() >= MaxLocks)
+        return;
+    locks_.push_back({position, permanent});
+}
+
+std::int32_t Chapter::UnlockPosition(const StoryCondition& position)
+{
+    for (std::size_t i = 0; i < locks_.size(); ++i) {
+        if (!StoryCondition::Matches(locks_[i].position, position))
+            continue;
+        if (locks_[i].permanent == 1)
+            return 0;
+        locks_[i] = locks_.back();
+        locks_.pop_back();
+        return 1;
+    }
+    return 0;
+}
+
+void Chapter::AddSuccessMission(const TextString& name)
+{
+    if (SuccessMissionCount() < MaxSuccessMissions)
+        successMissions_.push_back(name);
+}
+
+std::int32_t Chapter::HasSuccessMission(const TextString& name) const
+{
+    for (const TextString& mission : successMissions_)
+        if (mission == name)
+            return 1;
+    return 0;
+}
+
+std::int32_t Chapter::AddTask(std::int32_t code)
+{
+    for (std::int32_t task : tasks_)
+        if (task == code)
+            return 0;
+    if (TaskCount() >= MaxTasks)
+        return 0;
+    tasks_.push_back(code);
+    return 1;
+}
+
+std::int32_t Chapter::RemoveTask(std::int32_t code)
+{
+    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+        if (tasks_[i] == code) {
+            tasks_[i] = tasks_.back();
+            tasks_.pop_back();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void Chapter::RemoveLocalTasks(std::int32_t chapterCode)
+{
+    if (!taskReader_->SelectSection(("LocalTask_" + std::to_string(chapterCode)).c_str()))
+        return;
+    for (std::int32_t i = 1; taskReader_->Get(Numbered("Task", i).CStr(), DescriptionReader::Integer); ++i)
+        RemoveTask(taskReader_->IntegerValue());
+}
+
+const TextString& Chapter::GetTaskText(std::int32_t n)
+{
+    taskReader_->SelectSection("Task");
+    taskText_ = taskReader_->GetString(("Task_" + std::to_string(n)).c_str(), "Chapter::GetTaskText task not found");
+    return taskText_;
+}
+
+TextString Chapter::GetTaskMission(std::int32_t code)
+{
+    if (taskReader_->SelectSection("TaskMission") &&
+        taskReader_->Get(("Task_" + std::to_string(code)).c_str(), DescriptionReader::String))
+        return taskReader_->StringValue();
+    return TextString();
+}
+
+// --- the save blocks ----------------------------------------------------------------------
+
+void Chapter::SaveGame(HandOverText& out) const
+{
+    Game& game = TheGame();
+    TextString start;
+    if (game.CurrentArea() != nullptr && game.CurrentStation() != nullptr)
+        start = game.CurrentArea()->KeyOf(game.CurrentStation());
+
+    out.Section("Chapter");
+    out.Line("Code", code_);
+    out.Line("Area", areaName_.CStr());
+    out.Line("StartStation", start.CStr());
+    out.Blank();
+
+    out.Section("Statistics");
+    out.Line("NumOfSmallTalksSinceLastStory", smallTalkCount_);
+    out.Blank();
+
+    out.Section("PendingDialogues");
+    for (std::size_t i = 0; i < dialogues_.size(); ++i)
+        out.NumberedLine("Dialogue", static_cast<std::int32_t>(i + 1), dialogues_[i]->name.CStr());
+    out.Blank();
+
+    for (const std::int32_t permanent : {1, 0}) {
+        out.Section(permanent ? "LockedPositions" : "TemporaryLockedPositions");
+        std::int32_t n = 0;
+        for (const Lock& lock : locks_)
+            if (lock.permanent == permanent)
+                out.NumberedLine("Position", ++n, lock.position.Format().c_str());
+        out.Blank();
+    }
+
+    out.Section("SuccessMissions");
+    out.Line("ClearMissions", "yes");
+    for (std::size_t i = 0; i < successMissions_.size(); ++i)
+        out.NumberedLine("Mission", static_cast<std::int32_t>(i + 1), successMissions_[i].CStr());
+    out.Blank();
+
+    out.Section("RunningTasks");
+    out.Line("ClearTasks", "yes");
+    for (std::size_t i = 0; i < tasks_.size(); ++i)
+        out.NumberedLine("Task", static_cast<std::int32_t>(i + 1), tasks_[i]);
+    out.Blank();
+
+    out.Section("MessageBoard");
+    out.Line("ClearBoard", "yes");
+    const StoryFlags& flags = StoryFlags::Instance();
+    for (std::int32_t i = 0; i < flags.Count(); ++i)
+        out.NumberedLine("Message", i + 1, flags.IdAt(i));
+    out.Blank();
+}
