@@ -133,6 +133,9 @@ private:
     // snapshot without a contact, the moving ones re-linked into the cells
     // they now cover; and the shields' bookkeeping after the contacts.
     void ResetContacts();
+    // Step 3 of the frame: the cockpit camera's view recomputed and the view
+    // record of every object of the snapshot refreshed from it.
+    void UpdateViewRecords();
     void BookKeepShields();
 
     // The sea floor's part of the description: the surface, the grid on its

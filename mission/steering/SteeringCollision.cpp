@@ -1,0 +1,165 @@
+// The three collision tests of the scenario's collision pass. Each finds
+// the contact of two objects during the frame's motion and reports its time
+// t as the fraction of that motion; the pass keeps the earliest.
+#include "mission/steering/SteeringHelper.h"
+
+#include "engine3d/math/Intersect.h"
+#include "engine3d/math/Plane_3D.h"
+#include "engine3d/model/ModelNode.h"
+#include "engine3d/model/Object_3D.h"
+#include "engine3d/model/Patch_3D.h"
+#include "mission/objects/ScenarioObject.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A body's parts, flattened root first. Trees are small (a tower and its
+// turrets, a cargo ship and its blocks); nodes beyond the buffer are not
+// tested.
+constexpr int MaxParts = 64;
+
+struct Parts {
+    ModelNode* node[MaxParts];
+    int count = 0;
+    explicit Parts(ModelNode& root) { count = static_cast<int>(root.Flatten(0, node, node + MaxParts) - node); }
+};
+
+float CollisionRadius(const ScenarioObject& object)
+{
+    return object.Node().radius * object.radiusScale;
+}
+
+} // namespace
+
+std::int32_t SteeringHelper::SweepSpheres(const ScenarioObject& a, const ScenarioObject& b, Vector& outPoint,
+                                          float& outT)
+{
+    const ModelNode& na = a.Node();
+    const ModelNode& nb = b.Node();
+    float second = 0.0f;
+    return IntersectMovingSpheres(na.previousPosition, na.position, CollisionRadius(a), nb.previousPosition,
+                                  nb.position, CollisionRadius(b), outPoint, outT, second);
+}
+
+std::int32_t SteeringHelper::SweepSphereAgainstParts(const ScenarioObject& body, const ScenarioObject& sphere,
+                                                     Vector& outPoint, float& outT)
+{
+    const ModelNode& s = sphere.Node();
+    const float r = CollisionRadius(sphere);
+    float best = std::numeric_limits<float>::max();
+    Parts parts(body.Node());
+    for (int i = 0; i < parts.count; ++i) {
+        const ModelNode& part = *parts.node[i];
+        const Object_3D* model = part.GetModel();
+        if (model == nullptr && i != 0)
+            continue;
+        Vector point;
+        float t = 0.0f, second = 0.0f;
+        if (!IntersectMovingSpheres(part.previousPosition, part.position, part.radius, s.previousPosition,
+                                    s.position, r, point, t, second))
+            continue;
+        if (model != nullptr) {
+            // The sphere's path in the part's model axes: its start from the
+            // part's previous place, its end from its current one, both
+            // turned by the inverse of the part's rotation.
+            scratch = part.worldRotation;
+            scratch.Invert();
+            const Vector from = scratch.Apply(s.previousPosition - part.previousPosition);
+            const Vector to = scratch.Apply(s.position - part.position);
+            Vector centre;
+            int patch = 0;
+            Plane_3D plane;
+            if (!IntersectMovingSphereModel(from, to, r, *model, centre, t, patch, plane))
+                continue;
+        }
+        if (t < best)
+            best = t;
+    }
+    // A contact already under way at the start (t not above 0) is none; one
+    // found is pulled back to 90 % of the way to it.
+    if (!(best > 0.0f && best < 1.0f))
+        return 0;
+    outT = 0.9f * best;
+    outPoint = s.previousPosition + (s.position - s.previousPosition) * outT;
+    return 1;
+}
+
+std::int32_t SteeringHelper::SweepPlayerHull(const ScenarioObject& other, ScenarioObject& player,
+                                             Vector& outPoint, float& outT)
+{
+    ModelNode& ship = player.Node();
+    float best = std::numeric_limits<float>::max();
+    const ModelNode* hitPart = nullptr;
+    int hitPatch = 0;
+    Plane_3D hitPlane;
+    Parts parts(other.Node());
+    for (int i = 0; i < parts.count; ++i) {
+        const ModelNode& part = *parts.node[i];
+        const Object_3D* model = part.GetModel();
+        if (model == nullptr)
+            continue;
+        Vector point;
+        float t = 0.0f, second = 0.0f;
+        if (!IntersectMovingSpheres(part.previousPosition, part.position, part.radius, ship.previousPosition,
+                                    ship.position, HullRadius, point, t, second))
+            continue;
+        scratch = part.worldRotation;
+        scratch.Invert();
+        const Vector from = scratch.Apply(ship.previousPosition - part.previousPosition);
+        const Vector to = scratch.Apply(ship.position - part.position);
+        Vector centre;
+        int patch = 0;
+        Plane_3D plane;
+        if (!IntersectMovingSphereModel(from, to, HullRadius, *model, centre, t, patch, plane))
+            continue;
+        if (t < best) {
+            best = t;
+            hitPart = &part;
+            hitPatch = patch;
+            hitPlane = plane;
+        }
+    }
+    if (hitPart == nullptr)
+        return 0;
+    outT = best;
+    // The contact: where the ship was at t, 1.6 units (32 x 0.05) off the
+    // surface it met.
+    Vector n = hitPart->worldRotation.Apply(Vector(hitPlane.nx, hitPlane.ny, hitPlane.nz));
+    const Vector contact = ship.previousPosition + ship.displacement * best + n * 1.6f;
+    outPoint = contact;
+    if (other.kind != ScenarioObject::KindDebris) {
+        // The bounce off the polygon's own plane (the contact plane may be an
+        // edge's), with the cubes of the bounding radii as masses: the
+        // normal speed after the impact is the momentum's share plus half
+        // the closing speed weighted by the other's mass; a ship that would
+        // still move into the surface leaves it at 0.32.
+        const Object_3D& model = *hitPart->GetModel();
+        Plane_3D polygon;
+        if (model.GetPatch(hitPatch)->ComputePlane(model.Positions().Vectors(), model.Positions().Count(),
+                                                   polygon) >= 3)
+            n = hitPart->worldRotation.Apply(Vector(polygon.nx, polygon.ny, polygon.nz));
+        const float rA = other.Node().radius;
+        const float rP = ship.radius;
+        const float mA = rA * rA * rA;
+        const float mP = rP * rP * rP;
+        const float vA = Dot(other.Node().velocity, n);
+        const float vP = Dot(ship.velocity, n);
+        float u = (mA * vA + mP * vP + 0.5f * mA * (vA - vP)) / (mA + mP);
+        if (u < 0.0f)
+            u = 0.32f;
+        const Vector velocity = ship.velocity + n * (u - vP);
+        ship.SetMotion(&contact, &velocity, std::sqrt(velocity.SquaredLength()));
+    }
+    PlayCollisionSound(player);
+    return 1;
+}
+
+void SteeringHelper::PlayCollisionSound(const ScenarioObject&)
+{
+    // Sample 27, once, default volume and rate, priority 4, through the
+    // mission's sound daemon (SoundDaemon::Play) once the scenario holds
+    // one; until then the request is only counted.
+    ++collisionSounds;
+}
