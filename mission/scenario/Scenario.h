@@ -64,6 +64,10 @@ public:
     // Time step := 1 / rate (a rate of 0 counts as 0.01).
     void SetTimeStep(float rate);
     void Update();
+    // Step 11 of Update: every object of the snapshot without a contact (the
+    // moving ones re-linked into the cells they now cover), then the
+    // collision sweep of each in snapshot order with its contact damage.
+    void CollisionPass();
     void Draw();
     int IsPrimaryCompleted() const { return primary_ == Completed ? 1 : 0; }
     int IsPrimaryFailed() const { return primary_ == Failed ? 1 : 0; }

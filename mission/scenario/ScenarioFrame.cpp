@@ -92,12 +92,9 @@ void Scenario::Update()
     // 3. The cockpit camera's view, and every object's place relative to it.
     UpdateViewRecords();
     UpdateGoals();
-    // 11. The collision pass starts from no contact, with the moving objects
-    //     in the cells they now cover.
-    ResetContacts();
-    //     Then every object sweeps its cells in snapshot order.
-    for (WorldObject* entry : grid_->Snapshot())
-        static_cast<ScenarioObject*>(entry)->CollisionSweep();
+    // 11. The collision pass: from no contact, with the moving objects in
+    //     the cells they now cover, every object sweeps its neighbours.
+    CollisionPass();
     // 12. The change of every shield is booked once, after all contacts.
     BookKeepShields();
     // 13. The grid's viewer follows the cockpit camera.
@@ -119,6 +116,14 @@ void Scenario::UpdateViewRecords()
         auto& object = *static_cast<ScenarioObject*>(entry);
         object.view.Update(object, camera);
     }
+}
+
+void Scenario::CollisionPass()
+{
+    ResetContacts();
+    // Every object sweeps its cells, in snapshot order.
+    for (WorldObject* entry : grid_->Snapshot())
+        static_cast<ScenarioObject*>(entry)->CollisionSweep();
 }
 
 void Scenario::ResetContacts()
