@@ -37,11 +37,13 @@ void ScenarioObject::CollisionSweep()
     // Everything in a mission's grid is a scenario object.
     for (WorldObject* entry : grid->Query(*this)) {
         auto& candidate = *static_cast<ScenarioObject*>(entry);
-        if (&candidate == this || !candidate.IsIntact())
-            continue;
+        // The conditions of a pair, the object's own fields first (the node
+        // and the shields lie elsewhere in memory).
         if (!(collidesWith & candidate.kind) && !(candidate.collidesWith & kind))
             continue;
-        if (party == candidate.party || !(ownSpeed > candidate.node->speed))
+        if (party == candidate.party || &candidate == this)
+            continue;
+        if (!(ownSpeed > candidate.node->speed) || !candidate.IsIntact())
             continue;
         Vector point;
         float distance = 0.0f;

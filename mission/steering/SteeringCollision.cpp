@@ -31,6 +31,23 @@ float CollisionRadius(const ScenarioObject& object)
     return object.Node().radius * object.radiusScale;
 }
 
+// The boxes around the two moving spheres (previous and current place, grown
+// by the radius and a margin of 1 %) do not overlap on some axis.
+bool SweptBoxesApart(const ModelNode& a, float ra, const ModelNode& b, float rb)
+{
+    const float reach = (ra + rb) * 1.01f + 1.0f;
+    auto apart = [reach](float a0, float a1, float b0, float b1) {
+        const float aLow = a0 < a1 ? a0 : a1;
+        const float aHigh = a0 < a1 ? a1 : a0;
+        const float bLow = b0 < b1 ? b0 : b1;
+        const float bHigh = b0 < b1 ? b1 : b0;
+        return bLow - aHigh > reach || aLow - bHigh > reach;
+    };
+    return apart(a.previousPosition.x, a.position.x, b.previousPosition.x, b.position.x) ||
+           apart(a.previousPosition.y, a.position.y, b.previousPosition.y, b.position.y) ||
+           apart(a.previousPosition.z, a.position.z, b.previousPosition.z, b.position.z);
+}
+
 } // namespace
 
 std::int32_t SteeringHelper::SweepSpheres(const ScenarioObject& a, const ScenarioObject& b, Vector& outPoint,
@@ -38,9 +55,16 @@ std::int32_t SteeringHelper::SweepSpheres(const ScenarioObject& a, const Scenari
 {
     const ModelNode& na = a.Node();
     const ModelNode& nb = b.Node();
+    const float ra = CollisionRadius(a);
+    const float rb = CollisionRadius(b);
+    // Two spheres whose swept boxes lie apart on an axis never meet in the
+    // frame: the intersection would find no contact in [0, 1] either (the
+    // margin keeps every touching case for it to decide).
+    if (SweptBoxesApart(na, ra, nb, rb))
+        return 0;
     float second = 0.0f;
-    return IntersectMovingSpheres(na.previousPosition, na.position, CollisionRadius(a), nb.previousPosition,
-                                  nb.position, CollisionRadius(b), outPoint, outT, second);
+    return IntersectMovingSpheres(na.previousPosition, na.position, ra, nb.previousPosition, nb.position, rb,
+                                  outPoint, outT, second);
 }
 
 std::int32_t SteeringHelper::SweepSphereAgainstParts(const ScenarioObject& body, const ScenarioObject& sphere,
