@@ -1,7 +1,10 @@
 // The desktop's screen costs: one pass of the title screen's loop (the pump
-// with the pointer moving, an option panel built again and shown), and a
-// full-screen framed window made, framed and destroyed.
+// with the pointer moving, an option panel built again and shown), a
+// full-screen framed window made, framed and destroyed, and a frame of eight
+// small animations.
+#include "base/devices/GameClock.h"
 #include "desktop/app/DesktopEntry.h"
+#include "desktop/film/MiniMovie.h"
 #include "desktop/game/Game.h"
 #include "desktop/gui/Cursor.h"
 #include "desktop/gui/FramedWindow.h"
@@ -12,11 +15,15 @@
 #include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
 #include "tools/fixturegen/DesktopData.h"
+#include "tools/fixturegen/FilmFixtures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,5 +96,47 @@ void BM_FullScreenFramedWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FullScreenFramedWindow)->Unit(benchmark::kMicrosecond);
+
+// Eight small animations of 160 x 120 (the generator's films, 15 frames a
+// second, looping) in one window, all due at once: one pass of a room's
+// loop that draws a new frame of each. Target: under 0.5 ms.
+void BM_EightSmallAnimationsInOneFrame(benchmark::State& state)
+{
+    DesktopBench bench;
+    constexpr int Count = 8;
+    fixturegen::FilmBuildSpec spec;
+    spec.width = 160;
+    spec.height = 120;
+    spec.frames = 30;
+    std::filesystem::create_directories("gfx/mvi/room");
+    for (int i = 0; i < Count; ++i) {
+        spec.seed = static_cast<std::uint32_t>(i + 1);
+        const std::vector<std::uint8_t> film = fixturegen::BuildFilm(spec);
+        std::ofstream("gfx/mvi/room/a" + std::to_string(i) + ".mvi", std::ios::binary)
+            .write(reinterpret_cast<const char*>(film.data()), static_cast<std::streamsize>(film.size()));
+    }
+    FramedWindow window(0, 0, 622, 456, 1, 0, "", FramedWindow::NoFrame | FramedWindow::NoExitButton);
+    std::vector<std::unique_ptr<MiniMovie>> movies;
+    for (int i = 0; i < Count; ++i) {
+        movies.push_back(std::make_unique<MiniMovie>());
+        movies.back()->SetName(("room\\a" + std::to_string(i) + ".mvi").c_str());
+        movies.back()->SetPosition(160 * (i % 4), 120 * (i / 4));
+        movies.back()->Open();
+    }
+    GameClock& clock = GameClock::Instance();
+    std::int32_t ticks = 1000;
+    std::int64_t drawn = 0;
+    for (auto _ : state) {
+        // A frame period later: every animation is due.
+        ticks += 14;
+        clock.SetTicks(ticks);
+        for (auto& movie : movies)
+            drawn += movie->Update(window.Content(), 0);
+    }
+    if (drawn != static_cast<std::int64_t>(state.iterations()) * Count)
+        state.SkipWithError("an animation did not draw");
+    state.SetItemsProcessed(drawn);
+}
+BENCHMARK(BM_EightSmallAnimationsInOneFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/memory/MemoryManager.h"
 #include "platform/files/Console.h"
 #include "platform/files/FileSystem.h"
+#include "platform/machine/Machine.h"
 #include "platform/machine/ProgramExit.h"
 
 #include <algorithm>
@@ -374,7 +375,11 @@ int File::ReadBlock(void* buffer, std::size_t n)
         return 0;
     if (n == 0)
         return 1;
-    return std::fread(buffer, n, 1, stream_) == 1 ? 1 : 0;
+    const int read = std::fread(buffer, n, 1, stream_) == 1 ? 1 : 0;
+    // The headless backend can make a block read cost time (tests of loops
+    // that keep pace with the clock).
+    platform::Machine::Instance().ChargeBlockRead();
+    return read;
 }
 
 int File::WriteBlock(const void* buffer, std::size_t n)

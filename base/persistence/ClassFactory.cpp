@@ -7,13 +7,14 @@
 
 namespace {
 
-constexpr std::array<std::uint16_t, 18> kKnownTags = {
+constexpr std::array<std::uint16_t, 19> kKnownTags = {
     classtag::ImageRle,      classtag::ImageRaw,         classtag::FontRle,
     classtag::FontShape,     classtag::ImageShape,       classtag::DialogueNode,
     classtag::DialogueTree,  classtag::TextString,       classtag::Texture3D,
     classtag::ImageCompiled, classtag::ImageShape16,     classtag::FontShape16,
     classtag::ImageRle16,    classtag::FontRle16,        classtag::Object3D,
     classtag::TerrainReference, classtag::ShadeTable3D, classtag::TextTable,
+    classtag::MiniMovie,
 };
 
 // One creator per known tag, by the tag's position in the table. A plain

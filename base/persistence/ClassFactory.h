@@ -25,6 +25,7 @@ inline constexpr std::uint16_t ImageShape = 1029;
 inline constexpr std::uint16_t DialogueNode = 1030;
 inline constexpr std::uint16_t DialogueTree = 1031;
 inline constexpr std::uint16_t TextString = 1032;
+inline constexpr std::uint16_t MiniMovie = 1034; // the desktop's small animations
 inline constexpr std::uint16_t Texture3D = 1039;
 inline constexpr std::uint16_t ImageCompiled = 1040;
 inline constexpr std::uint16_t ImageShape16 = 1041;

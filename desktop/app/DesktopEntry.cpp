@@ -7,6 +7,8 @@
 #include "base/sound/SoundSystem.h"
 #include "base/strings/TextString.h"
 #include "mission/shared/DesktopText.h"
+#include "desktop/film/FilmClasses.h"
+#include "desktop/film/ItemFilms.h"
 #include "desktop/game/Game.h"
 #include "desktop/game/Version.h"
 #include "desktop/gui/Cursor.h"
@@ -75,19 +77,22 @@ void RegisterStartup(platform::EngineStartup& startup)
     RegisterWindowSingletons(startup);
     RegisterVideoDriverSingleton(startup);
     RegisterImageAndFontLibraries(startup);
-    // The program's statics: the game object (it reads the options files)
-    // and, once the entry point made them, the pointer and the sound
-    // effects, which go first.
+    // The program's statics: the game object (it reads the options files),
+    // the table of the item films and, once the entry point made them, the
+    // pointer and the sound effects, which go first.
     startup.Register(
         SingletonSlot::ProgramStatics,
         [] {
             RegisterBaseClasses();
+            RegisterFilmClasses();
             DesktopText::CreateTable();
             Game::CreateInstance();
+            ItemFilms::CreateInstance();
         },
         [] {
             DestroyDesktopCursor();
             SoundEffects::ReleaseAll();
+            ItemFilms::DestroyInstance();
             Game::DestroyInstance();
             DesktopText::DestroyTable();
         });

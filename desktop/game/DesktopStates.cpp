@@ -12,8 +12,11 @@ StateOutcome DesktopStates::StartAreaMission(Game&, std::int32_t)
     return StateOutcome::Next(-1);
 }
 
-StateOutcome DesktopStates::InstallChapter(Game&, std::int32_t)
+StateOutcome DesktopStates::InstallChapter(Game& game, std::int32_t state)
 {
+    // A new game begins with the opening film.
+    if (state == 201)
+        game.PlayIntro();
     return StateOutcome::Next(-1);
 }
 

@@ -3,7 +3,7 @@
 // install chapters, load save games and come back from a mission lead back
 // to the title screen (-1) until the story, the trade items and the
 // hand-over to fight are in place, as a chapter whose start station cannot
-// be reached does.
+// be reached does. A new game (state 201) plays the opening film first.
 #pragma once
 
 #include "desktop/game/GameStates.h"

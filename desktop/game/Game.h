@@ -94,6 +94,44 @@ public:
     // Records the story film's number ("d02.mvi" gives 2) while fewer than 48.
     void AddMovie(const char* filmName);
 
+    // --- full-screen films (game/GameFilms.cpp) -------------------------------------
+    static constexpr const char* IntroFilm = "d02.mvi";
+    static constexpr const char* EndFilm = "d36.mvi";
+    static constexpr std::int32_t FilmDisplayMode = 2;
+    static constexpr int DesktopVoices = 8;
+
+    // The opening film of a new game (state 201): display mode 2, "d02.mvi"
+    // under the film logo, back to the desktop's mode with the desktop's
+    // sound (ReturnFromFilms); the film counts as seen.
+    void PlayIntro();
+
+    // What a station visit's films need of the station and the ship.
+    struct StationFilms {
+        TextString stationName;
+        TextString description;
+        TextString approachFilm; // the station's approach film
+        TextString replacement;  // its approach-film replacement, empty for none
+        TextString flightFilm;   // the ship's film of the flight under autopilot
+        TextString harbourFilm;  // the ship's film of the departure
+    };
+    // The films on arriving at a station and what follows them (a visit's
+    // steps 2 and 3): with arrival 1 and one of option Autopilot, option
+    // Approach or a replacement, display mode 2 and the films: the
+    // autopilot film when Autopilot is on and there is no replacement; the
+    // replacement (then seen, and cleared unless it is the end film), else
+    // the approach film when Approach is on. Then, in every case,
+    // ReturnFromFilms. 1 when the replacement was the end film "d36.mvi":
+    // the caller leaves the station, frees the unused images and goes on
+    // with state 400 without running the station.
+    int PlayArrivalFilms(StationFilms& films, std::int32_t arrival);
+    // The departure film (a visit's step 5) when option Harbour is on and
+    // the next state lies in 0..199 (a flight or a mission): display mode 2,
+    // which stays until the next screen sets its mode.
+    void PlayDepartureFilm(const StationFilms& films, std::int32_t nextState);
+    // Back from films: the desktop's display mode through the window
+    // system, master volume 0, the 8 voices again, the options' volume.
+    void ReturnFromFilms();
+
     // --- state -----------------------------------------------------------------------
     Options& GetOptions() { return options_; }
     Options& GetTitleOptions() { return titleOptions_; }

@@ -364,6 +364,11 @@ void VideoDriver::NotePicture() const
     platform::Machine::Instance().NotePictureChange();
 }
 
+void VideoDriver::ChargePresent() const
+{
+    platform::Machine::Instance().ChargePresent();
+}
+
 // --- copies ----------------------------------------------------------------------------
 
 void VideoDriver::Transfer(Canvas& canvas, int x, int y, int width, int height, int screenX, int screenY,
@@ -456,12 +461,14 @@ void VideoDriver::Transfer(Canvas& canvas, int x, int y, int width, int height, 
 void VideoDriver::Present8(Canvas& canvas, int x, int y, int width, int height, int screenX, int screenY)
 {
     Transfer(canvas, x, y, width, height, screenX, screenY, 1, Rule::Copy, true, nullptr);
+    ChargePresent();
 }
 
 void VideoDriver::Present8Transparent(Canvas& canvas, int x, int y, int width, int height, int screenX,
                                       int screenY)
 {
     Transfer(canvas, x, y, width, height, screenX, screenY, 1, Rule::Transparent8, true, nullptr);
+    ChargePresent();
 }
 
 void VideoDriver::ReadScreen8(Canvas& canvas, int x, int y, int width, int height, int screenX, int screenY)
@@ -474,6 +481,7 @@ void VideoDriver::Present8To16(Canvas& canvas, int x, int y, int width, int heig
 {
     if (table != nullptr)
         Transfer(canvas, x, y, width, height, screenX, screenY, 1, Rule::Convert8To16, true, table);
+    ChargePresent();
 }
 
 void VideoDriver::Present8To16Transparent(Canvas& canvas, int x, int y, int width, int height, int screenX,
@@ -481,17 +489,20 @@ void VideoDriver::Present8To16Transparent(Canvas& canvas, int x, int y, int widt
 {
     if (table != nullptr)
         Transfer(canvas, x, y, width, height, screenX, screenY, 1, Rule::Convert8To16Transparent, true, table);
+    ChargePresent();
 }
 
 void VideoDriver::Present16(Canvas& canvas, int x, int y, int width, int height, int screenX, int screenY)
 {
     Transfer(canvas, x, y, width, height, screenX, screenY, 2, Rule::Copy, true, nullptr);
+    ChargePresent();
 }
 
 void VideoDriver::Present16Transparent(Canvas& canvas, int x, int y, int width, int height, int screenX,
                                        int screenY)
 {
     Transfer(canvas, x, y, width, height, screenX, screenY, 2, Rule::Copy16Transparent, true, nullptr);
+    ChargePresent();
 }
 
 void VideoDriver::ReadScreen(Canvas& canvas, int x, int y, int width, int height, int screenX, int screenY)
@@ -559,6 +570,7 @@ void VideoDriver::PresentDoubled(Canvas& canvas, int x, int y, int width, int he
             EndBankedAccess();
     }
     NotePicture();
+    ChargePresent();
 }
 
 void VideoDriver::ClearScreen()
@@ -617,6 +629,7 @@ void VideoDriver::PresentSpanList(const SpanRecordList& list)
         r = CopySpanGroup(r);
     }
     NotePicture();
+    ChargePresent();
 }
 
 // --- dimming, screenshots, retrace ----------------------------------------------------

@@ -186,6 +186,8 @@ private:
     std::uint32_t WindowBase() const;
     bool NextScreenshotName(char* name, int size);
     void NotePicture() const;
+    // A present is done: the headless backend's present charge passes.
+    void ChargePresent() const;
 
     VbeControllerInfo controllerInfo_;
     VbeModeInfo modeInfo_;

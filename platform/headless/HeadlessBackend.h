@@ -10,6 +10,10 @@
 //   ServiceAudio mixes the frames from the last one up to the current time
 //   into the capture buffer (16-bit stereo at the output rate), so the tests
 //   can look at what was played and when.
+// - Time charges: a test can make the engine's slow operations cost virtual
+//   time, a set time for each block read of the file layer and each present
+//   of the video driver (Machine::ChargeBlockRead, Machine::ChargePresent),
+//   so that a loop that keeps pace with the clock falls behind it.
 // - Frames: a frame loop that never waits lets the set frame time pass at
 //   each frame (Machine::FrameDone); six ticks of the game's 200 Hz clock
 //   unless set.
@@ -63,6 +67,17 @@ public:
     void ScriptMouse(std::uint64_t time, int x, int y, unsigned buttons);
     int PendingScriptEvents() const { return static_cast<int>(events_.size()); }
 
+    // --- time charges ------------------------------------------------------
+    // Microseconds that each block read and each present lets pass (0, the
+    // default: none).
+    void SetTimeCharges(std::uint64_t blockRead, std::uint64_t present)
+    {
+        blockReadCharge_ = blockRead;
+        presentCharge_ = present;
+    }
+    std::uint64_t BlockReadCharge() const { return blockReadCharge_; }
+    std::uint64_t PresentCharge() const { return presentCharge_; }
+
     // --- audio capture -----------------------------------------------------
     // Interleaved left, right values of every frame mixed since the output
     // was opened (or the capture cleared).
@@ -89,6 +104,8 @@ private:
     void Add(Event event);
 
     std::uint64_t now_ = 0;
+    std::uint64_t blockReadCharge_ = 0;
+    std::uint64_t presentCharge_ = 0;
     std::uint64_t frameTime_ = DefaultFrameTime;
     std::deque<Event> events_; // by time, in script order for equal times
 

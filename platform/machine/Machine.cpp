@@ -385,6 +385,18 @@ void Machine::RunFor(std::uint64_t microseconds)
     Delay(microseconds);
 }
 
+void Machine::ChargeBlockRead()
+{
+    if (headless_ != nullptr && depth_ == 0 && headless_->BlockReadCharge() > 0)
+        Delay(headless_->BlockReadCharge());
+}
+
+void Machine::ChargePresent()
+{
+    if (headless_ != nullptr && depth_ == 0 && headless_->PresentCharge() > 0)
+        Delay(headless_->PresentCharge());
+}
+
 void Machine::FrameDone()
 {
     ++frames_;

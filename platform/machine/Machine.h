@@ -165,6 +165,13 @@ public:
     // machine after each; not counted against the budget.
     void RunFor(std::uint64_t microseconds);
 
+    // The headless backend's time charges (nothing on other backends, and
+    // nothing inside an interrupt routine): the file layer calls
+    // ChargeBlockRead after each block it reads, the video driver
+    // ChargePresent after each present; the charged time passes as in Delay.
+    void ChargeBlockRead();
+    void ChargePresent();
+
     using BudgetHandler = std::function<void(const std::string& message)>;
     void SetWaitBudget(std::uint64_t microseconds); // also restarts the count
     std::uint64_t WaitBudget() const { return budget_; }

@@ -65,6 +65,13 @@ void ChangeVoice(AilSample* sample, F change)
     change(Kit().Mixer(), voice);
 }
 
+// The types the mixer plays: signed 8-bit mono or stereo.
+bool Playable(const AilSample& sample)
+{
+    return (sample.format == ail::Format8BitMono || sample.format == ail::Format8BitStereo) &&
+           (sample.flags & ail::FlagSigned) != 0;
+}
+
 std::string Trim(const std::string& text)
 {
     std::size_t a = 0, b = text.size();
@@ -372,12 +379,16 @@ AilSample* AIL_allocate_sample_handle(AilDigitalDriver* driver)
     *sample = AilSample{};
     sample->generation = Kit().DriverGeneration();
     sample->voice = voice;
+    Kit().Log().Allocate(M().Now(), voice);
     return sample;
 }
 
 void AIL_release_sample_handle(AilSample* sample)
 {
-    platform::ChangeVoice(sample, [](platform::VoiceMixer& mixer, int voice) { mixer.Release(voice); });
+    platform::ChangeVoice(sample, [](platform::VoiceMixer& mixer, int voice) {
+        mixer.Release(voice);
+        Kit().Log().Release(M().Now(), voice);
+    });
     if (platform::VoiceOf(sample) >= 0)
         sample->voice = -1;
 }
@@ -397,6 +408,9 @@ void AIL_set_sample_type(AilSample* sample, std::int32_t format, std::uint32_t f
         return;
     sample->format = format;
     sample->flags = flags;
+    platform::ChangeVoice(sample, [=](platform::VoiceMixer& mixer, int voice) {
+        mixer.SetStereo(voice, format == ail::Format8BitStereo);
+    });
 }
 
 void AIL_set_sample_address(AilSample* sample, const void* data, std::uint32_t size)
@@ -440,8 +454,7 @@ void AIL_set_sample_loop_count(AilSample* sample, std::int32_t count)
 
 void AIL_start_sample(AilSample* sample)
 {
-    const bool playable = platform::VoiceOf(sample) >= 0 && sample->format == ail::Format8BitMono &&
-                          (sample->flags & ail::FlagSigned) != 0;
+    const bool playable = platform::VoiceOf(sample) >= 0 && platform::Playable(*sample);
     platform::ChangeVoice(sample, [=](platform::VoiceMixer& mixer, int voice) {
         mixer.Start(voice);
         if (!playable)
@@ -498,6 +511,30 @@ std::int32_t AIL_sample_pan(AilSample* sample)
 {
     const int voice = platform::VoiceOf(sample);
     return voice < 0 ? 0 : Kit().Mixer().Pan(voice);
+}
+
+std::int32_t AIL_sample_buffer_ready(AilSample* sample)
+{
+    // A read of state the audio output changes: a poll point.
+    M().Poll();
+    const int voice = platform::VoiceOf(sample);
+    if (voice < 0)
+        return -1;
+    platform::AudioLock lock(M().GetBackend());
+    return Kit().Mixer().BufferReady(voice);
+}
+
+void AIL_load_sample_buffer(AilSample* sample, std::uint32_t buffer, const void* data, std::uint32_t size)
+{
+    if (platform::VoiceOf(sample) < 0 || !platform::Playable(*sample) || buffer > 1)
+        return;
+    platform::ChangeVoice(sample, [=](platform::VoiceMixer& mixer, int voice) {
+        const auto* bytes = static_cast<const std::int8_t*>(data);
+        if (bytes != nullptr && size > 0)
+            Kit().Log().Stream(M().Now(), voice, static_cast<int>(buffer), bytes, size, mixer.Rate(voice),
+                               mixer.Volume(voice), mixer.Stereo(voice));
+        mixer.LoadBuffer(voice, static_cast<int>(buffer), bytes, size);
+    });
 }
 
 void AIL_set_digital_master_volume(AilDigitalDriver* driver, std::int32_t volume)

@@ -56,9 +56,12 @@ constexpr std::uint32_t PreferenceDigital16Bit = 7;  // 16-bit output wanted (de
 constexpr std::uint32_t PreferenceDigitalStereo = 8; // stereo output wanted (default 1)
 constexpr int PreferenceCount = 16;
 
-// Sample types of AIL_set_sample_type: only 8-bit mono with signed data is
-// played; a sample of another type ends as soon as it starts.
+// Sample types of AIL_set_sample_type: only 8-bit mono and 8-bit stereo
+// (frames of a left and a right byte) with signed data are played; a sample
+// of another type ends as soon as it starts, and its stream buffers are not
+// taken.
 constexpr std::int32_t Format8BitMono = 0;
+constexpr std::int32_t Format8BitStereo = 2;
 constexpr std::uint32_t FlagSigned = 1;
 
 // Sample status (AIL_sample_status).
@@ -116,6 +119,16 @@ std::int32_t AIL_sample_pan(AilSample* sample);
 // installed driver do nothing and read 0.
 void AIL_set_digital_master_volume(AilDigitalDriver* driver, std::int32_t volume);
 std::int32_t AIL_digital_master_volume(AilDigitalDriver* driver);
+
+// Double-buffered streaming on one sample handle: the program asks which of
+// the handle's two buffers it may fill (0 or 1, in turn; -1 while that one is
+// still queued or playing), fills its own memory and hands it over with
+// AIL_load_sample_buffer, which queues it behind the buffer playing and
+// starts the handle when it is not playing. The data stay the program's and
+// must live until the buffer has played. Rate, volume and pan are the
+// handle's; a handle whose buffers have all played reports done.
+std::int32_t AIL_sample_buffer_ready(AilSample* sample);
+void AIL_load_sample_buffer(AilSample* sample, std::uint32_t buffer, const void* data, std::uint32_t size);
 
 AilRedbook* AIL_redbook_open(std::uint32_t drive); // null when there is no such drive
 void AIL_redbook_close(AilRedbook* redbook);

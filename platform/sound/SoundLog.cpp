@@ -73,6 +73,33 @@ void SoundLog::Master(std::uint64_t time, std::int32_t volume)
     Note(time, "master " + std::to_string(volume));
 }
 
+void SoundLog::Allocate(std::uint64_t time, int voice)
+{
+    if (!enabled_)
+        return;
+    Note(time, "allocate voice " + std::to_string(voice));
+}
+
+void SoundLog::Release(std::uint64_t time, int voice)
+{
+    if (!enabled_)
+        return;
+    Note(time, "release voice " + std::to_string(voice));
+}
+
+void SoundLog::Stream(std::uint64_t time, int voice, int buffer, const std::int8_t* data, std::uint32_t size,
+                      std::int32_t rate, std::int32_t volume, bool stereo)
+{
+    if (!enabled_)
+        return;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "%" PRIu64 " stream voice %d buffer %d size %" PRIu32 " data %08" PRIx32 " rate %" PRId32
+                  " volume %" PRId32 " stereo %d",
+                  time, voice, buffer, size, DataHash(data, size), rate, volume, stereo ? 1 : 0);
+    lines_.emplace_back(line);
+}
+
 void SoundLog::Note(std::uint64_t time, const std::string& text)
 {
     if (!enabled_)

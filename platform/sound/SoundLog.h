@@ -11,6 +11,10 @@
 //   <time> loops voice <v> <n>        (0: for ever)
 //   <time> end voice <v>
 //   <time> master <0..127>            (the driver's master volume as asked)
+//   <time> allocate voice <v>         (a sample handle given out)
+//   <time> release voice <v>          (a sample handle given back)
+//   <time> stream voice <v> buffer <0|1> size <n> data <hash> rate <hz> volume <0..127> stereo <0|1>
+//                                     (a stream buffer handed to the kit)
 // (The kit's users set pan and loops after the start, as the system did, so
 // a voice's pan and loop follow its start line at the same time.)
 // The data hash is the 32-bit FNV-1a hash of the sample's bytes as played
@@ -40,6 +44,10 @@ public:
     void Loops(std::uint64_t time, int voice, std::int32_t loops);
     void End(std::uint64_t time, int voice);
     void Master(std::uint64_t time, std::int32_t volume);
+    void Allocate(std::uint64_t time, int voice);
+    void Release(std::uint64_t time, int voice);
+    void Stream(std::uint64_t time, int voice, int buffer, const std::int8_t* data, std::uint32_t size,
+                std::int32_t rate, std::int32_t volume, bool stereo);
     // Any other line, as given.
     void Note(std::uint64_t time, const std::string& text);
 

@@ -37,9 +37,15 @@ void VoiceMixer::SetData(int voice, const std::int8_t* data, std::uint32_t size)
 {
     if (!Valid(voice))
         return;
-    voices_[voice].data = data;
-    voices_[voice].size = data ? size : 0;
-    voices_[voice].position = 0;
+    Voice& v = voices_[voice];
+    v.data = data;
+    v.size = data ? size : 0;
+    v.position = 0;
+    // A sample given directly ends a stream.
+    v.stream = false;
+    v.buffers = {};
+    v.playing = -1;
+    v.nextLoad = 0;
 }
 
 void VoiceMixer::SetRate(int voice, std::int32_t rate)
@@ -81,7 +87,7 @@ void VoiceMixer::Start(int voice)
     v.position = 0;
     v.playsLeft = v.loops;
     // Nothing to play: the voice is over as soon as it starts.
-    v.status = (v.data && v.size > 0 && v.rate > 0) ? Playing : Done;
+    v.status = (v.data && v.size >= (v.stereo ? 2u : 1u) && v.rate > 0) ? Playing : Done;
 }
 
 void VoiceMixer::Stop(int voice)
@@ -129,6 +135,82 @@ std::uint32_t VoiceMixer::Position(int voice) const
     return Valid(voice) ? static_cast<std::uint32_t>(voices_[voice].position >> 16) : 0;
 }
 
+void VoiceMixer::SetStereo(int voice, bool stereo)
+{
+    if (Valid(voice))
+        voices_[voice].stereo = stereo;
+}
+
+bool VoiceMixer::Stereo(int voice) const
+{
+    return Valid(voice) && voices_[voice].stereo;
+}
+
+int VoiceMixer::BufferReady(int voice) const
+{
+    if (!Valid(voice))
+        return -1;
+    const Voice& v = voices_[voice];
+    return v.buffers[v.nextLoad].queued ? -1 : v.nextLoad;
+}
+
+void VoiceMixer::LoadBuffer(int voice, int buffer, const std::int8_t* data, std::uint32_t size)
+{
+    if (!Valid(voice) || buffer < 0 || buffer > 1 || data == nullptr || size == 0)
+        return;
+    Voice& v = voices_[voice];
+    if (!v.stream) {
+        // The voice turns into a stream: whatever sample it held is gone.
+        v.stream = true;
+        v.buffers = {};
+        v.playing = -1;
+        v.nextLoad = 0;
+        if (v.status == Playing || v.status == Stopped)
+            v.status = Done;
+    }
+    v.buffers[buffer] = Voice::Buffer{data, size, true};
+    v.nextLoad = buffer ^ 1;
+    if (v.playing < 0) {
+        v.playing = buffer;
+        v.data = data;
+        v.size = size;
+        v.position = 0;
+        v.status = v.rate > 0 ? Playing : Done;
+        if (v.status == Done) {
+            v.buffers[buffer].queued = false;
+            v.playing = -1;
+        }
+    }
+}
+
+int VoiceMixer::BuffersQueued(int voice) const
+{
+    if (!Valid(voice))
+        return 0;
+    return (voices_[voice].buffers[0].queued ? 1 : 0) + (voices_[voice].buffers[1].queued ? 1 : 0);
+}
+
+bool VoiceMixer::NextStreamBuffer(Voice& v)
+{
+    const std::uint64_t end = static_cast<std::uint64_t>(v.size / (v.stereo ? 2u : 1u)) << 16;
+    if (v.playing >= 0)
+        v.buffers[v.playing].queued = false;
+    const int other = v.playing < 0 ? 0 : v.playing ^ 1;
+    if (v.playing >= 0 && v.buffers[other].queued) {
+        v.playing = other;
+        v.data = v.buffers[other].data;
+        v.size = v.buffers[other].size;
+        v.position = v.position >= end ? v.position - end : 0;
+        return true;
+    }
+    v.playing = -1;
+    v.data = nullptr;
+    v.size = 0;
+    v.position = 0;
+    v.status = Done;
+    return false;
+}
+
 void VoiceMixer::Mix(std::int16_t* out, std::size_t frames, int outputRate)
 {
     std::fill(out, out + frames * 2, std::int16_t{0});
@@ -147,10 +229,22 @@ void VoiceMixer::Mix(std::int16_t* out, std::size_t frames, int outputRate)
         const std::int32_t left = v.volume * std::min(128 - v.pan, 64);
         const std::int32_t right = v.volume * std::min(v.pan, 64);
         const std::uint64_t step = (static_cast<std::uint64_t>(v.rate) << 16) / static_cast<std::uint64_t>(outputRate);
-        const std::uint64_t end = static_cast<std::uint64_t>(v.size) << 16;
+        const std::uint32_t frameBytes = v.stereo ? 2 : 1;
+        std::uint64_t end = static_cast<std::uint64_t>(v.size / frameBytes) << 16;
         for (std::size_t f = 0; f < frames; ++f) {
             if (v.position >= end) {
-                if (v.loops == 0 || v.playsLeft > 1) {
+                if (v.stream) {
+                    bool more = true;
+                    while (more && v.position >= end) {
+                        more = NextStreamBuffer(v);
+                        end = static_cast<std::uint64_t>(v.size / frameBytes) << 16;
+                    }
+                    if (!more)
+                        break;
+                } else if (end == 0) {
+                    v.status = Done;
+                    break;
+                } else if (v.loops == 0 || v.playsLeft > 1) {
                     if (v.loops != 0)
                         --v.playsLeft;
                     v.position -= end;
@@ -161,15 +255,23 @@ void VoiceMixer::Mix(std::int16_t* out, std::size_t frames, int outputRate)
                     break;
                 }
             }
-            const std::int32_t s = v.data[v.position >> 16];
+            const std::size_t at = static_cast<std::size_t>(v.position >> 16) * frameBytes;
+            const std::int32_t l = v.data[at];
+            const std::int32_t r = v.data[at + frameBytes - 1];
             // At most 128 x 8128 x 127: within 32 bits.
-            acc[2 * f] += ((s * left * master_) / 127) >> 5;
-            acc[2 * f + 1] += ((s * right * master_) / 127) >> 5;
+            acc[2 * f] += ((l * left * master_) / 127) >> 5;
+            acc[2 * f + 1] += ((r * right * master_) / 127) >> 5;
             v.position += step;
         }
-        // A voice that played its last byte in this block is over now.
-        if (v.status == Playing && v.position >= end && v.loops != 0 && v.playsLeft <= 1)
-            v.status = Done;
+        // A voice that played its last byte in this block is over now (a
+        // stream goes on to its next buffer, so that the one played is free
+        // at once).
+        if (v.status == Playing && v.position >= end) {
+            if (v.stream)
+                NextStreamBuffer(v);
+            else if (v.loops != 0 && v.playsLeft <= 1)
+                v.status = Done;
+        }
     }
     if (!any)
         return;

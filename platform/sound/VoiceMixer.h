@@ -14,6 +14,13 @@
 //   ((s x volume x weight x master) / 127) >> 5, the division truncating;
 // - loops: a loop count of 0 plays the whole sample for ever, n > 0 plays it
 //   n times; a voice that ends becomes Done.
+// - stereo: a stereo voice's data are frames of two bytes, left then right;
+//   the left byte goes to the left side with the left weight, the right byte
+//   to the right side with the right weight (a mono byte goes to both).
+// - streams: a voice fed through its two buffers (LoadBuffer) plays them in
+//   the order they were loaded; a buffer is free again as soon as its last
+//   frame was mixed, and a voice whose buffers have all played is Done until
+//   the next load starts it again. Loop counts do not apply to streams.
 // The mixer is not locked itself: the sound kit changes voices under the
 // backend's audio lock, and the SDL audio callback mixes under it.
 #pragma once
@@ -61,8 +68,22 @@ public:
     std::uint32_t Size(int voice) const;
     // The loop count as set (0: for ever).
     std::int32_t LoopCount(int voice) const;
-    // Bytes of the sample played so far in the current pass.
+    // Frames (bytes of a mono sample) played so far in the current pass.
     std::uint32_t Position(int voice) const;
+
+    // Stereo frames (two bytes, left then right) or mono bytes.
+    void SetStereo(int voice, bool stereo);
+    bool Stereo(int voice) const;
+
+    // The stream buffers. BufferReady: the buffer to fill next (0 or 1, in
+    // turn), or -1 while it is still queued or playing. LoadBuffer queues
+    // size bytes of the program's data as that buffer (the data must stay
+    // while it plays); a voice that is not playing starts with it. A load of
+    // no bytes or of a buffer number other than 0 and 1 is ignored.
+    int BufferReady(int voice) const;
+    void LoadBuffer(int voice, int buffer, const std::int8_t* data, std::uint32_t size);
+    // Buffers queued or playing (0..2).
+    int BuffersQueued(int voice) const;
 
     // The digital master volume, 0..127 (values outside are clamped).
     void SetMasterVolume(std::int32_t volume);
@@ -85,8 +106,23 @@ private:
         std::int32_t pan = 64;
         std::int32_t loops = 1;   // 0 = for ever
         std::int32_t playsLeft = 1;
-        std::uint64_t position = 0; // 16.16 bytes
+        std::uint64_t position = 0; // 16.16 frames
+        bool stereo = false;
+        // Streams: the two buffers, the one playing (data and size above are
+        // its bytes; -1 none) and the one the program fills next.
+        struct Buffer {
+            const std::int8_t* data = nullptr;
+            std::uint32_t size = 0;
+            bool queued = false;
+        };
+        bool stream = false;
+        std::array<Buffer, 2> buffers{};
+        int playing = -1;
+        int nextLoad = 0;
     };
+    // A stream voice at the end of its buffer: on to the other one when it
+    // is queued (the position carried over), else Done. False when it ended.
+    static bool NextStreamBuffer(Voice& v);
     bool Valid(int voice) const { return voice >= 0 && voice < VoiceCount && voices_[voice].allocated; }
 
     std::array<Voice, VoiceCount> voices_{};

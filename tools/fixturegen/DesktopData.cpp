@@ -2,6 +2,7 @@
 
 #include "tools/fixturegen/ConsoleFontTable.h"
 #include "tools/fixturegen/DisplayFixtures.h"
+#include "tools/fixturegen/FilmFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
 
 #include <cmath>
@@ -434,6 +435,27 @@ std::vector<uint8_t> Tone(int32_t rate, double seconds, double frequency, int am
     return out;
 }
 
+std::vector<uint8_t> FilmLogoPixels()
+{
+    std::vector<uint8_t> pixels(200 * 80);
+    for (int32_t y = 0; y < 80; ++y)
+        for (int32_t x = 0; x < 200; ++x)
+            pixels[static_cast<size_t>(y) * 200 + x] =
+                (x < 2 || x >= 198 || y < 2 || y >= 78) ? 251 : static_cast<uint8_t>(10 + (x / 8 + y / 8) % 236);
+    return pixels;
+}
+
+std::vector<uint8_t> MoviePaletteRgb()
+{
+    std::vector<uint8_t> rgb = FilmPalette(0);
+    const std::vector<uint8_t> gui = GuiPaletteRgb();
+    for (int i = 0; i < 256; ++i)
+        if (i < 10 || i > 245)
+            for (int c = 0; c < 3; ++c)
+                rgb[3 * i + c] = gui[3 * i + c];
+    return rgb;
+}
+
 DataSet DesktopDataSet(const DesktopDataOptions& options)
 {
     DataSet set;
@@ -448,6 +470,18 @@ DataSet DesktopDataSet(const DesktopDataOptions& options)
     AddTitlePictures(set);
     AddSounds(set, options.soundDriver);
     AddTrainingMissions(set, options.trainingMissions);
+    set.Add("gfx\\pal\\movie\\moviepal.pal", PaletteFile(MoviePaletteRgb()).Data());
+    set.Add("gfx\\img\\movie\\mvilogo.img", ImageFile(TagImageRaw, 200, 80, 0, 0, FilmLogoPixels()).Data());
+    if (options.films) {
+        FilmBuildSpec intro;
+        intro.width = 640;
+        intro.height = 240;
+        intro.halfWidth = true;
+        intro.frames = 15;
+        intro.soundSeconds = 1;
+        intro.seed = 3;
+        set.Add("gfx\\mvi\\film\\d02.mvi", BuildFilm(intro));
+    }
     return set;
 }
 

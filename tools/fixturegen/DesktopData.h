@@ -14,6 +14,10 @@
 //   sfx\snd\desktop\      the twelve effects
 //   sfx\snd\bground\      b02.pcl, b02.pcr, seashore.pcm
 //   dat\mission\mtrai<N>.des   training missions 0 .. count - 1
+//   gfx\pal\movie\moviepal.pal, gfx\img\movie\mvilogo.img   the film logo
+//                         screen's palette and logo
+//   gfx\mvi\film\d02.mvi   the opening film (with films): a half-width
+//                         film of 640 x 240, one second with sound
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
@@ -28,7 +32,15 @@ struct DesktopDataOptions {
     bool german = true;          // write txt\german.lan
     int trainingMissions = 1;
     bool soundDriver = true;     // write sfx\drv\DIG.INI
+    bool films = true;           // write the opening film
 };
+
+// The film logo: 200 x 80, a frame of colour 251 around bands of the film
+// palette's colours 10..245.
+std::vector<uint8_t> FilmLogoPixels();
+// The logo screen's palette: the film palette with the GUI colours 0..9 and
+// 246..255.
+std::vector<uint8_t> MoviePaletteRgb();
 
 DataSet DesktopDataSet(const DesktopDataOptions& options = {});
 

@@ -189,4 +189,130 @@ HandBuiltFilm MakeHandBuiltFilm()
     return film;
 }
 
+std::vector<uint8_t> LiteralLzwBlock(const std::vector<uint8_t>& bytes)
+{
+    // Every code but the first (and the first after a clear) makes a new
+    // string; after string n is made the stream widens when n + 1 passes the
+    // width's largest code, and clears when n + 1 passes 32767. Each of the
+    // codes 0, 1 and 2 is followed by padding to the byte.
+    CodePacker codes;
+    int width = 9;
+    uint32_t next = 259;
+    bool first = true;
+    for (uint8_t b : bytes) {
+        codes.Put(b + 3u, width);
+        if (first) {
+            first = false;
+            continue;
+        }
+        ++next;
+        if (next > 32767) {
+            codes.Put(1, width);
+            codes.Align();
+            width = 9;
+            next = 259;
+            first = true;
+        } else if (next > (1u << width) - 1) {
+            codes.Put(0, width);
+            codes.Align();
+            ++width;
+        }
+    }
+    codes.Put(2, width);
+    codes.Align();
+    LeWriter block;
+    block.U32(static_cast<uint32_t>(8 + codes.Bytes().size() - 16)).U32(static_cast<uint32_t>(bytes.size()));
+    block.Bytes(codes.Bytes());
+    return block.Data();
+}
+
+std::vector<uint8_t> BuiltFilmSound(int32_t second, int channel)
+{
+    std::vector<uint8_t> samples(22050);
+    for (uint32_t i = 0; i < 22050; ++i) {
+        // A tone whose pitch differs per channel and second.
+        const uint32_t period = 30 + 7 * static_cast<uint32_t>(channel) + 4 * static_cast<uint32_t>(second % 5);
+        const int32_t phase = static_cast<int32_t>(i % period);
+        const int32_t half = static_cast<int32_t>(period / 2);
+        const int32_t level = phase < half ? phase * 80 / half - 40 : (static_cast<int32_t>(period) - phase) * 80 / half - 40;
+        samples[i] = static_cast<uint8_t>(static_cast<int8_t>(level));
+    }
+    return samples;
+}
+
+std::vector<uint8_t> BuildFilm(const FilmBuildSpec& spec)
+{
+    struct Chunk {
+        uint32_t kind, encoding;
+        std::vector<uint8_t> payload;
+    };
+    const int32_t storedWidth = spec.halfWidth ? spec.width / 2 : spec.width;
+    const size_t n = static_cast<size_t>(storedWidth) * spec.height;
+    std::vector<Chunk> chunks;
+    std::vector<uint8_t> palette = FilmPalette(0);
+    if (spec.halfWidth)
+        for (int i = 0; i < 256; ++i)
+            for (int j = 0; j < 256; ++j)
+                palette.push_back(static_cast<uint8_t>(i));
+    chunks.push_back(Chunk{5, 0, palette});
+    Picture8 previous;
+    int32_t second = 0;
+    for (int32_t t = 0; t < spec.frames; ++t) {
+        if (t > 0) {
+            const double due = static_cast<double>(t + 1) / spec.frameRate; // the palette takes slot 0
+            while (second < spec.soundSeconds && second - 0.5 < due) {
+                chunks.push_back(Chunk{3, 0, BuiltFilmSound(second, 0)});
+                chunks.push_back(Chunk{4, 0, BuiltFilmSound(second, 1)});
+                ++second;
+            }
+        }
+        const Picture8 picture = FilmPicture(storedWidth, spec.height, t, spec.seed);
+        if (t == 0) {
+            chunks.push_back(Chunk{1, 1, LiteralLzwBlock(picture.pixels)});
+        } else {
+            std::vector<uint8_t> changed, mask((n + 7) / 8 + 1, 0);
+            mask.back() = 0xFF;
+            for (size_t p = 0; p < n; ++p) {
+                if (picture.pixels[p] != previous.pixels[p]) {
+                    changed.push_back(picture.pixels[p]);
+                    mask[p / 8] |= static_cast<uint8_t>(0x80u >> (p % 8));
+                }
+            }
+            LeWriter change;
+            if (changed.empty()) {
+                change.U32(0).U32(0).U32(0).U32(0);
+            } else {
+                const std::vector<uint8_t> pixels = LiteralLzwBlock(changed);
+                change.U32(static_cast<uint32_t>(pixels.size())).U32(static_cast<uint32_t>(changed.size()));
+                change.U32(static_cast<uint32_t>(mask.size())).U32(static_cast<uint32_t>(mask.size()));
+                change.Bytes(pixels).Bytes(mask);
+            }
+            chunks.push_back(Chunk{2, 2, change.Data()});
+        }
+        previous = picture;
+    }
+    while (second < spec.soundSeconds) {
+        chunks.push_back(Chunk{3, 0, BuiltFilmSound(second, 0)});
+        chunks.push_back(Chunk{4, 0, BuiltFilmSound(second, 1)});
+        ++second;
+    }
+
+    LeWriter w;
+    const uint32_t count = static_cast<uint32_t>(chunks.size());
+    const uint32_t sound = 2u * static_cast<uint32_t>(spec.soundSeconds);
+    w.U32(1).U32(0).U32(static_cast<uint32_t>(spec.width)).U32(static_cast<uint32_t>(spec.height));
+    w.U32(count).U32(sound).U32(count).U32(static_cast<uint32_t>(spec.frameRate));
+    w.U32(spec.halfWidth ? 1 : 0).U32(sound > 0 ? 1 : 0).U32(0).U32(0);
+    uint32_t offset = 0;
+    for (const Chunk& c : chunks) {
+        w.U32(c.kind).U32(c.encoding).U32(static_cast<uint32_t>(c.payload.size())).U32(offset);
+        offset += static_cast<uint32_t>(c.payload.size());
+    }
+    if (w.Size() % 2048 != 0)
+        w.Fill(2048 - w.Size() % 2048, 0);
+    for (const Chunk& c : chunks)
+        w.Bytes(c.payload);
+    return w.Data();
+}
+
 } // namespace fixturegen

@@ -61,6 +61,33 @@ struct HandBuiltFilm {
 };
 HandBuiltFilm MakeHandBuiltFilm();
 
+// A film built byte by byte, without the engine's coder: the palette
+// (variant 0; in half-width mode followed by a blend table that repeats the
+// left pixel, entry (i, j) = i), the first picture as a key frame whose LZW
+// block codes every pixel as its own byte code (the code widths and clears
+// placed by the writer's rules), the later pictures as change frames (the
+// changed pixels coded the same way, the mask stored raw; a picture without
+// changes is the head alone) and, when asked, seconds of stereo sound: the
+// left and right chunk of second k placed before the first picture due
+// after k - 0.5 s (never before the first picture). The pictures are
+// FilmPicture (stored size, time t) of the seed. FrameLimit is the chunk
+// count, SoundChunkCount the sound chunks, HasSound 1 with sound.
+struct FilmBuildSpec {
+    int32_t width = 160;  // the film's Width (stored pictures half of it in half-width mode)
+    int32_t height = 120;
+    bool halfWidth = false;
+    int32_t frameRate = 15;
+    int32_t frames = 15;
+    int32_t soundSeconds = 0;
+    uint32_t seed = 1;
+};
+std::vector<uint8_t> BuildFilm(const FilmBuildSpec& spec);
+// The samples of second k of a film's sound: 22050 signed bytes of the
+// channel (0 left, 1 right).
+std::vector<uint8_t> BuiltFilmSound(int32_t second, int channel);
+// An LZW block of the bytes coding each byte as its own code.
+std::vector<uint8_t> LiteralLzwBlock(const std::vector<uint8_t>& bytes);
+
 // Codes written most significant bit first into bytes filled from bit 7
 // down, each at its own width; Align pads with zero bits to a byte.
 class CodePacker {

@@ -96,9 +96,11 @@ inline std::vector<SourceFrame> FromSequence(const std::vector<fixturegen::FilmF
 // Records the frames into the named film with the plain recorder loop: a
 // palette chunk before the first frame and wherever the variant changes.
 // prepare sets the recorder up before SetFrameSize (half width, threshold,
-// key interval, choose-smaller).
+// key interval, choose-smaller). wholeAfterPalette stores the picture after
+// each palette chunk whole and lets the recorder choose the smaller coding
+// for the others, as the film tool does.
 inline void RecordFilm(const char* name, const std::vector<SourceFrame>& frames,
-                       const std::function<void(MovieRecorder&)>& prepare = {})
+                       const std::function<void(MovieRecorder&)>& prepare = {}, bool wholeAfterPalette = false)
 {
     MovieRecorder recorder;
     if (prepare)
@@ -113,12 +115,15 @@ inline void RecordFilm(const char* name, const std::vector<SourceFrame>& frames,
     file.Create(name);
     recorder.WriteHeader(file);
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (i == 0 || frames[i].palette != frames[i - 1].palette) {
+        const bool newPalette = i == 0 || frames[i].palette != frames[i - 1].palette;
+        if (newPalette) {
             recorder.SetPalette(*MakePalette(fixturegen::FilmPalette(frames[i].palette)));
             recorder.BuildBlendTables();
             recorder.AddPaletteChunk();
             recorder.WriteChunkData(file);
         }
+        if (wholeAfterPalette)
+            recorder.SetChooseSmaller(newPalette ? 0 : 1);
         Picture picture(frames[i].picture);
         recorder.AddFrame(picture.GetCanvas());
         recorder.WriteChunkData(file);

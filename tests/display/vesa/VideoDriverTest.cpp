@@ -13,6 +13,7 @@
 #include "platform/video/CardProfiles.h"
 #include "platform/machine/EngineStartup.h"
 #include "platform/files/FileSystem.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/machine/Machine.h"
 #include "platform/dpmi/Processor.h"
 #include "platform/machine/ProgramExit.h"
@@ -832,6 +833,27 @@ TEST_F(VideoDriverTest, ScreenshotBytesHeaderThenBgrRowsTopFirst)
     EXPECT_EQ(file[18], (v & 0x1F) << 3);
     EXPECT_EQ(file[19], ((v >> 5) & 0x3F) << 2);
     EXPECT_EQ(file[20], (v >> 11) << 3);
+}
+
+// Every present costs the headless backend's present charge once, after the
+// pixels are on the screen; read-backs cost nothing.
+TEST_F(VideoDriverTest, EachPresentCostsThePresentCharge)
+{
+    VideoDriver& video = Start(platform::cards::Vbe2());
+    ASSERT_EQ(video.SetMode(2, 1), 1);
+    PixelBuffer buffer(8, 2);
+    Canvas canvas(&buffer);
+    canvas.Clear(5);
+    testsupport::Headless().SetTimeCharges(0, 4000);
+    const std::uint64_t start = TheMachine().Now();
+    video.Present8(canvas, 0, 0, 8, 2, 0, 0);
+    EXPECT_EQ(TheMachine().Now() - start, 4000u);
+    EXPECT_EQ(Memory()[0], 5);
+    const std::vector<std::uint8_t> blend(65536, 0);
+    video.PresentDoubled(canvas, 0, 0, 4, 2, 0, 0, blend.data());
+    EXPECT_EQ(TheMachine().Now() - start, 8000u);
+    video.ReadScreen8(canvas, 0, 0, 8, 2, 0, 0);
+    EXPECT_EQ(TheMachine().Now() - start, 8000u);
 }
 
 } // namespace

@@ -55,6 +55,8 @@ TEST_F(SoundLogTest, LogsStartsChangesOfPlayingVoicesAndEnds)
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08x", hash);
     const std::vector<std::string> expected = {
+        "0 allocate voice 0",
+        "0 allocate voice 1",
         "5000 start voice 0 size 4 data " + std::string(hex) + " rate 5512 volume 8 pan 100 loops 1",
         "5000 pan voice 0 0",
         "5000 loops voice 0 0",
