@@ -67,6 +67,26 @@ std::int32_t SteeringHelper::SweepSpheres(const ScenarioObject& a, const Scenari
                                   outPoint, outT, second);
 }
 
+std::int32_t SteeringHelper::SweepPart(const ModelNode& part, const ModelNode& sphere, float r, float& t,
+                                      int& patch, Plane_3D& plane)
+{
+    Vector point;
+    float second = 0.0f;
+    if (!IntersectMovingSpheres(part.previousPosition, part.position, part.radius, sphere.previousPosition,
+                                sphere.position, r, point, t, second))
+        return 0;
+    const Object_3D* model = part.GetModel();
+    if (model == nullptr)
+        return 1;
+    // The inverse of the part's rotation, in the scratch matrix.
+    scratch = part.worldRotation;
+    scratch.Invert();
+    const Vector from = scratch.Apply(sphere.previousPosition - part.previousPosition);
+    const Vector to = scratch.Apply(sphere.position - part.position);
+    Vector centre;
+    return IntersectMovingSphereModel(from, to, r, *model, centre, t, patch, plane);
+}
+
 std::int32_t SteeringHelper::SweepSphereAgainstParts(const ScenarioObject& body, const ScenarioObject& sphere,
                                                      Vector& outPoint, float& outT)
 {
@@ -76,29 +96,13 @@ std::int32_t SteeringHelper::SweepSphereAgainstParts(const ScenarioObject& body,
     Parts parts(body.Node());
     for (int i = 0; i < parts.count; ++i) {
         const ModelNode& part = *parts.node[i];
-        const Object_3D* model = part.GetModel();
-        if (model == nullptr && i != 0)
+        // A part without a model counts only as the root.
+        if (part.GetModel() == nullptr && i != 0)
             continue;
-        Vector point;
-        float t = 0.0f, second = 0.0f;
-        if (!IntersectMovingSpheres(part.previousPosition, part.position, part.radius, s.previousPosition,
-                                    s.position, r, point, t, second))
-            continue;
-        if (model != nullptr) {
-            // The sphere's path in the part's model axes: its start from the
-            // part's previous place, its end from its current one, both
-            // turned by the inverse of the part's rotation.
-            scratch = part.worldRotation;
-            scratch.Invert();
-            const Vector from = scratch.Apply(s.previousPosition - part.previousPosition);
-            const Vector to = scratch.Apply(s.position - part.position);
-            Vector centre;
-            int patch = 0;
-            Plane_3D plane;
-            if (!IntersectMovingSphereModel(from, to, r, *model, centre, t, patch, plane))
-                continue;
-        }
-        if (t < best)
+        float t = 0.0f;
+        int patch = 0;
+        Plane_3D plane;
+        if (SweepPart(part, s, r, t, patch, plane) && t < best)
             best = t;
     }
     // A contact already under way at the start (t not above 0) is none; one
@@ -121,24 +125,12 @@ std::int32_t SteeringHelper::SweepPlayerHull(const ScenarioObject& other, Scenar
     Parts parts(other.Node());
     for (int i = 0; i < parts.count; ++i) {
         const ModelNode& part = *parts.node[i];
-        const Object_3D* model = part.GetModel();
-        if (model == nullptr)
+        if (part.GetModel() == nullptr)
             continue;
-        Vector point;
-        float t = 0.0f, second = 0.0f;
-        if (!IntersectMovingSpheres(part.previousPosition, part.position, part.radius, ship.previousPosition,
-                                    ship.position, HullRadius, point, t, second))
-            continue;
-        scratch = part.worldRotation;
-        scratch.Invert();
-        const Vector from = scratch.Apply(ship.previousPosition - part.previousPosition);
-        const Vector to = scratch.Apply(ship.position - part.position);
-        Vector centre;
+        float t = 0.0f;
         int patch = 0;
         Plane_3D plane;
-        if (!IntersectMovingSphereModel(from, to, HullRadius, *model, centre, t, patch, plane))
-            continue;
-        if (t < best) {
+        if (SweepPart(part, ship, HullRadius, t, patch, plane) && t < best) {
             best = t;
             hitPart = &part;
             hitPatch = patch;

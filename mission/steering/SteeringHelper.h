@@ -23,6 +23,7 @@
 
 class ModelNode;
 class OrderSensor;
+class Plane_3D;
 class ScenarioObject;
 class Surface;
 class TargetLock;
@@ -164,6 +165,15 @@ public:
 
 private:
     enum class Avoider { Craft, GroundUnit };
+    // One part against a moving sphere (the node's path from its previous
+    // to its current position, radius r): the part's own moving sphere
+    // first, then, for a part with a model, the model's polygons with the
+    // sphere's path in the part's axes (its start from the part's previous
+    // place, its end from its current one). 1 with the contact's t: the
+    // polygon's, or the spheres' for a part without model; the polygon and
+    // the contact plane when there is one.
+    std::int32_t SweepPart(const ModelNode& part, const ModelNode& sphere, float r, float& t, int& patch,
+                           Plane_3D& plane);
     // The sample of a collision with the player's hull.
     void PlayCollisionSound(const ScenarioObject& player);
     // The target moved away from the objects near the look-ahead point.

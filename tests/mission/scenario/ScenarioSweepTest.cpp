@@ -12,6 +12,7 @@
 #include "tests/support/MachineTest.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -64,15 +65,20 @@ void Finish(std::vector<std::unique_ptr<Probe>>& probes, Scenario& s)
     s.Update();
 }
 
-TEST_F(ScenarioSweepTest, EveryObjectOfTheSnapshotIsSeenFromTheCockpitCamera)
+// Runs the demo mission and the check in its fifth frame; whether it came.
+bool CheckAtFrame(const std::function<void(Scenario&)>& check)
 {
-    std::vector<std::unique_ptr<Probe>> probes;
     runner::ProgramRun run = runner::FightRun();
     run.timeLimit = 1.0;
     bool checked = false;
-    runner::RunCheckingScenario(
-        run, 5,
-        [&](Scenario& s) {
+    runner::RunCheckingScenario(run, 5, check, checked);
+    return checked;
+}
+
+TEST_F(ScenarioSweepTest, EveryObjectOfTheSnapshotIsSeenFromTheCockpitCamera)
+{
+    std::vector<std::unique_ptr<Probe>> probes;
+    EXPECT_TRUE(CheckAtFrame([&](Scenario& s) {
             const Camera& camera = *s.GetCockpit()->Camera();
             // 300 right, 1000 ahead and 50 above the camera in its own axes.
             const Vector place = camera.position + camera.rotation.Apply(Vector(300.0f, 1000.0f, 50.0f));
@@ -93,20 +99,13 @@ TEST_F(ScenarioSweepTest, EveryObjectOfTheSnapshotIsSeenFromTheCockpitCamera)
             EXPECT_NEAR(probes[1]->view.viewDistance2 - craft.viewDistance2,
                         (50.0f + 15.0f) * (50.0f + 15.0f) - 50.0f * 50.0f, 50.0f);
             Finish(probes, s);
-        },
-        checked);
-    EXPECT_TRUE(checked);
+    }));
 }
 
 TEST_F(ScenarioSweepTest, ObjectsFlyingIntoEachOtherAreDamagedOncePerContact)
 {
     std::vector<std::unique_ptr<Probe>> probes;
-    runner::ProgramRun run = runner::FightRun();
-    run.timeLimit = 1.0;
-    bool checked = false;
-    runner::RunCheckingScenario(
-        run, 5,
-        [&](Scenario& s) {
+    EXPECT_TRUE(CheckAtFrame([&](Scenario& s) {
             const float cell = s.Grid()->CellSize().x;
             const Vector a(20.5f * cell, 20.5f * cell, 3000.0f);
             // a and b of parties 1 and 2; c and d of the same party 3; e
@@ -139,9 +138,7 @@ TEST_F(ScenarioSweepTest, ObjectsFlyingIntoEachOtherAreDamagedOncePerContact)
                 EXPECT_EQ(probes[i]->defense.Hull(), 300) << i;
             }
             Finish(probes, s);
-        },
-        checked);
-    EXPECT_TRUE(checked);
+    }));
 }
 
 } // namespace
