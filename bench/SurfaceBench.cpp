@@ -17,6 +17,7 @@
 #include "base/persistence/ClassFactory.h"
 #include "base/persistence/NamedCollection.h"
 #include "base/strings/TextString.h"
+#include "bench/DemoFloor.h"
 #include "engine3d/texture/RegisterEngine3dClasses.h"
 #include "engine3d/texture/VECT.h"
 #include "terrain/query/SurfaceQuery.h"
@@ -28,19 +29,7 @@ namespace {
 
 namespace d = fixturegen::demosurface;
 
-// The demo floor in memory, with the demo scale.
-std::unique_ptr<Surface> DemoFloor()
-{
-    auto surface = std::make_unique<Surface>();
-    auto maps = std::make_unique<SurfaceMaps>();
-    maps->Allocate(Surface::kMapExponent);
-    const std::vector<uint8_t> heights = fixturegen::DemoSurfaceHeights();
-    maps->SetHeights(heights.data());
-    surface->SetMaps(std::move(maps));
-    surface->SetScale(Vector(d::CellSize, d::CellSize, d::HeightStep));
-    surface->Query().SetHeightData(surface->Maps()->Height().Texels());
-    return surface;
-}
+using bench::DemoFloor;
 
 void BM_SurfaceHeightAt(benchmark::State& state)
 {

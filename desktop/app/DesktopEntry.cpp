@@ -19,6 +19,7 @@
 #include "display/windows/WindowSingletons.h"
 #include "platform/files/Console.h"
 #include "platform/machine/EngineStartup.h"
+#include "trade/items/ItemCatalogue.h"
 
 #include <cstring>
 #include <memory>
@@ -79,7 +80,8 @@ void RegisterStartup(platform::EngineStartup& startup)
     RegisterImageAndFontLibraries(startup);
     // The program's statics: the game object (it reads the options files),
     // the table of the item films and, once the entry point made them, the
-    // pointer and the sound effects, which go first.
+    // pointer, the sound effects, the player's ship (the game's) and the
+    // item catalogue, which go first.
     startup.Register(
         SingletonSlot::ProgramStatics,
         [] {
@@ -92,6 +94,9 @@ void RegisterStartup(platform::EngineStartup& startup)
         [] {
             DestroyDesktopCursor();
             SoundEffects::ReleaseAll();
+            if (Game::Exists())
+                Game::Instance().DestroyShip();
+            ItemCatalogue::Destroy();
             ItemFilms::DestroyInstance();
             Game::DestroyInstance();
             DesktopText::DestroyTable();
@@ -130,12 +135,14 @@ int Main(int argc, const char* const* argv)
     game.InitCatalogue();
     game.LoadFonts();
 
+    game.CreateShip();
     Keyboard::Instance().Install();
     CreateDesktopCursor();
 
     const std::int32_t result = game.Run(first);
 
     DestroyDesktopCursor();
+    game.DestroyShip();
     Keyboard::Instance().Remove();
     return result;
 }

@@ -8,6 +8,9 @@
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
 #include "display/windows/MouseDriver.h"
+#include "trade/items/ItemCatalogue.h"
+#include "trade/items/ItemCodes.h"
+#include "trade/ship/Thing_Ship.h"
 
 #include <memory>
 
@@ -67,6 +70,7 @@ Game::~Game()
 {
     if (runningTitle_ != nullptr)
         runningTitle_->Close();
+    DestroyShip();
     FreeFonts();
     FontLibrary().FreeUnused();
     ImageLibrary().FreeUnused();
@@ -99,7 +103,25 @@ int Game::InitMouse()
 
 int Game::InitCatalogue()
 {
+    ItemCatalogue::Fill();
+    InitThingMovies();
     return 1;
+}
+
+// --- the player's ship -------------------------------------------------------------
+
+void Game::CreateShip()
+{
+    DestroyShip();
+    ship_ = std::make_unique<Thing_Ship>(itemcode::Vedo);
+    PlayerShip = ship_.get();
+}
+
+void Game::DestroyShip()
+{
+    if (PlayerShip == ship_.get())
+        PlayerShip = nullptr;
+    ship_.reset();
 }
 
 int Game::LoadFonts()

@@ -25,12 +25,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class Font;
 class FramedWindow;
 class GameStates;
 class Image;
 class PersistentObject;
+class Thing_Ship;
 class TitleScreen;
 
 class Game {
@@ -66,11 +68,19 @@ public:
     int HasMouse();
     // The libraries' directories and the mouse speed (8 x 8); 1.
     int InitMouse();
-    // The item catalogue and the item films (with the trade items); 1.
+    // The item catalogue and the names of the item films; 1.
     int InitCatalogue();
     // The four fonts of the desktop screens from the font library; 1.
     int LoadFonts();
     int FreeFonts();
+
+    // --- the player's ship -------------------------------------------------------
+    // Creates the player's ship, a VEDO (type 2049), as the game's ship and
+    // PlayerShip; a ship held before is destroyed.
+    void CreateShip();
+    // Destroys it; PlayerShip becomes none. Also when the game goes.
+    void DestroyShip();
+    Thing_Ship* Ship() const { return ship_.get(); }
 
     // --- the loop --------------------------------------------------------------
     // Runs the states from the first one on; the exit code (0 or 2).
@@ -154,6 +164,7 @@ public:
     std::int32_t& TrainingCount() { return trainingCount_; }
 
 private:
+    std::unique_ptr<Thing_Ship> ship_;
     std::int32_t credit_ = 0;
     std::int32_t displayMode_ = 0;
     Options options_;

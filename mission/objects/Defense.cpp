@@ -18,15 +18,19 @@ std::int32_t CountKeys(DescriptionReader& reader, const char* stem)
     return n;
 }
 
+// The products are formed in double precision, as the original's floating
+// point unit formed them in its wider registers: in single precision the
+// maximum 0x7ffffff would round to 2^27 even at the factor 1 and stop being
+// indestructible.
 void ScaleShields(Shield* shields, std::int16_t count, float f)
 {
     for (std::int32_t i = 0; i < count; ++i) {
         Shield& s = shields[i];
         if (f < 1.0f) {
-            s.strength = TruncateToInt(static_cast<float>(s.strength) * f);
+            s.strength = TruncateToInt(static_cast<double>(s.strength) * f);
             s.previousStrength = s.strength;
         } else {
-            s.maximum = TruncateToInt(static_cast<float>(s.maximum) * f);
+            s.maximum = TruncateToInt(static_cast<double>(s.maximum) * f);
             s.strength = s.maximum;
             s.previousStrength = s.maximum;
         }

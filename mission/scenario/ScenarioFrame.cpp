@@ -12,7 +12,10 @@
 #include "mission/shared/HandOverKeys.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/shared/HandOverText.h"
+#include "mission/sound/SoundDaemon.h"
 #include "mission/world/ObjectGrid.h"
+#include "terrain/render/SurfaceObjects.h"
+#include "terrain/surface/Surface.h"
 
 #include <limits>
 
@@ -24,6 +27,36 @@ constexpr std::int32_t GoalTable[4][4] = {
     {1, 1, 1, 1},
     {2, 1, 2, 2},
     {0, 1, 2, 3},
+};
+
+// The world grid's active objects as the terrain renderer reads them: each
+// scenario object with its life state and the shadow it casts. (Every
+// object a mission puts on the grid is a scenario object; a bare world
+// object counts as alive and casts no shadow.)
+class GridObjects final : public SurfaceObjects {
+public:
+    explicit GridObjects(const ObjectGrid& grid) : grid_(grid) {}
+    std::int32_t Count() const override { return grid_.ActiveCount(); }
+    SurfaceObject At(std::int32_t i) const override
+    {
+        SurfaceObject o;
+        WorldObject* object = grid_.ActiveObject(i);
+        if (object == nullptr)
+            return o;
+        o.object = object;
+        o.node = object->node.get();
+        o.cell = object->cell;
+        o.state = ScenarioObject::Alive;
+        if (const auto* scenarioObject = dynamic_cast<const ScenarioObject*>(object)) {
+            o.state = scenarioObject->state;
+            o.shadow = scenarioObject->shadow;
+        }
+        return o;
+    }
+    Vector CellSize() const override { return grid_.CellSize(); }
+
+private:
+    const ObjectGrid& grid_;
 };
 
 } // namespace
@@ -91,6 +124,9 @@ void Scenario::Update()
     grid_->TakeSnapshot();
     // 3. The cockpit camera's view, and every object's place relative to it.
     UpdateViewRecords();
+    // 4. The hardware voices go to the loudest sounds.
+    if (soundDaemon_)
+        soundDaemon_->Update();
     UpdateGoals();
     // 11. The collision pass: from no contact, with the moving objects in
     //     the cells they now cover, every object sweeps its neighbours.
@@ -156,6 +192,8 @@ void Scenario::Draw()
     //    in view modes 1 and 2.
     vect.rasterView.SetCamera(cockpit.Camera());
     vect.rasterView.SetHalfHeight(cockpit.ViewMode() == 1 || cockpit.ViewMode() == 2 ? 1 : 0);
+    // 4. The sea floor and the objects standing on it.
+    surface_->Draw(GridObjects(*grid_), *cockpit.Camera());
     // 5. The view's pixels that nothing covered take the background colour
     //    (every second row in view mode 2).
     Canvas& view = *cockpit.ViewCanvas();

@@ -77,6 +77,22 @@ inline constexpr const char* Fixer = "fixer";
 inline constexpr const char* Engine = "engine";
 inline constexpr const char* Booster = "booster";
 inline constexpr const char* Silator = "silator";
+
+// The values for a family that a mounting does not hold: one past the
+// family's range, the item code in save games and the index in fightin.des
+// (where fight's tables end: its reader takes them as "none"). A gun
+// mounting without a gun writes no model in fightin.des.
+namespace none {
+inline constexpr std::int32_t MagazineCode = 1033; // model, torpedo magazine
+inline constexpr std::int32_t GunCode = 3084;      // model, gun (save games only)
+inline constexpr std::int32_t ArmourCode = 5125;   // armor
+inline constexpr std::int32_t SonarCode = 6149;    // sensor
+inline constexpr std::int32_t EngineCode = 4102;   // engine
+inline constexpr std::int32_t MagazineIndex = 8;
+inline constexpr std::int32_t ArmourIndex = 4;
+inline constexpr std::int32_t SonarIndex = 4;
+inline constexpr std::int32_t EngineIndex = 5;
+} // namespace none
 } // namespace mounting
 
 // The condition values, in both files.

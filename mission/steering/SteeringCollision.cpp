@@ -9,6 +9,8 @@
 #include "engine3d/model/Object_3D.h"
 #include "engine3d/model/Patch_3D.h"
 #include "mission/objects/ScenarioObject.h"
+#include "mission/scenario/Scenario.h"
+#include "mission/sound/SoundDaemon.h"
 
 #include <cmath>
 #include <limits>
@@ -172,10 +174,11 @@ std::int32_t SteeringHelper::SweepPlayerHull(const ScenarioObject& other, Scenar
     return 1;
 }
 
-void SteeringHelper::PlayCollisionSound(const ScenarioObject&)
+void SteeringHelper::PlayCollisionSound(const ScenarioObject& player)
 {
-    // Sample 27, once, default volume and rate, priority 4, through the
-    // mission's sound daemon (SoundDaemon::Play) once the scenario holds
-    // one; until then the request is only counted.
+    // Sample 27, once, default volume and rate, priority 4.
     ++collisionSounds;
+    SoundDaemon* daemon = player.scenario != nullptr ? player.scenario->GetSoundDaemon() : nullptr;
+    if (daemon != nullptr)
+        daemon->Play(CollisionSample);
 }

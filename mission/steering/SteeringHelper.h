@@ -160,7 +160,7 @@ public:
 
     // The collision tests' working storage.
     Matrix scratch;
-    // Requests of the collision sound so far (the hull test's bounces).
+    // Requests of the collision sound so far (every hull contact).
     std::int32_t collisionSounds = 0;
 
 private:

@@ -3,6 +3,7 @@
 #include "engine3d/math/FloatToInt.h"
 #include "engine3d/math/Vector.h"
 #include "engine3d/model/ModelNode.h"
+#include "terrain/render/SurfaceObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,7 @@ int ObjectCellBuckets::Start(const SOB_TerrainReference& from, const SOB_Terrain
 }
 
 int ObjectCellBuckets::Place(WorldObject* object, ModelNode* node, const SOB_TerrainReference& cell,
-                             const Vector& eye, float cellX, float cellY)
+                             const Vector& eye, float cellX, float cellY, SurfaceShadow* shadow)
 {
     if (!open_)
         return 0;
@@ -68,6 +69,7 @@ int ObjectCellBuckets::Place(WorldObject* object, ModelNode* node, const SOB_Ter
     drawList_[static_cast<size_t>(entry)] = object;
     drawList_[static_cast<size_t>(count_)] = nullptr;
     nodes_[static_cast<size_t>(entry)] = node;
+    shadows_[static_cast<size_t>(entry)] = shadow;
     if (slot != 0) {
         links_[static_cast<size_t>(entry)] = heads_[slot];
         heads_[slot] = entry;
@@ -77,6 +79,23 @@ int ObjectCellBuckets::Place(WorldObject* object, ModelNode* node, const SOB_Ter
         slot = static_cast<uint16_t>(nextBucket_++);
     }
     return 1;
+}
+
+int32_t ObjectCellBuckets::Fill(const SurfaceObjects& objects, const SOB_TerrainReference& from,
+                                const SOB_TerrainReference& to, const Vector& eye)
+{
+    Start(from, to);
+    const Vector cellSize = objects.CellSize();
+    const int32_t n = objects.Count();
+    int32_t filed = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const SurfaceObject o = objects.At(i);
+        if (o.object == nullptr || o.node == nullptr || o.state != 1 || o.node->GetModel() == nullptr)
+            continue;
+        filed += Place(o.object, o.node, o.cell, eye, cellSize.x, cellSize.y, o.shadow);
+    }
+    Finish();
+    return filed;
 }
 
 void ObjectCellBuckets::Finish()

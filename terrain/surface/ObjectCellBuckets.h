@@ -27,6 +27,8 @@
 #include <vector>
 
 class ModelNode;
+class SurfaceObjects;
+class SurfaceShadow;
 class Vector;
 class WorldObject;
 
@@ -55,9 +57,15 @@ public:
     // cell sizes. 1 when filed; 0 when its cell lies outside the rectangle
     // or a table is full.
     int Place(WorldObject* object, ModelNode* node, const SOB_TerrainReference& cell, const Vector& eye, float cellX,
-              float cellY);
+              float cellY, SurfaceShadow* shadow = nullptr);
     // Terminates the draw list with a null pointer.
     void Finish();
+    // One frame: Start with the rectangle from..to, Place for every object
+    // of the list (in its order) that is alive (state 1) and whose node has
+    // a model, with the list's cell sizes and the eye, then Finish. The
+    // number of objects filed.
+    int32_t Fill(const SurfaceObjects& objects, const SOB_TerrainReference& from, const SOB_TerrainReference& to,
+                 const Vector& eye);
 
     // The draw list: Count objects, then null.
     int32_t Count() const { return count_; }
@@ -71,6 +79,8 @@ public:
     int32_t Next(int32_t entry) const { return links_[static_cast<std::size_t>(entry)]; }
     ModelNode* NodeOf(int32_t entry) const { return nodes_[static_cast<std::size_t>(entry)]; }
     WorldObject* ObjectOf(int32_t entry) const { return drawList_[static_cast<std::size_t>(entry)]; }
+    // The shadow filed with entry i of the draw list (null for none).
+    SurfaceShadow* ShadowOf(int32_t entry) const { return shadows_[static_cast<std::size_t>(entry)]; }
 
     const SOB_TerrainReference& Origin() const { return origin_; }
     const SOB_TerrainReference& Size() const { return size_; }
@@ -80,6 +90,7 @@ private:
     std::array<WorldObject*, kCapacity> drawList_{};
     std::array<ModelNode*, kCapacity> nodes_{};
     std::array<int32_t, kCapacity> links_{};
+    std::array<SurfaceShadow*, kCapacity> shadows_{};
     // Bucket heads: entry numbers, kNoEntry for an empty bucket.
     std::array<int32_t, kCapacity> heads_{};
     SOB_TerrainReference origin_;

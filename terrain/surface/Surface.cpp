@@ -5,6 +5,7 @@
 #include "base/files/File.h"
 #include "engine3d/texture/VECT.h"
 #include "terrain/query/SurfaceQuery.h"
+#include "terrain/render/SurfaceRenderState.h"
 #include "terrain/surface/ObjectCellBuckets.h"
 #include "terrain/surface/SurfaceMaps.h"
 #include "terrain/tiles/SurfaceTileSet.h"
@@ -14,9 +15,9 @@
 
 Surface::Surface()
     : buckets_(std::make_unique<ObjectCellBuckets>(ObjectCellBuckets::kCapacity)),
-      query_(std::make_unique<SurfaceQuery>(this))
+      query_(std::make_unique<SurfaceQuery>(this)), render_(std::make_unique<SurfaceRenderState>())
 {
-    vertices_.Allocate(kRenderVertices, 0, 0);
+    vertices_.Allocate(kRenderVertices + kClipReserve, 0, 0);
     UpdateScaleFactors();
 }
 
@@ -28,6 +29,7 @@ Surface::~Surface()
     query_.reset();
     normals_.reset();
     vertices_.Release();
+    render_.reset();
 }
 
 void Surface::SetTileSet(std::unique_ptr<SurfaceTileSet> tileSet)

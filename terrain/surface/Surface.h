@@ -22,10 +22,15 @@
 #include <cstdint>
 #include <memory>
 
+class Camera;
 class ObjectCellBuckets;
+class SurfaceDrawTrace;
 class SurfaceMaps;
+class SurfaceObjects;
 class SurfaceQuery;
 class SurfaceTileSet;
+struct SurfaceFootprint;
+struct SurfaceRenderState;
 
 class Surface {
 public:
@@ -35,8 +40,15 @@ public:
     // The vertex normal file: 256 x 256 records of three little-endian
     // singles.
     static constexpr int32_t kNormalFileSize = kMapSide * kMapSide * 12;
-    // The renderer's vertex buffer.
+    // The renderer's footprint holds at most this many vertices.
     static constexpr int kRenderVertices = 2048;
+    // Room after them for the vertices that clipping one polygon adds: the
+    // clipper's six passes (near, far, left, right, bottom, top) each add
+    // at most one vertex per corner of their input, which is a quad for the
+    // first pass and at most 16 corners for the others. (A buffer of exactly
+    // 2048 vertices made the clipper drop every clipped polygon of a full
+    // footprint.)
+    static constexpr int kClipReserve = 4 + 5 * 16;
 
     // No maps, no tile set, empty buckets and query, scale (1, 1, 1), no
     // vertex normals, the vertex buffer for 2048 vertices.
@@ -91,7 +103,31 @@ public:
     Vector& VertexNormal(int32_t x, int32_t y) const;
     VertexBuffer& Vertices() { return vertices_; }
 
+    // --- the renderer (terrain/render/SurfaceDraw.cpp) -------------------------
+    // One frame of the sea floor through the camera, with the objects of the
+    // list that stand on the visible floor drawn strip by strip before the
+    // floor's cells, their shadows applied to the vertex normals for the
+    // frame. Nothing at all when the footprint exceeds 2048 vertices.
+    void Draw(const SurfaceObjects& objects, Camera& camera);
+    // One polygon of the cell whose lowest corner is footprint vertex pos:
+    // kind 0 triangle A, 1 triangle B, 2 the quad.
+    void EmitCell(int32_t pos, int32_t kind);
+    // The flat-shading light of that polygon, into the vertex buffer's first
+    // light level.
+    void ComputeFlatLight(int32_t pos, int32_t kind);
+    // The rectangle of cells the camera can see.
+    SurfaceFootprint ComputeFootprint(const Camera& camera) const;
+    // The last frame's footprint and copies.
+    const SurfaceRenderState& RenderState() const { return *render_; }
+    // A test hook told of every polygon and object drawn (null: none).
+    void SetDrawTrace(SurfaceDrawTrace* trace);
+
 private:
+    // The objects of one cell (bucket), nearest first in texture mode 1.
+    void DrawCellObjects(int32_t pos, int32_t bucket);
+    // The objects, then the cells, of one strip of cells.
+    void DrawStrip(bool rows, int32_t strip, bool cellsAscending, bool quads);
+
     std::unique_ptr<SurfaceTileSet> tileSet_;
     std::unique_ptr<SurfaceMaps> maps_;
     std::unique_ptr<ObjectCellBuckets> buckets_;
@@ -100,5 +136,6 @@ private:
     Vector inverseScale_{1.0f, 1.0f, 1.0f};
     Vector fixedFactors_{65536.0f, 65536.0f, 65536.0f};
     std::unique_ptr<Vector[]> normals_;
+    std::unique_ptr<SurfaceRenderState> render_;
     VertexBuffer vertices_;
 };

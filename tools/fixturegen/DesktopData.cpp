@@ -4,6 +4,7 @@
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/FilmFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
+#include "tools/fixturegen/TradeData.h"
 
 #include <cmath>
 #include <functional>
@@ -470,6 +471,7 @@ DataSet DesktopDataSet(const DesktopDataOptions& options)
     AddTitlePictures(set);
     AddSounds(set, options.soundDriver);
     AddTrainingMissions(set, options.trainingMissions);
+    AddTradeData(set);
     set.Add("gfx\\pal\\movie\\moviepal.pal", PaletteFile(MoviePaletteRgb()).Data());
     set.Add("gfx\\img\\movie\\mvilogo.img", ImageFile(TagImageRaw, 200, 80, 0, 0, FilmLogoPixels()).Data());
     if (options.films) {

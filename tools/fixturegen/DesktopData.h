@@ -14,6 +14,8 @@
 //   sfx\snd\desktop\      the twelve effects
 //   sfx\snd\bground\      b02.pcl, b02.pcr, seashore.pcm
 //   dat\mission\mtrai<N>.des   training missions 0 .. count - 1
+//   the trade items' prices, ship descriptions, texts and pictures
+//                         (TradeData.h)
 //   gfx\pal\movie\moviepal.pal, gfx\img\movie\mvilogo.img   the film logo
 //                         screen's palette and logo
 //   gfx\mvi\film\d02.mvi   the opening film (with films): a half-width

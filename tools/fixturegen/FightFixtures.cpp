@@ -3,6 +3,7 @@
 #include "tools/fixturegen/CollisionFixtures.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
+#include "tools/fixturegen/SoundFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
 
@@ -46,7 +47,7 @@ std::string FightInText(const FightInOptions& o)
     l("[ShipMounting0]").Key("side", 0).Key("type", 3).Key("armor", 1).Key("sensor", 0);
     l.Key("buzzer0", 0).Key("buzzer1", 0)("");
     l("[ShipMounting1]").Key("side", 0).Key("type", 4).Key("engine", 0)("");
-    l("[ShipMounting2]").Key("side", 0).Key("type", 1).Key("model", 0)("");
+    l("[ShipMounting2]").Key("side", 1).Key("type", 1).Key("model", 0)("");
     l("[ShipMounting3]").Key("side", 1).Key("type", 0).Key("model", 0).Key("torpedo0", 0).Key("torpedo1", 3)("");
     l("[Defect]");
     for (const char* key : {"Gun", "ToMa", "FArm", "LArm", "RArm", "BArm", "Tur1", "Tur2"})
@@ -303,8 +304,12 @@ DataSet FightDataSet()
     set.Add("gfx\\fnt\\cpit1chc.fnt", CockpitFontFile(FontColourC));
     set.Add(kFightTexts, Bytes(FightTextsText()));
     set.Add(kCollideFile, Bytes(CollideText(DemoCollisionTable())));
+    AddFightSounds(set);
     const DataSet surface = SurfaceDataSet();
     for (const DataFile& f : surface.Files())
+        set.Add(f.dosPath, f.bytes);
+    const DataSet objects = SurfaceObjectDataSet();
+    for (const DataFile& f : objects.Files())
         set.Add(f.dosPath, f.bytes);
     return set;
 }

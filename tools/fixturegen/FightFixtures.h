@@ -19,6 +19,8 @@
 // - txt\fightext.des: 90 distinct texts;
 // - vfx\sobjects\collide.des: the demo collision types (CollisionFixtures.h);
 // - sfx\drv\DIG.INI, so that sound is on;
+// - the sample maps sfx\snd\smpmap.des and smpmap2.des with their samples
+//   (SoundFixtures.h);
 // - the engine's demo textures and models under vfx\texture\ and
 //   vfx\module\.
 #pragma once

@@ -310,4 +310,63 @@ std::string DemoCurrentsText()
     return l.Text();
 }
 
+std::vector<DemoStandingObject> DemoStandingObjects()
+{
+    // On the plain just west of the ridge (x 148..172): a crate, a tower and
+    // a long hull, the first two casting shadows, the third a light spot.
+    return {
+        {"sfcrate.mod", "sfcrate.des", 142, 103, 0.4f, -3.0f, 900.0f},
+        {"sftower.mod", "sftower.des", 138, 105, 0.0f, -2.0f, 1200.0f},
+        {"sfhull.mod", "sfhull.des", 144, 97, -0.9f, 2.5f, 700.0f},
+    };
+}
+
+ModelSpec StandingBoxModel(float hx, float hy, float h, const std::vector<std::string>& faceTextures)
+{
+    // The cube of half side 1, stretched and lifted onto z = 0: scaling by
+    // positive factors keeps every face's winding.
+    ModelSpec spec = CubeModel(1.0f, faceTextures);
+    for (ModelPosition& p : spec.positions) {
+        p.x *= hx;
+        p.y *= hy;
+        p.z = (p.z + 1.0f) * 0.5f * h;
+    }
+    return spec;
+}
+
+std::string ShadowDescriptionText(const std::string& model, float brightness, float range)
+{
+    TextLines l;
+    l("; A test object standing on the demo sea floor.");
+    l("[Model]").Key("Name", model)("");
+    l("[Shadow]").Key("Brightness", std::to_string(brightness));
+    if (range >= 0.0f)
+        l.Key("Range", std::to_string(range));
+    l("");
+    return l.Text();
+}
+
+DataSet SurfaceObjectDataSet()
+{
+    DataSet set;
+    const DataSet engine = EngineDataSet();
+    for (const DataFile& f : engine.Files()) {
+        if (f.dosPath.rfind(kTextureDirectory, 0) == 0)
+            set.Add("vfx\\" + f.dosPath, f.bytes);
+    }
+    const std::vector<ModelSpec> models = {
+        StandingBoxModel(160.0f, 160.0f, 240.0f, {"brick", "plate", "brick", "plate", "check", "rock"}),
+        StandingBoxModel(90.0f, 90.0f, 900.0f, {"rock", "check", "rock", "check", "plate", "rock"}),
+        StandingBoxModel(120.0f, 420.0f, 200.0f, {"plate", "plate", "grid", "brick", "check", "plate"}),
+    };
+    const std::vector<DemoStandingObject> objects = DemoStandingObjects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        set.Add("vfx\\module\\" + objects[i].model, ModelFile(models[i]));
+        set.Add("vfx\\sobjects\\" + objects[i].description,
+                TextBytes(ShadowDescriptionText(objects[i].model, objects[i].brightness, objects[i].range)));
+    }
+    set.Add(kShadowWithoutRange, TextBytes(ShadowDescriptionText("sfcrate.mod", -1.5f, -1.0f)));
+    return set;
+}
+
 } // namespace fixturegen

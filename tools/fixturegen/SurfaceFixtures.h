@@ -20,9 +20,15 @@
 //   setting).
 //
 // DemoCurrentsText gives the [Current3072..] sections of the demo scenario.
+//
+// SurfaceObjectDataSet holds three textured test models that stand on the
+// demo surface (their base at z = 0) and the object descriptions with the
+// [Shadow] section of each (DemoStandingObjects says where they stand), for
+// tests that place objects on the floor by hand.
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
+#include "tools/fixturegen/ModelFixtures.h"
 
 #include <cstdint>
 #include <string>
@@ -106,5 +112,29 @@ struct DemoCurrent {
 };
 std::vector<DemoCurrent> DemoCurrents();
 std::string DemoCurrentsText();
+
+// A test model standing on the demo surface: where it stands (a map
+// vertex of the plain west of the ridge, so that the ground's height there
+// is the plain's height byte times the height step), how it is turned, and
+// the shadow its description gives.
+struct DemoStandingObject {
+    std::string model;       // under vfx\module\ ("sfcrate.mod")
+    std::string description; // under vfx\sobjects\ ("sfcrate.des")
+    int vertexX, vertexY;    // the map vertex it stands on
+    float heading;           // radians
+    float brightness, range; // its [Shadow] section
+};
+std::vector<DemoStandingObject> DemoStandingObjects();
+// A box of textured quads standing on z = 0: half sides hx, hy, height h;
+// faces +x, -x, +y, -y, top, bottom with the textures given (repeated).
+ModelSpec StandingBoxModel(float hx, float hy, float h, const std::vector<std::string>& faceTextures);
+// An object description with a [Shadow] section (after a [Model] section
+// naming the model); a range below 0 leaves the Range key out.
+std::string ShadowDescriptionText(const std::string& model, float brightness, float range);
+// The three models and their descriptions (vfx\module\, vfx\sobjects\),
+// with the engine's demo textures they use (vfx\texture\), and
+// vfx\sobjects\sfnorange.des, whose [Shadow] section has no Range key.
+DataSet SurfaceObjectDataSet();
+inline constexpr const char* kShadowWithoutRange = "vfx\\sobjects\\sfnorange.des";
 
 } // namespace fixturegen

@@ -1,5 +1,6 @@
 // Description files as text: lines ended with CR LF, as DOS text files end
-// them, and "key = value" lines; and a text's bytes.
+// them, and "key = value" lines; line feeds turned into CR LF; and a text's
+// bytes.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,19 @@ public:
 private:
     std::string text_;
 };
+
+// The text with every line feed written as CR LF (the text as a DOS text-mode
+// stream put it on the disk).
+inline std::string DosLineEnds(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
 
 inline std::vector<uint8_t> TextBytes(const std::string& text)
 {

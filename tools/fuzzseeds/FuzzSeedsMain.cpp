@@ -52,7 +52,9 @@ int main(int argc, char** argv)
         {"Lbm", WriteLbmSeeds},
         {"SetupScript", WriteSetupScriptSeeds},
         {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
+        {"ShipBlock", WriteShipBlockSeeds},
         {"Surface", WriteSurfaceSeeds},
+        {"SampleMap", WriteSampleMapSeeds},
     };
     bool ok = true;
     for (const auto& corpus : corpora) {

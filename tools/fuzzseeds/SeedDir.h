@@ -54,6 +54,8 @@ void WriteFilmSeeds(SeedDir& dir);
 void WriteLbmSeeds(SeedDir& dir);
 void WriteSetupScriptSeeds(SeedDir& dir);
 void WriteCollisionTypeTableSeeds(SeedDir& dir);
+void WriteShipBlockSeeds(SeedDir& dir);
 void WriteSurfaceSeeds(SeedDir& dir);
+void WriteSampleMapSeeds(SeedDir& dir);
 
 } // namespace fuzzseeds

@@ -3,6 +3,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/memory/MemoryManager.h"
 #include "tests/support/MachineTest.h"
+#include "tools/fixturegen/TextLines.h"
 
 #include <string>
 
@@ -29,17 +30,6 @@ protected:
         if (result != 0)
             return "FAIL " + std::to_string(result) + (dump.empty() ? "" : " leaving " + dump);
         return dump;
-    }
-
-    static std::string WithCrLf(const std::string& text)
-    {
-        std::string out;
-        for (char c : text) {
-            if (c == '\n')
-                out += '\r';
-            out += c;
-        }
-        return out;
     }
 };
 
@@ -79,7 +69,7 @@ TEST_F(DescriptionFileTest, Syntax)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         EXPECT_EQ(Parse(r.text), r.parse) << "LF";
-        EXPECT_EQ(Parse(WithCrLf(r.text)), r.parse) << "CR LF";
+        EXPECT_EQ(Parse(fixturegen::DosLineEnds(r.text)), r.parse) << "CR LF";
     }
 }
 

@@ -1,5 +1,8 @@
 #include "desktop/app/DesktopEntry.h"
 
+#include "desktop/film/ItemFilms.h"
+#include "desktop/game/Game.h"
+#include "desktop/game/GameStates.h"
 #include "platform/dpmi/DpmiHost.h"
 #include "platform/input/DosMouseDriver.h"
 #include "platform/machine/Machine.h"
@@ -7,6 +10,8 @@
 #include "platform/video/VideoCard.h"
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/support/ScratchDirectory.h"
+#include "trade/items/ItemCatalogue.h"
+#include "trade/ship/Thing_Ship.h"
 
 #include <filesystem>
 #include <string>
@@ -114,6 +119,59 @@ TEST_F(DesktopEntryTest, AMissingDataFileEndsWithItsMessageAndStillWritesTheOpti
     // destructors: both options files are there.
     EXPECT_TRUE(Exists("config.des"));
     EXPECT_TRUE(Exists("configi.des"));
+    // The player's ship and the catalogue went with it.
+    EXPECT_EQ(PlayerShip, nullptr);
+    EXPECT_EQ(ItemCatalogue::Count(), 0);
+}
+
+// The title's state records what the entry point prepared and quits.
+class StartProbe : public GameStates {
+public:
+    StateOutcome VisitReachableStation(Game&, std::int32_t) override { return StateOutcome::End(0); }
+    StateOutcome StartAreaMission(Game&, std::int32_t) override { return StateOutcome::End(0); }
+    StateOutcome InstallChapter(Game&, std::int32_t) override { return StateOutcome::End(0); }
+    StateOutcome LoadGame(Game&, std::int32_t) override { return StateOutcome::End(0); }
+    StateOutcome ReturnFromMission(Game&, std::int32_t) override { return StateOutcome::End(0); }
+    void QuitGame(Game&) override {}
+    std::int32_t RunTitle(Game& game) override
+    {
+        catalogue = ItemCatalogue::Count();
+        ship = PlayerShip;
+        shipType = PlayerShip != nullptr ? PlayerShip->Id() : 0;
+        held = game.Ship();
+        turningFilm = ItemFilms::Instance().At(133).Name().CStr();
+        itemFilm = ItemFilms::Instance().At(208).Name().CStr();
+        return -2;
+    }
+
+    int catalogue = 0;
+    const Thing_Ship* ship = nullptr;
+    const Thing_Ship* held = nullptr;
+    std::int32_t shipType = 0;
+    std::string turningFilm;
+    std::string itemFilm;
+};
+
+TEST_F(DesktopEntryTest, TheLoopRunsWithTheCatalogueFilledAndTheShipOfType2049)
+{
+    StartEngine();
+    StartProbe probe;
+    Game::Instance().SetStates(&probe);
+    EXPECT_EQ(RunMain({"cold"}), 0);
+    EXPECT_EQ(probe.catalogue, 72);
+    ASSERT_NE(probe.ship, nullptr);
+    EXPECT_EQ(probe.held, probe.ship);
+    EXPECT_EQ(probe.shipType, 2049);
+    // The item films were named with the catalogue.
+    EXPECT_EQ(probe.turningFilm, "sflip\\vedo1.mvi");
+    EXPECT_EQ(probe.itemFilm, "thing\\repair.mvi");
+    // The ship goes with the loop's end, the catalogue with the program.
+    EXPECT_EQ(PlayerShip, nullptr);
+    EXPECT_EQ(Game::Instance().Ship(), nullptr);
+    EXPECT_EQ(ItemCatalogue::Count(), 72);
+    Game::Instance().SetStates(nullptr);
+    StopEngine();
+    EXPECT_EQ(ItemCatalogue::Count(), 0);
 }
 
 } // namespace

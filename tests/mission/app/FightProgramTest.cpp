@@ -11,6 +11,7 @@
 #include "platform/machine/Machine.h"
 #include "platform/video/VideoCard.h"
 #include "tests/runner/FightRun.h"
+#include "tests/support/CodePage866.h"
 #include "tests/support/MachineTest.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 using runner::TraceField;
+using testsupport::Cp866;
 using testsupport::TheMachine;
 
 namespace {
@@ -29,32 +31,6 @@ class FightProgramTest : public testsupport::MachineTest {};
 std::vector<std::uint8_t> Bytes(const std::string& text)
 {
     return std::vector<std::uint8_t>(text.begin(), text.end());
-}
-
-// Code page 866 of UTF-8 text with ASCII and Cyrillic letters: А-П at 80h,
-// Р-Я at 90h, а-п at A0h, р-я at E0h.
-std::string Cp866(const std::string& utf8)
-{
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        const unsigned code = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
-        i += 2;
-        if (code >= 0x410 && code <= 0x42F)
-            out += static_cast<char>(0x80 + (code - 0x410));
-        else if (code >= 0x430 && code <= 0x43F)
-            out += static_cast<char>(0xA0 + (code - 0x430));
-        else if (code >= 0x440 && code <= 0x44F)
-            out += static_cast<char>(0xE0 + (code - 0x440));
-        else
-            out += '?';
-    }
-    return out;
 }
 
 std::string Golden(const char* name)

@@ -4,6 +4,7 @@
 // kind derived from the abstract base.
 #pragma once
 
+#include "engine3d/math/Angle.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/model/Object_3D.h"
 #include "mission/objects/ScenarioObject.h"
@@ -19,6 +20,9 @@
 #include <vector>
 
 namespace objecttest {
+
+constexpr float Pi = Angle::kPi;
+constexpr float Degree = Pi / 180.0f;
 
 // An object kind of the tests: it does nothing in its update and reads its
 // defense, offense and noise from the sections of the same names.
@@ -66,12 +70,16 @@ protected:
 
     // A scenario over a flat floor at height byte 20 on cells of 640 x 640
     // (height step 36: the floor at 720), or over the demo heights.
-    Scenario& MakeScenario(bool demoFloor = false, float dt = 0.1f)
+    Scenario& MakeScenario(bool demoFloor = false, float dt = 0.1f, float cell = 640.0f)
     {
-        const auto heights =
-            demoFloor ? fixturegen::DemoSurfaceHeights() : terraintest::Heights([](int, int) { return 20; });
+        return MakeScenarioOver(
+            demoFloor ? fixturegen::DemoSurfaceHeights() : terraintest::Heights([](int, int) { return 20; }), dt,
+            cell);
+    }
+    Scenario& MakeScenarioOver(const std::vector<std::uint8_t>& heights, float dt = 0.1f, float cell = 640.0f)
+    {
         scenario = std::make_unique<Scenario>(nullptr);
-        scenario->UseSurface(terraintest::SurfaceOf(heights, {640.0f, 640.0f, 36.0f}));
+        scenario->UseSurface(terraintest::SurfaceOf(heights, {cell, cell, 36.0f}));
         scenario->SetTimeStep(1.0f / dt);
         scenario->SetTime(1.0f);
         return *scenario;

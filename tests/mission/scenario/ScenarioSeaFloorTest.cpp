@@ -12,6 +12,10 @@
 #include "mission/app/FightApplication.h"
 #include "mission/world/ObjectGrid.h"
 #include "terrain/query/SurfaceQuery.h"
+#include "terrain/render/SurfaceRenderState.h"
+#include "terrain/render/SurfaceShadow.h"
+#include "terrain/surface/ObjectCellBuckets.h"
+#include "tests/mission/objects/ObjectTestSupport.h"
 #include "terrain/surface/Surface.h"
 #include "terrain/surface/SurfaceMaps.h"
 #include "terrain/tiles/SurfaceTileSet.h"
@@ -47,6 +51,68 @@ std::vector<std::string> AtFrame5(const std::function<void(Scenario&)>& check, c
     const runner::RunResult result = runner::RunCheckingScenario(run, 5, check, called);
     EXPECT_TRUE(called) << result.console;
     return result.trace;
+}
+
+// Every frame draws the sea floor through the cockpit camera: the
+// renderer's last footprint is the camera's, and its vertex pass ran.
+TEST_F(ScenarioSeaFloorTest, EachFrameDrawsTheSeaFloorThroughTheCockpitCamera)
+{
+    AtFrame5([](Scenario& s) {
+        const Surface& surface = *s.GetSurface();
+        const SurfaceFootprint expected = surface.ComputeFootprint(*s.GetCockpit()->Camera());
+        const SurfaceRenderState& drawn = surface.RenderState();
+        EXPECT_EQ(drawn.footprint.firstX, expected.firstX);
+        EXPECT_EQ(drawn.footprint.firstY, expected.firstY);
+        EXPECT_EQ(drawn.footprint.w, expected.w);
+        EXPECT_EQ(drawn.footprint.h, expected.h);
+        EXPECT_GT(drawn.vertexCount, 0);
+        EXPECT_EQ(drawn.vertexCount, expected.Vertices());
+        // The frame ends with the engine's vertex buffer current.
+        EXPECT_EQ(RenderContext().currentVertexBuffer, &RenderContext().vertexBuffer);
+    });
+}
+
+// The objects on the grid's active list reach the renderer with their life
+// state and shadow: only the living one is filed, and its shadow is laid on
+// the floor for the frame.
+TEST_F(ScenarioSeaFloorTest, TheFrameFilesTheLivingObjectsWithTheirShadows)
+{
+    std::vector<std::unique_ptr<objecttest::TestObject>> objects;
+    SurfaceShadow shadow(4, -3.0f, 900.0f);
+    runner::ProgramRun run = runner::FightRun();
+    run.timeLimit = 1.0;
+    int32_t filed = -1;
+    const void* object = nullptr;
+    SurfaceShadow* filedShadow = nullptr;
+    bool bound = false;
+    run.onFrame = [&](std::uint64_t frame) {
+        Scenario& s = FightApplication::Current()->GetScenario();
+        if (frame == 5) {
+            for (std::int32_t state : {ScenarioObject::Alive, ScenarioObject::Unborn, ScenarioObject::Destroyed}) {
+                objects.push_back(std::make_unique<objecttest::TestObject>());
+                objecttest::TestObject& o = *objects.back();
+                o.node->SetModel(objecttest::BoxModel(Vector(-50, -50, 0), Vector(50, 50, 100)));
+                const Vector at(0.0f, 3.5f * d::CellSize, 720.0f);
+                o.node->SetMotion(&at, nullptr, 0.0f);
+                o.state = state;
+                o.shadow = &shadow;
+                ASSERT_EQ(o.EnterWorld(*s.Grid()), 1);
+            }
+        }
+        if (frame == 9) {
+            const ObjectCellBuckets& buckets = s.GetSurface()->Buckets();
+            filed = buckets.Count();
+            object = filed > 0 ? buckets.ObjectOf(0) : nullptr;
+            filedShadow = filed > 0 ? buckets.ShadowOf(0) : nullptr;
+            bound = shadow.BoundSurface() == s.GetSurface() && !shadow.Applied();
+        }
+    };
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_EQ(filed, 1) << result.console;
+    ASSERT_FALSE(objects.empty());
+    EXPECT_EQ(object, static_cast<WorldObject*>(objects[0].get()));
+    EXPECT_EQ(filedShadow, &shadow);
+    EXPECT_TRUE(bound) << "applied for the frame and removed after it";
 }
 
 TEST_F(ScenarioSeaFloorTest, TheDemoMissionLoadsItsSurfaceGridAndCurrents)

@@ -7,6 +7,9 @@
 
 #include "engine3d/math/Vector.h"
 #include "engine3d/model/ModelNode.h"
+#include "engine3d/model/Object_3D.h"
+#include "terrain/render/SurfaceObjects.h"
+#include "terrain/render/SurfaceShadow.h"
 
 namespace {
 
@@ -153,6 +156,51 @@ TEST(ObjectCellBuckets, EachFrameStartsEmpty)
     EXPECT_EQ(b.DrawList()[0], nullptr);
     b.Resize(4);
     EXPECT_EQ(b.Start(Cell(0, 0), Cell(3, 3)), 0);
+}
+
+// The frame's fill from the world's active list: only living objects whose
+// node has a model, in list order, each with its shadow.
+class ListedObjects final : public SurfaceObjects {
+public:
+    std::vector<SurfaceObject> list;
+    int32_t Count() const override { return static_cast<int32_t>(list.size()); }
+    SurfaceObject At(int32_t i) const override { return list[static_cast<size_t>(i)]; }
+    Vector CellSize() const override { return Vector(kCell, kCell, 36.0f); }
+};
+
+TEST(ObjectCellBuckets, FillTakesTheLivingObjectsWithModels)
+{
+    Scene s(6);
+    for (int i = 0; i < 6; ++i)
+        s.Node(i, 3.5f, 3.5f, 10);
+    for (int i = 0; i < 5; ++i)
+        s.nodes[static_cast<size_t>(i)]->SetModel(std::make_unique<Object_3D>());
+    SurfaceShadow shadow(4, -3.0f, 900.0f);
+    ListedObjects objects;
+    auto entry = [&](int i, int32_t state, SurfaceShadow* sh) {
+        SurfaceObject o;
+        o.object = s.Object(i);
+        o.node = s.nodes[static_cast<size_t>(i)].get();
+        o.cell = Cell(3, 3);
+        o.state = state;
+        o.shadow = sh;
+        return o;
+    };
+    objects.list = {entry(0, 1, nullptr), entry(1, 0, nullptr), entry(2, 2, nullptr), entry(3, 1, &shadow),
+                    entry(5, 1, nullptr), SurfaceObject{}, entry(4, 1, nullptr)};
+    ObjectCellBuckets b(ObjectCellBuckets::kCapacity);
+    // Not yet born (1), destroyed (2), without a model (5) and an empty
+    // entry are left out.
+    EXPECT_EQ(b.Fill(objects, Cell(0, 0), Cell(7, 7), Vector(0.5f * kCell, 0.5f * kCell, 0)), 3);
+    ASSERT_EQ(b.Count(), 3);
+    EXPECT_EQ(b.DrawList()[0], s.Object(0));
+    EXPECT_EQ(b.DrawList()[1], s.Object(3));
+    EXPECT_EQ(b.DrawList()[2], s.Object(4));
+    EXPECT_EQ(b.DrawList()[3], nullptr);
+    EXPECT_EQ(b.ShadowOf(0), nullptr);
+    EXPECT_EQ(b.ShadowOf(1), &shadow);
+    EXPECT_EQ(b.Origin().refx, 0);
+    EXPECT_EQ(b.Size().refx, 8);
 }
 
 } // namespace

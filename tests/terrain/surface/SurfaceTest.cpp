@@ -39,7 +39,8 @@ TEST(SurfaceConstruction, StartsEmptyWithUnitScale)
     ExpectVector(surface.Scale(), 1, 1, 1, 0);
     ExpectVector(surface.InverseScale(), 1, 1, 1, 0);
     ExpectVector(surface.FixedFactors(), 65536, 65536, 65536, 0);
-    EXPECT_EQ(surface.Vertices().VertexCapacity(), 2048);
+    // 2048 footprint vertices and the room clipping one polygon needs after them.
+    EXPECT_EQ(surface.Vertices().VertexCapacity(), 2048 + 84);
     EXPECT_EQ(surface.Query().LiftCount(), 0);
     EXPECT_EQ(surface.Query().GetSurface(), &surface);
     EXPECT_EQ(surface.Query().CurrentMap().Side(), 128u);

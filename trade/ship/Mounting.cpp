@@ -1,0 +1,66 @@
+#include "trade/ship/Mounting.h"
+
+#include "trade/items/ItemCatalogue.h"
+#include "trade/items/ItemCodes.h"
+
+namespace {
+
+using namespace itemcode;
+
+constexpr std::int32_t kMagazineFamilies[] = {MagazineFamily, SymbolFamily, TorpedoFamily};
+constexpr std::int32_t kGunFamilies[] = {GunFamily, SymbolFamily};
+constexpr std::int32_t kTurretFamilies[] = {GunFamily, SoftwareFamily, SymbolFamily};
+constexpr std::int32_t kHullFamilies[] = {ArmourFamily, SonarFamily, EquipmentFamily};
+constexpr std::int32_t kGeneratorFamilies[] = {EngineFamily};
+
+} // namespace
+
+void Mounting::SetLabel(std::int32_t x, std::int32_t y, const char* text, std::int32_t arrowType,
+                        std::int32_t mountingType)
+{
+    type_ = mountingType;
+    label_.SetArrowType(arrowType);
+    label_.SetSize(MountingLabel::Medium);
+    label_.SetName(text);
+    label_.SetDestination(x, y);
+}
+
+int Mounting::Families(std::int32_t type, const std::int32_t** families)
+{
+    switch (type) {
+    case TorpedoMagazine: *families = kMagazineFamilies; return 3;
+    case Gun: *families = kGunFamilies; return 2;
+    case Turret: *families = kTurretFamilies; return 3;
+    case Hull: *families = kHullFamilies; return 3;
+    case Generator: *families = kGeneratorFamilies; return 1;
+    default: *families = nullptr; return 0;
+    }
+}
+
+void Mounting::Sort()
+{
+    const std::int32_t* families = nullptr;
+    const int familyCount = Families(type_, &families);
+    if (familyCount == 0)
+        return;
+    ItemList sorted;
+    for (int i = 0; i < familyCount; ++i)
+        sorted.AppendFamily(*this, FamilyCode(families[i]));
+    Clear();
+    AppendFamily(sorted, AnyFamily);
+}
+
+std::int32_t Mounting::FirstHeld(std::int32_t first, std::int32_t last) const
+{
+    // In rising order of codes, whatever the order of the list.
+    for (std::int32_t code = first; code <= last; ++code)
+        if (CountItem(code) > 0)
+            return code;
+    return 0;
+}
+
+void Mounting::AddKnown(std::int32_t code)
+{
+    if (ItemCatalogue::Find(code) != nullptr)
+        Add(code, 1);
+}
