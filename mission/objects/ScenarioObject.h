@@ -38,6 +38,7 @@ class FreeStack;
 class Kinematics;
 class ModelNode;
 class Scenario;
+class SOB_State;
 class SoundVoice;
 class Squadron;
 class SurfaceShadow;
@@ -120,6 +121,12 @@ public:
     // The surface-lifting mode of a ground plan, which decides how craft and
     // ground units steer around it; 0 for every other kind.
     virtual std::int32_t LiftMode() const { return 0; }
+    // The object that fired this one: a shot's shooter, a torpedo's
+    // launcher; none for every other kind.
+    virtual ScenarioObject* Originator() const { return nullptr; }
+    // The kind's behaviour state record, whose mode names what the object is
+    // doing on the cockpit's target monitor; none for kinds without one.
+    virtual const SOB_State* BehaviourState() const { return nullptr; }
 
     // Stores the three values; the kind constructors call it and then
     // InitCollisionMask.
@@ -147,6 +154,30 @@ public:
     // previous point to the point, or, when the march finds none, the point
     // put on the floor. Needs the scenario (after Birth).
     std::int32_t GroundContact(const Vector& point, Vector& outContact);
+
+    // --- collisions (ScenarioObjectCollision.cpp) -----------------------------------
+    // The kinds that never sweep: explosion, bubble, ground plan, trigger
+    // zone, building and navigation point.
+    static constexpr std::uint32_t NonSweepingKinds =
+        KindExplosion | KindBubble | KindGroundPlan | KindTriggerZone | KindBuilding | KindNavpoint;
+    // The object's collision test against the objects of its grid cells.
+    // Nothing for the kinds that never sweep, a hull at 0 or below or an
+    // empty mask. A pair is tested only when either mask holds the other's
+    // kind, the parties differ and this object is strictly faster than the
+    // candidate (so each pair is tested once, from its faster member, and
+    // two objects of equal speed never). When the earliest contact found is
+    // nearer than the one already stored, it is stored on this object, on
+    // the partner too when nearer than the partner's own, and the pair
+    // takes the contact damage at its point.
+    void CollisionSweep();
+    // The test the collision-type table chooses for this object and the
+    // other: both single spheres, the sphere sweep; one of them, the other
+    // one's parts against it; neither, the player's hull test when one is
+    // the player's ship, else the sphere sweep. 1 with the contact's point
+    // and time.
+    std::int32_t TestCollisionPair(ScenarioObject& other, Vector& outPoint, float& outDistance);
+    // The player's ship (a craft of the player's sub-kind).
+    bool IsPlayerShip() const { return kind == KindCraft && subKind == SubKindPlayer; }
 
     // --- motion (ScenarioObjectMotion.cpp) ---------------------------------------
     // Flags: the axes 0x10 (heading), 0x20 (pitch), 0x40 (roll), and in the

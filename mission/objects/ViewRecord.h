@@ -6,7 +6,18 @@
 
 #include "engine3d/math/Vector.h"
 
+class Camera;
+class ScenarioObject;
+
 struct ViewRecord {
+    // Fills the record from the object's position relative to the camera,
+    // whose view must be up to date: the point (for base-origin kinds raised
+    // by half the node's radius) minus the camera's position gives the
+    // squared distances, the heading position (turned by the camera's
+    // heading), the view position (turned by the camera's view rotation) and
+    // its projection; every second copy equals its first.
+    void Update(const ScenarioObject& object, const Camera& camera);
+
     // The object's position relative to the camera, in the camera's axes.
     Vector viewPosition{0.0f, 0.0f, 0.0f};
     Vector viewPosition2{0.0f, 0.0f, 0.0f};

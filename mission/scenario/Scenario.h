@@ -65,6 +65,10 @@ public:
     // Time step := 1 / rate (a rate of 0 counts as 0.01).
     void SetTimeStep(float rate);
     void Update();
+    // Step 11 of Update: every object of the snapshot without a contact (the
+    // moving ones re-linked into the cells they now cover), then the
+    // collision sweep of each in snapshot order with its contact damage.
+    void CollisionPass();
     void Draw();
     int IsPrimaryCompleted() const { return primary_ == Completed ? 1 : 0; }
     int IsPrimaryFailed() const { return primary_ == Failed ? 1 : 0; }
@@ -136,6 +140,9 @@ private:
     // snapshot without a contact, the moving ones re-linked into the cells
     // they now cover; and the shields' bookkeeping after the contacts.
     void ResetContacts();
+    // Step 3 of the frame: the cockpit camera's view recomputed and the view
+    // record of every object of the snapshot refreshed from it.
+    void UpdateViewRecords();
     void BookKeepShields();
 
     // The sea floor's part of the description: the surface, the grid on its

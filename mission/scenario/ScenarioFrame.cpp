@@ -122,13 +122,15 @@ void Scenario::Update()
     const float start = clock.Now();
     // 2. The objects the previous grid pass updated are this frame's.
     grid_->TakeSnapshot();
+    // 3. The cockpit camera's view, and every object's place relative to it.
+    UpdateViewRecords();
     // 4. The hardware voices go to the loudest sounds.
     if (soundDaemon_)
         soundDaemon_->Update();
     UpdateGoals();
-    // 11. The collision pass starts from no contact, with the moving objects
-    //     in the cells they now cover.
-    ResetContacts();
+    // 11. The collision pass: from no contact, with the moving objects in
+    //     the cells they now cover, every object sweeps its neighbours.
+    CollisionPass();
     // 12. The change of every shield is booked once, after all contacts.
     BookKeepShields();
     // 13. The grid's viewer follows the cockpit camera.
@@ -138,6 +140,26 @@ void Scenario::Update()
     grid_->Update(time_);
     time_ += timeStep_;
     simulationWindow_.Add(clock.Now() - start);
+}
+
+void Scenario::UpdateViewRecords()
+{
+    if (!cockpit_ || cockpit_->Camera() == nullptr)
+        return;
+    Camera& camera = *cockpit_->Camera();
+    camera.UpdateView();
+    for (WorldObject* entry : grid_->Snapshot()) {
+        auto& object = *static_cast<ScenarioObject*>(entry);
+        object.view.Update(object, camera);
+    }
+}
+
+void Scenario::CollisionPass()
+{
+    ResetContacts();
+    // Every object sweeps its cells, in snapshot order.
+    for (WorldObject* entry : grid_->Snapshot())
+        static_cast<ScenarioObject*>(entry)->CollisionSweep();
 }
 
 void Scenario::ResetContacts()

@@ -22,8 +22,12 @@
 #include <cstdint>
 
 class ModelNode;
+class OrderSensor;
+class Plane_3D;
 class ScenarioObject;
 class Surface;
+class TargetLock;
+class TextString;
 
 class SteeringHelper {
 public:
@@ -92,11 +96,86 @@ public:
     // outside the sectors (not a number, say) front.
     static std::int32_t ZoneOfAzimuth(float azimuth);
 
+    // --- collision tests (SteeringCollision.cpp) ------------------------------
+    // A test's contact time t is the fraction of the frame's motion at which
+    // the contact happens: 0 at the previous positions, 1 at the current.
+    // The moving sphere of an object runs from its node's previous position
+    // to its position, with the node's radius x the object's radiusScale.
+    //
+    // The two objects' moving spheres, through the engine's moving-sphere
+    // intersection: 1 with its first contact's point and t.
+    std::int32_t SweepSpheres(const ScenarioObject& a, const ScenarioObject& b, Vector& outPoint,
+                              float& outT);
+    // The sphere object's moving sphere against the parts of the body (its
+    // node and every node below, root first): each part's own moving sphere
+    // first, then, for a part with a model, that model's polygons in the
+    // part's axes. 1 when the earliest contact lies strictly between 0 and
+    // 1; it is reported at 90 % of its t, at that point of the sphere's path.
+    std::int32_t SweepSphereAgainstParts(const ScenarioObject& body, const ScenarioObject& sphere,
+                                         Vector& outPoint, float& outT);
+    // The player's hull (a sphere of radius 48) against the parts with a
+    // model of the other object. On a contact the ship is put 1.6 units off
+    // the polygon it met and, unless the other is debris, bounces off it;
+    // the collision sound plays in both cases.
+    std::int32_t SweepPlayerHull(const ScenarioObject& other, ScenarioObject& player, Vector& outPoint,
+                                 float& outT);
+    static constexpr float HullRadius = 48.0f;
+    static constexpr std::int32_t CollisionSample = 27;
+
+    // --- evasion and targets (SteeringEvasion.cpp) ------------------------------
+    // A random point within radius r around the centre (x and y), farther
+    // than 0.3 r horizontally from the away point (three tries, the last one
+    // kept), at the away point's height moved by a random share of its
+    // distance, kept within [ground + minimum, ground + maximum].
+    void RandomEvasionPoint(Surface& surface, const Vector& centre, float r, float minimumHeight,
+                            float maximumHeight, const Vector& away, Vector& out) const;
+    // The first step alone: x and y of out, z untouched.
+    void RandomPointNear(const Vector& centre, float r, const Vector& away, Vector& out) const;
+    // A look-around turn of 15 to 90 degrees (side 0 either way, 1 left,
+    // anything else right), held to the half circle of the sector code (0
+    // north, 2 east, 4 south, 6 west; other codes never restrict). The
+    // heading is kept within (-3 pi / 2, 3 pi / 2] only, as a direction.
+    void RandomTurn(float& heading, float& side, std::int32_t sectorCode) const;
+    // The object that fired the shot or torpedo that hit the object in this
+    // frame (its hull shield changed and its contact partner is a shot or a
+    // torpedo); none otherwise.
+    ScenarioObject* SensedTarget(const ScenarioObject& object) const;
+    // That attacker, when the sensor senses it as an enemy (relation 2):
+    // the lock takes the nearer of it and the current target; the lock's
+    // answer. 0 and the lock untouched otherwise.
+    std::int32_t LockSensedTarget(const ScenarioObject& object, OrderSensor& sensor, TargetLock& lock) const;
+    // Where B's origin goes for B's box to touch A's on the side the
+    // direction points to (per axis of A's model), moved further by the
+    // direction; in world coordinates. Nothing unless both nodes have a
+    // model.
+    void ContactOffset(const ModelNode& a, const ModelNode& b, const Vector& direction, Vector& out) const;
+    // The speed scaled down linearly within R = max(2 cells, 2 x the
+    // object's radius) of the point.
+    float ArrivalSpeed(const ScenarioObject& object, const Vector& point, float speed) const;
+    // The state word of the object's kind and behaviour mode (fight texts
+    // 72-88): 1 and the text; 0 when the pair has none.
+    std::int32_t KindName(TextString& out, const ScenarioObject& object) const;
+    // The fight-text number of a kind and mode; 0 when there is none.
+    static std::int32_t KindTextNumber(std::uint32_t kind, std::int32_t mode);
+
     // The collision tests' working storage.
     Matrix scratch;
+    // Requests of the collision sound so far (every hull contact).
+    std::int32_t collisionSounds = 0;
 
 private:
     enum class Avoider { Craft, GroundUnit };
+    // One part against a moving sphere (the node's path from its previous
+    // to its current position, radius r): the part's own moving sphere
+    // first, then, for a part with a model, the model's polygons with the
+    // sphere's path in the part's axes (its start from the part's previous
+    // place, its end from its current one). 1 with the contact's t: the
+    // polygon's, or the spheres' for a part without model; the polygon and
+    // the contact plane when there is one.
+    std::int32_t SweepPart(const ModelNode& part, const ModelNode& sphere, float r, float& t, int& patch,
+                           Plane_3D& plane);
+    // The sample of a collision with the player's hull.
+    void PlayCollisionSound(const ScenarioObject& player);
     // The target moved away from the objects near the look-ahead point.
     Vector AvoidObjects(const ScenarioObject& object, const Vector& target, Avoider avoider) const;
 };

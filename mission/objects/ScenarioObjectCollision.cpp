@@ -1,0 +1,67 @@
+// The collision test of one object against its neighbours in the grid.
+#include "mission/objects/ScenarioObject.h"
+
+#include "engine3d/model/ModelNode.h"
+#include "mission/scenario/Scenario.h"
+#include "mission/steering/SteeringHelper.h"
+#include "mission/world/CollisionTypeTable.h"
+#include "mission/world/ObjectGrid.h"
+
+std::int32_t ScenarioObject::TestCollisionPair(ScenarioObject& other, Vector& outPoint, float& outDistance)
+{
+    SteeringHelper& steering = scenario->Steering();
+    const std::uint32_t spheres = CollisionTypes().SphereSet();
+    const bool selfSphere = (kind & spheres) != 0;
+    const bool otherSphere = (other.kind & spheres) != 0;
+    if (selfSphere && otherSphere)
+        return steering.SweepSpheres(*this, other, outPoint, outDistance);
+    if (selfSphere)
+        return steering.SweepSphereAgainstParts(other, *this, outPoint, outDistance);
+    if (otherSphere)
+        return steering.SweepSphereAgainstParts(*this, other, outPoint, outDistance);
+    if (other.IsPlayerShip())
+        return steering.SweepPlayerHull(*this, other, outPoint, outDistance);
+    if (IsPlayerShip())
+        return steering.SweepPlayerHull(other, *this, outPoint, outDistance);
+    return steering.SweepSpheres(*this, other, outPoint, outDistance);
+}
+
+void ScenarioObject::CollisionSweep()
+{
+    if ((kind & NonSweepingKinds) != 0 || !IsIntact() || collidesWith == 0 || grid == nullptr)
+        return;
+    float best = contactDistance;
+    Vector bestPoint;
+    ScenarioObject* partner = nullptr;
+    const float ownSpeed = node->speed;
+    // Everything in a mission's grid is a scenario object.
+    for (WorldObject* entry : grid->Query(*this)) {
+        auto& candidate = *static_cast<ScenarioObject*>(entry);
+        // The conditions of a pair, the object's own fields first (the node
+        // and the shields lie elsewhere in memory).
+        if (!(collidesWith & candidate.kind) && !(candidate.collidesWith & kind))
+            continue;
+        if (party == candidate.party || &candidate == this)
+            continue;
+        if (!(ownSpeed > candidate.node->speed) || !candidate.IsIntact())
+            continue;
+        Vector point;
+        float distance = 0.0f;
+        if (TestCollisionPair(candidate, point, distance) && distance < best) {
+            best = distance;
+            bestPoint = point;
+            partner = &candidate;
+        }
+    }
+    if (partner == nullptr || best == contactDistance)
+        return;
+    contactDistance = best;
+    contactPoint = bestPoint;
+    contactPartner = partner;
+    if (best < partner->contactDistance) {
+        partner->contactDistance = best;
+        partner->contactPoint = bestPoint;
+        partner->contactPartner = this;
+    }
+    scenario->Steering().ApplyContactDamage(*this, *partner, bestPoint);
+}
