@@ -14,8 +14,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -85,6 +87,48 @@ private:
     std::string path_;
     std::vector<std::string> beside_;
     std::optional<File> file_;
+};
+
+// A scratch tree /tmp/undersea-fuzz-<stem>-<pid> with the directory below
+// it, made the current directory for one run, and removed (with the
+// previous current directory back) however the run ends: for readers that
+// open game files by their DOS names.
+class ScratchTree {
+public:
+    ScratchTree(const char* stem, const char* directory)
+        : root_("/tmp/undersea-fuzz-" + std::string(stem) + "-" + std::to_string(::getpid()))
+    {
+        std::error_code error;
+        std::filesystem::remove_all(root_, error);
+        std::filesystem::create_directories(root_ / directory, error);
+        previous_ = std::filesystem::current_path(error);
+        std::filesystem::current_path(root_, error);
+        ok_ = !error;
+    }
+    ~ScratchTree()
+    {
+        std::error_code error;
+        std::filesystem::current_path(previous_, error);
+        std::filesystem::remove_all(root_, error);
+    }
+    ScratchTree(const ScratchTree&) = delete;
+    ScratchTree& operator=(const ScratchTree&) = delete;
+    explicit operator bool() const { return ok_; }
+
+    // Writes the bytes to the path below the root (its directory must exist).
+    void Write(const std::string& path, const std::uint8_t* data, std::size_t size) const
+    {
+        if (std::FILE* out = std::fopen((root_ / path).string().c_str(), "wb")) {
+            if (size > 0)
+                std::fwrite(data, 1, size, out);
+            std::fclose(out);
+        }
+    }
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path previous_;
+    bool ok_ = false;
 };
 
 } // namespace fuzzinput

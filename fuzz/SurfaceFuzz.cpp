@@ -28,13 +28,8 @@
 #include "terrain/tiles/SurfaceTileSet.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -46,45 +41,6 @@ std::uint32_t Word(const std::uint8_t* p)
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-
-// A scratch tree made the current directory for one run, and removed (with
-// the previous current directory back) however the run ends.
-class ScratchTree {
-public:
-    ScratchTree() : root_("/tmp/undersea-fuzz-surface-" + std::to_string(::getpid()))
-    {
-        std::error_code error;
-        std::filesystem::remove_all(root_, error);
-        std::filesystem::create_directories(root_ / "vfx" / "surface", error);
-        previous_ = std::filesystem::current_path(error);
-        std::filesystem::current_path(root_, error);
-        ok_ = !error;
-    }
-    ~ScratchTree()
-    {
-        std::error_code error;
-        std::filesystem::current_path(previous_, error);
-        std::filesystem::remove_all(root_, error);
-    }
-    ScratchTree(const ScratchTree&) = delete;
-    ScratchTree& operator=(const ScratchTree&) = delete;
-    explicit operator bool() const { return ok_; }
-
-    void Write(const char* name, const std::vector<std::uint8_t>& bytes) const
-    {
-        const std::string path = (root_ / "vfx" / "surface" / name).string();
-        if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-            if (!bytes.empty())
-                std::fwrite(bytes.data(), 1, bytes.size(), out);
-            std::fclose(out);
-        }
-    }
-
-private:
-    std::filesystem::path root_;
-    std::filesystem::path previous_;
-    bool ok_ = false;
-};
 
 void Exercise(Surface& surface)
 {
@@ -131,7 +87,7 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
     (void)registered;
     if (size < 1)
         return 0;
-    ScratchTree tree;
+    fuzzinput::ScratchTree tree("surface", "vfx/surface");
     if (!tree)
         return 0;
     std::size_t at = 1;
@@ -146,7 +102,7 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
         for (std::size_t i = 0; length > 0 && i < fileSize; ++i)
             bytes[i] = data[at + i % length];
         at += length;
-        tree.Write(name, bytes);
+        tree.Write(std::string("vfx/surface/") + name, bytes.data(), bytes.size());
     }
     VECT& vect = RenderContext();
     vect.shadingMode = (data[0] & 1) != 0 ? 2 : 1;

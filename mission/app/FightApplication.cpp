@@ -22,6 +22,7 @@
 #include "mission/shared/FightText.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/HandOverText.h"
+#include "mission/sound/SoundDaemon.h"
 #include "platform/machine/Machine.h"
 #include "platform/sound/SoundKit.h"
 
@@ -276,6 +277,8 @@ void FightApplication::PausedPass()
 std::int32_t FightApplication::Run()
 {
     Cockpit& cockpit = *scenario_->GetCockpit();
+    // 1. The hardware voices of the sound daemon.
+    SoundSystem::Instance().AllocateVoices(scenario_->GetSoundDaemon()->VoiceCount());
     // 2. The clocks.
     scenario_->ResetTiming();
     // 3. CD music.

@@ -4,6 +4,7 @@
 #include "base/files/DirectoryTable.h"
 #include "base/strings/TextString.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/sound/SoundVoice.h"
 #include "mission/world/CollisionTypeTable.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
@@ -58,6 +59,10 @@ void ScenarioObject::Birth(Scenario& owner)
 void ScenarioObject::Die()
 {
     state = Destroyed;
+    // 4. A sound of the object ends with it (a playing one at the sound
+    //    daemon's next pass).
+    if (voice != nullptr)
+        voice->Stop();
 }
 
 void ScenarioObject::SetKind(std::uint32_t kindBit, std::int32_t subKindNumber, std::int32_t partyNumber)

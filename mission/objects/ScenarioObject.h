@@ -113,8 +113,9 @@ public:
     // time := the scenario time; state := 1. Kinds that override it call it
     // first, then place their model and enter the scenario's grid.
     virtual void Birth(Scenario& scenario);
-    // Slot 7: state := 2. (The squadron's count, the return to the effect
-    // server's pool and the voice's stop follow with those modules.)
+    // Slot 7: state := 2; the voice, when the object has one, is stopped.
+    // (The squadron's count and the return to the effect server's pool
+    // follow with those modules.)
     virtual void Die();
     // The surface-lifting mode of a ground plan, which decides how craft and
     // ground units steer around it; 0 for every other kind.

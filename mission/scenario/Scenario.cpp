@@ -7,7 +7,9 @@
 #include "engine3d/texture/VECT.h"
 #include "engine3d/math/SOB_TerrainReference.h"
 #include "engine3d/view/PerspectiveCamera.h"
+#include "base/memory/MemoryManager.h"
 #include "mission/app/FightApplication.h"
+#include "mission/sound/SoundDaemon.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/steering/SteeringHelper.h"
 #include "mission/world/ObjectGrid.h"
@@ -41,10 +43,11 @@ Scenario::Scenario(FightApplication* application)
 Scenario::~Scenario()
 {
     // Owned parts in the order the mission was always taken down (of them
-    // the surface, the grid and the cockpit exist so far).
+    // the surface, the grid, the cockpit and the sound daemon exist so far).
     surface_.reset();
     grid_.reset();
     cockpit_.reset();
+    soundDaemon_.reset();
 }
 
 void Scenario::ReadSurface(DescriptionReader& scenario)
@@ -155,6 +158,10 @@ int Scenario::ReadDescription()
 
     // 4, 5. The sea floor and the world grid on its scale.
     ReadSurface(*scenario);
+
+    // 7. The sound daemon with the sample map of the memory setting.
+    soundDaemon_ = std::make_unique<SoundDaemon>(this);
+    soundDaemon_->ParseDescription(MemoryManager::Instance().BigMemory() ? "sfx\\snd\\smpmap" : "sfx\\snd\\smpmap2");
 
     // 9. The background colour of the 3D view (no default).
     player.SelectSection(hk::background::Section);

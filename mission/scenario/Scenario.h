@@ -23,6 +23,7 @@ class FightApplication;
 class HandOverText;
 class ObjectGrid;
 class ScenarioObject;
+class SoundDaemon;
 class SteeringHelper;
 class Surface;
 
@@ -81,6 +82,8 @@ public:
     // The sea floor and the world grid (built on the floor's scale).
     Surface* GetSurface() const { return surface_.get(); }
     ObjectGrid* Grid() const { return grid_.get(); }
+    // The sound-effect manager with the mission's sample map.
+    SoundDaemon* GetSoundDaemon() const { return soundDaemon_.get(); }
     // [Surface] depth x 32.
     float Depth() const { return depth_; }
     float Time() const { return time_; }
@@ -169,6 +172,7 @@ private:
     std::array<TextString, MaxMissions> missions_;
     std::int32_t missionCount_ = 0;
     std::int32_t endRequest_ = 0;
+    std::unique_ptr<SoundDaemon> soundDaemon_;
     std::int32_t navigationCount_ = 0;
     std::int32_t selectedNavigation_ = -1;
     float depth_ = 0.0f;

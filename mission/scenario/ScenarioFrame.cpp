@@ -12,6 +12,7 @@
 #include "mission/shared/HandOverKeys.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/shared/HandOverText.h"
+#include "mission/sound/SoundDaemon.h"
 #include "mission/world/ObjectGrid.h"
 
 #include <limits>
@@ -89,6 +90,9 @@ void Scenario::Update()
     const float start = clock.Now();
     // 2. The objects the previous grid pass updated are this frame's.
     grid_->TakeSnapshot();
+    // 4. The hardware voices go to the loudest sounds.
+    if (soundDaemon_)
+        soundDaemon_->Update();
     UpdateGoals();
     // 11. The collision pass starts from no contact, with the moving objects
     //     in the cells they now cover.

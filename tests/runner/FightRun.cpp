@@ -53,6 +53,22 @@ RunResult RunCheckingScenario(ProgramRun run, std::uint64_t frame, const std::fu
     return Run(run);
 }
 
+bool CheckScenarioAtFrame(const fixturegen::FightInOptions& options, std::uint64_t frame,
+                          const std::function<void(Scenario&)>& check, const std::function<void()>& beforeStart,
+                          std::string* console)
+{
+    ProgramRun run = FightRun();
+    const std::string text = fixturegen::FightInText(options);
+    run.data.Add(fixturegen::kFightIn, std::vector<std::uint8_t>(text.begin(), text.end()));
+    run.timeLimit = 1.0;
+    run.beforeStart = beforeStart;
+    bool checked = false;
+    const RunResult result = RunCheckingScenario(run, frame, check, checked);
+    if (console != nullptr)
+        *console = result.console;
+    return checked;
+}
+
 std::string FightTraceLine()
 {
     FightApplication* app = FightApplication::Current();

@@ -19,6 +19,10 @@
 
 class Scenario;
 
+namespace fixturegen {
+struct FightInOptions;
+}
+
 namespace runner {
 
 // fight with "lizl" on the demo set (tools/fixturegen/FightFixtures.h) and
@@ -37,6 +41,13 @@ ProgramRun FightIntroRun(const std::string& keys = {});
 // given frame; checked tells whether that frame came.
 RunResult RunCheckingScenario(ProgramRun run, std::uint64_t frame, const std::function<void(Scenario&)>& check,
                               bool& checked);
+// The demo mission with the hand-over file of the options, for a second of
+// machine time: the check with its scenario at the end of the frame; the
+// machine's settings before the start. true when that frame came (the
+// console then tells why not).
+bool CheckScenarioAtFrame(const fixturegen::FightInOptions& options, std::uint64_t frame,
+                          const std::function<void(Scenario&)>& check,
+                          const std::function<void()>& beforeStart = nullptr, std::string* console = nullptr);
 // The trace line of the running mission; empty when no mission runs.
 std::string FightTraceLine();
 

@@ -4,6 +4,7 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
+#include "tools/fixturegen/SoundFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
 
@@ -469,6 +470,7 @@ DataSet FightDataSet()
     set.Add(kMapSample, PcmFile(map, 11025, 100, 0, 0, 0, 0));
     for (int page = 0; page < 3; ++page)
         set.Add("vfx\\cockpit\\help" + std::to_string(page) + ".txt", Bytes(HelpPageText(page)));
+    AddFightSounds(set);
     const DataSet surface = SurfaceDataSet();
     for (const DataFile& f : surface.Files())
         set.Add(f.dosPath, f.bytes);

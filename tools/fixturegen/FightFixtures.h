@@ -27,6 +27,8 @@
 //   the samples sfx\snd\vfx\inter.pcm, sfx\snd\desktop\woop.pcm and
 //   areamap.pcm;
 // - the help pages vfx\cockpit\help0.txt to help2.txt;
+// - the sample maps sfx\snd\smpmap.des and smpmap2.des with their samples
+//   (SoundFixtures.h);
 // - the engine's demo textures and models under vfx\texture\ and
 //   vfx\module\.
 #pragma once

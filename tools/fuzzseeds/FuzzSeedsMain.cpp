@@ -53,6 +53,7 @@ int main(int argc, char** argv)
         {"SetupScript", WriteSetupScriptSeeds},
         {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
         {"Surface", WriteSurfaceSeeds},
+        {"SampleMap", WriteSampleMapSeeds},
     };
     bool ok = true;
     for (const auto& corpus : corpora) {

@@ -55,5 +55,6 @@ void WriteLbmSeeds(SeedDir& dir);
 void WriteSetupScriptSeeds(SeedDir& dir);
 void WriteCollisionTypeTableSeeds(SeedDir& dir);
 void WriteSurfaceSeeds(SeedDir& dir);
+void WriteSampleMapSeeds(SeedDir& dir);
 
 } // namespace fuzzseeds

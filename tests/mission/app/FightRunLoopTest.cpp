@@ -204,7 +204,9 @@ std::uint64_t EndMenuHash(bool sdl)
 {
     runner::ProgramRun run = runner::FightRun("1:esc");
     run.sdl = sdl;
-    run.timeLimit = 6.0;
+    // On SDL2 the machine clock is the wall clock: a loaded machine draws
+    // fewer frames per second, so leave room; the run ends at the capture.
+    run.timeLimit = sdl ? 60.0 : 6.0;
     std::uint64_t hash = 0;
     int menuFrames = 0;
     run.onFrame = [&](std::uint64_t) {

@@ -54,23 +54,13 @@ TEST(ScenarioGoalTest, TheGoalTableFollowsItsRules)
 
 class ScenarioTest : public testsupport::MachineTest {};
 
-std::vector<std::uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<std::uint8_t>(text.begin(), text.end());
-}
-
 // Runs the mission with the hand-over options and calls the check in the
 // fifth frame.
 void AtFrame5(const fixturegen::FightInOptions& options, const std::function<void(Scenario&)>& check,
               const std::function<void()>& beforeStart = nullptr)
 {
-    runner::ProgramRun run = runner::FightRun();
-    run.data.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(options)));
-    run.timeLimit = 1.0;
-    run.beforeStart = beforeStart;
-    bool called = false;
-    const runner::RunResult result = runner::RunCheckingScenario(run, 5, check, called);
-    EXPECT_TRUE(called) << result.console;
+    std::string console;
+    EXPECT_TRUE(runner::CheckScenarioAtFrame(options, 5, check, beforeStart, &console)) << console;
 }
 
 TEST_F(ScenarioTest, TheDemoHandOverAndScenario)
