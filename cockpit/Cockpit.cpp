@@ -5,6 +5,10 @@
 #include "base/files/File.h"
 #include "base/memory/MemoryManager.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "cockpit/radio/CPIT_Radio.h"
+#include "cockpit/screens/CPIT_ScreenBriefing.h"
+#include "cockpit/screens/CPIT_ScreenHelp.h"
+#include "cockpit/screens/CPIT_ScreenRadioLog.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/canvas/SpanMask.h"
@@ -67,11 +71,15 @@ Cockpit::~Cockpit()
     letterboxMasks_.fullLines.reset();
     letterboxMasks_.secondLines.reset();
     camera_.reset();
+    radio_.reset();
     masterMonitor_.reset();
     for (PersistentObject*& font : fontObjects_) {
         FontLibrary().Release(font);
         font = nullptr;
     }
+    screenRadioLog_.reset();
+    screenHelp_.reset();
+    screenBriefing_.reset();
     cameraNode_.reset();
     letterboxCanvas_.reset();
 }
@@ -79,6 +87,14 @@ Cockpit::~Cockpit()
 float Cockpit::Now() const
 {
     return scenario_ != nullptr ? scenario_->Time() : 0.0f;
+}
+
+std::vector<CPIT_Monitor*> Cockpit::Monitors() const
+{
+    std::vector<CPIT_Monitor*> monitors;
+    if (masterMonitor_)
+        monitors.push_back(masterMonitor_.get());
+    return monitors;
 }
 
 Font* Cockpit::GetFont(int index) const
@@ -162,11 +178,20 @@ int Cockpit::ParseDescription(const char* fileName)
     letterboxCanvas_->SetBackground(NoBackground);
     letterboxCanvas_->SetDecimals(2);
 
+    // 8. The radio (so far its log).
+    radio_ = std::make_unique<CPIT_Radio>(this);
+
     // 9. The master monitor.
     masterMonitor_ = std::make_unique<CPIT_MasterMonitor>(this);
     reader.SelectSection("MasterMonitor");
     masterMonitor_->ParseDescription(reader);
     masterMonitor_->SetRefreshInterval(0.1f);
+
+    // 11. The full screens: the help screen reads its pages now, the
+    //     briefing its mission.
+    screenRadioLog_ = std::make_unique<CPIT_ScreenRadioLog>(this);
+    screenHelp_ = std::make_unique<CPIT_ScreenHelp>(this);
+    screenBriefing_ = std::make_unique<CPIT_ScreenBriefing>(this);
 
     // 13. Controls, the cockpit view, the external camera's node.
     controls_ = std::make_unique<CockpitControls>();

@@ -37,8 +37,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CPIT_MasterMonitor;
+class CPIT_Monitor;
+class CPIT_Radio;
+class CPIT_ScreenBriefing;
+class CPIT_ScreenHelp;
+class CPIT_ScreenRadioLog;
 class Canvas;
 class DescriptionReader;
 class Font;
@@ -125,6 +131,12 @@ public:
     std::int32_t ShakeActive() const { return shakeActive_; }
     CockpitControls& Controls() { return *controls_; }
     CPIT_MasterMonitor* MasterMonitor() const { return masterMonitor_.get(); }
+    // Every monitor the cockpit has, in the order master, slaves, round.
+    std::vector<CPIT_Monitor*> Monitors() const;
+    CPIT_Radio* Radio() const { return radio_.get(); }
+    CPIT_ScreenRadioLog* ScreenRadioLog() const { return screenRadioLog_.get(); }
+    CPIT_ScreenHelp* ScreenHelp() const { return screenHelp_.get(); }
+    CPIT_ScreenBriefing* ScreenBriefing() const { return screenBriefing_.get(); }
     Font* GetFont(int index) const;
     const TextString& FontName(int index) const;
     const TextString& MaskName() const { return maskName_; }
@@ -189,7 +201,11 @@ private:
     float fadeRate_ = 0.0f;
     float fadeStartTime_ = 0.0f;
 
+    std::unique_ptr<CPIT_Radio> radio_;
     std::unique_ptr<CPIT_MasterMonitor> masterMonitor_;
+    std::unique_ptr<CPIT_ScreenRadioLog> screenRadioLog_;
+    std::unique_ptr<CPIT_ScreenHelp> screenHelp_;
+    std::unique_ptr<CPIT_ScreenBriefing> screenBriefing_;
 
     TextString fontNames_[3];
     PersistentObject* fontObjects_[3] = {nullptr, nullptr, nullptr};

@@ -10,10 +10,14 @@
 #include "base/sound/SoundSystem.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "cockpit/screens/CPIT_ScreenBriefing.h"
+#include "cockpit/screens/CPIT_ScreenHelp.h"
+#include "cockpit/screens/CPIT_ScreenRadioLog.h"
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
 #include "engine3d/math/FloatToInt.h"
 #include "engine3d/texture/VECT.h"
+#include "mission/app/FightIntro.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/shared/FightText.h"
 #include "mission/shared/HandOverKeys.h"
@@ -69,8 +73,10 @@ FightApplication::FightApplication()
                       ? playerDescription_.IntegerValue()
                       : 8;
 
-    // 4. The fight texts.
+    // 4. The fight texts, and the intro screen, which blinks the mission's
+    //    point while the rest is built.
     fightText_ = std::make_unique<FightText>();
+    auto intro = std::make_unique<FightIntro>(playerDescription_);
 
     // 5. The render context's collections: textures and shading tables from
     //    vfx\texture\, models from vfx\module\.
@@ -107,6 +113,10 @@ FightApplication::FightApplication()
     modalTicks_ = 0;
     runState_ = Running;
     nextJoystickSelection_ = 0.0f;
+
+    // 10. The intro waits for its key.
+    intro->Run();
+    intro.reset();
 
     // 11. The cockpit picture on the screen.
     scenario_->GetCockpit()->Redraw();
@@ -185,10 +195,63 @@ void FightApplication::RunningFrame()
     SetTimeStep();
     scenario_->Update();
     scenario_->Draw();
-    PresentFrame();
+    VideoDriver::Instance().PresentSpanList(scenario_->GetCockpit()->PresentList());
     // A command given while the cockpit fades is dropped.
-    if (!scenario_->GetCockpit()->FadeActive() && command == PauseCommand)
-        runState_ = PauseRequested;
+    if (!scenario_->GetCockpit()->FadeActive()) {
+        switch (command) {
+        case PauseCommand:
+            runState_ = PauseRequested;
+            break;
+        case HelpCommand:
+            runState_ = OpenHelp;
+            break;
+        case RadioLogCommand:
+            runState_ = OpenRadioLog;
+            break;
+        case BriefingCommand:
+            runState_ = OpenBriefing;
+            break;
+        default:
+            break;
+        }
+    }
+    // The frame ends after the command's state is set, so that the frame's
+    // trace shows the state it led to.
+    platform::FrameDone();
+}
+
+void FightApplication::FullScreenPass()
+{
+    Cockpit& cockpit = *scenario_->GetCockpit();
+    CPIT_Screen* screen = nullptr;
+    switch (runState_) {
+    case OpenHelp:
+    case HelpOpen:
+        screen = cockpit.ScreenHelp();
+        break;
+    case OpenRadioLog:
+    case RadioLogOpen:
+        screen = cockpit.ScreenRadioLog();
+        break;
+    default:
+        screen = cockpit.ScreenBriefing();
+        break;
+    }
+    if (runState_ == OpenHelp || runState_ == OpenRadioLog || runState_ == OpenBriefing) {
+        ++runState_;
+        modalTicks_ = GameClock::Instance().Ticks();
+        screen->Open();
+        return;
+    }
+    if (screen->HandleKeys() != 0) {
+        platform::Wait("FightApplication::Run full screen");
+        return;
+    }
+    // The screen has repainted the cockpit; the monitors follow. The time
+    // spent in the screen does not count.
+    screen->RedrawCockpit();
+    runState_ = Running;
+    SetClockTicks(modalTicks_);
 }
 
 void FightApplication::PausedPass()
@@ -253,6 +316,14 @@ std::int32_t FightApplication::Run()
                 runState_ = Paused;
                 pausedTicks_ = GameClock::Instance().Ticks();
             }
+            break;
+        case OpenHelp:
+        case HelpOpen:
+        case OpenRadioLog:
+        case RadioLogOpen:
+        case OpenBriefing:
+        case BriefingOpen:
+            FullScreenPass();
             break;
         default:
             runState_ = Running;

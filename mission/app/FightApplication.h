@@ -4,11 +4,17 @@
 // is the mission loop and returns the mission result, which the entry point
 // turns into the exit code.
 //
+// While the constructor builds the mission the intro screen is shown; the
+// key that leaves it is the mission's first key.
+//
 // Run states: 0 paused, 1 running, 2 pause requested, 3 fading into the
-// pause. The mission starts running behind a fade-in of 1 s; it ends when
+// pause; 4, 6, 8 open the help screen, the radio log, the briefing, and 5,
+// 7, 9 hand them the keys until they close. The mission starts running
+// behind a fade-in of 1 s; it ends when
 // the master monitor's end choice is made, or 5 s after the primary goal
 // was completed in scenarios of end type 3 or 4. Time spent paused does not
-// count: the game clock is set back to where the pause began.
+// count: the game clock is set back to where the pause began, or to where
+// the full screen opened.
 //
 // Mission results: -2 abort the game, -3 restart the scenario, -4 mission
 // over (continue at a station), -5 end at once, -6 restore the autosave.
@@ -29,7 +35,18 @@ class TextTableAccessor;
 
 class FightApplication {
 public:
-    enum RunState : std::int32_t { Paused = 0, Running = 1, PauseRequested = 2, FadingToPause = 3 };
+    enum RunState : std::int32_t {
+        Paused = 0,
+        Running = 1,
+        PauseRequested = 2,
+        FadingToPause = 3,
+        OpenHelp = 4,
+        HelpOpen = 5,
+        OpenRadioLog = 6,
+        RadioLogOpen = 7,
+        OpenBriefing = 8,
+        BriefingOpen = 9,
+    };
     enum Result : std::int32_t {
         AbortGame = -2,
         RestartScenario = -3,
@@ -37,7 +54,13 @@ public:
         EndAtOnce = -5,
         RestoreAutoSave = -6,
     };
-    enum Command : std::int32_t { NoCommand = 0, PauseCommand = 1 };
+    enum Command : std::int32_t {
+        NoCommand = 0,
+        PauseCommand = 1,
+        HelpCommand = 2,
+        RadioLogCommand = 3,
+        BriefingCommand = 4,
+    };
     // The clock may advance at most this many ticks (0.25 s) per frame.
     static constexpr std::int32_t MaxFrameTicks = 50;
 
@@ -48,7 +71,8 @@ public:
 
     // The mission loop, the closing fade and the result file; the result.
     std::int32_t Run();
-    // The frame's keys: the command for the run loop (0 none, 1 pause).
+    // The frame's keys: the command for the run loop (0 none, 1 pause, 2
+    // help, 3 radio log, 4 briefing).
     std::int32_t HandleInput();
     // One frame of run state 1 (clamp, input, simulation, drawing,
     // presentation, the command's state change).
@@ -63,6 +87,7 @@ public:
     const Scenario& GetScenario() const { return *scenario_; }
     std::int32_t GetRunState() const { return runState_; }
     std::int32_t PausedTicks() const { return pausedTicks_; }
+    std::int32_t ModalTicks() const { return modalTicks_; }
     std::int32_t CdMusic() const { return cdMusic_; }
     CDTrackPlayer* TrackPlayer() const { return trackPlayer_.get(); }
     float Volume() const { return volume_; }
@@ -85,6 +110,9 @@ private:
     void ApplyVolume();
     bool MissionOverNow() const;
     void PausedPass();
+    // Run states 4-9: the full screen of the state opens, or takes the keys
+    // and closes.
+    void FullScreenPass();
     void ClosingFade();
     std::int32_t WriteResult();
     // Key actions.

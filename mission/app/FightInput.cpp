@@ -99,6 +99,15 @@ void FightApplication::HandleKey(int code)
             command_ = PauseCommand;
         }
         break;
+    case 'h':
+        command_ = HelpCommand;
+        break;
+    case 'm':
+        command_ = RadioLogCommand;
+        break;
+    case 'b':
+        command_ = BriefingCommand;
+        break;
     case 'a':
         if (alt)
             master.HandleCommand(9);

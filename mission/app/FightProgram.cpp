@@ -26,9 +26,8 @@ constexpr int ExitNoMode = 110;
 constexpr int DisplayMode = 7; // 640 x 480, 16-bit colour
 
 // The version line (code page 866): "РУССКАЯ ВЕРСИЯ %d.%d  %s\n" with the
-// date "05/04/1997 РУ".
+// build date.
 constexpr const char* VersionFormat = "\x90\x93\x91\x91\x8a\x80\x9f \x82\x85\x90\x91\x88\x9f %d.%d  %s\n";
-constexpr const char* VersionDate = "05/04/1997 \x90\x93";
 constexpr const char* GermanMessage = "FEHLER: Bitte starten Sie MV.EXE um Morvaten zu spielen.\n";
 // "Пожалуйста запустите kq.exe для игры в ТЕРВАЛОН\n"
 constexpr const char* RussianMessage =
@@ -84,7 +83,7 @@ int RunFight(int argc, char** argv, std::unique_ptr<FightApplication>& applicati
     // 5. The start word.
     if (argc < 2 || std::strcmp(argv[1], FightStartWord) != 0) {
         platform::Console::Write("\n");
-        platform::Console::Print(VersionFormat, FightVersionMajor, FightVersionMinor, VersionDate);
+        platform::Console::Print(VersionFormat, FightVersionMajor, FightVersionMinor, FightVersionDate);
         platform::Console::Write("\n");
         platform::Console::Write(german ? GermanMessage : RussianMessage);
         platform::Console::Write("\n");

@@ -24,3 +24,5 @@ int FightExitCode(std::int32_t missionResult);
 inline constexpr const char* FightStartWord = "lizl";
 inline constexpr int FightVersionMajor = 1;
 inline constexpr int FightVersionMinor = 115;
+// The build date with the Russian version's mark "РУ" (code page 866).
+inline constexpr const char* FightVersionDate = "05/04/1997 \x90\x93";

@@ -10,6 +10,7 @@
 #include "mission/world/ObjectGrid.h"
 #include "platform/machine/Machine.h"
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/TextLines.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -17,7 +18,7 @@
 
 namespace runner {
 
-ProgramRun FightRun(const std::string& keys)
+ProgramRun FightIntroRun(const std::string& keys)
 {
     ProgramRun run;
     run.entry = &FightMain;
@@ -27,6 +28,15 @@ ProgramRun FightRun(const std::string& keys)
     run.data = demo;
     run.keys = keys;
     run.traceLine = &FightTraceLine;
+    return run;
+}
+
+ProgramRun FightRun(const std::string& keys)
+{
+    ProgramRun run = FightIntroRun(keys);
+    run.data.Add(fixturegen::kDemoMission, fixturegen::TextBytes(fixturegen::QuickMissionText()));
+    std::string error;
+    platform::ParseKeyScript(std::to_string(IntroKeyTime) + ":lshift", run.keyEvents, error);
     return run;
 }
 

@@ -26,8 +26,17 @@ struct FightInOptions;
 namespace runner {
 
 // fight with "lizl" on the demo set (tools/fixturegen/FightFixtures.h) and
-// the keys; the other settings as ProgramRun's defaults.
+// the keys; the other settings as ProgramRun's defaults. The demo mission's
+// description is replaced by a quick one (one line, typed in 0.3 s), and a
+// tap of left Shift at IntroKeyTime ends the intro screen: Shift reaches the
+// mission as a modifier code, which it ignores, so that scripted keys from
+// 0.6 s on act in the mission as they would without an intro (also when a
+// test writes a hand-over of its own that names the demo mission).
 ProgramRun FightRun(const std::string& keys = {});
+inline constexpr double IntroKeyTime = 0.5;
+// fight on the demo set as it is (the demo mission's intro), with no key
+// but the script's: its first key after the intro is typed ends the intro.
+ProgramRun FightIntroRun(const std::string& keys = {});
 // Runs the mission and calls the check with its scenario at the end of the
 // given frame; checked tells whether that frame came.
 RunResult RunCheckingScenario(ProgramRun run, std::uint64_t frame, const std::function<void(Scenario&)>& check,

@@ -65,6 +65,32 @@ private:
 // The interrupt line of the marks: below every device of the machine.
 constexpr int MarkIrq = 15;
 
+#ifdef GAME_HAVE_SDL
+// On SDL2 the scripted keys are handed to the window as host events at the
+// first poll point past their time (a program may wait for a key without
+// ending frames, as fight's intro does).
+class KeyInjector : public platform::InterruptSource {
+public:
+    KeyInjector(platform::SdlBackend& sdl, const std::vector<platform::KeyEvent>& keys, std::size_t& next)
+        : sdl_(sdl), keys_(keys), next_(next)
+    {
+    }
+    std::uint64_t NextDue() override { return next_ < keys_.size() ? keys_[next_].time : NoEvent; }
+    void Deliver() override
+    {
+        const std::uint64_t now = platform::Machine::Instance().Now();
+        for (; next_ < keys_.size() && keys_[next_].time <= now; ++next_)
+            sdl_.InjectKey(keys_[next_].hostKey, !keys_[next_].release);
+        sdl_.PumpNow();
+    }
+
+private:
+    platform::SdlBackend& sdl_;
+    const std::vector<platform::KeyEvent>& keys_;
+    std::size_t& next_;
+};
+#endif
+
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -254,7 +280,7 @@ RunResult Run(const ProgramRun& run)
     }
 
     // Keys: scripted on the headless backend; on SDL2 injected as host
-    // events at the first frame past their time.
+    // events at the first frame or poll point past their time.
     std::size_t nextKey = 0;
     if (platform::HeadlessBackend* headless = machine.Headless()) {
         headless->ScriptKeys(keys);
@@ -311,6 +337,13 @@ RunResult Run(const ProgramRun& run)
         mouse = std::make_unique<platform::MouseScript>(*machine.Headless());
         run.mouse(*mouse);
     }
+    std::unique_ptr<platform::InterruptSource> keyInjector;
+#ifdef GAME_HAVE_SDL
+    if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
+        keyInjector = std::make_unique<KeyInjector>(*sdl, keys, nextKey);
+        machine.AddSource(keyInjector.get(), MarkIrq);
+    }
+#endif
     std::vector<std::unique_ptr<MarkSource>> marks;
     for (const auto& [name, seconds] : run.marks) {
         marks.push_back(std::make_unique<MarkSource>(name, static_cast<std::uint64_t>(seconds * 1e6), result.marks));
@@ -343,6 +376,8 @@ RunResult Run(const ProgramRun& run)
         takeScreen();
     for (const auto& source : marks)
         machine.RemoveSource(source.get());
+    if (keyInjector)
+        machine.RemoveSource(keyInjector.get());
     if (run.soundLog) {
         result.soundLog = machine.Kit().Log().Lines();
         machine.Kit().Log().SetEnabled(false);

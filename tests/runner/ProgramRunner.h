@@ -60,7 +60,7 @@ struct ProgramRun {
     std::uint64_t frameTime = 30000;         // virtual microseconds per frame (headless)
     double timeLimit = 300.0;                // seconds of machine time before the run is stopped
     bool hashFrames = false;                 // hash the screen at every frame
-    bool sdl = false;                        // the SDL2 backend (real time; keys injected at frames)
+    bool sdl = false;                        // the SDL2 backend (real time; keys injected when due)
     std::string directory;                   // run here (kept) instead of a scratch directory
     // Called after the machine is powered on, before the program starts
     // (settings of the stand-in machine: lock limit, joystick, CD, ...).

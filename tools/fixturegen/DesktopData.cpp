@@ -415,6 +415,11 @@ std::vector<uint8_t> RawPictureFile(int kind)
     return w.Data();
 }
 
+std::vector<uint8_t> NotebookFontFile()
+{
+    return FontFile(kConsoleFontMedium);
+}
+
 std::vector<uint8_t> PcmFile(const std::vector<uint8_t>& data, int32_t rate, int32_t volume, int32_t panCode,
                              int32_t priority, uint32_t loopStart, uint32_t loopEnd)
 {

@@ -65,6 +65,10 @@ std::vector<uint8_t> GuiPaletteRgb();
 uint16_t RawPicturePixel(int kind, int32_t x, int32_t y);
 std::vector<uint8_t> RawPictureFile(int kind);
 
+// The notebook font "nfont1a.fnt" of the demo sets (a console font of 7 x 13
+// pixels, 8-bit shape glyphs in colour 1), which fight's intro uses too.
+std::vector<uint8_t> NotebookFontFile();
+
 // A sample file (.pcm): the record header and the unsigned 8-bit data.
 std::vector<uint8_t> PcmFile(const std::vector<uint8_t>& data, int32_t rate, int32_t volume, int32_t panCode,
                              int32_t priority, uint32_t loopStart, uint32_t loopEnd);

@@ -1,13 +1,17 @@
 #include "tools/fixturegen/FightFixtures.h"
 
 #include "tools/fixturegen/CollisionFixtures.h"
+#include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
 #include "tools/fixturegen/SoundFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace fixturegen {
 
@@ -216,6 +220,27 @@ std::vector<uint8_t> CockpitColourPicture()
     return w.Data();
 }
 
+std::vector<uint8_t> IntroBackdropPicture()
+{
+    // The cockpit picture with deep water in the open view: darker with
+    // depth, and a lighter band of surface light near the top.
+    namespace c = cockpit;
+    const std::vector<uint8_t> picture = CockpitColourPicture();
+    LeWriter w;
+    for (int y = 0; y < c::Height; ++y)
+        for (int x = 0; x < c::Width; ++x) {
+            const size_t at = 2 * (static_cast<size_t>(y) * c::Width + x);
+            uint16_t v = static_cast<uint16_t>(picture[at] | (picture[at + 1] << 8));
+            if (c::ViewOpen(x, y)) {
+                const int b = std::max(6, 28 - y / 14);
+                const int g = std::max(10, 44 - y / 9 + (y < 60 ? (60 - y) / 6 : 0));
+                v = static_cast<uint16_t>((1 << 11) | (std::min(g, 63) << 5) | b);
+            }
+            w.U16(v);
+        }
+    return w.Data();
+}
+
 std::vector<uint8_t> CockpitFontFile(uint16_t colour)
 {
     constexpr int32_t First = 32, Count = 224, Height = 8;
@@ -283,6 +308,130 @@ std::string FightTextsText()
     return l.Text();
 }
 
+std::string MissionText(const std::string& dramaturgy, const std::string& map, int x, int y,
+                        const std::vector<std::string>& b, const std::vector<std::string>& p,
+                        const std::vector<std::string>& s)
+{
+    // The keys as a description file, the parts after them in braces; the
+    // description reader skips the parts.
+    Lines l;
+    l("[Mission]").Key("Dramaturgy", dramaturgy)("");
+    l("[AreaMap]").Key("Name", map).Key("X", x).Key("Y", y)("");
+    const std::pair<const char*, const std::vector<std::string>*> parts[3] = {{"[B]", &b}, {"[P]", &p}, {"[S]", &s}};
+    for (const auto& [tag, lines] : parts) {
+        if (lines->empty())
+            continue;
+        l(tag)("{");
+        for (const std::string& line : *lines)
+            l(line);
+        l("}")("");
+    }
+    return l.Text();
+}
+
+std::string QuickMissionText()
+{
+    return MissionText("demo", "demomap", intro::PointX, intro::PointY, {"Demo run."}, {}, {});
+}
+
+std::vector<std::string> DemoMissionB()
+{
+    return {"Convoy escort in the Tethys trench.", "Meet the freighters at the north gate",
+            "and bring them through the minefield."};
+}
+
+std::vector<std::string> DemoMissionP()
+{
+    return {"Keep the three freighters alive", "Reach the south gate"};
+}
+
+std::vector<std::string> DemoMissionS()
+{
+    return {"Sink the mine layer", "Report to the harbour master"};
+}
+
+uint16_t AreaMapPixel(int x, int y)
+{
+    namespace i = intro;
+    // Rounded corners left out (0); land where a wavy coast line runs,
+    // water shaded by the distance from it, and a grid every 38 pixels.
+    const int r = i::MapCornerRadius;
+    const int cx = x < r ? r - x : x >= i::MapWidth - r ? x - (i::MapWidth - r - 1) : 0;
+    const int cy = y < r ? r - y : y >= i::MapHeight - r ? y - (i::MapHeight - r - 1) : 0;
+    if (cx * cx + cy * cy > r * r)
+        return 0;
+    const int coast = 60 + static_cast<int>(24.0 * std::sin(y / 23.0)) + static_cast<int>(10.0 * std::sin(y / 7.0));
+    if (x < coast)
+        return static_cast<uint16_t>((18 << 11) | ((30 + (x + y) % 5) << 5) | 6); // land
+    if (x % 38 == 0 || y % 38 == 0)
+        return 0x2D7F; // grid
+    const int depth = std::min(31, 8 + (x - coast) / 10);
+    return static_cast<uint16_t>((2 << 11) | ((depth + 6) << 5) | depth);
+}
+
+std::vector<uint8_t> AreaMapPicture()
+{
+    LeWriter w;
+    for (int y = 0; y < intro::MapHeight; ++y)
+        for (int x = 0; x < intro::MapWidth; ++x)
+            w.U16(AreaMapPixel(x, y));
+    return w.Data();
+}
+
+std::vector<uint8_t> NotebookPaletteFile()
+{
+    // 0 black, 1 the text colour, the rest a grey ramp.
+    std::vector<uint8_t> rgb(768);
+    for (int c = 2; c < 256; ++c)
+        rgb[3 * c] = rgb[3 * c + 1] = rgb[3 * c + 2] = static_cast<uint8_t>(c);
+    for (int k = 0; k < 3; ++k)
+        rgb[3 + k] = intro::TextRgb[k];
+    return PaletteFile(rgb).Data();
+}
+
+std::vector<uint8_t> AreaPointImage()
+{
+    const int n = intro::PointSize, half = n / 2;
+    Picture8 point;
+    point.width = point.height = n;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int d = std::abs(x - half) + std::abs(y - half);
+            point.pixels.push_back(d > half ? 0 : d <= 1 ? 2 : 1);
+        }
+    return ImageFile(TagImageRle, n, n, 0, 0, RunLengthData(point, 1)).Data();
+}
+
+std::vector<uint8_t> AreaPointPaletteFile()
+{
+    std::vector<uint8_t> rgb(768);
+    for (int k = 0; k < 3; ++k) {
+        rgb[3 + k] = intro::PointRgb[k];
+        rgb[6 + k] = intro::PointCentreRgb[k];
+    }
+    return PaletteFile(rgb).Data();
+}
+
+std::string HelpPageText(int page)
+{
+    static const std::vector<std::string> pages[3] = {
+        {"FLIGHT", "", "CURSOR KEYS   STEER", "A / Z         ACCELERATE / SLOW DOWN", "Q             BOOSTER",
+         "= / -         CRUISE SPEED UP / DOWN", "C             STOP CRUISING", "` (BACKQUOTE)  ENGINE ON / OFF", "",
+         "WEAPONS", "", "SPACE         GUNS", "TAB           TORPEDO", "ENTER         NEXT TORPEDO",
+         "D             DECOY", "F6 - F12      TURRET MODES", "", "TARGETS", "", "T / L / U / J / G  SELECT TARGET",
+         "N             NEXT NAVIGATION POINT", "R             ACTIVE SONAR"},
+        {"VIEWS", "", "INS           OUTSIDE VIEW OF THE SHIP", "END / HOME    VIEWS OF THE TARGET",
+         "PAD 5         ORBIT VIEW", "PAD 2 4 6 8   TURN THE CAMERA", "PAD 9 3       CAMERA NEARER / FARTHER",
+         "ALT F5        VIEW MODE"},
+        {"SCREENS", "", "H             HELP (H AGAIN: NEXT PAGE)", "M             RADIO LOG",
+         "B             BRIEFING (B: NEXT PAGE)", "P             PAUSE", "ESC           END MENU"},
+    };
+    std::string text;
+    for (const std::string& line : pages[page < 0 ? 0 : page > 2 ? 2 : page])
+        text += line + "\r\n";
+    return text;
+}
+
 DataSet FightDataSet()
 {
     DataSet set;
@@ -304,6 +453,23 @@ DataSet FightDataSet()
     set.Add("gfx\\fnt\\cpit1chc.fnt", CockpitFontFile(FontColourC));
     set.Add(kFightTexts, Bytes(FightTextsText()));
     set.Add(kCollideFile, Bytes(CollideText(DemoCollisionTable())));
+    // The intro screen.
+    set.Add(kDemoMission, Bytes(MissionText("demo", "demomap", intro::PointX, intro::PointY, DemoMissionB(),
+                                            DemoMissionP(), DemoMissionS())));
+    set.Add(kIntroBackdrop, IntroBackdropPicture());
+    set.Add(kAreaMap, AreaMapPicture());
+    set.Add(kNotebookPalette, NotebookPaletteFile());
+    set.Add(kAreaPointImage, AreaPointImage());
+    set.Add(kAreaPointPalette, AreaPointPaletteFile());
+    set.Add(kNotebookFont, NotebookFontFile());
+    const std::vector<uint8_t> hum = Tone(11025, 1.0, 70.0, 50);
+    const std::vector<uint8_t> woop = Tone(11025, 0.08, 900.0, 70);
+    const std::vector<uint8_t> map = Tone(11025, 0.3, 440.0, 70);
+    set.Add(kHumSample, PcmFile(hum, 11025, 100, 0, 0, 0, 0));
+    set.Add(kLineSample, PcmFile(woop, 11025, 100, 0, 0, 0, 0));
+    set.Add(kMapSample, PcmFile(map, 11025, 100, 0, 0, 0, 0));
+    for (int page = 0; page < 3; ++page)
+        set.Add("vfx\\cockpit\\help" + std::to_string(page) + ".txt", Bytes(HelpPageText(page)));
     AddFightSounds(set);
     const DataSet surface = SurfaceDataSet();
     for (const DataFile& f : surface.Files())

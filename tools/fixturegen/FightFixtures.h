@@ -19,6 +19,14 @@
 // - txt\fightext.des: 90 distinct texts;
 // - vfx\sobjects\collide.des: the demo collision types (CollisionFixtures.h);
 // - sfx\drv\DIG.INI, so that sound is on;
+// - the intro screen's files: the mission description dat\MISSION\demo.des
+//   (the hand-over's mission: B, P and S parts), the backdrop
+//   vfx\cockpit\000\cockpit.r16 (the cockpit's colour picture with water in
+//   its view), the area map gfx\pic\area\demomap.r16, the notebook palette,
+//   the mission point's image and palette, the font gfx\fnt\nfont1a.fnt and
+//   the samples sfx\snd\vfx\inter.pcm, sfx\snd\desktop\woop.pcm and
+//   areamap.pcm;
+// - the help pages vfx\cockpit\help0.txt to help2.txt;
 // - the sample maps sfx\snd\smpmap.des and smpmap2.des with their samples
 //   (SoundFixtures.h);
 // - the engine's demo textures and models under vfx\texture\ and
@@ -108,6 +116,43 @@ inline constexpr uint16_t FontColourC = 0x07FF; // cpit1chc.fnt
 std::string FightTextWord(int n);
 std::string FightTextsText();
 
+// The intro screen's data.
+namespace intro {
+// The demo mission's point on the area map, and the map's size.
+inline constexpr int PointX = 150, PointY = 120;
+inline constexpr int MapWidth = 304, MapHeight = 284;
+// The point image: a diamond of 9 x 9 pixels, colour 1 outside, 2 inside.
+inline constexpr int PointSize = 9;
+// The notebook palette's text colour (index 1) and the point's colours.
+inline constexpr uint8_t TextRgb[3] = {150, 255, 170};
+inline constexpr uint8_t PointRgb[3] = {255, 40, 40};
+inline constexpr uint8_t PointCentreRgb[3] = {255, 240, 80};
+// The map's corners outside this radius are 0 (left out when drawn).
+inline constexpr int MapCornerRadius = 24;
+} // namespace intro
+
+// A mission description: [Mission] and [AreaMap] keys and the three parts
+// (each line of a part on its own line; an empty list leaves the part out).
+std::string MissionText(const std::string& dramaturgy, const std::string& map, int x, int y,
+                        const std::vector<std::string>& b, const std::vector<std::string>& p,
+                        const std::vector<std::string>& s);
+// A mission of one B line and no P or S part (its intro is typed in 0.3 s).
+std::string QuickMissionText();
+// The demo's mission texts.
+std::vector<std::string> DemoMissionB();
+std::vector<std::string> DemoMissionP();
+std::vector<std::string> DemoMissionS();
+// The intro's backdrop: the cockpit picture with water in the open view.
+std::vector<uint8_t> IntroBackdropPicture();
+// The area map (raw 16-bit pixels) and the colour of its pixel (x, y).
+std::vector<uint8_t> AreaMapPicture();
+uint16_t AreaMapPixel(int x, int y);
+std::vector<uint8_t> NotebookPaletteFile();
+std::vector<uint8_t> AreaPointImage();
+std::vector<uint8_t> AreaPointPaletteFile();
+// Help page n (0-2) of the demo, CR LF line ends.
+std::string HelpPageText(int page);
+
 DataSet FightDataSet();
 
 // The demo set with one fault.
@@ -128,5 +173,15 @@ inline constexpr const char* kCockpitDescription = "vfx\\cockpit\\000.des";
 inline constexpr const char* kCockpitMask = "vfx\\cockpit\\cpit000.pcx";
 inline constexpr const char* kCockpitColour = "vfx\\cockpit\\cpit000.r16";
 inline constexpr const char* kFightTexts = "txt\\fightext.des";
+inline constexpr const char* kDemoMission = "dat\\MISSION\\demo.des";
+inline constexpr const char* kIntroBackdrop = "vfx\\cockpit\\000\\cockpit.r16";
+inline constexpr const char* kAreaMap = "gfx\\pic\\area\\demomap.r16";
+inline constexpr const char* kNotebookPalette = "gfx\\pal\\notebook\\notebook.pal";
+inline constexpr const char* kAreaPointImage = "gfx\\img\\connect\\areapoin.img";
+inline constexpr const char* kAreaPointPalette = "gfx\\pal\\connect\\areapoin.pal";
+inline constexpr const char* kNotebookFont = "gfx\\fnt\\nfont1a.fnt";
+inline constexpr const char* kHumSample = "sfx\\snd\\vfx\\inter.pcm";
+inline constexpr const char* kLineSample = "sfx\\snd\\desktop\\woop.pcm";
+inline constexpr const char* kMapSample = "sfx\\snd\\desktop\\areamap.pcm";
 
 } // namespace fixturegen

@@ -10,6 +10,8 @@
 //                    [-- ARGUMENTS...] and the options of fight
 //
 // --keys: a key script ("2:esc 2.5:2 3:1", platform/input/KeyScript.h);
+// fight shows its intro first, and the script's first key after the intro
+// was typed (about 2 s) ends it and acts in the mission's first frame;
 // --seconds: the virtual time after which the run is stopped (default 300);
 // --trace: every frame's trace line on standard output; --expect: fail
 // (exit 1) unless the program ends with that code; --screen: the last
@@ -63,7 +65,7 @@ int main(int argc, char** argv)
         return Usage();
     const bool desktop = std::strcmp(argv[1], "desktop") == 0;
     const bool setup = std::strcmp(argv[1], "setup") == 0;
-    runner::ProgramRun run = desktop ? runner::DesktopRun() : setup ? runner::SetupRun() : runner::FightRun();
+    runner::ProgramRun run = desktop ? runner::DesktopRun() : setup ? runner::SetupRun() : runner::FightIntroRun();
     run.soundLog = false;
     run.directory = std::string(argv[1]) + "-run";
     std::string clicks;

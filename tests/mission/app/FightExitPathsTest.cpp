@@ -33,7 +33,7 @@ Expected Expect(Way way)
     case Way::OwnEnd:
         return {2, nullptr}; // the end menu's restart entry
     case Way::FatalFileError:
-        return {0, "FILE OPEN ERROR: vfx\\scenario\\demo.des ERRNO: 5"};
+        return {0, "FILE OPEN ERROR: gfx\\img\\connect\\areapoin.img ERRNO: 5"};
     case Way::WindowClose:
         return {0, nullptr};
     case Way::Terminate:
@@ -58,7 +58,7 @@ void Check(bool sdl, Way way)
     else if (way == Way::OwnEnd)
         options.environment.emplace_back("GAME_KEYS", "2:esc 2.5:2 3:1");
     if (way == Way::FatalFileError)
-        options.failOpen = "demo.des";
+        options.failOpen = "areapoin.img"; // while the intro is shown
     // Headless the mission runs in virtual time: a signal is there from the
     // start and arrives at the first poll point after it is caught.
     if (!sdl && way == Way::Terminate)

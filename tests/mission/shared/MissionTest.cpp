@@ -58,6 +58,8 @@ TEST_F(MissionTest, PartsWithoutBracesOrInTheWrongOrderHaveNoLines)
         {"[S]{}", 1, ""},
         {"[S]{\n\n  a b  \n\n}", 1, "a b"},
         {"[S]{x}[S]{y}", 1, "x"},
+        {"[S]{one\r\ntwo}", 2, "one"},
+        {"[S]{\n   first\ttab}", 1, "firsttab"},
     };
     for (const Case& c : cases) {
         Mission::Line lines[Mission::SLineSlots];
@@ -81,6 +83,17 @@ TEST_F(MissionTest, LinesKeepFiftyCharactersAndPartsTheirSlots)
     EXPECT_EQ(std::string(m.PLine(0)), std::string(50, 'a'));
     EXPECT_STREQ(m.PLine(15), "line 15");
     EXPECT_EQ(m.BLineCount(), 0);
+}
+
+TEST_F(MissionTest, FortyBLinesKeepThirtyTwo)
+{
+    std::string text = "[B]{";
+    for (int i = 0; i < 40; ++i)
+        text += "b" + std::to_string(i) + "\r\n";
+    text += "}";
+    Mission::Line lines[Mission::BLineSlots];
+    EXPECT_EQ(Mission::CutPart(text, "[B]", lines, Mission::BLineSlots), 32);
+    EXPECT_STREQ(lines[31].data(), "b31");
 }
 
 TEST_F(MissionTest, AMissingFileLeavesTheMissionEmpty)
