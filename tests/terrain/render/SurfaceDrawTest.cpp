@@ -372,8 +372,9 @@ TEST_F(SurfaceDraw, ClipRejectionAndClippedDrawing)
             ++farClipped;
             farDrawn += e.result != 0 ? 1 : 0;
         }
-        if (e.clipOr == 0)
+        if (e.clipOr == 0) {
             EXPECT_TRUE(e.how == Emit::Unclipped || e.how == Emit::BackFacing);
+        }
     }
     EXPECT_GT(leftRejected, 0);
     EXPECT_GT(farClipped, 0);
