@@ -23,16 +23,12 @@
 #include "engine3d/texture/VECT.h"
 #include "platform/machine/BackendSelect.h"
 #include "platform/files/Console.h"
-#include "platform/dpmi/DpmiRegisters.h"
 #include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/ProgramExit.h"
+#include "tools/scenerender/DemoWindow.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/scenerender/DemoScene.h"
-
-#ifdef GAME_HAVE_SDL
-#include "platform/sdl/SdlBackend.h"
-#endif
 
 using platform::Console;
 
@@ -40,20 +36,6 @@ namespace {
 
 constexpr int NoVesaBios = 101;
 constexpr int NoDisplayMode = 110;
-
-// A key waiting at the console (DOS function 0Bh, then 08h to take it): the
-// Escape key ends the show.
-bool EscapePressed(platform::Machine& machine)
-{
-    platform::DpmiRegisters regs;
-    regs.SetAX(0x0B00);
-    machine.Interrupt(0x21, regs);
-    if (regs.AL() == 0)
-        return false;
-    regs.SetAX(0x0800);
-    machine.Interrupt(0x21, regs);
-    return regs.AL() == 0x1B;
-}
 
 // Draws the scene turning in real time until the time is up, the window
 // closes (the program ends there) or Escape is pressed.
@@ -78,7 +60,7 @@ void Show(demo::DemoScene& scene, VideoDriver& video, double seconds)
         // The retrace wait is the frame's wait: it sleeps until the beam's
         // next retrace, which paces the scene at the card's 70 frames.
         video.WaitRetrace();
-        if (EscapePressed(machine))
+        if (demo::EscapePressed(machine))
             break;
     }
 }
@@ -147,18 +129,7 @@ int main(int argc, char** argv)
         platform::Machine& machine = platform::Machine::Instance();
         if (!machine.GetBackend().VirtualTime() || seconds > 0) {
             Show(*scene, video, seconds);
-#ifdef GAME_HAVE_SDL
-            if (!capture.empty()) {
-                if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
-                    std::vector<std::uint32_t> pixels;
-                    int width = 0, height = 0;
-                    if (sdl->CaptureWindow(pixels, width, height) &&
-                        fixturegen::TgaFile(pixels, width, height).SaveTo(capture))
-                        Console::Print("scenerender: window %dx%d captured to %s\n", width, height,
-                                       capture.c_str());
-                }
-            }
-#endif
+            demo::CaptureWindow(machine, capture, "scenerender");
         }
     }
     startup.Stop();

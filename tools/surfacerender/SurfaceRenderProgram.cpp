@@ -11,18 +11,14 @@
 #include "base/memory/MemoryManager.h"
 #include "display/vesa/VideoDriver.h"
 #include "engine3d/texture/VECT.h"
-#include "platform/dpmi/DpmiRegisters.h"
 #include "platform/files/Console.h"
 #include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/ProgramExit.h"
+#include "tools/scenerender/DemoWindow.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/surfacerender/SurfaceRenderProgram.h"
 #include "tools/surfacerender/SurfaceScene.h"
-
-#ifdef GAME_HAVE_SDL
-#include "platform/sdl/SdlBackend.h"
-#endif
 
 using platform::Console;
 
@@ -30,20 +26,6 @@ namespace {
 
 constexpr int NoVesaBios = 101;
 constexpr int NoDisplayMode = 110;
-
-// A key waiting at the console (DOS function 0Bh, then 08h to take it): the
-// Escape key ends the show.
-bool EscapePressed(platform::Machine& machine)
-{
-    platform::DpmiRegisters regs;
-    regs.SetAX(0x0B00);
-    machine.Interrupt(0x21, regs);
-    if (regs.AL() == 0)
-        return false;
-    regs.SetAX(0x0800);
-    machine.Interrupt(0x21, regs);
-    return regs.AL() == 0x1B;
-}
 
 // The camera turning a tenth of a turn every two seconds, looking down a
 // little more and less, the light changing every eight seconds; or one pose
@@ -70,7 +52,7 @@ void Show(surfacedemo::SurfaceScene& scene, VideoDriver& video, double seconds, 
                         0);
         video.WaitRetrace();
         platform::FrameDone();
-        if (EscapePressed(machine))
+        if (demo::EscapePressed(machine))
             break;
     }
 }
@@ -175,18 +157,7 @@ int SurfaceRenderProgram(int argc, char** argv)
         platform::Machine& machine = platform::Machine::Instance();
         if (!machine.GetBackend().VirtualTime() || seconds > 0) {
             Show(*scene, video, seconds, still, stillShading);
-#ifdef GAME_HAVE_SDL
-            if (!capture.empty()) {
-                if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
-                    std::vector<std::uint32_t> pixels;
-                    int width = 0, height = 0;
-                    if (sdl->CaptureWindow(pixels, width, height) &&
-                        fixturegen::TgaFile(pixels, width, height).SaveTo(capture))
-                        Console::Print("surfacerender: window %dx%d captured to %s\n", width, height,
-                                       capture.c_str());
-                }
-            }
-#endif
+            demo::CaptureWindow(machine, capture, "surfacerender");
         }
     }
     startup.Stop();
