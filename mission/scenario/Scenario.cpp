@@ -219,6 +219,8 @@ void Scenario::ReadCurrents(DescriptionReader& scenario)
 
 void Scenario::PlaceGridViewer(float cells)
 {
+    if (!cockpit_ || cockpit_->Camera() == nullptr)
+        return; // a scenario built without its cockpit (tools and tests)
     const PerspectiveCamera& camera = *cockpit_->Camera();
     grid_->SetViewer(camera.position, camera.farPlane + cells * surface_->Scale().x);
 }
