@@ -36,6 +36,7 @@ public:
     const TextString& Text() const { return text_; }
     std::int32_t State() const { return state_; }
     const SOB_BirthCondition& Condition() const { return condition_; }
+    SOB_BirthCondition& Condition() { return condition_; }
 
 private:
     Scenario* scenario_;
