@@ -57,6 +57,15 @@ void SOB_Order::ReadDescription(DescriptionReader& reader, std::int32_t number)
         return static_cast<float>(reader.GetFloat(key(name).c_str(), message));
     };
 
+    // The speed and height band of the patrol, escort and ambush orders
+    // (the getters' messages name the order; they are never shown).
+    auto speedAndBand = [&](const std::string& what) {
+        const std::string message = "SOB_Order::ReadDescription no " + what;
+        velocity = integerAsFloat("vel", (message + " velocity").c_str());
+        minHeight = real("mih", (message + " minhgt").c_str());
+        maxHeight = real("mah", (message + " maxhgt").c_str());
+    };
+
     type = integer("typ", "SOB_Order::ReadDescription no ordertype");
     position.reset();
     if (OwnsPosition(type)) {
@@ -73,18 +82,14 @@ void SOB_Order::ReadDescription(DescriptionReader& reader, std::int32_t number)
         break;
     case Patrol:
     case PatrolEngage:
-        velocity = integerAsFloat("vel", "SOB_Order::ReadDescription no patrol velocity");
-        minHeight = real("mih", "SOB_Order::ReadDescription no patrol minhgt");
-        maxHeight = real("mah", "SOB_Order::ReadDescription no patrol maxhgt");
+        speedAndBand("patrol");
         radius = real("rad", "SOB_Order::ReadDescription no patrol radius");
         duration = real("dur", "SOB_Order::ReadDescription no patrol duration");
         if (type == PatrolEngage)
             enemy = integer("ene", "SOB_Order::ReadDescription no enemy squadron");
         break;
     case Escort:
-        velocity = integerAsFloat("vel", "SOB_Order::ReadDescription no escort velocity");
-        minHeight = real("mih", "SOB_Order::ReadDescription no escort minhgt");
-        maxHeight = real("mah", "SOB_Order::ReadDescription no escort maxhgt");
+        speedAndBand("escort");
         duration = real("dur", "SOB_Order::ReadDescription no escort duration");
         escorted = integer("esc", "SOB_Order::ReadDescription no escort squadron");
         xOffset = integerAsFloat("xof", "SOB_Order::ReadDescription no escort xoffset");
@@ -94,9 +99,7 @@ void SOB_Order::ReadDescription(DescriptionReader& reader, std::int32_t number)
                                                                            : DefaultEscortRange;
         break;
     case Ambush:
-        velocity = integerAsFloat("vel", "SOB_Order::ReadDescription no ambush velocity");
-        minHeight = real("mih", "SOB_Order::ReadDescription no ambush minhgt");
-        maxHeight = real("mah", "SOB_Order::ReadDescription no ambush maxhgt");
+        speedAndBand("ambush");
         duration = real("dur", "SOB_Order::ReadDescription no ambush duration");
         cardinal = integer("car", "SOB_Order::ReadDescription no ambush cardinal");
         enemy = integer("ene", "SOB_Order::ReadDescription no ambush enemy squadron");
