@@ -106,13 +106,6 @@ bool Scenario::AddRadioMessage(std::unique_ptr<RadioMessage> message)
     return true;
 }
 
-void Scenario::SetCockpit(std::unique_ptr<Cockpit> cockpit)
-{
-    cockpit_ = std::move(cockpit);
-    if (cockpit_)
-        cockpit_->SetScenario(this);
-}
-
 void Scenario::ReadSquadrons(DescriptionReader& scenario)
 {
     // [Movable2048], [Movable2049], ... up to the first missing number.

@@ -168,7 +168,6 @@ public:
     void SetTime(float time) { time_ = time; }
     void SetLanguage(std::int32_t language) { language_ = language; }
     void SetDifficulty(std::int32_t difficulty) { difficulty_ = difficulty; }
-    void SetCockpit(std::unique_ptr<Cockpit> cockpit);
     // Steps 13 and 14 of the reading: the squadrons and the radio messages
     // of a scenario description.
     void ReadSquadrons(DescriptionReader& scenario);
