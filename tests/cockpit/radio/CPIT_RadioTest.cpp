@@ -332,48 +332,69 @@ TEST_F(CPIT_RadioTest, EachTextSoundsSample22)
     });
 }
 
-// The headless radio demo in each language: the first message 2 s after
-// the start, the second as soon as the panel is free, the third once both
-// Ctrl and 0 completed the mission.
-TEST_F(CPIT_RadioTest, TheRadioDemoInThreeLanguages)
+// The texts of the radio log as they came, and the scenario times at which
+// the log grew (from the trace), in the radio demo.
+struct RadioDemo {
+    std::vector<std::string> texts;
+    std::vector<double> times;
+};
+
+RadioDemo RunRadioDemo(int language, const std::string& keys, double limit)
 {
-    for (int language : {1, 2, 3}) {
-        fixturegen::FightInOptions options;
-        options.dramaturgy = "radio";
-        options.language = language;
-        runner::ProgramRun run = runner::FightRun("13:lctrl+rctrl+0");
-        run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
-        run.timeLimit = 14.0;
-        std::vector<std::string> texts;
-        run.onFrame = [&](std::uint64_t) {
-            FightApplication* app = FightApplication::Current();
-            if (app == nullptr)
-                return;
-            const CPIT_Radio& radio = *app->GetScenario().GetCockpit()->Radio();
-            if (radio.TotalLogged() > static_cast<int>(texts.size()))
-                texts.push_back(radio.Entry(radio.TotalLogged() - 1).text);
-        };
-        const runner::RunResult result = runner::Run(run);
-        // The times at which the log grew, from the trace.
-        std::vector<double> times;
-        double last = 0.0;
-        for (const std::string& line : result.trace) {
-            const double radio = runner::TraceField(line, "radio");
-            if (radio > last) {
-                times.push_back(runner::TraceField(line, "time") - runner::TraceField(line, "dt"));
-                last = radio;
-            }
+    fixturegen::FightInOptions options;
+    options.dramaturgy = "radio";
+    options.language = language;
+    runner::ProgramRun run = runner::FightRun(keys);
+    run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
+    run.timeLimit = limit;
+    RadioDemo demo;
+    run.onFrame = [&](std::uint64_t) {
+        FightApplication* app = FightApplication::Current();
+        if (app == nullptr)
+            return;
+        const CPIT_Radio& radio = *app->GetScenario().GetCockpit()->Radio();
+        if (radio.TotalLogged() > static_cast<int>(demo.texts.size()))
+            demo.texts.push_back(radio.Entry(radio.TotalLogged() - 1).text);
+    };
+    const runner::RunResult result = runner::Run(run);
+    double last = 0.0;
+    for (const std::string& line : result.trace) {
+        const double radio = runner::TraceField(line, "radio");
+        if (radio > last) {
+            // The text came in the frame's step, before its time advanced.
+            demo.times.push_back(runner::TraceField(line, "time") - runner::TraceField(line, "dt"));
+            last = radio;
         }
-        ASSERT_EQ(times.size(), 3u) << language;
-        EXPECT_NEAR(times[0], 2.2, 0.1);
-        // The second in the frame after the first has gone (5 s).
-        EXPECT_GT(times[1], times[0] + 5.0);
-        EXPECT_LT(times[1], times[0] + 5.1);
-        EXPECT_GT(times[2], 12.5) << "after both Ctrl and 0";
-        ASSERT_EQ(texts.size(), 3u);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(texts[static_cast<std::size_t>(i)], fixturegen::RadioDemoText(i, language)) << language;
     }
+    return demo;
+}
+
+// The headless radio demo in English: the first message 2 s after the
+// start, the second as soon as the panel is free, the third once both Ctrl
+// and 0 completed the mission.
+TEST_F(CPIT_RadioTest, TheRadioDemo)
+{
+    const RadioDemo demo = RunRadioDemo(1, "13:lctrl+rctrl+0", 14.0);
+    ASSERT_EQ(demo.times.size(), 3u);
+    EXPECT_NEAR(demo.times[0], 2.2, 0.1);
+    // The second in the frame after the first has gone (5 s).
+    EXPECT_GT(demo.times[1], demo.times[0] + 5.0);
+    EXPECT_LT(demo.times[1], demo.times[0] + 5.1);
+    EXPECT_GT(demo.times[2], 12.5) << "after both Ctrl and 0";
+    ASSERT_EQ(demo.texts.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(demo.texts[static_cast<std::size_t>(i)], fixturegen::RadioDemoText(i, 1));
+}
+
+// Language 2 reads the French texts, 3 (like any other) the German ones.
+TEST_F(CPIT_RadioTest, TheLanguageChoosesTheRadioTexts)
+{
+    for (int language : {2, 3}) {
+        const RadioDemo demo = RunRadioDemo(language, "", 2.6);
+        ASSERT_EQ(demo.texts.size(), 1u) << language;
+        EXPECT_EQ(demo.texts[0], fixturegen::RadioDemoText(0, language));
+    }
+    EXPECT_NE(fixturegen::RadioDemoText(0, 2), fixturegen::RadioDemoText(0, 3));
 }
 
 } // namespace

@@ -153,18 +153,21 @@ TEST_F(SOB_BirthConditionTest, SquadronTestsCountTheirMembers)
     EXPECT_EQ(SOB_BirthCondition::Test(s, 1, 1, 2048), 1);
 
     // Each counter and its negation, on the single squadron.
+    using Report = void (*)(Squadron&, ScenarioObject&);
     struct Fact {
         std::int32_t kind, negation;
-        void (Squadron::*report)(ScenarioObject&);
+        Report report;
     } facts[] = {
-        {2, 40, &Squadron::MemberHit},          {3, 41, &Squadron::MemberIdentified},
-        {38, 42, &Squadron::MemberDisabled},    {43, 44, &Squadron::MemberArrived},
-        {45, 46, &Squadron::MemberInfiltrated},
+        {2, 40, [](Squadron& q, ScenarioObject& m) { q.MemberHit(m); }},
+        {3, 41, [](Squadron& q, ScenarioObject& m) { q.MemberIdentified(m); }},
+        {38, 42, [](Squadron& q, ScenarioObject& m) { q.MemberDisabled(m); }},
+        {43, 44, [](Squadron& q, ScenarioObject& m) { q.MemberArrived(m); }},
+        {45, 46, [](Squadron& q, ScenarioObject& m) { q.MemberInfiltrated(m); }},
     };
     for (const Fact& f : facts) {
         EXPECT_EQ(SOB_BirthCondition::Test(s, f.kind, 1, 2050), 0) << f.kind;
         EXPECT_EQ(SOB_BirthCondition::Test(s, f.negation, 1, 2050), 1) << f.negation;
-        (single->*f.report)(single->At(0));
+        f.report(*single, single->At(0));
         EXPECT_EQ(SOB_BirthCondition::Test(s, f.kind, 1, 2050), 1) << f.kind;
         EXPECT_EQ(SOB_BirthCondition::Test(s, f.negation, 1, 2050), 0) << f.negation;
         // A dep other than 1 or 2 makes the test false, the negation too.

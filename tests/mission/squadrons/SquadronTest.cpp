@@ -131,25 +131,31 @@ TEST_F(SquadronTest, HitsCountForThePartyEveryTime)
 TEST_F(SquadronTest, OtherCountersAreNotClampedAndCompleteOnce)
 {
     Scenario& s = MakeScenario();
+    using Report = void (*)(Squadron&, ScenarioObject&);
+    using Count = std::int32_t (*)(const Squadron&);
     struct Counter {
-        void (Squadron::*report)(ScenarioObject&);
-        std::int32_t Squadron::*count;
+        Report report;
+        Count count;
         std::int32_t party;
     } counters[] = {
-        {&Squadron::MemberIdentified, &Squadron::identifiedCount, Scenario::PartyIdentified},
-        {&Squadron::MemberArrived, &Squadron::arrivedCount, Scenario::PartyArrived},
-        {&Squadron::MemberInfiltrated, &Squadron::infiltratedCount, Scenario::PartyInfiltrated},
-        {&Squadron::MemberDisabled, &Squadron::disabledCount, Scenario::PartyDisabled},
+        {[](Squadron& q, ScenarioObject& m) { q.MemberIdentified(m); },
+         [](const Squadron& q) { return q.identifiedCount; }, Scenario::PartyIdentified},
+        {[](Squadron& q, ScenarioObject& m) { q.MemberArrived(m); }, [](const Squadron& q) { return q.arrivedCount; },
+         Scenario::PartyArrived},
+        {[](Squadron& q, ScenarioObject& m) { q.MemberInfiltrated(m); },
+         [](const Squadron& q) { return q.infiltratedCount; }, Scenario::PartyInfiltrated},
+        {[](Squadron& q, ScenarioObject& m) { q.MemberDisabled(m); },
+         [](const Squadron& q) { return q.disabledCount; }, Scenario::PartyDisabled},
     };
     for (const Counter& c : counters) {
         auto q = MakeSquadron(&s, 2, 6);
-        (q.get()->*c.report)(q->At(0));
+        c.report(*q, q->At(0));
         EXPECT_EQ(s.PartyStatistic(6, c.party), 0);
-        (q.get()->*c.report)(q->At(1));
+        c.report(*q, q->At(1));
         EXPECT_EQ(s.PartyStatistic(6, c.party), 1);
-        (q.get()->*c.report)(q->At(1));
-        (q.get()->*c.report)(q->At(0));
-        EXPECT_EQ((*q).*c.count, 4);
+        c.report(*q, q->At(1));
+        c.report(*q, q->At(0));
+        EXPECT_EQ(c.count(*q), 4);
         EXPECT_EQ(s.PartyStatistic(6, c.party), 1);
     }
 }
@@ -251,18 +257,18 @@ TEST_F(SquadronTest, WinWordsThroughTheGoalTable)
     // else open.
     struct Counted {
         std::int32_t word;
-        std::int32_t Squadron::*count;
-    } counted[] = {{4, &Squadron::identifiedCount},
-                   {6, &Squadron::disabledCount},
-                   {7, &Squadron::arrivedCount},
-                   {8, &Squadron::infiltratedCount}};
+        void (*count)(Squadron&);
+    } counted[] = {{4, [](Squadron& q) { q.identifiedCount = 1; }},
+                   {6, [](Squadron& q) { q.disabledCount = 1; }},
+                   {7, [](Squadron& q) { q.arrivedCount = 1; }},
+                   {8, [](Squadron& q) { q.infiltratedCount = 1; }}};
     for (const Counted& c : counted) {
         auto q = MakeSquadron(nullptr, 3);
         q->winConditions[0] = c.word;
         EXPECT_EQ(q->WinState(0), Scenario::Open) << c.word;
         q->destroyedCount = 3;
         EXPECT_EQ(q->WinState(0), Scenario::Failed) << c.word;
-        (*q).*c.count = 1;
+        c.count(*q);
         EXPECT_EQ(q->WinState(0), Scenario::Completed) << c.word;
     }
 }
