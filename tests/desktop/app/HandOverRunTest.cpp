@@ -120,6 +120,34 @@ TEST_F(HandOverRunTest, ATrainingMissionFromTheTitleHandsItsTemplateToFight)
     ExpectCockpitPicture(result, true);
 }
 
+TEST_F(HandOverRunTest, AWarmStartTakesFightsResultOnTheMissionsAutosave)
+{
+    // save99 as the demo game was saved at st02; fight came back with AutoEnd.
+    runner::ProgramRun run = runner::DesktopRun("warm");
+    run.data.Add("dat\\save\\save99.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
+    run.data.Add("dat\\save\\fightout.des",
+                 fixturegen::TextBytes(desktoptest::Golden("handover/fightout-autoend.des")));
+    // The station's screens are still to come: the visit leads to the title,
+    // where the player quits.
+    run.mouse = [](platform::MouseScript& mouse) { mouse.Click(1000000, kCentre, Large(408)); };
+    run.keys = "2:space";
+    const runner::RunResult result = RunDesktop(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    // save98 after the visit: the save's game at its start station with the
+    // torpedoes, the buzzer and the damage that came back.
+    const std::string autosave = result.Text("dat\\save\\save98.des");
+    EXPECT_EQ(autosave.rfind("[Global]\r\nName = autosave\r\nCredit = 4321\r\n", 0), 0u);
+    EXPECT_NE(autosave.find("StartStation = st02\r\n"), std::string::npos);
+    EXPECT_NE(autosave.find("model = 1026\r\ntorpedo0 = 5\r\ntorpedo1 = 12\r\n"), std::string::npos);
+    EXPECT_NE(autosave.find("sensor = 6146\r\nbuzzer0 = 0\r\n\r\n"), std::string::npos);
+    EXPECT_NE(autosave.find("[Defect]\r\nGun = 0.750000\r\nToMa = 1.000000\r\nFArm = 0.500000\r\n"
+                            "LArm = 0.870000\r\n"),
+              std::string::npos);
+    EXPECT_NE(autosave.find("[Movies]\r\nMovie0 = 2\r\nMovie1 = 5\r\nMovie2 = 36\r\nMovie3 = 2\r\n"),
+              std::string::npos);
+}
+
 TEST_F(HandOverRunTest, FilesThatCannotBeWrittenEndTheRunWithTheMessageAndKeepTheOldFiles)
 {
     struct Case {
