@@ -178,8 +178,9 @@ int Cockpit::ParseDescription(const char* fileName)
     letterboxCanvas_->SetBackground(NoBackground);
     letterboxCanvas_->SetDecimals(2);
 
-    // 8. The radio (so far its log).
+    // 8. The radio: its panel's place and pictures from [RadioMessage].
     radio_ = std::make_unique<CPIT_Radio>(this);
+    radio_->ParseDescription(reader);
 
     // 9. The master monitor.
     masterMonitor_ = std::make_unique<CPIT_MasterMonitor>(this);
@@ -207,8 +208,25 @@ int Cockpit::ParseDescription(const char* fileName)
     orbitTargetRoll_.Set(0.0f);
     orbitDistance_ = orbitTargetDistance_ = followDistance_ = followTargetDistance_ = 3.0f;
 
+    // 15. The radio's display by variant: the transparent cockpit draws the
+    //     panel into its picture, the others put it on the screen (the
+    //     small cockpit erasing it with black).
+    SetRadioModeOfVariant();
+
     // 16. The reader goes with this scope.
     return 1;
+}
+
+void Cockpit::SetRadioModeOfVariant()
+{
+    if (!radio_)
+        return;
+    if (variant_ == 1)
+        radio_->SetMode(1, 0, 0);
+    else if (variant_ == 2)
+        radio_->SetMode(0, 1, 1);
+    else
+        radio_->SetMode(0, 1, 0);
 }
 
 void Cockpit::BuildMaskSet(MaskSet& set, const Canvas& mask)

@@ -93,14 +93,16 @@ public:
     // The steering axes from the cursor keys or the joystick.
     void ReadControls();
     void SetViewMode(std::int32_t mode) { viewMode_ = mode; }
-    // Repaints the whole screen from the picture buffer.
+    // Repaints the whole screen from the picture buffer, and the radio panel
+    // over it when it is shown on the screen.
     void Redraw();
     // Direction 0 fades in to full brightness, any other value out to black.
     void StartFade(std::int32_t direction, float duration);
     // Fades to level x 65,536 x 32.
     void StartFadeTo(float level, float duration);
     void Shake(float duration, float amplitude, float frequency);
-    // The per-frame overlay: fade and shake steps, the monitors.
+    // The per-frame overlay: fade and shake steps, the monitors, the radio
+    // panel.
     void DrawOverlay();
     void UpdateFade();
     void UpdateShake();
@@ -145,6 +147,10 @@ public:
     float FollowDistance() const { return followDistance_; }
     const Angle& OrbitHeading() const { return orbitHeading_; }
     const Angle& OrbitPitch() const { return orbitPitch_; }
+
+    // The radio's display flags of the cockpit variant: transparent
+    // (1, 0, 0), small (0, 1, 1), normal and any other (0, 1, 0).
+    void SetRadioModeOfVariant();
 
 private:
     float Now() const;

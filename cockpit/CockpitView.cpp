@@ -5,6 +5,7 @@
 #include "base/devices/Joystick.h"
 #include "base/devices/Keyboard.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "cockpit/radio/CPIT_Radio.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/canvas/SpanMask.h"
@@ -85,6 +86,9 @@ void Cockpit::Redraw()
         if (viewMode_ != 2)
             video.Present16(*pictureCanvas_, 0, 0, pictureWidth_, pictureHeight_, viewRect_.X1(), viewRect_.Y1());
     }
+    // 2. The radio panel again where the screen showed it.
+    if (radio_)
+        radio_->Repaint();
 }
 
 void Cockpit::StartFade(std::int32_t direction, float duration)
@@ -163,4 +167,7 @@ void Cockpit::DrawOverlay()
     UpdateFade();
     UpdateShake();
     masterMonitor_->Draw();
+    // 5. The radio panel.
+    if (radio_)
+        radio_->Draw();
 }

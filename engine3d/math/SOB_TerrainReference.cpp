@@ -1,6 +1,9 @@
 #include "engine3d/math/SOB_TerrainReference.h"
 
+#include "base/description/DescriptionReader.h"
 #include "base/files/File.h"
+
+#include <string>
 
 int SOB_TerrainReference::Write(File& file)
 {
@@ -29,4 +32,11 @@ int SOB_TerrainReference::TaggedRead(File& file)
     if (!file.SeekCurrent(2))
         return 0;
     return Read(file);
+}
+
+void SOB_TerrainReference::ReadDescription(DescriptionReader& reader, const char* prefix)
+{
+    const std::string p = prefix != nullptr ? prefix : "";
+    refx = reader.GetInt((p + "refx").c_str(), "SOB_TerrainReference::ReadDescription no refx");
+    refy = reader.GetInt((p + "refy").c_str(), "SOB_TerrainReference::ReadDescription no refy");
 }

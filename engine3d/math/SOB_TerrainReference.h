@@ -9,6 +9,8 @@
 
 #include "base/persistence/PersistentObject.h"
 
+class DescriptionReader;
+
 class SOB_TerrainReference : public TaggedObject {
 public:
     static constexpr int kClassTag = 2049;
@@ -24,6 +26,12 @@ public:
     int TaggedWrite(File& file) override;
     // Skips two bytes without looking at them, then Read.
     int TaggedRead(File& file) override;
+
+    // The integer keys "refx" and "refy" of the reader's current section,
+    // with the prefix put in front of both names when one is given (an
+    // order's position reads "o2refx"); a missing key repeats the reader's
+    // last integer.
+    void ReadDescription(DescriptionReader& reader, const char* prefix = "");
 
     int32_t refx;
     int32_t refy;

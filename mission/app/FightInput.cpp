@@ -14,6 +14,7 @@
 #include "base/sound/CDTrackPlayer.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "cockpit/radio/CPIT_Radio.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/canvas/SpanMask.h"
@@ -131,8 +132,10 @@ void FightApplication::HandleKey(int code)
     case '3':
     case '4':
         if (bothCtrl) {
-            // The other debug switches act on the ship, its weapons and the
-            // radio panel.
+            // The other debug switches act on the ship and its weapons;
+            // "4" makes the radio log report every squadron event.
+            if (code == '4' && cockpit.Radio() != nullptr)
+                cockpit.Radio()->ToggleVerbose();
         } else if (alt) {
             // CD tracks 2 to 5.
             if (trackPlayer_)

@@ -4,7 +4,9 @@
 #include "base/files/DirectoryTable.h"
 #include "base/strings/TextString.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/sound/SoundDaemon.h"
 #include "mission/sound/SoundVoice.h"
+#include "mission/squadrons/Squadron.h"
 #include "mission/world/CollisionTypeTable.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
@@ -59,10 +61,24 @@ void ScenarioObject::Birth(Scenario& owner)
 void ScenarioObject::Die()
 {
     state = Destroyed;
+    // 2. The squadron counts its member.
+    if (squadron != nullptr)
+        squadron->MemberDestroyed(*this);
     // 4. A sound of the object ends with it (a playing one at the sound
     //    daemon's next pass).
     if (voice != nullptr)
         voice->Stop();
+}
+
+void ScenarioObject::MarkIdentified()
+{
+    if (identified == 1)
+        return;
+    if (squadron != nullptr)
+        squadron->MemberIdentified(*this);
+    identified = 1;
+    if (scenario != nullptr && scenario->GetSoundDaemon() != nullptr)
+        scenario->GetSoundDaemon()->Play(68);
 }
 
 void ScenarioObject::SetKind(std::uint32_t kindBit, std::int32_t subKindNumber, std::int32_t partyNumber)

@@ -114,10 +114,15 @@ public:
     // time := the scenario time; state := 1. Kinds that override it call it
     // first, then place their model and enter the scenario's grid.
     virtual void Birth(Scenario& scenario);
-    // Slot 7: state := 2; the voice, when the object has one, is stopped.
-    // (The squadron's count and the return to the effect server's pool
-    // follow with those modules.)
+    // Slot 7: state := 2; a member counts as destroyed for its squadron
+    // (Squadron::MemberDestroyed: clamped, the squadron completed once);
+    // the voice, when the object has one, is stopped. (The return to the
+    // effect server's pool follows with the effects.)
     virtual void Die();
+    // The player's sonar identified the object: the first time only, its
+    // squadron counts an identified member, identified := 1 and sample 68
+    // plays; later calls change nothing and play nothing.
+    void MarkIdentified();
     // The surface-lifting mode of a ground plan, which decides how craft and
     // ground units steer around it; 0 for every other kind.
     virtual std::int32_t LiftMode() const { return 0; }

@@ -9,6 +9,11 @@
 #include "engine3d/view/PerspectiveCamera.h"
 #include "base/memory/MemoryManager.h"
 #include "mission/app/FightApplication.h"
+#include "mission/squadrons/RadioMessage.h"
+#include "mission/squadrons/Squadron.h"
+#include "mission/squadrons/SquadronRegistry.h"
+#include "platform/files/Console.h"
+#include "platform/machine/ProgramExit.h"
 #include "mission/sound/SoundDaemon.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/steering/SteeringHelper.h"
@@ -48,6 +53,106 @@ Scenario::~Scenario()
     grid_.reset();
     cockpit_.reset();
     soundDaemon_.reset();
+    // Each squadron destroys its members; the grid, gone before them, held
+    // some of them without owning any.
+    squadrons_.clear();
+    radioMessages_.clear();
+}
+
+Squadron* Scenario::SquadronAt(std::int32_t i) const
+{
+    return i >= 0 && i < SquadronCount() ? squadrons_[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+Squadron* Scenario::SquadronOfSection(std::int32_t section) const
+{
+    return SquadronAt(section - Squadron::FirstSection);
+}
+
+RadioMessage* Scenario::RadioMessageAt(std::int32_t i) const
+{
+    return i >= 0 && i < RadioMessageCount() ? radioMessages_[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+std::int32_t Scenario::PartyStatistic(std::int32_t party, std::int32_t counter) const
+{
+    if (party < 0 || party >= PartyStatisticsCount || counter < 0 || counter > PartyDisabled)
+        return 0;
+    return partyStatistics_[static_cast<std::size_t>(party)][static_cast<std::size_t>(counter)];
+}
+
+void Scenario::CountParty(std::int32_t party, std::int32_t counter)
+{
+    // Mended: a party outside 0-15 (any "iff" a description gives) counted
+    // into whatever lay beside the statistics; here it is not counted.
+    if (party < 0 || party >= PartyStatisticsCount || counter < 0 || counter > PartyDisabled)
+        return;
+    ++partyStatistics_[static_cast<std::size_t>(party)][static_cast<std::size_t>(counter)];
+}
+
+bool Scenario::AddSquadron(std::unique_ptr<Squadron> squadron)
+{
+    if (SquadronCount() >= MaxSquadrons)
+        return false;
+    squadrons_.push_back(std::move(squadron));
+    return true;
+}
+
+bool Scenario::AddRadioMessage(std::unique_ptr<RadioMessage> message)
+{
+    if (RadioMessageCount() >= MaxRadioMessages)
+        return false;
+    radioMessages_.push_back(std::move(message));
+    return true;
+}
+
+void Scenario::ReadSquadrons(DescriptionReader& scenario)
+{
+    // [Movable2048], [Movable2049], ... up to the first missing number.
+    // Mended: reading stops at the 256 entries of the array.
+    for (std::int32_t n = Squadron::FirstSection; SquadronCount() < MaxSquadrons; ++n) {
+        char section[24];
+        std::snprintf(section, sizeof section, "Movable%d", static_cast<int>(n));
+        if (!scenario.SelectSection(section))
+            break;
+        const std::int32_t diff = scenario.Get("diff", DescriptionReader::Integer) ? scenario.IntegerValue() : 0;
+        if (diff > difficulty_) {
+            // Left out for the difficulty: the numbering goes on.
+            AddSquadron(nullptr);
+            continue;
+        }
+        const std::int32_t type = scenario.GetInt("typ", "Scenario::ReadDescription no squadron type");
+        if (!SquadronRegistry::InRange(type))
+            continue; // not a squadron: nothing is appended
+        const SquadronRegistry::Factory factory = SquadronRegistry::Find(type);
+        if (factory == nullptr) {
+            // A kind this program does not know: the mission cannot be
+            // built as described.
+            platform::ProgramExit::RestoreTextMode();
+            platform::Console::Print("SCENARIO ERROR: %s: no squadron class for typ %d\n", section,
+                                     static_cast<int>(type));
+            platform::ProgramExit::Exit(0);
+        }
+        std::unique_ptr<Squadron> squadron = factory(this);
+        Squadron& entry = *squadron;
+        AddSquadron(std::move(squadron));
+        entry.ReadDescription(scenario);
+    }
+}
+
+void Scenario::ReadRadioMessages(DescriptionReader& scenario)
+{
+    // [Radio5120], [Radio5121], ... up to the first missing number. Mended:
+    // reading stops at the 64 messages of the array.
+    for (std::int32_t n = RadioMessage::FirstSection; RadioMessageCount() < MaxRadioMessages; ++n) {
+        char section[24];
+        std::snprintf(section, sizeof section, "Radio%d", static_cast<int>(n));
+        if (!scenario.SelectSection(section))
+            break;
+        auto message = std::make_unique<RadioMessage>(this);
+        message->ParseDescription(scenario);
+        AddRadioMessage(std::move(message));
+    }
 }
 
 void Scenario::ReadSurface(DescriptionReader& scenario)
@@ -107,6 +212,8 @@ void Scenario::ReadCurrents(DescriptionReader& scenario)
 
 void Scenario::PlaceGridViewer(float cells)
 {
+    if (!cockpit_ || cockpit_->Camera() == nullptr)
+        return; // a scenario built without its cockpit (tools and tests)
     const PerspectiveCamera& camera = *cockpit_->Camera();
     grid_->SetViewer(camera.position, camera.farPlane + cells * surface_->Scale().x);
 }
@@ -191,6 +298,10 @@ int Scenario::ReadDescription()
     // 12. No navigation points.
     navigationCount_ = 0;
     selectedNavigation_ = -1;
+
+    // 13. The squadrons with their members; 14. the radio messages.
+    ReadSquadrons(*scenario);
+    ReadRadioMessages(*scenario);
 
     // 15. The water currents.
     ReadCurrents(*scenario);

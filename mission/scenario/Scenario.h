@@ -16,14 +16,17 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Cockpit;
 class DescriptionReader;
 class FightApplication;
 class HandOverText;
 class ObjectGrid;
+class RadioMessage;
 class ScenarioObject;
 class SoundDaemon;
+class Squadron;
 class SteeringHelper;
 class Surface;
 
@@ -35,6 +38,20 @@ public:
     static constexpr std::int32_t MaxStations = 8;
     static constexpr std::int32_t MaxMissions = 8;
     static constexpr std::int32_t NavigationSlots = 10;
+    // The squadron and radio-message arrays; reading stops at their limits
+    // (the program read on past them).
+    static constexpr std::int32_t MaxSquadrons = 256;
+    static constexpr std::int32_t MaxRadioMessages = 64;
+    // Party statistics: per party (a squadron's iff, 0-15) six counters.
+    static constexpr std::int32_t PartyStatisticsCount = 16;
+    enum PartyCounter : std::int32_t {
+        PartyDestroyed = 0, // squadrons completely destroyed
+        PartyHits = 1,      // hits on members
+        PartyIdentified = 2,
+        PartyArrived = 3,
+        PartyInfiltrated = 4,
+        PartyDisabled = 5,
+    };
 
     // What the contact damage reports when a shot or torpedo of the player's
     // party hits a target whose party is friendly toward the player: the
@@ -125,16 +142,44 @@ public:
     FriendlyFireReport& FriendlyFire() { return friendlyFire_; }
     const FriendlyFireReport& FriendlyFire() const { return friendlyFire_; }
 
+    // --- squadrons, party statistics and radio messages ----------------------
+    // The entries in section order; an entry left out for the difficulty is
+    // an empty one (null).
+    std::int32_t SquadronCount() const { return static_cast<std::int32_t>(squadrons_.size()); }
+    Squadron* SquadronAt(std::int32_t i) const;
+    // The squadron of section "Movable" + section; null when the entry is
+    // empty or outside the loaded ones.
+    Squadron* SquadronOfSection(std::int32_t section) const;
+    // A counter of a party's statistics; 0 for a party outside 0-15.
+    std::int32_t PartyStatistic(std::int32_t party, std::int32_t counter) const;
+    // Adds 1 to the counter; nothing for a party outside 0-15.
+    void CountParty(std::int32_t party, std::int32_t counter);
+    std::int32_t RadioMessageCount() const { return static_cast<std::int32_t>(radioMessages_.size()); }
+    RadioMessage* RadioMessageAt(std::int32_t i) const;
+    // Appends an entry (null: an empty one) or a radio message, as the
+    // reader does; false, with nothing kept, at the limit.
+    bool AddSquadron(std::unique_ptr<Squadron> squadron);
+    bool AddRadioMessage(std::unique_ptr<RadioMessage> message);
+
     // --- a scenario built without its description (tools and tests) ---------
     // The sea floor, and a new world grid on its scale.
     void UseSurface(std::unique_ptr<Surface> surface);
     void SetAttitude(std::int32_t party, std::int32_t other, std::int32_t attitude);
     void SetTime(float time) { time_ = time; }
+    void SetLanguage(std::int32_t language) { language_ = language; }
+    void SetDifficulty(std::int32_t difficulty) { difficulty_ = difficulty; }
+    // Steps 13 and 14 of the reading: the squadrons and the radio messages
+    // of a scenario description.
+    void ReadSquadrons(DescriptionReader& scenario);
+    void ReadRadioMessages(DescriptionReader& scenario);
 
 private:
-    // The goals of this frame from the goal slots, the completion time and
-    // the override.
+    // Steps 6 to 9 of the frame: the squadrons' births and the goal slots
+    // from their win words, the goals from the slots, the completion time
+    // (with the radio's event 6) and the override.
     void UpdateGoals();
+    // Step 14: the friendly-fire chatter.
+    void FriendlyFireChatter();
 
     // Step 11, first part, and step 12 of the frame: every object of the
     // snapshot without a contact, the moving ones re-linked into the cells
@@ -193,4 +238,6 @@ private:
     TextString empty_;
     std::unique_ptr<SteeringHelper> steering_;
     FriendlyFireReport friendlyFire_;
+    std::vector<std::unique_ptr<Squadron>> squadrons_;
+    std::vector<std::unique_ptr<RadioMessage>> radioMessages_;
 };

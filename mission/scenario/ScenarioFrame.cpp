@@ -4,14 +4,19 @@
 
 #include "base/devices/GameClock.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/radio/CPIT_Radio.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/SpanMask.h"
 #include "display/canvas/PixelBuffer.h"
+#include "engine3d/math/Random.h"
 #include "engine3d/texture/VECT.h"
 #include "engine3d/view/PerspectiveCamera.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/objects/ScenarioObject.h"
+#include "mission/shared/FightText.h"
 #include "mission/shared/HandOverText.h"
+#include "mission/squadrons/RadioMessage.h"
+#include "mission/squadrons/Squadron.h"
 #include "mission/sound/SoundDaemon.h"
 #include "mission/world/ObjectGrid.h"
 #include "terrain/render/SurfaceObjects.h"
@@ -97,6 +102,19 @@ void Scenario::ForceCompletion()
 
 void Scenario::UpdateGoals()
 {
+    // 6. Every squadron's birth check, and the goal slots folded from the
+    //    win words of all squadrons: failed as soon as one fails a slot,
+    //    open while one has it open, none when no squadron has a word for it.
+    std::array<std::int32_t, GoalSlots> slots;
+    slots.fill(NoGoal);
+    for (const auto& squadron : squadrons_) {
+        if (!squadron)
+            continue;
+        squadron->CheckBirth();
+        for (std::int32_t k = 0; k < GoalSlots; ++k)
+            slots[static_cast<std::size_t>(k)] = Combine(slots[static_cast<std::size_t>(k)], squadron->WinState(k));
+    }
+    goalSlots_ = slots;
     // 7. The goals from their slots: primary 0-7, user 8-11, secondary 12-15.
     std::int32_t primary = NoGoal, user = NoGoal, secondary = NoGoal;
     for (std::int32_t k = 0; k < 8; ++k)
@@ -108,9 +126,13 @@ void Scenario::UpdateGoals()
     primary_ = primary;
     user_ = user;
     secondary_ = secondary;
-    // 8. The first frame with the primary goal completed.
-    if (primary_ == Completed && completionTime_ == 0.0f)
+    // 8. The first frame with the primary goal completed: the radio's notice
+    //    of a completed mission (event 6, without a squadron).
+    if (primary_ == Completed && completionTime_ == 0.0f) {
         completionTime_ = time_;
+        if (cockpit_ && cockpit_->Radio() != nullptr)
+            cockpit_->Radio()->SquadronEvent(nullptr, 6);
+    }
     // 9. The override forces all three goals.
     if (goalOverride_ != NoGoal)
         primary_ = user_ = secondary_ = goalOverride_;
@@ -127,7 +149,11 @@ void Scenario::Update()
     // 4. The hardware voices go to the loudest sounds.
     if (soundDaemon_)
         soundDaemon_->Update();
+    // 6-9. Births, goal slots and goals.
     UpdateGoals();
+    // 10. The radio messages, in reading order.
+    for (const auto& message : radioMessages_)
+        message->Update();
     // 11. The collision pass: from no contact, with the moving objects in
     //     the cells they now cover, every object sweeps its neighbours.
     CollisionPass();
@@ -135,11 +161,55 @@ void Scenario::Update()
     BookKeepShields();
     // 13. The grid's viewer follows the cockpit camera.
     PlaceGridViewer(4.0f);
+    // 14. The friendly-fire chatter.
+    FriendlyFireChatter();
     // 15. The grid pass wakes, updates and parks the objects; they see the
     //     scenario time before this frame's step.
     grid_->Update(time_);
     time_ += timeStep_;
     simulationWindow_.Add(clock.Now() - start);
+}
+
+void Scenario::FriendlyFireChatter()
+{
+    FriendlyFireReport& report = friendlyFire_;
+    CPIT_Radio* radio = cockpit_ ? cockpit_->Radio() : nullptr;
+    const FightText texts;
+    // 1. Every tenth friendly hit draws a complaint, naming the squadron
+    //    that was hit: fight text 67, 68 or 69 by a random number.
+    if (report.hit != 0) {
+        ++report.hitCount;
+        report.hit = 0;
+        if (report.hitCount % 10 == 0) {
+            TextString text;
+            if (report.hitTarget != nullptr && report.hitTarget->squadron != nullptr)
+                text = TextString("(") + report.hitTarget->squadron->Name() + ") ";
+            const float x = static_cast<float>(Rand()) / 32768.0f;
+            text += texts[x < 0.33f ? 67 : x < 0.66f ? 68 : 69];
+            if (radio != nullptr)
+                radio->ShowMessage(text);
+        }
+    }
+    // 2. A friendly kill goes to the log (fight text 71 and the squadron),
+    //    the second with the warning 70, the third with 89.
+    if (report.kill != 0) {
+        ++report.killCount;
+        report.kill = 0;
+        TextString text = texts[71];
+        if (report.killTarget != nullptr && report.killTarget->squadron != nullptr)
+            text += TextString(" (") + report.killTarget->squadron->Name() + ")";
+        if (radio != nullptr) {
+            radio->LogText(text.CStr());
+            if (report.killCount == 2)
+                radio->LogMessage(texts[70]);
+            else if (report.killCount == 3)
+                radio->LogMessage(texts[89]);
+        }
+    }
+    // 3. From the third friendly kill on the mission is failed, whatever
+    //    the goals say.
+    if (report.killCount >= 3)
+        primary_ = Failed;
 }
 
 void Scenario::UpdateViewRecords()

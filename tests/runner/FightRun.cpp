@@ -3,6 +3,7 @@
 #include "base/devices/GameClock.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "cockpit/radio/CPIT_Radio.h"
 #include "engine3d/texture/VECT.h"
 #include "mission/app/FightApplication.h"
 #include "mission/app/FightProgram.h"
@@ -88,6 +89,11 @@ std::string FightTraceLine()
                   static_cast<int>(master.EndChoiceValue()), static_cast<int>(master.Page()),
                   static_cast<int>(master.Step()));
     std::string text = line;
+    if (const CPIT_Radio* radio = cockpit.Radio()) {
+        std::snprintf(line, sizeof line, " radio=%d panel=%d", static_cast<int>(radio->TotalLogged()),
+                      radio->MessageEndTime() != 0.0f ? 1 : 0);
+        text += line;
+    }
     if (const ObjectGrid* grid = s.Grid()) {
         std::snprintf(line, sizeof line, " gridx=%d gridy=%d", static_cast<int>(grid->ViewerCell().refx),
                       static_cast<int>(grid->ViewerCell().refy));

@@ -80,6 +80,59 @@ std::string ScenarioText(int endType)
     return l.Text() + DemoCurrentsText();
 }
 
+std::string SectionText(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys)
+{
+    Lines l;
+    l("[" + section + "]");
+    for (const auto& [key, value] : keys)
+        l.Key(key, value);
+    l("");
+    return l.Text();
+}
+
+std::string ScenarioWith(const std::vector<std::string>& sections, int endType)
+{
+    std::string text = ScenarioText(endType);
+    for (const std::string& section : sections)
+        text += section;
+    return text;
+}
+
+std::string RadioDemoText(int message, int language)
+{
+    static const char* const texts[3][3] = {
+        {"Hier Basis: Kurs halten.", "Base here: hold your course.", "Ici la base: gardez le cap."},
+        {"Konvoi in Sicht.", "Convoy in sight.", "Convoi en vue."},
+        {"Auftrag erfuellt, kommen Sie heim.", "Mission complete, come home.", "Mission accomplie, rentrez."},
+    };
+    const int column = language == 1 ? 1 : language == 2 ? 2 : 0;
+    return texts[message % 3][column];
+}
+
+std::string RadioScenarioText()
+{
+    std::vector<std::string> sections;
+    for (int i = 0; i < 3; ++i) {
+        // Messages 0 and 1: always true, fired 2 s after the tests held;
+        // message 2: the primary goal completed, at once.
+        const bool goal = i == 2;
+        sections.push_back(SectionText("Radio" + std::to_string(5120 + i),
+                                       {{"id", std::to_string(i + 1)},
+                                        {"rtxt", RadioDemoText(i, 0)},
+                                        {"rtxte", RadioDemoText(i, 1)},
+                                        {"rtxtf", RadioDemoText(i, 2)},
+                                        {"bccond1", goal ? "4" : "0"},
+                                        {"bcdep1", "0"},
+                                        {"bcref1", "-1"},
+                                        {"bcop", "0"},
+                                        {"bccond2", "0"},
+                                        {"bcdep2", "0"},
+                                        {"bcref2", "-1"},
+                                        {"bcdel", goal ? "0" : "2"}}));
+    }
+    return ScenarioWith(sections);
+}
+
 namespace cockpit {
 
 bool ViewOpen(int x, int y)
@@ -120,7 +173,7 @@ std::string CockpitDescriptionText(int variant)
     l("[Camera]").Key("LightBrightness", "1.0").Key("LightPower", "2.0").Key("LightFrontPlane", "200.0");
     l.Key("LightBackPlane", "6000.0").Key("ViewAngle", "70.0").Key("ViewFrontPlane", "16.0");
     l.Key("ViewBackPlane", "6000.0").Key("AmbientBrightness", "0.3").Key("CueingBackPlane", "6000.0")("");
-    l("[RadioMessage]").Key("X", panelX(c::Radio.x)).Key("Y", c::Radio.y + panelShiftY)("");
+    l("[RadioMessage]").Key("X", c::RadioX).Key("Y", variant == 0 ? c::RadioY : c::RadioYOther)("");
     auto rectangular = [&](const c::Panel& p) {
         l("[" + std::string(p.section) + "]").Key("Type", "rect").Key("X1", panelX(p.x)).Key("Y1", p.y + panelShiftY);
         l.Key("Width", panelX(p.width)).Key("Height", p.height);
@@ -441,6 +494,7 @@ DataSet FightDataSet()
     set.Add("sfx\\drv\\DIG.INI", Bytes("DRIVER=SB16.DIG\r\nDEVICE=Sound Blaster 16\r\nIO=220\r\nIRQ=5\r\nDMA=1\r\n"));
     set.Add(kFightIn, Bytes(FightInText()));
     set.Add("vfx\\scenario\\demo.des", Bytes(ScenarioText(0)));
+    set.Add(kRadioScenario, Bytes(RadioScenarioText()));
     for (int type = 1; type <= 4; ++type)
         set.Add("vfx\\scenario\\demoend" + std::to_string(type) + ".des", Bytes(ScenarioText(type)));
     set.Add(kCockpitDescription, Bytes(CockpitDescriptionText(0)));

@@ -72,6 +72,19 @@ std::string FightInText(const FightInOptions& options = {});
 // A scenario description of the end type (no [End] section for -1).
 std::string ScenarioText(int endType);
 
+// The radio demo, vfx\scenario\radio.des: the demo sea floor with three
+// radio messages, each with its text in German (rtxt), English (rtxte) and
+// French (rtxtf): the first two 2 s after the start, the third once the
+// primary goal is completed (test kind 4). No [End] section.
+std::string RadioScenarioText();
+// The text of radio message i (0-2) in the hand-over's language: 1 English,
+// 2 French, anything else German.
+std::string RadioDemoText(int message, int language);
+// A section of the scenario description with the keys in the order given.
+std::string SectionText(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys);
+// The demo scenario (end type -1: no [End]) followed by the sections.
+std::string ScenarioWith(const std::vector<std::string>& sections, int endType = -1);
+
 // Where the demo cockpit puts things (picture pixels). The normal cockpit's
 // 3D view is the upper part of the picture; the panels lie below it.
 namespace cockpit {
@@ -95,6 +108,9 @@ inline constexpr Panel SlaveMonitor1{"SlaveMonitor1", 496, 332, 136, 96, 0x8400}
 inline constexpr Panel RoundMonitor0{"RoundMonitor0", 52, 428, 48, 48, 0x0418}; // centre 76, 452, radius 24
 inline constexpr Panel RoundMonitor1{"RoundMonitor1", 540, 428, 48, 48, 0x4810};
 inline constexpr Panel Radio{"RadioMessage", 152, 332, 60, 136, 0x6180};
+// The radio panel (512 x 12): in the normal cockpit on the frame just below
+// the view; in the transparent and small cockpits near the screen's foot.
+inline constexpr int RadioX = 64, RadioY = 320, RadioYOther = 440;
 inline constexpr uint16_t Frame = 0x528A;    // the cockpit around the panels
 inline constexpr uint16_t Strut = 0x7BEF;    // covered pixels inside the view
 inline constexpr uint16_t UnderView = 0xF800; // open view pixels (always overdrawn)
@@ -174,6 +190,7 @@ inline constexpr const char* kCockpitMask = "vfx\\cockpit\\cpit000.pcx";
 inline constexpr const char* kCockpitColour = "vfx\\cockpit\\cpit000.r16";
 inline constexpr const char* kFightTexts = "txt\\fightext.des";
 inline constexpr const char* kDemoMission = "dat\\MISSION\\demo.des";
+inline constexpr const char* kRadioScenario = "vfx\\scenario\\radio.des";
 inline constexpr const char* kIntroBackdrop = "vfx\\cockpit\\000\\cockpit.r16";
 inline constexpr const char* kAreaMap = "gfx\\pic\\area\\demomap.r16";
 inline constexpr const char* kNotebookPalette = "gfx\\pal\\notebook\\notebook.pal";

@@ -1,0 +1,25 @@
+#include "mission/squadrons/SquadronRegistry.h"
+
+#include <array>
+
+namespace {
+
+std::array<SquadronRegistry::Factory, SquadronRegistry::LastType - SquadronRegistry::FirstType + 1> factories{};
+
+} // namespace
+
+void SquadronRegistry::Register(std::int32_t type, Factory factory)
+{
+    if (InRange(type))
+        factories[static_cast<std::size_t>(type - FirstType)] = factory;
+}
+
+SquadronRegistry::Factory SquadronRegistry::Find(std::int32_t type)
+{
+    return InRange(type) ? factories[static_cast<std::size_t>(type - FirstType)] : nullptr;
+}
+
+void SquadronRegistry::Clear()
+{
+    factories.fill(nullptr);
+}

@@ -1,0 +1,167 @@
+// The scenario's squadron and radio-message sections: the registry of
+// squadron classes, the numbering, the difficulty, the limits and the
+// languages.
+#include "mission/squadrons/RadioMessage.h"
+#include "mission/squadrons/SquadronRegistry.h"
+
+#include "tests/mission/squadrons/SquadronTestSupport.h"
+#include "tests/support/ExitCapture.h"
+#include "tools/fixturegen/FightFixtures.h"
+
+#include <string>
+
+namespace {
+
+using squadrontest::TestSquadron;
+
+std::string Movable(int number, int typ, const std::string& more = {})
+{
+    return "[Movable" + std::to_string(number) + "]\ntyp = " + std::to_string(typ) + "\nid = " +
+           std::to_string(number) + "\n" + more;
+}
+
+class ScenarioSquadronsTest : public objecttest::ObjectTest {
+protected:
+    void SetUp() override
+    {
+        ObjectTest::SetUp();
+        SquadronRegistry::Clear();
+        SquadronRegistry::Register(2049, &TestSquadron::Create);
+        SquadronRegistry::Register(2051, &TestSquadron::Create);
+    }
+    void TearDown() override
+    {
+        SquadronRegistry::Clear();
+        ObjectTest::TearDown();
+    }
+    Scenario& ReadSquadrons(const std::string& text, std::int32_t difficulty = 1)
+    {
+        Scenario& s = MakeScenario();
+        s.SetDifficulty(difficulty);
+        testsupport::ScratchDirectory::WriteText("scenario.des", text);
+        DescriptionReader reader;
+        reader.Load("scenario.des");
+        s.ReadSquadrons(reader);
+        return s;
+    }
+};
+
+TEST_F(ScenarioSquadronsTest, TheRegistryKnowsOnlyItsRange)
+{
+    EXPECT_NE(SquadronRegistry::Find(2049), nullptr);
+    EXPECT_EQ(SquadronRegistry::Find(2050), nullptr);
+    SquadronRegistry::Register(2048, &TestSquadron::Create);
+    SquadronRegistry::Register(2064, &TestSquadron::Create);
+    EXPECT_EQ(SquadronRegistry::Find(2048), nullptr);
+    EXPECT_EQ(SquadronRegistry::Find(2064), nullptr);
+    SquadronRegistry::Register(2063, &TestSquadron::Create);
+    EXPECT_NE(SquadronRegistry::Find(2063), nullptr);
+}
+
+// Movable2048, 2049 and 2051: the numbering stops at the first gap.
+TEST_F(ScenarioSquadronsTest, EntriesAreReadUpToTheFirstMissingNumber)
+{
+    Scenario& s = ReadSquadrons(Movable(2048, 2049, "card = 2\n") + Movable(2049, 2051) + Movable(2051, 2049));
+    ASSERT_EQ(s.SquadronCount(), 2);
+    EXPECT_EQ(s.SquadronOfSection(2048)->id, 2048);
+    EXPECT_EQ(s.SquadronOfSection(2048)->MemberCount(), 2);
+    EXPECT_EQ(s.SquadronOfSection(2049)->type, 2051);
+    EXPECT_EQ(s.SquadronOfSection(2050), nullptr);
+    EXPECT_EQ(s.SquadronOfSection(2047), nullptr);
+}
+
+// diff 2 at difficulty 1: an empty entry that keeps the numbering; diff 1
+// is read.
+TEST_F(ScenarioSquadronsTest, AnEntryAboveTheDifficultyLeavesAnEmptySlot)
+{
+    Scenario& s = ReadSquadrons(Movable(2048, 2049, "diff = 2\n") + Movable(2049, 2049, "diff = 1\n") +
+                                Movable(2050, 2051));
+    ASSERT_EQ(s.SquadronCount(), 3);
+    EXPECT_EQ(s.SquadronAt(0), nullptr);
+    EXPECT_EQ(s.SquadronOfSection(2049)->id, 2049);
+    EXPECT_EQ(s.SquadronOfSection(2050)->id, 2050);
+    // The same at difficulty 2: all three.
+    Scenario& hard = ReadSquadrons(Movable(2048, 2049, "diff = 2\n") + Movable(2049, 2049), 2);
+    EXPECT_NE(hard.SquadronOfSection(2048), nullptr);
+    // Updating a scenario with an empty entry skips it.
+    hard.Update();
+}
+
+TEST_F(ScenarioSquadronsTest, ATypOutsideTheSquadronCodesAppendsNothing)
+{
+    Scenario& s = ReadSquadrons(Movable(2048, 2049) + Movable(2049, 3072) + Movable(2050, 2051));
+    ASSERT_EQ(s.SquadronCount(), 2);
+    EXPECT_EQ(s.SquadronAt(1)->id, 2050);
+}
+
+TEST_F(ScenarioSquadronsTest, ASquadronCodeWithoutAClassEndsTheRunNamingTheSection)
+{
+    const testsupport::ExitOutcome outcome =
+        testsupport::RunCapturingExit([&] { ReadSquadrons(Movable(2048, 2049) + Movable(2049, 2058)); });
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_NE(outcome.console.find("Movable2049"), std::string::npos) << outcome.console;
+    EXPECT_NE(outcome.console.find("2058"), std::string::npos) << outcome.console;
+}
+
+// Mended: reading stops at the 256 squadrons and the 64 radio messages of
+// the arrays.
+TEST_F(ScenarioSquadronsTest, ReadingStopsAtTheLimits)
+{
+    std::string text;
+    for (int n = 0; n < 300; ++n)
+        text += Movable(2048 + n, n % 2 == 0 ? 2049 : 2051, n % 3 == 0 ? "diff = 5\n" : "");
+    for (int n = 0; n < 70; ++n)
+        text += "[Radio" + std::to_string(5120 + n) + "]\nid = " + std::to_string(n) + "\nrtxt = r" +
+                std::to_string(n) + "\n";
+    Scenario& s = ReadSquadrons(text);
+    EXPECT_EQ(s.SquadronCount(), Scenario::MaxSquadrons);
+    ASSERT_NE(s.SquadronOfSection(2048 + 254), nullptr);
+    EXPECT_EQ(s.SquadronOfSection(2048 + 254)->id, 2048 + 254);
+    EXPECT_EQ(s.SquadronAt(255), nullptr) << "left out for the difficulty";
+    DescriptionReader reader;
+    reader.Load("scenario.des");
+    s.ReadRadioMessages(reader);
+    EXPECT_EQ(s.RadioMessageCount(), Scenario::MaxRadioMessages);
+    EXPECT_EQ(s.RadioMessageAt(63)->Id(), 63);
+    EXPECT_FALSE(s.AddSquadron(nullptr));
+    EXPECT_FALSE(s.AddRadioMessage(std::make_unique<RadioMessage>(&s)));
+}
+
+TEST_F(ScenarioSquadronsTest, TheLanguageChoosesTheRadioText)
+{
+    // Language 1 rtxte, 2 rtxtf, 3 (and 0) rtxt; a missing key gives the
+    // reader's last string.
+    struct Case {
+        std::int32_t language;
+        int message;
+    } cases[] = {{1, 1}, {2, 2}, {3, 0}, {0, 0}};
+    for (const Case& c : cases) {
+        Scenario& s = MakeScenario();
+        s.SetLanguage(c.language);
+        testsupport::ScratchDirectory::WriteText("radio.des", fixturegen::RadioScenarioText());
+        DescriptionReader reader;
+        reader.Load("radio.des");
+        s.ReadRadioMessages(reader);
+        ASSERT_EQ(s.RadioMessageCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_STREQ(s.RadioMessageAt(i)->Text().CStr(), fixturegen::RadioDemoText(i, c.message).c_str());
+            EXPECT_EQ(s.RadioMessageAt(i)->Id(), i + 1);
+            EXPECT_EQ(s.RadioMessageAt(i)->State(), RadioMessage::Waiting);
+        }
+        EXPECT_EQ(s.RadioMessageAt(0)->Condition().delay, 2);
+        EXPECT_EQ(s.RadioMessageAt(2)->Condition().kind1, 4);
+    }
+    Scenario& s = MakeScenario();
+    s.SetLanguage(2);
+    testsupport::ScratchDirectory::WriteText("radio.des", "[Radio5120]\nid = 1\nrtxt = deutsch\n"
+                                                          "[Radio5121]\nid = 2\nrtxtf = francais\n"
+                                                          "[Radio5122]\nid = 3\nrtxte = english\n");
+    DescriptionReader reader;
+    reader.Load("radio.des");
+    s.ReadRadioMessages(reader);
+    EXPECT_STREQ(s.RadioMessageAt(1)->Text().CStr(), "francais");
+    EXPECT_STREQ(s.RadioMessageAt(2)->Text().CStr(), "francais") << "the reader's last string";
+}
+
+} // namespace
