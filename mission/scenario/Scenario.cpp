@@ -109,6 +109,11 @@ void Scenario::UseCockpit(std::unique_ptr<Cockpit> cockpit)
         cockpit_->SetScenario(this);
 }
 
+void Scenario::UseSoundDaemon(std::unique_ptr<SoundDaemon> daemon)
+{
+    soundDaemon_ = std::move(daemon);
+}
+
 void Scenario::SetAttitude(std::int32_t party, std::int32_t other, std::int32_t attitude)
 {
     if (party >= 0 && party < Parties && other >= 0 && other < Parties)

@@ -142,8 +142,10 @@ public:
     // The effect servers in the order explosion, shot, bubble, debris, each
     // told its scenario (the description builds them after the grid).
     void CreateEffectServers();
-    // A cockpit of the caller's (its scenario set to this one).
+    // A cockpit of the caller's (its scenario set to this one), and a sound
+    // daemon.
     void UseCockpit(std::unique_ptr<Cockpit> cockpit);
+    void UseSoundDaemon(std::unique_ptr<SoundDaemon> daemon);
 
 private:
     // The goals of this frame from the goal slots, the completion time and

@@ -16,8 +16,10 @@
 #include "mission/effects/SOB_ExplosionServer.h"
 #include "mission/effects/SOB_Shoot.h"
 #include "mission/effects/SOB_ShootServer.h"
+#include "mission/sound/SoundDaemon.h"
 #include "tests/mission/objects/ObjectTestSupport.h"
 #include "tools/fixturegen/EffectFixtures.h"
+#include "tools/fixturegen/SoundFixtures.h"
 
 #include <cstdint>
 #include <string>
@@ -33,6 +35,9 @@ protected:
     {
         ObjectTest::SetUp();
         ASSERT_TRUE(fixturegen::EffectDataSet().WriteTo("."));
+        fixturegen::DataSet sounds;
+        fixturegen::AddFightSounds(sounds);
+        ASSERT_TRUE(sounds.WriteTo("."));
         RegisterEngine3dClasses();
         CreateRenderContext();
         VECT& vect = RenderContext();
@@ -56,10 +61,14 @@ protected:
         testsupport::ScratchDirectory::WriteText(host, fixturegen::EffectText(file));
     }
 
-    // The flat-floor scenario with its effect servers, time 1.0, frames of dt.
+    // The flat-floor scenario with its effect servers and a sound daemon
+    // with the fight's sample map, time 1.0, frames of dt.
     Scenario& MakeEffects(float dt = 0.02f)
     {
         Scenario& s = MakeScenario(false, dt);
+        auto daemon = std::make_unique<SoundDaemon>(&s);
+        daemon->ParseDescription("sfx\\snd\\smpmap", nullptr);
+        s.UseSoundDaemon(std::move(daemon));
         s.CreateEffectServers();
         return s;
     }
