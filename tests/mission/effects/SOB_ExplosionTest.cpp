@@ -96,10 +96,11 @@ TEST_F(SOB_ExplosionTest, ItEndsAfterItsLastStageAndOnlyTheDriftersMove)
     }
     // Each stage is shown while its time runs down and left at the next
     // update, which adds up to a frame per stage; the first frame it waits
-    // on the grid: its 8 stages last 8 stage times and at most 9 frames more.
+    // on the grid, and the countdown rounds up to whole frames: its 8 stages
+    // last 8 stage times and at most 10 frames more.
     const float lasted = static_cast<float>(frames) * dt;
     EXPECT_GE(lasted, 8.0f * stageTime);
-    EXPECT_LE(lasted, 8.0f * stageTime + 9.0f * dt + 1e-4f);
+    EXPECT_LE(lasted, 8.0f * stageTime + 10.0f * dt + 1e-4f);
     EXPECT_EQ(still.Node().position.x, stillAt.x);
     EXPECT_EQ(still.Node().position.z, stillAt.z);
     // The drifter rose at its spawn's 60 units a second and spun ever
