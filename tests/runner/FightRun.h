@@ -3,12 +3,13 @@
 //
 // The trace line of a frame (later parts of the mission add their fields):
 //   frame=12 ticks=236 time=1.1800 dt=0.0300 state=1 fade=1 light=1048576
-//   goals=3/3/3 end=-1 page=0 step=0 gridx=0 gridy=0
+//   goals=3/3/3 end=-1 page=0 step=0 gridx=0 gridy=0 effects=0/0/0/0
 // ticks: the game clock; time and dt: the scenario time after the frame and
 // its time step; state: the run state; fade and light: the cockpit's fade
 // flag and the scene brightness; goals: primary/user/secondary; end: the
 // master monitor's end choice; page and step: the master monitor's;
-// gridx and gridy: the world grid's viewer cell.
+// gridx and gridy: the world grid's viewer cell; effects: the live objects
+// of the explosion, shot, bubble and debris pools.
 #pragma once
 
 #include "tests/runner/ProgramRunner.h"
