@@ -82,7 +82,13 @@ void SOB_Shoot::Birth(Scenario& owner)
     } else {
         // 3. The muzzle look: the first stage of id 7's animation, at this
         //    shot's size, drawn into the muzzle quad through the server's
-        //    template (which every shot shares for this only).
+        //    template (which every shot shares for this only). The shot's
+        //    own animation, a copy of a template, still names the quad that
+        //    template was last bound to, and the updates of the muzzle time
+        //    show its flicker there: the program wrote into another shot's
+        //    muzzle quad. It is bound to this shot's own quad first.
+        Show(false);
+        animation.Bind(*node);
         Show(true);
         muzzle->Bind(*node);
         muzzle->SetScale(sizeScale);

@@ -64,6 +64,27 @@ TEST_F(SOB_ShootTest, EnemyShotsShowTheMuzzleLookForTheirFirst008Seconds)
     EXPECT_FALSE(FireOne(High, North, 8, &enemy).ShowsMuzzle());
 }
 
+TEST_F(SOB_ShootTest, TheMuzzleLookKeepsItsSizeWhileTheShotsFlicker)
+{
+    // Two enemy shots in a row: during their muzzle time their flicker goes
+    // to their own (hidden) quads, never into a muzzle quad.
+    MakeEffects(0.02f);
+    objecttest::TestObject& enemy = Make(Vector(900.0f, 900.0f, 5000.0f), ScenarioObject::KindCraft, 1);
+    SOB_Shoot& a = FireOne(High, North, 1, &enemy);
+    SOB_Shoot& b = FireOne(High + Vector(100.0f, 0.0f, 0.0f), North, 2, &enemy);
+    const AnimationComplex& muzzle = *Shots().MuzzleTemplate();
+    Frames(3); // two updates each, within 0.08 s
+    ASSERT_TRUE(a.ShowsMuzzle());
+    ASSERT_TRUE(b.ShowsMuzzle());
+    for (SOB_Shoot* shot : {&a, &b}) {
+        Vector corner;
+        shot->MuzzleQuad()->Positions().Get(0, corner);
+        EXPECT_FLOAT_EQ(corner.x, muzzle.Stage(0)->positions[0].x);
+        EXPECT_FLOAT_EQ(corner.z, muzzle.Stage(0)->positions[0].z);
+        EXPECT_EQ(shot->animation.model, shot->OwnQuad());
+    }
+}
+
 TEST_F(SOB_ShootTest, AShotVanishesAfterRangeOverVelocity)
 {
     fixturegen::EffectFile file = fixturegen::ShootFile();
