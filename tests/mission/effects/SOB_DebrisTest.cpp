@@ -140,8 +140,8 @@ TEST_F(SOB_DebrisTest, SwayingPiecesStayNearWhereTheyAppeared)
     EXPECT_EQ(shrinker.StateRecord().code, SOB_Debris::ShrinkerSwaying);
     EXPECT_FLOAT_EQ(shrinker.animation.scale, shrinker.sizeScale);
     float shrinkerScale = shrinker.animation.scale;
-    bool faded = false;
-    while (shrinker.state == ScenarioObject::Alive || swayer.state == ScenarioObject::Alive) {
+    bool faded = false, swayerEnded = false, shrinkerEnded = false;
+    while (!swayerEnded || !shrinkerEnded) {
         Frame();
         if (swayer.state == ScenarioObject::Alive) {
             const float r = swayer.Node().radius;
@@ -149,6 +149,12 @@ TEST_F(SOB_DebrisTest, SwayingPiecesStayNearWhereTheyAppeared)
             EXPECT_LE(std::fabs(d.x), 0.1f * r + 1e-3f);
             EXPECT_LE(std::fabs(d.y), 0.3f * r + 1e-3f);
             EXPECT_LE(std::fabs(d.z), 0.5f * r + 1e-3f);
+        } else if (!swayerEnded) {
+            // The swayer ends as explosion 15 where it was.
+            swayerEnded = true;
+            const std::vector<SOB_Explosion*> e = LiveExplosions(15);
+            ASSERT_EQ(e.size(), 1u);
+            EXPECT_NEAR(e[0]->Node().position.x, swayer.Node().position.x, 1e-3f);
         }
         if (shrinker.state == ScenarioObject::Alive) {
             // Its y stays the start point's.
@@ -160,12 +166,15 @@ TEST_F(SOB_DebrisTest, SwayingPiecesStayNearWhereTheyAppeared)
                 EXPECT_LE(shrinker.animation.scale, shrinkerScale);
                 shrinkerScale = shrinker.animation.scale;
             }
+        } else if (!shrinkerEnded) {
+            // The shrinker ends without an explosion.
+            shrinkerEnded = true;
+            for (SOB_Explosion* e : Live(Explosions().Pool()))
+                EXPECT_LT(e->birthTime, scenario->Time() - 1.5f * scenario->TimeStep());
         }
         ASSERT_LT(scenario->Time(), 10.0f);
     }
     EXPECT_TRUE(faded);
-    // The swayer ends as explosion 15; the shrinker without an explosion.
-    EXPECT_EQ(LiveExplosions(15).size(), 1u);
 }
 
 TEST_F(SOB_DebrisTest, ThePlumeRisesFallsBackHoversAndFadesWithAFlickeringLight)
