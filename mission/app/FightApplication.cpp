@@ -16,6 +16,7 @@
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
 #include "engine3d/math/FloatToInt.h"
+#include "engine3d/raster/RasterState.h"
 #include "engine3d/texture/VECT.h"
 #include "mission/app/FightIntro.h"
 #include "mission/scenario/Scenario.h"
@@ -91,7 +92,12 @@ FightApplication::FightApplication()
     //    low-memory setting.
     vect.SetColourMode(2);
     vect.shadingMode = flat_ ? 1 : 2;
+    // Front to back: the render context's copy and the rasteriser's own mode,
+    // which the drawers of the objects' transparent sprites read (in
+    // painter's order they drew unlit and left their pixels uncovered, so
+    // that the view's background fill painted over them).
     vect.frontToBack = 1;
+    SetRasterTextureMode(1);
     vect.lightScale = 0.0f;
     if (MemoryManager::Instance().BigMemory()) {
         vect.transformationsOff = 1;

@@ -3,6 +3,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/files/DirectoryTable.h"
 #include "base/strings/TextString.h"
+#include "mission/effects/FreeStack.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundDaemon.h"
 #include "mission/sound/SoundVoice.h"
@@ -61,9 +62,12 @@ void ScenarioObject::Birth(Scenario& owner)
 void ScenarioObject::Die()
 {
     state = Destroyed;
-    // 2. The squadron counts its member.
+    // 2. The squadron counts its member; 3. a pooled effect (no squadron)
+    //    goes back on top of its server's free stack.
     if (squadron != nullptr)
         squadron->MemberDestroyed(*this);
+    else if (server != nullptr)
+        server->PushObject(this);
     // 4. A sound of the object ends with it (a playing one at the sound
     //    daemon's next pass).
     if (voice != nullptr)

@@ -115,9 +115,9 @@ public:
     // first, then place their model and enter the scenario's grid.
     virtual void Birth(Scenario& scenario);
     // Slot 7: state := 2; a member counts as destroyed for its squadron
-    // (Squadron::MemberDestroyed: clamped, the squadron completed once);
-    // the voice, when the object has one, is stopped. (The return to the
-    // effect server's pool follows with the effects.)
+    // (Squadron::MemberDestroyed: clamped, the squadron completed once), a
+    // pooled effect goes back on its server's free stack; the voice, when
+    // the object has one, is stopped.
     virtual void Die();
     // The player's sonar identified the object: the first time only, its
     // squadron counts an identified member, identified := 1 and sample 68

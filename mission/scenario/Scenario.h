@@ -25,6 +25,10 @@ class HandOverText;
 class ObjectGrid;
 class RadioMessage;
 class ScenarioObject;
+class SOB_BubbleServer;
+class SOB_DebrisServer;
+class SOB_ExplosionServer;
+class SOB_ShootServer;
 class SoundDaemon;
 class Squadron;
 class SteeringHelper;
@@ -105,6 +109,11 @@ public:
     ObjectGrid* Grid() const { return grid_.get(); }
     // The sound-effect manager with the mission's sample map.
     SoundDaemon* GetSoundDaemon() const { return soundDaemon_.get(); }
+    // The effect servers (null before they are built).
+    SOB_ExplosionServer* GetExplosionServer() const { return explosionServer_.get(); }
+    SOB_ShootServer* GetShootServer() const { return shootServer_.get(); }
+    SOB_BubbleServer* GetBubbleServer() const { return bubbleServer_.get(); }
+    SOB_DebrisServer* GetDebrisServer() const { return debrisServer_.get(); }
     // [Surface] depth x 32.
     float Depth() const { return depth_; }
     float Time() const { return time_; }
@@ -172,6 +181,13 @@ public:
     // of a scenario description.
     void ReadSquadrons(DescriptionReader& scenario);
     void ReadRadioMessages(DescriptionReader& scenario);
+    // The effect servers in the order explosion, shot, bubble, debris, each
+    // told its scenario (the description builds them after the grid).
+    void CreateEffectServers();
+    // A cockpit of the caller's (its scenario set to this one), and a sound
+    // daemon.
+    void UseCockpit(std::unique_ptr<Cockpit> cockpit);
+    void UseSoundDaemon(std::unique_ptr<SoundDaemon> daemon);
 
 private:
     // Steps 6 to 9 of the frame: the squadrons' births and the goal slots
@@ -204,6 +220,10 @@ private:
     std::int32_t backgroundColour_ = 0;
     std::unique_ptr<ObjectGrid> grid_;
     std::unique_ptr<Cockpit> cockpit_;
+    std::unique_ptr<SOB_ExplosionServer> explosionServer_;
+    std::unique_ptr<SOB_ShootServer> shootServer_;
+    std::unique_ptr<SOB_BubbleServer> bubbleServer_;
+    std::unique_ptr<SOB_DebrisServer> debrisServer_;
     float time_ = 0.0f;
     float timeStep_ = 0.0f;
     MovingAverage simulationWindow_;

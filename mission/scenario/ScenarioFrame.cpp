@@ -14,6 +14,7 @@
 #include "mission/shared/HandOverKeys.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/shared/FightText.h"
+#include "mission/scenario/GridObjects.h"
 #include "mission/shared/HandOverText.h"
 #include "mission/squadrons/RadioMessage.h"
 #include "mission/squadrons/Squadron.h"
@@ -32,36 +33,6 @@ constexpr std::int32_t GoalTable[4][4] = {
     {1, 1, 1, 1},
     {2, 1, 2, 2},
     {0, 1, 2, 3},
-};
-
-// The world grid's active objects as the terrain renderer reads them: each
-// scenario object with its life state and the shadow it casts. (Every
-// object a mission puts on the grid is a scenario object; a bare world
-// object counts as alive and casts no shadow.)
-class GridObjects final : public SurfaceObjects {
-public:
-    explicit GridObjects(const ObjectGrid& grid) : grid_(grid) {}
-    std::int32_t Count() const override { return grid_.ActiveCount(); }
-    SurfaceObject At(std::int32_t i) const override
-    {
-        SurfaceObject o;
-        WorldObject* object = grid_.ActiveObject(i);
-        if (object == nullptr)
-            return o;
-        o.object = object;
-        o.node = object->node.get();
-        o.cell = object->cell;
-        o.state = ScenarioObject::Alive;
-        if (const auto* scenarioObject = dynamic_cast<const ScenarioObject*>(object)) {
-            o.state = scenarioObject->state;
-            o.shadow = scenarioObject->shadow;
-        }
-        return o;
-    }
-    Vector CellSize() const override { return grid_.CellSize(); }
-
-private:
-    const ObjectGrid& grid_;
 };
 
 } // namespace

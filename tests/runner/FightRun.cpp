@@ -7,6 +7,10 @@
 #include "engine3d/texture/VECT.h"
 #include "mission/app/FightApplication.h"
 #include "mission/app/FightProgram.h"
+#include "mission/effects/SOB_BubbleServer.h"
+#include "mission/effects/SOB_DebrisServer.h"
+#include "mission/effects/SOB_ExplosionServer.h"
+#include "mission/effects/SOB_ShootServer.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/world/ObjectGrid.h"
 #include "platform/machine/Machine.h"
@@ -97,6 +101,16 @@ std::string FightTraceLine()
     if (const ObjectGrid* grid = s.Grid()) {
         std::snprintf(line, sizeof line, " gridx=%d gridy=%d", static_cast<int>(grid->ViewerCell().refx),
                       static_cast<int>(grid->ViewerCell().refy));
+        text += line;
+    }
+    // The live objects of the effect pools: explosions, shots, bubbles, debris.
+    if (s.GetExplosionServer() != nullptr && s.GetShootServer() != nullptr && s.GetBubbleServer() != nullptr &&
+        s.GetDebrisServer() != nullptr) {
+        std::snprintf(line, sizeof line, " effects=%d/%d/%d/%d",
+                      static_cast<int>(s.GetExplosionServer()->Pool().LiveCount()),
+                      static_cast<int>(s.GetShootServer()->Pool().LiveCount()),
+                      static_cast<int>(s.GetBubbleServer()->Pool().LiveCount()),
+                      static_cast<int>(s.GetDebrisServer()->Pool().LiveCount()));
         text += line;
     }
     return text;

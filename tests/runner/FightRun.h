@@ -4,12 +4,14 @@
 // The trace line of a frame (later parts of the mission add their fields):
 //   frame=12 ticks=236 time=1.1800 dt=0.0300 state=1 fade=1 light=1048576
 //   goals=3/3/3 end=-1 page=0 step=0 radio=0 panel=0 gridx=0 gridy=0
+//   effects=0/0/0/0
 // ticks: the game clock; time and dt: the scenario time after the frame and
 // its time step; state: the run state; fade and light: the cockpit's fade
 // flag and the scene brightness; goals: primary/user/secondary; end: the
 // master monitor's end choice; page and step: the master monitor's;
 // radio: the texts the radio log took so far; panel: 1 while the radio
-// panel shows a text; gridx and gridy: the world grid's viewer cell.
+// panel shows a text; gridx and gridy: the world grid's viewer cell;
+// effects: the live objects of the explosion, shot, bubble and debris pools.
 #pragma once
 
 #include "tests/runner/ProgramRunner.h"

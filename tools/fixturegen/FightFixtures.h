@@ -30,7 +30,9 @@
 // - the sample maps sfx\snd\smpmap.des and smpmap2.des with their samples
 //   (SoundFixtures.h);
 // - the engine's demo textures and models under vfx\texture\ and
-//   vfx\module\.
+//   vfx\module\;
+// - the effect servers' descriptions, square.mod and the animation blocks
+//   (EffectFixtures.h).
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"

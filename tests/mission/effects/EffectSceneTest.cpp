@@ -1,0 +1,224 @@
+// Every effect over the demo sea floor in the running mission: the test
+// spawns groups of effects in front of the cockpit camera and pins the
+// frames that follow by their hashes; the trace follows the pools.
+//
+// With EFFECT_SCENE_DUMP set to a directory, the frames of the groups are
+// written there as TGA pictures (effect-<frame>.tga) to look at.
+#include "cockpit/Cockpit.h"
+#include "engine3d/math/Angle.h"
+#include "engine3d/view/PerspectiveCamera.h"
+#include "mission/app/FightApplication.h"
+#include "mission/effects/SOB_BubbleServer.h"
+#include "mission/effects/SOB_DebrisServer.h"
+#include "mission/effects/SOB_ExplosionServer.h"
+#include "mission/effects/SOB_ShootServer.h"
+#include "mission/scenario/Scenario.h"
+#include "platform/machine/Machine.h"
+#include "terrain/query/SurfaceQuery.h"
+#include "terrain/surface/Surface.h"
+#include "tests/runner/FightRun.h"
+#include "tests/support/MachineTest.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class EffectSceneTest : public testsupport::MachineTest {};
+
+
+// The frames at which the groups are spawned, and how many frames after
+// each are pinned.
+constexpr std::uint64_t ExplosionFrame = 60;
+constexpr std::uint64_t ShotFrame = 90;
+constexpr std::uint64_t DebrisFrame = 120;
+constexpr std::uint64_t Pinned = 12;
+
+void WriteTga(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    std::ofstream out(path, std::ios::binary);
+    const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                      static_cast<unsigned char>(width & 255), static_cast<unsigned char>(width >> 8),
+                                      static_cast<unsigned char>(height & 255), static_cast<unsigned char>(height >> 8),
+                                      24, 0x20};
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    for (std::uint32_t p : pixels) {
+        const char bgr[3] = {static_cast<char>(p & 255), static_cast<char>((p >> 8) & 255),
+                             static_cast<char>((p >> 16) & 255)};
+        out.write(bgr, 3);
+    }
+}
+
+// The mission has no ship yet to carry the camera: the test holds it above
+// the plain west of the ridge (cell (40, 150), 300 above the floor at 720),
+// looking north and a little down.
+void PlaceCamera(Scenario& s)
+{
+    PerspectiveCamera& camera = *s.GetCockpit()->Camera();
+    camera.position = Vector(40.0f * 640.0f, 150.0f * 640.0f, 1020.0f);
+    camera.heading.Set(0.3f);
+    camera.pitch.Set(-0.12f);
+    camera.UpdateView();
+}
+
+// The camera's frame: where it is, ahead, right, and the floor under a point.
+struct View {
+    Vector eye, ahead, right;
+    Surface* floor;
+    Vector At(float forward, float side, float up) const
+    {
+        return eye + ahead * forward + right * side + Vector(0.0f, 0.0f, up);
+    }
+    float FloorAt(const Vector& p) const { return floor->Query().GroundHeight(p.x, p.y); }
+};
+
+View ViewOf(Scenario& s)
+{
+    const PerspectiveCamera& camera = *s.GetCockpit()->Camera();
+    View v;
+    v.eye = camera.position;
+    const float h = camera.heading.value;
+    v.ahead = Vector(-std::sin(h), std::cos(h), 0.0f);
+    v.right = Vector(std::cos(h), std::sin(h), 0.0f);
+    v.floor = s.GetSurface();
+    return v;
+}
+
+void SpawnExplosions(Scenario& s)
+{
+    const View v = ViewOf(s);
+    SOB_ExplosionServer& e = *s.GetExplosionServer();
+    // One of each group across the view, the light-spotted ones near the
+    // floor; a delayed one; two scaled ones; a drifter.
+    const int ids[] = {10, 13, 19, 22, 25, 28, 34};
+    for (int i = 0; i < 7; ++i) {
+        Vector p = v.At(2200.0f, -900.0f + 300.0f * static_cast<float>(i), 0.0f);
+        p.z = v.FloorAt(p) + 150.0f;
+        e.Spawn(p, 0.0f, ids[i], 10);
+    }
+    e.Spawn(v.At(1500.0f, 0.0f, 150.0f), 0.15f, 12, 10);
+    e.SpawnScaled(v.At(1800.0f, -400.0f, 250.0f), 0.0f, 200.0f, 15, 10);
+    e.SpawnScaled(v.At(1800.0f, 400.0f, 250.0f), 0.0f, 60.0f, 18, 10);
+    e.Spawn(v.At(1300.0f, 200.0f, -100.0f), 0.0f, 31, 10);
+}
+
+void SpawnShots(Scenario& s)
+{
+    const View v = ViewOf(s);
+    SOB_ShootServer& shots = *s.GetShootServer();
+    // Ids 1-6 fired away from the camera, side by side; 7 standing; the
+    // ground huggers fired across the view from the left.
+    for (int id = 1; id <= 6; ++id) {
+        const Vector from = v.At(300.0f, -250.0f + 100.0f * static_cast<float>(id - 1), -60.0f);
+        shots.Fire(from, v.ahead + Vector(0.0f, 0.0f, -0.05f), id, nullptr, 1);
+    }
+    shots.Fire(v.At(900.0f, 0.0f, 80.0f), v.ahead, 7, nullptr, 0);
+    for (int id = 8; id <= 9; ++id) {
+        Vector from = v.At(1500.0f + 300.0f * static_cast<float>(id - 8), -1200.0f, 0.0f);
+        from.z = v.FloorAt(from) + 200.0f;
+        shots.Fire(from, v.right, id, nullptr, 1);
+    }
+}
+
+void SpawnDebris(Scenario& s)
+{
+    const View v = ViewOf(s);
+    SOB_DebrisServer& debris = *s.GetDebrisServer();
+    SOB_BubbleServer& bubbles = *s.GetBubbleServer();
+    // Wreckage thrown out of a point ahead, a swayer, a shrinking swayer,
+    // a buzzer, and a plume on the floor; bubbles rising near the camera.
+    DebrisSpread spread;
+    spread.distanceMin = 20.0f;
+    spread.distanceMax = 80.0f;
+    spread.headingMin = -Angle::kPi;
+    spread.headingMax = Angle::kPi;
+    spread.pitchMin = 0.2f;
+    spread.pitchMax = 1.2f;
+    const Vector wreck = v.At(1400.0f, -300.0f, 0.0f);
+    for (int i = 0; i < 8; ++i)
+        debris.SpawnWreckage(wreck, spread, 38 + (i & 3), 10);
+    debris.Spawn(v.At(900.0f, 250.0f, 60.0f), v.ahead, 0.0f, 42, 10);
+    debris.Spawn(v.At(900.0f, 400.0f, 60.0f), v.ahead, 0.0f, 52, 10);
+    debris.Spawn(v.At(700.0f, -150.0f, 0.0f), v.ahead, 150.0f, 56, 10);
+    Vector plume = v.At(2000.0f, 300.0f, 0.0f);
+    plume.z = v.FloorAt(plume) + 50.0f;
+    debris.Spawn(plume, Vector(0.0f, 0.0f, 1.0f), 700.0f, 60, 10);
+    for (int i = 0; i < 6; ++i)
+        bubbles.Spawn(v.At(400.0f + 60.0f * static_cast<float>(i), -120.0f + 50.0f * static_cast<float>(i), -80.0f),
+                      37, 10);
+}
+
+TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
+{
+    runner::ProgramRun run = runner::FightRun();
+    run.hashFrames = true;
+    run.timeLimit = 5.0;
+    const char* dump = std::getenv("EFFECT_SCENE_DUMP");
+    std::map<std::uint64_t, std::uint64_t> pinnedHashes;
+    run.onFrame = [&](std::uint64_t frame) {
+        Scenario& s = FightApplication::Current()->GetScenario();
+        PlaceCamera(s);
+        if (frame == ExplosionFrame)
+            SpawnExplosions(s);
+        else if (frame == ShotFrame)
+            SpawnShots(s);
+        else if (frame == DebrisFrame)
+            SpawnDebris(s);
+        const bool shown = (frame > ExplosionFrame && frame <= ExplosionFrame + Pinned) ||
+                           (frame > ShotFrame && frame <= ShotFrame + Pinned) ||
+                           (frame > DebrisFrame && frame <= DebrisFrame + Pinned);
+        if (shown && dump != nullptr) {
+            std::vector<std::uint32_t> pixels;
+            int w = 0, h = 0;
+            if (platform::Machine::Instance().RunScanout(pixels, w, h))
+                WriteTga(std::string(dump) + "/effect-" + std::to_string(frame) + ".tga", pixels, w, h);
+        }
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_GE(result.frames, DebrisFrame + Pinned);
+    // The trace follows the pools (the line of frame n, recorded before the
+    // test's spawn at its end, is trace[n - 1]): empty before the first
+    // group; the eleven explosions; the nine shots; six bubbles and twelve
+    // pieces of debris.
+    EXPECT_NE(result.trace[ExplosionFrame - 1].find(" effects=0/0/0/0"), std::string::npos)
+        << result.trace[ExplosionFrame - 1];
+    EXPECT_NE(result.trace[ExplosionFrame].find(" effects=11/0/0/0"), std::string::npos) << result.trace[ExplosionFrame];
+    EXPECT_NE(result.trace[ShotFrame].find("/9/0/0"), std::string::npos) << result.trace[ShotFrame];
+    EXPECT_NE(result.trace[DebrisFrame].find("/6/12"), std::string::npos) << result.trace[DebrisFrame];
+    // The frames after each group, as they were looked at: the explosions'
+    // stages (one bar more per stage, a new hue each), the shots' muzzle
+    // look and flight, the debris, the plume and the bubbles.
+    const std::uint64_t pinned[3][Pinned] = {
+        {0xa0f7af0f2f354339, 0xb27079d02d7d060f, 0xbbaa4796c6aec262, 0x8c2bf2992654046e, 0x09ec36f15bd94bcf,
+         0x6d2c7125ee3164a0, 0x83daef37e2418cab, 0x0ffeff1d94039eef, 0x4debe8bee9a1fe38, 0x88e71d1739a61af2,
+         0x5420b3450a560763, 0xd037a20c728ebbc9},
+        {0x95b1ffc7c19ac123, 0x7c104acf334dee16, 0xec5a52336828e9a2, 0x743668cfd17abce1, 0xbc4f3758d36e863d,
+         0x43de69ad5ff8406e, 0xf89605dd59cd9c8d, 0x51c401335a7550c6, 0xe492bd2cc09ab682, 0x8657490222ef4dfe,
+         0xb1c6e92f8f226ade, 0xd992adb795f833b0},
+        {0xfde835e4e5eae146, 0x8ed6f45e8487322c, 0x295c4ed6047bb91b, 0x7021f71b558f0d05, 0x5b2e737fe9b7be21,
+         0x9710a73bfe3499a0, 0xbbfb92f601646970, 0x26e97b324a161f28, 0xd0a1b49a20c592e2, 0x1fb5b1d318c83d37,
+         0xf895b5d95a6d7a30, 0xe178a05405224d3b},
+    };
+    const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
+    for (int g = 0; g < 3; ++g) {
+        for (std::uint64_t k = 1; k <= Pinned; ++k)
+            EXPECT_EQ(result.frameHashes[groups[g] + k - 1], pinned[g][k - 1]) << "frame " << groups[g] + k;
+    }
+    if (dump != nullptr) {
+        for (std::uint64_t f : {ExplosionFrame, ShotFrame, DebrisFrame}) {
+            std::printf("frames %llu..:", static_cast<unsigned long long>(f + 1));
+            for (std::uint64_t k = 1; k <= Pinned; ++k)
+                std::printf(" 0x%016llx", static_cast<unsigned long long>(result.frameHashes[f + k - 1]));
+            std::printf("\n");
+        }
+        for (std::uint64_t k = ExplosionFrame - 1; k < DebrisFrame + Pinned; k += 5)
+            std::printf("%s\n", result.trace[k].c_str());
+    }
+}
+
+} // namespace
