@@ -4,6 +4,7 @@
 #include "base/files/DirectoryTable.h"
 #include "base/strings/TextString.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/sound/SoundDaemon.h"
 #include "mission/sound/SoundVoice.h"
 #include "mission/world/CollisionTypeTable.h"
 #include "terrain/query/SurfaceQuery.h"
@@ -63,6 +64,16 @@ void ScenarioObject::Die()
     //    daemon's next pass).
     if (voice != nullptr)
         voice->Stop();
+}
+
+void ScenarioObject::MarkIdentified()
+{
+    if (identified == 1)
+        return;
+    // (The squadron's identified count joins with the squadrons.)
+    identified = 1;
+    if (scenario != nullptr && scenario->GetSoundDaemon() != nullptr)
+        scenario->GetSoundDaemon()->Play(68);
 }
 
 void ScenarioObject::SetKind(std::uint32_t kindBit, std::int32_t subKindNumber, std::int32_t partyNumber)

@@ -127,6 +127,9 @@ public:
     // The kind's behaviour state record, whose mode names what the object is
     // doing on the cockpit's target monitor; none for kinds without one.
     virtual const SOB_State* BehaviourState() const { return nullptr; }
+    // The object the player's ship has chosen as its current target; none
+    // for every other kind.
+    virtual ScenarioObject* CurrentTarget() const { return nullptr; }
 
     // Stores the three values; the kind constructors call it and then
     // InitCollisionMask.
@@ -136,6 +139,9 @@ public:
     // collidesWith := the table's mask of the given kind (the object keeps
     // its own kind).
     void SetCollisionKind(std::uint32_t kindBit);
+    // The player's sonar identified the object: once per object, identified
+    // := 1 and sample 68.
+    void MarkIdentified();
     // True for the eight base-origin kinds.
     bool HasBaseOrigin() const { return (kind & BaseOriginKinds) != 0; }
     // noise := the integer key "Level" of the section "Noise" x 500 when the

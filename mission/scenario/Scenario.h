@@ -124,6 +124,10 @@ public:
     SteeringHelper& Steering() const { return *steering_; }
     FriendlyFireReport& FriendlyFire() { return friendlyFire_; }
     const FriendlyFireReport& FriendlyFire() const { return friendlyFire_; }
+    // The player's ship, stored when the scenario builds it; null before
+    // (and in scenarios built without one).
+    ScenarioObject* Player() const { return player_; }
+    void SetPlayer(ScenarioObject* player) { player_ = player; }
 
     // --- a scenario built without its description (tools and tests) ---------
     // The sea floor, and a new world grid on its scale.
@@ -193,4 +197,5 @@ private:
     TextString empty_;
     std::unique_ptr<SteeringHelper> steering_;
     FriendlyFireReport friendlyFire_;
+    ScenarioObject* player_ = nullptr;
 };
