@@ -48,7 +48,9 @@ GunValues GunFixture(int i)
     g.shortname = "G" + Two(i);
     g.imagename = "gun" + Two(i) + ".img";
     g.rearmingtime = Fixed(energy ? 250 + 50 * i : 400 + 25 * i);
-    g.defaultammo = energy || i == 14 ? 0 : 60 + 20 * i;
+    // An energy gun counts no rounds, but a gun fitted with no ammunition
+    // is empty: the energy guns get one round.
+    g.defaultammo = i == 14 ? 0 : energy ? 1 : 60 + 20 * i;
     g.energydemand = energy ? Fixed(100 + 40 * i) : "0.0";
     g.defectdamping = Fixed(i == 14 ? 0 : 150 + 15 * i);
     g.defectdelay = Fixed(2000 + 250 * i);

@@ -5,8 +5,9 @@
 // Some names and all state texts are code page 866 bytes. Written as plain
 // text and bytes (nothing here uses the game's classes).
 //
-// Guns 0-5 take energy (energydemand above 0, no ammunition), guns 6-13
-// ammunition; gun 14 is "no gun". The pictures are 48 x 32 run-length
+// Guns 0-5 take energy (energydemand above 0, one round of default
+// ammunition, which they never count), guns 6-13 ammunition; gun 14 is
+// "no gun". The pictures are 48 x 32 run-length
 // 16-bit images (tag 1043), each gun its own colour.
 #pragma once
 
