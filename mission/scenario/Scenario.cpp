@@ -126,11 +126,6 @@ const TextString& Scenario::MissionName(std::int32_t i) const
     return i >= 0 && i < missionCount_ ? missions_[static_cast<std::size_t>(i)] : empty_;
 }
 
-void Scenario::UseSoundDaemon(std::unique_ptr<SoundDaemon> daemon)
-{
-    soundDaemon_ = std::move(daemon);
-}
-
 std::int32_t Scenario::Attitude(std::int32_t party, std::int32_t other) const
 {
     if (party < 0 || party >= Parties || other < 0 || other >= Parties)

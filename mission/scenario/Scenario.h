@@ -133,8 +133,6 @@ public:
     // The sea floor, and a new world grid on its scale.
     void UseSurface(std::unique_ptr<Surface> surface);
     void SetAttitude(std::int32_t party, std::int32_t other, std::int32_t attitude);
-    // The sound daemon (in place of the one the description builds).
-    void UseSoundDaemon(std::unique_ptr<SoundDaemon> daemon);
     void SetTime(float time) { time_ = time; }
 
 private:
