@@ -129,6 +129,8 @@ public:
     std::int32_t FadeActive() const { return fadeActive_; }
     float FadeTarget() const { return fadeTarget_; }
     std::int32_t ShakeActive() const { return shakeActive_; }
+    // The time the current shake started (its last Shake).
+    float ShakeStart() const { return shakeStart_; }
     CockpitControls& Controls() { return *controls_; }
     CPIT_MasterMonitor* MasterMonitor() const { return masterMonitor_.get(); }
     // Every monitor the cockpit has, in the order master, slaves, round.

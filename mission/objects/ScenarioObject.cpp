@@ -3,6 +3,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/files/DirectoryTable.h"
 #include "base/strings/TextString.h"
+#include "mission/effects/FreeStack.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundDaemon.h"
 #include "mission/sound/SoundVoice.h"
@@ -60,6 +61,9 @@ void ScenarioObject::Birth(Scenario& owner)
 void ScenarioObject::Die()
 {
     state = Destroyed;
+    // 3. A pooled effect goes back on top of its server's free stack.
+    if (squadron == nullptr && server != nullptr)
+        server->PushObject(this);
     // 4. A sound of the object ends with it (a playing one at the sound
     //    daemon's next pass).
     if (voice != nullptr)

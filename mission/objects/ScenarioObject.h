@@ -114,9 +114,9 @@ public:
     // time := the scenario time; state := 1. Kinds that override it call it
     // first, then place their model and enter the scenario's grid.
     virtual void Birth(Scenario& scenario);
-    // Slot 7: state := 2; the voice, when the object has one, is stopped.
-    // (The squadron's count and the return to the effect server's pool
-    // follow with those modules.)
+    // Slot 7: state := 2; a pooled effect goes back on its server's free
+    // stack; the voice, when the object has one, is stopped. (The squadron's
+    // count follows with that module.)
     virtual void Die();
     // The surface-lifting mode of a ground plan, which decides how craft and
     // ground units steer around it; 0 for every other kind.

@@ -9,6 +9,10 @@
 #include "engine3d/view/PerspectiveCamera.h"
 #include "base/memory/MemoryManager.h"
 #include "mission/app/FightApplication.h"
+#include "mission/effects/SOB_BubbleServer.h"
+#include "mission/effects/SOB_DebrisServer.h"
+#include "mission/effects/SOB_ExplosionServer.h"
+#include "mission/effects/SOB_ShootServer.h"
 #include "mission/sound/SoundDaemon.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/steering/SteeringHelper.h"
@@ -43,7 +47,13 @@ Scenario::Scenario(FightApplication* application)
 Scenario::~Scenario()
 {
     // Owned parts in the order the mission was always taken down (of them
-    // the surface, the grid, the cockpit and the sound daemon exist so far).
+    // the effect servers, the surface, the grid, the cockpit and the sound
+    // daemon exist so far). The servers destroy their objects, also those
+    // in the world: the grid, destroyed after them, touches none.
+    explosionServer_.reset();
+    shootServer_.reset();
+    bubbleServer_.reset();
+    debrisServer_.reset();
     surface_.reset();
     grid_.reset();
     cockpit_.reset();
@@ -78,6 +88,30 @@ void Scenario::UseSurface(std::unique_ptr<Surface> surface)
     surface_ = std::move(surface);
     if (surface_)
         grid_ = std::make_unique<ObjectGrid>(surface_->Scale());
+}
+
+void Scenario::CreateEffectServers()
+{
+    explosionServer_ = std::make_unique<SOB_ExplosionServer>();
+    explosionServer_->SetScenario(this);
+    shootServer_ = std::make_unique<SOB_ShootServer>();
+    shootServer_->SetScenario(this);
+    bubbleServer_ = std::make_unique<SOB_BubbleServer>();
+    bubbleServer_->SetScenario(this);
+    debrisServer_ = std::make_unique<SOB_DebrisServer>();
+    debrisServer_->SetScenario(this);
+}
+
+void Scenario::UseCockpit(std::unique_ptr<Cockpit> cockpit)
+{
+    cockpit_ = std::move(cockpit);
+    if (cockpit_)
+        cockpit_->SetScenario(this);
+}
+
+void Scenario::UseSoundDaemon(std::unique_ptr<SoundDaemon> daemon)
+{
+    soundDaemon_ = std::move(daemon);
 }
 
 void Scenario::SetAttitude(std::int32_t party, std::int32_t other, std::int32_t attitude)
@@ -158,6 +192,9 @@ int Scenario::ReadDescription()
 
     // 4, 5. The sea floor and the world grid on its scale.
     ReadSurface(*scenario);
+
+    // 6. The effect servers with their pools and variant tables.
+    CreateEffectServers();
 
     // 7. The sound daemon with the sample map of the memory setting.
     soundDaemon_ = std::make_unique<SoundDaemon>(this);

@@ -23,6 +23,10 @@ class FightApplication;
 class HandOverText;
 class ObjectGrid;
 class ScenarioObject;
+class SOB_BubbleServer;
+class SOB_DebrisServer;
+class SOB_ExplosionServer;
+class SOB_ShootServer;
 class SoundDaemon;
 class SteeringHelper;
 class Surface;
@@ -88,6 +92,11 @@ public:
     ObjectGrid* Grid() const { return grid_.get(); }
     // The sound-effect manager with the mission's sample map.
     SoundDaemon* GetSoundDaemon() const { return soundDaemon_.get(); }
+    // The effect servers (null before they are built).
+    SOB_ExplosionServer* GetExplosionServer() const { return explosionServer_.get(); }
+    SOB_ShootServer* GetShootServer() const { return shootServer_.get(); }
+    SOB_BubbleServer* GetBubbleServer() const { return bubbleServer_.get(); }
+    SOB_DebrisServer* GetDebrisServer() const { return debrisServer_.get(); }
     // [Surface] depth x 32.
     float Depth() const { return depth_; }
     float Time() const { return time_; }
@@ -134,6 +143,13 @@ public:
     void UseSurface(std::unique_ptr<Surface> surface);
     void SetAttitude(std::int32_t party, std::int32_t other, std::int32_t attitude);
     void SetTime(float time) { time_ = time; }
+    // The effect servers in the order explosion, shot, bubble, debris, each
+    // told its scenario (the description builds them after the grid).
+    void CreateEffectServers();
+    // A cockpit of the caller's (its scenario set to this one), and a sound
+    // daemon.
+    void UseCockpit(std::unique_ptr<Cockpit> cockpit);
+    void UseSoundDaemon(std::unique_ptr<SoundDaemon> daemon);
 
 private:
     // The goals of this frame from the goal slots, the completion time and
@@ -163,6 +179,10 @@ private:
     std::int32_t backgroundColour_ = 0;
     std::unique_ptr<ObjectGrid> grid_;
     std::unique_ptr<Cockpit> cockpit_;
+    std::unique_ptr<SOB_ExplosionServer> explosionServer_;
+    std::unique_ptr<SOB_ShootServer> shootServer_;
+    std::unique_ptr<SOB_BubbleServer> bubbleServer_;
+    std::unique_ptr<SOB_DebrisServer> debrisServer_;
     float time_ = 0.0f;
     float timeStep_ = 0.0f;
     MovingAverage simulationWindow_;

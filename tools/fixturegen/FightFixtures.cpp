@@ -3,6 +3,7 @@
 #include "tools/fixturegen/CollisionFixtures.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
+#include "tools/fixturegen/EffectFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
 #include "tools/fixturegen/SoundFixtures.h"
 #include "tools/fixturegen/TextLines.h"
@@ -478,6 +479,9 @@ DataSet FightDataSet()
         set.Add(f.dosPath, f.bytes);
     const DataSet objects = SurfaceObjectDataSet();
     for (const DataFile& f : objects.Files())
+        set.Add(f.dosPath, f.bytes);
+    const DataSet effects = EffectDataSet();
+    for (const DataFile& f : effects.Files())
         set.Add(f.dosPath, f.bytes);
     return set;
 }

@@ -32,7 +32,9 @@
 // - the weapon description vfx\sobjects\globweap.des and the weapon
 //   pictures under gfx\img\ (WeaponFixtures.h);
 // - the engine's demo textures and models under vfx\texture\ and
-//   vfx\module\.
+//   vfx\module\;
+// - the effect servers' descriptions, square.mod and the animation blocks
+//   (EffectFixtures.h).
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"

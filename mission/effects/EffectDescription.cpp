@@ -1,0 +1,33 @@
+#include "mission/effects/EffectDescription.h"
+
+#include "base/description/DescriptionReader.h"
+#include "base/files/DirectoryTable.h"
+#include "base/strings/TextString.h"
+
+namespace effects {
+
+void LoadDescription(DescriptionReader& reader, const char* name)
+{
+    const TextString path = DirectoryTable::Entry(0) + "sobjects\\" + name;
+    reader.Load(path.CStr());
+}
+
+std::int32_t CountClusters(DescriptionReader& reader)
+{
+    std::int32_t n = 0;
+    while (reader.SelectSection(DescriptionReader::NumberedKey("Cluster", n).CStr()))
+        ++n;
+    return n;
+}
+
+void SelectVariant(DescriptionReader& reader, const char* stem, std::int32_t i)
+{
+    reader.SelectSection(DescriptionReader::NumberedKey(stem, i).CStr());
+}
+
+float ReadFloat(DescriptionReader& reader, const char* key)
+{
+    return static_cast<float>(reader.GetFloat(key, "effect server: no float"));
+}
+
+} // namespace effects
