@@ -9,9 +9,9 @@
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/texture/VECT.h"
 #include "mission/objects/ScenarioObject.h"
+#include "mission/effects/SOB_ShootServer.h"
 #include "mission/scenario/Scenario.h"
 #include "ship/engine/SOB_Engine.h"
-#include "ship/weapons/GunShotServer.h"
 
 #include <algorithm>
 
@@ -265,7 +265,10 @@ std::int32_t Weapon_Gun::Fire(ModelNode& node, SOB_Engine* engine, const Vector*
     Vector start;
     node.LocalToWorld(muzzle[muzzleIndex] + Vector(barrel.dx, 0.0f, barrel.dz), start);
     start = start + lead;
-    GunShots::Fire(scenario, start, heading, ShotKind(model), owner);
+    // The shot server's answer is not looked at: a shot the pool cannot
+    // give is simply not there, and the gun counts it all the same.
+    if (SOB_ShootServer* shots = ShotServer())
+        shots->Fire(start, heading, ShotKind(model), owner, 1);
     const bool lastBarrel = barrelPhase + 1 >= pattern.count;
     barrelPhase = lastBarrel ? 0 : barrelPhase + 1;
     if (model < FirstAmmunitionGun)
@@ -295,14 +298,21 @@ void Weapon_Gun::Update(ModelNode& /*node*/, SOB_Engine* engine)
     }
 }
 
+SOB_ShootServer* Weapon_Gun::ShotServer() const
+{
+    return owner != nullptr && owner->scenario != nullptr ? owner->scenario->GetShootServer() : nullptr;
+}
+
 float Weapon_Gun::GetShotVelocity() const
 {
-    return GunShots::Velocity(owner != nullptr ? owner->scenario : nullptr, ShotKind(model));
+    const SOB_ShootServer* shots = ShotServer();
+    return shots != nullptr ? shots->Velocity(ShotKind(model)) : 0.0f;
 }
 
 float Weapon_Gun::GetShotRange() const
 {
-    return GunShots::Range(owner != nullptr ? owner->scenario : nullptr, ShotKind(model));
+    const SOB_ShootServer* shots = ShotServer();
+    return shots != nullptr ? shots->Range(ShotKind(model)) : 0.0f;
 }
 
 void Weapon_Gun::SetStateFont(Canvas& canvas)

@@ -52,6 +52,7 @@ class Canvas;
 class DescriptionReader;
 class ModelNode;
 class SOB_Engine;
+class SOB_ShootServer;
 class ScenarioObject;
 
 class Weapon_Gun {
@@ -110,7 +111,8 @@ public:
     void DrawEnergy(SOB_Engine* engine, float factor);
     std::int32_t CheckDefect();
 
-    // The velocity and range of the prototype's shot kind.
+    // The velocity and range of the prototype's shot kind (0 without a
+    // shot server).
     float GetShotVelocity() const;
     float GetShotRange() const;
     // The shot kind (1-6) of a prototype.
@@ -148,6 +150,8 @@ public:
 
 private:
     float Now() const;
+    // The owner's scenario's shot server, or none (no owner, no scenario).
+    SOB_ShootServer* ShotServer() const;
     // The model holds a picture of the table (0-14; 14's is none).
     bool HoldsPicture() const { return model >= 0 && model <= WeaponPrototypeTables::NoGun; }
 };

@@ -11,6 +11,7 @@
 namespace {
 
 using T = WeaponPrototypeTables;
+using shiptest::WriteWeapons;
 namespace fg = fixturegen;
 
 class WeaponTablesTest : public shiptest::ShipTest {

@@ -8,7 +8,6 @@
 #include "engine3d/math/Random.h"
 #include "ship/engine/SOB_Engine.h"
 #include "tests/ship/ShipTestSupport.h"
-#include "tests/ship/weapons/GunTestSupport.h"
 
 #include <cmath>
 #include <cstring>
@@ -27,12 +26,20 @@ void ExpectAt(const Vector& got, const Vector& want)
     EXPECT_NEAR(got.z, want.z, 1e-3f);
 }
 
-class GunTest : public shiptest::ShipTest {
+// A shot as the pool holds it right after it left.
+struct ThrownShot {
+    Vector start;
+    Vector direction;
+    std::int32_t id;
+    ScenarioObject* shooter;
+};
+
+class GunTest : public shiptest::GunTestBase {
 protected:
     void SetUp() override
     {
-        ShipTest::SetUp();
-        MakeScenario(false, 0.1f);
+        GunTestBase::SetUp();
+        MakeEffects(0.1f);
         scenario->SetTime(10.0f);
         owner = &Make(Where);
         // The tables are filled before a test changes a prototype.
@@ -49,6 +56,20 @@ protected:
         gun->SetModel(model);
         return gun;
     }
+    // The gun fires from the owner's node; a shot that left the pool is
+    // recorded.
+    std::int32_t FireGun(G& gun, const Vector* direction = nullptr)
+    {
+        SOB_Shoot* next = NextOut(Shots().Pool());
+        const std::int32_t free = Shots().Pool().FreeCount();
+        const std::int32_t result = gun.Fire(owner->Node(), &engine, direction);
+        if (Shots().Pool().FreeCount() == free - 1) {
+            const Vector& v = next->Node().velocity;
+            const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+            shots.push_back({next->Node().position, v * (1.0f / length), next->subKind, next->Originator()});
+        }
+        return result;
+    }
     // Time passes by dt and the gun takes its update step.
     void Pass(G& gun, float dt)
     {
@@ -62,7 +83,7 @@ protected:
     const Vector Muzzle1{40.0f, 30.0f, 5.0f};
     objecttest::TestObject* owner = nullptr;
     SOB_Engine engine{nullptr};
-    shiptest::RecordingShotServer server;
+    std::vector<ThrownShot> shots;
 };
 
 TEST_F(GunTest, ANewGunIsNotSetAndRefusesToFire)
@@ -76,9 +97,9 @@ TEST_F(GunTest, ANewGunIsNotSetAndRefusesToFire)
     // Model 15 refuses every shot and draws no random number.
     gun.muzzleCount = 1;
     const std::uint32_t rand = GetRandState();
-    EXPECT_EQ(gun.Fire(owner->Node(), &engine, nullptr), 0);
+    EXPECT_EQ(FireGun(gun), 0);
     EXPECT_EQ(GetRandState(), rand);
-    EXPECT_TRUE(server.shots.empty());
+    EXPECT_TRUE(shots.empty());
 }
 
 TEST_F(GunTest, PrototypeOneAlternatesItsMuzzlesAndTakesHalfTheEnergyPerBarrel)
@@ -91,19 +112,18 @@ TEST_F(GunTest, PrototypeOneAlternatesItsMuzzlesAndTakesHalfTheEnergyPerBarrel)
     for (int shot = 0; shot < 4; ++shot) {
         SCOPED_TRACE(shot);
         const float before = engine.power;
-        ASSERT_EQ(gun->Fire(owner->Node(), &engine, nullptr), 1);
-        ASSERT_EQ(server.shots.size(), static_cast<std::size_t>(shot + 1));
-        const shiptest::ThrownShot& s = server.shots.back();
+        ASSERT_EQ(FireGun(*gun), 1);
+        ASSERT_EQ(shots.size(), static_cast<std::size_t>(shot + 1));
+        const ThrownShot& s = shots.back();
         ExpectAt(s.start, Where + want[shot]);
         ExpectAt(s.direction, {0.0f, 1.0f, 0.0f});
         EXPECT_EQ(s.id, 1);
         EXPECT_EQ(s.shooter, owner);
-        EXPECT_EQ(s.soundFlag, 1);
         EXPECT_NEAR(engine.power, before - 0.5f * p.energydemand, 1e-6f);
         // Every barrel of an energy gun recharges for the rearming time.
         EXPECT_EQ(gun->state, G::Recharging);
         EXPECT_FLOAT_EQ(gun->stateEndTime, scenario->Time() + p.rearmingtime);
-        EXPECT_EQ(gun->Fire(owner->Node(), &engine, nullptr), 0);
+        EXPECT_EQ(FireGun(*gun), 0);
         Pass(*gun, p.rearmingtime * 0.5f);
         EXPECT_EQ(gun->state, G::Recharging);
         Pass(*gun, p.rearmingtime);
@@ -117,7 +137,7 @@ TEST_F(GunTest, RechargingWaitsForTheEngineAsWellAsTheTime)
     GunPrototype& p = Prototype(0);
     p.defectdamping = 0.0f;
     engine.power = p.energydemand * 0.5f;
-    ASSERT_EQ(gun->Fire(owner->Node(), &engine, nullptr), 1);
+    ASSERT_EQ(FireGun(*gun), 1);
     // Never below 0.
     EXPECT_EQ(engine.power, 0.0f);
     Pass(*gun, p.rearmingtime + 1.0f);
@@ -140,9 +160,9 @@ TEST_F(GunTest, PrototypeNineFiresRightLeftTopAndEmptiesAfterThreeCycles)
     for (int cycle = 0; cycle < 3; ++cycle) {
         SCOPED_TRACE(cycle);
         for (int barrel = 0; barrel < 3; ++barrel) {
-            ASSERT_EQ(gun->Fire(owner->Node(), &engine, nullptr), 1);
-            ExpectAt(server.shots.back().start, Where + Muzzle0 + offsets[barrel]);
-            EXPECT_EQ(server.shots.back().id, 6);
+            ASSERT_EQ(FireGun(*gun), 1);
+            ExpectAt(shots.back().start, Where + Muzzle0 + offsets[barrel]);
+            EXPECT_EQ(shots.back().id, 6);
             // The earlier barrels of a cycle leave the gun ready.
             if (barrel < 2)
                 EXPECT_EQ(gun->state, G::Ready);
@@ -159,8 +179,8 @@ TEST_F(GunTest, PrototypeNineFiresRightLeftTopAndEmptiesAfterThreeCycles)
     EXPECT_EQ(gun->state, G::Empty);
     Pass(*gun, 100.0f);
     EXPECT_EQ(gun->state, G::Empty);
-    EXPECT_EQ(gun->Fire(owner->Node(), &engine, nullptr), 0);
-    EXPECT_EQ(server.shots.size(), 9u);
+    EXPECT_EQ(FireGun(*gun), 0);
+    EXPECT_EQ(shots.size(), 9u);
 }
 
 TEST_F(GunTest, TheUnlimitedFlagKeepsTheAmmunitionAndStillRearms)
@@ -170,7 +190,7 @@ TEST_F(GunTest, TheUnlimitedFlagKeepsTheAmmunitionAndStillRearms)
     gun->ammunition = 1;
     gun->unlimited = 1;
     for (int i = 0; i < 5; ++i) {
-        ASSERT_EQ(gun->Fire(owner->Node(), &engine, nullptr), 1);
+        ASSERT_EQ(FireGun(*gun), 1);
         EXPECT_EQ(gun->ammunition, 1);
         EXPECT_EQ(gun->state, G::Rearming);
         Pass(*gun, Prototype(11).rearmingtime + 0.01f);
@@ -197,9 +217,25 @@ TEST_F(GunTest, ShotKindsAndBarrelCounts)
         EXPECT_EQ(G::BarrelCount(m), barrels[m]) << m;
     }
     EXPECT_EQ(G::ShotKind(15), 3);
-    auto gun = GunOf(7);
-    EXPECT_EQ(gun->GetShotVelocity(), 1005.0f);
-    EXPECT_EQ(gun->GetShotRange(), 5005.0f);
+    // The shot server's values of the kind: each id its own here.
+    fixturegen::EffectFile file = fixturegen::ShootFile();
+    for (int i = 0; i < 9; ++i) {
+        fixturegen::SetKey(file, "Kinematics" + std::to_string(i), "Velocity", std::to_string(1000 + 100 * i));
+        fixturegen::SetKey(file, "Kinematics" + std::to_string(i), "Range", std::to_string(3000 + 10 * i));
+    }
+    WriteFile(fixturegen::kShootFile, file);
+    MakeEffects(0.1f);
+    owner = &Make(Where);
+    for (std::int32_t m = 0; m < 14; ++m) {
+        auto gun = GunOf(m);
+        EXPECT_EQ(gun->GetShotVelocity(), static_cast<float>(1000 + 100 * (kinds[m] - 1))) << m;
+        EXPECT_EQ(gun->GetShotRange(), static_cast<float>(3000 + 10 * (kinds[m] - 1))) << m;
+    }
+    // No owner, no server: 0.
+    G alone(nullptr);
+    alone.SetModel(1);
+    EXPECT_EQ(alone.GetShotVelocity(), 0.0f);
+    EXPECT_EQ(alone.GetShotRange(), 0.0f);
 }
 
 TEST_F(GunTest, PrototypeFourWalksItsFourBarrelsWithAQuarterOfTheEnergy)
@@ -210,8 +246,8 @@ TEST_F(GunTest, PrototypeFourWalksItsFourBarrelsWithAQuarterOfTheEnergy)
     const Vector offsets[4] = {{24.0f, 0.0f, 0.0f}, {-24.0f, 0.0f, -25.6f}, {24.0f, 0.0f, -25.6f}, {-24.0f, 0.0f, 0.0f}};
     for (int barrel = 0; barrel < 4; ++barrel) {
         const float before = engine.power;
-        ASSERT_EQ(gun->Fire(owner->Node(), &engine, nullptr), 1);
-        ExpectAt(server.shots.back().start, Where + Muzzle0 + offsets[barrel]);
+        ASSERT_EQ(FireGun(*gun), 1);
+        ExpectAt(shots.back().start, Where + Muzzle0 + offsets[barrel]);
         EXPECT_NEAR(engine.power, before - 0.25f * p.energydemand, 1e-6f);
         engine.power = 1.0f;
         Pass(*gun, p.rearmingtime + 0.01f);
@@ -224,15 +260,51 @@ TEST_F(GunTest, AGivenDirectionAndThePlayersLead)
     auto gun = GunOf(0, false);
     Prototype(0).defectdamping = 0.0f;
     const Vector up(0.0f, 0.0f, 1.0f);
-    ASSERT_EQ(gun->Fire(owner->Node(), &engine, &up), 1);
-    ExpectAt(server.shots.back().direction, up);
-    ExpectAt(server.shots.back().start, Where + Muzzle0);
+    ASSERT_EQ(FireGun(*gun, &up), 1);
+    ExpectAt(shots.back().direction, up);
+    ExpectAt(shots.back().start, Where + Muzzle0);
     // The player's shots start 96 + speed x dt ahead along the forward axis.
     scenario->SetPlayer(owner);
     owner->Node().speed = 200.0f;
     Pass(*gun, 5.0f);
-    ASSERT_EQ(gun->Fire(owner->Node(), &engine, nullptr), 1);
-    ExpectAt(server.shots.back().start, Where + Muzzle0 + Vector(0.0f, 96.0f + 200.0f * 0.1f, 0.0f));
+    ASSERT_EQ(FireGun(*gun), 1);
+    ExpectAt(shots.back().start, Where + Muzzle0 + Vector(0.0f, 96.0f + 200.0f * 0.1f, 0.0f));
+}
+
+TEST_F(GunTest, TheShotsFlyOverTheDemoSurface)
+{
+    // The demo floor's plain; the owner 1000 units above it, heading north.
+    Scenario& s = MakeScenario(true, 0.05f);
+    s.CreateEffectServers();
+    namespace d = fixturegen::demosurface;
+    const Vector above((d::PlainX0 + 40) * d::CellSize, (d::PlainY0 + 40) * d::CellSize,
+                       d::Plain * d::HeightStep + 1000.0f);
+    owner = &Make(above);
+    s.SetTime(10.0f);
+    auto gun = GunOf(8);
+    Prototype(8).defectdamping = 0.0f;
+    ASSERT_EQ(FireGun(*gun), 1);
+    ASSERT_EQ(FireGun(*gun), 1);
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(Shots().Pool().LiveCount(), 2);
+    const std::vector<SOB_Shoot*> live = Live(Shots().Pool());
+    ASSERT_EQ(live.size(), 2u);
+    for (SOB_Shoot* shot : live) {
+        EXPECT_EQ(shot->subKind, 6);
+        EXPECT_EQ(shot->party, owner->party);
+    }
+    // Ten frames: the updates at 10.0 (the firing time) to 10.45 carry
+    // them 2000 x 0.45 = 900 units north, still above the floor.
+    const float y0 = live[0]->Node().position.y;
+    Frames(10);
+    EXPECT_EQ(Shots().Pool().LiveCount(), 2);
+    EXPECT_NEAR(live[0]->Node().position.y, y0 + 900.0f, 1.0f);
+    EXPECT_GT(live[0]->Node().position.z, d::Plain * d::HeightStep);
+    // Range 4000 at 2000: gone after 2 s, back in the pool.
+    Frames(28);
+    EXPECT_EQ(Shots().Pool().LiveCount(), 2);
+    Frames(5);
+    EXPECT_EQ(Shots().Pool().LiveCount(), 0);
 }
 
 TEST_F(GunTest, DefectsFollowTheConditionAndTheDamping)
@@ -262,7 +334,7 @@ TEST_F(GunTest, DefectsFollowTheConditionAndTheDamping)
             engine.power = 1.0f;
             gun->state = G::Ready;
             const float now = scenario->Time();
-            if (gun->Fire(owner->Node(), &engine, nullptr) == 0) {
+            if (FireGun(*gun) == 0) {
                 ++defects;
                 EXPECT_EQ(gun->state, G::Defect);
                 // The defect lasts 0.5 to 1.5 times the delay.
@@ -283,7 +355,7 @@ TEST_F(GunTest, ADefectBlocksUntilItsEndTime)
     auto gun = GunOf(0);
     gun->condition = 0.0f; // counts as 0.2: 80 % of the shots
     SeedRand(7);
-    while (gun->Fire(owner->Node(), &engine, nullptr) != 0)
+    while (FireGun(*gun) != 0)
         gun->state = G::Ready;
     ASSERT_EQ(gun->state, G::Defect);
     const float end = gun->stateEndTime;
@@ -306,10 +378,10 @@ TEST_F(GunTest, AGunWithoutMuzzlePointsNeverFires)
     gun.SetModel(1);
     ASSERT_EQ(gun.state, G::Ready);
     const std::uint32_t rand = GetRandState();
-    EXPECT_EQ(gun.Fire(owner->Node(), &engine, nullptr), 0);
+    EXPECT_EQ(FireGun(gun), 0);
     EXPECT_EQ(gun.muzzleIndex, 0);
     EXPECT_EQ(GetRandState(), rand);
-    EXPECT_TRUE(server.shots.empty());
+    EXPECT_TRUE(shots.empty());
 }
 
 TEST_F(GunTest, TheMuzzlePointsOfADescription)
@@ -355,7 +427,7 @@ TEST_F(GunTest, ParseModelAndModelsOutsideTheTable)
     gun.ParseModel(reader);
     EXPECT_EQ(gun.model, T::NoGun);
     EXPECT_EQ(gun.state, G::Empty);
-    EXPECT_EQ(gun.Fire(owner->Node(), &engine, nullptr), 0);
+    EXPECT_EQ(FireGun(gun), 0);
     // A number the table does not hold: no gun to fire, nothing read past
     // the table.
     reader.SelectSection("Far");
@@ -364,9 +436,9 @@ TEST_F(GunTest, ParseModelAndModelsOutsideTheTable)
     EXPECT_EQ(gun.ammunition, 0);
     EXPECT_EQ(gun.state, G::Empty);
     gun.state = G::Ready;
-    EXPECT_EQ(gun.Fire(owner->Node(), &engine, nullptr), 0);
+    EXPECT_EQ(FireGun(gun), 0);
     gun.Update(owner->Node(), &engine);
-    EXPECT_TRUE(server.shots.empty());
+    EXPECT_TRUE(shots.empty());
 }
 
 TEST_F(GunTest, APrototypePictureIsTakenAndGivenBack)
