@@ -74,7 +74,8 @@ void ScenarioObject::MarkIdentified()
 {
     if (identified == 1)
         return;
-    // (The squadron's identified count joins with the squadrons.)
+    // (The squadron's count of identified members follows with that
+    // module.)
     identified = 1;
     if (scenario != nullptr && scenario->GetSoundDaemon() != nullptr)
         scenario->GetSoundDaemon()->Play(68);

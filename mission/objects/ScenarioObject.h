@@ -118,6 +118,10 @@ public:
     // stack; the voice, when the object has one, is stopped. (The squadron's
     // count follows with that module.)
     virtual void Die();
+    // The player's sonar identified the object: the first time only,
+    // identified := 1 and sample 68 plays; later calls change nothing and
+    // play nothing.
+    void MarkIdentified();
     // The surface-lifting mode of a ground plan, which decides how craft and
     // ground units steer around it; 0 for every other kind.
     virtual std::int32_t LiftMode() const { return 0; }
@@ -139,9 +143,6 @@ public:
     // collidesWith := the table's mask of the given kind (the object keeps
     // its own kind).
     void SetCollisionKind(std::uint32_t kindBit);
-    // The player's sonar identified the object: once per object, identified
-    // := 1 and sample 68.
-    void MarkIdentified();
     // True for the eight base-origin kinds.
     bool HasBaseOrigin() const { return (kind & BaseOriginKinds) != 0; }
     // noise := the integer key "Level" of the section "Noise" x 500 when the
