@@ -516,41 +516,37 @@ protected:
     std::unique_ptr<Canvas> canvas;
 };
 
-TEST_F(GunPanelTest, FiftyOneRoundsInTheNormalFontFiftyInTheHighlight)
+TEST_F(GunPanelTest, TheAmmunitionInItsFont)
 {
-    auto gun = GunOf(6);
-    gun->ammunition = 51;
-    Ink ink = Draw([&](Canvas& c) { gun->DrawAmmo(c); });
-    EXPECT_GT(ink.normal, 0);
-    EXPECT_EQ(ink.highlight, 0);
-    EXPECT_EQ(ink.advance, Width("51", G::NormalFont));
-    gun->ammunition = 50;
-    ink = Draw([&](Canvas& c) { gun->DrawAmmo(c); });
-    EXPECT_EQ(ink.normal, 0);
-    EXPECT_GT(ink.highlight, 0);
-    EXPECT_EQ(ink.advance, Width("50", G::HighlightFont));
-    // The normal font is back afterwards.
-    ink = Draw([&](Canvas& c) { c.PrintText("8"); });
-    EXPECT_GT(ink.normal, 0);
-}
-
-TEST_F(GunPanelTest, EmptyGunsAndModelFourteenPrintDashesEnergyGunsTheirWord)
-{
-    auto gun = GunOf(9);
-    gun->ammunition = 0;
-    Ink ink = Draw([&](Canvas& c) { gun->DrawAmmo(c); });
-    EXPECT_EQ(ink.normal, 0);
-    EXPECT_GT(ink.highlight, 0);
-    EXPECT_EQ(ink.advance, Width("----", G::HighlightFont));
-    auto none = GunOf(14);
-    ink = Draw([&](Canvas& c) { none->DrawAmmo(c); });
-    EXPECT_EQ(ink.normal, 0);
-    EXPECT_EQ(ink.advance, Width("----", G::HighlightFont));
-    auto energy = GunOf(3);
-    ink = Draw([&](Canvas& c) { energy->DrawAmmo(c); });
-    EXPECT_GT(ink.normal, 0);
-    EXPECT_EQ(ink.highlight, 0);
-    EXPECT_EQ(ink.advance, Width("\x9d\x8d\x85\x90", G::NormalFont));
+    const struct {
+        std::int32_t model;
+        std::int32_t ammunition;
+        const char* text;
+        bool highlight;
+    } cases[] = {
+        {6, 51, "51", false},  // above 50: the normal font
+        {6, 50, "50", true},   // 50 and below: the highlight font
+        {9, 1, "1", true},
+        {9, 0, "----", true},  // empty
+        {9, -3, "----", true},
+        {14, 0, "----", true}, // no gun
+        {15, 0, "----", true}, // never set
+        {3, 1, "\x9d\x8d\x85\x90", false}, // an energy gun, whatever its rounds
+        {0, 0, "\x9d\x8d\x85\x90", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.model << " " << c.ammunition);
+        auto gun = std::make_unique<G>(owner);
+        if (c.model != T::GunNotSet)
+            gun->SetModel(c.model);
+        gun->ammunition = c.ammunition;
+        const Ink ink = Draw([&](Canvas& canvas) { gun->DrawAmmo(canvas); });
+        EXPECT_EQ(ink.advance, Width(c.text, c.highlight ? G::HighlightFont : G::NormalFont));
+        EXPECT_EQ(ink.normal > 0, !c.highlight);
+        EXPECT_EQ(ink.highlight > 0, c.highlight);
+        // The normal font is back afterwards.
+        EXPECT_EQ(Draw([](Canvas& canvas) { canvas.PrintText("8"); }).highlight, 0);
+    }
 }
 
 TEST_F(GunPanelTest, StateTextsInTheHighlightFontForStatesOneToFour)
