@@ -12,6 +12,7 @@
 #include "engine3d/texture/VECT.h"
 #include "mission/shared/FightText.h"
 #include "platform/machine/EngineStartup.h"
+#include "ship/weapons/WeaponPrototypeTables.h"
 
 using platform::SingletonSlot;
 
@@ -36,10 +37,15 @@ void RegisterFightStartup(platform::EngineStartup& startup, std::function<void()
     RegisterEngine3dSingletons(startup);
     startup.Register(SingletonSlot::StoryFlags, [] { StoryFlags::Instance(); }, [] { StoryFlags::DestroyInstance(); });
     startup.Register(
-        SingletonSlot::ProgramStatics, [] { FightText::CreateTable(); },
+        SingletonSlot::ProgramStatics,
+        [] {
+            WeaponPrototypeTables::Create();
+            FightText::CreateTable();
+        },
         [programEnd = std::move(programEnd)] {
             if (programEnd)
                 programEnd();
             FightText::DestroyTable();
+            WeaponPrototypeTables::Destroy();
         });
 }

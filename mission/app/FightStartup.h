@@ -1,7 +1,8 @@
 // The engine's start-up as fight runs it (platform/machine/EngineStartup.h):
 // the singletons of the base library, the display and the 3D engine in their
 // slots, the class registrations with the image and font libraries, and
-// fight's own statics in the program slot (the fight text table).
+// fight's own statics in the program slot (the weapon prototype tables
+// and the fight text table).
 #pragma once
 
 #include <functional>

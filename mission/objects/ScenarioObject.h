@@ -132,6 +132,9 @@ public:
     // The kind's behaviour state record, whose mode names what the object is
     // doing on the cockpit's target monitor; none for kinds without one.
     virtual const SOB_State* BehaviourState() const { return nullptr; }
+    // The object the player's ship has chosen as its current target; none
+    // for every other kind.
+    virtual ScenarioObject* CurrentTarget() const { return nullptr; }
 
     // Stores the three values; the kind constructors call it and then
     // InitCollisionMask.

@@ -150,6 +150,10 @@ public:
     SteeringHelper& Steering() const { return *steering_; }
     FriendlyFireReport& FriendlyFire() { return friendlyFire_; }
     const FriendlyFireReport& FriendlyFire() const { return friendlyFire_; }
+    // The player's ship, stored when the scenario builds it; null before
+    // (and in scenarios built without one).
+    ScenarioObject* Player() const { return player_; }
+    void SetPlayer(ScenarioObject* player) { player_ = player; }
 
     // --- squadrons, party statistics and radio messages ----------------------
     // The entries in section order; an entry left out for the difficulty is
@@ -258,6 +262,5 @@ private:
     TextString empty_;
     std::unique_ptr<SteeringHelper> steering_;
     FriendlyFireReport friendlyFire_;
-    std::vector<std::unique_ptr<Squadron>> squadrons_;
-    std::vector<std::unique_ptr<RadioMessage>> radioMessages_;
+    ScenarioObject* player_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "tools/fixturegen/SoundFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
+#include "tools/fixturegen/WeaponFixtures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -526,6 +527,7 @@ DataSet FightDataSet()
     for (int page = 0; page < 3; ++page)
         set.Add("vfx\\cockpit\\help" + std::to_string(page) + ".txt", Bytes(HelpPageText(page)));
     AddFightSounds(set);
+    AddWeapons(set);
     const DataSet surface = SurfaceDataSet();
     for (const DataFile& f : surface.Files())
         set.Add(f.dosPath, f.bytes);

@@ -29,6 +29,8 @@
 // - the help pages vfx\cockpit\help0.txt to help2.txt;
 // - the sample maps sfx\snd\smpmap.des and smpmap2.des with their samples
 //   (SoundFixtures.h);
+// - the weapon description vfx\sobjects\globweap.des and the weapon
+//   pictures under gfx\img\ (WeaponFixtures.h);
 // - the engine's demo textures and models under vfx\texture\ and
 //   vfx\module\;
 // - the effect servers' descriptions, square.mod and the animation blocks

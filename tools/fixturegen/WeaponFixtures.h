@@ -1,0 +1,70 @@
+// The weapon description vfx\sobjects\globweap.des and the weapon pictures
+// under gfx\img\: 15 guns, the 6 gun states, 8 torpedo magazines, 23
+// torpedoes, the 6 magazine states, the 9 turret states and the 10 turret
+// software entries, every key of every section in the order it is read.
+// Some names and all state texts are code page 866 bytes. Written as plain
+// text and bytes (nothing here uses the game's classes).
+//
+// Guns 0-5 take energy (energydemand above 0, one round of default
+// ammunition, which they never count), guns 6-13 ammunition; gun 14 is
+// "no gun". The pictures are 48 x 32 run-length
+// 16-bit images (tag 1043), each gun its own colour.
+#pragma once
+
+#include "tools/fixturegen/DataSet.h"
+
+#include <cstdint>
+#include <string>
+
+namespace fixturegen {
+
+namespace weapons {
+inline constexpr int GunCount = 15;
+inline constexpr int GunStateCount = 6;
+inline constexpr int MagazineCount = 8;
+inline constexpr int TorpedoCount = 23;
+inline constexpr int MagazineStateCount = 6;
+inline constexpr int TurretStateCount = 9;
+inline constexpr int SoftwareCount = 10;
+inline constexpr int PictureWidth = 48;
+inline constexpr int PictureHeight = 32;
+} // namespace weapons
+
+// The values written for gun i (as the file holds them).
+struct GunValues {
+    std::string longname, shortname, imagename;
+    std::string rearmingtime; // floats as written
+    int defaultammo;
+    std::string energydemand, defectdamping, defectdelay;
+};
+GunValues GunFixture(int i);
+// The colour of gun i's picture.
+uint16_t GunPictureColour(int i);
+// The gun state texts (code page 866).
+std::string GunStateVerbose(int i);
+std::string GunStateShort(int i);
+
+struct TorpedoValues {
+    std::string longname, shortname, imagename; // imagename without ".img"
+    std::string locktype;
+    std::string sfvname; // without ".pcm"
+    int sfvnumber;
+    int lockdelay;
+};
+TorpedoValues TorpedoFixture(int i);
+struct MagazineValues {
+    std::string longname, shortname, imagename, rearmingtime, sfvname, defectdamping, defectdelay;
+};
+MagazineValues MagazineFixture(int i);
+std::string MagazineStateVerbose(int i);
+
+// The whole file, CR LF line ends.
+std::string WeaponDescriptionText();
+// A 48 x 32 picture in one colour with a transparent frame of 2 pixels.
+std::vector<uint8_t> WeaponPicture(uint16_t colour);
+// globweap.des and every picture it names.
+void AddWeapons(DataSet& set);
+
+inline constexpr const char* kWeaponDescription = "vfx\\sobjects\\globweap.des";
+
+} // namespace fixturegen
