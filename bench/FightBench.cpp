@@ -139,20 +139,34 @@ private:
     platform::EngineStartup startup_;
 };
 
+// The quick mission running in the demo directory, its intro ended; frames
+// let as little virtual time pass as the machine can.
+class QuickMission {
+public:
+    QuickMission()
+    {
+        platform::Machine::Instance().Headless()->SetFrameTime(1);
+        ScriptIntroKey();
+        app_ = std::make_unique<FightApplication>();
+    }
+    FightApplication& App() { return *app_; }
+
+private:
+    DemoDirectory directory_{true};
+    FightEngine engine_;
+    std::unique_ptr<FightApplication> app_;
+};
+
 struct FirstFrame {};
 
 void BM_FightEmptyMissionFrame(benchmark::State& state)
 {
-    DemoDirectory directory(true);
-    FightEngine engine;
-    // A frame lets as little virtual time pass as the machine can.
-    platform::Machine::Instance().Headless()->SetFrameTime(1);
-    ScriptIntroKey();
-    auto app = std::make_unique<FightApplication>();
-    app->GetScenario().ResetTiming();
+    QuickMission mission;
+    FightApplication& app = mission.App();
+    app.GetScenario().ResetTiming();
     const bench::FrameCopyCounter copies;
     for (auto _ : state)
-        app->RunningFrame();
+        app.RunningFrame();
     copies.Report(state);
 }
 BENCHMARK(BM_FightEmptyMissionFrame)->Unit(benchmark::kMicrosecond);
@@ -206,12 +220,8 @@ BENCHMARK(BM_FightIntroScreen)->Unit(benchmark::kMillisecond);
 // the lines.
 void BM_FightRadioLogOpen(benchmark::State& state)
 {
-    DemoDirectory directory(true);
-    FightEngine engine;
-    platform::Machine::Instance().Headless()->SetFrameTime(1);
-    ScriptIntroKey();
-    auto app = std::make_unique<FightApplication>();
-    Cockpit& cockpit = *app->GetScenario().GetCockpit();
+    QuickMission mission;
+    Cockpit& cockpit = *mission.App().GetScenario().GetCockpit();
     for (int i = 0; i < CPIT_Radio::LogSlots; ++i) {
         const std::string marker = i % 3 == 0 ? "" : i % 3 == 1 ? "#" : "~";
         cockpit.Radio()->LogText((marker + "Convoy, this is escort " + std::to_string(i) + ": keep your course").c_str());

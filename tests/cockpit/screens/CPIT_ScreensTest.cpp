@@ -55,12 +55,25 @@ int LineRight(const runner::ScreenPicture& s, int k)
     return -1;
 }
 
-std::vector<int> LineRights(const runner::ScreenPicture& s, int lines)
+// The right ends of body lines 0-20 (the 21st is never used) on the
+// screens at the times, one list per time.
+std::vector<std::vector<int>> LinesAt(runner::ProgramRun run, const std::vector<double>& times)
 {
-    std::vector<int> rights;
-    for (int k = 0; k < lines; ++k)
-        rights.push_back(LineRight(s, k));
-    return rights;
+    for (std::size_t i = 0; i < times.size(); ++i)
+        run.marks.push_back({std::to_string(i), times[i]});
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_FALSE(result.stopped) << result.failure;
+    std::vector<std::vector<int>> lines;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        std::vector<int> rights(21, -2);
+        if (const runner::ScreenPicture* s = result.Mark(std::to_string(i)))
+            for (int k = 0; k < 21; ++k)
+                rights[static_cast<std::size_t>(k)] = LineRight(*s, k);
+        else
+            ADD_FAILURE() << "no screen at " << times[i] << " s";
+        lines.push_back(rights);
+    }
+    return lines;
 }
 
 // The radio log: n texts of 1 to n 'x's logged in frame 10 (one time for
@@ -69,21 +82,12 @@ std::vector<int> LineRights(const runner::ScreenPicture& s, int lines)
 std::vector<int> LogScreenLines(int n)
 {
     runner::ProgramRun run = runner::FightRun(std::string("1.5:m 3:m") + kLeave);
-    run.marks = {{"log", 2.0}};
     run.onFrame = [n](std::uint64_t frame) {
         if (frame == 10)
             for (int i = 1; i <= n; ++i)
                 TheCockpit().Radio()->LogText(std::string(static_cast<std::size_t>(i), 'x').c_str());
     };
-    const runner::RunResult result = runner::Run(run);
-    EXPECT_FALSE(result.stopped) << result.failure;
-    const runner::ScreenPicture* log = result.Mark("log");
-    if (log == nullptr) {
-        ADD_FAILURE() << "no screen at 2 s";
-        return {};
-    }
-    // Body lines 0-20: the 21st stays empty.
-    return LineRights(*log, 21);
+    return LinesAt(run, {2.0})[0];
 }
 
 // The log shows the latest 20 texts from the oldest of them: with 5 texts
@@ -121,15 +125,9 @@ TEST_F(CPIT_ScreensTest, AHelpPageShowsTwentyLinesAndAShorterOneKeepsTheRest)
         page1 += "yy\r\n";
     run.data.Add("vfx\\cockpit\\help0.txt", fixturegen::TextBytes(page0));
     run.data.Add("vfx\\cockpit\\help1.txt", fixturegen::TextBytes(page1));
-    run.marks = {{"first", 2.0}, {"second", 2.7}};
-    const runner::RunResult result = runner::Run(run);
-    ASSERT_FALSE(result.stopped) << result.failure;
-    const runner::ScreenPicture* first = result.Mark("first");
-    const runner::ScreenPicture* second = result.Mark("second");
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    const std::vector<int> a = LineRights(*first, 21);
-    const std::vector<int> b = LineRights(*second, 21);
+    const std::vector<std::vector<int>> pages = LinesAt(run, {2.0, 2.7});
+    const std::vector<int>& a = pages[0];
+    const std::vector<int>& b = pages[1];
     ASSERT_GT(a[0], 0);
     for (int k = 0; k < 20; ++k)
         EXPECT_EQ(a[k], a[0] + XWidth * k) << k;
@@ -192,15 +190,9 @@ TEST_F(CPIT_ScreensTest, TheBriefingsSecondPageLeavesTheUnusedLinesBlank)
     run.data.Add(fixturegen::kDemoMission,
                  fixturegen::TextBytes(fixturegen::MissionText("demo", "demomap", 10, 10, {"b1", "b2"},
                                                                {"p one", "p two", "p three"}, {"s one", "s two"})));
-    run.marks = {{"first", 4.5}, {"second", 5.2}};
-    const runner::RunResult result = runner::Run(run);
-    ASSERT_FALSE(result.stopped) << result.failure;
-    const runner::ScreenPicture* first = result.Mark("first");
-    const runner::ScreenPicture* second = result.Mark("second");
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    const std::vector<int> a = LineRights(*first, 20);
-    const std::vector<int> b = LineRights(*second, 20);
+    const std::vector<std::vector<int>> pages = LinesAt(run, {4.5, 5.2});
+    const std::vector<int>& a = pages[0];
+    const std::vector<int>& b = pages[1];
     for (int k = 0; k < 20; ++k) {
         EXPECT_EQ(a[k] >= 0, k < 2) << "page 0, line " << k;
         const bool filled = k < 5 || k == 10 || k == 11 || k == 12 || k == 13;

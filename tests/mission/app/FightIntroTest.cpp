@@ -324,29 +324,20 @@ TEST_F(FightIntroTest, MissingAndMisfitPictures)
 // program ends with its message naming the file.
 TEST_F(FightIntroTest, AMissingFileIsTheFatalFileError)
 {
-    struct Case {
-        const char* remove;
-        const char* named;
+    const char* const files[] = {
+        fixturegen::kHumSample,        fixturegen::kLineSample,      fixturegen::kMapSample,
+        fixturegen::kNotebookPalette,  fixturegen::kNotebookFont,    fixturegen::kAreaPointImage,
+        fixturegen::kAreaPointPalette,
     };
-    const Case cases[] = {
-        {fixturegen::kHumSample, "sfx\\snd\\vfx\\inter.pcm"},
-        {fixturegen::kLineSample, "sfx\\snd\\desktop\\woop.pcm"},
-        {fixturegen::kMapSample, "sfx\\snd\\desktop\\areamap.pcm"},
-        {fixturegen::kNotebookPalette, "gfx\\pal\\notebook\\notebook.pal"},
-        {fixturegen::kNotebookFont, "nfont1a.fnt"},
-        {fixturegen::kAreaPointImage, "gfx\\img\\connect\\areapoin.img"},
-        {fixturegen::kAreaPointPalette, "gfx\\pal\\connect\\areapoin.pal"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.remove);
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
         runner::ProgramRun run = runner::FightIntroRun("3:esc 3.5:2 4:1");
-        run.data.Remove(c.remove);
+        run.data.Remove(file);
         const runner::RunResult result = runner::Run(run);
         ASSERT_FALSE(result.stopped) << result.failure;
         EXPECT_TRUE(result.exited);
         EXPECT_TRUE(result.trace.empty()) << "no mission frame";
-        EXPECT_NE(result.console.find("FILE OPEN ERROR: "), std::string::npos) << result.console;
-        EXPECT_NE(result.console.find(c.named), std::string::npos) << result.console;
+        EXPECT_EQ(result.console, std::string("FILE OPEN ERROR: ") + file + " ERRNO: 2\n");
     }
 }
 
