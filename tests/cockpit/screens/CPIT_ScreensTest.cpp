@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-using runner::TraceField;
-
 namespace {
 
 class CPIT_ScreensTest : public testsupport::MachineTest {};
@@ -209,23 +207,39 @@ TEST_F(CPIT_ScreensTest, ClosingRepaintsTheFrameBeforeOpening)
         const char* keys;
         int openState;
     };
-    const Case cases[] = {{"1.5:h 3:esc", 4}, {"1.5:m 3:m", 6}, {"1.5:b 3:esc", 8}};
+    const Case cases[] = {{"1.5:h 2:esc", 4}, {"1.5:m 2:m", 6}, {"1.5:b 2:esc", 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        runner::ProgramRun run = runner::FightRun(std::string(c.keys) + kLeave);
-        run.hashFrames = true;
-        run.marks = {{"open", 2.0}};
+        runner::ProgramRun run = runner::FightRun(std::string(c.keys) + " 2.5:esc 3:2 3.5:1");
+        run.marks = {{"open", 1.75}};
+        // The screens of the frame that opened the screen and of the frame
+        // after it, and the run state of the latter.
+        std::uint64_t before = 0, after = 0;
+        int stateAfter = -1;
+        bool opened = false;
+        const auto screenHash = [] {
+            std::vector<std::uint32_t> pixels;
+            int w = 0, h = 0;
+            return runner::CaptureScreen(pixels, w, h) ? runner::HashPicture(pixels, w, h) : 0;
+        };
+        run.onFrame = [&](std::uint64_t) {
+            const int state = static_cast<int>(FightApplication::Current()->GetRunState());
+            if (!opened && state == c.openState) {
+                before = screenHash();
+                opened = true;
+            } else if (opened && stateAfter < 0) {
+                after = screenHash();
+                stateAfter = state;
+            }
+        };
         const runner::RunResult result = runner::Run(run);
         ASSERT_FALSE(result.stopped) << result.failure;
-        std::size_t open = 0;
-        while (open < result.trace.size() && TraceField(result.trace[open], "state") != c.openState)
-            ++open;
-        ASSERT_LT(open + 1, result.trace.size());
-        EXPECT_EQ(TraceField(result.trace[open + 1], "state"), 1);
-        EXPECT_EQ(result.frameHashes[open + 1], result.frameHashes[open]);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(stateAfter, 1);
+        EXPECT_EQ(after, before);
         const runner::ScreenPicture* shown = result.Mark("open");
         ASSERT_NE(shown, nullptr);
-        EXPECT_NE(runner::HashPicture(shown->pixels, shown->width, shown->height), result.frameHashes[open]);
+        EXPECT_NE(runner::HashPicture(shown->pixels, shown->width, shown->height), before);
     }
 }
 
