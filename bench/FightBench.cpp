@@ -1,11 +1,18 @@
 // fight's own costs on the headless machine: one frame of an empty mission
-// (input, simulation, the view's fill and mask, the overlay, the present)
-// and the start from the entry point to the first frame (engine start-up,
-// display mode, hand-over, scenario and cockpit with their pictures).
+// (input, simulation, the view's fill and mask, the overlay, the present),
+// the start from the entry point to the first frame (engine start-up,
+// display mode, hand-over, the intro screen, scenario and cockpit with their
+// pictures), building the intro screen of the demo mission, and opening the
+// radio-log screen over a full log.
 //
-// Both run on the fight demo set, written once into a temporary directory.
-// Targets: the frame under 0.3 ms, the start under 50 ms. The frame reports
-// its time as frame copies too.
+// All run on the fight demo set, written once into a temporary directory.
+// The intro screen's waits (1.7 s of typing for the demo mission) pass in
+// virtual time, so that only their poll points cost; where a mission runs,
+// the mission is the quick one (typed in 0.3 s) and a tap of left Shift at
+// 0.5 s, which the mission ignores, ends its intro.
+// Targets: the frame under 0.3 ms, the start under 50 ms, the intro screen
+// under 20 ms, the radio-log screen under 2 ms. The frame reports its time
+// as frame copies too.
 #include "base/devices/BaseSingletons.h"
 #include "base/devices/Keyboard.h"
 #include "base/memory/MemoryManager.h"
@@ -16,6 +23,12 @@
 #include "display/vesa/VirtualLfb.h"
 #include "base/sound/SoundSystem.h"
 #include "bench/FrameCopy.h"
+#include "cockpit/Cockpit.h"
+#include "cockpit/radio/CPIT_Radio.h"
+#include "cockpit/screens/CPIT_ScreenRadioLog.h"
+#include "mission/app/FightIntro.h"
+#include "base/description/DescriptionReader.h"
+#include "mission/shared/HandOverKeys.h"
 #include "mission/app/FightApplication.h"
 #include "mission/app/FightProgram.h"
 #include "mission/app/FightStartup.h"
@@ -24,10 +37,12 @@
 #include "platform/files/Console.h"
 #include "platform/files/FileSystem.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/input/KeyScript.h"
 #include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/ProgramExit.h"
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/TextLines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +51,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,14 +59,18 @@ namespace {
 // benchmark runs.
 class DemoDirectory {
 public:
-    DemoDirectory()
+    // quickIntro: the demo mission replaced by the quick one.
+    explicit DemoDirectory(bool quickIntro = false)
     {
         previous_ = std::filesystem::current_path();
         std::string pattern = (std::filesystem::temp_directory_path() / "undersea-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         path_ = pattern;
-        fixturegen::FightDataSet().WriteTo(path_.string());
+        fixturegen::DataSet set = fixturegen::FightDataSet();
+        if (quickIntro)
+            set.Add(fixturegen::kDemoMission, fixturegen::TextBytes(fixturegen::QuickMissionText()));
+        set.WriteTo(path_.string());
         std::filesystem::current_path(path_);
     }
     ~DemoDirectory()
@@ -81,44 +101,85 @@ void PowerOn()
     ResetSvga();
 }
 
+// Left Shift tapped at 0.5 s of machine time: it ends the quick mission's
+// intro.
+void ScriptIntroKey()
+{
+    std::vector<platform::KeyEvent> keys;
+    std::string error;
+    if (!platform::ParseKeyScript("0.5:lshift", keys, error))
+        std::abort();
+    platform::Machine::Instance().Headless()->ScriptKeys(keys);
+}
+
+// The engine as fight starts it, up to the display mode, for the time of a
+// benchmark.
+class FightEngine {
+public:
+    FightEngine()
+    {
+        PowerOn();
+        platform::Console::BeginCapture();
+        RegisterFightStartup(startup_);
+        startup_.Start();
+        Keyboard::Instance().Install();
+        SoundSystem::Instance().Init();
+        VideoDriver::Instance().SetMode(7, 1);
+    }
+    ~FightEngine()
+    {
+        startup_.Stop();
+        platform::Console::EndCapture();
+        PowerOn();
+    }
+    FightEngine(const FightEngine&) = delete;
+    FightEngine& operator=(const FightEngine&) = delete;
+
+private:
+    platform::EngineStartup startup_;
+};
+
+// The quick mission running in the demo directory, its intro ended; frames
+// let as little virtual time pass as the machine can.
+class QuickMission {
+public:
+    QuickMission()
+    {
+        platform::Machine::Instance().Headless()->SetFrameTime(1);
+        ScriptIntroKey();
+        app_ = std::make_unique<FightApplication>();
+    }
+    FightApplication& App() { return *app_; }
+
+private:
+    DemoDirectory directory_{true};
+    FightEngine engine_;
+    std::unique_ptr<FightApplication> app_;
+};
+
 struct FirstFrame {};
 
 void BM_FightEmptyMissionFrame(benchmark::State& state)
 {
-    DemoDirectory directory;
-    PowerOn();
-    // A frame lets as little virtual time pass as the machine can.
-    platform::Machine::Instance().Headless()->SetFrameTime(1);
-    platform::Console::BeginCapture();
-    {
-        platform::EngineStartup startup;
-        RegisterFightStartup(startup);
-        startup.Start();
-        Keyboard::Instance().Install();
-        SoundSystem::Instance().Init();
-        VideoDriver::Instance().SetMode(7, 1);
-        auto app = std::make_unique<FightApplication>();
-        app->GetScenario().ResetTiming();
-        const bench::FrameCopyCounter copies;
-        for (auto _ : state)
-            app->RunningFrame();
-        copies.Report(state);
-        app.reset();
-        startup.Stop();
-    }
-    platform::Console::EndCapture();
-    PowerOn();
+    QuickMission mission;
+    FightApplication& app = mission.App();
+    app.GetScenario().ResetTiming();
+    const bench::FrameCopyCounter copies;
+    for (auto _ : state)
+        app.RunningFrame();
+    copies.Report(state);
 }
 BENCHMARK(BM_FightEmptyMissionFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_FightMainToFirstFrame(benchmark::State& state)
 {
-    DemoDirectory directory;
+    DemoDirectory directory(true);
     char name[] = "fight";
     char word[] = "lizl";
     char* argv[] = {name, word, nullptr};
     for (auto _ : state) {
         PowerOn();
+        ScriptIntroKey();
         platform::Console::BeginCapture();
         std::chrono::steady_clock::time_point end;
         platform::Machine::Instance().SetFrameObserver([&end] {
@@ -136,5 +197,40 @@ void BM_FightMainToFirstFrame(benchmark::State& state)
     PowerOn();
 }
 BENCHMARK(BM_FightMainToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The intro screen of the demo mission (three B lines, P and S parts of two
+// lines each) built and taken down: backdrop, map, texts, point and timer.
+void BM_FightIntroScreen(benchmark::State& state)
+{
+    DemoDirectory directory;
+    FightEngine engine;
+    DescriptionReader player;
+    player.Load(handover::FightInFile);
+    platform::Machine& machine = platform::Machine::Instance();
+    for (auto _ : state) {
+        FightIntro intro(player);
+        // Each screen waits 1.7 virtual seconds: the count starts anew.
+        machine.SetWaitBudget(platform::Machine::DefaultWaitBudget);
+    }
+}
+BENCHMARK(BM_FightIntroScreen)->Unit(benchmark::kMillisecond);
+
+// The radio-log screen opened over the running demo mission with 24 logged
+// texts (20 shown, in the three fonts): the darkened screen, the frame and
+// the lines.
+void BM_FightRadioLogOpen(benchmark::State& state)
+{
+    QuickMission mission;
+    Cockpit& cockpit = *mission.App().GetScenario().GetCockpit();
+    for (int i = 0; i < CPIT_Radio::LogSlots; ++i) {
+        const std::string marker = i % 3 == 0 ? "" : i % 3 == 1 ? "#" : "~";
+        cockpit.Radio()->LogText((marker + "Convoy, this is escort " + std::to_string(i) + ": keep your course").c_str());
+    }
+    const bench::FrameCopyCounter copies;
+    for (auto _ : state)
+        cockpit.ScreenRadioLog()->Open();
+    copies.Report(state);
+}
+BENCHMARK(BM_FightRadioLogOpen)->Unit(benchmark::kMicrosecond);
 
 } // namespace

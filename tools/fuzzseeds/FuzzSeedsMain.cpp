@@ -58,6 +58,7 @@ int main(int argc, char** argv)
         {"Story", WriteStorySeeds},
         {"Surface", WriteSurfaceSeeds},
         {"SampleMap", WriteSampleMapSeeds},
+        {"Mission", WriteMissionSeeds},
     };
     bool ok = true;
     for (const auto& corpus : corpora) {

@@ -60,5 +60,6 @@ void WriteShipBlockSeeds(SeedDir& dir);
 void WriteStorySeeds(SeedDir& dir);
 void WriteSurfaceSeeds(SeedDir& dir);
 void WriteSampleMapSeeds(SeedDir& dir);
+void WriteMissionSeeds(SeedDir& dir);
 
 } // namespace fuzzseeds

@@ -2,12 +2,15 @@
 #include "mission/app/FightApplication.h"
 #include "mission/app/FightIntro.h"
 
+#include "base/memory/MemoryManager.h"
+#include "platform/dpmi/DpmiHost.h"
 #include "platform/machine/Machine.h"
 #include "tests/runner/FightRun.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,247 @@ TEST_F(FightIntroTest, TheBriefingStopsTheClock)
     const double ticks = TraceField(result.trace[open + 1], "ticks") - TraceField(result.trace[open], "ticks");
     EXPECT_LE(ticks, 12.0);
     EXPECT_LT(TraceField(result.trace[open + 1], "time") - TraceField(result.trace[open], "time"), 0.1);
+}
+
+// The demo point's 9 x 9 image: top-left at the mission's map point + the
+// map's corner (304, 32) - half the image (4): (150 + 300, 120 + 28).
+constexpr int PointLeft = 450, PointTop = 148, PointSide = 9;
+
+// The point's centre colour (255, 240, 80) as the card shows it.
+bool IsPointCentre(std::uint32_t p)
+{
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return r >= 0xF8 && g >= 0xEC && g <= 0xF7 && b >= 0x4C && b <= 0x57;
+}
+
+bool PointShown(const runner::ScreenPicture& s)
+{
+    return IsPointCentre(s.Pixel(PointLeft + 4, PointTop + 4));
+}
+
+// The prompt's strip: 320 x 10 at (160, 454).
+bool PromptShown(const runner::ScreenPicture& s)
+{
+    return LeftmostText(s, 160, 480, 454, 464) >= 0;
+}
+
+// Times (machine microseconds) of the sound log's lines that contain the
+// text.
+std::vector<std::uint64_t> LogTimes(const std::vector<std::string>& log, const std::string& text)
+{
+    std::vector<std::uint64_t> times;
+    for (const std::string& l : log)
+        if (l.find(text) != std::string::npos)
+            times.push_back(std::strtoull(l.c_str(), nullptr, 10));
+    return times;
+}
+
+// While the intro waits for its key: the point is drawn and taken away every
+// 100 ticks of the 200 Hz timer (0.5 s) and the prompt follows it, with the
+// line sample (panned to the middle in Run) each time it appears. In the
+// low-memory setting the point is drawn once and stays; the prompt still
+// blinks at the same pace.
+TEST_F(FightIntroTest, ThePointAndThePromptBlinkEveryHalfSecond)
+{
+    struct Setting {
+        const char* name;
+        bool lowMemory;
+    };
+    for (const Setting setting : {Setting{"normal", false}, Setting{"low memory", true}}) {
+        SCOPED_TRACE(setting.name);
+        // The demo intro is typed by about 1.9 s; the marks every 50 ms
+        // from 2 s to 4.45 s, and Escape at 4.5 s.
+        runner::ProgramRun run = runner::FightIntroRun("4.5:esc 5:2 5.5:1");
+        for (int i = 0; i < 50; ++i)
+            run.marks.push_back({std::to_string(i), 2.0 + 0.05 * i});
+        run.soundLog = true;
+        bool bigMemory = false;
+        if (setting.lowMemory)
+            run.beforeStart = [] { platform::DpmiHost::Instance().SetLockLimit(4 * 1024 * 1024); };
+        run.onFrame = [&](std::uint64_t) { bigMemory = MemoryManager::Instance().BigMemory() != 0; };
+        const runner::RunResult result = runner::Run(run);
+        ASSERT_FALSE(result.stopped) << result.failure;
+        ASSERT_EQ(result.marks.size(), 50u);
+        EXPECT_EQ(bigMemory, !setting.lowMemory);
+
+        std::vector<std::uint64_t> toggles; // the marks at which the prompt changed
+        for (std::size_t i = 0; i < result.marks.size(); ++i) {
+            const runner::ScreenPicture& m = result.marks[i];
+            if (setting.lowMemory)
+                EXPECT_TRUE(PointShown(m)) << m.time;
+            else
+                EXPECT_EQ(PointShown(m), PromptShown(m)) << m.time;
+            if (i > 0 && PromptShown(m) != PromptShown(result.marks[i - 1]))
+                toggles.push_back(m.time);
+        }
+        ASSERT_GE(toggles.size(), 4u);
+        for (std::size_t i = 1; i < toggles.size(); ++i)
+            EXPECT_EQ(toggles[i] - toggles[i - 1], 500000u);
+
+        // The prompt's sound: once a second.
+        const std::vector<std::uint64_t> prompts = LogTimes(result.soundLog, " pan voice 2 64");
+        ASSERT_GE(prompts.size(), 3u);
+        for (std::size_t i = 1; i < prompts.size(); ++i)
+            EXPECT_EQ(prompts[i] - prompts[i - 1], 1000000u);
+    }
+}
+
+// Taking the point away puts back exactly what was under it: the screens
+// with and without the point differ only inside its 9 x 9 square.
+TEST_F(FightIntroTest, ThePointBlinksInItsSquareOnTheMap)
+{
+    runner::ProgramRun run = runner::FightIntroRun("4.5:esc 5:2 5.5:1");
+    for (int i = 0; i < 20; ++i)
+        run.marks.push_back({std::to_string(i), 2.0 + 0.1 * i});
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    const runner::ScreenPicture *on = nullptr, *off = nullptr;
+    for (const runner::ScreenPicture& m : result.marks)
+        (PointShown(m) ? on : off) = &m;
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    int inside = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            if (on->Pixel(x, y) == off->Pixel(x, y) || (y >= 454 && y < 464))
+                continue;
+            EXPECT_TRUE(x >= PointLeft && x < PointLeft + PointSide && y >= PointTop && y < PointTop + PointSide)
+                << x << "," << y;
+            ++inside;
+        }
+    EXPECT_GT(inside, 20);
+}
+
+// A missing backdrop leaves its area black and a missing map draws nothing
+// (its all-0 picture is drawn with the pixels 0 left out), so that the map's
+// place shows the dimmed backdrop, or black when that is missing too. Raw
+// pictures of the wrong size: a short backdrop leaves the rows it lacks
+// black; a long one is read only as far as the picture goes.
+TEST_F(FightIntroTest, MissingAndMisfitPictures)
+{
+    runner::ProgramRun base = runner::FightIntroRun("3:esc 3.5:2 4:1");
+    base.marks = {{"typed", 2.8}};
+    const runner::RunResult normal = runner::Run(base);
+    ASSERT_FALSE(normal.stopped) << normal.failure;
+    const runner::ScreenPicture& n = *normal.Mark("typed");
+
+    const std::vector<std::uint8_t> backdrop = fixturegen::IntroBackdropPicture();
+    ASSERT_EQ(backdrop.size(), 640u * 480u * 2u);
+    enum class Expect { AsNormal, BlackOutsideMap, MapOnBackdrop, BlackBelow240 };
+    struct Case {
+        const char* name;
+        bool removeBackdrop;
+        bool removeMap;
+        std::size_t backdropSize; // 0: as generated
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"no backdrop", true, false, 0, Expect::BlackOutsideMap},
+        {"no map", false, true, 0, Expect::MapOnBackdrop},
+        {"neither", true, true, 0, Expect::BlackOutsideMap},
+        {"backdrop of 240 rows", false, false, 640u * 240u * 2u, Expect::BlackBelow240},
+        {"backdrop a row too long", false, false, 640u * 481u * 2u, Expect::AsNormal},
+    };
+    // Pixels of the map's place (304, 32, 304 x 284) and of the screen
+    // outside it that no text or blink touches: the left edge and the
+    // bottom rows around the prompt.
+    const auto inMap = [](int x, int y) { return x >= 304 && x < 608 && y >= 32 && y < 316; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner::ProgramRun run = base;
+        if (c.removeBackdrop)
+            run.data.Remove(fixturegen::kIntroBackdrop);
+        if (c.removeMap)
+            run.data.Remove(fixturegen::kAreaMap);
+        if (c.backdropSize != 0) {
+            std::vector<std::uint8_t> bytes = backdrop;
+            bytes.resize(c.backdropSize, 0xFF);
+            run.data.Add(fixturegen::kIntroBackdrop, bytes);
+        }
+        const runner::RunResult result = runner::Run(run);
+        ASSERT_FALSE(result.stopped) << result.failure;
+        const runner::ScreenPicture* m = result.Mark("typed");
+        ASSERT_NE(m, nullptr);
+        int checked = 0;
+        for (int y = 0; y < 480; y += 3)
+            for (const int x : {0, 1, 620, 639, 330, 500}) {
+                if (PointLeft <= x && x < PointLeft + PointSide && PointTop <= y && y < PointTop + PointSide)
+                    continue;
+                const std::uint32_t got = m->Pixel(x, y), want = n.Pixel(x, y);
+                switch (c.expect) {
+                case Expect::AsNormal:
+                    EXPECT_EQ(got, want) << x << "," << y;
+                    break;
+                case Expect::BlackOutsideMap:
+                    if (inMap(x, y) && !c.removeMap)
+                        EXPECT_EQ(got, want) << x << "," << y;
+                    else if (!IsText(got))
+                        EXPECT_EQ(got, 0u) << x << "," << y;
+                    break;
+                case Expect::MapOnBackdrop:
+                    if (!inMap(x, y))
+                        EXPECT_EQ(got, want) << x << "," << y;
+                    break;
+                case Expect::BlackBelow240:
+                    if (y < 240 || inMap(x, y))
+                        EXPECT_EQ(got, want) << x << "," << y;
+                    else if (!IsText(got))
+                        EXPECT_EQ(got, 0u) << x << "," << y;
+                    break;
+                }
+                ++checked;
+            }
+        EXPECT_GT(checked, 500);
+        if (c.expect == Expect::MapOnBackdrop) {
+            // The map's place shows the dimmed backdrop (water, never
+            // black), not the map.
+            int differs = 0;
+            for (int y = 40; y < 310; y += 5) {
+                differs += m->Pixel(400, y) != n.Pixel(400, y);
+                EXPECT_NE(m->Pixel(400, y), 0u) << y;
+            }
+            EXPECT_GT(differs, 10);
+        }
+    }
+}
+
+// A missing sample, palette, image or font is the fatal file error: the
+// program ends with its message naming the file.
+TEST_F(FightIntroTest, AMissingFileIsTheFatalFileError)
+{
+    const char* const files[] = {
+        fixturegen::kHumSample,        fixturegen::kLineSample,      fixturegen::kMapSample,
+        fixturegen::kNotebookPalette,  fixturegen::kNotebookFont,    fixturegen::kAreaPointImage,
+        fixturegen::kAreaPointPalette,
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        runner::ProgramRun run = runner::FightIntroRun("3:esc 3.5:2 4:1");
+        run.data.Remove(file);
+        const runner::RunResult result = runner::Run(run);
+        ASSERT_FALSE(result.stopped) << result.failure;
+        EXPECT_TRUE(result.exited);
+        EXPECT_TRUE(result.trace.empty()) << "no mission frame";
+        EXPECT_EQ(result.console, std::string("FILE OPEN ERROR: ") + file + " ERRNO: 2\n");
+    }
+}
+
+// The finished intro screen of the demo set (looked at on SDL2 and as a
+// picture): the dimmed cockpit, the map with the point drawn, the three
+// parts and the prompt. INTRO_DUMP=<directory> writes it as finished.tga.
+TEST_F(FightIntroTest, TheFinishedScreen)
+{
+    runner::ProgramRun run = runner::FightIntroRun("4.5:esc 5:2 5.5:1");
+    run.marks = {{"finished", 3.0}};
+    if (const char* dump = std::getenv("INTRO_DUMP"))
+        run.dumpDirectory = dump;
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    const runner::ScreenPicture* m = result.Mark("finished");
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(PointShown(*m));
+    ASSERT_TRUE(PromptShown(*m));
+    EXPECT_EQ(runner::HashPicture(m->pixels, m->width, m->height), 0x782a430f36a662feull);
 }
 
 } // namespace
