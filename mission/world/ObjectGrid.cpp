@@ -83,6 +83,7 @@ ObjectGrid::ObjectGrid(const Vector& cellSize)
       links_(std::make_unique<GridLink[]>(LinkCount)),
       queryStamps_(std::make_unique<std::uint32_t[]>(LinkCount)),
       freeSlots_(std::make_unique<std::uint16_t[]>(LinkCount)),
+      linkSlots_(std::make_unique<std::uint16_t[]>(LinkCount)),
       snapshot_(std::make_unique<WorldObject*[]>(StackCapacity)),
       cellSize_(cellSize),
       reciprocal_(1.0f / cellSize.x, 1.0f / cellSize.y, 1.0f / cellSize.z)
@@ -130,7 +131,8 @@ std::int32_t ObjectGrid::Insert(WorldObject& object)
         r = cellSize_.x;
     const SOB_TerrainReference first = CellOf(p.x - r, p.y - r);
     const SOB_TerrainReference last = CellOf(p.x + r, p.y + r);
-    if (CellTotal(first, last) > freeLinks_.Size()) {
+    const std::int64_t total = CellTotal(first, last);
+    if (total > freeLinks_.Size()) {
         ++refusedInserts_;
         return 0;
     }
@@ -138,8 +140,8 @@ std::int32_t ObjectGrid::Insert(WorldObject& object)
     object.firstCell = first;
     object.lastCell = last;
     // Only an object with links takes a slot: never more slots than links.
-    const std::uint32_t slot =
-        CellTotal(first, last) > 0 ? freeSlots_[static_cast<std::size_t>(--freeSlotCount_)] : 0u;
+    const std::uint16_t slot =
+        total > 0 ? freeSlots_[static_cast<std::size_t>(--freeSlotCount_)] : std::uint16_t{0};
     // (A rectangle whose end lies past the 32-bit cell range comes out
     // empty, as the program's loop had it: the object is linked nowhere.)
     for (std::int64_t y = first.refy; y <= last.refy; ++y) {
@@ -153,7 +155,7 @@ std::int32_t ObjectGrid::Insert(WorldObject& object)
                 head->holder = &link->next;
             head = link;
             link->nextOfObject = object.gridLinks;
-            link->slot = slot;
+            linkSlots_[static_cast<std::size_t>(link - links_.get())] = slot;
             object.gridLinks = link;
         }
     }
@@ -168,7 +170,7 @@ void ObjectGrid::Remove(WorldObject& object)
     // Every link of the object, wherever it is in its cell's list.
     GridLink* link = object.gridLinks;
     if (link != nullptr)
-        freeSlots_[static_cast<std::size_t>(freeSlotCount_++)] = static_cast<std::uint16_t>(link->slot);
+        freeSlots_[static_cast<std::size_t>(freeSlotCount_++)] = linkSlots_[static_cast<std::size_t>(link - links_.get())];
     while (link != nullptr) {
         GridLink* following = link->nextOfObject;
         *link->holder = link->next;
@@ -197,9 +199,11 @@ std::span<WorldObject* const> ObjectGrid::Query(const SOB_TerrainReference& firs
     }
     const std::uint32_t stamp = queryStamp_;
     std::uint32_t* const stamps = queryStamps_.get();
+    const std::uint16_t* const slots = linkSlots_.get();
+    const GridLink* const links = links_.get();
     WorldObject** end = CollectCells(first, last, cellHeads_.get(), queryOutput_.get(),
-                                     queryOutput_.get() + StackCapacity, [stamps, stamp](const GridLink& link) {
-                                         std::uint32_t& s = stamps[link.slot];
+                                     queryOutput_.get() + StackCapacity, [=](const GridLink& link) {
+                                         std::uint32_t& s = stamps[slots[&link - links]];
                                          const bool fresh = s != stamp;
                                          s = stamp;
                                          return fresh;
