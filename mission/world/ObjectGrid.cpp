@@ -169,8 +169,10 @@ void ObjectGrid::Remove(WorldObject& object)
         return;
     // Every link of the object, wherever it is in its cell's list.
     GridLink* link = object.gridLinks;
-    if (link != nullptr)
-        freeSlots_[static_cast<std::size_t>(freeSlotCount_++)] = linkSlots_[static_cast<std::size_t>(link - links_.get())];
+    if (link != nullptr) {
+        const std::uint16_t slot = linkSlots_[static_cast<std::size_t>(link - links_.get())];
+        freeSlots_[static_cast<std::size_t>(freeSlotCount_++)] = slot;
+    }
     while (link != nullptr) {
         GridLink* following = link->nextOfObject;
         *link->holder = link->next;
