@@ -145,6 +145,14 @@ int Main(int argc, const char* const* argv)
 
     DestroyDesktopCursor();
     game.DestroyShip();
+    // A mission was handed over: the ship's cockpit picture stays on the
+    // screen, in graphics mode, while the launcher starts fight.
+    if (result >= 1 && result <= 99) {
+        VideoDriver& video = VideoDriver::Instance();
+        video.SetRestoreFlag(0);
+        video.SetMode(Game::DesktopDisplayMode, 1);
+        game.ShowCockpitPicture();
+    }
     Keyboard::Instance().Remove();
     return result;
 }

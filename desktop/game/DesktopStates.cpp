@@ -1,33 +1,137 @@
 #include "desktop/game/DesktopStates.h"
 
+#include "base/description/DescriptionReader.h"
 #include "desktop/game/Game.h"
+#include "display/vesa/VideoDriver.h"
+#include "mission/shared/HandOverKeys.h"
+#include "mission/shared/Mission.h"
+#include "trade/ship/Thing_Ship.h"
+#include "world/autopilot/StationList.h"
+#include "world/station/Area.h"
+#include "world/station/Station.h"
+#include "world/story/Chapter.h"
 
-StateOutcome DesktopStates::VisitReachableStation(Game&, std::int32_t)
+namespace hk = handover;
+
+namespace {
+
+// The chapter's start station among the current area's stations; null when
+// there is no area or no such station.
+Station* StartStation(Game& game)
 {
-    return StateOutcome::Next(-1);
+    Area* area = game.CurrentArea();
+    return area != nullptr ? area->StationByKey(game.GetChapter().StartStation()) : nullptr;
 }
 
-StateOutcome DesktopStates::StartAreaMission(Game&, std::int32_t)
+} // namespace
+
+std::int32_t DesktopStates::VisitStation(Game&, std::int32_t)
 {
-    return StateOutcome::Next(-1);
+    return -1;
+}
+
+StateOutcome DesktopStates::Visit(Game& game, Station* station, std::int32_t arrival)
+{
+    if (station == nullptr)
+        return StateOutcome::Next(-1);
+    game.SetCurrentStation(station);
+    const std::int32_t next = VisitStation(game, arrival);
+    game.WriteStationAutosave();
+    return StateOutcome::Next(next);
+}
+
+StateOutcome DesktopStates::StartMission(Game& game, std::unique_ptr<Mission> mission, bool dimScreen)
+{
+    // The mission counts as won from here: it is among the success missions
+    // of the autosave that "warm" installs when fight comes back. A lost
+    // mission is undone by restoring save98.
+    game.GetChapter().AddSuccessMission(mission->Name());
+    game.WriteMissionAutosave();
+    game.WriteFightInput(hk::FightInFile, *mission);
+    if (dimScreen)
+        VideoDriver::Instance().DimScreen(1);
+    game.CockpitName() = game.Ship() != nullptr ? game.Ship()->CockpitName() : TextString();
+    game.GetChapter().Uninstall();
+    mission.reset();
+    return StateOutcome::End(2);
+}
+
+StateOutcome DesktopStates::VisitReachableStation(Game& game, std::int32_t index)
+{
+    StationList& stations = game.Stations();
+    if (index >= stations.ReachableCount())
+        return StateOutcome::Next(-1);
+    Station* station = stations.ReachableAt(index);
+    game.SetCurrentStation(station);
+    // A station that holds missions starts its last one instead of a visit.
+    if (station->MissionCount() > 0)
+        return StartMission(game, station->TakeMission(), true);
+    return Visit(game, station, 1);
+}
+
+StateOutcome DesktopStates::StartAreaMission(Game& game, std::int32_t number)
+{
+    game.WriteStationAutosave();
+    Area* area = game.CurrentArea();
+    std::unique_ptr<Mission> mission = area != nullptr ? area->TakeMissionAt(number) : nullptr;
+    if (mission == nullptr)
+        return StateOutcome::Next(-1);
+    return StartMission(game, std::move(mission), false);
 }
 
 StateOutcome DesktopStates::InstallChapter(Game& game, std::int32_t state)
 {
-    // A new game begins with the opening film.
-    if (state == 201)
+    // A new game begins with the opening film, the ship and the films seen
+    // of the first chapter.
+    const bool newGame = state == 201;
+    if (newGame)
         game.PlayIntro();
-    return StateOutcome::Next(-1);
+    TextString digits;
+    digits.FromInt(state - 200, 10);
+    Chapter& chapter = game.GetChapter();
+    chapter.Uninstall();
+    chapter.Install(("ch" + digits).CStr(), 1, newGame ? 1 : 0, newGame ? 1 : 0);
+    // The original entered the opening film before the install, which then
+    // set the films seen from the chapter's [Movies] (none: no film) and so
+    // lost it; here it is entered after, so a new game has seen it.
+    if (newGame)
+        game.AddMovie(Game::IntroFilm);
+    Station* start = StartStation(game);
+    StationList& stations = game.Stations();
+    stations.Rebuild(0);
+    // -1 (the title) when the start station cannot be reached.
+    return StateOutcome::Next(start != nullptr ? stations.IndexOf(start) : -1);
 }
 
-StateOutcome DesktopStates::LoadGame(Game&, std::int32_t)
+StateOutcome DesktopStates::LoadGame(Game& game, std::int32_t slot)
 {
-    return StateOutcome::Next(-1);
+    Chapter& chapter = game.GetChapter();
+    chapter.Uninstall();
+    chapter.Install(Game::SaveStem(slot).CStr(), 0, 1, 1);
+    return Visit(game, StartStation(game), 0);
 }
 
-StateOutcome DesktopStates::ReturnFromMission(Game&, std::int32_t)
+StateOutcome DesktopStates::ReturnFromMission(Game& game, std::int32_t)
 {
-    return StateOutcome::Next(-1);
+    // The game as it was when the mission started, then the ship's results.
+    Chapter& chapter = game.GetChapter();
+    chapter.Uninstall();
+    chapter.Install(Game::SaveStem(Game::MissionAutosaveSlot).CStr(), 0, 1, 1);
+    DescriptionReader result;
+    result.Load(hk::FightOutFile);
+    if (game.Ship() != nullptr)
+        game.Ship()->LoadFightResult(result);
+
+    TextString destination;
+    if (result.SelectSection(hk::destination::Section) &&
+        result.Get(hk::destination::Key, DescriptionReader::String))
+        destination = result.StringValue();
+    Station* station = nullptr;
+    if (destination != hk::destination::AutoEnd && game.CurrentArea() != nullptr)
+        station = game.CurrentArea()->StationByKey(destination);
+    if (station == nullptr)
+        station = StartStation(game);
+    return Visit(game, station, 1);
 }
 
 std::int32_t DesktopStates::RunTitle(Game& game)
@@ -35,6 +139,12 @@ std::int32_t DesktopStates::RunTitle(Game& game)
     return game.RunTitle();
 }
 
-void DesktopStates::QuitGame(Game&)
+void DesktopStates::QuitGame(Game& game)
 {
+    game.GetChapter().Uninstall();
+}
+
+std::int32_t DesktopStates::WriteTrainingFightInput(Game& game, std::int32_t number)
+{
+    return game.WriteTrainingFightInput(number);
 }

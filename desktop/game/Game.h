@@ -29,6 +29,8 @@
 
 class Area;
 class Chapter;
+class HandOverText;
+class Mission;
 class Font;
 class FramedWindow;
 class GameStates;
@@ -104,6 +106,54 @@ public:
     void SetRunningTitle(TitleScreen* title) { runningTitle_ = title; }
     TitleScreen* RunningTitle() const { return runningTitle_; }
 
+    // --- save games (game/GameSaves.cpp) -------------------------------------------
+    // Slots 0..15 are the player's; 98 is written after every station visit
+    // and before an area mission starts, 99 when a mission starts.
+    static constexpr std::int32_t StationAutosaveSlot = 98;
+    static constexpr std::int32_t MissionAutosaveSlot = 99;
+    static constexpr const char* AutosaveName = "autosave";
+    // "dat\save\save" + the slot in decimal, without and with ".des".
+    static TextString SaveStem(std::int32_t slot);
+    static TextString SaveFileName(std::int32_t slot);
+    // The save game's text: [Global] with the name and the credit, the
+    // chapter's blocks, the current area with its stations, the disabled
+    // stations, the ship in save mode and [Movies].
+    void SaveGameText(HandOverText& out, const char* saveName) const;
+    // Writes the file whole or not at all (a temporary file renamed over
+    // the old one): 1; 0 when it could not be written, the old file then
+    // kept, with the error number in *error when asked for.
+    int SaveGame(const char* fileName, const char* saveName, int* error = nullptr) const;
+    // An empty line, [Movies] and "Movie<i> = <number>" for each film seen.
+    void WriteMovies(HandOverText& out) const;
+    // The autosaves. save98 that cannot be written keeps the old one, the
+    // console says so and the game goes on; save99 that cannot be written
+    // ends the program with the fatal create error (a mission must never
+    // start from a stale autosave).
+    void WriteStationAutosave() const;
+    void WriteMissionAutosave() const;
+
+    // --- the mission hand-over (game/GameHandOver.cpp) ---------------------------
+    // The story mission's hand-over file as text: [Global], [Display],
+    // [Sound], [BackGround], the ship in fight-input mode, then [Station]
+    // and [Mission] of the reachable stations, rebuilt for the current
+    // station.
+    void FightInputText(HandOverText& out, const Mission& mission);
+    // Writes it to the file whole, or ends the program with the fatal
+    // create error naming the file (never a stale or partial hand-over
+    // behind exit code 2). 1.
+    int WriteFightInput(const char* fileName, const Mission& mission);
+    // The training mission's hand-over: its template dat\save\ftrai<N>.des
+    // copied unchanged with the lines of the title's options appended, into
+    // dat\save\fightin.des; the cockpit name from the template. 1 when
+    // written; 0 (nothing written) when the template is missing or lacks
+    // one of its keys. A file that cannot be written ends the program with
+    // the fatal create error.
+    int WriteTrainingFightInput(std::int32_t number);
+    // The cockpit picture of the next mission's ship (vfx\cockpit\ +
+    // cockpitName + ".r16"), darkened by one step, on the whole screen;
+    // black without the file.
+    void ShowCockpitPicture();
+
     // --- films seen ----------------------------------------------------------------
     // Records the story film's number ("d02.mvi" gives 2) while fewer than 48.
     void AddMovie(const char* filmName);
@@ -141,7 +191,8 @@ public:
 
     // The opening film of a new game (state 201): display mode 2, "d02.mvi"
     // under the film logo, back to the desktop's mode with the desktop's
-    // sound (ReturnFromFilms); the film counts as seen.
+    // sound (ReturnFromFilms). The caller records it as seen once the first
+    // chapter's install has set the list of films seen.
     void PlayIntro();
 
     // What a station visit's films need of the station and the ship.

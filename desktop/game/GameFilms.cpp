@@ -40,7 +40,6 @@ void Game::PlayIntro()
         player.Close();
     }
     ReturnFromFilms();
-    AddMovie(IntroFilm);
 }
 
 int Game::PlayArrivalFilms(StationFilms& films, std::int32_t arrival)

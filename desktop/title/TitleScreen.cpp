@@ -28,6 +28,7 @@
 #include "display/windows/Widget.h"
 #include "display/windows/WindowSystem.h"
 #include "mission/shared/Mission.h"
+#include "world/story/Chapter.h"
 #include "platform/machine/Machine.h"
 
 #include <algorithm>
@@ -78,6 +79,8 @@ TextString TrainingName(std::int32_t number)
 
 std::int32_t Game::RunTitle()
 {
+    // No game runs while the title screen is shown.
+    chapter_->Uninstall();
     TitleScreen screen(*this);
     runningTitle_ = &screen;
     return screen.Run();
@@ -313,31 +316,34 @@ void TitleScreen::AddTrainingEntries()
     }
 }
 
-void TitleScreen::UpdateArrows()
+void TitleScreen::UpdateArrows(std::int32_t up, std::int32_t down, std::int32_t count)
 {
-    if (Widget* up = window_->FindWidget(TrainingUp)) {
+    if (Widget* widget = window_->FindWidget(up)) {
         if (scroll_ == 0)
-            up->Disable();
+            widget->Disable();
         else
-            up->Enable();
+            widget->Enable();
     }
-    if (Widget* down = window_->FindWidget(TrainingDown)) {
-        if (scroll_ + VisibleEntries >= game_.TrainingCount())
-            down->Disable();
+    if (Widget* widget = window_->FindWidget(down)) {
+        if (scroll_ + VisibleEntries >= count)
+            widget->Disable();
         else
-            down->Enable();
+            widget->Enable();
     }
+}
+
+void TitleScreen::AddListArrows(std::int32_t up, std::int32_t down)
+{
+    window_->AddWidget(new TextButton(up, 460, 304, 0, 0, "title\\arr1_up.img", "title\\arr1_do.img", TextString()));
+    window_->AddWidget(new TextButton(down, 460, 346, 0, 0, "title\\arr2_up.img", "title\\arr2_do.img", TextString()));
 }
 
 void TitleScreen::ShowTrainingList()
 {
     OpenPanel(texts_[112]);
     AddButton(TrainingBack, optionpanels::BackY, texts_[118], Large());
-    window_->AddWidget(new TextButton(TrainingUp, 460, 304, 0, 0, "title\\arr1_up.img", "title\\arr1_do.img",
-                                      TextString()));
-    window_->AddWidget(new TextButton(TrainingDown, 460, 346, 0, 0, "title\\arr2_up.img",
-                                      "title\\arr2_do.img", TextString()));
-    UpdateArrows();
+    AddListArrows(TrainingUp, TrainingDown);
+    UpdateArrows(TrainingUp, TrainingDown, game_.TrainingCount());
     AddTrainingEntries();
 }
 
@@ -376,6 +382,8 @@ void TitleScreen::ShowJoystickPanel()
 void TitleScreen::Handle(std::int32_t id)
 {
     SoundEffects::Play(SoundEffects::Click);
+    if (HandleLoad(id))
+        return;
     if (optionpanels::IsValue(id)) {
         optionpanels::Press(game_.GetTitleOptions(), id);
         RemoveRange(kTrainingFirst, kTrainingLast);
@@ -400,7 +408,10 @@ void TitleScreen::Handle(std::int32_t id)
         Leave(201);
         return;
     case Load:
-        // The load panel comes with the save games.
+        RemoveRange(kMainFirst, kMainLast);
+        ScanSlots();
+        ShowLoadPanel();
+        window_->Events().Flush();
         return;
     case Training:
         RemoveRange(kMainFirst, kMainLast);
@@ -443,7 +454,7 @@ void TitleScreen::Handle(std::int32_t id)
             --scroll_;
             AddTrainingEntries();
         }
-        UpdateArrows();
+        UpdateArrows(TrainingUp, TrainingDown, game_.TrainingCount());
         return;
     case TrainingDown:
         if (scroll_ + VisibleEntries < game_.TrainingCount()) {
@@ -451,7 +462,7 @@ void TitleScreen::Handle(std::int32_t id)
             ++scroll_;
             AddTrainingEntries();
         }
-        UpdateArrows();
+        UpdateArrows(TrainingUp, TrainingDown, game_.TrainingCount());
         return;
     case SoundPanel:
     case GraphicsPanel:

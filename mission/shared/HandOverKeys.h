@@ -122,6 +122,18 @@ inline constexpr const char* MissionStem = "Mission";
 inline constexpr std::int32_t Count = 8;
 } // namespace missions
 
+// The training missions' templates dat\save\ftrai<N>.des: desktop copies
+// one into fightin.des and appends [Global], [Display] and [Sound] with the
+// template's [Training] values; fight reads the rest of its blocks as those
+// of a story mission's file.
+namespace training {
+inline constexpr const char* TemplateStem = "dat\\save\\ftrai";
+inline constexpr const char* Section = "Training";
+inline constexpr const char* Map = "Map";
+inline constexpr const char* Mission = "Mission";
+inline constexpr const char* Dramaturgy = "Dramaturgy";
+} // namespace training
+
 // --- dat\save\fightout.des ---------------------------------------------------
 
 namespace result {

@@ -181,9 +181,23 @@ std::string FileSystem::ParentDirectory(const std::string& hostPath)
 std::FILE* FileSystem::Open(const char* dosName, const char* mode)
 {
     const bool creates = mode[0] == 'w' || mode[0] == 'a';
+    if (creates && HasFault(dosName, Fault::Create)) {
+        errno = EACCES;
+        return nullptr;
+    }
     std::optional<std::string> host = Resolve(dosName, creates ? PathUse::Create : PathUse::Existing);
     if (!host || IsDirectory(*host))
         return nullptr;
+    if (creates && HasFault(dosName, Fault::Write)) {
+        // The entry is made as the mode asks; the stream writes to the
+        // host's full device, whose writes fail with ENOSPC.
+        std::FILE* entry = std::fopen(host->c_str(), mode);
+        if (entry == nullptr)
+            return nullptr;
+        std::fclose(entry);
+        cache_.Invalidate(ParentDirectory(*host));
+        return std::fopen("/dev/full", "wb");
+    }
     std::FILE* stream = std::fopen(host->c_str(), mode);
     if (stream != nullptr && creates)
         cache_.Invalidate(ParentDirectory(*host));
@@ -215,6 +229,10 @@ int FileSystem::Remove(const char* dosName)
 
 int FileSystem::Rename(const char* oldName, const char* newName)
 {
+    if (HasFault(oldName, Fault::Rename) || HasFault(newName, Fault::Rename)) {
+        errno = EACCES;
+        return -1;
+    }
     std::optional<std::string> from = Resolve(oldName, PathUse::Change);
     if (!from)
         return -1;
@@ -232,6 +250,10 @@ int FileSystem::Rename(const char* oldName, const char* newName)
 
 int FileSystem::Replace(const char* oldName, const char* newName)
 {
+    if (HasFault(oldName, Fault::Rename) || HasFault(newName, Fault::Rename)) {
+        errno = EACCES;
+        return -1;
+    }
     std::optional<std::string> from = Resolve(oldName, PathUse::Change);
     if (!from)
         return -1;
@@ -388,8 +410,47 @@ bool FileSystem::CurrentDirectory(std::string& dosPath) const
     return true;
 }
 
+namespace {
+
+// A DOS name as the fault table keeps it: lower case, backslashes.
+std::string FaultKey(std::string_view dosName)
+{
+    std::string key(dosName);
+    for (char& c : key) {
+        if (c == '/')
+            c = '\\';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
+} // namespace
+
+void FileSystem::SetFault(std::string_view dosName, Fault fault)
+{
+    faults_.emplace_back(FaultKey(dosName), fault);
+}
+
+void FileSystem::ClearFaults()
+{
+    faults_.clear();
+}
+
+bool FileSystem::HasFault(std::string_view dosName, Fault fault) const
+{
+    if (faults_.empty())
+        return false;
+    const std::string key = FaultKey(dosName);
+    for (const auto& entry : faults_)
+        if (entry.second == fault && entry.first == key)
+            return true;
+    return false;
+}
+
 void FileSystem::Reset()
 {
+    ClearFaults();
     DosFiles::Instance().Reset();
     drives_.Clear();
     currentDrive_ = 0;

@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -130,9 +131,23 @@ public:
     const std::string& ProgramPath() const { return programPath_; }
     void SetProgramPath(std::string dosName) { programPath_ = std::move(dosName); }
 
+    // --- faults of chosen files (tests) -------------------------------------
+    // Makes an operation fail for a DOS name, as a full or write-protected
+    // disk would (tests run as root, where read-only directories stop
+    // nothing). Names are matched as given to the operation, without regard
+    // to case and with either separator.
+    //   Create  creating the file (Open with "w" or "a") fails: EACCES
+    //   Write   the file is created empty, but every write to the stream
+    //           fails when it reaches the disk: ENOSPC
+    //   Rename  Rename and Replace fail when the file is the old or the new
+    //           name: EACCES
+    enum class Fault { Create, Write, Rename };
+    void SetFault(std::string_view dosName, Fault fault);
+    void ClearFaults();
+
     // Back to the state at program start: no drives mapped, no current drive,
     // no DOS file handles open (platform/files/DosFiles.h), no listings kept,
-    // the host's free space, no program file name.
+    // the host's free space, no program file name, no faults.
     void Reset();
 
     // The directory part of a host path ("." for a bare name).
@@ -142,6 +157,7 @@ private:
     FileSystem() = default;
 
     int Replace(const std::string& fromHost, const std::string& toHost);
+    bool HasFault(std::string_view dosName, Fault fault) const;
     // The host path of the components below host (a directory path, empty
     // for the current directory, ending in a slash otherwise).
     std::optional<std::string> Match(std::string host, const std::vector<std::string_view>& components,
@@ -163,6 +179,7 @@ private:
     std::array<bool, 26> driveSpaceOverridden_{};
     std::array<std::optional<std::uint64_t>, 26> driveSpace_{};
     std::string programPath_;
+    std::vector<std::pair<std::string, Fault>> faults_; // normalised names
 };
 
 } // namespace platform

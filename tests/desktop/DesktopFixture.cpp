@@ -1,6 +1,10 @@
 #include "tests/desktop/DesktopFixture.h"
 
 #include "desktop/app/DesktopEntry.h"
+#include "display/vesa/DosPrimitives.h"
+#include "display/vesa/SvgaPixels.h"
+#include "display/vesa/VesaBios.h"
+#include "display/vesa/VirtualLfb.h"
 #include "display/windows/WindowSingletons.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/machine/Machine.h"
@@ -60,6 +64,11 @@ void DesktopTest::Restart()
     StopEngine();
     DestroyWindowSingletons();
     testsupport::ResetMachine();
+    // The display layer's own records of the machine, as a power-on clears them.
+    VesaBios::Reset();
+    ResetDosPrimitives();
+    ResetVirtualLfb();
+    ResetSvga();
     platform::Machine::Instance().SetBudgetHandler(
         [](const std::string& message) { throw testsupport::WaitBudgetExceeded(message); });
     mouse_ = std::make_unique<platform::MouseScript>(testsupport::Headless());

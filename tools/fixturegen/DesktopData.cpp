@@ -356,6 +356,24 @@ void AddTrainingMissions(DataSet& set, int count)
 
 } // namespace
 
+std::string TrainingTemplateText(int n)
+{
+    const std::string text = "[Training]\nMap = tmap" + std::to_string(n) + "\nMission = mtrai" +
+                             std::to_string(n) + "\nDramaturgy = trai" + std::to_string(n) +
+                             "\n\n[Ship]\ntype = 2049\nname = VEDO\nCockpit = 000\n\n"
+                             "[ShipMounting0]\nside = 0\ntype = 3\narmor = 0\nsensor = 0\n\n"
+                             "[ShipMounting1]\nside = 0\ntype = 4\nengine = 0\n\n"
+                             "[ShipMounting2]\nside = 1\ntype = 1\nmodel = 0\n\n"
+                             "[ShipMounting3]\nside = 1\ntype = 0\nmodel = 0\ntorpedo0 = 0\n\n"
+                             "[Defect]\nGun = 1.000000\nToMa = 1.000000\nFArm = 1.000000\nLArm = 1.000000\n"
+                             "RArm = 1.000000\nBArm = 1.000000\nTur1 = 1.000000\nTur2 = 1.000000\n\n"
+                             "[BackGround]\nBackGroundImage0 = vbck_000\nBackGroundImage1 = vbck_000\n"
+                             "BackGroundColor0 = 005\nBackGroundColor1 = 265\n\n"
+                             "[Station]\n\n[Mission]\nMission0 = mtrai" + std::to_string(n);
+    const std::vector<uint8_t> dos = DosText(text);
+    return std::string(dos.begin(), dos.end()) + "\n";
+}
+
 std::string DesktopDemoText(int n)
 {
     if (const char* known = KnownText(n))
@@ -397,6 +415,14 @@ uint16_t RawPicturePixel(int kind, int32_t x, int32_t y)
         if (y > 300 + static_cast<int32_t>(12 * std::sin(x / 40.0)))
             return Pack565(220, 196, 140);
         return Pack565(20, static_cast<uint8_t>(80 + y / 4), static_cast<uint8_t>(160 + y / 5));
+    }
+    // The cockpit: water in the view, grey panels below with a red lamp.
+    if (kind == 5) {
+        if (y < 320)
+            return Pack565(10, static_cast<uint8_t>(60 + y / 4), static_cast<uint8_t>(120 + y / 3));
+        if (x >= 300 && x < 340 && y >= 380 && y < 420)
+            return Pack565(250, 30, 30);
+        return Pack565(static_cast<uint8_t>(120 + x % 32), 120, 124);
     }
     const uint8_t hues[4][3] = {{200, 60, 60}, {60, 200, 60}, {60, 60, 200}, {200, 200, 60}};
     if (y >= 200 && y < 280 && x >= 100 && (x - 100) / 40 <= kind && (x - 100) % 40 < 24)
@@ -476,6 +502,12 @@ DataSet DesktopDataSet(const DesktopDataOptions& options)
     AddTitlePictures(set);
     AddSounds(set, options.soundDriver);
     AddTrainingMissions(set, options.trainingMissions);
+    if (options.trainingMissions > 0) {
+        const std::string text = TrainingTemplateText(0);
+        set.Add("dat\\save\\ftrai0.des", std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    if (options.cockpitPicture)
+        set.Add(kCockpitPicture, RawPictureFile(CockpitPictureKind));
     AddTradeData(set);
     set.Add("gfx\\pal\\movie\\moviepal.pal", PaletteFile(MoviePaletteRgb()).Data());
     set.Add("gfx\\img\\movie\\mvilogo.img", ImageFile(TagImageRaw, 200, 80, 0, 0, FilmLogoPixels()).Data());
@@ -490,6 +522,8 @@ DataSet DesktopDataSet(const DesktopDataOptions& options)
         set.Add("gfx\\mvi\\film\\d02.mvi", BuildFilm(intro));
     }
     AddStoryData(set);
+    if (options.missionAtStart)
+        set.Add(kDemoChapter, DosText(DemoChapterText() + "\n[Station1]\nMission1 = m01\n"));
     return set;
 }
 

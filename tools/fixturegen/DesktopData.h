@@ -14,6 +14,8 @@
 //   sfx\snd\desktop\      the twelve effects
 //   sfx\snd\bground\      b02.pcl, b02.pcr, seashore.pcm
 //   dat\mission\mtrai<N>.des   training missions 0 .. count - 1
+//   dat\save\ftrai0.des  the hand-over template of training mission 0
+//   vfx\cockpit\000\cockpit.r16   the VEDO's cockpit picture (raw 640 x 480)
 //   the trade items' prices, ship descriptions, texts and pictures
 //                         (TradeData.h)
 //   the story: chapter 1, its area, stations, rooms, dialogues, tasks and
@@ -38,7 +40,15 @@ struct DesktopDataOptions {
     int trainingMissions = 1;
     bool soundDriver = true;     // write sfx\drv\DIG.INI
     bool films = true;           // write the opening film
+    bool cockpitPicture = true;  // write the VEDO's cockpit picture
+    bool missionAtStart = false; // chapter 1's start station st01 holds m01
 };
+
+// The hand-over template of training mission n (dat\save\ftrai<n>.des) as it
+// is on the disk: DOS lines, but its last line ends in a bare line feed.
+std::string TrainingTemplateText(int n);
+inline constexpr const char* kCockpitPicture = "vfx\\cockpit\\000\\cockpit.r16";
+inline constexpr int CockpitPictureKind = 5;
 
 // The film logo: 200 x 80, a frame of colour 251 around bands of the film
 // palette's colours 10..245.
@@ -61,7 +71,7 @@ std::string TrainingMissionName(int n);
 // frame shades, 6 red, 7 green, 8 blue, 9 white, 246..255 greys.
 std::vector<uint8_t> GuiPaletteRgb();
 // The 5-6-5 colour at (x, y) of raw picture kind k (credits 0..3 are k 0..3,
-// the closing picture k 4).
+// the closing picture k 4, the cockpit picture k 5).
 uint16_t RawPicturePixel(int kind, int32_t x, int32_t y);
 std::vector<uint8_t> RawPictureFile(int kind);
 

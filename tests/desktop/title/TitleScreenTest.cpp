@@ -10,7 +10,9 @@
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/DesktopData.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 using desktoptest::DesktopTest;
 using testsupport::ScratchDirectory;
@@ -113,6 +115,95 @@ TEST_F(TitleScreenTest, NewGameEndsWith201)
     EXPECT_FALSE(title.Pass());
     EXPECT_EQ(title.Result(), 201);
     EXPECT_EQ(Find(TitleScreen::NewGame), nullptr);
+}
+
+// A save slot's file with its [Global] name.
+void WriteSlot(int slot, const std::string& name)
+{
+    ScratchDirectory::WriteText("dat/save/save" + std::to_string(slot) + ".des",
+                                "[Global]\r\nName = " + name + "\r\nCredit = 1\r\n");
+}
+
+TEST_F(TitleScreenTest, TheLoadPanelListsThePresentSlotsAndItsConfirmationEndsWithTheirState)
+{
+    WriteSlot(0, "Zero");
+    WriteSlot(3, "Three");
+    WriteSlot(15, "Fifteen");
+    WriteSlot(98, "autosave");
+    WriteSlot(99, "autosave");
+    ScratchDirectory::WriteText("dat/save/save5.des", "[Global]\r\nCredit = 1\r\n"); // no name: not present
+    TitleScreen& title = Open();
+    title.Handle(TitleScreen::Load);
+    EXPECT_EQ(Find(TitleScreen::Load), nullptr); // the main menu went
+    const char* const names[] = {"Zero", "Three", "Fifteen"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(CaptionOf(215 + k), names[k]) << k;
+        EXPECT_EQ(Find(215 + k)->Y1(), 282 + 20 * k);
+    }
+    EXPECT_EQ(Find(218), nullptr);
+    EXPECT_EQ(Find(TitleScreen::LoadUp)->Enabled(), 0);
+    EXPECT_EQ(Find(TitleScreen::LoadDown)->Enabled(), 0);
+    EXPECT_EQ(CaptionOf(TitleScreen::LoadBack), fixturegen::DesktopDemoText(118));
+
+    // An entry asks first; cancel returns to the main menu.
+    title.Handle(216);
+    EXPECT_EQ(Find(216), nullptr);
+    EXPECT_EQ(Find(TitleScreen::LoadUp), nullptr);
+    EXPECT_EQ(CaptionOf(TitleScreen::LoadConfirm), fixturegen::DesktopDemoText(42));
+    EXPECT_EQ(CaptionOf(TitleScreen::LoadCancel), fixturegen::DesktopDemoText(43));
+    title.Handle(TitleScreen::LoadCancel);
+    EXPECT_EQ(Find(TitleScreen::LoadConfirm), nullptr);
+    EXPECT_NE(Find(TitleScreen::NewGame), nullptr);
+
+    // Back from the list, then slot 15 loaded: state 315.
+    title.Handle(TitleScreen::Load);
+    title.Handle(TitleScreen::LoadBack);
+    EXPECT_EQ(Find(215), nullptr);
+    EXPECT_NE(Find(TitleScreen::NewGame), nullptr);
+    title.Handle(TitleScreen::Load);
+    title.Handle(217);
+    EXPECT_TRUE(title.Pass());
+    title.Handle(TitleScreen::LoadConfirm);
+    EXPECT_EQ(Find(TitleScreen::LoadCancel), nullptr);
+    EXPECT_FALSE(title.Pass());
+    EXPECT_EQ(title.Result(), 315);
+}
+
+TEST_F(TitleScreenTest, TenSlotsScrollFourStepsDownAndASlotThatWentLeadsBackToTheMainMenu)
+{
+    for (int slot = 0; slot < 10; ++slot)
+        WriteSlot(slot, "Game " + std::to_string(slot));
+    TitleScreen& title = Open();
+    title.Handle(TitleScreen::Load);
+    EXPECT_NE(Find(215 + 5), nullptr);
+    EXPECT_EQ(Find(215 + 6), nullptr);
+    EXPECT_EQ(Find(TitleScreen::LoadUp)->Enabled(), 0);
+    EXPECT_EQ(Find(TitleScreen::LoadDown)->Enabled(), 1);
+    title.Handle(TitleScreen::LoadDown);
+    EXPECT_EQ(Find(TitleScreen::LoadUp)->Enabled(), 1); // on at the first step
+    for (int step = 2; step <= 4; ++step) {
+        EXPECT_EQ(Find(TitleScreen::LoadDown)->Enabled(), 1) << step;
+        title.Handle(TitleScreen::LoadDown);
+    }
+    // Entries 4 to 9; the down arrow off; a fifth step changes nothing.
+    EXPECT_EQ(Find(215 + 3), nullptr);
+    EXPECT_EQ(CaptionOf(215 + 4), "Game 4");
+    EXPECT_EQ(Find(215 + 4)->Y1(), 282);
+    EXPECT_EQ(CaptionOf(215 + 9), "Game 9");
+    EXPECT_EQ(Find(TitleScreen::LoadDown)->Enabled(), 0);
+    title.Handle(TitleScreen::LoadDown);
+    EXPECT_NE(Find(215 + 4), nullptr);
+    title.Handle(TitleScreen::LoadUp);
+    EXPECT_EQ(CaptionOf(215 + 3), "Game 3");
+    EXPECT_EQ(Find(215 + 9), nullptr);
+    EXPECT_EQ(Find(TitleScreen::LoadDown)->Enabled(), 1);
+
+    // Slot 7's file goes while the list is shown: its entry asks nothing.
+    std::filesystem::remove("dat/save/save7.des");
+    title.Handle(215 + 7);
+    EXPECT_EQ(Find(TitleScreen::LoadConfirm), nullptr);
+    EXPECT_NE(Find(TitleScreen::NewGame), nullptr);
+    EXPECT_TRUE(title.Pass());
 }
 
 TEST_F(TitleScreenTest, RawPicturesOfAnotherSizeAreMissing)

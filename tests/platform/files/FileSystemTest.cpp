@@ -149,6 +149,56 @@ TEST_F(FileSystemTest, RenameNeverReplacesAnExistingFileButReplaceDoes)
     EXPECT_EQ(text("DAT/Kept.des"), "old");
 }
 
+TEST_F(FileSystemTest, FaultsMakeCreatingWritingOrRenamingFailForTheChosenNamesOnly)
+{
+    auto text = [](const char* path) {
+        const auto bytes = ScratchDirectory::ReadBytes(path);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    ScratchDirectory::WriteText("dat/save/a.des", "old a");
+    ScratchDirectory::WriteText("dat/save/b.des", "old b");
+    fs.SetFault("DAT/SAVE/A.DES", FileSystem::Fault::Create); // matched without regard to case
+    fs.SetFault("dat\\save\\w.des", FileSystem::Fault::Write);
+    fs.SetFault("dat\\save\\b.des", FileSystem::Fault::Rename);
+
+    // Creating fails; reading the old file still works.
+    errno = 0;
+    EXPECT_EQ(fs.Open("dat\\save\\a.des", "wb"), nullptr);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(fs.Open("dat\\save\\a.des", "at"), nullptr);
+    EXPECT_EQ(text("dat/save/a.des"), "old a");
+    std::FILE* read = fs.Open("dat\\save\\a.des", "rb");
+    ASSERT_NE(read, nullptr);
+    std::fclose(read);
+
+    // Writing: the file is made, but what is written never reaches it.
+    std::FILE* full = fs.Open("dat\\save\\w.des", "wb");
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(fs.CanOpen("dat\\save\\w.des"));
+    std::fputs("lost", full);
+    errno = 0;
+    EXPECT_FALSE(FileSystem::Sync(full));
+    EXPECT_EQ(errno, ENOSPC);
+    std::fclose(full);
+    EXPECT_EQ(text("dat/save/w.des"), "");
+
+    // Renaming fails for the old and for the new name.
+    ScratchDirectory::WriteText("dat/save/b.tmp", "new b");
+    errno = 0;
+    EXPECT_EQ(fs.Replace("dat\\save\\b.tmp", "dat\\save\\b.des"), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(fs.Rename("dat\\save\\b.des", "dat\\save\\c.des"), -1);
+    EXPECT_EQ(text("dat/save/b.des"), "old b");
+
+    // Other names are untouched; a reset of the machine clears the faults.
+    EXPECT_EQ(fs.Replace("dat\\save\\b.tmp", "dat\\save\\c.des"), 0);
+    fs.Reset();
+    std::FILE* created = fs.Open("dat\\save\\a.des", "wb");
+    ASSERT_NE(created, nullptr);
+    std::fclose(created);
+    EXPECT_EQ(fs.Rename("dat\\save\\b.des", "dat\\save\\d.des"), 0);
+}
+
 TEST_F(FileSystemTest, ListingsOfQuietDirectoriesAreKeptAndChangesAreSeen)
 {
     ScratchDirectory::WriteText("SND/A.PCM", "a");

@@ -1,0 +1,230 @@
+// The work of the game loop's states on the demo story: missions started
+// from a station and from the area, chapter installs, loads and the return
+// from a mission with fight's result files, the station visit itself faked.
+#include "desktop/game/DesktopStates.h"
+
+#include "desktop/game/Game.h"
+#include "mission/shared/HandOverKeys.h"
+#include "mission/shared/Mission.h"
+#include "platform/files/FileSystem.h"
+#include "tests/desktop/game/GameFixture.h"
+#include "trade/items/ItemCodes.h"
+#include "trade/ship/Thing_Ship.h"
+#include "world/autopilot/StationList.h"
+#include "world/station/Area.h"
+#include "world/station/Station.h"
+#include "world/story/Chapter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using desktoptest::GameTest;
+using desktoptest::Golden;
+
+namespace {
+
+// The states with the station visit faked: it records the station and the
+// arrival, whether save98 existed during the visit, and leads on to 42.
+class VisitProbe : public DesktopStates {
+public:
+    std::vector<std::string> visits;
+    bool autosaveDuringVisit = false;
+
+protected:
+    std::int32_t VisitStation(Game& game, std::int32_t arrival) override
+    {
+        const Station* station = game.CurrentStation();
+        visits.push_back(std::string(game.CurrentArea()->KeyOf(station).CStr()) + " arrival " +
+                         std::to_string(arrival));
+        autosaveDuringVisit = platform::FileSystem::Instance().CanOpen("dat\\save\\save98.des");
+        return 42;
+    }
+};
+
+std::vector<std::int32_t> Codes(const ItemList& list)
+{
+    std::vector<std::int32_t> codes;
+    for (std::uint32_t i = 0; i < list.Count(); ++i)
+        for (std::int32_t n = 0; n < list.At(i).count; ++n)
+            codes.push_back(list.At(i).code);
+    return codes;
+}
+
+class DesktopStatesTest : public GameTest {
+protected:
+    void Expect(StateOutcome outcome, bool ends, std::int32_t value)
+    {
+        EXPECT_EQ(outcome.ends, ends);
+        EXPECT_EQ(outcome.value, value);
+    }
+    VisitProbe states;
+};
+
+TEST_F(DesktopStatesTest, TheReturnTakesTheShipsResultsAndVisitsTheDestination)
+{
+    struct Case {
+        const char* result;
+        const char* station;
+        std::vector<std::int32_t> magazine;
+        std::int32_t buzzers;
+        float conditions[Thing_Ship::ConditionCount];
+    };
+    const Case cases[] = {
+        // AutoEnd: the chapter's start station (the save's, where the
+        // mission started).
+        {"fightout-autoend.des", "st01", {itemcode::FirstMagazine + 1, 5, 12}, 1,
+         {0.75f, 1.0f, 0.5f, 0.87f, 1.0f, 0.99f, 1.0f, 1.0f}},
+        // A station's name: that station.
+        {"fightout-station.des", "st02", {itemcode::FirstMagazine + 1}, 2,
+         {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.42f, 1.0f, 1.0f}},
+        // A name no station has: the start station too.
+        {"fightout-unknown.des", "st01", {itemcode::FirstMagazine + 1, 22}, 0,
+         {1.0f, 0.3f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        // The mission starts at st01: save99 holds the game at that moment.
+        InstallStory("ch1");
+        TheGame().SetCurrentStation(StationOf("st01"));
+        TheGame().WriteMissionAutosave();
+        TheChapter().Uninstall();
+        TheGame().SetCredit(0);
+        WriteFile(handover::FightOutFile, Golden(std::string("handover/") + c.result));
+        platform::FileSystem::Instance().Remove("dat\\save\\save98.des");
+        states.visits.clear();
+
+        Expect(states.ReturnFromMission(TheGame(), 700), false, 42);
+        EXPECT_EQ(states.visits, (std::vector<std::string>{std::string(c.station) + " arrival 1"})) << c.result;
+        EXPECT_EQ(TheGame().Credit(), 5000) << "the game as save99 holds it";
+        Thing_Ship& ship = *TheGame().Ship();
+        EXPECT_EQ(Codes(*ship.MagazineMounting()), c.magazine) << c.result;
+        EXPECT_EQ(ship.HullMounting()->CountItem(itemcode::Buzzer), c.buzzers) << c.result;
+        for (int i = 0; i < Thing_Ship::ConditionCount; ++i)
+            EXPECT_FLOAT_EQ(ship.GetCondition(i), c.conditions[i]) << c.result << " condition " << i;
+        // save98 comes after the visit and holds the results.
+        EXPECT_FALSE(states.autosaveDuringVisit);
+        const std::string autosave = FileText("dat\\save\\save98.des");
+        EXPECT_EQ(autosave.rfind("[Global]\r\nName = autosave\r\n", 0), 0u);
+        char line[64];
+        std::snprintf(line, sizeof line, "\r\nBArm = %f\r\n", static_cast<double>(c.conditions[Thing_Ship::BArm]));
+        EXPECT_NE(autosave.find(line), std::string::npos) << c.result;
+    }
+}
+
+TEST_F(DesktopStatesTest, AStationThatHoldsAMissionStartsItWithoutAVisit)
+{
+    InstallStory("ch1");
+    ASSERT_EQ(TheGame().AddStationMission("m01", 1), 1);
+    TheGame().Stations().Rebuild(0);
+    ASSERT_EQ(TheGame().Stations().ReachableAt(0), StationOf("st01"));
+
+    Expect(states.VisitReachableStation(TheGame(), 0), true, 2);
+    EXPECT_TRUE(states.visits.empty());
+    EXPECT_EQ(TheGame().CockpitName(), "000\\cockpit");
+    EXPECT_EQ(TheGame().CurrentArea(), nullptr) << "the chapter is uninstalled";
+    // save99 holds the mission among the success missions, no longer at
+    // the station, and the station as the start station.
+    const std::string autosave = FileText("dat\\save\\save99.des");
+    EXPECT_NE(autosave.find("StartStation = st01\r\n"), std::string::npos);
+    EXPECT_NE(autosave.find("[SuccessMissions]\r\nClearMissions = yes\r\nMission1 = m01\r\n\r\n"), std::string::npos);
+    EXPECT_NE(autosave.find("[Station1]\r\n\r\n"), std::string::npos);
+    const std::string handOver = FileText(handover::FightInFile);
+    EXPECT_NE(handOver.find("\r\nMission = m01\r\n"), std::string::npos);
+    EXPECT_NE(handOver.find("\r\nDramaturgy = scen01\r\n"), std::string::npos);
+    EXPECT_EQ(SaveDirectoryListing(), "fightin.des ftrai0.des save99.des");
+}
+
+TEST_F(DesktopStatesTest, AnAreaMissionLeavesTheOthersInTheAreasOrder)
+{
+    WriteDosText("dat\\mission\\m02.des", "[Mission]\nDramaturgy = scen02\n");
+    WriteDosText("dat\\mission\\m03.des", "[Mission]\nDramaturgy = scen03\n");
+    InstallStory("ch1");
+    ASSERT_EQ(TheGame().AddAreaMission("m02"), 1);
+    ASSERT_EQ(TheGame().AddAreaMission("m03"), 1);
+    TheGame().SetCurrentStation(StationOf("st02"));
+
+    Expect(states.StartAreaMission(TheGame(), 1), true, 2);
+    // save98 before the mission was taken, save99 after: missions 0 and 2,
+    // the former mission 2 now second.
+    EXPECT_NE(FileText("dat\\save\\save98.des").find("[Area1]\r\nMission1 = m01\r\nMission2 = m02\r\nMission3 = m03\r\n"),
+              std::string::npos);
+    const std::string autosave = FileText("dat\\save\\save99.des");
+    EXPECT_NE(autosave.find("[Area1]\r\nMission1 = m01\r\nMission2 = m03\r\n\r\n"), std::string::npos);
+    EXPECT_NE(autosave.find("Mission1 = m02\r\n"), std::string::npos) << "a success mission";
+    const std::string handOver = FileText(handover::FightInFile);
+    EXPECT_NE(handOver.find("\r\nDramaturgy = scen02\r\n"), std::string::npos);
+    EXPECT_NE(handOver.find("[Mission]\r\nMission0 = m01\r\nMission1 = m03\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(TheGame().CurrentArea(), nullptr);
+
+    // A mission the area does not hold: back to the title, nothing started.
+    InstallStory("ch1");
+    platform::FileSystem::Instance().Remove(handover::FightInFile);
+    Expect(states.StartAreaMission(TheGame(), 3), false, -1);
+    EXPECT_FALSE(FileExists(handover::FightInFile));
+}
+
+TEST_F(DesktopStatesTest, LaterChaptersInstallWithoutFilmOrShipAndLeadToTheirStartStation)
+{
+    WriteDosText("dat\\story\\ch2.des", "[Chapter]\nCode = 2\nArea = area1\nStartStation = st02\n\n"
+                                        "[Global]\nCredit = 700\n\n[Movies]\nMovie0 = 30\n\n[Ship]\ntype = 2052\n");
+    InstallStory("ch1");
+    TheGame().SetFilms(nullptr, 0);
+    TheGame().AddMovie("d02.mvi");
+    const float hull = 0.5f;
+    TheGame().Ship()->SetCondition(Thing_Ship::FArm, hull);
+
+    // st02 among the reachable stations st01, st02, st03 (ch2 disables none).
+    Expect(states.InstallChapter(TheGame(), 202), false, 1);
+    EXPECT_EQ(TheChapter().Code(), 2);
+    EXPECT_EQ(TheGame().Credit(), 700);
+    EXPECT_EQ(TheGame().FilmCount(), 1);
+    EXPECT_EQ(TheGame().FilmAt(0), 2);
+    EXPECT_EQ(TheGame().Ship()->Id(), 2049);
+    EXPECT_FLOAT_EQ(TheGame().Ship()->GetCondition(Thing_Ship::FArm), hull);
+    EXPECT_EQ(TheGame().Stations().ReachableCount(), 3);
+
+    // A start station outside the area cannot be reached: the title.
+    WriteDosText("dat\\story\\ch3.des", "[Chapter]\nCode = 3\nArea = area1\nStartStation = st09\n");
+    Expect(states.InstallChapter(TheGame(), 203), false, -1);
+}
+
+TEST_F(DesktopStatesTest, StationVisitsAndLoadsWriteSave98AfterTheVisit)
+{
+    InstallStory("ch1");
+    TheGame().Stations().Rebuild(0);
+    Expect(states.VisitReachableStation(TheGame(), 1), false, 42);
+    EXPECT_EQ(states.visits, (std::vector<std::string>{"st02 arrival 1"}));
+    EXPECT_FALSE(states.autosaveDuringVisit);
+    EXPECT_NE(FileText("dat\\save\\save98.des").find("StartStation = st02\r\n"), std::string::npos);
+
+    // An index outside the reachable stations: back to the title.
+    Expect(states.VisitReachableStation(TheGame(), 2), false, -1);
+    Expect(states.VisitReachableStation(TheGame(), 99), false, -1);
+
+    // Slot 4 saved at st02 loads at st02, without arrival films.
+    ASSERT_EQ(TheGame().SaveGame(Game::SaveFileName(4).CStr(), "Four"), 1);
+    platform::FileSystem::Instance().Remove("dat\\save\\save98.des");
+    states.visits.clear();
+    Expect(states.LoadGame(TheGame(), 4), false, 42);
+    EXPECT_EQ(states.visits, (std::vector<std::string>{"st02 arrival 0"}));
+    EXPECT_FALSE(states.autosaveDuringVisit);
+    EXPECT_TRUE(FileExists("dat\\save\\save98.des"));
+
+    // A save whose start station is not in its area: the title, no visit.
+    std::string text = FileText("dat\\save\\save4.des");
+    text.replace(text.find("StartStation = st02"), 19, "StartStation = st09");
+    WriteFile("dat\\save\\save4.des", text);
+    states.visits.clear();
+    Expect(states.LoadGame(TheGame(), 4), false, -1);
+    EXPECT_TRUE(states.visits.empty());
+}
+
+TEST_F(DesktopStatesTest, QuittingAGameUninstallsItsChapter)
+{
+    InstallStory("ch1");
+    states.QuitGame(TheGame());
+    EXPECT_EQ(TheGame().CurrentArea(), nullptr);
+}
+
+} // namespace
