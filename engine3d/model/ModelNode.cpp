@@ -1,6 +1,8 @@
 #include "engine3d/model/ModelNode.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine3d/math/Intersect.h"
@@ -576,6 +578,33 @@ void ModelNode::Integrate(int32_t modeAndAxes, float dt)
     acceleration.Set(0.0f, 0.0f, 0.0f);
 }
 
+void ModelNode::Turn(Angle& angle, TrigMemo& memo, float delta)
+{
+    // Most nodes do not turn about every axis every frame, and the sine and
+    // cosine in double precision are the dearest part of a step. They are
+    // skipped only where computing them could not change a bit: the wrapped
+    // sum is the present value, the present value is the memo's, and the
+    // cached numbers are the memo's, so that Add would write exactly the
+    // numbers that are there. Anything else (another value, a -0 turned
+    // into +0, numbers written by others, such as GetAngles) goes through
+    // Add. Bits are compared, never values, so that signed zeros and NaNs
+    // count as they are.
+    float r = angle.value + delta;
+    if (!(r >= -Angle::kPi && r < Angle::kPi))
+        r = Angle::Wrap(r);
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(r);
+    if (bits == std::bit_cast<std::uint32_t>(angle.value) && bits == std::bit_cast<std::uint32_t>(memo.value) &&
+        std::bit_cast<std::uint32_t>(angle.sine) == std::bit_cast<std::uint32_t>(memo.sine) &&
+        std::bit_cast<std::uint32_t>(angle.negSine) == std::bit_cast<std::uint32_t>(-memo.sine) &&
+        std::bit_cast<std::uint32_t>(angle.cosine) == std::bit_cast<std::uint32_t>(memo.cosine) &&
+        std::bit_cast<std::uint32_t>(angle.cosine2) == std::bit_cast<std::uint32_t>(memo.cosine))
+        return;
+    angle.Add(delta);
+    memo.value = angle.value;
+    memo.sine = angle.sine;
+    memo.cosine = angle.cosine;
+}
+
 void ModelNode::IntegrateRotation(int32_t modeAndAxes, float dt)
 {
     Angle* angles[3] = {&heading, &pitch, &roll};
@@ -586,9 +615,9 @@ void ModelNode::IntegrateRotation(int32_t modeAndAxes, float dt)
         if (mode == 0) {
             const float a = angularAcceleration[k];
             angularVelocity[k] = angularVelocity[k] + a * dt;
-            angles[k]->Add(angularVelocity[k] * dt + a * (0.5f * dt * dt));
+            Turn(*angles[k], trig_[k], angularVelocity[k] * dt + a * (0.5f * dt * dt));
         } else if (mode == 1) {
-            angles[k]->Add(angularVelocity[k] * dt);
+            Turn(*angles[k], trig_[k], angularVelocity[k] * dt);
         }
     }
     RebuildLocalRotation();

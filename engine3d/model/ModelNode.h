@@ -153,6 +153,18 @@ public:
     int32_t shadingMode = kContextShading;
 
 private:
+    // The radians, sine and cosine of the last trigonometry IntegrateRotation
+    // had an angle compute: a true triple from the start (0, 0, 1).
+    struct TrigMemo {
+        float value = 0.0f;
+        float sine = 0.0f;
+        float cosine = 1.0f;
+    };
+
+    // angle.Add(delta), without the sine and cosine when the wrapped sum is
+    // the present value and the cached numbers are the memo's.
+    static void Turn(Angle& angle, TrigMemo& memo, float delta);
+
     int Attach(ModelNode* child, bool radii);
     int Detach(ModelNode* child, bool radii);
     // Rebuilds localRotation when an angle differs from the built values.
@@ -162,6 +174,7 @@ private:
     // Draws the model under the node's shading mode.
     void DrawModel(Camera& camera);
 
+    TrigMemo trig_[3];
     ModelNode* children_[kMaxChildren] = {};
     ModelNode* parent_ = nullptr;
     ModelNode* root_;

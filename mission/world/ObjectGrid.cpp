@@ -34,12 +34,14 @@ std::int64_t CellTotal(const SOB_TerrainReference& first, const SOB_TerrainRefer
     return w * h;
 }
 
-} // namespace
-
-WorldObject** CollectGridCellObjects(const SOB_TerrainReference& first, const SOB_TerrainReference& last,
-                                     GridLink* const* cellHeads, WorldObject** output, WorldObject** outputEnd)
+// The walk of a cell query: every link of the rectangle's cells, row by
+// row; take(link) answers whether the link's object is new to the output.
+// The object is written in any case and kept by moving on: no branch on the
+// answer, which no predictor could guess.
+template <class Take>
+WorldObject** CollectCells(const SOB_TerrainReference& first, const SOB_TerrainReference& last,
+                           GridLink* const* cellHeads, WorldObject** output, WorldObject** outputEnd, Take take)
 {
-    WorldObject** const start = output;
     const std::int32_t width = DistinctSide(first.refx, last.refx);
     const std::int32_t height = DistinctSide(first.refy, last.refy);
     for (std::int32_t j = 0; j < height && output != outputEnd; ++j) {
@@ -47,16 +49,29 @@ WorldObject** CollectGridCellObjects(const SOB_TerrainReference& first, const SO
         for (std::int32_t i = 0; i < width && output != outputEnd; ++i) {
             const std::int32_t x = static_cast<std::int32_t>(static_cast<std::uint32_t>(first.refx) + i);
             for (GridLink* link = cellHeads[ObjectGrid::CellIndex(x, y)]; link != nullptr; link = link->next) {
-                WorldObject* object = link->object;
-                if (object->queryMark != 0)
-                    continue;
-                object->queryMark = 1;
-                *output++ = object;
+                *output = link->object;
+                output += take(*link) ? 1 : 0;
                 if (output == outputEnd)
                     break;
             }
         }
     }
+    return output;
+}
+
+} // namespace
+
+WorldObject** CollectGridCellObjects(const SOB_TerrainReference& first, const SOB_TerrainReference& last,
+                                     GridLink* const* cellHeads, WorldObject** output, WorldObject** outputEnd)
+{
+    WorldObject** const start = output;
+    output = CollectCells(first, last, cellHeads, output, outputEnd, [](const GridLink& link) {
+        // Marking a marked object again changes nothing.
+        WorldObject* object = link.object;
+        const bool fresh = object->queryMark == 0;
+        object->queryMark = 1;
+        return fresh;
+    });
     for (WorldObject** p = start; p != output; ++p)
         (*p)->queryMark = 0;
     return output;
@@ -66,6 +81,9 @@ ObjectGrid::ObjectGrid(const Vector& cellSize)
     : queryOutput_(std::make_unique<WorldObject*[]>(StackCapacity)),
       cellHeads_(std::make_unique<GridLink*[]>(CellCount)),
       links_(std::make_unique<GridLink[]>(LinkCount)),
+      queryStamps_(std::make_unique<std::uint32_t[]>(LinkCount)),
+      freeSlots_(std::make_unique<std::uint16_t[]>(LinkCount)),
+      linkSlots_(std::make_unique<std::uint16_t[]>(LinkCount)),
       snapshot_(std::make_unique<WorldObject*[]>(StackCapacity)),
       cellSize_(cellSize),
       reciprocal_(1.0f / cellSize.x, 1.0f / cellSize.y, 1.0f / cellSize.z)
@@ -73,6 +91,8 @@ ObjectGrid::ObjectGrid(const Vector& cellSize)
     // Pushed from the last so that the first link is taken first.
     for (std::int32_t i = LinkCount - 1; i >= 0; --i)
         freeLinks_.Push(&links_[static_cast<std::size_t>(i)]);
+    for (std::int32_t i = LinkCount - 1; i >= 0; --i)
+        freeSlots_[static_cast<std::size_t>(freeSlotCount_++)] = static_cast<std::uint16_t>(i);
 }
 
 ObjectGrid::~ObjectGrid() = default;
@@ -111,13 +131,17 @@ std::int32_t ObjectGrid::Insert(WorldObject& object)
         r = cellSize_.x;
     const SOB_TerrainReference first = CellOf(p.x - r, p.y - r);
     const SOB_TerrainReference last = CellOf(p.x + r, p.y + r);
-    if (CellTotal(first, last) > freeLinks_.Size()) {
+    const std::int64_t total = CellTotal(first, last);
+    if (total > freeLinks_.Size()) {
         ++refusedInserts_;
         return 0;
     }
     object.cell = CellOf(p.x, p.y);
     object.firstCell = first;
     object.lastCell = last;
+    // Only an object with links takes a slot: never more slots than links.
+    const std::uint16_t slot =
+        total > 0 ? freeSlots_[static_cast<std::size_t>(--freeSlotCount_)] : std::uint16_t{0};
     // (A rectangle whose end lies past the 32-bit cell range comes out
     // empty, as the program's loop had it: the object is linked nowhere.)
     for (std::int64_t y = first.refy; y <= last.refy; ++y) {
@@ -131,6 +155,7 @@ std::int32_t ObjectGrid::Insert(WorldObject& object)
                 head->holder = &link->next;
             head = link;
             link->nextOfObject = object.gridLinks;
+            linkSlots_[static_cast<std::size_t>(link - links_.get())] = slot;
             object.gridLinks = link;
         }
     }
@@ -144,6 +169,10 @@ void ObjectGrid::Remove(WorldObject& object)
         return;
     // Every link of the object, wherever it is in its cell's list.
     GridLink* link = object.gridLinks;
+    if (link != nullptr) {
+        const std::uint16_t slot = linkSlots_[static_cast<std::size_t>(link - links_.get())];
+        freeSlots_[static_cast<std::size_t>(freeSlotCount_++)] = slot;
+    }
     while (link != nullptr) {
         GridLink* following = link->nextOfObject;
         *link->holder = link->next;
@@ -164,8 +193,23 @@ std::span<WorldObject* const> ObjectGrid::Query(const WorldObject& object)
 
 std::span<WorldObject* const> ObjectGrid::Query(const SOB_TerrainReference& first, const SOB_TerrainReference& last)
 {
-    WorldObject** end = CollectGridCellObjects(first, last, cellHeads_.get(), queryOutput_.get(),
-                                               queryOutput_.get() + StackCapacity);
+    // A new stamp for every query; when the count wraps, every stamp
+    // starts over from 0.
+    if (++queryStamp_ == 0) {
+        std::fill_n(queryStamps_.get(), LinkCount, 0u);
+        queryStamp_ = 1;
+    }
+    const std::uint32_t stamp = queryStamp_;
+    std::uint32_t* const stamps = queryStamps_.get();
+    const std::uint16_t* const slots = linkSlots_.get();
+    const GridLink* const links = links_.get();
+    WorldObject** end = CollectCells(first, last, cellHeads_.get(), queryOutput_.get(),
+                                     queryOutput_.get() + StackCapacity, [=](const GridLink& link) {
+                                         std::uint32_t& s = stamps[slots[&link - links]];
+                                         const bool fresh = s != stamp;
+                                         s = stamp;
+                                         return fresh;
+                                     });
     return {queryOutput_.get(), static_cast<std::size_t>(end - queryOutput_.get())};
 }
 

@@ -179,6 +179,17 @@ private:
     std::unique_ptr<GridLink*[]> cellHeads_;
     std::unique_ptr<GridLink[]> links_;
     PointerStack freeLinks_{LinkCount};
+    // A slot per linked object, which each of its links names (linkSlots_,
+    // by the link's number in links_): the index of the object's query
+    // stamp. A query takes an object when its stamp is not the query's own,
+    // so that it never writes to the objects it lists, and no pass clears
+    // marks afterwards. Every linked object holds a link, so LinkCount slots
+    // suffice.
+    std::unique_ptr<std::uint32_t[]> queryStamps_;
+    std::unique_ptr<std::uint16_t[]> freeSlots_;
+    std::unique_ptr<std::uint16_t[]> linkSlots_;
+    std::int32_t freeSlotCount_ = 0;
+    std::uint32_t queryStamp_ = 0;
     std::unique_ptr<WorldObject*[]> snapshot_;
     std::int32_t snapshotCount_ = 0;
     Vector cellSize_;

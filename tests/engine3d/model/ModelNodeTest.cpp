@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -304,6 +305,65 @@ TEST_F(ModelNodeTest, IntegrationSteps)
     node.velocity.Set(3.0f, 4.0f, 0.0f);
     node.StopMotion(ModelNode::kAxisX);
     EXPECT_EQ(node.speed, 4.0f);
+}
+
+// A turn that leaves an angle's value as it was keeps the numbers only when
+// they are the ones the angle computed for that value; whatever else is
+// there (numbers others wrote, a negative zero) comes out as a fresh Set
+// gives it.
+TEST_F(ModelNodeTest, ATurnByNothingLeavesTheNumbersASetWouldWrite)
+{
+    const auto expectSetOf = [](const Angle& angle, float value, const char* what) {
+        const Angle fresh(value);
+        EXPECT_EQ(std::signbit(angle.value), std::signbit(fresh.value)) << what;
+        EXPECT_EQ(angle.value, fresh.value) << what;
+        EXPECT_EQ(std::signbit(angle.sine), std::signbit(fresh.sine)) << what;
+        EXPECT_EQ(angle.sine, fresh.sine) << what;
+        EXPECT_EQ(std::signbit(angle.negSine), std::signbit(fresh.negSine)) << what;
+        EXPECT_EQ(angle.negSine, fresh.negSine) << what;
+        EXPECT_EQ(angle.cosine, fresh.cosine) << what;
+        EXPECT_EQ(angle.cosine2, fresh.cosine2) << what;
+    };
+    const std::int32_t still = 1 | ModelNode::kAllAxes;
+
+    ModelNode node;
+    // A new node's angles hold +0 as their negated sine; the first turn by
+    // nothing writes -0 there, as Set does.
+    node.IntegrateRotation(still, 1.0f);
+    expectSetOf(node.heading, 0.0f, "new node");
+
+    // Turned, then still: the computed numbers stay.
+    node.angularVelocity[0] = 0.5f;
+    node.IntegrateRotation(still, 1.0f);
+    node.angularVelocity[0] = 0.0f;
+    node.IntegrateRotation(still, 1.0f);
+    expectSetOf(node.heading, 0.5f, "turned, then still");
+
+    // Numbers written by others for the same value are recomputed.
+    node.heading.sine = 0.25f;
+    node.IntegrateRotation(still, 1.0f);
+    expectSetOf(node.heading, 0.5f, "sine written");
+    node.heading.cosine2 = 0.0f;
+    node.IntegrateRotation(still, 1.0f);
+    expectSetOf(node.heading, 0.5f, "second cosine written");
+
+    // Another value written without its numbers (as GetAngles leaves the
+    // pitch: the sine is the matrix entry).
+    node.pitch.value = 0.3f;
+    node.pitch.sine = 0.2955f;
+    node.IntegrateRotation(still, 1.0f);
+    expectSetOf(node.pitch, 0.3f, "value written");
+
+    // A negative zero becomes +0 with its numbers, as value + 0 does.
+    node.roll.Set(-0.0f);
+    ASSERT_TRUE(std::signbit(node.roll.sine));
+    node.IntegrateRotation(still, 1.0f);
+    expectSetOf(node.roll, 0.0f, "negative zero");
+
+    // Out of range after a Read: the still turn wraps it.
+    node.heading.value = 4.0f;
+    node.IntegrateRotation(still, 1.0f);
+    expectSetOf(node.heading, Angle::Wrap(4.0f), "out of range");
 }
 
 TEST_F(ModelNodeTest, AimingAngles)

@@ -216,6 +216,15 @@ TEST_P(ObjectGridPropertyTest, MatchesAPlainReference)
             const std::int64_t qy1 = qy0 + std::uniform_int_distribution<int>(-1, chance(0.1) ? 600 : 30)(random);
             const auto got = grid.Query(SOB_TerrainReference(static_cast<std::int32_t>(qx0), static_cast<std::int32_t>(qy0)),
                                         SOB_TerrainReference(static_cast<std::int32_t>(qx1), static_cast<std::int32_t>(qy1)));
+            // The same objects in the same order as the walk that marks the
+            // objects themselves.
+            std::vector<WorldObject*> marked(ObjectGrid::StackCapacity);
+            const auto markedEnd = CollectGridCellObjects(
+                SOB_TerrainReference(static_cast<std::int32_t>(qx0), static_cast<std::int32_t>(qy0)),
+                SOB_TerrainReference(static_cast<std::int32_t>(qx1), static_cast<std::int32_t>(qy1)),
+                grid.CellHeads(), marked.data(), marked.data() + marked.size());
+            marked.resize(static_cast<std::size_t>(markedEnd - marked.data()));
+            ASSERT_EQ(std::vector<WorldObject*>(got.begin(), got.end()), marked) << "step " << step;
             const std::set<const WorldObject*> gotSet(got.begin(), got.end());
             ASSERT_EQ(gotSet.size(), got.size()) << "an object listed twice";
             EXPECT_EQ(gotSet, ref.Query(qx0, qy0, qx1, qy1)) << "step " << step;
