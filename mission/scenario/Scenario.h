@@ -262,5 +262,7 @@ private:
     TextString empty_;
     std::unique_ptr<SteeringHelper> steering_;
     FriendlyFireReport friendlyFire_;
+    std::vector<std::unique_ptr<Squadron>> squadrons_;
+    std::vector<std::unique_ptr<RadioMessage>> radioMessages_;
     ScenarioObject* player_ = nullptr;
 };
