@@ -55,6 +55,8 @@ struct BlinkState {
 };
 
 BlinkState g_blink;
+// Set while Run's key loop runs.
+std::int32_t g_waitingForKey = 0;
 
 // The callback's code is locked with the state (its size is not known
 // here; the original locked the routine up to a label after it).
@@ -81,6 +83,7 @@ FightIntro::FightIntro(DescriptionReader& player)
     // 1.
     const FightText texts;
     g_blink = BlinkState{};
+    g_waitingForKey = 0;
 
     // 2. The names; missing keys give the reader's previous string.
     player.SelectSection(hk::global::Section);
@@ -238,6 +241,7 @@ FightIntro::~FightIntro()
     }
     LockBlinkState(false);
     g_blink = BlinkState{};
+    g_waitingForKey = 0;
     pointCanvas_.reset();
     pointBuffer_.reset();
     backgroundCanvas_.reset();
@@ -343,6 +347,7 @@ void FightIntro::Run()
     //    stays in the ring (4.).
     const Joystick& joystick = Joystick::Instance();
     std::int32_t shown = -1;
+    g_waitingForKey = 1;
     while (!keyboard.KeyAvailable() && !joystick.Button(1) && !joystick.Button(2)) {
         const std::int32_t phase = g_blink.phase;
         if (phase != shown) {
@@ -357,6 +362,7 @@ void FightIntro::Run()
         }
         platform::Wait("FightIntro::Run");
     }
+    g_waitingForKey = 0;
 }
 
 void FightIntro::BlinkTimer()
@@ -388,6 +394,11 @@ std::int32_t FightIntro::BlinkPhase()
 std::int32_t FightIntro::BlinkShows()
 {
     return g_blink.show;
+}
+
+std::int32_t FightIntro::WaitingForKey()
+{
+    return g_waitingForKey;
 }
 
 std::int32_t FightIntro::PointX()

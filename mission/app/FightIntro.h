@@ -89,6 +89,9 @@ public:
     // when the callback draws; the point's top-left corner.
     static std::int32_t BlinkPhase();
     static std::int32_t BlinkShows();
+    // 1 while Run waits for the key that ends the intro (the keys typed
+    // before that were flushed).
+    static std::int32_t WaitingForKey();
     static std::int32_t PointX();
     static std::int32_t PointY();
 

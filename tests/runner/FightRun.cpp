@@ -6,6 +6,7 @@
 #include "cockpit/radio/CPIT_Radio.h"
 #include "engine3d/texture/VECT.h"
 #include "mission/app/FightApplication.h"
+#include "mission/app/FightIntro.h"
 #include "mission/app/FightProgram.h"
 #include "mission/effects/SOB_BubbleServer.h"
 #include "mission/effects/SOB_DebrisServer.h"
@@ -42,6 +43,14 @@ ProgramRun FightRun(const std::string& keys)
     run.data.Add(fixturegen::kDemoMission, fixturegen::TextBytes(fixturegen::QuickMissionText()));
     std::string error;
     platform::ParseKeyScript(std::to_string(IntroKeyTime) + ":lshift", run.keyEvents, error);
+    // On SDL2 the intro flushes the keys typed while the mission loads; a
+    // loaded machine may still be loading at the tap's time. The keys wait
+    // until the intro waits for its key (the script keeps its spacing).
+    run.holdKeys = [seen = false]() mutable {
+        if (FightIntro::WaitingForKey() != 0)
+            seen = true;
+        return !seen;
+    };
     return run;
 }
 

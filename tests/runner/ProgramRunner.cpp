@@ -71,15 +71,21 @@ constexpr int MarkIrq = 15;
 // ending frames, as fight's intro does).
 class KeyInjector : public platform::InterruptSource {
 public:
-    KeyInjector(platform::SdlBackend& sdl, const std::vector<platform::KeyEvent>& keys, std::size_t& next)
-        : sdl_(sdl), keys_(keys), next_(next)
+    KeyInjector(platform::SdlBackend& sdl, const std::vector<platform::KeyEvent>& keys, std::size_t& next,
+                std::function<bool()> hold)
+        : sdl_(sdl), keys_(keys), next_(next), hold_(std::move(hold))
     {
     }
-    std::uint64_t NextDue() override { return next_ < keys_.size() ? keys_[next_].time : NoEvent; }
+    std::uint64_t NextDue() override { return next_ < keys_.size() ? keys_[next_].time + delay_ : NoEvent; }
     void Deliver() override
     {
         const std::uint64_t now = platform::Machine::Instance().Now();
-        for (; next_ < keys_.size() && keys_[next_].time <= now; ++next_)
+        if (next_ < keys_.size() && keys_[next_].time + delay_ <= now && hold_ && hold_()) {
+            // Held: this key and all after it move on; asked again in 1 ms.
+            delay_ = now + HoldRetry - keys_[next_].time;
+            return;
+        }
+        for (; next_ < keys_.size() && keys_[next_].time + delay_ <= now; ++next_)
             sdl_.InjectKey(keys_[next_].hostKey, !keys_[next_].release);
         sdl_.PumpNow();
     }
@@ -88,6 +94,9 @@ private:
     platform::SdlBackend& sdl_;
     const std::vector<platform::KeyEvent>& keys_;
     std::size_t& next_;
+    std::function<bool()> hold_;
+    std::uint64_t delay_ = 0; // microseconds the held keys moved on
+    static constexpr std::uint64_t HoldRetry = 1000;
 };
 #endif
 
@@ -340,7 +349,7 @@ RunResult Run(const ProgramRun& run)
     std::unique_ptr<platform::InterruptSource> keyInjector;
 #ifdef GAME_HAVE_SDL
     if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
-        keyInjector = std::make_unique<KeyInjector>(*sdl, keys, nextKey);
+        keyInjector = std::make_unique<KeyInjector>(*sdl, keys, nextKey, run.holdKeys);
         machine.AddSource(keyInjector.get(), MarkIrq);
     }
 #endif

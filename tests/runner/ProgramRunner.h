@@ -57,6 +57,10 @@ struct ProgramRun {
     std::string card = "vbe2";               // display card profile (platform/video/CardProfiles.h)
     std::string keys;                        // key script, times from power-on
     std::vector<platform::KeyEvent> keyEvents; // further keys, already parsed
+    // On SDL2 only (real time): while this answers true, a scripted key that
+    // falls due waits, and every later key moves with it, so that a loaded
+    // machine does not type into a program that is still loading.
+    std::function<bool()> holdKeys;
     std::uint64_t frameTime = 30000;         // virtual microseconds per frame (headless)
     double timeLimit = 300.0;                // seconds of machine time before the run is stopped
     bool hashFrames = false;                 // hash the screen at every frame
