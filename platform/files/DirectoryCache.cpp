@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <climits>
 #include <ctime>
 
 #include <dirent.h>
@@ -106,7 +107,7 @@ void DirectoryCache::CloseNotifier()
 
 int DirectoryCache::Watch(const std::string& directory)
 {
-    if (notifierFailed_)
+    if (notifierFailed_ || !reportsAllowed_)
         return -1;
     if (notifier_ >= 0 && forkGeneration_ != g_forks.load(std::memory_order_relaxed))
         CloseNotifier();
@@ -194,6 +195,10 @@ void DirectoryCache::TakeReports()
             else if ((event->mask & (IN_DELETE | IN_MOVED_FROM)) != 0)
                 RemoveName(listing->second, name);
         }
+        // The host fills the buffer with as many reports as fit: room left
+        // for the longest report means the queue was empty.
+        if (static_cast<std::size_t>(got) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer)
+            return;
     }
 }
 

@@ -54,6 +54,10 @@ public:
     void Invalidate(const std::string& directory);
     void Clear();
 
+    // Whether listings read from now on may be kept current from the host's
+    // reports (the default); tests turn it off to see the time rule at work.
+    void AllowReports(bool allowed) { reportsAllowed_ = allowed; }
+
     // Counters for tests and benchmarks.
     int ListingsRead() const { return listingsRead_; }
     int Lookups() const { return lookups_; }
@@ -88,6 +92,7 @@ private:
     int unwatched_ = 0;                    // listings that depend on times
     int notifier_ = -1;                    // the inotify descriptor
     bool notifierFailed_ = false;          // the host gave none: times only
+    bool reportsAllowed_ = true;
     unsigned forkGeneration_ = 0;          // of the process that made it
     int listingsRead_ = 0;
     int lookups_ = 0;
