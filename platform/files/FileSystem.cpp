@@ -268,34 +268,6 @@ int FileSystem::Rename(const char* oldName, const char* newName)
 
 int FileSystem::Replace(const char* oldName, const char* newName)
 {
-    const std::string oldSlashes = WithSlashes(oldName);
-    std::string_view rest;
-    if (!oldSlashes.empty() && DriveOf(oldSlashes, rest) == 0) {
-        // A name in the host's tree that is spelt as the file is (the safe
-        // writer's own temporary file) needs no look before the rename: the
-        // rename finds it, or answers that it is not there, and only then is
-        // it matched without regard to case.
-        std::optional<std::string> to = Resolve(newName, PathUse::Create);
-        if (!to)
-            return -1;
-        std::string exact = oldSlashes[0] == '/' ? std::string("/") : std::string();
-        const std::vector<std::string_view> components = SplitComponents(oldSlashes);
-        for (std::size_t i = 0; i < components.size(); ++i) {
-            if (i > 0)
-                exact += '/';
-            exact += components[i];
-        }
-        if (!components.empty() && exact != *to) {
-            if (Replace(exact, *to) == 0)
-                return 0;
-            if (errno != ENOENT)
-                return -1;
-        }
-        std::optional<std::string> from = Resolve(oldName, PathUse::Change);
-        if (!from)
-            return -1;
-        return Replace(*from, *to);
-    }
     std::optional<std::string> from = Resolve(oldName, PathUse::Change);
     if (!from)
         return -1;
