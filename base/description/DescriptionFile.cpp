@@ -45,10 +45,17 @@ bool ReadText(const char* path, std::vector<char>& text)
     if (stream == nullptr)
         return false;
     text.clear();
+    // The chunks go straight from the host into the chunk, without the
+    // stream's own buffer; a short read is the end of the file (or an
+    // error, which ends the text as well).
+    std::setvbuf(stream, nullptr, _IONBF, 0);
     char chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
+    for (;;) {
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, stream);
         text.insert(text.end(), chunk, chunk + got);
+        if (got < sizeof chunk)
+            break;
+    }
     std::fclose(stream);
 
     std::size_t out = 0;

@@ -2,6 +2,7 @@
 
 #include "base/files/File.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,8 +35,48 @@ DescriptionReader::~DescriptionReader()
     ReleaseDescription(&root_);
 }
 
+void DescriptionReader::DropIndex()
+{
+    index_.clear();
+    indexed_ = nullptr;
+}
+
+const DescriptionItem* DescriptionReader::Find(const char* key)
+{
+    const DescriptionSection* section = root_.current;
+    const std::uint32_t hash = NameHash(key);
+    if (section == indexed_) {
+        auto at = std::lower_bound(index_.begin(), index_.end(), hash,
+                                   [](const IndexEntry& e, std::uint32_t h) { return e.hash < h; });
+        for (; at != index_.end() && at->hash == hash; ++at)
+            if (EqualNoCase(at->item->key, key))
+                return at->item;
+        return nullptr;
+    }
+    int walked = 0;
+    const DescriptionItem* item = section->items;
+    while (item != nullptr && (item->hash != hash || !EqualNoCase(item->key, key))) {
+        item = item->next;
+        ++walked;
+    }
+    if (walked >= IndexFrom) {
+        index_.clear();
+        std::uint32_t order = 0;
+        for (const DescriptionItem* i = section->items; i != nullptr; i = i->next)
+            index_.push_back(IndexEntry{i->hash, order++, i});
+        std::sort(index_.begin(), index_.end(), [](const IndexEntry& a, const IndexEntry& b) {
+            return a.hash != b.hash ? a.hash < b.hash : a.order < b.order;
+        });
+        indexed_ = section;
+    }
+    return item;
+}
+
 int DescriptionReader::Load(const char* name)
 {
+    // The index points into the sections that go now (and new sections may
+    // take their places in memory).
+    DropIndex();
     ReleaseDescription(&root_);
     lastResult_ = nullptr;
     if (name == nullptr)
@@ -75,10 +116,7 @@ int DescriptionReader::Get(const char* key, int kind)
     lastResult_ = nullptr;
     if (root_.current == nullptr || key == nullptr || kind < String || kind > Boolean)
         return 0;
-    const std::uint32_t hash = NameHash(key);
-    const DescriptionItem* item = root_.current->items;
-    while (item != nullptr && (item->hash != hash || !EqualNoCase(item->key, key)))
-        item = item->next;
+    const DescriptionItem* item = Find(key);
     if (item == nullptr)
         return 0;
     switch (kind) {

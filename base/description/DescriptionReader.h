@@ -21,6 +21,7 @@
 #include "base/strings/TextString.h"
 
 #include <cstdint>
+#include <vector>
 
 class DescriptionReader {
 public:
@@ -82,6 +83,23 @@ public:
     const DescriptionRoot& Root() const { return root_; }
 
 private:
+    // The first item of the key in the selected section, or null.
+    const DescriptionItem* Find(const char* key);
+    void DropIndex();
+
+    // Sections with many keys (the numbered lists) are read key after key:
+    // after one long walk through a section its keys are indexed by hash, in
+    // file order within a hash, so that each later lookup there finds the
+    // first item of its key without walking the list again.
+    struct IndexEntry {
+        std::uint32_t hash;
+        std::uint32_t order;
+        const DescriptionItem* item;
+    };
+    static constexpr int IndexFrom = 16; // items walked that make an index
+    std::vector<IndexEntry> index_;
+    const DescriptionSection* indexed_ = nullptr;
+
     TextString stringValue_;
     // The original left these unset until the first successful fetch, so a
     // missing key read before then gave whatever the memory held; they start

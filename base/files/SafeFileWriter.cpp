@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <string>
 
 namespace {
 
@@ -93,20 +94,20 @@ int SafeFileWriter::WriteText(std::string_view text)
 {
     if (mode_ == Binary)
         return Write(text.data(), text.size());
-    int ok = 1;
+    // Every line feed as CR LF, the whole text in one write.
+    std::string dos;
+    dos.reserve(text.size() + text.size() / 16 + 2);
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t lineFeed = text.find('\n', start);
         const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed;
-        if (end > start && !Write(text.data() + start, end - start))
-            ok = 0;
+        dos.append(text.data() + start, end - start);
         if (lineFeed == std::string_view::npos)
             break;
-        if (!Write("\r\n", 2))
-            ok = 0;
+        dos += "\r\n";
         start = lineFeed + 1;
     }
-    return ok;
+    return dos.empty() ? 1 : Write(dos.data(), dos.size());
 }
 
 int SafeFileWriter::Commit()

@@ -147,7 +147,7 @@ MemoryManager::~MemoryManager() = default;
 void MemoryManager::Count(void* block, std::size_t requested)
 {
     const std::size_t counted = BlockSize(block);
-    blocks_[block] = BlockRecord{requested, counted};
+    blocks_.Put(block, BlockRecord{requested, counted});
     current_ = Add32(current_, counted);
     if (current_ > peak_)
         peak_ = current_;
@@ -181,11 +181,9 @@ void MemoryManager::Free(void* block)
 {
     if (block == nullptr)
         return;
-    auto it = blocks_.find(block);
-    if (it != blocks_.end()) {
-        current_ = Sub32(current_, it->second.counted);
-        blocks_.erase(it);
-    }
+    BlockRecord record;
+    if (blocks_.Take(block, record))
+        current_ = Sub32(current_, record.counted);
     // A block missing from the record came from an earlier manager (tests
     // recreate it); it is released without touching this one's totals.
     std::free(block);
@@ -413,7 +411,7 @@ void MemoryManager::HeapDump(const char* title) const
     Console::Print("HeapDump: %s\n", title);
     Console::Print("\n");
     std::int64_t used = 0;
-    for (const auto& [address, record] : blocks_) {
+    for (const auto& [address, record] : blocks_.Sorted()) {
         const int size = static_cast<int>(record.counted);
         used += size;
         Console::Print("  %s block at %p of size %4.4d/%4.4X  data: ", "USED", address, size,
@@ -429,7 +427,7 @@ void MemoryManager::HeapDump(const char* title) const
         }
         Console::Print("\n");
     }
-    Console::Print(blocks_.empty() ? "OK - heap is empty\n" : "OK - end of heap\n");
+    Console::Print(blocks_.Empty() ? "OK - heap is empty\n" : "OK - end of heap\n");
     Console::Print("SumUsedBlocks: %d     SumFreeBlocks: %d    SumUsedTorvaneBlocks(netto): %d\n",
                    static_cast<int>(used), static_cast<int>(FreeHeapBytes()), 0);
     Console::Print("\n");

@@ -12,10 +12,11 @@
 // through the counted operations; ordinary objects use the ordinary allocator.
 #pragma once
 
+#include "base/memory/BlockTable.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 
 class MemoryManager {
@@ -97,7 +98,7 @@ public:
     std::uint16_t PageSize() const { return pageSize_; }
     const std::array<std::uint32_t, 12>& FreeMemoryInfo() const { return freeMemoryInfo_; }
     // Number of blocks currently counted.
-    int BlockCount() const { return static_cast<int>(blocks_.size()); }
+    int BlockCount() const { return static_cast<int>(blocks_.Size()); }
 
 private:
     void Count(void* block, std::size_t requested);
@@ -113,10 +114,6 @@ private:
     std::array<std::uint32_t, 12> freeMemoryInfo_{};
     int bigMemory_ = 0;
 
-    struct BlockRecord {
-        std::size_t requested; // bytes asked for (the bytes the caller may use)
-        std::size_t counted;   // the allocator's block size
-    };
-    // The manager's own record of its blocks, in address order.
-    std::map<const void*, BlockRecord> blocks_;
+    // The manager's own record of its blocks.
+    BlockTable blocks_;
 };

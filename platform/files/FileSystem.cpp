@@ -21,17 +21,6 @@ bool HostEntryExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// DOS opens files only: a directory answers "access denied".
-bool IsDirectory(const std::string& path)
-{
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EACCES;
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 FileSystem& FileSystem::Instance()
@@ -99,6 +88,13 @@ std::vector<std::string_view> FileSystem::DriveComponents(int drive, std::string
 
 std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse use)
 {
+    EntryKind kind = EntryKind::Unknown;
+    return Resolve(dosName, use, kind);
+}
+
+std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse use, EntryKind& kind)
+{
+    kind = EntryKind::Unknown;
     const std::string name = WithSlashes(dosName);
     if (name.empty()) {
         errno = ENOENT;
@@ -119,15 +115,16 @@ std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse
         std::string host = *root;
         if (!host.empty() && host.back() != '/')
             host += '/';
-        return Match(std::move(host), DriveComponents(drive, rest), use);
+        return Match(std::move(host), DriveComponents(drive, rest), use, kind);
     }
     // No drive: the host's tree, as the games see it.
-    return Match(name[0] == '/' ? std::string("/") : std::string(), SplitComponents(name), use);
+    return Match(name[0] == '/' ? std::string("/") : std::string(), SplitComponents(name), use, kind);
 }
 
 std::optional<std::string> FileSystem::Match(std::string host, const std::vector<std::string_view>& components,
-                                             PathUse use)
+                                             PathUse use, EntryKind& kind)
 {
+    kind = EntryKind::Unknown;
     if (components.empty()) {
         // A bare drive or root names a directory; an empty name names nothing.
         if (host.empty()) {
@@ -137,25 +134,47 @@ std::optional<std::string> FileSystem::Match(std::string host, const std::vector
         return host;
     }
 
+    // The names the programs use are mostly spelt as the files are: one
+    // look at the whole path settles every component at once (the host
+    // walks the same components exactly). Only when it fails are the
+    // components matched one by one.
+    std::string exact = host;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (i > 0)
+            exact += '/';
+        exact += components[i];
+    }
+    struct stat st;
+    if (::stat(exact.c_str(), &st) == 0) {
+        kind = S_ISDIR(st.st_mode) ? EntryKind::Directory : EntryKind::File;
+        return exact;
+    }
+
+    // Whether every component so far was taken as spelt: then the path up to
+    // the last component is the one looked at above, and the last component
+    // is known to be missing under its own spelling.
+    bool spelt = true;
     for (std::size_t i = 0; i < components.size(); ++i) {
         const std::string_view component = components[i];
         const bool last = i + 1 == components.size();
         if (component == "." || component == "..") {
             host += component;
         } else {
-            std::string exact = host;
-            exact += component;
-            if (HostEntryExists(exact)) {
-                host = std::move(exact);
+            std::string candidate = host;
+            candidate += component;
+            if (!(last && spelt) && HostEntryExists(candidate)) {
+                host = std::move(candidate);
             } else {
                 std::string directory = host.empty() ? std::string(".") : host;
                 if (directory.size() > 1 && directory.back() == '/')
                     directory.pop_back();
                 std::optional<std::string> match = cache_.FindNoCase(directory, component);
+                spelt = false;
                 if (match) {
                     host += *match;
                 } else if (last && use == PathUse::Create) {
                     host += component;
+                    kind = EntryKind::Missing;
                 } else {
                     errno = ENOENT;
                     return std::nullopt;
@@ -166,6 +185,19 @@ std::optional<std::string> FileSystem::Match(std::string host, const std::vector
             host += '/';
     }
     return host;
+}
+
+// DOS opens files only: a directory answers "access denied".
+bool FileSystem::IsDirectory(const std::string& hostPath, EntryKind kind)
+{
+    bool directory = kind == EntryKind::Directory;
+    if (kind == EntryKind::Unknown) {
+        struct stat st;
+        directory = ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    if (directory)
+        errno = EACCES;
+    return directory;
 }
 
 std::string FileSystem::ParentDirectory(const std::string& hostPath)
@@ -185,8 +217,9 @@ std::FILE* FileSystem::Open(const char* dosName, const char* mode)
         errno = EACCES;
         return nullptr;
     }
-    std::optional<std::string> host = Resolve(dosName, creates ? PathUse::Create : PathUse::Existing);
-    if (!host || IsDirectory(*host))
+    EntryKind kind = EntryKind::Unknown;
+    std::optional<std::string> host = Resolve(dosName, creates ? PathUse::Create : PathUse::Existing, kind);
+    if (!host || IsDirectory(*host, kind))
         return nullptr;
     if (creates && HasFault(dosName, Fault::Write)) {
         // The entry is made as the mode asks; the stream writes to the
@@ -206,8 +239,9 @@ std::FILE* FileSystem::Open(const char* dosName, const char* mode)
 
 bool FileSystem::CanOpen(const char* dosName)
 {
-    std::optional<std::string> host = Resolve(dosName, PathUse::Existing);
-    if (!host || IsDirectory(*host))
+    EntryKind kind = EntryKind::Unknown;
+    std::optional<std::string> host = Resolve(dosName, PathUse::Existing, kind);
+    if (!host || IsDirectory(*host, kind))
         return false;
     const int fd = ::open(host->c_str(), O_RDONLY);
     if (fd < 0)
@@ -236,12 +270,14 @@ int FileSystem::Rename(const char* oldName, const char* newName)
     std::optional<std::string> from = Resolve(oldName, PathUse::Change);
     if (!from)
         return -1;
-    std::optional<std::string> to = Resolve(newName, PathUse::Create);
+    EntryKind kind = EntryKind::Unknown;
+    std::optional<std::string> to = Resolve(newName, PathUse::Create, kind);
     if (!to)
         return -1;
     // A new name that matches an existing entry (in any case) is taken,
     // unless it is the file itself.
-    if (*to != *from && HostEntryExists(*to)) {
+    const bool exists = kind == EntryKind::Unknown ? HostEntryExists(*to) : kind != EntryKind::Missing;
+    if (*to != *from && exists) {
         errno = EACCES;
         return -1;
     }
@@ -269,8 +305,11 @@ int FileSystem::Replace(const std::string& fromHost, const std::string& toHost)
         return 0;
     if (std::rename(fromHost.c_str(), toHost.c_str()) != 0)
         return -1;
-    cache_.Invalidate(ParentDirectory(fromHost));
-    cache_.Invalidate(ParentDirectory(toHost));
+    const std::string fromDirectory = ParentDirectory(fromHost);
+    const std::string toDirectory = ParentDirectory(toHost);
+    cache_.Invalidate(fromDirectory);
+    if (toDirectory != fromDirectory)
+        cache_.Invalidate(toDirectory);
     return 0;
 }
 

@@ -156,12 +156,22 @@ public:
 private:
     FileSystem() = default;
 
+    // What the resolution learnt of the entry a host path names, so that
+    // callers need not ask the host again: a file or a directory (it was
+    // found under its exact name), missing (a new name for Create), or
+    // unknown (matched without regard to case: not looked at itself).
+    enum class EntryKind { Unknown, File, Directory, Missing };
+
+    std::optional<std::string> Resolve(std::string_view dosName, PathUse use, EntryKind& kind);
     int Replace(const std::string& fromHost, const std::string& toHost);
     bool HasFault(std::string_view dosName, Fault fault) const;
     // The host path of the components below host (a directory path, empty
     // for the current directory, ending in a slash otherwise).
     std::optional<std::string> Match(std::string host, const std::vector<std::string_view>& components,
-                                     PathUse use);
+                                     PathUse use, EntryKind& kind);
+    // Whether the resolved entry is a directory (errno EACCES then: DOS
+    // opens files only).
+    static bool IsDirectory(const std::string& hostPath, EntryKind kind);
     // A name's drive (1 for A:) and the name after the drive letter; drive 0
     // when the name has no drive letter and no drive is current.
     int DriveOf(std::string_view name, std::string_view& rest) const;

@@ -20,9 +20,15 @@ void Mounting::SetLabel(std::int32_t x, std::int32_t y, const char* text, std::i
 {
     type_ = mountingType;
     label_.SetArrowType(arrowType);
-    label_.SetSize(MountingLabel::Medium);
+    label_.SetSize(ArrowName::Medium);
     label_.SetName(text);
     label_.SetDestination(x, y);
+}
+
+void Mounting::LayoutLabel(Canvas* canvas)
+{
+    label_.SetCanvas(canvas);
+    label_.Layout();
 }
 
 int Mounting::Families(std::int32_t type, const std::int32_t** families)

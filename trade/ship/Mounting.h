@@ -1,6 +1,8 @@
 // One equipment place of the player's ship: an item list with separate
 // entries (every unit its own entry), the mounting type that says which
-// families it holds and a label for the depot's ship view.
+// families it holds and a label for the depot's ship view: a navigation
+// arrow label (medium arrows) whose destination is the mounting's place on
+// the ship's picture, laid out on the canvas the depot shows the side on.
 //
 //   type  place              families, in the order Sort puts them
 //   0     torpedo magazine   magazines (1), symbol items (8), torpedoes (0)
@@ -15,10 +17,11 @@
 #pragma once
 
 #include "trade/lists/ItemList.h"
-#include "trade/ship/MountingLabel.h"
+#include "world/arrows/ArrowName.h"
 
 #include <cstdint>
 
+class Canvas;
 class DescriptionReader;
 class HandOverText;
 
@@ -40,16 +43,26 @@ public:
         Unset = 5,
     };
 
-    // An empty list with separate entries, type 5, an empty label.
+    // An empty list with separate entries, type 5, an empty label (which
+    // holds the medium arrow pictures, as every label does).
     Mounting() = default;
+    // The label holds pictures of the image library: a mounting is neither
+    // copied nor moved.
+    Mounting(const Mounting&) = delete;
+    Mounting& operator=(const Mounting&) = delete;
 
     std::int32_t GetType() const { return type_; }
     void SetType(std::int32_t type) { type_ = type; }
-    const MountingLabel& Label() const { return label_; }
+    const ArrowName& Label() const { return label_; }
+    ArrowName& Label() { return label_; }
 
     // The mounting type and the label: text, arrow type, medium size,
     // destination (x, y).
     void SetLabel(std::int32_t x, std::int32_t y, const char* text, std::int32_t arrowType, std::int32_t mountingType);
+    // Gives the label its canvas and lays it out there (box and text
+    // rectangle from the canvas's current font); the depot does this for
+    // the side it shows.
+    void LayoutLabel(Canvas* canvas);
 
     // Orders the entries family by family as the type's table says, each
     // family's entries keeping their order; entries of other families (and
@@ -76,5 +89,5 @@ private:
     void AddKnown(std::int32_t code);
 
     std::int32_t type_ = Unset;
-    MountingLabel label_;
+    ArrowName label_;
 };

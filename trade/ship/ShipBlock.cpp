@@ -85,14 +85,17 @@ void Mounting::SaveGame(HandOverText& out, int mode) const
     // The value of a held code: itself, or its index from the range's first
     // code.
     const auto value = [fight](std::int32_t code, std::int32_t first) { return fight ? code - first : code; };
+    // The key of the first held code of a range, or the key with the none
+    // marker of the form when the mounting holds none.
+    const auto heldOrNone = [&](const char* key, std::int32_t first, std::int32_t last, std::int32_t noneIndex,
+                                std::int32_t noneCode) {
+        const std::int32_t code = FirstHeld(first, last);
+        out.Line(key, code != 0 ? value(code, first) : fight ? noneIndex : noneCode);
+    };
     out.Line(keys::Type, type_);
     switch (type_) {
     case TorpedoMagazine: {
-        const std::int32_t magazine = FirstHeld(FirstMagazine, LastMagazine);
-        if (magazine != 0)
-            out.Line(keys::Model, value(magazine, FirstMagazine));
-        else
-            out.Line(keys::Model, fight ? none::MagazineIndex : none::MagazineCode);
+        heldOrNone(keys::Model, FirstMagazine, LastMagazine, none::MagazineIndex, none::MagazineCode);
         std::int32_t n = 0;
         for (std::uint32_t i = 0; i < Count(); ++i) {
             const std::int32_t code = At(i).code;
@@ -119,18 +122,10 @@ void Mounting::SaveGame(HandOverText& out, int mode) const
         break;
     }
     case Hull: {
-        const std::int32_t armour = FirstHeld(FirstArmour, LastArmour);
-        if (armour != 0)
-            out.Line(keys::Armor, value(armour, FirstArmour));
-        else
-            out.Line(keys::Armor, fight ? none::ArmourIndex : none::ArmourCode);
+        heldOrNone(keys::Armor, FirstArmour, LastArmour, none::ArmourIndex, none::ArmourCode);
         if (CountItem(NrSkin) > 0)
             out.Line(keys::Nrs, 0);
-        const std::int32_t sonar = FirstHeld(FirstSonar, LastSonar);
-        if (sonar != 0)
-            out.Line(keys::Sensor, value(sonar, FirstSonar));
-        else
-            out.Line(keys::Sensor, fight ? none::SonarIndex : none::SonarCode);
+        heldOrNone(keys::Sensor, FirstSonar, LastSonar, none::SonarIndex, none::SonarCode);
         std::int32_t n = 0;
         for (std::uint32_t i = 0; i < Count(); ++i)
             if (At(i).code == itemcode::Buzzer)
@@ -142,11 +137,7 @@ void Mounting::SaveGame(HandOverText& out, int mode) const
     case Generator: {
         // The booster and the silator are in the range: a mounting with one
         // of them and no generator names it as its engine.
-        const std::int32_t engine = FirstHeld(FirstEngine, LastEngine);
-        if (engine != 0)
-            out.Line(keys::Engine, value(engine, FirstEngine));
-        else
-            out.Line(keys::Engine, fight ? none::EngineIndex : none::EngineCode);
+        heldOrNone(keys::Engine, FirstEngine, LastEngine, none::EngineIndex, none::EngineCode);
         if (CountItem(itemcode::Booster) > 0)
             out.Line(keys::Booster, 0);
         if (CountItem(itemcode::Silator) > 0)

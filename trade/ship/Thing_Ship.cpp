@@ -158,22 +158,23 @@ Thing* Thing_Ship::GetGun() const
     return ItemCatalogue::Find(gun->At(0).code);
 }
 
-Thing* Thing_Ship::GetTurret1Gun()
+// The thing of a turret's first gun entry; the turret's cursor is left on it.
+Thing* Thing_Ship::TurretGun(Mounting* turret)
 {
-    Mounting* turret = GetTurret1Mounting();
     if (turret == nullptr)
         return nullptr;
     turret->ResetCursor();
     return ThingOf(turret->FindNextFamily(itemcode::FamilyCode(itemcode::GunFamily)));
 }
 
+Thing* Thing_Ship::GetTurret1Gun()
+{
+    return TurretGun(GetTurret1Mounting());
+}
+
 Thing* Thing_Ship::GetTurret2Gun()
 {
-    Mounting* turret = GetTurret2Mounting();
-    if (turret == nullptr)
-        return nullptr;
-    turret->ResetCursor();
-    return ThingOf(turret->FindNextFamily(itemcode::FamilyCode(itemcode::GunFamily)));
+    return TurretGun(GetTurret2Mounting());
 }
 
 Thing* Thing_Ship::GetMagazine() const

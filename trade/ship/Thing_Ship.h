@@ -143,6 +143,7 @@ private:
     // Every field of the type; with the story's upgrade the hull's label is
     // always the proper one.
     void ApplyType(const ShipType& type, bool upgrade);
+    static Thing* TurretGun(Mounting* turret);
     void ReadConditions(DescriptionReader& reader);
 
     TextString flightFilm_;

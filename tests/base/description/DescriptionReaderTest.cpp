@@ -131,6 +131,51 @@ TEST_F(DescriptionReaderTest, NumberedKeys)
     EXPECT_EQ(all, "abc");
 }
 
+TEST_F(DescriptionReaderTest, LongSectionsGiveTheFirstItemOfAKeyInAnyOrderOfLookups)
+{
+    // Forty numbered keys, then K5 and k7 again (other case) and a key
+    // that another section holds too; lookups after the first long walk,
+    // backwards, repeated and across sections, each give the first item.
+    std::string text = "[Long]\n";
+    for (int i = 0; i < 40; ++i)
+        text += "k" + std::to_string(i) + " = " + std::to_string(100 + i) + "\n";
+    text += "K5 = 5\nk7 = 7\nShared = long\n[Short]\nShared = short\nk3 = 3\n";
+    ScratchDirectory::WriteText("long.des", text);
+    DescriptionReader reader;
+    ASSERT_EQ(reader.Load("long.des"), 1);
+    ASSERT_EQ(reader.SelectSection("long"), 1);
+    const struct {
+        const char* key;
+        int found;
+        std::int32_t value;
+    } lookups[] = {
+        {"k39", 1, 139}, {"k0", 1, 100}, {"k5", 1, 105}, {"K7", 1, 107}, {"k40", 0, 107},
+        {"k38", 1, 138}, {"k5", 1, 105}, {"k1", 1, 101}, {"K39", 1, 139},
+    };
+    for (const auto& l : lookups) {
+        EXPECT_EQ(reader.Get(l.key, DescriptionReader::Integer), l.found) << l.key;
+        EXPECT_EQ(reader.IntegerValue(), l.value) << l.key;
+    }
+    ASSERT_EQ(reader.SelectSection("Short"), 1);
+    EXPECT_EQ(reader.GetString("Shared", ""), "short");
+    EXPECT_EQ(reader.GetInt("k3", ""), 3);
+    EXPECT_EQ(reader.Get("k39", DescriptionReader::Integer), 0);
+    ASSERT_EQ(reader.SelectSection("Long"), 1);
+    EXPECT_EQ(reader.GetString("shared", ""), "long");
+    EXPECT_EQ(reader.GetInt("k3", ""), 103);
+
+    // Another file in the same reader: its own items only.
+    std::string other = "[Long]\n";
+    for (int i = 0; i < 30; ++i)
+        other += "k" + std::to_string(i) + " = " + std::to_string(200 + i) + "\n";
+    ScratchDirectory::WriteText("other.des", other);
+    ASSERT_EQ(reader.Load("other.des"), 1);
+    ASSERT_EQ(reader.SelectSection("Long"), 1);
+    EXPECT_EQ(reader.GetInt("k29", ""), 229);
+    EXPECT_EQ(reader.GetInt("k3", ""), 203);
+    EXPECT_EQ(reader.Get("k39", DescriptionReader::Integer), 0);
+}
+
 TEST_F(DescriptionReaderTest, AFileThatFailsLeavesNoSectionsBehind)
 {
     const std::int32_t before = MemoryManager::Instance().Current();

@@ -199,6 +199,32 @@ TEST_F(FileSystemTest, FaultsMakeCreatingWritingOrRenamingFailForTheChosenNamesO
     EXPECT_EQ(fs.Rename("dat\\save\\b.des", "dat\\save\\d.des"), 0);
 }
 
+TEST_F(FileSystemTest, ReplaceTakesTheFileUnderAnySpellingAndNeverSucceedsWithoutIt)
+{
+    auto text = [](const char* path) {
+        const auto bytes = ScratchDirectory::ReadBytes(path);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    // The file itself under its own name, missing or there.
+    errno = 0;
+    EXPECT_EQ(fs.Replace("a.tmp", "a.tmp"), -1);
+    EXPECT_EQ(errno, ENOENT);
+    ScratchDirectory::WriteText("a.tmp", "a");
+    EXPECT_EQ(fs.Replace("a.tmp", "A.TMP"), 0);
+    EXPECT_EQ(text("a.tmp"), "a");
+    // Spelt otherwise than the file, over a target spelt otherwise too.
+    ScratchDirectory::WriteText("Save.DES", "old");
+    EXPECT_EQ(fs.Replace("A.TMP", "save.des"), 0);
+    EXPECT_EQ(text("Save.DES"), "a");
+    EXPECT_FALSE(std::filesystem::exists("a.tmp"));
+    EXPECT_FALSE(std::filesystem::exists("save.des"));
+    // Gone now: the target stays.
+    errno = 0;
+    EXPECT_EQ(fs.Replace("a.tmp", "save.des"), -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(text("Save.DES"), "a");
+}
+
 TEST_F(FileSystemTest, ListingsOfQuietDirectoriesAreKeptAndChangesAreSeen)
 {
     ScratchDirectory::WriteText("SND/A.PCM", "a");

@@ -4,7 +4,12 @@
 #include "trade/ship/Thing_Ship.h"
 
 #include "base/description/DescriptionReader.h"
+#include "display/canvas/Canvas.h"
+#include "display/canvas/PixelBuffer.h"
+#include "display/images/ResourceLibrary.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/trade/TradeFixture.h"
+#include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/TradeData.h"
 #include "trade/items/ItemCatalogue.h"
 
@@ -94,9 +99,10 @@ TEST_F(ThingShipTest, EveryTypeLaysOutItsMountingsAndLabels)
         EXPECT_EQ(m.GetType(), p.type) << where;
         EXPECT_EQ(std::string(m.Label().GetName().CStr()), Cp866(p.label)) << where;
         EXPECT_EQ(m.Label().GetArrowType(), p.arrow) << where;
-        EXPECT_EQ(m.Label().GetSize(), MountingLabel::Medium) << where;
-        EXPECT_EQ(m.Label().X(), p.x) << where;
-        EXPECT_EQ(m.Label().Y(), p.y) << where;
+        EXPECT_EQ(m.Label().OffsetX(), 10) << where; // the medium arrows
+        EXPECT_NE(m.Label().Picture(ArrowName::CornerTopLeft), nullptr) << where;
+        EXPECT_EQ(m.Label().refx, p.x) << where;
+        EXPECT_EQ(m.Label().refy, p.y) << where;
         EXPECT_EQ(m.Count(), 0u) << where;
         EXPECT_EQ(m.Separate(), 1) << where;
     }
@@ -105,6 +111,65 @@ TEST_F(ThingShipTest, EveryTypeLaysOutItsMountingsAndLabels)
     EXPECT_EQ(ships[0].Side(1).At(2).GetType(), Mounting::Unset);
     EXPECT_EQ(ships[3].Side(0).At(7).GetType(), Mounting::Unset);
     EXPECT_EQ(ships[3].Side(0).At(7).Label().GetName().Length(), 0);
+}
+
+TEST_F(ThingShipTest, TheLabelsAreLaidOutOnTheCanvasTheDepotGives)
+{
+    // The block font: glyph c is 3 + c % 4 pixels wide, lines 5 high. The
+    // label names in code page 866: Г 0x83 (6), А 0x80 (3), Н 0x8D (4),
+    // Е 0x85 (4), Б 0x81 (4), О 0x8E (5), Р 0x90 (3), Т 0x92 (5).
+    // Medium arrows: W = tw + 10 + 1, H = 5 / 2 + 10 - 2 = 10.
+    testsupport::ScratchDirectory::WriteBytes(Scratch().Path() / "gfx" / "fnt" / "block.fnt",
+                                              fixturegen::BlockFontFile(fixturegen::TagFontShape, 32, 224).Data());
+    PixelBuffer buffer(320, 200);
+    Canvas canvas(&buffer);
+    canvas.SetFont("block.fnt");
+    const struct {
+        std::int32_t ship, side, index;
+        int boxX, boxY, boxW, textX, textY, textW;
+    } cases[] = {
+        {2049, 0, 0, 236, 88, 28, 236, 88, 17},   // БОРТ, top left of (264, 98)
+        {2049, 1, 0, 284, 113, 24, 284, 118, 13}, // ГАН, bottom left of (308, 113)
+        {2049, 0, 1, 64, 57, 29, 75, 62, 18},     // ГЕНЕ, bottom right of (64, 57)
+        {2050, 0, 1, 40, 78, 29, 51, 78, 18},     // ГЕНЕ, top right of (40, 88)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ship) + "/" + std::to_string(c.side) + "/" + std::to_string(c.index));
+        Thing_Ship ship(c.ship);
+        Mounting& mounting = ship.Side(c.side).At(c.index);
+        mounting.LayoutLabel(&canvas);
+        const ArrowName& label = mounting.Label();
+        EXPECT_EQ(label.GetCanvas(), &canvas);
+        EXPECT_EQ(label.GetBox().X1(), c.boxX);
+        EXPECT_EQ(label.GetBox().Y1(), c.boxY);
+        EXPECT_EQ(label.GetBox().Width(), c.boxW);
+        EXPECT_EQ(label.GetBox().Height(), 10);
+        EXPECT_EQ(label.GetTextRect().X1(), c.textX);
+        EXPECT_EQ(label.GetTextRect().Y1(), c.textY);
+        EXPECT_EQ(label.GetTextRect().Width(), c.textW);
+        EXPECT_EQ(label.GetTextRect().Height(), 5);
+    }
+}
+
+TEST_F(ThingShipTest, AShipTakesTheMediumArrowsForEveryMountingAndGivesThemBack)
+{
+    // Two sides of eight mountings, each label one use of each picture;
+    // setting the type again (medium size again) takes no more.
+    const char* const pictures[] = {"desktop\\gui\\arrtlmed.img", "desktop\\gui\\arrtrmed.img",
+                                    "desktop\\gui\\arrblmed.img", "desktop\\gui\\arrbrmed.img"};
+    ResourceLibrary& images = ImageLibrary();
+    std::int32_t before[4];
+    for (int i = 0; i < 4; ++i)
+        before[i] = images.UseCount(pictures[i]);
+    {
+        Thing_Ship ship(2051);
+        ship.SetType(2049);
+        ASSERT_EQ(ship.UpgradeType(2050), 1);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(images.UseCount(pictures[i]), before[i] + 16) << pictures[i];
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(images.UseCount(pictures[i]), before[i]) << pictures[i];
 }
 
 TEST_F(ThingShipTest, ANewPlayersShipHasNothingButTheSteelArmour)
@@ -233,7 +298,7 @@ TEST_F(ThingShipTest, VedarezeIsTheLastTypeAndItsHullLabelDependsOnTheWay)
     Thing_Ship upgraded(2051);
     ASSERT_EQ(upgraded.UpgradeType(2052), 1);
     EXPECT_EQ(std::string(upgraded.HullMounting()->Label().GetName().CStr()), proper);
-    EXPECT_EQ(upgraded.HullMounting()->Label().X(), 200);
+    EXPECT_EQ(upgraded.HullMounting()->Label().refx, 200);
     // Until the type is set again.
     upgraded.SetType(2052);
     EXPECT_EQ(std::string(upgraded.HullMounting()->Label().GetName().CStr()), misspelt);

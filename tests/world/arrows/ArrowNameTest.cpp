@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -164,12 +165,15 @@ TEST_F(ArrowNameTest, DescriptionKeysAndTheTypeKeptForUnknownTexts)
 
 TEST_F(ArrowNameTest, ChangingTheSizeGivesThePreviousPicturesBack)
 {
+    // The ships' mounting labels (the catalogue's and the player's) hold
+    // medium arrows too: the counts are taken from what they hold.
     ResourceLibrary& images = ImageLibrary();
+    const std::int32_t medium = std::max(images.UseCount("desktop\\gui\\arrtlmed.img"), 0);
     {
         ArrowName label;
-        EXPECT_EQ(images.UseCount("desktop\\gui\\arrtlmed.img"), 1);
+        EXPECT_EQ(images.UseCount("desktop\\gui\\arrtlmed.img"), medium + 1);
         label.SetSize(ArrowName::Large);
-        EXPECT_EQ(images.UseCount("desktop\\gui\\arrtlmed.img"), 0);
+        EXPECT_EQ(images.UseCount("desktop\\gui\\arrtlmed.img"), medium);
         EXPECT_EQ(images.UseCount("desktop\\gui\\arrbrlar.img"), 1);
         EXPECT_EQ(label.OffsetX(), 10);
         label.SetSize(ArrowName::Small);
@@ -178,6 +182,7 @@ TEST_F(ArrowNameTest, ChangingTheSizeGivesThePreviousPicturesBack)
         EXPECT_NE(label.Picture(ArrowName::CornerBottomRight), nullptr);
     }
     EXPECT_EQ(images.UseCount("desktop\\gui\\arrtlsma.img"), 0);
+    EXPECT_EQ(images.UseCount("desktop\\gui\\arrtlmed.img"), medium);
 }
 
 } // namespace
