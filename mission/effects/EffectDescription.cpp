@@ -3,6 +3,8 @@
 #include "base/description/DescriptionReader.h"
 #include "base/files/DirectoryTable.h"
 #include "base/strings/TextString.h"
+#include "mission/objects/Defense.h"
+#include "mission/objects/Offense.h"
 
 namespace effects {
 
@@ -28,6 +30,17 @@ void SelectVariant(DescriptionReader& reader, const char* stem, std::int32_t i)
 float ReadFloat(DescriptionReader& reader, const char* key)
 {
     return static_cast<float>(reader.GetFloat(key, "effect server: no float"));
+}
+
+void ReadDamageAndCollision(DescriptionReader& reader, std::int32_t i, Defense& defense, Offense& offense,
+                            float& radiusScale)
+{
+    SelectVariant(reader, "Defense", i);
+    defense.ParseDescription(reader);
+    SelectVariant(reader, "Offense", i);
+    offense.ParseDescription(reader);
+    SelectVariant(reader, "Collision", i);
+    radiusScale = ReadFloat(reader, "RadiusScale");
 }
 
 } // namespace effects

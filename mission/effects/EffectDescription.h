@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+class Defense;
 class DescriptionReader;
+class Offense;
 
 namespace effects {
 
@@ -20,5 +22,9 @@ void SelectVariant(DescriptionReader& reader, const char* stem, std::int32_t i);
 // A float key as the reader's float getter gives it: a missing key repeats
 // the value of the last string read.
 float ReadFloat(DescriptionReader& reader, const char* key);
+// The first sections of an explosion, shot or debris variant, in their read
+// order: Defense<i>, Offense<i>, Collision<i> (RadiusScale).
+void ReadDamageAndCollision(DescriptionReader& reader, std::int32_t i, Defense& defense, Offense& offense,
+                            float& radiusScale);
 
 } // namespace effects

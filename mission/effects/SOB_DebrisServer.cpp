@@ -27,12 +27,7 @@ void SOB_DebrisServer::ParseDescription(const char* name)
     variants_ = count_ > 0 ? std::make_unique<Variant[]>(static_cast<std::size_t>(count_)) : nullptr;
     for (std::int32_t i = 0; i < count_; ++i) {
         Variant& v = variants_[static_cast<std::size_t>(i)];
-        effects::SelectVariant(reader, "Defense", i);
-        v.defense.ParseDescription(reader);
-        effects::SelectVariant(reader, "Offense", i);
-        v.offense.ParseDescription(reader);
-        effects::SelectVariant(reader, "Collision", i);
-        v.radiusScale = effects::ReadFloat(reader, "RadiusScale");
+        effects::ReadDamageAndCollision(reader, i, v.defense, v.offense, v.radiusScale);
         effects::SelectVariant(reader, "Kinematics", i);
         v.lifeTime = effects::ReadFloat(reader, "LifeTime");
         v.friction = effects::ReadFloat(reader, "Friction");
