@@ -538,6 +538,14 @@ TEST_F(TurretPanelTest, TheAmmunitionInItsFont)
         EXPECT_EQ(ink.highlight > 0, c.highlight);
         EXPECT_TRUE(NormalFontAfterwards());
     }
+    // A gun never given a model (15) has no prototype to read: "---".
+    turret = std::make_unique<W>(ship);
+    DescriptionReader none;
+    turret->CreateGun(none);
+    ASSERT_EQ(turret->Gun()->model, T::GunNotSet);
+    const Ink ink = Draw([&](Canvas& canvas) { turret->DrawAmmo(canvas); });
+    EXPECT_EQ(ink.advance, Width("---", Weapon_Gun::NormalFont));
+    EXPECT_EQ(ink.highlight, 0);
 }
 
 TEST_F(TurretPanelTest, StateAndNameLines)
