@@ -35,8 +35,8 @@ TEST_F(SOB_TorpedoServerTest, TheDemoFileGivesTwentyTwoTypesWithTheirModels)
     for (std::int32_t i = 0; i < 22; ++i) {
         const SOB_TorpedoServer::Variant& v = *Torpedoes().VariantAt(i);
         ASSERT_NE(v.model, nullptr) << "type " << i + 61;
-        // A body of half length 40-48 (heavy types 60) along +y.
-        EXPECT_GE(v.model->Box().max.y, 40.0f);
+        // A body of half length 80-96 (heavy types 120) along +y.
+        EXPECT_GE(v.model->Box().max.y, 80.0f);
         EXPECT_FLOAT_EQ(v.model->Box().min.y, -v.model->Box().max.y);
     }
     EXPECT_NE(Torpedoes().VariantAt(0)->model, Torpedoes().VariantAt(1)->model) << "a model each";
