@@ -82,6 +82,23 @@ TEST_F(SOB_TorpedoServerTest, TheModelIsScaledInTheCollectionAndMissingKeysRepea
     EXPECT_FLOAT_EQ(Torpedoes().VariantAt(4)->noise, 500.0f);
 }
 
+TEST_F(SOB_TorpedoServerTest, AModelTheCollectionDoesNotHaveLeavesTheTypeWithoutOne)
+{
+    fixturegen::EffectFile file = fixturegen::TorpedoFile();
+    fixturegen::SetKey(file, "Cluster0", "Name", "nothere.mod");
+    WriteFile(fixturegen::kTorpedoFile, file);
+    MakeTorpedoes(false);
+    EXPECT_EQ(Torpedoes().VariantAt(0)->model, nullptr);
+    EXPECT_NE(Torpedoes().VariantAt(1)->model, nullptr);
+    // It runs all the same, its nose and tail at its position.
+    SOB_Torpedo& t = Launch(61, {5000.0f, 5000.0f, 1500.0f}, North, nullptr);
+    EXPECT_EQ(t.Node().GetModel(), nullptr);
+    for (int i = 0; i < 60; ++i)
+        Step(t);
+    EXPECT_EQ(t.state, ScenarioObject::Alive);
+    EXPECT_GT(t.Node().position.y, 5500.0f);
+}
+
 TEST_F(SOB_TorpedoServerTest, ALaunchPlacesTheTorpedoAndCopiesItsType)
 {
     MakeTorpedoes(false);

@@ -197,6 +197,49 @@ TEST_F(SOB_TorpedoTest, APursuitHomerBehindARidgeGoesOverIt)
     EXPECT_EQ(StateCodes(), (Seq{0, 1, 3, 4, 3, 4, 3, 4, 3, 4, 3, 4, 3, 4, 3, 4, 3})) << "pinned for the pursuit homer";
 }
 
+TEST_F(SOB_TorpedoTest, AHomerLaunchedOnItsTargetsPositionKeepsAFiniteSpeed)
+{
+    // The distance at launch is 0: the speed's blend is taken as far from
+    // the target (full speed), not as 0 / 0.
+    MakeTorpedoes(false);
+    const Vector at(3000.0f, 3000.0f, Floor + 600.0f);
+    TestObject& target = MakeTarget(at);
+    for (std::int32_t type : {63, 68}) {
+        SCOPED_TRACE(type);
+        SOB_Torpedo& t = Launch(type, at, North, &target);
+        for (int i = 0; i < 50; ++i) {
+            Step(t);
+            ASSERT_TRUE(std::isfinite(t.Node().speed)) << i;
+            ASSERT_TRUE(std::isfinite(t.Node().position.x)) << i;
+            ASSERT_TRUE(std::isfinite(t.Node().position.y)) << i;
+        }
+        EXPECT_FLOAT_EQ(t.initialDistance, 0.0f);
+        EXPECT_GT(t.Node().speed, 0.0f);
+    }
+}
+
+TEST_F(SOB_TorpedoTest, ATorpedoThatRunsIntoItsTargetIsDestroyedByTheContactAndExplodes)
+{
+    MakeTorpedoes(false);
+    collisions = true;
+    // A mine: a single sphere, as the torpedo (a test object's box model
+    // has no parts to test a sphere against).
+    TestObject& target = MakeTarget({3000.0f, 6000.0f, Floor + 600.0f}, ScenarioObject::KindMine);
+    target.defense.Allocate(1, 1);
+    target.defense.Kinetic(0).SetStrength(5000);
+    target.defense.Shock(0).SetStrength(5000);
+    target.offense.kineticStrength = 50;
+    SOB_Torpedo& t = Launch(63, {3000.0f, 3000.0f, Floor + 600.0f}, North, &target);
+    EXPECT_TRUE(RunOut(t, 500));
+    EXPECT_EQ(StateCodes(), (Seq{0, 2, 262, 261}));
+    // The hull lost the torpedo's Offense; explosion 11 where the torpedo
+    // broke up, short of the target's centre.
+    EXPECT_EQ(target.defense.Kinetic(0).strength, 5000 - 300);
+    ASSERT_EQ(LiveExplosions(11).size(), 1u);
+    EXPECT_LT(Distance(LiveExplosions(11)[0]->Node().position, target.Node().position), 300.0f);
+    EXPECT_FALSE(target.torpedoLockers.Contains(&t));
+}
+
 // --- lost targets, decoys ------------------------------------------------------
 
 TEST_F(SOB_TorpedoTest, AHomerWhoseTargetDiesSinksAndLetsGo)
@@ -428,6 +471,19 @@ TEST_F(SOB_TorpedoTest, ARefusedExplosionIsLeftOutAndTheDetonationGoesOn)
     EXPECT_TRUE(RunOut(t, 100));
     EXPECT_EQ(StateCodes(), (Seq{0, 257, 261}));
     EXPECT_EQ(LiveDebris(60).size(), 1u) << "the plume all the same";
+}
+
+TEST_F(SOB_TorpedoTest, RingsWithoutFreeShotsAreLeftOutAndType79IsRemovedAllTheSame)
+{
+    MakeTorpedoes(false);
+    // Every shot of the pool in flight (60 of them would do, as the first
+    // ring takes 18 of the last 4).
+    for (int i = 0; i < SOB_ShootServer::PoolSize - 4; ++i)
+        ASSERT_EQ(Shots().Fire({100.0f, 100.0f, 20000.0f}, North, 1, &Owner(), 0), 1);
+    SOB_Torpedo& t = Launch(79, {3000.0f, 3000.0f, Floor + 40.0f}, Down, nullptr, 300.0f);
+    EXPECT_TRUE(RunOut(t, 200));
+    EXPECT_EQ(StateCodes(), (Seq{0, 257, 259, 260, 261}));
+    EXPECT_EQ(LiveShots(8).size() + LiveShots(9).size(), 4u);
 }
 
 // --- bubbles -------------------------------------------------------------------
