@@ -38,6 +38,13 @@ TEST_F(SOB_TorpedoServerTest, TheDemoFileGivesTwentyTwoTypesWithTheirModels)
         // A body of half length 80-96 (heavy types 120) along +y.
         EXPECT_GE(v.model->Box().max.y, 80.0f);
         EXPECT_FLOAT_EQ(v.model->Box().min.y, -v.model->Box().max.y);
+        // A closed body facing outward: every corner's normal points away
+        // from the centre.
+        for (std::int32_t k = 0; k < v.model->Positions().Count(); ++k) {
+            Vector p;
+            v.model->Positions().Get(k, p);
+            EXPECT_GT(Dot(v.model->VertexNormal(k), p), 0.0f) << "type " << i + 61 << " corner " << k;
+        }
     }
     EXPECT_NE(Torpedoes().VariantAt(0)->model, Torpedoes().VariantAt(1)->model) << "a model each";
     // Type 68 as written: Agility 1.0 stored halved, Level 4 x 500, the
