@@ -265,6 +265,36 @@ TEST_F(MagazineTest, TheMountPointOfTheShipDescription)
     EXPECT_EQ(magazine.mountPoint.z, 4.0f);
 }
 
+TEST_F(MagazineTest, TheDemoShipsMagazine)
+{
+    // The demo's hand-over file and ship description, as the generator
+    // writes them.
+    const fg::DataSet set = fg::FightDataSet();
+    const fg::DataFile* ship = set.Find("vfx\\sobjects\\vedo.des");
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(set.Find(fg::kFightIn), nullptr);
+    ASSERT_TRUE(set.WriteTo("."));
+    DescriptionReader handOver, description;
+    ASSERT_EQ(handOver.Load("dat\\save\\fightin.des"), 1);
+    ASSERT_EQ(description.Load("vfx\\sobjects\\vedo.des"), 1);
+    ASSERT_EQ(handOver.SelectSection("ShipMounting3"), 1);
+    ASSERT_EQ(handOver.GetInt("type", ""), 0);
+    ASSERT_EQ(description.SelectSection("ShipMounting3"), 1);
+    M magazine(this->ship);
+    magazine.ParseDescription(description);
+    magazine.ParseModel(handOver);
+    EXPECT_EQ(magazine.mountPoint.x, fg::DemoMagazineMountX);
+    EXPECT_EQ(magazine.mountPoint.y, fg::DemoMagazineMountY);
+    EXPECT_EQ(magazine.mountPoint.z, fg::DemoMagazineMountZ);
+    EXPECT_EQ(magazine.model, 0);
+    EXPECT_EQ(magazine.count, 2);
+    EXPECT_EQ(magazine.slots[0], 0);
+    EXPECT_EQ(magazine.slots[1], 3);
+    EXPECT_EQ(magazine.state, M::Ready);
+    // The ship description keeps its Compatibility section.
+    EXPECT_EQ(description.SelectSection("Compatibility"), 1);
+}
+
 TEST_F(MagazineTest, AGuidedLaunchWaitsForTheLockThenChangesAndReloads)
 {
     auto magazine = Loaded({3, 3, 0});
