@@ -6,7 +6,6 @@
 #include "display/images/Image.h"
 #include "display/images/Image_Rle16.h"
 #include "display/images/ResourceLibrary.h"
-#include "engine3d/math/Random.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/texture/VECT.h"
 #include "mission/effects/SOB_TorpedoServer.h"
@@ -14,8 +13,7 @@
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundDaemon.h"
 #include "ship/sonar/SonarSensor.h"
-
-#include <algorithm>
+#include "ship/weapons/WeaponDefect.h"
 
 namespace {
 
@@ -25,11 +23,6 @@ using Tables = WeaponPrototypeTables;
 bool Highlighted(std::int32_t state)
 {
     return state >= 1 && state <= 5;
-}
-
-float Random01()
-{
-    return static_cast<float>(Rand()) / 32768.0f;
 }
 
 void PrintCentred(Canvas& canvas, std::int32_t y, const char* text)
@@ -229,14 +222,10 @@ std::int32_t Weapon_TorpedoMagazine::CheckDefect()
     const TorpedoMagazinePrototype* prototype = Prototype();
     if (prototype == nullptr)
         return 0;
-    // A condition below 0.2 counts as 0.2.
-    const float c = std::max(condition, 0.2f);
-    if (Random01() * prototype->defectdamping >= c) {
-        state = Defect;
-        stateEndTime = Now() + prototype->defectdelay * (0.5f + Random01());
-        return 1;
-    }
-    return 0;
+    if (!WeaponDefect::Test(condition, prototype->defectdamping, prototype->defectdelay, Now(), stateEndTime))
+        return 0;
+    state = Defect;
+    return 1;
 }
 
 std::int32_t Weapon_TorpedoMagazine::Fire()

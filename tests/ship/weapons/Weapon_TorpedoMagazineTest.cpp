@@ -136,20 +136,8 @@ protected:
         scenario->SetTime(scenario->Time() + dt);
         magazine.Update(sonar.get(), slot);
     }
-    // Whether an own voice of the daemon was asked for the sample.
-    bool Started(std::int32_t sample) const
-    {
-        for (std::int32_t k = 0; k < SoundDaemon::OwnVoiceCount; ++k)
-            if (sound->OwnVoice(k).sampleNumber == sample && sound->OwnVoice(k).state != SoundVoice::Idle)
-                return true;
-        return false;
-    }
-    // Two frames of the daemon with sound off free its own voices again.
-    void QuietDaemon()
-    {
-        sound->Update({});
-        sound->Update({});
-    }
+    bool Started(std::int32_t sample) const { return shiptest::OwnVoiceStarted(*sound, sample); }
+    void QuietDaemon() { shiptest::QuietDaemon(*sound); }
     SOB_TorpedoServer& Server() { return *scenario->GetTorpedoServer(); }
     TorpedoMagazinePrototype& Prototype(int model) { return T::Instance().torpedoMagazine[static_cast<std::size_t>(model)]; }
     TorpedoPrototype& Torpedo(int kind) { return T::Instance().torpedo[static_cast<std::size_t>(kind)]; }
@@ -700,61 +688,20 @@ TEST_F(MagazineTest, APictureIsTakenPerSlotAndGivenBackOnce)
 
 // --- the panel -------------------------------------------------------------
 
-class MagazinePanelTest : public MagazineTest {
+class MagazinePanelTest : public MagazineTest, public shiptest::PanelDrawing {
 protected:
-    static constexpr int W = 160, H = 80;
     void SetUp() override
     {
         MagazineTest::SetUp();
-        buffer = std::make_unique<PixelBuffer>(2 * W, H);
-        canvas = std::make_unique<Canvas>(buffer.get(), 0, 0, W, H);
-        canvas->SetFont(M::NormalFont);
+        StartPanel();
     }
     void TearDown() override
     {
-        canvas.reset();
-        buffer.reset();
+        StopPanel();
         MagazineTest::TearDown();
-    }
-    std::uint16_t Pixel(int x, int y) const
-    {
-        const std::uint8_t* p = buffer->Pixels() + y * 2 * W + 2 * x;
-        return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-    }
-    int Count(std::uint16_t colour, int y0 = 0, int y1 = H) const
-    {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < W; ++x)
-                n += Pixel(x, y) == colour ? 1 : 0;
-        return n;
-    }
-    // Draws with the operation from a fresh picture at the cursor (4, 40):
-    // the pixels of the normal and of the highlight font, and the cursor's
-    // advance.
-    struct Ink {
-        int normal, highlight, advance;
-    };
-    template <typename F>
-    Ink Draw(F draw)
-    {
-        std::memset(buffer->Pixels(), 0, static_cast<std::size_t>(2 * W * H));
-        canvas->SetCursor(4, 40);
-        draw(*canvas);
-        return {Count(fg::FontColourA), Count(fg::FontColourB), canvas->GetCursorX() - 4};
-    }
-    int Width(const char* text, const char* font)
-    {
-        canvas->SetFont(font);
-        const int w = canvas->TextWidth(text);
-        canvas->SetFont(M::NormalFont);
-        return w;
     }
     // The pixels of the font's colour on the text line at y.
     int LineInk(int y, std::uint16_t colour) const { return Count(colour, y, y + 8); }
-
-    std::unique_ptr<PixelBuffer> buffer;
-    std::unique_ptr<Canvas> canvas;
 };
 
 TEST_F(MagazinePanelTest, TheLastLaunchLeavesTheMagazineEmpty)
