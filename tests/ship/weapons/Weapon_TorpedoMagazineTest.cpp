@@ -4,6 +4,7 @@
 #include "ship/weapons/Weapon_TorpedoMagazine.h"
 
 #include "base/description/DescriptionReader.h"
+#include "cockpit/Cockpit.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
 #include "engine3d/math/Random.h"
@@ -652,6 +653,13 @@ TEST_F(MagazineTest, TheDefectTestComesBeforeTheKindAndLockTests)
     EXPECT_EQ(magazine->SelectNextTorpedo(), 1);
     EXPECT_EQ(magazine->state, M::Ready);
 
+    // The empty tube of a change is tested for a defect too.
+    magazine->slots[0] = E;
+    magazine->state = M::Changing;
+    while (magazine->state == M::Changing)
+        EXPECT_EQ(magazine->Fire(), 0);
+    EXPECT_EQ(magazine->state, M::Defect);
+
     // A damping of 0.2 or less never jams, whatever the condition.
     Prototype(0).defectdamping = 0.2f;
     magazine->condition = 0.0f;
@@ -772,6 +780,31 @@ TEST_F(MagazinePanelTest, TheInfoPanelShowsPictureNamesAndState)
               Width(fg::MagazineFixture(1).shortname.c_str(), M::NormalFont));
     EXPECT_EQ(Draw([&](Canvas& c) { magazine->DrawTorpedoShortName(c); }).advance,
               Width(fg::TorpedoFixture(5).shortname.c_str(), M::NormalFont));
+}
+
+TEST_F(MagazineTest, WithoutAMonitorTheSelectedTorpedoGoesOnTheCockpitPicture)
+{
+    ASSERT_TRUE(fg::FightDataSet().WriteTo("."));
+    auto magazine = Loaded({3, 5});
+    // No cockpit: nothing to draw on.
+    magazine->DrawInfo(nullptr);
+    scenario->UseCockpit(std::make_unique<Cockpit>(0, 0));
+    Cockpit& cockpit = *scenario->GetCockpit();
+    cockpit.SetScenario(scenario.get());
+    ASSERT_EQ(cockpit.ParseDescription(fg::kCockpitDescription), 1);
+    ASSERT_NE(cockpit.PictureCanvas(), nullptr);
+    const auto pixel = [&](int x, int y) {
+        const std::uint8_t* p = cockpit.Picture()->Pixels() + y * cockpit.Picture()->Width() + 2 * x;
+        return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+    };
+    const std::uint16_t colour5 = static_cast<std::uint16_t>(0x07E0 + 5);
+    ASSERT_NE(pixel(8 + 2, 73 + 2), colour5);
+    ASSERT_EQ(magazine->SelectNextTorpedo(), 1);
+    magazine->DrawInfo(nullptr);
+    // The picture at (8, 73) with its transparent frame of 2 pixels.
+    EXPECT_EQ(pixel(8 + 2, 73 + 2), colour5);
+    EXPECT_EQ(pixel(8 + 45, 73 + 29), colour5);
+    EXPECT_NE(pixel(8 + 46, 73 + 29), colour5);
 }
 
 TEST_F(MagazinePanelTest, TheStateTextsInTheHighlightFontForStatesOneToFive)
