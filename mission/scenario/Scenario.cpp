@@ -18,6 +18,7 @@
 #include "mission/effects/SOB_DebrisServer.h"
 #include "mission/effects/SOB_ExplosionServer.h"
 #include "mission/effects/SOB_ShootServer.h"
+#include "mission/effects/SOB_TorpedoServer.h"
 #include "mission/sound/SoundDaemon.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/steering/SteeringHelper.h"
@@ -58,6 +59,7 @@ Scenario::~Scenario()
     explosionServer_.reset();
     shootServer_.reset();
     bubbleServer_.reset();
+    torpedoServer_.reset();
     debrisServer_.reset();
     surface_.reset();
     grid_.reset();
@@ -203,6 +205,8 @@ void Scenario::CreateEffectServers()
     shootServer_->SetScenario(this);
     bubbleServer_ = std::make_unique<SOB_BubbleServer>();
     bubbleServer_->SetScenario(this);
+    torpedoServer_ = std::make_unique<SOB_TorpedoServer>();
+    torpedoServer_->SetScenario(this);
     debrisServer_ = std::make_unique<SOB_DebrisServer>();
     debrisServer_->SetScenario(this);
 }

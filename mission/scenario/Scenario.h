@@ -29,6 +29,7 @@ class SOB_BubbleServer;
 class SOB_DebrisServer;
 class SOB_ExplosionServer;
 class SOB_ShootServer;
+class SOB_TorpedoServer;
 class SoundDaemon;
 class Squadron;
 class SteeringHelper;
@@ -113,6 +114,7 @@ public:
     SOB_ExplosionServer* GetExplosionServer() const { return explosionServer_.get(); }
     SOB_ShootServer* GetShootServer() const { return shootServer_.get(); }
     SOB_BubbleServer* GetBubbleServer() const { return bubbleServer_.get(); }
+    SOB_TorpedoServer* GetTorpedoServer() const { return torpedoServer_.get(); }
     SOB_DebrisServer* GetDebrisServer() const { return debrisServer_.get(); }
     // [Surface] depth x 32.
     float Depth() const { return depth_; }
@@ -185,7 +187,8 @@ public:
     // of a scenario description.
     void ReadSquadrons(DescriptionReader& scenario);
     void ReadRadioMessages(DescriptionReader& scenario);
-    // The effect servers in the order explosion, shot, bubble, debris, each
+    // The effect servers in the order explosion, shot, bubble, torpedo,
+    // debris, each
     // told its scenario (the description builds them after the grid).
     void CreateEffectServers();
     // A cockpit of the caller's (its scenario set to this one), and a sound
@@ -227,6 +230,7 @@ private:
     std::unique_ptr<SOB_ExplosionServer> explosionServer_;
     std::unique_ptr<SOB_ShootServer> shootServer_;
     std::unique_ptr<SOB_BubbleServer> bubbleServer_;
+    std::unique_ptr<SOB_TorpedoServer> torpedoServer_;
     std::unique_ptr<SOB_DebrisServer> debrisServer_;
     float time_ = 0.0f;
     float timeStep_ = 0.0f;
