@@ -34,7 +34,10 @@ float CollisionRadius(const ScenarioObject& object)
 }
 
 // The boxes around the two moving spheres (previous and current place, grown
-// by the radius and a margin of 1 %) do not overlap on some axis.
+// by the radius and a margin of 1 %) do not overlap on some axis. The six
+// comparisons are combined without branches (bitwise, not short-circuit):
+// which of them decides is a coin toss to the branch predictor, and all
+// six cost less than one wrong guess.
 bool SweptBoxesApart(const ModelNode& a, float ra, const ModelNode& b, float rb)
 {
     const float reach = (ra + rb) * 1.01f + 1.0f;
@@ -43,10 +46,10 @@ bool SweptBoxesApart(const ModelNode& a, float ra, const ModelNode& b, float rb)
         const float aHigh = a0 < a1 ? a1 : a0;
         const float bLow = b0 < b1 ? b0 : b1;
         const float bHigh = b0 < b1 ? b1 : b0;
-        return bLow - aHigh > reach || aLow - bHigh > reach;
+        return (bLow - aHigh > reach) | (aLow - bHigh > reach);
     };
-    return apart(a.previousPosition.x, a.position.x, b.previousPosition.x, b.position.x) ||
-           apart(a.previousPosition.y, a.position.y, b.previousPosition.y, b.position.y) ||
+    return apart(a.previousPosition.x, a.position.x, b.previousPosition.x, b.position.x) |
+           apart(a.previousPosition.y, a.position.y, b.previousPosition.y, b.position.y) |
            apart(a.previousPosition.z, a.position.z, b.previousPosition.z, b.position.z);
 }
 
