@@ -19,6 +19,7 @@
 #include "mission/effects/SOB_DebrisServer.h"
 #include "mission/effects/SOB_ExplosionServer.h"
 #include "mission/effects/SOB_ShootServer.h"
+#include "mission/effects/SOB_TorpedoServer.h"
 #include "mission/sound/SoundDaemon.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/steering/SteeringHelper.h"
@@ -64,6 +65,7 @@ Scenario::~Scenario()
     explosionServer_.reset();
     shootServer_.reset();
     bubbleServer_.reset();
+    torpedoServer_.reset();
     debrisServer_.reset();
     surface_.reset();
     grid_.reset();
@@ -251,6 +253,8 @@ void Scenario::CreateEffectServers()
     shootServer_->SetScenario(this);
     bubbleServer_ = std::make_unique<SOB_BubbleServer>();
     bubbleServer_->SetScenario(this);
+    torpedoServer_ = std::make_unique<SOB_TorpedoServer>();
+    torpedoServer_->SetScenario(this);
     debrisServer_ = std::make_unique<SOB_DebrisServer>();
     debrisServer_->SetScenario(this);
 }

@@ -30,6 +30,7 @@ class SOB_DebrisServer;
 class SOB_ExplosionServer;
 class SOB_Player;
 class SOB_ShootServer;
+class SOB_TorpedoServer;
 class SoundDaemon;
 class Squadron;
 class SteeringHelper;
@@ -114,6 +115,7 @@ public:
     SOB_ExplosionServer* GetExplosionServer() const { return explosionServer_.get(); }
     SOB_ShootServer* GetShootServer() const { return shootServer_.get(); }
     SOB_BubbleServer* GetBubbleServer() const { return bubbleServer_.get(); }
+    SOB_TorpedoServer* GetTorpedoServer() const { return torpedoServer_.get(); }
     SOB_DebrisServer* GetDebrisServer() const { return debrisServer_.get(); }
     // [Surface] depth x 32.
     float Depth() const { return depth_; }
@@ -196,7 +198,8 @@ public:
     // py, hei and card and makes it the member of a SquadronPlayer.)
     void ReadSquadrons(DescriptionReader& scenario);
     void ReadRadioMessages(DescriptionReader& scenario);
-    // The effect servers in the order explosion, shot, bubble, debris, each
+    // The effect servers in the order explosion, shot, bubble, torpedo,
+    // debris, each
     // told its scenario (the description builds them after the grid).
     void CreateEffectServers();
     // A cockpit of the caller's (its scenario set to this one), and a sound
@@ -243,6 +246,7 @@ private:
     std::unique_ptr<SOB_ExplosionServer> explosionServer_;
     std::unique_ptr<SOB_ShootServer> shootServer_;
     std::unique_ptr<SOB_BubbleServer> bubbleServer_;
+    std::unique_ptr<SOB_TorpedoServer> torpedoServer_;
     std::unique_ptr<SOB_DebrisServer> debrisServer_;
     float time_ = 0.0f;
     float timeStep_ = 0.0f;

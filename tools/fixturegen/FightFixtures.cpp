@@ -8,6 +8,7 @@
 #include "tools/fixturegen/SoundFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
+#include "tools/fixturegen/TradeData.h"
 #include "tools/fixturegen/WeaponFixtures.h"
 
 #include <algorithm>
@@ -675,6 +676,9 @@ DataSet FightDataSet()
         set.Add("vfx\\cockpit\\help" + std::to_string(page) + ".txt", Bytes(HelpPageText(page)));
     AddFightSounds(set);
     AddWeapons(set);
+    // The demo ship's description: the types it takes and, beside them, its
+    // torpedo mount point.
+    set.Add(ShipDescriptionPath(2049), Bytes(ShipDescriptionText(DemoCompatibility(2049)) + DemoMagazineMountText()));
     const DataSet surface = SurfaceDataSet();
     for (const DataFile& f : surface.Files())
         set.Add(f.dosPath, f.bytes);

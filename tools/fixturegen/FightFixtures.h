@@ -31,6 +31,8 @@
 //   (SoundFixtures.h);
 // - the weapon description vfx\sobjects\globweap.des and the weapon
 //   pictures under gfx\img\ (WeaponFixtures.h);
+// - the demo ship's description vfx\sobjects\vedo.des: its Compatibility
+//   section (TradeData.h) and its torpedo mount point (WeaponFixtures.h);
 // - the engine's demo textures and models under vfx\texture\ and
 //   vfx\module\;
 // - the effect servers' descriptions, square.mod and the animation blocks
