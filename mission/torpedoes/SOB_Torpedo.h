@@ -109,10 +109,20 @@ public:
 
 private:
     void SetState(std::int32_t code);
-    // Mode 1 and 2 and the guidance of mode 0.
+    // Mode 0: the guidance of the torpedo's class.
     void Guide(float now, float dt);
+    // Whether the sea floor lies on the segment from the position to the
+    // point.
+    bool TerrainBetween(const Vector& to) const;
+    // Mode 1: the detonation table, and type 79's two rings.
     void Detonate(float now);
+    // 18 ground-hugging shots around the torpedo: 6 of id 8 every 60
+    // degrees from the start angle, 12 of id 9 every 30 degrees from 15
+    // degrees past it, at the radius, slightly upward.
+    void FireRing(float start, float radius);
+    // Mode 2: sinking nose down.
     void Sink();
+    // The trail of bubble explosions behind the tail.
     void TrailBubbles(float now);
 
     SOB_State state_;
