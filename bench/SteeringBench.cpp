@@ -121,7 +121,14 @@ void BM_SteerAndApplyForces(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SteerAndApplyForces)->Arg(256)->Arg(2000)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames, all before the craft reach their points (each
+// flies about 8 units a frame toward a point 20000 ahead, so the first
+// arrives after some 2400 frames): every run then measures the same work.
+// Run for as long as the library chooses, the craft would pass their
+// points and circle them, turning hard in every frame, and the time would
+// depend on how many frames were run (a faster frame runs more of them,
+// and more of them circling).
+BENCHMARK(BM_SteerAndApplyForces)->Arg(256)->Arg(2000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_FlyToPoint(benchmark::State& state)
 {

@@ -34,17 +34,29 @@ void ScenarioObject::CollisionSweep()
     Vector bestPoint;
     ScenarioObject* partner = nullptr;
     const float ownSpeed = node->speed;
+    // First the candidates that make a pair with this object, then their
+    // tests, both in the grid's order. Whether a neighbour passes the
+    // conditions of a pair (other masks, another party, slower, intact) is
+    // a coin toss to the branch predictor, and a wrong guess costs as much
+    // as a test; so the conditions are combined without branches and every
+    // candidate is written, the end moving on past those that pass. Nothing
+    // a test changes enters a later candidate's conditions (a test moves at
+    // most the player's ship, which is tested after its own conditions; the
+    // damage comes after the loop), so deciding them first selects the same
+    // pairs in the same order.
+    ScenarioObject* pairs[ObjectGrid::StackCapacity];
+    std::size_t count = 0;
     // Everything in a mission's grid is a scenario object.
     for (WorldObject* entry : grid->Query(*this)) {
-        auto& candidate = *static_cast<ScenarioObject*>(entry);
-        // The conditions of a pair, the object's own fields first (the node
-        // and the shields lie elsewhere in memory).
-        if (!(collidesWith & candidate.kind) && !(candidate.collidesWith & kind))
-            continue;
-        if (party == candidate.party || &candidate == this)
-            continue;
-        if (!(ownSpeed > candidate.node->speed) || !candidate.IsIntact())
-            continue;
+        auto* candidate = static_cast<ScenarioObject*>(entry);
+        const bool masks = ((collidesWith & candidate->kind) | (candidate->collidesWith & kind)) != 0;
+        const bool pair = masks & (party != candidate->party) & (candidate != this) &
+                          (ownSpeed > candidate->node->speed) & candidate->IsIntact();
+        pairs[count] = candidate;
+        count += pair ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        ScenarioObject& candidate = *pairs[i];
         Vector point;
         float distance = 0.0f;
         if (TestCollisionPair(candidate, point, distance) && distance < best) {

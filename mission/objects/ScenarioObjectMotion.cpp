@@ -15,6 +15,7 @@
 #include "terrain/surface/Surface.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -38,6 +39,20 @@ void ClampRates(ModelNode& node, const Kinematics& k)
         else if (rate < -k.maxAngleVel[i])
             rate = -k.maxAngleVel[i];
     }
+}
+
+// Whether a direction, given by its components across an axis and along
+// it, lies so plainly within one degree of the axis that the steering need
+// not know its angle: along > 0 and |across| x 58.8 <= along, at most
+// atan(1 / 58.8) = 0.974 degree off. The margin to one degree (0.0005 rad,
+// 2.6 %) dwarfs the rounding of the product and of the arc tangent, so
+// that the angle the arc tangent would give lies in the dead band too.
+// The smaller number is the one multiplied, so that no product underflows
+// and the test holds for the tiniest offsets; a zero, an infinite or a NaN
+// along fails it (atan2 of -0 along is pi).
+bool PlainlyWithinOneDegree(float across, float along)
+{
+    return along > 0.0f && along <= std::numeric_limits<float>::max() && std::fabs(across) * 58.8f <= along;
 }
 
 // Steps 4 to 9 of the steering toward a point: angular accelerations from
@@ -136,16 +151,29 @@ std::int32_t ScenarioObject::ControlSpeed(Kinematics& k, float target)
 std::int32_t ScenarioObject::SteerToPoint(std::int32_t flags, const Kinematics& k, const Vector& point)
 {
     ModelNode& n = *node;
+    // An error within one degree only leaves its axis alone (SteerNode's
+    // dead band): its value is never used. An object on course, as most
+    // are in most frames, is recognised without the arc tangent, which is
+    // the dearest step of the steering; the error is then 0, which steers
+    // alike. Outside the plain cases the angle is computed as ever.
     float yawError = 0.0f;
     float pitchError = 0.0f;
     if (flags & ModelNode::kAxisX) {
-        Vector local;
-        yawError = scenario->Steering().AngleToPoint(*this, point, local);
+        // The bearing of AngleToPoint: atan2(-right, ahead) of the offset
+        // in the heading frame.
+        const Vector local = SteeringHelper::HeadingFrameOffset(n, point);
+        if (!PlainlyWithinOneDegree(local.x, local.y))
+            yawError = std::atan2(-local.x, local.y);
     }
     if (flags & ModelNode::kAxisY) {
         const float dx = point.x - n.position.x;
         const float dy = point.y - n.position.y;
-        pitchError = std::atan2(point.z - n.position.z, std::sqrt(dx * dx + dy * dy)) - n.pitch.value;
+        const float rise = point.z - n.position.z;
+        const float horizontal = std::sqrt(dx * dx + dy * dy);
+        // With the pitch at 0 the error is the elevation itself (x - 0 is
+        // x), so the plain test applies to it directly.
+        if (n.pitch.value != 0.0f || !PlainlyWithinOneDegree(rise, horizontal))
+            pitchError = std::atan2(rise, horizontal) - n.pitch.value;
     }
     return SteerNode(flags, n, k, yawError, pitchError, scenario->TimeStep());
 }

@@ -28,6 +28,7 @@ class ScenarioObject;
 class SOB_BubbleServer;
 class SOB_DebrisServer;
 class SOB_ExplosionServer;
+class SOB_Player;
 class SOB_ShootServer;
 class SOB_TorpedoServer;
 class SoundDaemon;
@@ -156,6 +157,12 @@ public:
     // (and in scenarios built without one).
     ScenarioObject* Player() const { return player_; }
     void SetPlayer(ScenarioObject* player) { player_ = player; }
+    // The player's ship that the scenario built and owns (also the player);
+    // null before step 8 of the reading and in scenarios built without one.
+    SOB_Player* Ship() const { return ship_.get(); }
+    // A ship of the caller's becomes the scenario's (and its player); its
+    // scenario pointer is set.
+    void UseShip(std::unique_ptr<SOB_Player> ship);
 
     // --- squadrons, party statistics and radio messages ----------------------
     // The entries in section order; an entry left out for the difficulty is
@@ -183,8 +190,12 @@ public:
     void SetTime(float time) { time_ = time; }
     void SetLanguage(std::int32_t language) { language_ = language; }
     void SetDifficulty(std::int32_t difficulty) { difficulty_ = difficulty; }
+    // The water surface's height ([Surface] depth x 32).
+    void SetDepth(float depth) { depth_ = depth; }
     // Steps 13 and 14 of the reading: the squadrons and the radio messages
     // of a scenario description.
+    // (The player's entry, typ 2057, places the scenario's ship by its px,
+    // py, hei and card and makes it the member of a SquadronPlayer.)
     void ReadSquadrons(DescriptionReader& scenario);
     void ReadRadioMessages(DescriptionReader& scenario);
     // The effect servers in the order explosion, shot, bubble, torpedo,
@@ -203,6 +214,11 @@ private:
     void UpdateGoals();
     // Step 14: the friendly-fire chatter.
     void FriendlyFireChatter();
+    // Step 5: the bubbles that rise in front of the ship.
+    void AmbientBubbles();
+    // Step 13 of the reading for the player's entry: the ship's place and
+    // heading from the entry's keys.
+    void PlaceShip(DescriptionReader& scenario);
 
     // Step 11, first part, and step 12 of the frame: every object of the
     // snapshot without a contact, the moving ones re-linked into the cells
@@ -269,4 +285,5 @@ private:
     std::vector<std::unique_ptr<Squadron>> squadrons_;
     std::vector<std::unique_ptr<RadioMessage>> radioMessages_;
     ScenarioObject* player_ = nullptr;
+    std::unique_ptr<SOB_Player> ship_;
 };

@@ -15,6 +15,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 // A body's parts, flattened root first. Trees are small (a tower and its
@@ -33,20 +37,44 @@ float CollisionRadius(const ScenarioObject& object)
     return object.Node().radius * object.radiusScale;
 }
 
+// x < y ? x : y and x < y ? y : x, through the processor's minimum and
+// maximum instructions where there are some: they compute exactly these
+// (NaNs and signed zeros included, the operands in this order), and
+// without a branch, which the compiler would otherwise make of the
+// shared comparison.
+float Lower(float x, float y)
+{
+#if defined(__SSE2__)
+    return _mm_cvtss_f32(_mm_min_ss(_mm_set_ss(x), _mm_set_ss(y)));
+#else
+    return x < y ? x : y;
+#endif
+}
+
+float Higher(float x, float y)
+{
+#if defined(__SSE2__)
+    return _mm_cvtss_f32(_mm_max_ss(_mm_set_ss(y), _mm_set_ss(x)));
+#else
+    return x < y ? y : x;
+#endif
+}
+
 // The boxes around the two moving spheres (previous and current place, grown
-// by the radius and a margin of 1 %) do not overlap on some axis.
+// by the radius and a margin of 1 %) do not overlap on some axis. Nothing
+// here branches: which way an object moves along an axis, and which of the
+// six comparisons decides, are coin tosses to the branch predictor, and the
+// whole test costs less than one wrong guess; so the ends come from the
+// minimum and maximum, and the comparisons are combined bitwise, not
+// short-circuit.
 bool SweptBoxesApart(const ModelNode& a, float ra, const ModelNode& b, float rb)
 {
     const float reach = (ra + rb) * 1.01f + 1.0f;
     auto apart = [reach](float a0, float a1, float b0, float b1) {
-        const float aLow = a0 < a1 ? a0 : a1;
-        const float aHigh = a0 < a1 ? a1 : a0;
-        const float bLow = b0 < b1 ? b0 : b1;
-        const float bHigh = b0 < b1 ? b1 : b0;
-        return bLow - aHigh > reach || aLow - bHigh > reach;
+        return (Lower(b0, b1) - Higher(a0, a1) > reach) | (Lower(a0, a1) - Higher(b0, b1) > reach);
     };
-    return apart(a.previousPosition.x, a.position.x, b.previousPosition.x, b.position.x) ||
-           apart(a.previousPosition.y, a.position.y, b.previousPosition.y, b.position.y) ||
+    return apart(a.previousPosition.x, a.position.x, b.previousPosition.x, b.position.x) |
+           apart(a.previousPosition.y, a.position.y, b.previousPosition.y, b.position.y) |
            apart(a.previousPosition.z, a.position.z, b.previousPosition.z, b.position.z);
 }
 

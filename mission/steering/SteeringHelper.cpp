@@ -27,14 +27,18 @@ float Max3(float a, float b, float c)
 
 SteeringHelper::SteeringHelper() = default;
 
-float SteeringHelper::AngleToPoint(const ScenarioObject& object, const Vector& point, Vector& localOffset) const
+Vector SteeringHelper::HeadingFrameOffset(const ModelNode& node, const Vector& point)
 {
-    const ModelNode& node = object.Node();
     const float dx = point.x - node.position.x;
     const float dy = point.y - node.position.y;
     const float c = node.heading.cosine;
     const float s = node.heading.sine;
-    localOffset.Set(c * dx + s * dy, c * dy - s * dx, 0.0f);
+    return Vector(c * dx + s * dy, c * dy - s * dx, 0.0f);
+}
+
+float SteeringHelper::AngleToPoint(const ScenarioObject& object, const Vector& point, Vector& localOffset) const
+{
+    localOffset = HeadingFrameOffset(object.Node(), point);
     return std::atan2(-localOffset.x, localOffset.y);
 }
 

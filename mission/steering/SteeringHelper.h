@@ -45,6 +45,8 @@ public:
     // the left, -pi/2 to the right, +-pi behind. localOffset := the point's
     // horizontal offset in the object's heading frame (x right, y ahead).
     float AngleToPoint(const ScenarioObject& object, const Vector& point, Vector& localOffset) const;
+    // That offset alone, of a point from a node.
+    static Vector HeadingFrameOffset(const ModelNode& node, const Vector& point);
     // Strict range tests (a point exactly on the radius is outside): 3D and
     // horizontal distance below the radius.
     std::int32_t IsWithin(const ScenarioObject& object, const Vector& point, float radius) const;

@@ -6,10 +6,13 @@
 #include "base/description/DescriptionReader.h"
 #include "engine3d/math/Angle.h"
 #include "engine3d/math/SOB_TerrainReference.h"
+#include "mission/steering/SteeringHelper.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "tests/mission/objects/ObjectTestSupport.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -223,6 +226,58 @@ TEST_F(MotionTest, SteerToPointTurnsTowardThePoint)
     TestObject& climb = Craft(0.0f);
     EXPECT_EQ(climb.SteerToPoint(ModelNode::kAxisY, k, {p.x, p.y + 1000.0f, p.z + 1000.0f}), 0);
     EXPECT_NEAR(climb.Node().angularVelocity[1], 0.1f, 1e-5f);
+}
+
+// SteerToPoint recognises a point plainly within a degree without the arc
+// tangent; it must steer exactly as the errors themselves do. Points on
+// both sides of the one-degree edge, ahead and behind, above and below, at
+// a level and a pitched node, against SteerByError with the bearing of
+// AngleToPoint and the elevation less the pitch, compared bit for bit.
+TEST_F(MotionTest, SteerToPointSteersAsItsAngleErrorsDo)
+{
+    k.maxAngleAccel[0] = 2.0f;
+    k.maxAngleAccel[1] = 1.5f;
+    k.maxAngleVel[0] = k.maxAngleVel[1] = k.maxAngleVel[2] = 5.0f;
+    k.angleFriction[0] = k.angleFriction[1] = 3.0f;
+    const float degrees[] = {0.0f, 0.5f, 0.97f, 0.99f, 1.0f, 1.01f, 1.2f, 45.0f, 179.0f, -0.97f, -1.01f, -90.0f};
+    const float pitches[] = {0.0f, -0.0f, 0.4f * Degree, 3.0f * Degree};
+    const float distances[] = {1000.0f, 1.0e-3f, 0.0f};
+    for (const float pitch : pitches)
+        for (const float distance : distances)
+            for (const float yaw : degrees)
+                for (const float elevation : degrees) {
+                    const float h = 0.3f;
+                    const float a = yaw * Degree + h, e = elevation * Degree;
+                    TestObject& steered = Craft(h);
+                    TestObject& reference = Craft(h);
+                    for (TestObject* o : {&steered, &reference}) {
+                        const Vector angles(h, pitch, 0.1f);
+                        o->SetOrientation(&angles, nullptr, 0.0f);
+                        o->Node().angularVelocity[0] = 0.05f;
+                        o->Node().angularVelocity[1] = -0.02f;
+                    }
+                    const Vector& p = steered.Node().position;
+                    const Vector point(p.x - distance * std::cos(e) * std::sin(a),
+                                       p.y + distance * std::cos(e) * std::cos(a), p.z + distance * std::sin(e));
+                    Vector local;
+                    const float yawError = scenario->Steering().AngleToPoint(reference, point, local);
+                    const float dx = point.x - p.x, dy = point.y - p.y;
+                    const float pitchError =
+                        std::atan2(point.z - p.z, std::sqrt(dx * dx + dy * dy)) - reference.Node().pitch.value;
+                    const std::int32_t expected =
+                        reference.SteerByError(ModelNode::kAllAxes, k, 0, yawError, pitchError);
+                    SCOPED_TRACE(testing::Message() << "pitch " << pitch << " distance " << distance << " yaw "
+                                                    << yaw << " elevation " << elevation);
+                    EXPECT_EQ(steered.SteerToPoint(ModelNode::kAllAxes, k, point), expected);
+                    const ModelNode& s = steered.Node();
+                    const ModelNode& r = reference.Node();
+                    for (int i = 0; i < 3; ++i)
+                        EXPECT_EQ(std::bit_cast<std::uint32_t>(s.angularVelocity[i]),
+                                  std::bit_cast<std::uint32_t>(r.angularVelocity[i]));
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(s.heading.value), std::bit_cast<std::uint32_t>(r.heading.value));
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(s.pitch.value), std::bit_cast<std::uint32_t>(r.pitch.value));
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(s.roll.value), std::bit_cast<std::uint32_t>(r.roll.value));
+                }
 }
 
 TEST_F(MotionTest, SteerToPointWithOnlyTheRollFlagLevelsAndClampsAllRates)
