@@ -10,7 +10,6 @@
 #include "ship/sonar/SonarSensor.h"
 #include "ship/weapons/Weapon_Gun.h"
 #include "tests/ship/ShipTestSupport.h"
-#include "tests/ship/weapons/PanelCanvas.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,7 +20,7 @@ namespace {
 
 using SO = ScenarioObject;
 using T = WeaponPrototypeTables;
-using W = Weapon_Turret;
+using WT = Weapon_Turret;
 using objecttest::TestObject;
 using shiptest::TestShip;
 namespace fg = fixturegen;
@@ -44,7 +43,7 @@ protected:
                                               SonarSensor::ShipLockCapacity);
         sonar->SetType(3, 180.0f, Angle(SonarSensor::ShipCone));
         ship->sonar = sonar.get();
-        W::ReadPrototypes();
+        WT::ReadPrototypes();
         Weapon_Gun::ReadPrototypes();
         // No defects: the gun's random test would end volleys at random.
         T::Instance().gun[OneBarrelGun].defectdamping = 0.0f;
@@ -60,17 +59,17 @@ protected:
 
     // A turret as the ship builds it: its gun's muzzle from the ship
     // section, software, side and model from the hand-over section.
-    W& MakeTurret(std::int32_t software, std::int32_t side = 0, std::int32_t model = OneBarrelGun)
+    WT& MakeTurret(std::int32_t software, std::int32_t side = 0, std::int32_t model = OneBarrelGun)
     {
         std::string text = "[ShipMounting0]\r\ntype=2\r\nRelative0X=0\r\nRelative0Y=60\r\nRelative0Z=0\r\n";
         text += "model=" + std::to_string(model) + "\r\nSide=" + std::to_string(side) + "\r\n";
-        if (software != W::NoSoftware)
+        if (software != WT::NoSoftware)
             text += "software=" + std::to_string(software) + "\r\n";
         testsupport::ScratchDirectory::WriteText("mount.des", text);
         DescriptionReader reader;
         EXPECT_EQ(reader.Load("mount.des"), 1);
         EXPECT_EQ(reader.SelectSection("ShipMounting0"), 1);
-        turret = std::make_unique<W>(ship);
+        turret = std::make_unique<WT>(ship);
         turret->CreateGun(reader);
         turret->ParseDescription(reader);
         return *turret;
@@ -123,19 +122,12 @@ protected:
         }
         return condition();
     }
-    bool Started(std::int32_t sample) const
-    {
-        const SoundDaemon& sound = *scenario->GetSoundDaemon();
-        for (std::int32_t k = 0; k < SoundDaemon::OwnVoiceCount; ++k)
-            if (sound.OwnVoice(k).sampleNumber == sample && sound.OwnVoice(k).state != SoundVoice::Idle)
-                return true;
-        return false;
-    }
+    bool Started(std::int32_t sample) const { return shiptest::OwnVoiceStarted(*scenario->GetSoundDaemon(), sample); }
 
     const Vector Origin{100.0f * 640.0f, 100.0f * 640.0f, 2000.0f};
     TestShip* ship = nullptr;
     std::unique_ptr<SonarSensor> sonar;
-    std::unique_ptr<W> turret;
+    std::unique_ptr<WT> turret;
     SOB_Engine engine{nullptr};
     int shots = 0;
 };
@@ -159,18 +151,18 @@ TEST_F(TurretTest, TheTablesComeFromTheWeaponDescription)
 
 TEST_F(TurretTest, TheDescriptionGivesSoftwareSideAndTheFirstState)
 {
-    W& t = MakeTurret(4, 1);
+    WT& t = MakeTurret(4, 1);
     EXPECT_EQ(t.software, 4);
     EXPECT_EQ(t.side, 1);
-    EXPECT_EQ(t.state, W::Scan);
+    EXPECT_EQ(t.state, WT::Scan);
     EXPECT_EQ(t.nextTime, 0.0f);
     EXPECT_EQ(t.lockSlot, -1);
     EXPECT_EQ(t.Gun()->model, OneBarrelGun);
     EXPECT_EQ(t.Gun()->owner, ship);
     EXPECT_EQ(t.Gun()->muzzleCount, 1);
     // Without the key: no software. Without a gun (model 14): empty.
-    EXPECT_EQ(MakeTurret(W::NoSoftware).software, W::NoSoftware);
-    EXPECT_EQ(MakeTurret(2, 0, T::NoGun).state, W::Empty);
+    EXPECT_EQ(MakeTurret(WT::NoSoftware).software, WT::NoSoftware);
+    EXPECT_EQ(MakeTurret(2, 0, T::NoGun).state, WT::Empty);
 }
 
 TEST_F(TurretTest, VolleysHaveVollshoPlusOneShots)
@@ -184,13 +176,13 @@ TEST_F(TurretTest, VolleysHaveVollshoPlusOneShots)
         Software(3).vollsho = c.vollsho;
         Software(3).volldel = 2.0f;
         Software(3).lock = 1.0f;
-        W& t = MakeTurret(3);
+        WT& t = MakeTurret(3);
         TestObject& craft = Contact(2000.0f);
         ship->otherLockers.Add(&craft);
         shots = 0;
         // The lock, then the wait of `lock` seconds before the first shot.
         Frame();
-        ASSERT_EQ(t.state, W::Locking);
+        ASSERT_EQ(t.state, WT::Locking);
         EXPECT_EQ(t.lockedTarget, &craft);
         const float locked = scenario->Time();
         ASSERT_TRUE(FramesUntil([&] { return shots > 0; }));
@@ -200,12 +192,12 @@ TEST_F(TurretTest, VolleysHaveVollshoPlusOneShots)
         std::vector<int> volleys;
         int before = 0;
         for (int v = 0; v < 3; ++v) {
-            ASSERT_TRUE(FramesUntil([&] { return t.state == W::VolleyPause; }));
+            ASSERT_TRUE(FramesUntil([&] { return t.state == WT::VolleyPause; }));
             volleys.push_back(shots - before);
             before = shots;
             const float paused = scenario->Time();
             EXPECT_EQ(t.volleyShots, c.vollsho);
-            ASSERT_TRUE(FramesUntil([&] { return t.state != W::VolleyPause; }));
+            ASSERT_TRUE(FramesUntil([&] { return t.state != WT::VolleyPause; }));
             EXPECT_GT(scenario->Time() - paused, 2.0f);
             EXPECT_EQ(shots, before);
         }
@@ -223,20 +215,20 @@ TEST_F(TurretTest, TheShotThatEmptiesTheGunLeavesStateFourWithoutLock)
     for (std::int32_t vollsho : {3, 1}) {
         SCOPED_TRACE(vollsho);
         Software(5).vollsho = vollsho;
-        W& t = MakeTurret(5);
+        WT& t = MakeTurret(5);
         t.Gun()->ammunition = 2;
         TestObject& craft = Contact(1500.0f);
         ship->otherLockers.Add(&craft);
         shots = 0;
         ASSERT_TRUE(FramesUntil([&] { return shots == 2; }));
-        EXPECT_EQ(t.state, W::Empty);
+        EXPECT_EQ(t.state, WT::Empty);
         EXPECT_EQ(t.lockSlot, -1);
         EXPECT_EQ(t.lockedTarget, nullptr);
         EXPECT_EQ(sonar->lockCount, 0);
         // State 4 stays.
         for (int i = 0; i < 50; ++i)
             Frame();
-        EXPECT_EQ(t.state, W::Empty);
+        EXPECT_EQ(t.state, WT::Empty);
         ship->otherLockers.Remove(&craft);
         turret.reset();
         ASSERT_EQ(sonar->lockCount, 0);
@@ -245,16 +237,16 @@ TEST_F(TurretTest, TheShotThatEmptiesTheGunLeavesStateFourWithoutLock)
 
 TEST_F(TurretTest, TheNearestCandidateIsLockedAndOnATieTheEarlierLocker)
 {
-    W& t = MakeTurret(0);
+    WT& t = MakeTurret(0);
     TestObject& a = Contact(1000.0f, SO::KindTorpedo);
     TestObject& b = Contact(1000.0f, SO::KindTorpedo);
     // The locker list holds b before a (the sonar lists a first).
     ship->torpedoLockers.Add(&b);
     ship->torpedoLockers.Add(&a);
     Frame();
-    ASSERT_EQ(t.state, W::Locking);
+    ASSERT_EQ(t.state, WT::Locking);
     EXPECT_EQ(t.lockedTarget, &b);
-    EXPECT_TRUE(Started(W::LockSample));
+    EXPECT_TRUE(Started(WT::LockSample));
     EXPECT_FLOAT_EQ(t.nextTime, scenario->Time() + Software(0).lock);
     ASSERT_EQ(sonar->LockSlot(t.lockSlot).object, &b);
 
@@ -268,7 +260,7 @@ TEST_F(TurretTest, TheNearestCandidateIsLockedAndOnATieTheEarlierLocker)
 
 TEST_F(TurretTest, OnlyCandidatesOnItsSideInSightAndHeardAreTaken)
 {
-    W& t = MakeTurret(3, 0);
+    WT& t = MakeTurret(3, 0);
     TestObject& below = Contact(500.0f, SO::KindCraft, false);
     // Under the floor (at 720): the line from the ship crosses it.
     TestObject& buried = Contact(600.0f);
@@ -287,14 +279,14 @@ TEST_F(TurretTest, OnlyCandidatesOnItsSideInSightAndHeardAreTaken)
     // A turret of the lower side takes the one below.
     turret->DropLock();
     turret.reset();
-    W& lower = MakeTurret(3, 1);
+    WT& lower = MakeTurret(3, 1);
     Frame();
     EXPECT_EQ(lower.lockedTarget, &below);
 }
 
 TEST_F(TurretTest, CraftSoftwareDropsAnAssignedTargetThatIsNoAttacker)
 {
-    W& t = MakeTurret(3);
+    WT& t = MakeTurret(3);
     TestObject& craft = Contact(1500.0f);
     ship->target = &craft;
     const std::int32_t rounds = t.Gun()->ammunition;
@@ -302,11 +294,11 @@ TEST_F(TurretTest, CraftSoftwareDropsAnAssignedTargetThatIsNoAttacker)
     EXPECT_EQ(t.assignedTarget, &craft);
     Frame();
     // Locked at the scan ...
-    EXPECT_EQ(t.state, W::Locking);
+    EXPECT_EQ(t.state, WT::Locking);
     EXPECT_EQ(t.lockedTarget, &craft);
     // ... and dropped at the next check, back to the scan after `scan`.
     Frame();
-    EXPECT_EQ(t.state, W::Scan);
+    EXPECT_EQ(t.state, WT::Scan);
     EXPECT_EQ(t.lockSlot, -1);
     EXPECT_EQ(sonar->lockCount, 0);
     EXPECT_FLOAT_EQ(t.nextTime, scenario->Time() + Software(3).scan);
@@ -321,7 +313,7 @@ TEST_F(TurretTest, CraftSoftwareDropsAnAssignedTargetThatIsNoAttacker)
 
 TEST_F(TurretTest, TorpedoSoftwareDropsAnAssignedCraftWhenATorpedoLocksOn)
 {
-    W& t = MakeTurret(0);
+    WT& t = MakeTurret(0);
     TestObject& craft = Contact(1500.0f);
     TestObject& torpedo = Contact(2500.0f, SO::KindTorpedo);
     ship->target = &craft;
@@ -333,9 +325,9 @@ TEST_F(TurretTest, TorpedoSoftwareDropsAnAssignedCraftWhenATorpedoLocksOn)
     // and the next scan takes the torpedo.
     ship->torpedoLockers.Add(&torpedo);
     Frame();
-    EXPECT_EQ(t.state, W::Scan);
+    EXPECT_EQ(t.state, WT::Scan);
     EXPECT_EQ(t.lockedTarget, nullptr);
-    ASSERT_TRUE(FramesUntil([&] { return t.state == W::Locking; }));
+    ASSERT_TRUE(FramesUntil([&] { return t.state == WT::Locking; }));
     EXPECT_EQ(t.lockedTarget, &torpedo);
     // The assigned target stays assigned.
     EXPECT_EQ(t.assignedTarget, &craft);
@@ -343,7 +335,7 @@ TEST_F(TurretTest, TorpedoSoftwareDropsAnAssignedCraftWhenATorpedoLocksOn)
 
 TEST_F(TurretTest, TheAimPointWithFullAndWithoutHitQuality)
 {
-    W& t = MakeTurret(0);
+    WT& t = MakeTurret(0);
     TestObject& craft = Contact(1500.0f);
     TestObject& tower = Contact(1500.0f, SO::KindGunTower);
     const float r = craft.Node().radius;
@@ -387,7 +379,7 @@ TEST_F(TurretTest, TheAimPointWithFullAndWithoutHitQuality)
 
 TEST_F(TurretTest, AnAimedShotFliesAtTheAimPointOfAStillTarget)
 {
-    W& t = MakeTurret(0);
+    WT& t = MakeTurret(0);
     TestObject& craft = Contact(1500.0f);
     SOB_Shoot* next = NextOut(Shots().Pool());
     ASSERT_EQ(t.AimAndFire(&craft, ship->Node(), &engine, 1.0f), 1);
@@ -411,64 +403,64 @@ TEST_F(TurretTest, AnAimedShotFliesAtTheAimPointOfAStillTarget)
 
 TEST_F(TurretTest, ModesAndTheMainGun)
 {
-    W& t = MakeTurret(W::NoSoftware);
+    WT& t = MakeTurret(WT::NoSoftware);
     // Without software: a turret with ammunition waits in state 1; modes 2
     // and 3 are refused and change nothing.
     ship->target = &Contact(1500.0f);
     EXPECT_EQ(t.SetMode(2), 0);
     EXPECT_EQ(t.SetMode(3), 0);
     EXPECT_EQ(t.SetMode(7), 0);
-    EXPECT_EQ(t.state, W::Scan);
+    EXPECT_EQ(t.state, WT::Scan);
     EXPECT_EQ(t.assignedTarget, nullptr);
     EXPECT_EQ(t.FireStep(), 0);
     // Mode 1: the turret fires with the main gun, then waits for its gun
     // and returns to state 7.
     EXPECT_EQ(t.SetMode(1), 1);
-    EXPECT_EQ(t.state, W::MainGun);
+    EXPECT_EQ(t.state, WT::MainGun);
     EXPECT_EQ(t.mainGunFlag, 1);
     Frame();
     const std::int32_t rounds = t.Gun()->ammunition;
     EXPECT_EQ(t.FireStep(), 1);
     EXPECT_EQ(t.Gun()->ammunition, rounds - 1);
-    EXPECT_EQ(t.state, W::ReadyWait);
+    EXPECT_EQ(t.state, WT::ReadyWait);
     EXPECT_EQ(t.FireStep(), 0);
-    ASSERT_TRUE(FramesUntil([&] { return t.state == W::MainGun; }));
+    ASSERT_TRUE(FramesUntil([&] { return t.state == WT::MainGun; }));
     EXPECT_EQ(t.Gun()->state, Weapon_Gun::Ready);
     // Mode 0 holds fire; the last round empties the turret.
     EXPECT_EQ(t.SetMode(0), 1);
-    EXPECT_EQ(t.state, W::Hold);
+    EXPECT_EQ(t.state, WT::Hold);
     EXPECT_EQ(t.FireStep(), 0);
     EXPECT_EQ(t.SetMode(1), 1);
     t.Gun()->ammunition = 1;
     EXPECT_EQ(t.FireStep(), 1);
-    EXPECT_EQ(t.state, W::Empty);
+    EXPECT_EQ(t.state, WT::Empty);
 }
 
 TEST_F(TurretTest, ModesTwoAndThreeWithSoftware)
 {
-    W& t = MakeTurret(6);
+    WT& t = MakeTurret(6);
     TestObject& craft = Contact(1500.0f);
     ship->target = &craft;
     scenario->SetTime(20.0f);
     EXPECT_EQ(t.SetMode(2), 1);
     EXPECT_EQ(t.assignedTarget, &craft);
-    EXPECT_EQ(t.state, W::Scan);
+    EXPECT_EQ(t.state, WT::Scan);
     EXPECT_EQ(t.nextTime, 20.0f);
     // Mode 3 in state 1 keeps the assigned target.
     EXPECT_EQ(t.SetMode(3), 1);
     EXPECT_EQ(t.assignedTarget, &craft);
     // Out of state 1 it drops it and the lock.
     Frame();
-    ASSERT_EQ(t.state, W::Locking);
+    ASSERT_EQ(t.state, WT::Locking);
     EXPECT_EQ(t.SetMode(3), 1);
     EXPECT_EQ(t.assignedTarget, nullptr);
     EXPECT_EQ(t.lockSlot, -1);
     EXPECT_EQ(sonar->lockCount, 0);
-    EXPECT_EQ(t.state, W::Scan);
+    EXPECT_EQ(t.state, WT::Scan);
     EXPECT_EQ(t.mainGunFlag, 0);
     // Mode 1 drops the lock too.
     ship->otherLockers.Add(&craft);
-    ASSERT_TRUE(FramesUntil([&] { return t.state == W::Locking; }));
+    ASSERT_TRUE(FramesUntil([&] { return t.state == WT::Locking; }));
     EXPECT_EQ(t.SetMode(1), 1);
     EXPECT_EQ(sonar->lockCount, 0);
     EXPECT_EQ(t.lockedTarget, nullptr);
@@ -476,7 +468,7 @@ TEST_F(TurretTest, ModesTwoAndThreeWithSoftware)
 
 TEST_F(TurretTest, ASoftwareOutsideTheTableOnlyUpdatesTheGun)
 {
-    W& t = MakeTurret(12);
+    WT& t = MakeTurret(12);
     ASSERT_EQ(t.software, 12);
     TestObject& craft = Contact(1500.0f);
     ship->otherLockers.Add(&craft);
@@ -484,7 +476,7 @@ TEST_F(TurretTest, ASoftwareOutsideTheTableOnlyUpdatesTheGun)
     t.Gun()->stateEndTime = scenario->Time() + 0.15f;
     for (int i = 0; i < 20; ++i)
         Frame();
-    EXPECT_EQ(t.state, W::Scan);
+    EXPECT_EQ(t.state, WT::Scan);
     EXPECT_EQ(t.lockSlot, -1);
     EXPECT_EQ(sonar->lockCount, 0);
     EXPECT_EQ(shots, 0);
@@ -495,16 +487,16 @@ TEST_F(TurretTest, ASoftwareOutsideTheTableOnlyUpdatesTheGun)
 
 // --- the monitor lines ---------------------------------------------------------
 
-class TurretPanelTest : public TurretTest, protected shiptest::PanelCanvas {
+class TurretPanelTest : public TurretTest, public shiptest::PanelDrawing {
 protected:
     void SetUp() override
     {
         TurretTest::SetUp();
-        OpenPanel();
+        StartPanel();
     }
     void TearDown() override
     {
-        ClosePanel();
+        StopPanel();
         TurretTest::TearDown();
     }
     bool NormalFontAfterwards()
@@ -530,16 +522,16 @@ TEST_F(TurretPanelTest, TheAmmunitionInItsFont)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        W& t = MakeTurret(0, 0, c.model);
+        WT& t = MakeTurret(0, 0, c.model);
         t.Gun()->ammunition = c.rounds;
         const Ink ink = Draw([&](Canvas& canvas) { t.DrawAmmo(canvas); });
-        EXPECT_EQ(ink.advance, Width(c.text, c.highlight ? Weapon_Gun::HighlightFont : Weapon_Gun::NormalFont));
+        EXPECT_EQ(ink.advance, Width(c.text.c_str(), c.highlight ? Weapon_Gun::HighlightFont : Weapon_Gun::NormalFont));
         EXPECT_EQ(ink.normal > 0, !c.highlight);
         EXPECT_EQ(ink.highlight > 0, c.highlight);
         EXPECT_TRUE(NormalFontAfterwards());
     }
     // A gun never given a model (15) has no prototype to read: "---".
-    turret = std::make_unique<W>(ship);
+    turret = std::make_unique<WT>(ship);
     DescriptionReader none;
     turret->CreateGun(none);
     ASSERT_EQ(turret->Gun()->model, T::GunNotSet);
@@ -550,19 +542,19 @@ TEST_F(TurretPanelTest, TheAmmunitionInItsFont)
 
 TEST_F(TurretPanelTest, StateAndNameLines)
 {
-    W& t = MakeTurret(0);
+    WT& t = MakeTurret(0);
     // The state's short text in the highlight font, "???" outside 0-8.
     for (std::int32_t state : {0, 5, 8}) {
         t.state = state;
         const Ink ink = Draw([&](Canvas& c) { t.DrawStateShort(c); });
-        EXPECT_EQ(ink.advance, Width("B" + std::to_string(state), Weapon_Gun::HighlightFont));
+        EXPECT_EQ(ink.advance, Width(("B" + std::to_string(state)).c_str(), Weapon_Gun::HighlightFont));
         EXPECT_EQ(ink.normal, 0);
         EXPECT_TRUE(NormalFontAfterwards());
     }
     t.state = 9;
     EXPECT_EQ(Draw([&](Canvas& c) { t.DrawStateShort(c); }).advance, Width("???", Weapon_Gun::HighlightFont));
     // A defective gun shows the text of state 3.
-    t.state = W::Volley;
+    t.state = WT::Volley;
     t.Gun()->state = Weapon_Gun::Defect;
     EXPECT_EQ(Draw([&](Canvas& c) { t.DrawStateShort(c); }).advance, Width("B3", Weapon_Gun::HighlightFont));
     EXPECT_EQ(Draw([&](Canvas& c) { t.DrawShortName(c); }).advance,
@@ -581,7 +573,7 @@ TEST_F(TurretPanelTest, StateAndNameLines)
 
 TEST_F(TurretPanelTest, TheInfoPanelShowsPictureAndThreeLines)
 {
-    W& t = MakeTurret(0, 0, OneBarrelGun);
+    WT& t = MakeTurret(0, 0, OneBarrelGun);
     Draw([&](Canvas& c) { t.DrawInfo(c); });
     // The picture at ((160 - 48) / 2, 80 / 4) = (56, 20) inside its
     // transparent frame of 2 pixels (its rows below the text lines).
@@ -602,7 +594,7 @@ TEST_F(TurretPanelTest, ASoftwareOutsideTheTableHasNoName)
 {
     // The software table has 10 entries: software 12 prints no name (and
     // reads nothing past the table); the other lines stay.
-    W& t = MakeTurret(12);
+    WT& t = MakeTurret(12);
     EXPECT_EQ(Draw([&](Canvas& c) { t.DrawSoftwareName(c); }).advance, 0);
     Draw([&](Canvas& c) { t.DrawInfo(c); });
     EXPECT_GT(Count(fg::FontColourB, 10, 18), 0);
