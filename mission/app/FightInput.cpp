@@ -21,6 +21,7 @@
 #include "display/vesa/VideoDriver.h"
 #include "engine3d/texture/VECT.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/sound/SoundDaemon.h"
 
 namespace {
 
@@ -47,6 +48,13 @@ bool AltHeld()
 bool BothCtrlHeld()
 {
     return KeyHeld(KeyLeftCtrl) && KeyHeld(KeyRightCtrl);
+}
+
+// The key click: sample 5, once, at the default volume and rate, priority 1.
+void Click(Scenario& scenario)
+{
+    if (SoundDaemon* sound = scenario.GetSoundDaemon())
+        sound->Play(5, 1, -1, -1, 1);
 }
 
 } // namespace
@@ -112,6 +120,12 @@ void FightApplication::HandleKey(int code)
     case 'a':
         if (alt)
             master.HandleCommand(9);
+        break;
+    case 'n':
+        // The next navigation point; the click only when the key did
+        // something.
+        if (!alt && scenario_->SelectNextNavigationPoint() == 1)
+            Click(*scenario_);
         break;
     case KeyEscape:
         master.HandleCommand(24);

@@ -9,6 +9,7 @@
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
 #include "tools/fixturegen/WeaponFixtures.h"
+#include "tools/fixturegen/ZoneFixtures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -537,6 +538,7 @@ DataSet FightDataSet()
     const DataSet effects = EffectDataSet();
     for (const DataFile& f : effects.Files())
         set.Add(f.dosPath, f.bytes);
+    AddNavDemo(set);
     return set;
 }
 

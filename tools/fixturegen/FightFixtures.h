@@ -34,7 +34,10 @@
 // - the engine's demo textures and models under vfx\texture\ and
 //   vfx\module\;
 // - the effect servers' descriptions, square.mod and the animation blocks
-//   (EffectFixtures.h).
+//   (EffectFixtures.h);
+// - the navigation demo vfx\scenario\navdemo.des and navdemoend1.des ..
+//   navdemoend4.des with the beacon models thumper1.mod and thumper2.mod
+//   (ZoneFixtures.h).
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
