@@ -3,6 +3,8 @@
 // that the player's entry (typ 2057) places where the entry says and stores
 // as the scenario's player. It does not move; these missions need no ship
 // commands.
+#include "cockpit/Cockpit.h"
+#include "cockpit/radio/CPIT_Radio.h"
 #include "mission/app/FightApplication.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/SquadronRegistry.h"
@@ -73,6 +75,8 @@ protected:
         float completionTime = 0.0f;
         float lastTime = 0.0f;
         std::vector<int> selections{-1};
+        // The texts of the radio log at the end.
+        std::vector<std::string> log;
         runner::RunResult result;
     };
 
@@ -109,6 +113,10 @@ protected:
             if (s.SelectedNavigation() != seen.selections.back())
                 seen.selections.push_back(s.SelectedNavigation());
             seen.lastTime = s.Time();
+            const CPIT_Radio& radio = *s.GetCockpit()->Radio();
+            seen.log.clear();
+            for (int i = 0; i < radio.TotalLogged() && i < CPIT_Radio::LogSlots; ++i)
+                seen.log.push_back(radio.Entry(i).text);
         };
         seen.result = runner::Run(run);
         return seen;
@@ -129,6 +137,17 @@ TEST_F(NavDemoMissionTest, EndTypeThreeEndsFiveSecondsAfterTheZoneFired)
     const std::string out = seen.result.Text("dat\\save\\fightout.des");
     EXPECT_NE(out.find("Destination = st1703\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find("primary = 0\r\n"), std::string::npos) << out;
+    // The zone's destruction in the radio log (its name and fight text 5),
+    // and the radio message that waited for it.
+    auto logged = [&seen](const std::string& text) {
+        for (const std::string& entry : seen.log)
+            if (entry.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(logged("~Startzone " + fixturegen::FightTextWord(5)));
+    EXPECT_TRUE(logged(fixturegen::NavDemoRadioText(0, 0)));
+    EXPECT_FALSE(logged(fixturegen::NavDemoRadioText(1, 0))) << "A is not reached";
     // The closing fade ran for a second after the 5 s.
     EXPECT_GT(seen.lastTime, seen.completionTime + 5.0f);
     EXPECT_LT(seen.lastTime, seen.completionTime + 7.0f);
