@@ -236,6 +236,9 @@ TEST_F(SOB_NavpointTest, ABeaconWithoutASquadronIsNeverReached)
     EXPECT_EQ(beacon.reached, 0);
     EXPECT_EQ(beacon.state, ScenarioObject::Alive);
     EXPECT_EQ(VoicesOf(80), 0);
+    // The world (and its grid) goes before the beacon that is in it.
+    objects.clear();
+    scenario.reset();
 }
 
 } // namespace
