@@ -31,8 +31,13 @@ constexpr int TextAbortQuestion = 53;
 constexpr int TextConfirmYes = 54;
 constexpr int TextConfirmNo = 55;
 constexpr int TextRestartQuestion = 56;
+constexpr int TextShipLost1 = 57;
+constexpr int TextShipLost2 = 58;
 constexpr int TextRestoreQuestion = 61;
 constexpr int TextEndRestore = 62;
+
+// The ship-lost page blinks at this pace.
+constexpr float BlinkInterval = 0.5f;
 
 } // namespace
 
@@ -121,6 +126,15 @@ int CPIT_MasterMonitor::HandleCommand(std::int32_t command)
         page_ = PageEndMenu;
         step_ = 4;
         break;
+    case 25:
+        // The ship is lost: from any page, and never left again.
+        DrawShipLost();
+        blinkPhase_ = 1;
+        returnPage_ = page_;
+        page_ = PageShipLost;
+        nextBlinkTime_ = scenario_->Time() + BlinkInterval;
+        step_ = 7;
+        break;
     default:
         return 0;
     }
@@ -151,6 +165,9 @@ void CPIT_MasterMonitor::Draw()
         break;
     case PageEndMenu:
         DrawEndMenuPage();
+        break;
+    case PageShipLost:
+        DrawShipLostPage();
         break;
     default:
         break;
@@ -269,6 +286,43 @@ void CPIT_MasterMonitor::DrawEndMenuPage()
         Back();
         endChoice_ = step_ == 5 ? AbortGame : step_ == 6 ? RestartScenario : RestoreAutoSave;
     }
+}
+
+void CPIT_MasterMonitor::DrawShipLostPage()
+{
+    // 1 aborts the game, 2 restarts the scenario; any other command is
+    // dropped.
+    if (pending_ == 11)
+        endChoice_ = AbortGame;
+    else if (pending_ == 12)
+        endChoice_ = RestartScenario;
+    pending_ = -1;
+    // The page blinks: half a second with its texts, half a second without.
+    if (scenario_->Time() <= nextBlinkTime_)
+        return;
+    if (blinkPhase_ == 1) {
+        DrawShipLost();
+        blinkPhase_ = 0;
+    } else {
+        PrepareBackground();
+        if (NormalCockpit())
+            Blit();
+        blinkPhase_ = 1;
+    }
+    nextBlinkTime_ = scenario_->Time() + BlinkInterval;
+}
+
+void CPIT_MasterMonitor::DrawShipLost()
+{
+    const FightText texts;
+    PrepareBackground();
+    UseHighlightFont();
+    Centred(10, texts[TextShipLost1]);
+    Centred(20, texts[TextShipLost2]);
+    Centred(40, texts[TextEndAbort]);
+    Centred(50, texts[TextEndRestart]);
+    UseNormalFont();
+    Blit();
 }
 
 void CPIT_MasterMonitor::UseHighlightFont()

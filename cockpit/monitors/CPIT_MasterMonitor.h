@@ -4,11 +4,14 @@
 //
 // Pages: 0 the target page; 2 the destinations (step 0 the list, 1 the
 // confirmation); 4 the end menu (step 4 the menu, 5 confirm abort, 6 confirm
-// restart, 8 confirm restore). Pages 2 and 4 are entered only from page 0.
+// restart, 8 confirm restore); 5 the ship is lost (step 7: 1 aborts the
+// game, 2 restarts the scenario; the page blinks every 0.5 s). Pages 2 and 4
+// are entered only from page 0; page 5 from any page, and never left.
 //
 // Commands (HandleCommand) arrive from the keys: 9 leave the mission
 // (Alt+a), 10 back (0), 11-19 entries 1-9 (1-9), 20 and 21 (sent by nobody;
-// taken on the destination page without effect), 24 the end menu (Escape).
+// taken on the destination page without effect), 24 the end menu (Escape),
+// 25 the ship-lost page (sent by the player's ship when its hull breaks).
 // Every command is refused outside the cockpit view. A taken command is
 // kept as the pending command, which the next Draw acts on.
 //
@@ -26,7 +29,7 @@ class TextString;
 
 class CPIT_MasterMonitor : public CPIT_Monitor {
 public:
-    enum MonitorPage : std::int32_t { PageTarget = 0, PageDestinations = 2, PageEndMenu = 4 };
+    enum MonitorPage : std::int32_t { PageTarget = 0, PageDestinations = 2, PageEndMenu = 4, PageShipLost = 5 };
     enum EndChoice : std::int32_t { NoChoice = -1, AbortGame = -2, RestartScenario = -3, RestoreAutoSave = -4 };
 
     explicit CPIT_MasterMonitor(Cockpit* cockpit);
@@ -44,6 +47,7 @@ public:
     void DrawAbortConfirm();
     void DrawRestartConfirm();
     void DrawRestoreConfirm();
+    void DrawShipLost();
 
     std::int32_t EndChoiceValue() const { return endChoice_; }
     // The key handler's own end-menu mode writes the choice directly.
@@ -58,6 +62,9 @@ public:
     // (a damaged display drops it at random).
     std::int32_t ContentShown() const { return contentShown_; }
     Canvas* ObservationCanvas() const { return observation_.get(); }
+    // The ship-lost page: 1 when its texts are drawn at the next blink.
+    std::int32_t BlinkPhase() const { return blinkPhase_; }
+    float NextBlinkTime() const { return nextBlinkTime_; }
 
 private:
     // Page := return page (the target page redraws from scratch), pending
@@ -67,6 +74,7 @@ private:
     void DrawTargetPageCycle();
     void DrawDestinationPage();
     void DrawEndMenuPage();
+    void DrawShipLostPage();
     // Text printing: centred at y on the monitor canvas; the font switches.
     void Centred(std::int32_t y, const TextString& text);
     void Centred(std::int32_t y, const char* text);

@@ -13,6 +13,7 @@
 #include "cockpit/screens/CPIT_ScreenBriefing.h"
 #include "cockpit/screens/CPIT_ScreenHelp.h"
 #include "cockpit/screens/CPIT_ScreenRadioLog.h"
+#include "display/canvas/Canvas.h"
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
 #include "engine3d/math/FloatToInt.h"
@@ -29,6 +30,8 @@
 #include "mission/sound/SoundDaemon.h"
 #include "platform/machine/Machine.h"
 #include "platform/sound/SoundKit.h"
+#include "ship/player/SOB_Player.h"
+#include "ship/sonar/SonarSensor.h"
 
 namespace hk = handover;
 
@@ -203,9 +206,17 @@ void FightApplication::RunningFrame()
 {
     ClampClock();
     const std::int32_t command = HandleInput();
+    // 3. Once the wreck is shown the end texts follow.
+    if (const SOB_Player* ship = scenario_->Ship()) {
+        if (ship->ShipState().code == SOB_Player::StateWreckShown && lostScreen_ == 0)
+            lostScreen_ = 1;
+    }
     SetTimeStep();
     scenario_->Update();
     scenario_->Draw();
+    // 6. The lost ship's texts over the view.
+    if (lostScreen_ != 0)
+        DrawLostScreen();
     VideoDriver::Instance().PresentSpanList(scenario_->GetCockpit()->PresentList());
     // A command given while the cockpit fades is dropped.
     if (!scenario_->GetCockpit()->FadeActive()) {
@@ -229,6 +240,25 @@ void FightApplication::RunningFrame()
     // The frame ends after the command's state is set, so that the frame's
     // trace shows the state it led to.
     platform::FrameDone();
+}
+
+void FightApplication::DrawLostScreen()
+{
+    // Fight texts 63-65 and, unless the mission ends at once (end type 2),
+    // 66, each centred at a quarter of the full-screen canvas's height and
+    // 20, 35 and 50 pixels below it.
+    Canvas* canvas = scenario_->GetCockpit()->LetterboxCanvas();
+    if (canvas == nullptr)
+        return;
+    const FightText texts;
+    const std::int32_t top = canvas->GetHeight() / 4;
+    const std::int32_t offsets[4] = {0, 20, 35, 50};
+    const std::int32_t lines = scenario_->EndType() == 2 ? 3 : 4;
+    for (std::int32_t i = 0; i < lines; ++i) {
+        const char* text = texts[63 + i].CStr();
+        canvas->CentreCursor(top + offsets[i], canvas->TextWidth(text));
+        canvas->PrintText(text);
+    }
 }
 
 void FightApplication::FullScreenPass()
@@ -296,6 +326,14 @@ std::int32_t FightApplication::Run()
     if (cdMusic_ == 1) {
         trackPlayer_ = std::make_unique<CDTrackPlayer>();
         trackPlayer_->Play(scenario_->CdTrack() + 1);
+    }
+    // 4. The ship's active sonar switched over: on, as the ship starts.
+    if (SOB_Player* ship = scenario_->Ship()) {
+        SonarSensor& sonar = *ship->Sonar();
+        if (sonar.activeOn == 0)
+            sonar.StartActive();
+        else
+            sonar.StopActive();
     }
     // 6. Perspective correction every 32 pixels.
     RenderContext().rasterView.subdivision = 5;
@@ -402,6 +440,8 @@ std::int32_t FightApplication::WriteResult()
     // result; a failure is the fatal create error naming the result file.
     HandOverText text;
     s.WriteResult(text);
+    if (SOB_Player* ship = scenario_->Ship())
+        ship->WriteFightResult(text);
     text.Section(d::Section);
     text.Line(d::Key, value.CStr());
     SafeFileWriter out(hk::FightOutFile, SafeFileWriter::Text);

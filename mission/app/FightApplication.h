@@ -95,6 +95,9 @@ public:
     std::int32_t VoiceCount() const { return voiceCount_; }
     std::int32_t Flat() const { return flat_; }
     std::int32_t LastTicks() const { return lastTicks_; }
+    // 1 once the lost ship's texts are shown (the end keys then choose
+    // directly).
+    std::int32_t LostScreen() const { return lostScreen_; }
 
 private:
     // The game clock at most MaxFrameTicks past the last frame.
@@ -114,9 +117,13 @@ private:
     // and closes.
     void FullScreenPass();
     void ClosingFade();
+    // Step 6 of a running frame: the texts of a lost ship.
+    void DrawLostScreen();
     std::int32_t WriteResult();
     // Key actions.
     void HandleKey(int code);
+    // The keys while the ship is lost: only the end choices.
+    void HandleLostShipKeys();
     void HandleFunctionKey(int code);
     void CycleViewMode();
     // Runs the action with the game clock kept (FightInput.cpp).

@@ -37,6 +37,9 @@ constexpr int KeyF6 = 0x40;
 
 constexpr int KeyEscape = 27;
 
+// The click of an accepted key.
+constexpr std::int32_t ClickSample = 5;
+
 // The master volume moves in steps of a tenth of its range.
 constexpr float VolumeStep = 12.7f;
 
@@ -63,6 +66,11 @@ std::int32_t FightApplication::HandleInput()
 {
     Keyboard& keyboard = Keyboard::Instance();
     command_ = NoCommand;
+    // 2. A lost ship leaves only the end choices.
+    if (scenario_->PlayerLost() != 0) {
+        HandleLostShipKeys();
+        return NoCommand;
+    }
     while (keyboard.KeyAvailable()) {
         const int code = keyboard.GetKey();
         if (code == 0) {
@@ -76,6 +84,57 @@ std::int32_t FightApplication::HandleInput()
         }
     }
     return command_;
+}
+
+void FightApplication::HandleLostShipKeys()
+{
+    Keyboard& keyboard = Keyboard::Instance();
+    CPIT_MasterMonitor& master = *scenario_->GetCockpit()->MasterMonitor();
+    // Every key is answered with the click (sample 5, priority 1).
+    auto click = [this] {
+        if (SoundDaemon* daemon = scenario_->GetSoundDaemon())
+            daemon->Play(ClickSample, 1, -1, -1, 1);
+    };
+    while (keyboard.KeyAvailable()) {
+        const int code = keyboard.GetKey();
+        switch (code) {
+        case '1':
+            if (BothCtrlHeld())
+                scenario_->ForceCompletion(); // the debug switch: the mission won after all
+            else if (lostScreen_ != 0)
+                master.SetEndChoice(CPIT_MasterMonitor::AbortGame);
+            else
+                master.HandleCommand(11);
+            click();
+            break;
+        case '2':
+            if (lostScreen_ != 0)
+                master.SetEndChoice(CPIT_MasterMonitor::RestartScenario);
+            else
+                master.HandleCommand(12);
+            click();
+            break;
+        case '3':
+            if (lostScreen_ != 0) {
+                // A mission that ends at once offers no autosave.
+                if (scenario_->EndType() != 2) {
+                    master.SetEndChoice(CPIT_MasterMonitor::RestoreAutoSave);
+                    click();
+                }
+            } else {
+                master.HandleCommand(13);
+                click();
+            }
+            break;
+        case 0:
+        case 0xE0:
+        case 0xF0:
+            keyboard.GetKey(); // the prefixed key's second code goes with it
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 template <class Action>

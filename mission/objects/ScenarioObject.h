@@ -39,6 +39,7 @@ class Kinematics;
 class ModelNode;
 class Scenario;
 class SOB_State;
+class SonarSensor;
 class SoundVoice;
 class Squadron;
 class SurfaceShadow;
@@ -135,6 +136,9 @@ public:
     // The object the player's ship has chosen as its current target; none
     // for every other kind.
     virtual ScenarioObject* CurrentTarget() const { return nullptr; }
+    // The player's ship's sonar, through which its turrets see and lock
+    // their targets; none for every other kind.
+    virtual SonarSensor* GetSonar() const { return nullptr; }
 
     // Stores the three values; the kind constructors call it and then
     // InitCollisionMask.

@@ -6,6 +6,7 @@
 #include "cockpit/Cockpit.h"
 #include "engine3d/texture/VECT.h"
 #include "engine3d/math/SOB_TerrainReference.h"
+#include "engine3d/model/ModelNode.h"
 #include "engine3d/view/PerspectiveCamera.h"
 #include "base/memory/MemoryManager.h"
 #include "mission/app/FightApplication.h"
@@ -19,10 +20,13 @@
 #include "mission/effects/SOB_DebrisServer.h"
 #include "mission/effects/SOB_ExplosionServer.h"
 #include "mission/effects/SOB_ShootServer.h"
+#include "mission/effects/SOB_TorpedoServer.h"
 #include "mission/sound/SoundDaemon.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/steering/SteeringHelper.h"
 #include "mission/world/ObjectGrid.h"
+#include "ship/player/SOB_Player.h"
+#include "ship/player/SquadronPlayer.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 
@@ -53,12 +57,16 @@ Scenario::Scenario(FightApplication* application)
 Scenario::~Scenario()
 {
     // Owned parts in the order the mission was always taken down (of them
-    // the effect servers, the surface, the grid, the cockpit and the sound
-    // daemon exist so far). The servers destroy their objects, also those
-    // in the world: the grid, destroyed after them, touches none.
+    // the ship, the effect servers, the surface, the grid, the cockpit and
+    // the sound daemon exist so far). The ship and the servers destroy their
+    // objects, also those in the world: the grid, destroyed after them,
+    // touches none; the ship's squadron lets it go without touching it.
+    player_ = nullptr;
+    ship_.reset();
     explosionServer_.reset();
     shootServer_.reset();
     bubbleServer_.reset();
+    torpedoServer_.reset();
     debrisServer_.reset();
     surface_.reset();
     grid_.reset();
@@ -135,6 +143,18 @@ void Scenario::ReadSquadrons(DescriptionReader& scenario)
         const std::int32_t type = scenario.GetInt("typ", "Scenario::ReadDescription no squadron type");
         if (!SquadronRegistry::InRange(type))
             continue; // not a squadron: nothing is appended
+        if (type == SquadronPlayer::Type) {
+            // The player's entry: the ship is placed by the entry's keys and
+            // becomes the only member of its squadron, which reads nothing.
+            PlaceShip(scenario);
+            auto squadron = std::make_unique<SquadronPlayer>(this);
+            SquadronPlayer& entry = *squadron;
+            AddSquadron(std::move(squadron));
+            entry.ReadDescription(scenario);
+            if (ship_)
+                entry.SetShip(ship_.get());
+            continue;
+        }
         const SquadronRegistry::Factory factory = SquadronRegistry::Find(type);
         if (factory == nullptr) {
             // A kind this program does not know: the mission cannot be
@@ -195,6 +215,36 @@ ScenarioObject* Scenario::NavigationTarget() const
     return point != nullptr ? point->FirstLiveMember() : nullptr;
 }
 
+void Scenario::PlaceShip(DescriptionReader& scenario)
+{
+    // px and py in cells, hei in height steps above the ground there (no
+    // defaults: a missing key keeps the reader's previous integer).
+    const std::int32_t px = scenario.GetInt("px", "Scenario::ReadDescription no player px");
+    const std::int32_t py = scenario.GetInt("py", "Scenario::ReadDescription no player py");
+    const std::int32_t hei = scenario.GetInt("hei", "Scenario::ReadDescription no player hei");
+    const std::int32_t card = scenario.GetInt("card", "Scenario::ReadDescription no player card");
+    if (!ship_ || !surface_)
+        return;
+    const Vector& scale = surface_->Scale();
+    Vector at(static_cast<float>(px) * scale.x, static_cast<float>(py) * scale.y, static_cast<float>(hei) * scale.z);
+    at.z += surface_->Query().GroundHeight(at.x, at.y);
+    ModelNode& node = ship_->Node();
+    // Moving at 10 along the position vector, as the ship always started.
+    node.SetMotion(&at, &at, 10.0f);
+    // The heading by card: 2 -pi/2, 4 pi, 6 +pi/2, anything else 0.
+    const float heading = card == 2 ? -1.5707964f : card == 4 ? 3.1415927f : card == 6 ? 1.5707964f : 0.0f;
+    node.heading.Set(heading);
+    node.UpdateTransform(0);
+}
+
+void Scenario::UseShip(std::unique_ptr<SOB_Player> ship)
+{
+    ship_ = std::move(ship);
+    player_ = ship_.get();
+    if (ship_)
+        ship_->scenario = this;
+}
+
 void Scenario::ReadRadioMessages(DescriptionReader& scenario)
 {
     // [Radio5120], [Radio5121], ... up to the first missing number. Mended:
@@ -248,6 +298,8 @@ void Scenario::CreateEffectServers()
     shootServer_->SetScenario(this);
     bubbleServer_ = std::make_unique<SOB_BubbleServer>();
     bubbleServer_->SetScenario(this);
+    torpedoServer_ = std::make_unique<SOB_TorpedoServer>();
+    torpedoServer_->SetScenario(this);
     debrisServer_ = std::make_unique<SOB_DebrisServer>();
     debrisServer_->SetScenario(this);
 }
@@ -351,6 +403,11 @@ int Scenario::ReadDescription()
     // 7. The sound daemon with the sample map of the memory setting.
     soundDaemon_ = std::make_unique<SoundDaemon>(this);
     soundDaemon_->ParseDescription(MemoryManager::Instance().BigMemory() ? "sfx\\snd\\smpmap" : "sfx\\snd\\smpmap2");
+
+    // 8. The player's ship from the hand-over file, born into the world.
+    UseShip(std::make_unique<SOB_Player>());
+    ship_->ParseDescription(player);
+    ship_->Birth(*this);
 
     // 9. The background colour of the 3D view (no default).
     player.SelectSection(hk::background::Section);

@@ -28,7 +28,9 @@ class ScenarioObject;
 class SOB_BubbleServer;
 class SOB_DebrisServer;
 class SOB_ExplosionServer;
+class SOB_Player;
 class SOB_ShootServer;
+class SOB_TorpedoServer;
 class SoundDaemon;
 class Squadron;
 class SteeringHelper;
@@ -113,6 +115,7 @@ public:
     SOB_ExplosionServer* GetExplosionServer() const { return explosionServer_.get(); }
     SOB_ShootServer* GetShootServer() const { return shootServer_.get(); }
     SOB_BubbleServer* GetBubbleServer() const { return bubbleServer_.get(); }
+    SOB_TorpedoServer* GetTorpedoServer() const { return torpedoServer_.get(); }
     SOB_DebrisServer* GetDebrisServer() const { return debrisServer_.get(); }
     // [Surface] depth x 32.
     float Depth() const { return depth_; }
@@ -168,6 +171,12 @@ public:
     // (and in scenarios built without one).
     ScenarioObject* Player() const { return player_; }
     void SetPlayer(ScenarioObject* player) { player_ = player; }
+    // The player's ship that the scenario built and owns (also the player);
+    // null before step 8 of the reading and in scenarios built without one.
+    SOB_Player* Ship() const { return ship_.get(); }
+    // A ship of the caller's becomes the scenario's (and its player); its
+    // scenario pointer is set.
+    void UseShip(std::unique_ptr<SOB_Player> ship);
 
     // --- squadrons, party statistics and radio messages ----------------------
     // The entries in section order; an entry left out for the difficulty is
@@ -195,11 +204,16 @@ public:
     void SetTime(float time) { time_ = time; }
     void SetLanguage(std::int32_t language) { language_ = language; }
     void SetDifficulty(std::int32_t difficulty) { difficulty_ = difficulty; }
+    // The water surface's height ([Surface] depth x 32).
+    void SetDepth(float depth) { depth_ = depth; }
     // Steps 13 and 14 of the reading: the squadrons and the radio messages
     // of a scenario description.
+    // (The player's entry, typ 2057, places the scenario's ship by its px,
+    // py, hei and card and makes it the member of a SquadronPlayer.)
     void ReadSquadrons(DescriptionReader& scenario);
     void ReadRadioMessages(DescriptionReader& scenario);
-    // The effect servers in the order explosion, shot, bubble, debris, each
+    // The effect servers in the order explosion, shot, bubble, torpedo,
+    // debris, each
     // told its scenario (the description builds them after the grid).
     void CreateEffectServers();
     // A cockpit of the caller's (its scenario set to this one), and a sound
@@ -214,6 +228,11 @@ private:
     void UpdateGoals();
     // Step 14: the friendly-fire chatter.
     void FriendlyFireChatter();
+    // Step 5: the bubbles that rise in front of the ship.
+    void AmbientBubbles();
+    // Step 13 of the reading for the player's entry: the ship's place and
+    // heading from the entry's keys.
+    void PlaceShip(DescriptionReader& scenario);
 
     // Step 11, first part, and step 12 of the frame: every object of the
     // snapshot without a contact, the moving ones re-linked into the cells
@@ -241,6 +260,7 @@ private:
     std::unique_ptr<SOB_ExplosionServer> explosionServer_;
     std::unique_ptr<SOB_ShootServer> shootServer_;
     std::unique_ptr<SOB_BubbleServer> bubbleServer_;
+    std::unique_ptr<SOB_TorpedoServer> torpedoServer_;
     std::unique_ptr<SOB_DebrisServer> debrisServer_;
     float time_ = 0.0f;
     float timeStep_ = 0.0f;
@@ -280,4 +300,5 @@ private:
     std::vector<std::unique_ptr<Squadron>> squadrons_;
     std::vector<std::unique_ptr<RadioMessage>> radioMessages_;
     ScenarioObject* player_ = nullptr;
+    std::unique_ptr<SOB_Player> ship_;
 };

@@ -9,6 +9,8 @@
 #include "display/canvas/SpanMask.h"
 #include "display/canvas/PixelBuffer.h"
 #include "engine3d/math/Random.h"
+#include "engine3d/model/ModelNode.h"
+#include "mission/effects/SOB_BubbleServer.h"
 #include "engine3d/texture/VECT.h"
 #include "engine3d/view/PerspectiveCamera.h"
 #include "mission/shared/HandOverKeys.h"
@@ -21,11 +23,18 @@
 #include "mission/sound/SoundDaemon.h"
 #include "mission/world/ObjectGrid.h"
 #include "terrain/render/SurfaceObjects.h"
+#include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
+
+// The ambient bubbles: the bubble server's variant, with the party of
+// effects spawned as a side effect.
+constexpr std::int32_t AmbientBubbleVariant = 37;
+constexpr std::int32_t NoPartyOfEffects = 10;
 
 // The goal table: T[a][b], a the state so far, b the next slot's.
 constexpr std::int32_t GoalTable[4][4] = {
@@ -120,6 +129,8 @@ void Scenario::Update()
     // 4. The hardware voices go to the loudest sounds.
     if (soundDaemon_)
         soundDaemon_->Update();
+    // 5. Bubbles rise in front of the ship.
+    AmbientBubbles();
     // 6-9. Births, goal slots and goals.
     UpdateGoals();
     // 10. The radio messages, in reading order.
@@ -139,6 +150,45 @@ void Scenario::Update()
     grid_->Update(time_);
     time_ += timeStep_;
     simulationWindow_.Add(clock.Now() - start);
+}
+
+void Scenario::AmbientBubbles()
+{
+    if (player_ == nullptr || bubbleServer_ == nullptr || time_ <= nextAmbientTime_)
+        return;
+    nextAmbientTime_ = time_ + 0.2f;
+    const ModelNode& node = player_->Node();
+    // s grows with the speed (120 metres per second give 1): faster ships
+    // see their bubbles farther ahead and in a narrower cone.
+    const float s = node.speed * 0.03125f / 120.0f;
+    const float r1 = static_cast<float>(Rand()) / 32768.0f;
+    const float r2 = static_cast<float>(Rand()) / 32768.0f;
+    const float r3 = static_cast<float>(Rand()) / 32768.0f;
+    // In the ship's frame: 640 (1 + s) to 2240 (1 + s) ahead, within 45
+    // degrees x (1 - s) to either side, 0.1 pi to 0.11 pi x (1 - s) below
+    // the horizon.
+    const float distance = (1.0f + s) * (640.0f + 1600.0f * r1);
+    const float azimuth = (1.0f - s) * (-0.7853982f + 1.5707964f * r2);
+    const float elevation = -(1.0f - s) * (0.3141593f + 0.0314159f * r3);
+    const Vector local(distance * std::cos(elevation) * std::sin(azimuth),
+                       distance * std::cos(elevation) * std::cos(azimuth), distance * std::sin(elevation));
+    Vector world;
+    node.LocalToWorld(local, world);
+    const float ground = surface_->Query().GroundHeight(world.x, world.y);
+    if (world.z < ground)
+        world.z = ground;
+    bubbleServer_->Spawn(world, AmbientBubbleVariant, NoPartyOfEffects);
+    if (r1 > 0.5f) {
+        // Two more beside it, without the ground test.
+        const Vector more[2] = {
+            Vector(local.x + (r1 - 0.5f) * 96.0f, local.y + (r2 - 0.5f) * 128.0f, local.z),
+            Vector(local.x + (r2 - 0.5f) * 128.0f, local.y + (r3 - 0.5f) * 96.0f, local.z),
+        };
+        for (const Vector& point : more) {
+            node.LocalToWorld(point, world);
+            bubbleServer_->Spawn(world, AmbientBubbleVariant, NoPartyOfEffects);
+        }
+    }
 }
 
 void Scenario::FriendlyFireChatter()
@@ -233,6 +283,9 @@ void Scenario::Draw()
     //    in view modes 1 and 2.
     vect.rasterView.SetCamera(cockpit.Camera());
     vect.rasterView.SetHalfHeight(cockpit.ViewMode() == 1 || cockpit.ViewMode() == 2 ? 1 : 0);
+    // 3. The inside view looks from the ship.
+    if (player_ != nullptr && (cockpit.CameraMode() == 0 || cockpit.CameraMode() > 6))
+        player_->Node().PlaceCamera(*cockpit.Camera());
     // 4. The sea floor and the objects standing on it.
     surface_->Draw(GridObjects(*grid_), *cockpit.Camera());
     // 5. The view's pixels that nothing covered take the background colour

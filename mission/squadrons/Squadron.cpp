@@ -82,6 +82,12 @@ void Squadron::SetMember(std::int32_t i, std::unique_ptr<ScenarioObject> member)
     members_[static_cast<std::size_t>(i)] = std::move(member);
 }
 
+void Squadron::ReleaseMember(std::int32_t i)
+{
+    if (i >= 0 && i < static_cast<std::int32_t>(members_.size()))
+        static_cast<void>(members_[static_cast<std::size_t>(i)].release());
+}
+
 ScenarioObject* Squadron::Member(std::int32_t i) const
 {
     return i >= 0 && i < static_cast<std::int32_t>(members_.size()) ? members_[static_cast<std::size_t>(i)].get()

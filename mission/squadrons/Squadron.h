@@ -134,6 +134,9 @@ public:
     TextString cargoText;
 
 protected:
+    // Lets member i go without destroying it (the slot becomes empty): for a
+    // squadron whose member another part of the mission owns.
+    void ReleaseMember(std::int32_t i);
     // What every concrete class's CheckBirth does: once the birth condition
     // fires, every member is born (ScenarioObject::Birth, in member order)
     // and born := 1. Returns 1.

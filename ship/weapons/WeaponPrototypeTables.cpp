@@ -13,6 +13,7 @@ std::unique_ptr<WeaponPrototypeTables> g_tables;
 // The two read flags: 0 at program start, never reset while it runs.
 std::int32_t g_gunsRead = 0;
 std::int32_t g_torpedoesRead = 0;
+std::int32_t g_turretsRead = 0;
 
 // Loads the weapon description. A missing or unreadable file leaves the
 // reader without sections, so that every selection below fails and every
@@ -67,6 +68,7 @@ void WeaponPrototypeTables::Destroy()
     g_tables.reset();
     g_gunsRead = 0;
     g_torpedoesRead = 0;
+    g_turretsRead = 0;
 }
 
 bool WeaponPrototypeTables::GunsRead()
@@ -152,4 +154,31 @@ void WeaponPrototypeTables::ReadTorpedoFamily()
     ReadStates(reader, "TorpedoMagazineState", "Weapon_TorpedoMagazine", tables.torpedoMagazineState.data(),
                TorpedoMagazineStateCount);
     g_torpedoesRead = 1;
+}
+
+bool WeaponPrototypeTables::TurretsRead()
+{
+    return g_turretsRead != 0;
+}
+
+void WeaponPrototypeTables::ReadTurretFamily()
+{
+    if (g_turretsRead != 0)
+        return;
+    WeaponPrototypeTables& tables = Instance();
+    DescriptionReader reader;
+    Load(reader);
+    ReadStates(reader, "TurretState", "Weapon_Turret", tables.turretState.data(), TurretStateCount);
+    for (std::int32_t i = 0; i < SoftwareCount; ++i) {
+        SoftwarePrototype& s = tables.software[static_cast<std::size_t>(i)];
+        Select(reader, "Software", i);
+        s.verbose = reader.GetString("verbose", "Weapon_Turret::ReadPrototypes verbose software not found: ");
+        s.shortText = reader.GetString("short", "Weapon_Turret::ReadPrototypes short software not found: ");
+        s.hit = Float(reader, "hit", "Weapon_Turret::ReadPrototypes hit software not found: ");
+        s.scan = Float(reader, "scan", "Weapon_Turret::ReadPrototypes scan software not found: ");
+        s.lock = Float(reader, "lock", "Weapon_Turret::ReadPrototypes lock software not found: ");
+        s.volldel = Float(reader, "volldel", "Weapon_Turret::ReadPrototypes volleydelay software not found: ");
+        s.vollsho = reader.GetInt("vollsho", "Weapon_Turret::ReadPrototypes volleyshoots software not found: ");
+    }
+    g_turretsRead = 1;
 }

@@ -114,7 +114,7 @@ public:
 
     // The program's tables (made empty on first use when Create did not
     // run), and their construction and destruction with the program's
-    // statics. Destroy also clears both read flags, so that a later Create
+    // statics. Destroy also clears the read flags, so that a later Create
     // is the program-start state again (tests).
     static WeaponPrototypeTables& Instance();
     static void Create();
@@ -126,6 +126,9 @@ public:
     static void ReadTorpedoFamily();
     static bool GunsRead();
     static bool TorpedoesRead();
+    // The turrets' family (TurretState, Software), read by the first turret.
+    static void ReadTurretFamily();
+    static bool TurretsRead();
 
     std::array<GunPrototype, GunCount> gun;
     std::array<WeaponStateText, GunStateCount> gunState;

@@ -5,13 +5,13 @@
 #include "display/images/Image.h"
 #include "display/images/Image_Rle16.h"
 #include "display/images/ResourceLibrary.h"
-#include "engine3d/math/Random.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/texture/VECT.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/effects/SOB_ShootServer.h"
 #include "mission/scenario/Scenario.h"
 #include "ship/engine/SOB_Engine.h"
+#include "ship/weapons/WeaponDefect.h"
 
 #include <algorithm>
 
@@ -59,11 +59,6 @@ constexpr std::int32_t LowAmmunition = 50;
 bool Highlighted(std::int32_t state)
 {
     return state >= 1 && state <= 4;
-}
-
-float Random01()
-{
-    return static_cast<float>(Rand()) / 32768.0f;
 }
 
 void PrintCentred(Canvas& canvas, std::int32_t y, const char* text)
@@ -208,14 +203,10 @@ std::int32_t Weapon_Gun::BarrelCount(std::int32_t m)
 std::int32_t Weapon_Gun::CheckDefect()
 {
     const GunPrototype& prototype = *Prototype();
-    // A condition below 0.2 counts as 0.2.
-    const float c = std::max(condition, 0.2f);
-    if (Random01() * prototype.defectdamping >= c) {
-        state = Defect;
-        stateEndTime = Now() + prototype.defectdelay * (0.5f + Random01());
-        return 1;
-    }
-    return 0;
+    if (!WeaponDefect::Test(condition, prototype.defectdamping, prototype.defectdelay, Now(), stateEndTime))
+        return 0;
+    state = Defect;
+    return 1;
 }
 
 void Weapon_Gun::DrawEnergy(SOB_Engine* engine, float factor)

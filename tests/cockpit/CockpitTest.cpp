@@ -10,6 +10,7 @@
 #include "platform/dpmi/DpmiHost.h"
 #include "platform/machine/Machine.h"
 #include "platform/video/VideoCard.h"
+#include "ship/player/SOB_Player.h"
 #include "tests/runner/FightRun.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -187,7 +188,9 @@ TEST_F(CockpitTest, TheDescriptionGivesTheCameraAndTheNames)
         EXPECT_EQ(camera.centre.z, static_cast<float>(c::FlightY));
         EXPECT_EQ(camera.nearPlane, 16.0f);
         EXPECT_EQ(camera.farPlane, 6000.0f);
-        EXPECT_EQ(camera.position.z, 200.0f);
+        // The camera rides on the ship.
+        EXPECT_EQ(camera.position.x, FightApplication::Current()->GetScenario().Ship()->Node().position.x);
+        EXPECT_EQ(camera.position.z, FightApplication::Current()->GetScenario().Ship()->Node().position.z);
         EXPECT_EQ(RenderContext().ambientBrightness, 0.3f);
         EXPECT_EQ(RenderContext().cueingBackPlane, 6000.0f);
         EXPECT_EQ(cockpit.OrbitDistance(), 3.0f);

@@ -4,6 +4,7 @@
 #include "cockpit/Cockpit.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
 #include "cockpit/radio/CPIT_Radio.h"
+#include "engine3d/model/ModelNode.h"
 #include "engine3d/texture/VECT.h"
 #include "mission/app/FightApplication.h"
 #include "mission/app/FightIntro.h"
@@ -14,10 +15,13 @@
 #include "mission/effects/SOB_ShootServer.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/world/ObjectGrid.h"
+#include "mission/objects/Shield.h"
 #include "platform/machine/Machine.h"
+#include "ship/player/SOB_Player.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +124,23 @@ std::string FightTraceLine()
                       static_cast<int>(s.GetShootServer()->Pool().LiveCount()),
                       static_cast<int>(s.GetBubbleServer()->Pool().LiveCount()),
                       static_cast<int>(s.GetDebrisServer()->Pool().LiveCount()));
+        text += line;
+    }
+    // The player's ship: its place, attitude, speed, state and the weakest
+    // hull zone's strength.
+    if (const SOB_Player* ship = s.Ship()) {
+        const ModelNode& node = ship->Node();
+        std::int32_t hull = ship->Zone(0).strength;
+        for (std::int32_t i = 1; i < ship->HullZoneCount(); ++i)
+            hull = std::min(hull, ship->Zone(i).strength);
+        std::snprintf(line, sizeof line,
+                      " shipx=%.1f shipy=%.1f shipz=%.1f heading=%.4f pitch=%.4f roll=%.4f speed=%.2f shipstate=%d "
+                      "hull=%d",
+                      static_cast<double>(node.position.x), static_cast<double>(node.position.y),
+                      static_cast<double>(node.position.z), static_cast<double>(node.heading.value),
+                      static_cast<double>(node.pitch.value), static_cast<double>(node.roll.value),
+                      static_cast<double>(ship->forwardSpeed), static_cast<int>(ship->ShipState().code),
+                      static_cast<int>(hull));
         text += line;
     }
     return text;

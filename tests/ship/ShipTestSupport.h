@@ -6,6 +6,8 @@
 #pragma once
 
 #include "base/persistence/ClassFactory.h"
+#include "display/canvas/Canvas.h"
+#include "display/canvas/PixelBuffer.h"
 #include "display/images/DisplayClasses.h"
 #include "display/images/ResourceLibrary.h"
 #include "ship/weapons/WeaponPrototypeTables.h"
@@ -15,6 +17,11 @@
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/WeaponFixtures.h"
 
+#include "mission/sound/SoundDaemon.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace shiptest {
@@ -42,6 +49,82 @@ inline void WriteWeapons(const std::string& text)
 {
     testsupport::ScratchDirectory::WriteText("vfx/sobjects/globweap.des", text);
 }
+
+// Whether an own voice of the daemon was asked for the sample.
+inline bool OwnVoiceStarted(const SoundDaemon& daemon, std::int32_t sample)
+{
+    for (std::int32_t k = 0; k < SoundDaemon::OwnVoiceCount; ++k)
+        if (daemon.OwnVoice(k).sampleNumber == sample && daemon.OwnVoice(k).state != SoundVoice::Idle)
+            return true;
+    return false;
+}
+// Two frames of the daemon with sound off free its own voices again.
+inline void QuietDaemon(SoundDaemon& daemon)
+{
+    daemon.Update({});
+    daemon.Update({});
+}
+
+// A monitor's canvas of W x H 16-bit pixels in the cockpit's normal font,
+// on which the weapons' panel operations draw (between StartPanel and
+// StopPanel, while the fonts are in the scratch directory).
+class PanelDrawing {
+protected:
+    static constexpr int W = 160, H = 80;
+    static constexpr const char* NormalFont = "cpit1ahc.fnt";
+
+    void StartPanel()
+    {
+        buffer = std::make_unique<PixelBuffer>(2 * W, H);
+        std::memset(buffer->Pixels(), 0, static_cast<std::size_t>(2 * W * H));
+        canvas = std::make_unique<Canvas>(buffer.get(), 0, 0, W, H);
+        canvas->SetFont(NormalFont);
+    }
+    void StopPanel()
+    {
+        canvas.reset();
+        buffer.reset();
+    }
+    std::uint16_t Pixel(int x, int y) const
+    {
+        const std::uint8_t* p = buffer->Pixels() + y * 2 * W + 2 * x;
+        return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+    }
+    // The pixels of the colour on the rows y0 .. y1 - 1.
+    int Count(std::uint16_t colour, int y0 = 0, int y1 = H) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < W; ++x)
+                n += Pixel(x, y) == colour ? 1 : 0;
+        return n;
+    }
+    // Draws with the operation from a fresh picture at the cursor (4, 40):
+    // the pixels of the normal and of the highlight font, and the cursor's
+    // advance.
+    struct Ink {
+        int normal, highlight, advance;
+    };
+    template <typename F>
+    Ink Draw(F draw)
+    {
+        std::memset(buffer->Pixels(), 0, static_cast<std::size_t>(2 * W * H));
+        canvas->SetCursor(4, 40);
+        draw(*canvas);
+        return {Count(fixturegen::FontColourA), Count(fixturegen::FontColourB), canvas->GetCursorX() - 4};
+    }
+    // The width of the text in the font; the normal font again after.
+    int Width(const char* text, const char* font)
+    {
+        canvas->SetFont(font);
+        const int w = canvas->TextWidth(text);
+        canvas->SetFont(NormalFont);
+        return w;
+    }
+
+    std::unique_ptr<PixelBuffer> buffer;
+    std::unique_ptr<Canvas> canvas;
+};
 
 class ShipTest : public sensortest::SensorTest {
 protected:

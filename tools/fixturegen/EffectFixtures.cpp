@@ -5,6 +5,7 @@
 #include "tools/fixturegen/TextureFixtures.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace fixturegen {
 
@@ -20,6 +21,42 @@ EffectSection Numbered(const std::string& stem, int i, Keys keys)
 void Append(EffectFile& file, const std::vector<EffectSection>& sections)
 {
     file.insert(file.end(), sections.begin(), sections.end());
+}
+
+// What the demo gives a torpedo type: its guidance class (0 straight, 1
+// steered, 2 pursuit), damage, timing, speed and turning, and its model's
+// size and colours. The heavy types (72-74, 79-82) are bigger.
+struct TorpedoLook {
+    int guidance;
+    std::string kinetic, shock, lifeTime, maxVelocity, turnRate, agility, influence;
+    float halfLength, halfWidth;
+    int32_t noseColour, bodyColour;
+};
+
+TorpedoLook TorpedoLookOf(int type)
+{
+    static const int kSteered[] = {63, 64, 65, 66, 67, 69, 72, 73, 75, 76};
+    static const int kPursuit[] = {68, 70, 71, 74, 80, 81};
+    const bool steered = std::find(std::begin(kSteered), std::end(kSteered), type) != std::end(kSteered);
+    const bool pursuit = std::find(std::begin(kPursuit), std::end(kPursuit), type) != std::end(kPursuit);
+    const bool heavy = (type >= 72 && type <= 74) || type >= 79;
+    TorpedoLook look;
+    look.guidance = steered ? 1 : pursuit ? 2 : 0;
+    look.kinetic = heavy ? "600" : "300";
+    look.shock = heavy ? "200" : "100";
+    look.lifeTime = look.guidance == 2 ? "8.0" : look.guidance == 1 ? "12.0" : "10.0";
+    look.maxVelocity = look.guidance == 2 ? "1600" : heavy ? "1000" : "1200";
+    look.turnRate = look.guidance == 1 ? "3.0" : "1.0";
+    // Type 68 turns its whole course by half every frame; the other
+    // pursuers more gently.
+    look.agility = type == 68 ? "1.0" : look.guidance == 2 ? "0.4" : "0.0";
+    look.influence = look.guidance == 0 ? "0.0" : heavy ? "0.3" : "0.6";
+    // 5 to 7.5 metres long (32 units a metre).
+    look.halfLength = heavy ? 120.0f : 80.0f + static_cast<float>(type % 3) * 8.0f;
+    look.halfWidth = heavy ? 16.0f : 11.0f;
+    look.noseColour = 32 * (1 + look.guidance) + 28;
+    look.bodyColour = 32 * (4 + (type % 3)) + 20;
+    return look;
 }
 
 void Clusters(EffectFile& file, int n)
@@ -256,6 +293,91 @@ EffectFile BubbleFile()
     return file;
 }
 
+EffectFile TorpedoFile()
+{
+    constexpr int n = 22;
+    EffectFile file;
+    for (int i = 0; i < n; ++i)
+        file.push_back(Numbered("Cluster", i, {{"Name", TorpedoModelName(i + 61)}}));
+    for (int i = 0; i < n; ++i) {
+        const TorpedoLook look = TorpedoLookOf(i + 61);
+        file.push_back(Numbered("Defense", i, {{"KineticShield0", "20"}, {"ShockShield0", "20"}}));
+        file.push_back(Numbered("Offense", i, {{"KineticStrength", look.kinetic}, {"ShockStrength", look.shock}}));
+        file.push_back(Numbered("Collision", i, {{"RadiusScale", "1.0"}}));
+        file.push_back(Numbered("Noise", i, {{"Level", "4"}}));
+        file.push_back(Numbered("Size", i, {{"Scale", "1.0"}}));
+        // The homers listen for decoys; the straight runners hear nothing.
+        file.push_back(Numbered("Sensor", i,
+                                {{"sen", look.guidance == 0 ? "99" : "3"},
+                                 {"senr", "40"},
+                                 {"InfluenceProbability", look.influence}}));
+        file.push_back(Numbered("Kinematics", i,
+                                {{"Range", "12000"},
+                                 {"LifeTime", look.lifeTime},
+                                 {"MinClimbingAngle", "-30"},
+                                 {"MaxClimbingAngle", "30"},
+                                 {"VelocityIncrease", "0.3"},
+                                 {"VelocityDecrease", "0.2"},
+                                 {"Agility", look.agility},
+                                 {"MaxAngleAccelerationA", "60.0"},
+                                 {"MaxAngleAccelerationB", "80.0"},
+                                 {"MaxAngleAccelerationC", "20.0"},
+                                 {"MaxAngleVelocityA", look.turnRate},
+                                 {"MaxAngleVelocityB", look.turnRate},
+                                 {"MaxAngleVelocityC", "2.0"},
+                                 {"AngleFrictionA", "8.0"},
+                                 {"AngleFrictionB", "10.0"},
+                                 {"AngleFrictionC", "4.0"},
+                                 {"MaxOrientationAcceleration", "900"},
+                                 {"MaxOrientationRetardation", "-600"},
+                                 {"MaxVelocity", look.maxVelocity},
+                                 {"MinVelocity", "0"},
+                                 {"OrientationFrictionX", "2.0"},
+                                 {"OrientationFrictionY", "0.1"},
+                                 {"OrientationFrictionZ", "2.0"}}));
+    }
+    return file;
+}
+
+std::string TorpedoModelName(int type)
+{
+    return "torp" + std::to_string(type) + ".mod";
+}
+
+ModelSpec TorpedoModel(int type)
+{
+    const TorpedoLook look = TorpedoLookOf(type);
+    const float l = look.halfLength;
+    const float w = look.halfWidth;
+    // Nose at +y, a ring of four at 0.6 l, a ring of four at the tail -l.
+    ModelSpec spec;
+    spec.positions.push_back({7, 0.0f, l, 0.0f});
+    const float ring[4][2] = {{w, 0.0f}, {0.0f, w}, {-w, 0.0f}, {0.0f, -w}};
+    for (int k = 0; k < 4; ++k) {
+        spec.positions.push_back({20 + 3 * k, ring[k][0], 0.6f * l, ring[k][1]});
+        spec.positions.push_back({50 + 3 * k, ring[k][0], -l, ring[k][1]});
+    }
+    // Corners clockwise seen from outside (the cross product of the first
+    // two edges points inward): going round the ring from +x toward +z is
+    // clockwise seen from the nose.
+    std::int32_t key = 300;
+    auto add = [&](std::vector<int32_t> corners, int32_t colour) {
+        ModelPatch patch;
+        patch.key = key;
+        key += 13;
+        patch.corners = std::move(corners);
+        patch.colour = colour;
+        spec.patches.push_back(patch);
+    };
+    for (int k = 0; k < 4; ++k) {
+        const int j = (k + 1) % 4;
+        add({7, 20 + 3 * k, 20 + 3 * j}, look.noseColour);
+        add({20 + 3 * k, 50 + 3 * k, 50 + 3 * j, 20 + 3 * j}, look.bodyColour);
+    }
+    add({50, 59, 56, 53}, look.bodyColour);
+    return spec;
+}
+
 std::vector<uint8_t> SquareModelFile()
 {
     ModelSpec spec;
@@ -316,6 +438,9 @@ DataSet EffectDataSet()
     set.Add(kDebrisFile, TextBytes(EffectText(DebrisFile())));
     set.Add(kBubbleFile, TextBytes(EffectText(BubbleFile())));
     set.Add(kSquareModel, SquareModelFile());
+    set.Add(kTorpedoFile, TextBytes(EffectText(TorpedoFile())));
+    for (int type = 61; type <= 82; ++type)
+        set.Add("vfx\\module\\" + TorpedoModelName(type), ModelFile(TorpedoModel(type)));
     const std::vector<uint8_t> rgb = EnginePalette();
     const std::vector<uint8_t> table = ShadeTableFile(512, 2, rgb, FogLevels16(rgb));
     for (const EffectAnimation& a : {ExplosionAnimation(), ShotAnimation(), DebrisAnimation(), BubbleAnimation()}) {

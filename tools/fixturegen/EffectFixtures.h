@@ -6,6 +6,8 @@
 //   Cluster<i> section, then per variant its sections in the order the
 //   servers read them, each with its keys in read order, then the variant's
 //   animation sections (Anim<i>, Anim<i>Raster or Anim<i>Stage<k>);
+// - vfx\sobjects\torpedo.des (the 22 torpedo types) with the models
+//   vfx\module\torp61.mod .. torp82.mod;
 // - vfx\module\square.mod, the quad every effect object clones: four
 //   corners in the x-z plane (top left, top right, bottom right, bottom
 //   left; 2 units wide) and one transparent (kind 4) textured patch facing
@@ -81,6 +83,19 @@ EffectFile ExplosionFile();
 EffectFile ShootFile();
 EffectFile DebrisFile();
 EffectFile BubbleFile();
+// torpedo.des: the 22 torpedo types 61-82, each with its own model
+// (Cluster<i> Name), its sections Defense, Offense, Collision, Noise, Size,
+// Sensor and Kinematics in the server's read order. Straight runners (61,
+// 62, 77, 78, 79, 82) have their sensor off and are never influenced; the
+// homers listen for decoys over 40 x 32 units; the pursuit type 68 has
+// Agility 1.0 (0.5 as stored), the other pursuers 0.4.
+EffectFile TorpedoFile();
+// The model file name of a torpedo type ("torp61.mod" ...) and the model:
+// a body along +y (nose at +y) of a point, a ring of four at 0.6 of the
+// half length and a square tail, untextured.
+std::string TorpedoModelName(int type);
+struct ModelSpec;
+ModelSpec TorpedoModel(int type);
 
 // square.mod (with its class tag).
 std::vector<uint8_t> SquareModelFile();
@@ -94,6 +109,7 @@ inline constexpr const char* kExplosionFile = "vfx\\sobjects\\explosio.des";
 inline constexpr const char* kShootFile = "vfx\\sobjects\\shoot.des";
 inline constexpr const char* kDebrisFile = "vfx\\sobjects\\debris.des";
 inline constexpr const char* kBubbleFile = "vfx\\sobjects\\bubble.des";
+inline constexpr const char* kTorpedoFile = "vfx\\sobjects\\torpedo.des";
 inline constexpr const char* kSquareModel = "vfx\\module\\square.mod";
 
 } // namespace fixturegen

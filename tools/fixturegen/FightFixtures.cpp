@@ -8,6 +8,7 @@
 #include "tools/fixturegen/SoundFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
+#include "tools/fixturegen/TradeData.h"
 #include "tools/fixturegen/WeaponFixtures.h"
 #include "tools/fixturegen/ZoneFixtures.h"
 
@@ -29,6 +30,84 @@ std::vector<uint8_t> Bytes(const std::string& text)
 
 } // namespace
 
+std::vector<MountingKeys> DemoShipMountings()
+{
+    return {
+        {{"side", "0"}, {"type", "3"}, {"armor", "1"}, {"sensor", "0"}, {"buzzer0", "0"}, {"buzzer1", "0"}},
+        {{"side", "0"}, {"type", "4"}, {"engine", "0"}},
+        GunMounting(0),
+        MagazineMounting(0, {0, 3}),
+    };
+}
+
+MountingKeys EquipmentMounting(int buzzers, int sensor, std::optional<int> armor, bool fixer, bool nrs)
+{
+    MountingKeys keys = {{"side", "0"}, {"type", "3"}};
+    if (armor)
+        keys.emplace_back("armor", std::to_string(*armor));
+    keys.emplace_back("sensor", std::to_string(sensor));
+    for (int i = 0; i < buzzers; ++i)
+        keys.emplace_back("buzzer" + std::to_string(i), "0");
+    if (fixer)
+        keys.emplace_back("fixer", "1");
+    if (nrs)
+        keys.emplace_back("nrs", "1");
+    return keys;
+}
+
+MountingKeys EngineMounting(std::optional<int> engine, bool silator, bool booster)
+{
+    MountingKeys keys = {{"side", "0"}, {"type", "4"}};
+    if (engine)
+        keys.emplace_back("engine", std::to_string(*engine));
+    if (silator)
+        keys.emplace_back("silator", "1");
+    if (booster)
+        keys.emplace_back("booster", "1");
+    return keys;
+}
+
+MountingKeys GunMounting(int model)
+{
+    return {{"side", "1"}, {"type", "1"}, {"model", std::to_string(model)}};
+}
+
+MountingKeys MagazineMounting(int model, const std::vector<int>& torpedoes)
+{
+    MountingKeys keys = {{"side", "1"}, {"type", "0"}, {"model", std::to_string(model)}};
+    for (std::size_t i = 0; i < torpedoes.size(); ++i)
+        keys.emplace_back("torpedo" + std::to_string(i), std::to_string(torpedoes[i]));
+    return keys;
+}
+
+MountingKeys TurretMounting(int model, std::optional<int> software, int side)
+{
+    MountingKeys keys = {{"side", std::to_string(side)}, {"type", "2"}, {"model", std::to_string(model)}};
+    if (software)
+        keys.emplace_back("software", std::to_string(*software));
+    return keys;
+}
+
+std::vector<MountingKeys> FullShipMountings(int turrets)
+{
+    std::vector<MountingKeys> m = {
+        EquipmentMounting(4, 2, 2, true, true),
+        EngineMounting(3, true, true),
+        GunMounting(0),
+        MagazineMounting(0, {0, 3, 5}),
+    };
+    if (turrets >= 1)
+        m.push_back(TurretMounting(1, 3, 0));
+    if (turrets >= 2)
+        m.push_back(TurretMounting(6, std::nullopt, 1));
+    return m;
+}
+
+std::vector<std::string> IntactDefects()
+{
+    return std::vector<std::string>(8, "1.000000");
+}
+
 std::string FightInText(const FightInOptions& o)
 {
     Lines l;
@@ -47,18 +126,22 @@ std::string FightInText(const FightInOptions& o)
     l.Key("BackGroundColor0", o.backgroundColour).Key("BackGroundColor1", "265")("");
     // The demo ship: a VEDO with its hull, generator, gun and torpedo
     // magazine, as desktop writes it in fight-input mode.
-    l("[Ship]").Key("type", 2049).Key("name", "VEDO");
+    l("[Ship]").Key("type", o.shipType).Key("name", o.shipName);
     if (o.shipCockpit)
         l.Key("cockpit", *o.shipCockpit);
     l("");
-    l("[ShipMounting0]").Key("side", 0).Key("type", 3).Key("armor", 1).Key("sensor", 0);
-    l.Key("buzzer0", 0).Key("buzzer1", 0)("");
-    l("[ShipMounting1]").Key("side", 0).Key("type", 4).Key("engine", 0)("");
-    l("[ShipMounting2]").Key("side", 1).Key("type", 1).Key("model", 0)("");
-    l("[ShipMounting3]").Key("side", 1).Key("type", 0).Key("model", 0).Key("torpedo0", 0).Key("torpedo1", 3)("");
-    l("[Defect]");
-    for (const char* key : {"Gun", "ToMa", "FArm", "LArm", "RArm", "BArm", "Tur1", "Tur2"})
-        l.Key(key, "1.000000");
+    for (std::size_t n = 0; n < o.mountings.size(); ++n) {
+        l("[ShipMounting" + std::to_string(n) + "]");
+        for (const auto& [key, value] : o.mountings[n])
+            l.Key(key, value);
+        l("");
+    }
+    if (o.defects) {
+        static const char* const keys[8] = {"Gun", "ToMa", "FArm", "LArm", "RArm", "BArm", "Tur1", "Tur2"};
+        l("[Defect]");
+        for (std::size_t i = 0; i < o.defects->size() && i < 8; ++i)
+            l.Key(keys[i], (*o.defects)[i]);
+    }
     l("[Station]");
     for (std::size_t i = 0; i < o.stations.size(); ++i) {
         l.Key("Name" + std::to_string(i), o.stations[i].first);
@@ -81,6 +164,70 @@ std::string ScenarioText(int endType)
     l("[Surface]").Key("name", "demo").Key("patchcomb", 0).Key("depth", 2500).Key("maxheightscale", 36)("");
     l("[AttitudeMatrix]").Key("X0Y8", 2).Key("X8Y0", 2).Key("X8Y8", 0)("");
     return l.Text() + DemoCurrentsText();
+}
+
+std::string PlayerEntryText(int x, int y, int height, int card)
+{
+    Lines l;
+    l("[Movable2048]").Key("typ", 2057).Key("id", 1).Key("px", x).Key("py", y).Key("hei", height);
+    l.Key("card", card)("");
+    return l.Text();
+}
+
+std::string PlayerShipText(const std::vector<int>& hullZones)
+{
+    Lines l;
+    l("; The demo VEDO.");
+    l("[Kinematics]");
+    l.Key("MaxAngleAccelerationA", "2.0").Key("MaxAngleAccelerationB", "2.0").Key("MaxAngleAccelerationC", "2.0");
+    l.Key("MaxAngleVelocityA", "1.2").Key("MaxAngleVelocityB", "0.8").Key("MaxAngleVelocityC", "1.6");
+    l.Key("AngleFrictionA", "0.2").Key("AngleFrictionB", "0.1").Key("AngleFrictionC", "0.1");
+    l.Key("MaxOrientationAcceleration", "120.0").Key("MaxOrientationRetardation", "-160.0");
+    l.Key("MaxVelocity", std::to_string(static_cast<int>(demoship::MaxVelocity)) + ".0").Key("MinVelocity", "-100.0");
+    l.Key("OrientationFrictionX", "1.0").Key("OrientationFrictionY", "0.2").Key("OrientationFrictionZ", "1.0");
+    l.Key("RollCenterVelocity", "0.6");
+    l.Key("BottomAlphaSupport", "1.0").Key("TopAlphaSupport", "1.0").Key("FreeAlphaSupport", "0.8");
+    l.Key("CurrentAmplitudeA", "0.02").Key("CurrentAmplitudeB", "0.015").Key("CurrentAmplitudeC", "0.03");
+    l.Key("Current", "1.0")("");
+    l("[Cluster]").Key("Name", "vedo.mod")("");
+    l("[Size]").Key("Scale", "1.0")("");
+    l("[Defense]");
+    for (std::size_t i = 0; i < hullZones.size(); ++i)
+        l.Key("KineticShield" + std::to_string(i), hullZones[i]);
+    l.Key("ShockShield0", 3000)("");
+    l("[Offense]").Key("KineticStrength", 800).Key("ShockStrength", 0)("");
+    l("[Collision]").Key("RadiusScale", "0.8")("");
+    l("[Noise]").Key("Level", 4)("");
+    // The mount points: nothing for the equipment and the engine, the gun's
+    // two muzzles at the bow, the magazine's tube under it (WeaponFixtures.h),
+    // and the turret guns above and below the hull.
+    l("[ShipMounting0]")("")("[ShipMounting1]")("");
+    l("[ShipMounting2]").Key("Relative0X", "-20.0").Key("Relative0Y", "100.0").Key("Relative0Z", "0.0");
+    l.Key("Relative1X", "20.0").Key("Relative1Y", "100.0").Key("Relative1Z", "0.0")("");
+    const std::string magazine = l.Text() + DemoMagazineMountText();
+    l = Lines();
+    l("");
+    l("[ShipMounting4]").Key("Relative0X", "0.0").Key("Relative0Y", "20.0").Key("Relative0Z", "30.0")("");
+    l("[ShipMounting5]").Key("Relative0X", "0.0").Key("Relative0Y", "-20.0").Key("Relative0Z", "-30.0")("");
+    return magazine + l.Text();
+}
+
+ModelSpec PlayerShipModel()
+{
+    // The demo cube stretched into a hull: 200 long, 80 wide, 60 high, in
+    // plain colours (it needs no texture).
+    ModelSpec spec = CubeModel(40.0f, {"plate"});
+    for (ModelPosition& p : spec.positions) {
+        p.y *= demoship::Length / 80.0f;
+        p.z *= demoship::Height / 80.0f;
+    }
+    int colour = 40;
+    for (ModelPatch& patch : spec.patches) {
+        patch.textured = false;
+        patch.colour = colour;
+        colour += 16;
+    }
+    return spec;
 }
 
 std::string SectionText(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys)
@@ -496,10 +643,15 @@ DataSet FightDataSet()
         set.Add("vfx\\" + f.dosPath, f.bytes);
     set.Add("sfx\\drv\\DIG.INI", Bytes("DRIVER=SB16.DIG\r\nDEVICE=Sound Blaster 16\r\nIO=220\r\nIRQ=5\r\nDMA=1\r\n"));
     set.Add(kFightIn, Bytes(FightInText()));
-    set.Add("vfx\\scenario\\demo.des", Bytes(ScenarioText(0)));
+    set.Add("vfx\\scenario\\demo.des", Bytes(ScenarioText(0) + PlayerEntryText()));
     set.Add(kRadioScenario, Bytes(RadioScenarioText()));
     for (int type = 1; type <= 4; ++type)
-        set.Add("vfx\\scenario\\demoend" + std::to_string(type) + ".des", Bytes(ScenarioText(type)));
+        set.Add("vfx\\scenario\\demoend" + std::to_string(type) + ".des",
+                Bytes(ScenarioText(type) + PlayerEntryText()));
+    // The demo ship's description: the types it takes (desktop reads them)
+    // and what fight reads of it.
+    set.Add(kShipDescription, Bytes(ShipDescriptionText(DemoCompatibility(2049)) + PlayerShipText()));
+    set.Add(kShipModel, ModelFile(PlayerShipModel()));
     set.Add(kCockpitDescription, Bytes(CockpitDescriptionText(0)));
     set.Add("vfx\\cockpit\\000trans.des", Bytes(CockpitDescriptionText(1)));
     set.Add("vfx\\cockpit\\000small.des", Bytes(CockpitDescriptionText(2)));

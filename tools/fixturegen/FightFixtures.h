@@ -35,12 +35,16 @@
 //   vfx\module\;
 // - the effect servers' descriptions, square.mod and the animation blocks
 //   (EffectFixtures.h);
+// - the demo ship's description vfx\sobjects\vedo.des (its Compatibility
+//   section, TradeData.h, and what fight reads) and its model
+//   vfx\module\vedo.mod; the demo scenarios place it ([Movable2048]);
 // - the navigation demo vfx\scenario\navdemo.des and navdemoend1.des ..
 //   navdemoend4.des with the beacon models thumper1.mod and thumper2.mod
 //   (ZoneFixtures.h).
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
+#include "tools/fixturegen/ModelFixtures.h"
 
 #include <cstdint>
 #include <optional>
@@ -49,6 +53,30 @@
 #include <vector>
 
 namespace fixturegen {
+
+// The keys of one ShipMounting section of the hand-over, in order.
+using MountingKeys = std::vector<std::pair<std::string, std::string>>;
+// The demo VEDO's four mountings as desktop writes them: ShipMounting0
+// equipment (armor 1, sensor 0, two buzzers), 1 engine 0, 2 gun 0, 3
+// magazine 0 with torpedoes 0 and 3.
+std::vector<MountingKeys> DemoShipMountings();
+// Mountings of each type with every key the ship reads:
+// equipment with buzzers 0..buzzers-1, sensor, armor and, when asked, the
+// presence keys fixer and nrs; engine with engine, silator and booster as
+// asked; gun; magazine with its torpedoes; turret with software and side.
+MountingKeys EquipmentMounting(int buzzers, int sensor, std::optional<int> armor, bool fixer, bool nrs);
+MountingKeys EngineMounting(std::optional<int> engine, bool silator, bool booster);
+MountingKeys GunMounting(int model);
+MountingKeys MagazineMounting(int model, const std::vector<int>& torpedoes);
+MountingKeys TurretMounting(int model, std::optional<int> software, int side);
+// Every mounting type: the demo's four, then the given number of turrets
+// (0-2; guns 1 and 6, the first with software 3 on side 0, the second
+// without software on side 1), the equipment with a repair unit, noise
+// reducer and all four buzzers and the engine with silencer and booster.
+std::vector<MountingKeys> FullShipMountings(int turrets);
+// The [Defect] values of an intact ship (Gun, ToMa, FArm, LArm, RArm, BArm,
+// Tur1, Tur2).
+std::vector<std::string> IntactDefects();
 
 // The values of the hand-over file; an empty optional leaves its key out.
 struct FightInOptions {
@@ -67,7 +95,12 @@ struct FightInOptions {
     std::optional<int> cdMusic = 0;
     int voices = 8;
     std::string backgroundColour = "005"; // octal, as desktop writes it: 5
+    int shipType = 2049;
+    std::string shipName = "VEDO";
     std::optional<std::string> shipCockpit = "000";
+    std::vector<MountingKeys> mountings = DemoShipMountings();
+    // Empty: no [Defect] section.
+    std::optional<std::vector<std::string>> defects = IntactDefects();
     std::vector<std::pair<std::string, std::string>> stations = {{"Tethys Deep", "st0101"},
                                                                  {"Coral Gate", "st0102"}};
     std::vector<std::string> missions = {"demo"};
@@ -78,6 +111,29 @@ std::string FightInText(const FightInOptions& options = {});
 
 // A scenario description of the end type (no [End] section for -1).
 std::string ScenarioText(int endType);
+// The player's entry [Movable2048] (typ 2057): the ship on the plain at
+// cell (DemoShipX, DemoShipY), DemoShipHeight height steps above the floor,
+// heading north; the demo data set's scenarios end with it.
+inline constexpr int DemoShipX = 100, DemoShipY = 128, DemoShipHeight = 10;
+std::string PlayerEntryText(int x = DemoShipX, int y = DemoShipY, int height = DemoShipHeight, int card = 0);
+
+// The demo ship: what fight reads of its description vfx\sobjects\vedo.des
+// (every key the ship reads, in the order it reads them; sections
+// ShipMounting0 .. 5 with the mount points of the demo's mountings, the
+// magazine's of WeaponFixtures.h, and of two turrets) and its model
+// vfx\module\vedo.mod, a hull 200 units long (y from -100 to +100), 80
+// wide and 60 high.
+namespace demoship {
+inline constexpr int HullZone = 4000;  // each of the four kinetic shields
+inline constexpr float Length = 200.0f;
+inline constexpr float Width = 80.0f;
+inline constexpr float Height = 60.0f;
+inline constexpr float MaxVelocity = 400.0f;
+} // namespace demoship
+// The hull's kinetic shields as given (four zones of HullZone by default).
+std::string PlayerShipText(const std::vector<int>& hullZones = {demoship::HullZone, demoship::HullZone,
+                                                                     demoship::HullZone, demoship::HullZone});
+ModelSpec PlayerShipModel();
 
 // The radio demo, vfx\scenario\radio.des: the demo sea floor with three
 // radio messages, each with its text in German (rtxt), English (rtxte) and
@@ -198,6 +254,8 @@ inline constexpr const char* kCockpitColour = "vfx\\cockpit\\cpit000.r16";
 inline constexpr const char* kFightTexts = "txt\\fightext.des";
 inline constexpr const char* kDemoMission = "dat\\MISSION\\demo.des";
 inline constexpr const char* kRadioScenario = "vfx\\scenario\\radio.des";
+inline constexpr const char* kShipDescription = "vfx\\sobjects\\vedo.des";
+inline constexpr const char* kShipModel = "vfx\\module\\vedo.mod";
 inline constexpr const char* kIntroBackdrop = "vfx\\cockpit\\000\\cockpit.r16";
 inline constexpr const char* kAreaMap = "gfx\\pic\\area\\demomap.r16";
 inline constexpr const char* kNotebookPalette = "gfx\\pal\\notebook\\notebook.pal";

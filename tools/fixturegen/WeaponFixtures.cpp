@@ -177,6 +177,16 @@ std::vector<uint8_t> WeaponPicture(uint16_t colour)
     return ImageFile(TagImageRle16, p.width, p.height, 0, 0, RunLengthData16(p)).Data();
 }
 
+std::string DemoMagazineMountText()
+{
+    TextLines l;
+    l("[ShipMounting3]")
+        .Key("RelativeX", "0.0")
+        .Key("RelativeY", "120.0")
+        .Key("RelativeZ", "-24.0");
+    return l.Text();
+}
+
 void AddWeapons(DataSet& set)
 {
     set.Add(kWeaponDescription, TextBytes(WeaponDescriptionText()));

@@ -65,6 +65,17 @@ std::vector<uint8_t> WeaponPicture(uint16_t colour);
 // globweap.des and every picture it names.
 void AddWeapons(DataSet& set);
 
+// The demo ship's torpedo mount point (model coordinates: x right, y
+// forward, z up): under the bow, on the axis.
+inline constexpr float DemoMagazineMountX = 0.0f;
+inline constexpr float DemoMagazineMountY = 120.0f;
+inline constexpr float DemoMagazineMountZ = -24.0f;
+// The ship description's section of the magazine mounting: named like the
+// hand-over file's mounting section of the torpedo magazine (ShipMounting3
+// in the demo's fightin.des), with the mount point's RelativeX, RelativeY
+// and RelativeZ.
+std::string DemoMagazineMountText();
+
 inline constexpr const char* kWeaponDescription = "vfx\\sobjects\\globweap.des";
 
 } // namespace fixturegen

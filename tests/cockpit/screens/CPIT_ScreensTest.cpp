@@ -198,9 +198,10 @@ TEST_F(CPIT_ScreensTest, TheBriefingsSecondPageLeavesTheUnusedLinesBlank)
     }
 }
 
-// Closing a screen repaints the cockpit and its monitors: the first frame
-// after closing is the frame before opening (the view of the demo is still,
-// and a frame presents only the view), while the open screen darkened it.
+// Closing a screen repaints the cockpit and its monitors: below the view
+// the first frame after closing is the frame before opening, while the open
+// screen darkened it. (The view moves on with the ship in the frame after
+// closing.)
 TEST_F(CPIT_ScreensTest, ClosingRepaintsTheFrameBeforeOpening)
 {
     struct Case {
@@ -217,10 +218,17 @@ TEST_F(CPIT_ScreensTest, ClosingRepaintsTheFrameBeforeOpening)
         std::uint64_t before = 0, after = 0;
         int stateAfter = -1;
         bool opened = false;
-        const auto screenHash = [] {
+        const auto belowView = [](const std::vector<std::uint32_t>& pixels, int w, int h) {
+            const std::size_t first = static_cast<std::size_t>(fixturegen::cockpit::ViewHeight) * w;
+            if (pixels.size() < first)
+                return std::uint64_t{0};
+            const std::vector<std::uint32_t> below(pixels.begin() + static_cast<std::ptrdiff_t>(first), pixels.end());
+            return runner::HashPicture(below, w, h - fixturegen::cockpit::ViewHeight);
+        };
+        const auto screenHash = [&] {
             std::vector<std::uint32_t> pixels;
             int w = 0, h = 0;
-            return runner::CaptureScreen(pixels, w, h) ? runner::HashPicture(pixels, w, h) : 0;
+            return runner::CaptureScreen(pixels, w, h) ? belowView(pixels, w, h) : 0;
         };
         run.onFrame = [&](std::uint64_t) {
             const int state = static_cast<int>(FightApplication::Current()->GetRunState());
@@ -239,7 +247,7 @@ TEST_F(CPIT_ScreensTest, ClosingRepaintsTheFrameBeforeOpening)
         EXPECT_EQ(after, before);
         const runner::ScreenPicture* shown = result.Mark("open");
         ASSERT_NE(shown, nullptr);
-        EXPECT_NE(runner::HashPicture(shown->pixels, shown->width, shown->height), before);
+        EXPECT_NE(belowView(shown->pixels, shown->width, shown->height), before);
     }
 }
 

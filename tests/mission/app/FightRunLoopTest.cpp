@@ -162,6 +162,11 @@ TEST_F(FightRunLoopTest, TheVolumeOfTheHandOverBecomesTheMasterVolume)
 TEST_F(FightRunLoopTest, TheViewHoldsTheBackgroundWhereTheMaskIsOpenAndTheCockpitElsewhere)
 {
     runner::ProgramRun run = runner::FightRun("3:esc 3.5:2 4:1");
+    // The ship 200 height steps above the plain: the floor lies beyond the
+    // camera's far plane, and only the ship's own bubbles cross the view.
+    run.data.Add("vfx\\scenario\\demo.des",
+                 Bytes(fixturegen::ScenarioText(0) +
+                       fixturegen::PlayerEntryText(fixturegen::DemoShipX, fixturegen::DemoShipY, 200)));
     std::vector<std::uint16_t> pixels;
     run.onFrame = [&](std::uint64_t frame) {
         if (frame == 40)
@@ -170,13 +175,16 @@ TEST_F(FightRunLoopTest, TheViewHoldsTheBackgroundWhereTheMaskIsOpenAndTheCockpi
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
     ASSERT_EQ(pixels.size(), 640u * 480u);
-    int open = 0, covered = 0;
+    int open = 0, background = 0, covered = 0;
     for (int y = 0; y < c::ViewHeight; ++y) {
         for (int x = 0; x < c::ViewWidth; ++x) {
             const std::uint16_t p = pixels[static_cast<std::size_t>(y) * 640 + x];
             if (c::ViewOpen(x, y)) {
-                ASSERT_EQ(p, 5) << x << "," << y << ": the hand-over's BackGroundColor0 005";
+                // The hand-over's BackGroundColor0 005 wherever no bubble
+                // was drawn.
                 ++open;
+                if (p == 5)
+                    ++background;
             } else {
                 ASSERT_EQ(p, c::Strut) << x << "," << y;
                 ++covered;
@@ -184,6 +192,7 @@ TEST_F(FightRunLoopTest, TheViewHoldsTheBackgroundWhereTheMaskIsOpenAndTheCockpi
         }
     }
     EXPECT_GT(open, 150000);
+    EXPECT_GT(background, open - open / 50) << open - background << " pixels not the background";
     EXPECT_GT(covered, 10000);
     // Below the view, the picture of the cockpit: the panels in their own
     // colours.
@@ -194,9 +203,18 @@ TEST_F(FightRunLoopTest, TheViewHoldsTheBackgroundWhereTheMaskIsOpenAndTheCockpi
 }
 
 // The frame with the end menu on the master monitor, after looking at it:
-// the cockpit at full light, the view in its background colour, the menu's
-// five lines (fight texts 49-52 and 62) in the first cockpit font.
-constexpr std::uint64_t EndMenuFrameHash = 0x41f01b17fa18cb6eull;
+// the cockpit at full light, the menu's five lines (fight texts 49-52 and
+// 62) in the first cockpit font. Only the cockpit below the view counts:
+// the view moves with the ship (and on SDL2 with the wall clock).
+constexpr std::uint64_t EndMenuFrameHash = 0x325df18bbab7e599ull;
+
+// The hash of the rows below the view.
+std::uint64_t HashBelowView(const std::vector<std::uint32_t>& pixels)
+{
+    const std::vector<std::uint32_t> below(pixels.begin() + static_cast<std::ptrdiff_t>(c::ViewHeight) * 640,
+                                           pixels.end());
+    return runner::HashPicture(below, 640, 480 - c::ViewHeight);
+}
 
 // Runs to the end menu and returns the hash of the frame 20 frames after it
 // opened (the picture by then stands still).
@@ -222,9 +240,9 @@ std::uint64_t EndMenuHash(bool sdl)
         int w = 0, h = 0;
         if (sdl) {
             if (runner::CaptureWindowPicture(640, 480, pixels))
-                hash = runner::HashPicture(pixels, 640, 480);
-        } else if (runner::CaptureScreen(pixels, w, h)) {
-            hash = runner::HashPicture(pixels, w, h);
+                hash = HashBelowView(pixels);
+        } else if (runner::CaptureScreen(pixels, w, h) && w == 640 && h == 480) {
+            hash = HashBelowView(pixels);
         }
         throw std::runtime_error("done"); // ends the run
     };

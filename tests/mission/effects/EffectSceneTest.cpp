@@ -14,6 +14,7 @@
 #include "mission/effects/SOB_ShootServer.h"
 #include "mission/scenario/Scenario.h"
 #include "platform/machine/Machine.h"
+#include "ship/player/SOB_Player.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 #include "tests/runner/FightRun.h"
@@ -54,16 +55,24 @@ void WriteTga(const std::string& path, const std::vector<std::uint32_t>& pixels,
     }
 }
 
-// The mission has no ship yet to carry the camera: the test holds it above
-// the plain west of the ridge (cell (40, 150), 300 above the floor at 720),
-// looking north and a little down.
+// The camera rides on the ship: the test holds the ship still above the
+// plain west of the ridge (cell (40, 150), 300 above the floor at 720),
+// looking north and a little down, without the sway and the drift of the
+// water current; the camera follows it there at once.
 void PlaceCamera(Scenario& s)
 {
+    SOB_Player& ship = *s.Ship();
+    const Vector at(40.0f * 640.0f, 150.0f * 640.0f, 1020.0f);
+    const Vector angles(0.3f, -0.12f, 0.0f);
+    for (float& a : ship.currentAmplitude)
+        a = 0.0f;
+    ship.currentFactor = 0.0f;
+    ship.SetMotion(&at, nullptr, 0.0f);
+    ship.Node().velocity.Set(0.0f, 0.0f, 0.0f);
+    ship.Node().speed = 0.0f;
+    ship.SetOrientation(&angles, nullptr, 0.0f);
     PerspectiveCamera& camera = *s.GetCockpit()->Camera();
-    camera.position = Vector(40.0f * 640.0f, 150.0f * 640.0f, 1020.0f);
-    camera.heading.Set(0.3f);
-    camera.pitch.Set(-0.12f);
-    camera.UpdateView();
+    ship.Node().PlaceCamera(camera);
 }
 
 // The camera's frame: where it is, ahead, right, and the floor under a point.
@@ -182,27 +191,36 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
     const runner::RunResult result = runner::Run(run);
     ASSERT_GE(result.frames, DebrisFrame + Pinned);
     // The trace follows the pools (the line of frame n, recorded before the
-    // test's spawn at its end, is trace[n - 1]): empty before the first
-    // group; the eleven explosions; the nine shots; six bubbles and twelve
-    // pieces of debris.
-    EXPECT_NE(result.trace[ExplosionFrame - 1].find(" effects=0/0/0/0"), std::string::npos)
+    // test's spawn at its end, is trace[n - 1]): no explosion, shot or
+    // debris before the first group; the eleven explosions; the nine shots;
+    // twelve pieces of debris, and the six bubbles among the ship's ambient
+    // ones.
+    EXPECT_NE(result.trace[ExplosionFrame - 1].find(" effects=0/0/"), std::string::npos)
         << result.trace[ExplosionFrame - 1];
-    EXPECT_NE(result.trace[ExplosionFrame].find(" effects=11/0/0/0"), std::string::npos) << result.trace[ExplosionFrame];
-    EXPECT_NE(result.trace[ShotFrame].find("/9/0/0"), std::string::npos) << result.trace[ShotFrame];
-    EXPECT_NE(result.trace[DebrisFrame].find("/6/12"), std::string::npos) << result.trace[DebrisFrame];
+    EXPECT_NE(result.trace[ExplosionFrame].find(" effects=11/0/"), std::string::npos) << result.trace[ExplosionFrame];
+    EXPECT_NE(result.trace[ShotFrame].find("/9/"), std::string::npos) << result.trace[ShotFrame];
+    EXPECT_NE(result.trace[DebrisFrame].find("/12 "), std::string::npos) << result.trace[DebrisFrame];
+    const auto bubbles = [&](std::uint64_t line) {
+        const std::string& t = result.trace[line];
+        const std::size_t at = t.find(" effects=");
+        int e = 0, sh = 0, b = 0, d = 0;
+        std::sscanf(t.c_str() + at, " effects=%d/%d/%d/%d", &e, &sh, &b, &d);
+        return b;
+    };
+    EXPECT_GE(bubbles(DebrisFrame), 6);
     // The frames after each group, as they were looked at: the explosions'
     // stages (one bar more per stage, a new hue each), the shots' muzzle
     // look and flight, the debris, the plume and the bubbles.
     const std::uint64_t pinned[3][Pinned] = {
-        {0xa0f7af0f2f354339, 0xb27079d02d7d060f, 0xbbaa4796c6aec262, 0x8c2bf2992654046e, 0x09ec36f15bd94bcf,
-         0x6d2c7125ee3164a0, 0x83daef37e2418cab, 0x0ffeff1d94039eef, 0x4debe8bee9a1fe38, 0x88e71d1739a61af2,
-         0x5420b3450a560763, 0xd037a20c728ebbc9},
-        {0x95b1ffc7c19ac123, 0x7c104acf334dee16, 0xec5a52336828e9a2, 0x743668cfd17abce1, 0xbc4f3758d36e863d,
-         0x43de69ad5ff8406e, 0xf89605dd59cd9c8d, 0x51c401335a7550c6, 0xe492bd2cc09ab682, 0x8657490222ef4dfe,
-         0xb1c6e92f8f226ade, 0xd992adb795f833b0},
-        {0xfde835e4e5eae146, 0x8ed6f45e8487322c, 0x295c4ed6047bb91b, 0x7021f71b558f0d05, 0x5b2e737fe9b7be21,
-         0x9710a73bfe3499a0, 0xbbfb92f601646970, 0x26e97b324a161f28, 0xd0a1b49a20c592e2, 0x1fb5b1d318c83d37,
-         0xf895b5d95a6d7a30, 0xe178a05405224d3b},
+        {0x92296a4d82eebbeb, 0xf90ab8bed5dde7a7, 0x35e449f1f72ca91c, 0x72c2c0c349373187, 0xec3dff06c5f905ee,
+         0x0c7669002b6813e6, 0xd30b19e1b6c9fa59, 0xcf1c61d1d890ae62, 0x111547ced7d22db8, 0x59c4fd94f5ba73a2,
+         0x63438c5ba954c2fc, 0x03d127a7fa05fbc2},
+        {0x7c6a7272dd8086e4, 0xa1f344b64cb83582, 0x0ee86856ea1e592a, 0x28379e7738a46fa5, 0x92333ae66bae3cfd,
+         0x0bc31aa9aa55257f, 0xa3edc69298f5d2c7, 0xa68798f924631be9, 0xfafe231f39ec45bc, 0xd02d73136d8094d3,
+         0xcd414702b254ce73, 0xa9b58cc6d4aceac9},
+        {0x7a4a9ca6e71f5992, 0x8b1a4a80b522f4ab, 0xfbf72357790a0f25, 0x0b7bd8f606fe599c, 0xcf52ab5dfce21b1f,
+         0x4b9a6eaec07f9c4d, 0x05a41fc901610a6f, 0x53389a0fdb961338, 0x773d2fc68844d11f, 0x581a5926006786b1,
+         0xd7db3e1482edd0cd, 0x04f17fee581b34a2},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {

@@ -57,12 +57,15 @@ TEST_F(ScenarioContactTest, ContactsAreResetMoversRelinkedAndShieldsBookedEveryF
                 p.Birth(s);
                 const Vector at(10.5f * cell, (10.5f + 5.0f * static_cast<float>(i)) * cell, 3000.0f);
                 p.SetMotion(&at, nullptr, 0.0f);
+                // Far from the ship that carries the viewer: never parked.
+                p.parkable = 0;
                 ASSERT_EQ(p.EnterWorld(grid), 1);
             }
             Probe& mover = *probes[0];
             Probe& still = *probes[1];
             s.Update(); // the grid's pass makes them active
-            ASSERT_EQ(grid.ActiveCount(), 2);
+            ASSERT_EQ(mover.inGrid, 1);
+            ASSERT_EQ(still.inGrid, 1);
 
             // A contact of the previous pass, two hits, and both objects
             // carried two cells east; only the mover has a velocity.

@@ -11,6 +11,7 @@
 #include "engine3d/view/PerspectiveCamera.h"
 #include "mission/app/FightApplication.h"
 #include "mission/world/ObjectGrid.h"
+#include "ship/player/SOB_Player.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/render/SurfaceRenderState.h"
 #include "terrain/render/SurfaceShadow.h"
@@ -81,8 +82,9 @@ TEST_F(ScenarioSeaFloorTest, TheFrameFilesTheLivingObjectsWithTheirShadows)
     SurfaceShadow shadow(4, -3.0f, 900.0f);
     runner::ProgramRun run = runner::FightRun();
     run.timeLimit = 1.0;
-    int32_t filed = -1;
-    const void* object = nullptr;
+    // How often each of the three objects was filed, and the shadow filed
+    // with the living one (the ship's bubbles are filed beside them).
+    int32_t filed[3] = {-1, -1, -1};
     SurfaceShadow* filedShadow = nullptr;
     bool bound = false;
     run.onFrame = [&](std::uint64_t frame) {
@@ -92,7 +94,10 @@ TEST_F(ScenarioSeaFloorTest, TheFrameFilesTheLivingObjectsWithTheirShadows)
                 objects.push_back(std::make_unique<objecttest::TestObject>());
                 objecttest::TestObject& o = *objects.back();
                 o.node->SetModel(objecttest::BoxModel(Vector(-50, -50, 0), Vector(50, 50, 100)));
-                const Vector at(0.0f, 3.5f * d::CellSize, 720.0f);
+                // On the plain 3.5 cells ahead of the ship, which carries
+                // the camera north.
+                const Vector& ship = s.Ship()->Node().position;
+                const Vector at(ship.x, ship.y + 3.5f * d::CellSize, 720.0f);
                 o.node->SetMotion(&at, nullptr, 0.0f);
                 o.state = state;
                 o.shadow = &shadow;
@@ -101,16 +106,25 @@ TEST_F(ScenarioSeaFloorTest, TheFrameFilesTheLivingObjectsWithTheirShadows)
         }
         if (frame == 9) {
             const ObjectCellBuckets& buckets = s.GetSurface()->Buckets();
-            filed = buckets.Count();
-            object = filed > 0 ? buckets.ObjectOf(0) : nullptr;
-            filedShadow = filed > 0 ? buckets.ShadowOf(0) : nullptr;
+            for (int k = 0; k < 3 && k < static_cast<int>(objects.size()); ++k) {
+                filed[k] = 0;
+                for (int32_t i = 0; i < buckets.Count(); ++i) {
+                    if (buckets.ObjectOf(i) != static_cast<WorldObject*>(objects[static_cast<std::size_t>(k)].get()))
+                        continue;
+                    ++filed[k];
+                    if (k == 0)
+                        filedShadow = buckets.ShadowOf(i);
+                }
+            }
             bound = shadow.BoundSurface() == s.GetSurface() && !shadow.Applied();
         }
     };
     const runner::RunResult result = runner::Run(run);
-    EXPECT_EQ(filed, 1) << result.console;
-    ASSERT_FALSE(objects.empty());
-    EXPECT_EQ(object, static_cast<WorldObject*>(objects[0].get()));
+    ASSERT_EQ(objects.size(), 3u);
+    // Only the living object, once, with its shadow.
+    EXPECT_EQ(filed[0], 1) << result.console;
+    EXPECT_EQ(filed[1], 0);
+    EXPECT_EQ(filed[2], 0);
     EXPECT_EQ(filedShadow, &shadow);
     EXPECT_TRUE(bound) << "applied for the frame and removed after it";
 }
@@ -138,7 +152,9 @@ TEST_F(ScenarioSeaFloorTest, TheDemoMissionLoadsItsSurfaceGridAndCurrents)
         EXPECT_EQ(grid.CellSize().z, 36.0f);
         const PerspectiveCamera& camera = *s.GetCockpit()->Camera();
         EXPECT_EQ(grid.Radius(), camera.farPlane + 4.0f * d::CellSize);
-        EXPECT_EQ(grid.ViewerPosition().x, camera.position.x);
+        // (The viewer was placed in the frame's simulation, before the
+        // camera followed the moving ship in its drawing.)
+        EXPECT_NEAR(grid.ViewerPosition().x, camera.position.x, 1.0f);
         // The grid's pass ran at the scenario time before each step.
         EXPECT_GT(grid.Time(), 0.1f);
         EXPECT_LT(grid.Time(), s.Time());
@@ -157,8 +173,9 @@ TEST_F(ScenarioSeaFloorTest, TheDemoMissionLoadsItsSurfaceGridAndCurrents)
     });
     ASSERT_GE(trace.size(), 5u);
     const std::string& line = trace[4];
-    EXPECT_EQ(runner::TraceField(line, "gridx"), 0) << line;
-    EXPECT_EQ(runner::TraceField(line, "gridy"), 0) << line;
+    // The viewer's cell is the ship's.
+    EXPECT_EQ(runner::TraceField(line, "gridx"), fixturegen::DemoShipX) << line;
+    EXPECT_EQ(runner::TraceField(line, "gridy"), fixturegen::DemoShipY) << line;
 }
 
 TEST_F(ScenarioSeaFloorTest, SurfaceKeysAndTheirDefaults)

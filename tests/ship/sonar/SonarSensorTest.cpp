@@ -92,20 +92,8 @@ protected:
         const C* c = ContactOf(object);
         return c != nullptr ? c->flags : 0xFFFFFFFFu;
     }
-    // Whether an own voice of the daemon was asked for the sample.
-    bool Started(std::int32_t sample) const
-    {
-        for (std::int32_t k = 0; k < SoundDaemon::OwnVoiceCount; ++k)
-            if (sound->OwnVoice(k).sampleNumber == sample && sound->OwnVoice(k).state != SoundVoice::Idle)
-                return true;
-        return false;
-    }
-    // Two frames of the daemon with sound off free its own voices again.
-    void QuietDaemon()
-    {
-        sound->Update({});
-        sound->Update({});
-    }
+    bool Started(std::int32_t sample) const { return shiptest::OwnVoiceStarted(*sound, sample); }
+    void QuietDaemon() { shiptest::QuietDaemon(*sound); }
 
     const Vector Origin{100.0f * 640.0f, 100.0f * 640.0f, 2000.0f};
     TestShip* ship = nullptr;

@@ -460,60 +460,18 @@ TEST_F(GunTest, APrototypePictureIsTakenAndGivenBack)
 
 // --- the panel -------------------------------------------------------------
 
-class GunPanelTest : public GunTest {
+class GunPanelTest : public GunTest, public shiptest::PanelDrawing {
 protected:
-    static constexpr int W = 160, H = 80;
     void SetUp() override
     {
         GunTest::SetUp();
-        buffer = std::make_unique<PixelBuffer>(2 * W, H);
-        std::memset(buffer->Pixels(), 0, static_cast<std::size_t>(2 * W * H));
-        canvas = std::make_unique<Canvas>(buffer.get(), 0, 0, W, H);
-        canvas->SetFont(G::NormalFont);
+        StartPanel();
     }
     void TearDown() override
     {
-        canvas.reset();
-        buffer.reset();
+        StopPanel();
         GunTest::TearDown();
     }
-    std::uint16_t Pixel(int x, int y) const
-    {
-        const std::uint8_t* p = buffer->Pixels() + y * 2 * W + 2 * x;
-        return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-    }
-    int Count(std::uint16_t colour) const
-    {
-        int n = 0;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                n += Pixel(x, y) == colour ? 1 : 0;
-        return n;
-    }
-    // Draws with the operation from a fresh picture at the cursor (4, 40):
-    // the pixels of the normal and of the highlight font, and the cursor's
-    // advance.
-    struct Ink {
-        int normal, highlight, advance;
-    };
-    template <typename F>
-    Ink Draw(F draw)
-    {
-        std::memset(buffer->Pixels(), 0, static_cast<std::size_t>(2 * W * H));
-        canvas->SetCursor(4, 40);
-        draw(*canvas);
-        return {Count(fg::FontColourA), Count(fg::FontColourB), canvas->GetCursorX() - 4};
-    }
-    int Width(const char* text, const char* font)
-    {
-        canvas->SetFont(font);
-        const int w = canvas->TextWidth(text);
-        canvas->SetFont(G::NormalFont);
-        return w;
-    }
-
-    std::unique_ptr<PixelBuffer> buffer;
-    std::unique_ptr<Canvas> canvas;
 };
 
 TEST_F(GunPanelTest, TheAmmunitionInItsFont)

@@ -1,0 +1,243 @@
+// The player's ship in every frame: the steering and its supports, the
+// sway of the current, the surface nearness, the engine sound, the
+// clearance above the sea floor, the invulnerability switch and the
+// destruction sequence.
+#include "ship/player/SOB_Player.h"
+
+#include "mission/effects/SOB_DebrisServer.h"
+#include "mission/effects/SOB_ExplosionServer.h"
+#include "mission/sound/SoundVoice.h"
+#include "tests/ship/player/PlayerTestSupport.h"
+
+#include <cmath>
+
+namespace {
+
+using playertest::PlayerTest;
+using playertest::ShipAt;
+
+constexpr float Pi = Angle::kPi;
+
+class PlayerUpdateTest : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        MakeShip();
+        scenario->SetTime(10.0f);
+        // No sway and no drift unless a test asks for them.
+        for (float& a : ship->currentAmplitude)
+            a = 0.0f;
+        ship->currentFactor = 0.0f;
+    }
+    void SetAngles(float heading, float pitch, float roll)
+    {
+        const Vector angles(heading, pitch, roll);
+        ship->SetOrientation(&angles, nullptr, 0.0f);
+    }
+    void PutAt(const Vector& at)
+    {
+        ship->SetMotion(&at, nullptr, 0.0f);
+        ship->Node().UpdateTransform(0);
+    }
+};
+
+TEST_F(PlayerUpdateTest, WithoutInputTheRatesDecayByTheirFrictions)
+{
+    // The demo ship: VB 0.8, VC 1.6, FB = FC = 0.1; free support.
+    ship->supportMode = SOB_Player::SupportFree;
+    ship->rollRate = 0.5f;
+    ship->pitchRate = 0.4f;
+    ship->Steer(0.0f, 0.0f);
+    EXPECT_NEAR(ship->rollRate, 0.45f, 1e-6f);
+    EXPECT_NEAR(ship->pitchRate, 0.36f, 1e-6f);
+    // A nose-up ship keeps pitching a little further: + 0.01 x 0.8 x
+    // sin 0.3 = 0.0023642 on top of the decay.
+    SetAngles(0.0f, 0.3f, 0.0f);
+    ship->rollRate = 0.0f;
+    ship->pitchRate = 0.0f;
+    ship->Steer(0.0f, 0.0f);
+    EXPECT_NEAR(ship->pitchRate, 0.0023642f, 1e-6f);
+    EXPECT_NEAR(ship->rollRate, 0.0f, 1e-7f);
+    // The axes: full right rolls at -VC toward the target rate by FC
+    // (-0.16), full down pitches toward VB (0.08 + the nose term).
+    SetAngles(0.0f, 0.0f, 0.0f);
+    ship->rollRate = 0.0f;
+    ship->pitchRate = 0.0f;
+    ship->Steer(1.0f, 1.0f);
+    EXPECT_NEAR(ship->rollRate, -0.16f, 1e-6f);
+    EXPECT_NEAR(ship->pitchRate, 0.08f, 1e-6f);
+    // A frame of 0.05 s turns the ship by rate x dt about its own axes.
+    EXPECT_NEAR(ship->Node().roll.value, -0.008f, 1e-5f);
+    EXPECT_NEAR(ship->Node().pitch.value, 0.004f, 1e-5f);
+}
+
+TEST_F(PlayerUpdateTest, TheSupportsRightTheShipOrTurnItOver)
+{
+    // Banked by 0.5 rad, no input: the bottom support brings it back keel
+    // down, the top support over to keel up; the heading turns meanwhile.
+    for (std::int32_t mode : {SOB_Player::SupportBottom, SOB_Player::SupportTop}) {
+        MakeShip();
+        for (float& a : ship->currentAmplitude)
+            a = 0.0f;
+        ship->currentFactor = 0.0f;
+        ship->supportMode = mode;
+        SetAngles(0.0f, 0.0f, 0.5f);
+        const float heading = ship->Node().heading.value;
+        ShipFrame();
+        ShipFrame();
+        if (mode == SOB_Player::SupportBottom)
+            EXPECT_LT(ship->Node().roll.value, 0.5f);
+        else
+            EXPECT_GT(ship->Node().roll.value, 0.5f);
+        EXPECT_NE(ship->Node().heading.value, heading);
+        ShipFrames(600);
+        const float roll = std::fabs(ship->Node().roll.value);
+        if (mode == SOB_Player::SupportBottom)
+            EXPECT_LT(roll, 0.02f) << "keel down";
+        else
+            EXPECT_GT(roll, Pi - 0.02f) << "keel up";
+    }
+}
+
+TEST_F(PlayerUpdateTest, NoSwayAbove222UnitsASecond)
+{
+    ship->currentAmplitude[0] = 0.02f;
+    ship->currentAmplitude[1] = 0.015f;
+    ship->currentAmplitude[2] = 0.03f;
+    // At rest the sway moves the ship within its amplitudes.
+    ship->forwardSpeed = 0.0f;
+    ship->ApplyCurrentSway();
+    ship->ApplyCurrentSway();
+    EXPECT_NE(ship->swayOffset[0], 0.0f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LE(std::fabs(ship->swayOffset[i]), ship->currentAmplitude[i]) << i;
+    EXPECT_NEAR(ship->Node().roll.value, ship->swayOffset[2], 1e-6f);
+    // 1 - 0.0045 x 230 is below 0: no sway forward or backward, and the
+    // previous offsets are taken off again.
+    for (float speed : {230.0f, -230.0f}) {
+        ship->forwardSpeed = speed;
+        ship->ApplyCurrentSway();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ship->swayOffset[i], 0.0f) << speed;
+        EXPECT_NEAR(ship->Node().roll.value, 0.0f, 1e-6f);
+        EXPECT_NEAR(ship->Node().heading.value, 0.0f, 1e-6f);
+    }
+    // At 100 the factor is 0.55.
+    ship->forwardSpeed = 100.0f;
+    ship->ApplyCurrentSway();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LE(std::fabs(ship->swayOffset[i]), 0.55f * ship->currentAmplitude[i] + 1e-7f) << i;
+}
+
+TEST_F(PlayerUpdateTest, SurfaceNearness)
+{
+    const float water = scenario->Depth();
+    const struct {
+        float below;
+        float nearness;
+    } cases[] = {{4000.0f, 0.0f}, {3200.0f, 0.0f}, {1600.0f, 0.5f}, {320.0f, 0.9f}, {0.0f, 1.0f}, {-320.0f, 1.1f}};
+    for (const auto& c : cases) {
+        PutAt(Vector(ShipAt.x, ShipAt.y, water - c.below));
+        ship->UpdateSurfaceNearness();
+        EXPECT_NEAR(ship->surfaceNearness, c.nearness, 1e-4f) << c.below;
+    }
+}
+
+TEST_F(PlayerUpdateTest, TheEngineSoundFollowsTheSpeedAndTheGround)
+{
+    // 100 units a second: 3.125 m/s, 11.25 km/h, 1127.557 Hz over 11025.
+    // 1000 above the floor the hum is at its quietest, 32.
+    ship->Node().velocity.Set(0.0f, 100.0f, 0.0f);
+    ship->Node().speed = 100.0f;
+    ship->GetKinematics().thrust = 0.0f;
+    ShipFrame();
+    ShipFrame();
+    const float speed = ship->Node().speed;
+    EXPECT_NEAR(static_cast<float>(ship->EngineVoice()->rate), 11025.0f + speed * 11.275568f, 1.0f);
+    EXPECT_EQ(ship->EngineVoice()->volume, 32);
+    // 160 above the floor (5 units of 32): 64 - 4 x 32 / 9 = 49.8 -> 49.
+    PutAt(Vector(ShipAt.x, ShipAt.y, effecttest::FloorHeight + 160.0f));
+    ship->Node().velocity.Set(0.0f, 0.0f, 0.0f);
+    ShipFrame();
+    EXPECT_EQ(ship->EngineVoice()->volume, 49);
+    EXPECT_EQ(ship->EngineVoice()->rate, 11025);
+    // Engine off: 10.
+    ship->engineRunning = 0;
+    ShipFrame();
+    EXPECT_EQ(ship->EngineVoice()->volume, 10);
+}
+
+TEST_F(PlayerUpdateTest, TheShipKeepsOffTheFloor)
+{
+    // 20 above the flat floor at 720: the probe 48 below is 28 deep in it,
+    // more than the ship's height, so the ship rises the whole 48.
+    PutAt(Vector(ShipAt.x, ShipAt.y, 740.0f));
+    ship->KeepAboveGround();
+    EXPECT_NEAR(ship->Node().position.z, 788.0f, 1e-3f);
+    // From there the probe is clear: nothing more.
+    ship->KeepAboveGround();
+    EXPECT_NEAR(ship->Node().position.z, 788.0f, 1e-3f);
+    // 40 above: the probe 8 deep; k = 8 / 40: up by 9.6.
+    PutAt(Vector(ShipAt.x, ShipAt.y, 760.0f));
+    ship->KeepAboveGround();
+    EXPECT_NEAR(ship->Node().position.z, 769.6f, 1e-3f);
+}
+
+TEST_F(PlayerUpdateTest, InvulnerabilityKeepsEveryZoneFull)
+{
+    ship->invulnerable = 1;
+    ship->Zone(SOB_Player::Front).strength = 0;
+    ship->Zone(SOB_Player::Back).strength = -500;
+    ShipFrames(3);
+    EXPECT_EQ(ship->ShipState().code, SOB_Player::StateAlive);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ship->Zone(i).strength, ship->Zone(i).maximum) << i;
+}
+
+TEST_F(PlayerUpdateTest, TheDestructionSequence)
+{
+    ship->ShowModel();
+    ShipFrames(2);
+    // A zone reaching 0 starts the sequence at the end of that frame.
+    ship->Zone(SOB_Player::Left).strength = 0;
+    ShipFrame();
+    ASSERT_EQ(ship->ShipState().code, SOB_Player::StateExploding);
+    ASSERT_EQ(ship->ShipState().mode, 1);
+    const float start = ship->ShipState().time;
+    // The next frame: the first explosions and wreckage, and the ship
+    // tumbles.
+    ShipFrame();
+    EXPECT_EQ(ship->ShipState().code, 257);
+    EXPECT_GE(Explosions().Pool().LiveCount(), 3);
+    EXPECT_EQ(Debris().Pool().LiveCount(), 6);
+    // Every state in its order; the model vanishes 2.0 s of explosions
+    // later (0.4 + 0.5 + 0.4 + 0.3 + 0.4) and the ship is destroyed 8.0 s
+    // after that.
+    std::vector<std::int32_t> codes = {256, 257};
+    float vanished = 0.0f, destroyed = 0.0f;
+    for (int frame = 0; frame < 260 && destroyed == 0.0f; ++frame) {
+        ShipFrame();
+        const std::int32_t code = ship->ShipState().code;
+        if (code != codes.back())
+            codes.push_back(code);
+        if (vanished == 0.0f && ship->Node().GetModel() == nullptr) {
+            vanished = ship->ShipState().time;
+            EXPECT_EQ(code, SOB_Player::StateWreckShown);
+        }
+        if (code == SOB_Player::StateDestroyed)
+            destroyed = ship->ShipState().time;
+    }
+    EXPECT_EQ(codes, (std::vector<std::int32_t>{256, 257, 258, 259, 260, 261, 266, 264, 512}));
+    const float dt = scenario->TimeStep();
+    EXPECT_GE(vanished - start, 2.0f);
+    EXPECT_LE(vanished - start, 2.0f + 7.0f * dt);
+    EXPECT_GE(destroyed - vanished, 8.0f);
+    EXPECT_LE(destroyed - vanished, 8.0f + 2.0f * dt);
+    EXPECT_EQ(ship->ShipState().mode, 2);
+    // The ship stays there; the alive steps no longer run.
+    ShipFrames(5);
+    EXPECT_EQ(ship->ShipState().code, SOB_Player::StateDestroyed);
+}
+
+} // namespace
