@@ -1,22 +1,21 @@
-// The navigation demo of the fight set on the headless runner, with a
-// stand-in for the player's ship: a craft of the player's sub-kind and party
-// that the player's entry (typ 2057) places where the entry says and stores
-// as the scenario's player. It does not move; these missions need no ship
-// commands.
+// The navigation demo of the fight set on the headless runner, with the
+// player's ship that its entry (typ 2057) places inside the trigger zone.
+// The ship is not flown here (its keys come with its commands): a test
+// that needs it at a beacon puts it there.
 #include "cockpit/Cockpit.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "mission/app/FightApplication.h"
 #include "mission/scenario/Scenario.h"
-#include "mission/squadrons/SquadronRegistry.h"
+#include "mission/zones/SOB_Navpoint.h"
 #include "mission/zones/SquadronNavpoint.h"
-#include "terrain/query/SurfaceQuery.h"
-#include "terrain/surface/Surface.h"
-#include "tests/mission/objects/ObjectTestSupport.h"
+#include "ship/player/SOB_Player.h"
 #include "tests/runner/FightRun.h"
+#include "tests/support/MachineTest.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/ZoneFixtures.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,48 +23,8 @@ namespace {
 
 namespace n = fixturegen::navdemo;
 
-// The player's entry: px, py and hei (height steps above the floor) place
-// the stand-in; born from the start.
-class StandInPlayerSquadron : public Squadron {
-public:
-    using Squadron::Squadron;
-    void ReadDescription(DescriptionReader& reader) override
-    {
-        Squadron::ReadDescription(reader);
-        const std::int32_t hei = reader.GetInt("hei", "no hei");
-        Surface& surface = *scenario->GetSurface();
-        const Vector at{position.x, position.y,
-                        static_cast<float>(hei) * surface.Scale().z +
-                            surface.Query().GroundHeight(position.x, position.y)};
-        AllocateMembers(1);
-        auto ship = std::make_unique<objecttest::TestObject>(ScenarioObject::KindCraft, ScenarioObject::PlayerParty);
-        ship->subKind = ScenarioObject::SubKindPlayer;
-        ship->SetMotion(&at, nullptr, 0.0f);
-        ship->Node().UpdateTransform(0);
-        scenario->SetPlayer(ship.get());
-        SetMember(0, std::move(ship));
-        born = 1;
-    }
-    static std::unique_ptr<Squadron> Create(Scenario* scenario)
-    {
-        return std::make_unique<StandInPlayerSquadron>(scenario);
-    }
-};
-
 class NavDemoMissionTest : public testsupport::MachineTest {
 protected:
-    void SetUp() override
-    {
-        MachineTest::SetUp();
-        SquadronRegistry::Clear();
-        SquadronRegistry::Register(2057, &StandInPlayerSquadron::Create);
-    }
-    void TearDown() override
-    {
-        SquadronRegistry::Clear();
-        MachineTest::TearDown();
-    }
-
     // What a run saw of the zone, the beacons and the goals, by the
     // scenario's frames (its updates, counted from 1).
     struct Seen {
@@ -77,10 +36,15 @@ protected:
         std::vector<int> selections{-1};
         // The texts of the radio log at the end.
         std::vector<std::string> log;
+        // The zone fired on the scenario's ship.
+        bool shipIsPlayer = false;
         runner::RunResult result;
     };
 
-    static Seen RunNavDemo(const std::string& dramaturgy, const std::string& keys)
+    // The step runs after every frame with the scenario and the frame's
+    // number (its updates, from 1).
+    static Seen RunNavDemo(const std::string& dramaturgy, const std::string& keys,
+                           const std::function<void(Scenario&, int)>& step = nullptr)
     {
         runner::ProgramRun run = runner::FightRun(keys);
         fixturegen::FightInOptions options;
@@ -99,6 +63,9 @@ protected:
                 return;
             time = s.Time();
             ++updates;
+            seen.shipIsPlayer = s.Ship() != nullptr && s.Player() == s.Ship();
+            if (step)
+                step(s, updates);
             const Squadron* zone = s.SquadronOfSection(n::ZoneSection);
             if (zone == nullptr)
                 return;
@@ -130,6 +97,7 @@ TEST_F(NavDemoMissionTest, EndTypeThreeEndsFiveSecondsAfterTheZoneFired)
 {
     const Seen seen = RunNavDemo("navdemoend3", "");
     ASSERT_FALSE(seen.result.stopped) << seen.result.failure << seen.result.console;
+    EXPECT_TRUE(seen.shipIsPlayer);
     EXPECT_EQ(seen.zoneBorn, 2);
     EXPECT_EQ(seen.zoneFired, 3);
     EXPECT_EQ(seen.completedIn, 4);
@@ -169,14 +137,44 @@ TEST_F(NavDemoMissionTest, EndTypeFourEndsForStation9901AndTypeTwoAtOnceOnReques
 }
 
 // "n" in the mission: A, D, none, A; both beacons born, neither reached
-// (the stand-in stays at the start, 5120 units short of A). The radio log
-// took the zone's message.
+// (the ship is not flown: it stays near the start, 5120 units short of A).
 TEST_F(NavDemoMissionTest, TheKeyNStepsThroughTheBeacons)
 {
     const Seen seen = RunNavDemo("navdemo", "1:n 1.5:n 2:n 2.5:n 3:esc 3.5:1 4:1");
     ASSERT_FALSE(seen.result.stopped) << seen.result.failure;
     EXPECT_EQ(seen.selections, (std::vector<int>{-1, 0, 3, -1, 0}));
     EXPECT_EQ(seen.result.exitCode, 3);
+}
+
+// End type 0: the ship put at beacon D (in place of flying there) reaches
+// it: the secondary goal, and D's radio message once the zone's has been
+// shown for its 5 s; then Alt+a opens the list of stations, 2 chooses the
+// second and 1 confirms: its NameCode, exit 1.
+TEST_F(NavDemoMissionTest, EndTypeZeroAtBeaconDLeavesForTheChosenStation)
+{
+    bool reached = false;
+    const Seen seen = RunNavDemo("navdemo", "7:lalt+a 7.5:2 8:1", [&reached](Scenario& s, int frame) {
+        auto* d = static_cast<SquadronNavpoint*>(s.SquadronOfSection(n::BeaconDSection));
+        if (frame < 3 || d == nullptr || d->Beacon()->state != ScenarioObject::Alive || s.Ship() == nullptr)
+            return;
+        if (d->Beacon()->reached == 0) {
+            // At rest beside the beacon until it counts as reached.
+            const Vector at = d->Beacon()->Node().position + Vector(0.0f, -200.0f, 0.0f);
+            s.Ship()->SetMotion(&at, nullptr, 0.0f);
+        } else {
+            reached = true;
+        }
+    });
+    ASSERT_FALSE(seen.result.stopped) << seen.result.failure << seen.result.console;
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(seen.result.exitCode, 1);
+    const std::string out = seen.result.Text("dat\\save\\fightout.des");
+    EXPECT_NE(out.find("Destination = st0102\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("secondary = 0\r\n"), std::string::npos) << out;
+    bool logged = false;
+    for (const std::string& entry : seen.log)
+        logged = logged || entry.find(fixturegen::NavDemoRadioText(2, 0)) != std::string::npos;
+    EXPECT_TRUE(logged);
 }
 
 } // namespace
