@@ -21,6 +21,9 @@
 #include "engine3d/texture/VECT.h"
 #include "mission/app/FightIntro.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/squadrons/SquadronRegistry.h"
+#include "mission/zones/SquadronNavpoint.h"
+#include "mission/zones/SquadronSpace.h"
 #include "mission/shared/FightText.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/HandOverText.h"
@@ -109,7 +112,9 @@ FightApplication::FightApplication()
         vect.transformationsOff = 0;
     }
 
-    // 7. The scenario.
+    // 7. The scenario, with the squadron classes of its type codes known.
+    SquadronRegistry::Register(SquadronSpace::Type, &SquadronSpace::Create);
+    SquadronRegistry::Register(SquadronNavpoint::Type, &SquadronNavpoint::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 

@@ -53,6 +53,13 @@ bool BothCtrlHeld()
     return KeyHeld(KeyLeftCtrl) && KeyHeld(KeyRightCtrl);
 }
 
+// The key click: sample 5, once, at the default volume and rate, priority 1.
+void Click(Scenario& scenario)
+{
+    if (SoundDaemon* sound = scenario.GetSoundDaemon())
+        sound->Play(5, 1, -1, -1, 1);
+}
+
 } // namespace
 
 std::int32_t FightApplication::HandleInput()
@@ -172,6 +179,12 @@ void FightApplication::HandleKey(int code)
     case 'a':
         if (alt)
             master.HandleCommand(9);
+        break;
+    case 'n':
+        // The next navigation point; the click only when the key did
+        // something.
+        if (!alt && scenario_->SelectNextNavigationPoint() == 1)
+            Click(*scenario_);
         break;
     case KeyEscape:
         master.HandleCommand(24);

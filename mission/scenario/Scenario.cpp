@@ -13,6 +13,7 @@
 #include "mission/squadrons/RadioMessage.h"
 #include "mission/squadrons/Squadron.h"
 #include "mission/squadrons/SquadronRegistry.h"
+#include "mission/zones/SquadronNavpoint.h"
 #include "platform/files/Console.h"
 #include "platform/machine/ProgramExit.h"
 #include "mission/effects/SOB_BubbleServer.h"
@@ -167,7 +168,51 @@ void Scenario::ReadSquadrons(DescriptionReader& scenario)
         Squadron& entry = *squadron;
         AddSquadron(std::move(squadron));
         entry.ReadDescription(scenario);
+        // A navigation point also takes the slot of its letter.
+        if (type == SquadronNavpoint::Type) {
+            if (auto* point = dynamic_cast<SquadronNavpoint*>(&entry))
+                AddNavigationPoint(point->LetterIndex(), point);
+        }
     }
+}
+
+Squadron* Scenario::NavigationPoint(std::int32_t slot) const
+{
+    return slot >= 0 && slot < NavigationSlots ? navigationPoints_[static_cast<std::size_t>(slot)] : nullptr;
+}
+
+void Scenario::AddNavigationPoint(std::int32_t slot, Squadron* point)
+{
+    if (slot < 0 || slot >= NavigationSlots)
+        return;
+    navigationPoints_[static_cast<std::size_t>(slot)] = point;
+    ++navigationCount_;
+}
+
+std::int32_t Scenario::SelectNextNavigationPoint()
+{
+    if (navigationCount_ == 0)
+        return 0;
+    // The only point, already selected, and the last slot stay selected.
+    if ((navigationCount_ == 1 && selectedNavigation_ != -1) || selectedNavigation_ == NavigationSlots - 1)
+        return 1;
+    for (std::int32_t slot = selectedNavigation_ + 1; slot < NavigationSlots; ++slot) {
+        const Squadron* point = navigationPoints_[static_cast<std::size_t>(slot)];
+        if (point != nullptr && point->born == 1) {
+            selectedNavigation_ = slot;
+            return 1;
+        }
+    }
+    selectedNavigation_ = -1;
+    return 1;
+}
+
+ScenarioObject* Scenario::NavigationTarget() const
+{
+    if (navigationCount_ == 0 || selectedNavigation_ == -1)
+        return nullptr;
+    const Squadron* point = NavigationPoint(selectedNavigation_);
+    return point != nullptr ? point->FirstLiveMember() : nullptr;
 }
 
 void Scenario::PlaceShip(DescriptionReader& scenario)
@@ -390,6 +435,7 @@ int Scenario::ReadDescription()
     }
 
     // 12. No navigation points.
+    navigationPoints_.fill(nullptr);
     navigationCount_ = 0;
     selectedNavigation_ = -1;
 

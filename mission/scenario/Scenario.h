@@ -148,6 +148,20 @@ public:
     const TextString& MissionName(std::int32_t i) const;
     std::int32_t NavigationCount() const { return navigationCount_; }
     std::int32_t SelectedNavigation() const { return selectedNavigation_; }
+    // The navigation point of a letter slot 0-9 (A-J); null when none.
+    Squadron* NavigationPoint(std::int32_t slot) const;
+    // Stores a navigation point in its letter's slot (a later point of the
+    // same letter takes the slot) and counts it, as the reader does.
+    void AddNavigationPoint(std::int32_t slot, Squadron* point);
+    // Key "n": 0 without navigation points. Otherwise 1: nothing changes
+    // when the only point is already selected, or the last slot (J) is;
+    // else the next slot after the selected one (from A when none is) whose
+    // point is born is selected, or none when no such slot follows.
+    std::int32_t SelectNextNavigationPoint();
+    // What the head-up display steers to: the first live member of the
+    // selected point (a cargo ship's first live block); null when none is
+    // selected or none lives.
+    ScenarioObject* NavigationTarget() const;
     float NextAmbientTime() const { return nextAmbientTime_; }
     // The steering toolbox every object reaches through its scenario.
     SteeringHelper& Steering() const { return *steering_; }
@@ -269,6 +283,7 @@ private:
     std::int32_t missionCount_ = 0;
     std::int32_t endRequest_ = 0;
     std::unique_ptr<SoundDaemon> soundDaemon_;
+    std::array<Squadron*, NavigationSlots> navigationPoints_{};
     std::int32_t navigationCount_ = 0;
     std::int32_t selectedNavigation_ = -1;
     float depth_ = 0.0f;

@@ -10,6 +10,7 @@
 #include "tools/fixturegen/SurfaceFixtures.h"
 #include "tools/fixturegen/TradeData.h"
 #include "tools/fixturegen/WeaponFixtures.h"
+#include "tools/fixturegen/ZoneFixtures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -689,6 +690,7 @@ DataSet FightDataSet()
     const DataSet effects = EffectDataSet();
     for (const DataFile& f : effects.Files())
         set.Add(f.dosPath, f.bytes);
+    AddNavDemo(set);
     return set;
 }
 

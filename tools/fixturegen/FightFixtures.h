@@ -37,7 +37,10 @@
 //   (EffectFixtures.h);
 // - the demo ship's description vfx\sobjects\vedo.des (its Compatibility
 //   section, TradeData.h, and what fight reads) and its model
-//   vfx\module\vedo.mod; the demo scenarios place it ([Movable2048]).
+//   vfx\module\vedo.mod; the demo scenarios place it ([Movable2048]);
+// - the navigation demo vfx\scenario\navdemo.des and navdemoend1.des ..
+//   navdemoend4.des with the beacon models thumper1.mod and thumper2.mod
+//   (ZoneFixtures.h).
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"

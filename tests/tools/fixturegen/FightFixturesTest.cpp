@@ -43,7 +43,9 @@ TEST(FightFixturesTest, TheSetHoldsWhatFightReads)
                              fixturegen::kCockpitDescription, "vfx\\cockpit\\000trans.des",
                              "vfx\\cockpit\\000small.des", fixturegen::kCockpitMask, "gfx\\fnt\\cpit1ahc.fnt",
                              "gfx\\fnt\\cpit1bhc.fnt", "gfx\\fnt\\cpit1chc.fnt", fixturegen::kFightTexts,
-                             "vfx\\texture\\brick.imb", "vfx\\module\\cube.mod"})
+                             "vfx\\texture\\brick.imb", "vfx\\module\\cube.mod", "vfx\\scenario\\navdemo.des",
+                             "vfx\\scenario\\navdemoend1.des", "vfx\\scenario\\navdemoend4.des",
+                             "vfx\\module\\thumper1.mod", "vfx\\module\\thumper2.mod"})
         EXPECT_NE(set.Find(path), nullptr) << path;
     // The colour picture: 640 x 480 16-bit pixels, the panels in their
     // colours (little-endian).
