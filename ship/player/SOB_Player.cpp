@@ -18,8 +18,11 @@
 #include "ship/player/RepairUnit.h"
 #include "ship/sonar/SonarSensor.h"
 #include "ship/weapons/Weapon_Gun.h"
+#include "ship/weapons/Weapon_TorpedoMagazine.h"
+#include "ship/weapons/Weapon_Turret.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace hk = handover;
 
@@ -79,8 +82,13 @@ SOB_Player::SOB_Player()
 
 SOB_Player::~SOB_Player()
 {
-    // The gun gives back its picture itself (unless its model is 14 or 15).
+    // Each weapon gives back the pictures it took: the gun (unless its
+    // model is 14 or 15), the magazine its own and its torpedoes', each
+    // turret its gun's.
     gun_.reset();
+    magazine_.reset();
+    turrets_[0].reset();
+    turrets_[1].reset();
     voice = nullptr;
     engineVoice_.reset();
     sonar_.reset();
@@ -206,6 +214,23 @@ void SOB_Player::ReadMountings(DescriptionReader& handOver, DescriptionReader& s
         ship.SelectSection(section.CStr());
         const std::int32_t type = handOver.GetInt(hk::mounting::Type, "SOB_Player::ParseDescription no mountingtype");
         switch (type) {
+        case MountingMagazine:
+            magazine_ = std::make_unique<Weapon_TorpedoMagazine>(this);
+            magazine_->ParseDescription(ship);
+            magazine_->ParseModel(handOver);
+            break;
+        case MountingTurret: {
+            // The next free slot. Mended: a third turret overran the two
+            // slots; it is skipped.
+            const std::int32_t slot = !turrets_[0] ? 0 : !turrets_[1] ? 1 : -1;
+            if (slot < 0)
+                break;
+            auto turret = std::make_unique<Weapon_Turret>(this);
+            turret->CreateGun(ship);
+            turret->ParseDescription(handOver);
+            turrets_[slot] = std::move(turret);
+            break;
+        }
         case MountingGun:
             gun_ = std::make_unique<Weapon_Gun>(this);
             gun_->ParseDescription(ship);
@@ -222,6 +247,9 @@ void SOB_Player::ReadMountings(DescriptionReader& handOver, DescriptionReader& s
             break;
         }
     }
+    // 7. With two turrets the second mounting's becomes turret 1.
+    if (turrets_[0] && turrets_[1])
+        std::swap(turrets_[0], turrets_[1]);
 }
 
 void SOB_Player::SupplyMissingParts()
@@ -232,6 +260,8 @@ void SOB_Player::SupplyMissingParts()
         gun_ = std::make_unique<Weapon_Gun>(this);
         gun_->SetModel(WeaponPrototypeTables::NoGun);
     }
+    if (!magazine_)
+        magazine_ = std::make_unique<Weapon_TorpedoMagazine>(this);
     if (!sonar_)
         CreateSonar(0);
     if (!engine_)
@@ -379,20 +409,28 @@ float* SOB_Player::GunCondition()
 
 float* SOB_Player::MagazineCondition()
 {
-    return nullptr;
+    return magazine_ ? &magazine_->condition : nullptr;
 }
 
-float* SOB_Player::TurretGunCondition(std::int32_t)
+Weapon_Turret* SOB_Player::Turret(std::int32_t slot) const
 {
-    return nullptr;
+    return slot >= 0 && slot < 2 ? turrets_[slot].get() : nullptr;
 }
 
-bool SOB_Player::HasTurret(std::int32_t) const
+float* SOB_Player::TurretGunCondition(std::int32_t slot)
 {
-    return false;
+    Weapon_Turret* turret = Turret(slot);
+    return turret != nullptr && turret->Gun() != nullptr ? &turret->Gun()->condition : nullptr;
 }
 
-std::int32_t SOB_Player::MagazineSlot(std::int32_t) const
+bool SOB_Player::HasTurret(std::int32_t slot) const
 {
-    return WeaponPrototypeTables::EmptyTorpedo;
+    return Turret(slot) != nullptr;
+}
+
+std::int32_t SOB_Player::MagazineSlot(std::int32_t slot) const
+{
+    if (!magazine_ || slot < 0 || slot >= Weapon_TorpedoMagazine::SlotCount)
+        return WeaponPrototypeTables::EmptyTorpedo;
+    return magazine_->slots[static_cast<std::size_t>(slot)];
 }

@@ -24,8 +24,8 @@
 // Faults of the original mended here:
 // - The rest of the ship assumed a gun, a magazine, a sonar and an engine.
 //   A hand-over without such a mounting gets gun model 14, an empty
-//   magazine, sonar type 0 and engine type 0; turret mountings beyond the
-//   second are skipped.
+//   magazine (no model, no torpedo), sonar type 0 and engine type 0; turret
+//   mountings beyond the second are skipped.
 // - A ship model that the model collection cannot supply ends the program
 //   with the file layer's open error naming "vfx\module\" + its name.
 // - A hull zone whose maximum is 0 has the ratio 0 (no division by zero).
@@ -50,6 +50,8 @@ class SOB_Engine;
 class Shield;
 class SonarSensor;
 class Weapon_Gun;
+class Weapon_TorpedoMagazine;
+class Weapon_Turret;
 
 class SOB_Player : public ScenarioObject {
 public:
@@ -110,6 +112,7 @@ public:
     void Birth(Scenario& owner) override;
     void Die() override;
     ScenarioObject* CurrentTarget() const override { return currentTarget; }
+    SonarSensor* GetSonar() const override { return sonar_.get(); }
 
     // The equipment (type 3) and engine (type 4) steps of the mounting loop
     // on the hand-over reader positioned on the mounting section.
@@ -158,6 +161,9 @@ public:
     std::int32_t MagazineSlot(std::int32_t slot) const;
 
     Weapon_Gun* Gun() const { return gun_.get(); }
+    Weapon_TorpedoMagazine* Magazine() const { return magazine_.get(); }
+    // Turret slot 0 (turret 1) or 1 (turret 2); null when empty.
+    Weapon_Turret* Turret(std::int32_t slot) const;
     SOB_Engine* Engine() const { return engine_.get(); }
     SonarSensor* Sonar() const { return sonar_.get(); }
     DamageControl* GetDamageControl() const { return damageControl_.get(); }
@@ -317,6 +323,8 @@ private:
 
     std::unique_ptr<SOB_Engine> engine_;
     std::unique_ptr<Weapon_Gun> gun_;
+    std::unique_ptr<Weapon_TorpedoMagazine> magazine_;
+    std::unique_ptr<Weapon_Turret> turrets_[2];
     std::unique_ptr<SonarSensor> sonar_;
     std::unique_ptr<DamageControl> damageControl_;
     std::unique_ptr<RepairUnit> repairUnit_;

@@ -25,6 +25,8 @@
 #include "ship/player/RepairUnit.h"
 #include "ship/sonar/SonarSensor.h"
 #include "ship/weapons/Weapon_Gun.h"
+#include "ship/weapons/Weapon_TorpedoMagazine.h"
+#include "ship/weapons/Weapon_Turret.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 
@@ -122,6 +124,11 @@ std::int32_t SOB_Player::Update(float now)
         }
         // 7. The weapons, the cockpit shake of a hull hit, the engine.
         gun_->Update(*node, engine_.get());
+        magazine_->Update(sonar_.get(), targetLockSlot);
+        for (auto& turret : turrets_) {
+            if (turret)
+                turret->Update(*node, engine_.get());
+        }
         bool hit = false;
         for (std::int32_t i = 0; i < HullZoneCount(); ++i)
             hit = hit || Zone(i).change != 0;

@@ -46,13 +46,14 @@ TorpedoLook TorpedoLookOf(int type)
     look.shock = heavy ? "200" : "100";
     look.lifeTime = look.guidance == 2 ? "8.0" : look.guidance == 1 ? "12.0" : "10.0";
     look.maxVelocity = look.guidance == 2 ? "1600" : heavy ? "1000" : "1200";
-    look.turnRate = look.guidance == 1 ? "1.5" : "1.0";
+    look.turnRate = look.guidance == 1 ? "3.0" : "1.0";
     // Type 68 turns its whole course by half every frame; the other
     // pursuers more gently.
     look.agility = type == 68 ? "1.0" : look.guidance == 2 ? "0.4" : "0.0";
     look.influence = look.guidance == 0 ? "0.0" : heavy ? "0.3" : "0.6";
-    look.halfLength = heavy ? 60.0f : 40.0f + static_cast<float>(type % 3) * 4.0f;
-    look.halfWidth = heavy ? 10.0f : 7.0f;
+    // 5 to 7.5 metres long (32 units a metre).
+    look.halfLength = heavy ? 120.0f : 80.0f + static_cast<float>(type % 3) * 8.0f;
+    look.halfWidth = heavy ? 16.0f : 11.0f;
     look.noseColour = 32 * (1 + look.guidance) + 28;
     look.bodyColour = 32 * (4 + (type % 3)) + 20;
     return look;
@@ -318,15 +319,15 @@ EffectFile TorpedoFile()
                                  {"VelocityIncrease", "0.3"},
                                  {"VelocityDecrease", "0.2"},
                                  {"Agility", look.agility},
-                                 {"MaxAngleAccelerationA", "6.0"},
-                                 {"MaxAngleAccelerationB", "6.0"},
-                                 {"MaxAngleAccelerationC", "6.0"},
+                                 {"MaxAngleAccelerationA", "60.0"},
+                                 {"MaxAngleAccelerationB", "80.0"},
+                                 {"MaxAngleAccelerationC", "20.0"},
                                  {"MaxAngleVelocityA", look.turnRate},
                                  {"MaxAngleVelocityB", look.turnRate},
                                  {"MaxAngleVelocityC", "2.0"},
-                                 {"AngleFrictionA", "2.0"},
-                                 {"AngleFrictionB", "2.0"},
-                                 {"AngleFrictionC", "2.0"},
+                                 {"AngleFrictionA", "8.0"},
+                                 {"AngleFrictionB", "10.0"},
+                                 {"AngleFrictionC", "4.0"},
                                  {"MaxOrientationAcceleration", "900"},
                                  {"MaxOrientationRetardation", "-600"},
                                  {"MaxVelocity", look.maxVelocity},

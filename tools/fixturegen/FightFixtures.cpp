@@ -198,15 +198,17 @@ std::string PlayerShipText(const std::vector<int>& hullZones)
     l("[Collision]").Key("RadiusScale", "0.8")("");
     l("[Noise]").Key("Level", 4)("");
     // The mount points: nothing for the equipment and the engine, the gun's
-    // two muzzles at the bow, the magazine's tube under it, and the turret
-    // guns above and below the hull.
+    // two muzzles at the bow, the magazine's tube under it (WeaponFixtures.h),
+    // and the turret guns above and below the hull.
     l("[ShipMounting0]")("")("[ShipMounting1]")("");
     l("[ShipMounting2]").Key("Relative0X", "-20.0").Key("Relative0Y", "100.0").Key("Relative0Z", "0.0");
     l.Key("Relative1X", "20.0").Key("Relative1Y", "100.0").Key("Relative1Z", "0.0")("");
-    l("[ShipMounting3]").Key("RelativeX", "0.0").Key("RelativeY", "90.0").Key("RelativeZ", "-20.0")("");
+    const std::string magazine = l.Text() + DemoMagazineMountText();
+    l = Lines();
+    l("");
     l("[ShipMounting4]").Key("Relative0X", "0.0").Key("Relative0Y", "20.0").Key("Relative0Z", "30.0")("");
     l("[ShipMounting5]").Key("Relative0X", "0.0").Key("Relative0Y", "-20.0").Key("Relative0Z", "-30.0")("");
-    return l.Text();
+    return magazine + l.Text();
 }
 
 ModelSpec PlayerShipModel()
@@ -645,7 +647,9 @@ DataSet FightDataSet()
     for (int type = 1; type <= 4; ++type)
         set.Add("vfx\\scenario\\demoend" + std::to_string(type) + ".des",
                 Bytes(ScenarioText(type) + PlayerEntryText()));
-    set.Add(kShipDescription, Bytes(PlayerShipText()));
+    // The demo ship's description: the types it takes (desktop reads them)
+    // and what fight reads of it.
+    set.Add(kShipDescription, Bytes(ShipDescriptionText(DemoCompatibility(2049)) + PlayerShipText()));
     set.Add(kShipModel, ModelFile(PlayerShipModel()));
     set.Add(kCockpitDescription, Bytes(CockpitDescriptionText(0)));
     set.Add("vfx\\cockpit\\000trans.des", Bytes(CockpitDescriptionText(1)));
@@ -676,9 +680,6 @@ DataSet FightDataSet()
         set.Add("vfx\\cockpit\\help" + std::to_string(page) + ".txt", Bytes(HelpPageText(page)));
     AddFightSounds(set);
     AddWeapons(set);
-    // The demo ship's description: the types it takes and, beside them, its
-    // torpedo mount point.
-    set.Add(ShipDescriptionPath(2049), Bytes(ShipDescriptionText(DemoCompatibility(2049)) + DemoMagazineMountText()));
     const DataSet surface = SurfaceDataSet();
     for (const DataFile& f : surface.Files())
         set.Add(f.dosPath, f.bytes);

@@ -31,13 +31,12 @@
 //   (SoundFixtures.h);
 // - the weapon description vfx\sobjects\globweap.des and the weapon
 //   pictures under gfx\img\ (WeaponFixtures.h);
-// - the demo ship's description vfx\sobjects\vedo.des: its Compatibility
-//   section (TradeData.h) and its torpedo mount point (WeaponFixtures.h);
 // - the engine's demo textures and models under vfx\texture\ and
 //   vfx\module\;
 // - the effect servers' descriptions, square.mod and the animation blocks
 //   (EffectFixtures.h);
-// - the demo ship's description vfx\sobjects\VEDO.des and its model
+// - the demo ship's description vfx\sobjects\vedo.des (its Compatibility
+//   section, TradeData.h, and what fight reads) and its model
 //   vfx\module\vedo.mod; the demo scenarios place it ([Movable2048]).
 #pragma once
 
@@ -115,9 +114,10 @@ std::string ScenarioText(int endType);
 inline constexpr int DemoShipX = 100, DemoShipY = 128, DemoShipHeight = 10;
 std::string PlayerEntryText(int x = DemoShipX, int y = DemoShipY, int height = DemoShipHeight, int card = 0);
 
-// The demo ship: its description vfx\sobjects\VEDO.des (every key the ship
-// reads, in the order it reads them; sections ShipMounting0 .. 5 with the
-// mount points of the demo's mountings and of two turrets) and its model
+// The demo ship: what fight reads of its description vfx\sobjects\vedo.des
+// (every key the ship reads, in the order it reads them; sections
+// ShipMounting0 .. 5 with the mount points of the demo's mountings, the
+// magazine's of WeaponFixtures.h, and of two turrets) and its model
 // vfx\module\vedo.mod, a hull 200 units long (y from -100 to +100), 80
 // wide and 60 high.
 namespace demoship {
@@ -251,7 +251,7 @@ inline constexpr const char* kCockpitColour = "vfx\\cockpit\\cpit000.r16";
 inline constexpr const char* kFightTexts = "txt\\fightext.des";
 inline constexpr const char* kDemoMission = "dat\\MISSION\\demo.des";
 inline constexpr const char* kRadioScenario = "vfx\\scenario\\radio.des";
-inline constexpr const char* kShipDescription = "vfx\\sobjects\\VEDO.des";
+inline constexpr const char* kShipDescription = "vfx\\sobjects\\vedo.des";
 inline constexpr const char* kShipModel = "vfx\\module\\vedo.mod";
 inline constexpr const char* kIntroBackdrop = "vfx\\cockpit\\000\\cockpit.r16";
 inline constexpr const char* kAreaMap = "gfx\\pic\\area\\demomap.r16";

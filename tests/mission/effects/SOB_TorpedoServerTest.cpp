@@ -35,9 +35,16 @@ TEST_F(SOB_TorpedoServerTest, TheDemoFileGivesTwentyTwoTypesWithTheirModels)
     for (std::int32_t i = 0; i < 22; ++i) {
         const SOB_TorpedoServer::Variant& v = *Torpedoes().VariantAt(i);
         ASSERT_NE(v.model, nullptr) << "type " << i + 61;
-        // A body of half length 40-48 (heavy types 60) along +y.
-        EXPECT_GE(v.model->Box().max.y, 40.0f);
+        // A body of half length 80-96 (heavy types 120) along +y.
+        EXPECT_GE(v.model->Box().max.y, 80.0f);
         EXPECT_FLOAT_EQ(v.model->Box().min.y, -v.model->Box().max.y);
+        // A closed body facing outward: every corner's normal points away
+        // from the centre.
+        for (std::int32_t k = 0; k < v.model->Positions().Count(); ++k) {
+            Vector p;
+            v.model->Positions().Get(k, p);
+            EXPECT_GT(Dot(v.model->VertexNormal(k), p), 0.0f) << "type " << i + 61 << " corner " << k;
+        }
     }
     EXPECT_NE(Torpedoes().VariantAt(0)->model, Torpedoes().VariantAt(1)->model) << "a model each";
     // Type 68 as written: Agility 1.0 stored halved, Level 4 x 500, the
@@ -80,6 +87,23 @@ TEST_F(SOB_TorpedoServerTest, TheModelIsScaledInTheCollectionAndMissingKeysRepea
     // Level is missing there too, so the last float read (RadiusScale 1.0)
     // is read again.
     EXPECT_FLOAT_EQ(Torpedoes().VariantAt(4)->noise, 500.0f);
+}
+
+TEST_F(SOB_TorpedoServerTest, AModelTheCollectionDoesNotHaveLeavesTheTypeWithoutOne)
+{
+    fixturegen::EffectFile file = fixturegen::TorpedoFile();
+    fixturegen::SetKey(file, "Cluster0", "Name", "nothere.mod");
+    WriteFile(fixturegen::kTorpedoFile, file);
+    MakeTorpedoes(false);
+    EXPECT_EQ(Torpedoes().VariantAt(0)->model, nullptr);
+    EXPECT_NE(Torpedoes().VariantAt(1)->model, nullptr);
+    // It runs all the same, its nose and tail at its position.
+    SOB_Torpedo& t = Launch(61, {5000.0f, 5000.0f, 1500.0f}, North, nullptr);
+    EXPECT_EQ(t.Node().GetModel(), nullptr);
+    for (int i = 0; i < 60; ++i)
+        Step(t);
+    EXPECT_EQ(t.state, ScenarioObject::Alive);
+    EXPECT_GT(t.Node().position.y, 5500.0f);
 }
 
 TEST_F(SOB_TorpedoServerTest, ALaunchPlacesTheTorpedoAndCopiesItsType)

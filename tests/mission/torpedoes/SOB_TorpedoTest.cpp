@@ -64,46 +64,57 @@ TEST_F(SOB_TorpedoTest, AStraightRunnerKeepsItsCourseUntilItsLifetimeEndsThenSin
     EXPECT_NEAR(LiveExplosions(11)[0]->Node().position.z, Floor, 1.0f);
 }
 
-TEST_F(SOB_TorpedoTest, ASteeredHomerBehindTheRidgeClimbsOverItAndHomesAgainOnAClearLine)
+// A ridge a torpedo can climb: on cells of 1280 the floor rises by one
+// height step (36) a cell, from 720 at x = 100 to 1152 at x = 112, and falls
+// back to 720 at x = 124. A torpedo follows the floor by FlyToPoint within
+// half its radius over the floor under feelers 320 ahead, aiming 1000 ahead,
+// which keeps it above a slope of up to about 1 in 20; the flanks of the
+// demo sea floor's ridge (61 in 100) are beyond any torpedo.
+std::vector<std::uint8_t> GentleRidge()
+{
+    return terraintest::Heights([](int x, int) {
+        const int a = std::abs(x - 112);
+        return a < 12 ? 20 + (12 - a) : 20;
+    });
+}
+constexpr float RidgeCell = 1280.0f;
+
+TEST_F(SOB_TorpedoTest, ASteeredHomerBehindARidgeClimbsOverItAndHomesAgainOnAClearLine)
 {
     fixturegen::EffectFile file = fixturegen::TorpedoFile();
     SetTypeKey(file, "Kinematics", 63, "LifeTime", "60");
     WriteFile(fixturegen::kTorpedoFile, file);
-    MakeTorpedoes(true);
-    // West of the ridge (x 149-171, 5400 high at 160) on the plain, the
-    // target beyond it.
+    MakeTorpedoesOver(GentleRidge(), 0.04f, RidgeCell);
+    // 300 over the plain west of the ridge, the target as high beyond it:
+    // the crest (1152) stands between them.
     const float low = 720.0f + 300.0f;
-    TestObject& target = MakeTarget({180.5f * Cell, 100.5f * Cell, low});
-    const Vector from(138.5f * Cell, 100.5f * Cell, low);
-    SOB_Torpedo& t = Launch(63, from, East, &target);
-    // The first update: step 2 with its clock half a second back, so the
-    // second update makes the first segment test, which finds the ridge.
+    TestObject& target = MakeTarget({128.5f * RidgeCell, 100.5f * RidgeCell, low});
+    SOB_Torpedo& t = Launch(63, {96.5f * RidgeCell, 100.5f * RidgeCell, low}, East, &target);
+    // The first update: step 2 with its clock half a second back, so that
+    // the second update makes the first segment test, which finds the ridge.
     Step(t);
     Step(t);
     EXPECT_EQ(t.StateRecord().code, SOB_Torpedo::Steering);
     Step(t);
     EXPECT_EQ(t.StateRecord().code, SOB_Torpedo::Detour);
-    // Over the ridge by the steering point, never touching the floor, and
-    // back to step 2 once the line to the steering point is clear.
+    // Over the crest by the steering point, never touching the floor, back
+    // to step 2 when the line to the steering point is clear, and on to the
+    // target.
     float highest = 0.0f;
     int frames = 0;
-    while (t.StateRecord().code != SOB_Torpedo::Steering && frames < 3000) {
+    while (Distance(t.Node().position, target.Node().position) > 200.0f && frames < 3000) {
         Step(t);
-        ASSERT_EQ(t.state, ScenarioObject::Alive);
+        ASSERT_EQ(t.state, ScenarioObject::Alive) << frames;
         ASSERT_GT(t.Node().position.z, Ground(t.Node().position));
         highest = std::max(highest, t.Node().position.z);
         ++frames;
     }
-    EXPECT_EQ(t.StateRecord().code, SOB_Torpedo::Steering);
-    EXPECT_GT(highest, 2000.0f) << "it climbed";
-    // It reaches the target without touching the ridge.
-    while (Distance(t.Node().position, target.Node().position) > 200.0f && frames < 6000) {
-        Step(t);
-        ASSERT_EQ(t.state, ScenarioObject::Alive) << frames;
-        ++frames;
-    }
     EXPECT_LT(Distance(t.Node().position, target.Node().position), 200.0f);
-    EXPECT_EQ(StateCodes(), (Seq{0, 2, 4, 2})) << "pinned for the steered homer";
+    EXPECT_GT(highest, 1152.0f) << "it climbed over the crest";
+    // Pinned for the steered homer: the detour and the clear line take
+    // turns as it hugs the flank (half a second each at least), and the line
+    // stays clear once it is over the crest.
+    EXPECT_EQ(StateCodes(), (Seq{0, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2}));
 }
 
 TEST_F(SOB_TorpedoTest, ASteeredHomerSlowsDownNearItsTarget)
@@ -167,25 +178,66 @@ TEST_F(SOB_TorpedoTest, APursuitHomerRunsStraightForAFractionOfASecondThenTurnsH
     EXPECT_EQ(StateCodes(), (Seq{0, 1, 3})) << "pinned for the pursuit homer";
 }
 
-TEST_F(SOB_TorpedoTest, APursuitHomerBehindTheRidgeGoesOverIt)
+TEST_F(SOB_TorpedoTest, APursuitHomerBehindARidgeGoesOverIt)
 {
     fixturegen::EffectFile file = fixturegen::TorpedoFile();
     SetTypeKey(file, "Kinematics", 70, "LifeTime", "60");
     WriteFile(fixturegen::kTorpedoFile, file);
-    MakeTorpedoes(true);
+    MakeTorpedoesOver(GentleRidge(), 0.04f, RidgeCell);
     const float low = 720.0f + 300.0f;
-    TestObject& target = MakeTarget({180.5f * Cell, 100.5f * Cell, low});
-    SOB_Torpedo& t = Launch(70, {138.5f * Cell, 100.5f * Cell, low}, East, &target);
+    TestObject& target = MakeTarget({128.5f * RidgeCell, 100.5f * RidgeCell, low});
+    SOB_Torpedo& t = Launch(70, {96.5f * RidgeCell, 100.5f * RidgeCell, low}, East, &target);
     int frames = 0;
-    while (Distance(t.Node().position, target.Node().position) > 200.0f && frames < 6000) {
+    while (Distance(t.Node().position, target.Node().position) > 200.0f && frames < 3000) {
         Step(t);
         ASSERT_EQ(t.state, ScenarioObject::Alive) << frames;
         ++frames;
     }
     EXPECT_LT(Distance(t.Node().position, target.Node().position), 200.0f);
-    const Seq codes = StateCodes();
-    ASSERT_GE(codes.size(), 5u);
-    EXPECT_EQ(Seq(codes.begin(), codes.begin() + 5), (Seq{0, 1, 3, 4, 3}));
+    EXPECT_EQ(StateCodes(), (Seq{0, 1, 3, 4, 3, 4, 3, 4, 3, 4, 3, 4, 3, 4, 3, 4, 3})) << "pinned for the pursuit homer";
+}
+
+TEST_F(SOB_TorpedoTest, AHomerLaunchedOnItsTargetsPositionKeepsAFiniteSpeed)
+{
+    // The distance at launch is 0: the speed's blend is taken as far from
+    // the target (full speed), not as 0 / 0.
+    MakeTorpedoes(false);
+    const Vector at(3000.0f, 3000.0f, Floor + 600.0f);
+    TestObject& target = MakeTarget(at);
+    for (std::int32_t type : {63, 68}) {
+        SCOPED_TRACE(type);
+        SOB_Torpedo& t = Launch(type, at, North, &target);
+        for (int i = 0; i < 50; ++i) {
+            Step(t);
+            ASSERT_TRUE(std::isfinite(t.Node().speed)) << i;
+            ASSERT_TRUE(std::isfinite(t.Node().position.x)) << i;
+            ASSERT_TRUE(std::isfinite(t.Node().position.y)) << i;
+        }
+        EXPECT_FLOAT_EQ(t.initialDistance, 0.0f);
+        EXPECT_GT(t.Node().speed, 0.0f);
+    }
+}
+
+TEST_F(SOB_TorpedoTest, ATorpedoThatRunsIntoItsTargetIsDestroyedByTheContactAndExplodes)
+{
+    MakeTorpedoes(false);
+    collisions = true;
+    // A mine: a single sphere, as the torpedo (a test object's box model
+    // has no parts to test a sphere against).
+    TestObject& target = MakeTarget({3000.0f, 6000.0f, Floor + 600.0f}, ScenarioObject::KindMine);
+    target.defense.Allocate(1, 1);
+    target.defense.Kinetic(0).SetStrength(5000);
+    target.defense.Shock(0).SetStrength(5000);
+    target.offense.kineticStrength = 50;
+    SOB_Torpedo& t = Launch(63, {3000.0f, 3000.0f, Floor + 600.0f}, North, &target);
+    EXPECT_TRUE(RunOut(t, 500));
+    EXPECT_EQ(StateCodes(), (Seq{0, 2, 262, 261}));
+    // The hull lost the torpedo's Offense; explosion 11 where the torpedo
+    // broke up, short of the target's centre.
+    EXPECT_EQ(target.defense.Kinetic(0).strength, 5000 - 300);
+    ASSERT_EQ(LiveExplosions(11).size(), 1u);
+    EXPECT_LT(Distance(LiveExplosions(11)[0]->Node().position, target.Node().position), 300.0f);
+    EXPECT_FALSE(target.torpedoLockers.Contains(&t));
 }
 
 // --- lost targets, decoys ------------------------------------------------------
@@ -406,7 +458,7 @@ TEST_F(SOB_TorpedoTest, Type79DestroyedInFlightFiresTwoRingsOfShots)
     EXPECT_NEAR(waited, 1.02f, 0.011f);
     EXPECT_EQ(t.state, ScenarioObject::Destroyed);
     ring(200.0f, heading + objecttest::Pi / 6.0f, 12, 24);
-    EXPECT_EQ(StateCodes(), (Seq{0, 259, 260, 261})) << "262 passes within its frame";
+    EXPECT_EQ(StateCodes(), (Seq{0, 262, 259, 260, 261}));
 }
 
 TEST_F(SOB_TorpedoTest, ARefusedExplosionIsLeftOutAndTheDetonationGoesOn)
@@ -419,6 +471,19 @@ TEST_F(SOB_TorpedoTest, ARefusedExplosionIsLeftOutAndTheDetonationGoesOn)
     EXPECT_TRUE(RunOut(t, 100));
     EXPECT_EQ(StateCodes(), (Seq{0, 257, 261}));
     EXPECT_EQ(LiveDebris(60).size(), 1u) << "the plume all the same";
+}
+
+TEST_F(SOB_TorpedoTest, RingsWithoutFreeShotsAreLeftOutAndType79IsRemovedAllTheSame)
+{
+    MakeTorpedoes(false);
+    // Every shot of the pool in flight (60 of them would do, as the first
+    // ring takes 18 of the last 4).
+    for (int i = 0; i < SOB_ShootServer::PoolSize - 4; ++i)
+        ASSERT_EQ(Shots().Fire({100.0f, 100.0f, 20000.0f}, North, 1, &Owner(), 0), 1);
+    SOB_Torpedo& t = Launch(79, {3000.0f, 3000.0f, Floor + 40.0f}, Down, nullptr, 300.0f);
+    EXPECT_TRUE(RunOut(t, 200));
+    EXPECT_EQ(StateCodes(), (Seq{0, 257, 259, 260, 261}));
+    EXPECT_EQ(LiveShots(8).size() + LiveShots(9).size(), 4u);
 }
 
 // --- bubbles -------------------------------------------------------------------
@@ -436,7 +501,8 @@ TEST_F(SOB_TorpedoTest, TrailBubblesBeginAfterHalfASecondAtTheTailAndStopWhileSi
         Step(t);
         const std::vector<SOB_Explosion*> now = LiveExplosions(SOB_Torpedo::BubbleExplosion);
         if (now.size() > bubbles && firstBubble < 0.0f) {
-            firstBubble = Age(t);
+            // The age the update saw (the frame's step came after it).
+            firstBubble = Age(t) - 0.02f;
             // Behind the tail: the model's smallest y along the course.
             const Vector tail = t.Node().position + North * t.Node().GetModel()->Box().min.y;
             EXPECT_NEAR(Distance(now.back()->Node().position, tail), 0.0f, 0.01f);

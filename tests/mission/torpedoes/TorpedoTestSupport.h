@@ -23,7 +23,18 @@ protected:
     // dt, over the demo sea floor or the flat one (height 720).
     Scenario& MakeTorpedoes(bool demoFloor, float dt = 0.02f)
     {
-        Scenario& s = MakeScenario(demoFloor, dt);
+        MakeScenario(demoFloor, dt);
+        return AddServers();
+    }
+    // The same over the heights on cells of the size.
+    Scenario& MakeTorpedoesOver(const std::vector<std::uint8_t>& heights, float dt, float cell)
+    {
+        MakeScenarioOver(heights, dt, cell);
+        return AddServers();
+    }
+    Scenario& AddServers()
+    {
+        Scenario& s = *scenario;
         auto daemon = std::make_unique<SoundDaemon>(&s);
         daemon->ParseDescription("sfx\\snd\\smpmap", nullptr);
         s.UseSoundDaemon(std::move(daemon));
@@ -70,13 +81,24 @@ protected:
         return *t;
     }
 
-    // One frame with the torpedo's state code recorded when it changed.
+    // One frame with the torpedo's state codes recorded when they changed:
+    // an update may pass through a state within itself (257 to 261), which
+    // the state record keeps as its previous code.
     void Step(const SOB_Torpedo& t)
     {
+        // As the scenario's frame: the snapshot the sensors scan, the
+        // collision pass when asked for, the grid's pass.
+        scenario->Grid()->TakeSnapshot();
+        if (collisions)
+            scenario->CollisionPass();
         Frame();
-        const std::int32_t code = t.StateRecord().code;
-        if (codes_.empty() || codes_.back() != code)
-            codes_.push_back(code);
+        const SOB_State& s = t.StateRecord();
+        const std::int32_t last = codes_.empty() ? 0 : codes_.back();
+        if (s.code != last) {
+            if (s.previousCode != last)
+                codes_.push_back(s.previousCode);
+            codes_.push_back(s.code);
+        }
     }
     // Frames until the torpedo is back in its pool, or n frames at most;
     // true when it finished.
@@ -120,6 +142,9 @@ protected:
         }
         return found;
     }
+
+    // Whether the frames run the collision pass.
+    bool collisions = false;
 
 private:
     TestObject* owner_ = nullptr;

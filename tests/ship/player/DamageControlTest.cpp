@@ -3,6 +3,8 @@
 #include "ship/player/DamageControl.h"
 
 #include "ship/weapons/Weapon_Gun.h"
+#include "ship/weapons/Weapon_TorpedoMagazine.h"
+#include "ship/weapons/Weapon_Turret.h"
 #include "tests/ship/player/PlayerTestSupport.h"
 
 namespace {
@@ -122,6 +124,29 @@ TEST_F(DamageControlTest, HitsOnWeakZonesDamageTheWeapons)
     ship->Gun()->condition = 0.2f;
     Control().Update();
     EXPECT_EQ(ship->Gun()->condition, 0.0f);
+}
+
+TEST_F(DamageControlTest, FrontHitsDamageTheMagazineOtherHitsTheTurrets)
+{
+    fixturegen::FightInOptions o;
+    o.mountings = fixturegen::FullShipMountings(2);
+    MakeShip(o);
+    ship->Magazine()->condition = 0.5f;
+    ship->Turret(0)->Gun()->condition = 0.5f;
+    ship->Turret(1)->Gun()->condition = 0.05f;
+    // Front 0.50 -> 0.40: magazine and gun lose 0.11, the turrets nothing.
+    Hit(SOB_Player::Front, 0.5f, 0.4f);
+    Control().Update();
+    EXPECT_NEAR(ship->Magazine()->condition, 0.39f, 1e-5f);
+    EXPECT_NEAR(ship->Turret(0)->Gun()->condition, 0.5f, 1e-6f);
+    // Right 0.44 -> 0.40 (the front unhit now): both turret guns lose
+    // 0.088, the second down to 0; the magazine nothing.
+    ship->Zone(SOB_Player::Front).change = 0;
+    Hit(SOB_Player::Right, 0.44f, 0.40f);
+    Control().Update();
+    EXPECT_NEAR(ship->Turret(0)->Gun()->condition, 0.412f, 1e-5f);
+    EXPECT_EQ(ship->Turret(1)->Gun()->condition, 0.0f);
+    EXPECT_NEAR(ship->Magazine()->condition, 0.39f, 1e-5f);
 }
 
 TEST_F(DamageControlTest, AHullBreachLosesTheShipOnce)

@@ -39,7 +39,7 @@ protected:
 
     static void WriteShipDescription(const std::string& text)
     {
-        testsupport::ScratchDirectory::WriteText("vfx/sobjects/VEDO.des", text);
+        testsupport::ScratchDirectory::WriteText("vfx/sobjects/vedo.des", text);
     }
     static void WriteHandOver(const fixturegen::FightInOptions& options)
     {

@@ -3,6 +3,8 @@
 #include "ship/player/RepairUnit.h"
 
 #include "ship/weapons/Weapon_Gun.h"
+#include "ship/weapons/Weapon_TorpedoMagazine.h"
+#include "ship/weapons/Weapon_Turret.h"
 #include "tests/ship/player/PlayerTestSupport.h"
 
 namespace {
@@ -173,6 +175,42 @@ TEST_F(RepairUnitTest, ThePlayersChoice)
     ship->Gun()->condition = 0.8f;
     RepairAt(24.0f);
     EXPECT_EQ(Unit().ChosenPart(), 0);
+    EXPECT_EQ(Unit().CurrentPart(), RepairUnit::MagazinePart);
+}
+
+TEST_F(RepairUnitTest, TheTurretGunsComeAfterTheMagazine)
+{
+    fixturegen::FightInOptions o;
+    o.mountings = fixturegen::FullShipMountings(2);
+    MakeShip(o);
+    ASSERT_NE(ship->GetRepairUnit(), nullptr);
+    // With both turrets the choice runs on to 4 and 5 before it wraps.
+    scenario->SetTime(5.0f);
+    for (std::int32_t part : {1, 2, 3, 4, 5, 0}) {
+        Unit().SelectNextPart();
+        EXPECT_EQ(Unit().ChosenPart(), part);
+    }
+    // Everything above 0.75: a done magazine hands over to turret 1, a
+    // done turret 1 to turret 2, a done turret 2 back to the hull.
+    Unit().SetCurrentPart(RepairUnit::MagazinePart);
+    RepairAt(10.0f);
+    EXPECT_EQ(Unit().CurrentPart(), RepairUnit::Turret1);
+    RepairAt(11.0f);
+    EXPECT_EQ(Unit().CurrentPart(), RepairUnit::Turret2);
+    RepairAt(12.0f);
+    EXPECT_EQ(Unit().CurrentPart(), RepairUnit::Hull);
+    // Turret 1's gun at 0.5: the automatic choice takes it up in the 0.75
+    // pass and repairs it at once.
+    ship->Turret(0)->Gun()->condition = 0.5f;
+    RepairAt(13.0f);
+    EXPECT_EQ(Unit().CurrentPart(), RepairUnit::Turret1);
+    EXPECT_NEAR(ship->Turret(0)->Gun()->condition, 0.50625f, 1e-6f);
+    // The automatic choice tests the turret guns last.
+    ship->Turret(1)->Gun()->condition = 0.2f;
+    EXPECT_EQ(Unit().ChoosePart(), 1);
+    EXPECT_EQ(Unit().CurrentPart(), RepairUnit::Turret2);
+    ship->Magazine()->condition = 0.2f;
+    EXPECT_EQ(Unit().ChoosePart(), 1);
     EXPECT_EQ(Unit().CurrentPart(), RepairUnit::MagazinePart);
 }
 

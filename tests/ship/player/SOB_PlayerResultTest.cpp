@@ -5,6 +5,8 @@
 
 #include "mission/shared/HandOverText.h"
 #include "ship/weapons/Weapon_Gun.h"
+#include "ship/weapons/Weapon_TorpedoMagazine.h"
+#include "ship/weapons/Weapon_Turret.h"
 #include "tests/ship/player/PlayerTestSupport.h"
 
 #include <string>
@@ -40,8 +42,57 @@ protected:
 TEST_F(PlayerResultTest, TheDemoShipIntact)
 {
     MakeShip();
-    EXPECT_EQ(Result(), "[TorpedoMagazine]\n[BuzzerMagazine]\nbuzzer0 = 0\nbuzzer1 = 0\n" +
+    EXPECT_EQ(Result(), "[TorpedoMagazine]\nTorpedo0 = 0\nTorpedo1 = 3\n[BuzzerMagazine]\nbuzzer0 = 0\nbuzzer1 = 0\n" +
                             Defects("1.000000", "1.000000", "1.000000", "1.000000", "1.000000"));
+}
+
+TEST_F(PlayerResultTest, TheTorpedoesLeftWithoutGaps)
+{
+    // Torpedoes 3, 0 and 7 in slots 2, 5 and 11, the others empty: the
+    // keys count the lines written.
+    MakeShip(Equipped(0, false));
+    Weapon_TorpedoMagazine& m = *ship->Magazine();
+    m.slots.fill(Weapon_TorpedoMagazine::EmptySlot);
+    m.slots[2] = 3;
+    m.slots[5] = 0;
+    m.slots[11] = 7;
+    m.condition = 0.625f;
+    EXPECT_EQ(Result(), "[TorpedoMagazine]\nTorpedo0 = 3\nTorpedo1 = 0\nTorpedo2 = 7\n[BuzzerMagazine]\n"
+                        "[Defect]\nGun = 1.000000\nToMa = 0.625000\nFArm = 1.000000\nLArm = 1.000000\n"
+                        "RArm = 1.000000\nBArm = 1.000000\nTur1 = 1.0\nTur2 = 1.0\n");
+    // An empty magazine writes only its section line.
+    m.slots.fill(Weapon_TorpedoMagazine::EmptySlot);
+    EXPECT_EQ(Result().rfind("[TorpedoMagazine]\n[BuzzerMagazine]\n[Defect]\n", 0), 0u);
+}
+
+TEST_F(PlayerResultTest, TheTurretsConditions)
+{
+    // 2051 writes both turret guns (turret 1 is the second mounting's), 2050
+    // only the first, 2049 neither; the repair unit raises them to 0.75.
+    for (int type : {2049, 2050, 2051}) {
+        fixturegen::FightInOptions o;
+        o.shipType = type;
+        o.mountings = fixturegen::FullShipMountings(2);
+        o.mountings[0] = fixturegen::EquipmentMounting(0, 0, std::nullopt, false, false);
+        MakeShip(o);
+        ship->Turret(0)->Gun()->condition = 0.5f;
+        ship->Turret(1)->Gun()->condition = 0.25f;
+        const std::string text = Result();
+        const char* lines = type == 2049   ? "Tur1 = 1.0\nTur2 = 1.0\n"
+                            : type == 2050 ? "Tur1 = 0.500000\nTur2 = 1.0\n"
+                                           : "Tur1 = 0.500000\nTur2 = 0.250000\n";
+        EXPECT_NE(text.find(std::string("BArm = 1.000000\n") + lines), std::string::npos) << type << text;
+    }
+    fixturegen::FightInOptions o;
+    o.shipType = 2052;
+    o.mountings = fixturegen::FullShipMountings(2);
+    MakeShip(o);
+    ship->Turret(0)->Gun()->condition = 0.5f;
+    ship->Turret(1)->Gun()->condition = 0.9f;
+    ship->Magazine()->condition = 0.1f;
+    const std::string text = Result();
+    EXPECT_NE(text.find("ToMa = 0.750000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tur1 = 0.750000\nTur2 = 0.900000\n"), std::string::npos) << text;
 }
 
 TEST_F(PlayerResultTest, NoBuzzersAndHullZonesCutToHundredths)
@@ -55,7 +106,7 @@ TEST_F(PlayerResultTest, NoBuzzersAndHullZonesCutToHundredths)
     ship->Zone(SOB_Player::Right).strength = 5999;
     ship->Zone(SOB_Player::Back).strength = 3000;
     ship->Gun()->condition = 0.3f;
-    EXPECT_EQ(Result(), "[TorpedoMagazine]\n[BuzzerMagazine]\n" +
+    EXPECT_EQ(Result(), "[TorpedoMagazine]\nTorpedo0 = 0\nTorpedo1 = 3\n[BuzzerMagazine]\n" +
                             Defects("0.300000", "0.490000", "0.000000", "0.990000", "0.500000"));
 }
 
@@ -71,7 +122,7 @@ TEST_F(PlayerResultTest, DifficultyZeroRoundTrip)
     // A strength of 1 stays 1 while its maximum is halved; 3 becomes 1.
     ship->Zone(SOB_Player::Left).strength = 1;
     ship->Zone(SOB_Player::Back).strength = 3;
-    EXPECT_EQ(Result(), "[TorpedoMagazine]\n[BuzzerMagazine]\nbuzzer0 = 0\n" +
+    EXPECT_EQ(Result(), "[TorpedoMagazine]\nTorpedo0 = 0\nTorpedo1 = 3\n[BuzzerMagazine]\nbuzzer0 = 0\n" +
                             Defects("1.000000", "0.500000", "0.000000", "1.000000", "0.000000"));
     EXPECT_EQ(ship->Zone(SOB_Player::Front).maximum, 7500);
     EXPECT_EQ(ship->Zone(SOB_Player::Front).strength, 3750);
@@ -90,7 +141,7 @@ TEST_F(PlayerResultTest, TheRepairUnitFinishesAt075)
     ship->Zone(SOB_Player::Front).strength = 3000;
     ship->Zone(SOB_Player::Back).strength = 4800;
     ship->Gun()->condition = 0.3f;
-    EXPECT_EQ(Result(), "[TorpedoMagazine]\n[BuzzerMagazine]\n" +
+    EXPECT_EQ(Result(), "[TorpedoMagazine]\nTorpedo0 = 0\nTorpedo1 = 3\n[BuzzerMagazine]\n" +
                             Defects("0.750000", "0.750000", "1.000000", "1.000000", "0.800000"));
     EXPECT_EQ(ship->Zone(SOB_Player::Front).strength, 4500);
     EXPECT_EQ(ship->Zone(SOB_Player::Back).strength, 4800);

@@ -11,6 +11,8 @@
 #include "ship/player/SquadronPlayer.h"
 #include "ship/sonar/SonarSensor.h"
 #include "ship/weapons/Weapon_Gun.h"
+#include "ship/weapons/Weapon_TorpedoMagazine.h"
+#include "ship/weapons/Weapon_Turret.h"
 #include "tests/ship/player/PlayerTestSupport.h"
 #include "tests/support/ExitCapture.h"
 
@@ -246,12 +248,71 @@ TEST_F(PlayerDescriptionTest, MountingLoopStopsAtTheFirstGapAndSkipsUnknownTypes
     EXPECT_EQ(s.Gun()->model, 0);
 }
 
+TEST_F(PlayerDescriptionTest, TheMagazineAndItsMountPoint)
+{
+    SOB_Player& s = ReadShip();
+    ASSERT_NE(s.Magazine(), nullptr);
+    EXPECT_EQ(s.Magazine()->owner, &s);
+    EXPECT_EQ(s.Magazine()->model, 0);
+    EXPECT_EQ(s.Magazine()->count, 2);
+    EXPECT_EQ(s.Magazine()->slots[0], 0);
+    EXPECT_EQ(s.Magazine()->slots[1], 3);
+    EXPECT_EQ(s.Magazine()->mountPoint.y, fixturegen::DemoMagazineMountY);
+    EXPECT_EQ(s.Magazine()->condition, 1.0f);
+    EXPECT_EQ(s.Turret(0), nullptr);
+    EXPECT_EQ(s.Turret(1), nullptr);
+    // ToMa of [Defect] is the magazine's condition.
+    SOB_Player& t = ReadShip(WithDefects({"1.0", "0.4", "1.0", "1.0", "1.0", "1.0", "1.0", "1.0"}));
+    EXPECT_EQ(t.Magazine()->condition, 0.4f);
+}
+
+TEST_F(PlayerDescriptionTest, TwoTurretsAreExchangedAndAThirdIsSkipped)
+{
+    // Turret mountings A (gun 1, software 3, side 0) and B (gun 6, no
+    // software, side 1): turret 1 is B, and Tur1 applies to B's gun.
+    fixturegen::FightInOptions o = WithDefects({"1.0", "1.0", "1.0", "1.0", "1.0", "1.0", "0.25", "0.75"},
+                                               fixturegen::FullShipMountings(2));
+    o.shipType = 2051;
+    SOB_Player& s = ReadShip(o);
+    ASSERT_NE(s.Turret(0), nullptr);
+    ASSERT_NE(s.Turret(1), nullptr);
+    EXPECT_EQ(s.Turret(0)->Gun()->model, 6);
+    EXPECT_EQ(s.Turret(0)->software, Weapon_Turret::NoSoftware);
+    EXPECT_EQ(s.Turret(0)->side, 1);
+    EXPECT_EQ(s.Turret(1)->Gun()->model, 1);
+    EXPECT_EQ(s.Turret(1)->software, 3);
+    EXPECT_EQ(s.Turret(0)->Gun()->condition, 0.25f);
+    EXPECT_EQ(s.Turret(1)->Gun()->condition, 0.75f);
+    EXPECT_EQ(s.Turret(0)->owner, &s);
+    EXPECT_EQ(s.Turret(0)->Gun()->owner, &s);
+    // The full equipment: repair unit, noise reducer, four buzzers.
+    EXPECT_NE(s.GetRepairUnit(), nullptr);
+    EXPECT_EQ(s.buzzerCount, 4);
+    // One turret stays turret 1.
+    SOB_Player& one = ReadShip(WithDefects(fixturegen::IntactDefects(), fixturegen::FullShipMountings(1)));
+    ASSERT_NE(one.Turret(0), nullptr);
+    EXPECT_EQ(one.Turret(0)->Gun()->model, 1);
+    EXPECT_EQ(one.Turret(1), nullptr);
+    // Mended: a third turret mounting is skipped.
+    std::vector<MountingKeys> three = fixturegen::FullShipMountings(2);
+    three.push_back(fixturegen::TurretMounting(8, 5, 0));
+    SOB_Player& t = ReadShip(WithDefects(fixturegen::IntactDefects(), three));
+    EXPECT_EQ(t.Turret(0)->Gun()->model, 6);
+    EXPECT_EQ(t.Turret(1)->Gun()->model, 1);
+    ShipFrames(3);
+}
+
 TEST_F(PlayerDescriptionTest, MissingMountingsGetTheirStandIns)
 {
-    // Only the gun: no equipment (10 buzzers, sonar 0), no engine (type 0).
+    // Only the gun: no equipment (10 buzzers, sonar 0), no engine (type 0),
+    // no magazine (an empty one).
     fixturegen::FightInOptions o;
     o.mountings = {fixturegen::GunMounting(2)};
     SOB_Player& s = MakeShip(o);
+    ASSERT_NE(s.Magazine(), nullptr);
+    EXPECT_EQ(s.Magazine()->count, 0);
+    EXPECT_EQ(s.Magazine()->state, Weapon_TorpedoMagazine::Empty);
+    EXPECT_EQ(s.Magazine()->Fire(), 0);
     EXPECT_EQ(s.buzzerCount, 10);
     ASSERT_NE(s.Sonar(), nullptr);
     EXPECT_EQ(s.Sonar()->type, 0);
