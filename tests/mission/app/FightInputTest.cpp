@@ -7,6 +7,7 @@
 #include "base/devices/Joystick.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "mission/effects/SOB_ShootServer.h"
 #include "mission/scenario/Scenario.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/machine/Machine.h"
@@ -79,13 +80,15 @@ std::vector<std::uint8_t> Calibration()
 
 TEST_F(FightInputTest, HoldingADrivesTheShipToItsMaximumSpeed)
 {
-    // "a" held for 5 s, then let go: full ahead, then the cruise speed 0.
-    const runner::RunResult result = runner::Run(runner::FightRun("1:a/5 8:esc 8.5:2 9:1"));
+    // "a" held for 9 s, then let go: full ahead, then the cruise speed 0.
+    const runner::RunResult result = runner::Run(runner::FightRun("1:a/9 12:esc 12.5:2 13:1"));
     ASSERT_FALSE(result.stopped) << result.failure;
     double top = 0.0;
     for (const std::string& line : result.trace)
         top = std::max(top, TraceField(line, "speed"));
-    EXPECT_NEAR(top, fixturegen::demoship::MaxVelocity, 1.0);
+    // The speed control holds the speed within 1 % of its target.
+    EXPECT_GE(top, 0.99 * fixturegen::demoship::MaxVelocity);
+    EXPECT_LE(top, fixturegen::demoship::MaxVelocity);
     // After the key the ship slows down again.
     EXPECT_LT(TraceField(result.trace.back(), "speed"), top - 50.0);
 }
@@ -192,6 +195,121 @@ TEST_F(FightInputTest, ThreeDoesNothingOnTheLostScreenOfEndType2)
             EXPECT_EQ(choiceAfter3, CPIT_MasterMonitor::RestoreAutoSave);
         }
     }
+}
+
+TEST_F(FightInputTest, TabFiresTheLoadedTorpedo)
+{
+    // The demo magazine holds torpedoes 0 and 3; Tab launches the loaded one.
+    const runner::RunResult kept = runner::Run(runner::FightRun("2:esc 2.5:2 3:1"));
+    const runner::RunResult fired = runner::Run(runner::FightRun("1:tab 2:esc 2.5:2 3:1"));
+    ASSERT_FALSE(kept.stopped) << kept.failure;
+    ASSERT_FALSE(fired.stopped) << fired.failure;
+    const auto torpedoes = [](const runner::RunResult& r) {
+        return SectionLines(r.Text("dat\\save\\fightout.des"), "TorpedoMagazine").size();
+    };
+    EXPECT_EQ(torpedoes(kept), 2u);
+    EXPECT_EQ(torpedoes(fired), 1u);
+}
+
+// The ship with two turrets: turret 1 with software 3, turret 2 without.
+fixturegen::FightInOptions TwoTurrets()
+{
+    fixturegen::FightInOptions options;
+    options.mountings = fixturegen::DemoShipMountings();
+    const std::vector<fixturegen::MountingKeys> full = fixturegen::FullShipMountings(2);
+    // With two turrets the ship makes the second mounting turret 1: the
+    // mountings in reverse order give turret 1 the software.
+    for (auto m = full.rbegin(); m != full.rend(); ++m)
+        for (const auto& key : *m)
+            if (key.first == "type" && key.second == "2")
+                options.mountings.push_back(*m);
+    return options;
+}
+
+TEST_F(FightInputTest, TheTurretKeysAndTheTurretPage)
+{
+    // F8 holds turret 1's fire; "o" "1" "3" gives it its own choice of
+    // target (automatic); F6 makes it fire with the main gun. F10 and F12
+    // put turret 2 on the main gun and on hold; F9 (on the ship's target)
+    // needs software, which turret 2 lacks.
+    runner::ProgramRun run = WithFightIn(TwoTurrets(), "1:f8 1.4:o 1.6:1 1.8:3 2.2:f6 2.6:f10 3:f9 3.4:f12 "
+                                                       "4:esc 4.5:2 5:1");
+    struct Sample {
+        std::uint64_t time;
+        std::int32_t first, second, page;
+    };
+    std::vector<Sample> samples;
+    run.onFrame = [&](std::uint64_t) {
+        SOB_Player& ship = Ship();
+        ASSERT_NE(ship.Turret(0), nullptr);
+        ASSERT_NE(ship.Turret(1), nullptr);
+        samples.push_back({TheMachine().Now(), ship.Turret(0)->state, ship.Turret(1)->state, Master().Page()});
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    const auto at = [&](std::uint64_t time) {
+        Sample last{};
+        for (const Sample& s : samples)
+            if (s.time <= time)
+                last = s;
+        return last;
+    };
+    EXPECT_EQ(at(1300000).first, Weapon_Turret::Hold);
+    EXPECT_EQ(at(1500000).page, CPIT_MasterMonitor::PageTurrets);
+    EXPECT_EQ(at(1700000).page, CPIT_MasterMonitor::PageTurrets);
+    EXPECT_EQ(at(1700000).first, Weapon_Turret::Hold);
+    EXPECT_EQ(at(2000000).page, CPIT_MasterMonitor::PageTarget);
+    EXPECT_NE(at(2000000).first, Weapon_Turret::Hold);
+    EXPECT_NE(at(2000000).first, Weapon_Turret::MainGun);
+    EXPECT_EQ(at(2400000).first, Weapon_Turret::MainGun);
+    EXPECT_EQ(at(2800000).second, Weapon_Turret::MainGun);
+    EXPECT_EQ(at(3200000).second, Weapon_Turret::MainGun) << "mode 2 refused without software";
+    EXPECT_EQ(at(3600000).second, Weapon_Turret::Hold);
+}
+
+TEST_F(FightInputTest, TheStickFiresTheGunsAndSelectsTorpedoesFiveTimesASecond)
+{
+    // Button 1 held for 0.5 s fires the guns; button 4 held for 1 s
+    // selects the next torpedo every 0.2 s: 5 or 6 clicks' worth of
+    // selections, where a key would give one.
+    runner::ProgramRun run = runner::FightRun("3:esc 3.5:2 4:1");
+    run.data.Add("joystick.cfg", Calibration());
+    run.beforeStart = [] {
+        platform::JoystickState stick;
+        stick.connected = true;
+        stick.xCount = 500;
+        stick.yCount = 500;
+        testsupport::Headless().ScriptJoystick(0, stick);
+        stick.buttons[0] = true;
+        testsupport::Headless().ScriptJoystick(1000000, stick);
+        stick.buttons[0] = false;
+        stick.buttons[3] = true;
+        testsupport::Headless().ScriptJoystick(1500000, stick);
+        stick.buttons[3] = false;
+        testsupport::Headless().ScriptJoystick(2500000, stick);
+    };
+    std::int32_t shotsBefore = 0, shotsDuring = 0;
+    std::int32_t changes = 0;
+    std::int32_t lastSelected = -1;
+    run.onFrame = [&](std::uint64_t) {
+        const std::uint64_t now = TheMachine().Now();
+        SOB_Player& ship = Ship();
+        const std::int32_t shots = FightApplication::Current()->GetScenario().GetShootServer()->Pool().LiveCount();
+        if (now < 1000000)
+            shotsBefore = std::max(shotsBefore, shots);
+        else if (now < 1500000)
+            shotsDuring = std::max(shotsDuring, shots);
+        const std::int32_t selected = ship.Magazine()->selectedSlot;
+        if (lastSelected != -1 && selected != lastSelected)
+            ++changes;
+        lastSelected = selected;
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(shotsBefore, 0);
+    EXPECT_GT(shotsDuring, 0);
+    EXPECT_GE(changes, 4);
+    EXPECT_LE(changes, 6);
 }
 
 } // namespace
