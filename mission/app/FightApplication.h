@@ -133,7 +133,7 @@ private:
     void HandleShipKey(SOB_Player& ship, int code, bool alt);
     void SetTurretMode(std::int32_t slot, std::int32_t mode);
     void HandleHeldKeys();
-    void Click();
+    void KeyClick();
     // Runs the action with the game clock kept (FightInput.cpp).
     template <class Action>
     void KeepClock(Action&& action);

@@ -115,7 +115,7 @@ void FightApplication::HandleLostShipKeys()
     Keyboard& keyboard = Keyboard::Instance();
     CPIT_MasterMonitor& master = *scenario_->GetCockpit()->MasterMonitor();
     // Every key is answered with the click (sample 5, priority 1).
-    auto click = [this] { Click(); };
+    auto click = [this] { KeyClick(); };
     while (keyboard.KeyAvailable()) {
         const int code = keyboard.GetKey();
         switch (code) {
@@ -168,7 +168,7 @@ void FightApplication::KeepClock(Action&& action)
     SetClockTicks(ticks);
 }
 
-void FightApplication::Click()
+void FightApplication::KeyClick()
 {
     // The click of an accepted key: sample 5 at priority 1.
     if (SoundDaemon* daemon = scenario_->GetSoundDaemon())
@@ -194,7 +194,7 @@ void FightApplication::HandleKey(int code)
             Keyboard::Instance().Flush();
         } else {
             command_ = PauseCommand;
-            Click();
+            KeyClick();
         }
         break;
     case 'h':
@@ -209,13 +209,13 @@ void FightApplication::HandleKey(int code)
     case 'a':
         if (alt) {
             master.HandleCommand(9);
-            Click();
+            KeyClick();
         }
         break;
     case 'o':
         // The turret page.
         master.HandleCommand(22);
-        Click();
+        KeyClick();
         break;
     case KeyEscape:
         master.HandleCommand(24);
@@ -229,7 +229,7 @@ void FightApplication::HandleKey(int code)
                 KeepClock([this] { trackPlayer_->Stop(); });
         } else {
             master.HandleCommand(10);
-            Click();
+            KeyClick();
         }
         break;
     case '1':
@@ -254,7 +254,7 @@ void FightApplication::HandleKey(int code)
                 KeepClock([this, code] { trackPlayer_->Play(code - '1' + 2); });
         } else {
             master.HandleCommand(11 + (code - '1'));
-            Click();
+            KeyClick();
         }
         break;
     case '5':
@@ -263,7 +263,7 @@ void FightApplication::HandleKey(int code)
     case '8':
     case '9':
         master.HandleCommand(15 + (code - '5'));
-        Click();
+        KeyClick();
         break;
     default:
         if (ship != nullptr)
@@ -279,12 +279,12 @@ void FightApplication::HandleShipKey(SOB_Player& ship, int code, bool alt)
     case KeyTab:
         if (Weapon_TorpedoMagazine* magazine = ship.Magazine())
             magazine->Fire();
-        Click();
+        KeyClick();
         break;
     case KeyEnter:
         if (Weapon_TorpedoMagazine* magazine = ship.Magazine())
             magazine->SelectNextTorpedo();
-        Click();
+        KeyClick();
         break;
     case KeyBackspace:
     case 'd':
@@ -295,7 +295,7 @@ void FightApplication::HandleShipKey(SOB_Player& ship, int code, bool alt)
         break;
     case 'c':
         ship.StopCruise();
-        Click();
+        KeyClick();
         break;
     case 's':
         if (alt) {
@@ -304,16 +304,16 @@ void FightApplication::HandleShipKey(SOB_Player& ship, int code, bool alt)
         } else {
             ship.ChangeCruiseSpeed(SOB_Player::CruiseStep);
         }
-        Click();
+        KeyClick();
         break;
     case '=':
         ship.ChangeCruiseSpeed(SOB_Player::CruiseStep);
-        Click();
+        KeyClick();
         break;
     case '-':
     case 'x':
         ship.ChangeCruiseSpeed(-SOB_Player::CruiseStep);
-        Click();
+        KeyClick();
         break;
     case 't':
         if (alt) {
@@ -322,23 +322,23 @@ void FightApplication::HandleShipKey(SOB_Player& ship, int code, bool alt)
         } else {
             ship.TargetNext();
         }
-        Click();
+        KeyClick();
         break;
     case 'l':
         ship.TargetMonitorSelection();
-        Click();
+        KeyClick();
         break;
     case 'u':
         ship.TargetNearestAttacker();
-        Click();
+        KeyClick();
         break;
     case 'j':
         ship.TargetNextAttacker();
-        Click();
+        KeyClick();
         break;
     case 'g':
         ship.TargetNextTorpedo();
-        Click();
+        KeyClick();
         break;
     case 'r':
         // The active sonar on or off.
@@ -347,13 +347,13 @@ void FightApplication::HandleShipKey(SOB_Player& ship, int code, bool alt)
                 sonar->StopActive();
             else
                 sonar->StartActive();
-            Click();
+            KeyClick();
         }
         break;
     case 'i':
         if (alt && ship.GetRepairUnit() != nullptr) {
             ship.GetRepairUnit()->SelectNextPart();
-            Click();
+            KeyClick();
         }
         break;
     case 'y':
@@ -362,7 +362,7 @@ void FightApplication::HandleShipKey(SOB_Player& ship, int code, bool alt)
             ship.supportMode = ship.supportMode == SOB_Player::SupportFree     ? SOB_Player::SupportBottom
                                : ship.supportMode == SOB_Player::SupportBottom ? SOB_Player::SupportTop
                                                                                : SOB_Player::SupportFree;
-            Click();
+            KeyClick();
         }
         break;
     default:
@@ -378,7 +378,7 @@ void FightApplication::SetTurretMode(std::int32_t slot, std::int32_t mode)
         return;
     if (Weapon_Turret* turret = ship->Turret(slot)) {
         turret->SetMode(mode);
-        Click();
+        KeyClick();
     }
 }
 
@@ -418,7 +418,7 @@ void FightApplication::HandleHeldKeys()
         nextJoystickSelection_ = GameClock::Instance().Now() + JoystickSelectionPause;
         if (Weapon_TorpedoMagazine* magazine = ship->Magazine())
             magazine->SelectNextTorpedo();
-        Click();
+        KeyClick();
     }
 }
 
