@@ -1,5 +1,7 @@
-// fight's own costs on the headless machine: one frame of an empty mission
-// (input, simulation, the view's fill and mask, the overlay, the present),
+// fight's own costs on the headless machine: one frame of the demo mission
+// with nothing but the player's ship (input, simulation, the sea floor seen
+// from the ship, the view's fill and mask, the overlay, the present), the
+// same with 64 explosions and 64 shots in front of the ship,
 // the start from the entry point to the first frame (engine start-up,
 // display mode, hand-over, the intro screen, scenario and cockpit with their
 // pictures), building the intro screen of the demo mission, and opening the
@@ -11,8 +13,9 @@
 // the mission is the quick one (typed in 0.3 s) and a tap of left Shift at
 // 0.5 s, which the mission ignores, ends its intro.
 // Targets: the frame under 0.3 ms, the start under 50 ms, the intro screen
-// under 20 ms, the radio-log screen under 2 ms. The frame reports its time
-// as frame copies too.
+// under 20 ms, the radio-log screen under 2 ms; a frame of the mission with
+// the ship, 64 explosions and 64 shots under 2 ms. The frames report their
+// time as frame copies too.
 #include "base/devices/BaseSingletons.h"
 #include "base/devices/Keyboard.h"
 #include "base/memory/MemoryManager.h"
@@ -33,6 +36,10 @@
 #include "mission/app/FightProgram.h"
 #include "mission/app/FightStartup.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/effects/SOB_ExplosionServer.h"
+#include "mission/effects/SOB_ShootServer.h"
+#include "engine3d/model/ModelNode.h"
+#include "ship/player/SOB_Player.h"
 #include "platform/dpmi/DpmiHost.h"
 #include "platform/files/Console.h"
 #include "platform/files/FileSystem.h"
@@ -170,6 +177,52 @@ void BM_FightEmptyMissionFrame(benchmark::State& state)
     copies.Report(state);
 }
 BENCHMARK(BM_FightEmptyMissionFrame)->Unit(benchmark::kMicrosecond);
+
+// The pools of explosions and shots kept full in front of the ship: what
+// has burnt out or flown out since the last frame is spawned again, spread
+// over the view (explosions 400 to 2000 ahead, shots crossing it).
+void FillEffects(Scenario& s)
+{
+    const ModelNode& ship = s.Ship()->Node();
+    SOB_ExplosionServer& explosions = *s.GetExplosionServer();
+    SOB_ShootServer& shots = *s.GetShootServer();
+    static const std::int32_t ids[] = {10, 13, 19, 22, 25, 28, 14, 15};
+    for (int k = 0; explosions.Pool().LiveCount() < SOB_ExplosionServer::PoolSize && k < 64; ++k) {
+        Vector at;
+        ship.LocalToWorld(Vector(static_cast<float>((k % 9) - 4) * 150.0f, 400.0f + 25.0f * static_cast<float>(k),
+                                 static_cast<float>((k % 5) - 2) * 60.0f),
+                          at);
+        explosions.Spawn(at, 0.0f, ids[k % 8], ScenarioObject::NoParty);
+    }
+    for (int k = 0; shots.Pool().LiveCount() < SOB_ShootServer::PoolSize && k < 64; ++k) {
+        Vector from;
+        ship.LocalToWorld(Vector(-900.0f, 600.0f + 20.0f * static_cast<float>(k), static_cast<float>((k % 7) - 3) * 40.0f),
+                          from);
+        Vector across;
+        ship.LocalToWorld(Vector(1.0f, 0.1f, 0.0f), across);
+        shots.Fire(from, across - ship.position, 1 + k % 7, nullptr, 0);
+    }
+}
+
+// A frame of the demo mission with the player's ship (its update, sonar,
+// weapons, engine hum and bubbles; the camera on it), 64 explosions and 64
+// shots in front of it. Target: under 2 ms.
+void BM_FightShipFrame(benchmark::State& state)
+{
+    QuickMission mission;
+    FightApplication& app = mission.App();
+    Scenario& s = app.GetScenario();
+    s.ResetTiming();
+    const bench::FrameCopyCounter copies;
+    for (auto _ : state) {
+        FillEffects(s);
+        app.RunningFrame();
+    }
+    state.counters["explosions"] = static_cast<double>(s.GetExplosionServer()->Pool().LiveCount());
+    state.counters["shots"] = static_cast<double>(s.GetShootServer()->Pool().LiveCount());
+    copies.Report(state);
+}
+BENCHMARK(BM_FightShipFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_FightMainToFirstFrame(benchmark::State& state)
 {

@@ -490,7 +490,9 @@ void Weapon_Turret::DrawSoftwareName(Canvas& canvas)
 
 void Weapon_Turret::DrawAmmo(Canvas& canvas)
 {
-    // No gun (model 14), and a gun whose model the tables do not hold.
+    // No gun (model 14). A gun whose model the tables do not hold (15, not
+    // yet set, or a number past the table) prints the same instead of
+    // reading its values from beyond the gun table.
     if (gun == nullptr || !gun->HasPrototype()) {
         canvas.PrintText("---");
         canvas.SetFont(Weapon_Gun::NormalFont);
@@ -516,7 +518,7 @@ void Weapon_Turret::DrawStateShort(Canvas& canvas)
 {
     canvas.SetFont(Weapon_Gun::HighlightFont);
     const auto& states = WeaponPrototypeTables::Instance().turretState;
-    if (gun == nullptr || !gun->HasPrototype())
+    if (gun == nullptr || gun->model == WeaponPrototypeTables::NoGun)
         canvas.PrintText("---");
     else if (gun->state == Weapon_Gun::Defect)
         canvas.Print(states[Defect].shortText);

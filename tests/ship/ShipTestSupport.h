@@ -2,7 +2,8 @@
 // and the cockpit fonts in the scratch directory, the display classes
 // registered, and the weapon tables in their program-start state for every
 // test; on the scenario and small owners of the sensor tests (ShipTest) or
-// of the effect tests, with the effect servers (GunTestBase).
+// of the effect tests, with the effect servers (GunTestBase); and a ship of
+// the player's party.
 #pragma once
 
 #include "base/persistence/ClassFactory.h"
@@ -23,8 +24,40 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
+
+class SonarSensor;
 
 namespace shiptest {
+
+// The player's ship of the tests: a craft of the player's party whose
+// current target and sonar the test chooses.
+class TestShip : public objecttest::TestObject {
+public:
+    TestShip() : TestObject(ScenarioObject::KindCraft, ScenarioObject::PlayerParty)
+    {
+        subKind = ScenarioObject::SubKindPlayer;
+    }
+    ScenarioObject* CurrentTarget() const override { return target; }
+    SonarSensor* GetSonar() const override { return sonar; }
+    ScenarioObject* target = nullptr;
+    SonarSensor* sonar = nullptr;
+};
+
+// A ship with a box model of half side 40, born at the position and made
+// the scenario's player; the objects keep it.
+inline TestShip& AddShip(std::vector<std::unique_ptr<objecttest::TestObject>>& objects, Scenario& scenario,
+                         const Vector& at)
+{
+    objects.push_back(std::make_unique<TestShip>());
+    auto& ship = static_cast<TestShip&>(*objects.back());
+    ship.Node().SetModel(objecttest::BoxModel({-40, -40, -40}, {40, 40, 40}));
+    ship.Birth(scenario);
+    ship.SetMotion(&at, nullptr, 0.0f);
+    ship.Node().UpdateTransform(0);
+    scenario.SetPlayer(&ship);
+    return ship;
+}
 
 // The weapon data and the program-start state of the tables.
 inline void StartWeapons()

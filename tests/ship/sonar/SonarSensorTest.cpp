@@ -15,18 +15,10 @@ namespace {
 using SO = ScenarioObject;
 using C = SonarContact;
 using objecttest::TestObject;
+using shiptest::TestShip;
 
 constexpr std::int32_t Enemy = 2, Friend = 3;
 constexpr float ShipRange = 180.0f;
-
-// The player's ship of the tests: a craft of the player's party whose
-// current target the test chooses.
-class TestShip : public TestObject {
-public:
-    TestShip() : TestObject(SO::KindCraft, SO::PlayerParty) { subKind = SO::SubKindPlayer; }
-    ScenarioObject* CurrentTarget() const override { return target; }
-    ScenarioObject* target = nullptr;
-};
 
 class SonarTest : public shiptest::ShipTest {
 protected:
@@ -44,13 +36,7 @@ protected:
         daemon->ParseDescription("sfx\\snd\\smpmap", nullptr);
         sound = daemon.get();
         scenario->UseSoundDaemon(std::move(daemon));
-        objects.push_back(std::make_unique<TestShip>());
-        ship = static_cast<TestShip*>(objects.back().get());
-        ship->Node().SetModel(objecttest::BoxModel({-40, -40, -40}, {40, 40, 40}));
-        ship->Birth(*scenario);
-        ship->SetMotion(&Origin, nullptr, 0.0f);
-        ship->Node().UpdateTransform(0);
-        scenario->SetPlayer(ship);
+        ship = &shiptest::AddShip(objects, *scenario, Origin);
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "engine3d/math/Random.h"
 #include "ship/engine/SOB_Engine.h"
 #include "tests/ship/ShipTestSupport.h"
+#include "tests/ship/weapons/PanelCanvas.h"
 
 #include <cmath>
 #include <cstring>
@@ -460,16 +461,16 @@ TEST_F(GunTest, APrototypePictureIsTakenAndGivenBack)
 
 // --- the panel -------------------------------------------------------------
 
-class GunPanelTest : public GunTest, public shiptest::PanelDrawing {
+class GunPanelTest : public GunTest, protected shiptest::PanelCanvas {
 protected:
     void SetUp() override
     {
         GunTest::SetUp();
-        StartPanel();
+        OpenPanel();
     }
     void TearDown() override
     {
-        StopPanel();
+        ClosePanel();
         GunTest::TearDown();
     }
 };
@@ -543,10 +544,10 @@ TEST_F(GunPanelTest, TheInfoPanelShowsPictureNameAndState)
     // line 20 in the highlight font (a defect), drawn over the picture.
     int normalRows = 0, highRows = 0;
     for (int y = 10; y < 18; ++y)
-        for (int x = 0; x < W; ++x)
+        for (int x = 0; x < PanelWidth; ++x)
             normalRows += Pixel(x, y) == fg::FontColourA ? 1 : 0;
     for (int y = 20; y < 28; ++y)
-        for (int x = 0; x < W; ++x)
+        for (int x = 0; x < PanelWidth; ++x)
             highRows += Pixel(x, y) == fg::FontColourB ? 1 : 0;
     EXPECT_GT(normalRows, 0);
     EXPECT_GT(highRows, 0);

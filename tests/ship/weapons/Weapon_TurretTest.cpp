@@ -10,6 +10,7 @@
 #include "ship/sonar/SonarSensor.h"
 #include "ship/weapons/Weapon_Gun.h"
 #include "tests/ship/ShipTestSupport.h"
+#include "tests/ship/weapons/PanelCanvas.h"
 
 #include <cmath>
 #include <cstring>
@@ -22,23 +23,13 @@ using SO = ScenarioObject;
 using T = WeaponPrototypeTables;
 using W = Weapon_Turret;
 using objecttest::TestObject;
+using shiptest::TestShip;
 namespace fg = fixturegen;
 
 constexpr std::int32_t Enemy = 2;
 // A gun of one barrel that counts a round per shot: every shot of the
 // turret takes one round.
 constexpr std::int32_t OneBarrelGun = 11;
-
-// The player's ship of the tests: a craft of the player's party with a
-// sonar and a current target of the test's choice.
-class TestShip : public TestObject {
-public:
-    TestShip() : TestObject(SO::KindCraft, SO::PlayerParty) { subKind = SO::SubKindPlayer; }
-    ScenarioObject* CurrentTarget() const override { return target; }
-    SonarSensor* GetSonar() const override { return sonar; }
-    ScenarioObject* target = nullptr;
-    SonarSensor* sonar = nullptr;
-};
 
 class TurretTest : public shiptest::GunTestBase {
 protected:
@@ -48,13 +39,7 @@ protected:
         MakeEffects(0.1f);
         scenario->SetAttitude(Enemy, SO::PlayerParty, 2);
         scenario->SetTime(10.0f);
-        objects.push_back(std::make_unique<TestShip>());
-        ship = static_cast<TestShip*>(objects.back().get());
-        ship->Node().SetModel(objecttest::BoxModel({-40, -40, -40}, {40, 40, 40}));
-        ship->Birth(*scenario);
-        ship->SetMotion(&Origin, nullptr, 0.0f);
-        ship->Node().UpdateTransform(0);
-        scenario->SetPlayer(ship);
+        ship = &shiptest::AddShip(objects, *scenario, Origin);
         sonar = std::make_unique<SonarSensor>(ship, scenario.get(), SonarSensor::ShipContactCapacity,
                                               SonarSensor::ShipLockCapacity);
         sonar->SetType(3, 180.0f, Angle(SonarSensor::ShipCone));
@@ -510,60 +495,22 @@ TEST_F(TurretTest, ASoftwareOutsideTheTableOnlyUpdatesTheGun)
 
 // --- the monitor lines ---------------------------------------------------------
 
-class TurretPanelTest : public TurretTest {
+class TurretPanelTest : public TurretTest, protected shiptest::PanelCanvas {
 protected:
-    static constexpr int W_ = 160, H = 80;
     void SetUp() override
     {
         TurretTest::SetUp();
-        buffer = std::make_unique<PixelBuffer>(2 * W_, H);
-        canvas = std::make_unique<Canvas>(buffer.get(), 0, 0, W_, H);
-        canvas->SetFont(Weapon_Gun::NormalFont);
+        OpenPanel();
     }
     void TearDown() override
     {
-        canvas.reset();
-        buffer.reset();
+        ClosePanel();
         TurretTest::TearDown();
-    }
-    std::uint16_t Pixel(int x, int y) const
-    {
-        const std::uint8_t* p = buffer->Pixels() + y * 2 * W_ + 2 * x;
-        return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-    }
-    int Count(std::uint16_t colour, int y0 = 0, int y1 = H) const
-    {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < W_; ++x)
-                n += Pixel(x, y) == colour ? 1 : 0;
-        return n;
-    }
-    struct Ink {
-        int normal, highlight, advance;
-    };
-    template <typename F>
-    Ink Draw(F draw)
-    {
-        std::memset(buffer->Pixels(), 0, static_cast<std::size_t>(2 * W_ * H));
-        canvas->SetCursor(4, 40);
-        draw(*canvas);
-        return {Count(fg::FontColourA), Count(fg::FontColourB), canvas->GetCursorX() - 4};
-    }
-    int Width(const std::string& text, const char* font)
-    {
-        canvas->SetFont(font);
-        const int w = canvas->TextWidth(text.c_str());
-        canvas->SetFont(Weapon_Gun::NormalFont);
-        return w;
     }
     bool NormalFontAfterwards()
     {
         return Draw([](Canvas& c) { c.PrintText("8"); }).highlight == 0;
     }
-
-    std::unique_ptr<PixelBuffer> buffer;
-    std::unique_ptr<Canvas> canvas;
 };
 
 TEST_F(TurretPanelTest, TheAmmunitionInItsFont)
@@ -591,6 +538,14 @@ TEST_F(TurretPanelTest, TheAmmunitionInItsFont)
         EXPECT_EQ(ink.highlight > 0, c.highlight);
         EXPECT_TRUE(NormalFontAfterwards());
     }
+    // A gun never given a model (15) has no prototype to read: "---".
+    turret = std::make_unique<W>(ship);
+    DescriptionReader none;
+    turret->CreateGun(none);
+    ASSERT_EQ(turret->Gun()->model, T::GunNotSet);
+    const Ink ink = Draw([&](Canvas& canvas) { turret->DrawAmmo(canvas); });
+    EXPECT_EQ(ink.advance, Width("---", Weapon_Gun::NormalFont));
+    EXPECT_EQ(ink.highlight, 0);
 }
 
 TEST_F(TurretPanelTest, StateAndNameLines)
