@@ -233,7 +233,8 @@ TEST_F(FightInputTest, TheTurretKeysAndTheTurretPage)
     // put turret 2 on the main gun and on hold; F9 (on the ship's target)
     // needs software, which turret 2 lacks.
     runner::ProgramRun run = WithFightIn(TwoTurrets(), "1:f8 1.4:o 1.6:1 1.8:3 2.2:f6 2.6:f10 3:f9 3.4:f12 "
-                                                       "4:esc 4.5:2 5:1");
+                                                       "3.8:o 4:2 4.2:2 4.6:o 4.8:1 5:1 5.4:f8 5.6:o 5.8:3 "
+                                                       "6.2:o 6.4:1 6.6:4 7:esc 7.5:2 8:1");
     struct Sample {
         std::uint64_t time;
         std::int32_t first, second, page;
@@ -265,6 +266,17 @@ TEST_F(FightInputTest, TheTurretKeysAndTheTurretPage)
     EXPECT_EQ(at(2800000).second, Weapon_Turret::MainGun);
     EXPECT_EQ(at(3200000).second, Weapon_Turret::MainGun) << "mode 2 refused without software";
     EXPECT_EQ(at(3600000).second, Weapon_Turret::Hold);
+    // The page: "2" "2" turret 2 with the main gun; "1" "1" turret 1 on
+    // the ship's target (it scans); "3" every turret on the ship's target
+    // (turret 2, without software, refuses); "1" "4" turret 1 holds fire.
+    EXPECT_EQ(at(4400000).second, Weapon_Turret::MainGun);
+    EXPECT_EQ(at(4400000).page, CPIT_MasterMonitor::PageTarget);
+    EXPECT_EQ(at(5200000).first, Weapon_Turret::Scan);
+    EXPECT_EQ(at(5500000).first, Weapon_Turret::Hold);
+    EXPECT_EQ(at(6000000).first, Weapon_Turret::Scan);
+    EXPECT_EQ(at(6000000).second, Weapon_Turret::MainGun);
+    EXPECT_EQ(at(6000000).page, CPIT_MasterMonitor::PageTarget);
+    EXPECT_EQ(at(6800000).first, Weapon_Turret::Hold);
 }
 
 TEST_F(FightInputTest, TheStickFiresTheGunsAndSelectsTorpedoesFiveTimesASecond)
