@@ -8,6 +8,8 @@
 #include "engine3d/math/Random.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/shared/FightText.h"
+#include "ship/player/SOB_Player.h"
+#include "ship/weapons/Weapon_Turret.h"
 
 #include <algorithm>
 
@@ -23,6 +25,17 @@ constexpr int TextBack = 34;
 constexpr int TextFlyTo = 35;
 constexpr int TextYes = 36;
 constexpr int TextNo = 37;
+constexpr int TextTurretTitle = 38;
+constexpr int TextNoTurret = 39;
+constexpr int TextTurret1 = 40;
+constexpr int TextTurret2 = 41;
+constexpr int TextBothTurrets = 42;
+constexpr int TextTurret1Orders = 43;
+constexpr int TextTurret2Orders = 44;
+constexpr int TextOrderTarget = 45;
+constexpr int TextOrderMainGun = 46;
+constexpr int TextOrderOwnChoice = 47;
+constexpr int TextOrderHold = 48;
 constexpr int TextEndTitle = 49;
 constexpr int TextEndBack = 50;
 constexpr int TextEndAbort = 51;
@@ -35,6 +48,19 @@ constexpr int TextShipLost1 = 57;
 constexpr int TextShipLost2 = 58;
 constexpr int TextRestoreQuestion = 61;
 constexpr int TextEndRestore = 62;
+
+// The turret orders: the turret modes of the entries 1-4 of step 3.
+constexpr std::int32_t OrderModes[4] = {2, 1, 3, 0};
+// Mode 2 of both turrets: entry 3 of the list.
+constexpr std::int32_t TargetMode = 2;
+
+// The ship's turret in slot 0 or 1; null when the slot is empty or there
+// is no ship.
+Weapon_Turret* ShipTurret(const Scenario* scenario, std::int32_t slot)
+{
+    const SOB_Player* ship = scenario != nullptr ? scenario->Ship() : nullptr;
+    return ship != nullptr ? ship->Turret(slot) : nullptr;
+}
 
 // The ship-lost page blinks at this pace.
 constexpr float BlinkInterval = 0.5f;
@@ -105,18 +131,26 @@ int CPIT_MasterMonitor::HandleCommand(std::int32_t command)
     case 17:
     case 18:
     case 19:
-        if (page_ != PageDestinations && page_ != 3 && page_ != PageEndMenu)
+        if (page_ != PageDestinations && page_ != PageTurrets && page_ != PageEndMenu)
             return 0;
         break;
     case 11:
     case 12:
-        if (page_ != PageDestinations && page_ != 3 && page_ != PageEndMenu && page_ != 5)
+        if (page_ != PageDestinations && page_ != PageTurrets && page_ != PageEndMenu && page_ != 5)
             return 0;
         break;
     case 20:
     case 21:
         if (page_ != PageDestinations)
             return 0;
+        break;
+    case 22:
+        if (page_ != PageTarget)
+            return 0;
+        DrawTurretList();
+        returnPage_ = PageTarget;
+        page_ = PageTurrets;
+        step_ = 2;
         break;
     case 24:
         if (page_ != PageTarget)
@@ -163,6 +197,9 @@ void CPIT_MasterMonitor::Draw()
     case PageDestinations:
         DrawDestinationPage();
         break;
+    case PageTurrets:
+        DrawTurretPage();
+        break;
     case PageEndMenu:
         DrawEndMenuPage();
         break;
@@ -200,6 +237,12 @@ void CPIT_MasterMonitor::DrawPage()
         break;
     case 1:
         DrawDestinationConfirm();
+        break;
+    case 2:
+        DrawTurretList();
+        break;
+    case 3:
+        DrawTurretOrders();
         break;
     case 4:
         DrawEndMenu();
@@ -244,6 +287,51 @@ void CPIT_MasterMonitor::DrawDestinationPage()
             selectedEntry_ = -1;
         }
     }
+}
+
+void CPIT_MasterMonitor::DrawTurretPage()
+{
+    if (!NormalCockpit())
+        DrawPage();
+    if (step_ == 2) {
+        // The list: a turret's orders, or both on the ship's target.
+        switch (pending_) {
+        case 10:
+            Back();
+            break;
+        case 11:
+        case 12: {
+            const std::int32_t index = pending_ - 11;
+            if (ShipTurret(scenario_, index) != nullptr) {
+                turretIndex_ = index;
+                step_ = 3;
+                DrawTurretOrders();
+            }
+            break;
+        }
+        case 13:
+            for (std::int32_t slot = 0; slot < 2; ++slot)
+                if (Weapon_Turret* turret = ShipTurret(scenario_, slot))
+                    turret->SetMode(TargetMode);
+            Back();
+            break;
+        default:
+            break;
+        }
+        // Also a choice that found no turret is used up.
+        pending_ = -1;
+        return;
+    }
+    if (step_ != 3)
+        return;
+    if (pending_ == 10) {
+        Back();
+    } else if (pending_ >= 11 && pending_ <= 14) {
+        if (Weapon_Turret* turret = ShipTurret(scenario_, turretIndex_))
+            turret->SetMode(OrderModes[pending_ - 11]);
+        Back();
+    }
+    pending_ = -1;
 }
 
 void CPIT_MasterMonitor::DrawEndMenuPage()
@@ -390,6 +478,38 @@ void CPIT_MasterMonitor::DrawDestinationConfirm()
     Centred(40, scenario_->StationName(selectedEntry_ - 1));
     Centred(60, texts[TextYes]);
     Centred(70, texts[TextNo]);
+    Blit();
+}
+
+void CPIT_MasterMonitor::DrawTurretList()
+{
+    const FightText texts;
+    const bool first = ShipTurret(scenario_, 0) != nullptr;
+    const bool second = ShipTurret(scenario_, 1) != nullptr;
+    PrepareBackground();
+    Centred(10, texts[TextTurretTitle]);
+    Centred(30, texts[TextBack]);
+    if (!first && !second)
+        Centred(50, texts[TextNoTurret]);
+    if (first)
+        Centred(40, texts[TextTurret1]);
+    if (second)
+        Centred(50, texts[TextTurret2]);
+    if (first && second)
+        Centred(60, texts[TextBothTurrets]);
+    Blit();
+}
+
+void CPIT_MasterMonitor::DrawTurretOrders()
+{
+    const FightText texts;
+    PrepareBackground();
+    Centred(10, texts[turretIndex_ == 0 ? TextTurret1Orders : TextTurret2Orders]);
+    Centred(30, texts[TextBack]);
+    Centred(40, texts[TextOrderTarget]);
+    Centred(50, texts[TextOrderMainGun]);
+    Centred(60, texts[TextOrderOwnChoice]);
+    Centred(70, texts[TextOrderHold]);
     Blit();
 }
 

@@ -3,14 +3,17 @@
 // choice is what the mission loop polls every frame to end the mission.
 //
 // Pages: 0 the target page; 2 the destinations (step 0 the list, 1 the
-// confirmation); 4 the end menu (step 4 the menu, 5 confirm abort, 6 confirm
+// confirmation); 3 the ship's turrets (step 2 the list: 1 and 2 choose a
+// turret, 3 puts every turret on the ship's target; step 3 the orders of
+// one turret: 1 on the ship's target, 2 with the main gun, 3 own choice, 4
+// hold fire); 4 the end menu (step 4 the menu, 5 confirm abort, 6 confirm
 // restart, 8 confirm restore); 5 the ship is lost (step 7: 1 aborts the
-// game, 2 restarts the scenario; the page blinks every 0.5 s). Pages 2 and 4
-// are entered only from page 0; page 5 from any page, and never left.
+// game, 2 restarts the scenario; the page blinks every 0.5 s). Pages 2, 3
+// and 4 are entered only from page 0; page 5 from any page, and never left.
 //
 // Commands (HandleCommand) arrive from the keys: 9 leave the mission
 // (Alt+a), 10 back (0), 11-19 entries 1-9 (1-9), 20 and 21 (sent by nobody;
-// taken on the destination page without effect), 24 the end menu (Escape),
+// taken on the destination page without effect), 22 the turret page (o), 24 the end menu (Escape),
 // 25 the ship-lost page (sent by the player's ship when its hull breaks).
 // Every command is refused outside the cockpit view. A taken command is
 // kept as the pending command, which the next Draw acts on.
@@ -29,7 +32,13 @@ class TextString;
 
 class CPIT_MasterMonitor : public CPIT_Monitor {
 public:
-    enum MonitorPage : std::int32_t { PageTarget = 0, PageDestinations = 2, PageEndMenu = 4, PageShipLost = 5 };
+    enum MonitorPage : std::int32_t {
+        PageTarget = 0,
+        PageDestinations = 2,
+        PageTurrets = 3,
+        PageEndMenu = 4,
+        PageShipLost = 5
+    };
     enum EndChoice : std::int32_t { NoChoice = -1, AbortGame = -2, RestartScenario = -3, RestoreAutoSave = -4 };
 
     explicit CPIT_MasterMonitor(Cockpit* cockpit);
@@ -43,6 +52,8 @@ public:
     // picture on the screen last).
     void DrawDestinationList();
     void DrawDestinationConfirm();
+    void DrawTurretList();
+    void DrawTurretOrders();
     void DrawEndMenu();
     void DrawAbortConfirm();
     void DrawRestartConfirm();
@@ -57,6 +68,8 @@ public:
     std::int32_t SelectedEntry() const { return selectedEntry_; }
     std::int32_t EntryCount() const { return entryCount_; }
     std::int32_t ReturnPage() const { return returnPage_; }
+    // The turret whose orders step 3 shows: 0 the first, 1 the second.
+    std::int32_t TurretIndex() const { return turretIndex_; }
     std::int32_t TargetRedraw() const { return targetRedraw_; }
     // Whether the last content frame of the target page showed its content
     // (a damaged display drops it at random).
@@ -73,6 +86,7 @@ private:
     void DrawPage(); // the page of the current step
     void DrawTargetPageCycle();
     void DrawDestinationPage();
+    void DrawTurretPage();
     void DrawEndMenuPage();
     void DrawShipLostPage();
     // Text printing: centred at y on the monitor canvas; the font switches.

@@ -28,6 +28,7 @@
 
 class CDTrackPlayer;
 class PersistentObject;
+class SOB_Player;
 class Scenario;
 struct FightTextFile;
 template <class File>
@@ -126,6 +127,13 @@ private:
     void HandleLostShipKeys();
     void HandleFunctionKey(int code);
     void CycleViewMode();
+    // The ship's keys (throttle, weapons, targets, sonar, support), the
+    // turret keys, the held keys and the joystick, and the click of an
+    // accepted key (FightInput.cpp).
+    void HandleShipKey(SOB_Player& ship, int code, bool alt);
+    void SetTurretMode(std::int32_t slot, std::int32_t mode);
+    void HandleHeldKeys();
+    void KeyClick();
     // Runs the action with the game clock kept (FightInput.cpp).
     template <class Action>
     void KeepClock(Action&& action);

@@ -10,6 +10,7 @@
 #include "mission/app/FightApplication.h"
 
 #include "base/devices/GameClock.h"
+#include "base/devices/Joystick.h"
 #include "base/devices/Keyboard.h"
 #include "base/sound/CDTrackPlayer.h"
 #include "cockpit/Cockpit.h"
@@ -22,6 +23,12 @@
 #include "engine3d/texture/VECT.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundDaemon.h"
+#include "ship/player/RepairUnit.h"
+#include "ship/player/SOB_Player.h"
+#include "ship/sonar/SonarSensor.h"
+#include "ship/weapons/Weapon_Gun.h"
+#include "ship/weapons/Weapon_TorpedoMagazine.h"
+#include "ship/weapons/Weapon_Turret.h"
 
 namespace {
 
@@ -34,6 +41,27 @@ constexpr int KeyF1 = 0x3B;
 constexpr int KeyF2 = 0x3C;
 constexpr int KeyF5 = 0x3F;
 constexpr int KeyF6 = 0x40;
+constexpr int KeyF7 = 0x41;
+constexpr int KeyF8 = 0x42;
+constexpr int KeyF9 = 0x43;
+constexpr int KeyF10 = 0x44;
+// After E0h.
+constexpr int KeyF11 = 0x85;
+constexpr int KeyF12 = 0x86;
+
+// The held keys of the throttle and the guns (scan codes).
+constexpr int KeyHeldA = 0x1E;
+constexpr int KeyHeldZ = 0x2C;
+constexpr int KeyHeldQ = 0x10;
+constexpr int KeyHeldSpace = 0x39;
+
+constexpr int KeyBackspace = 8;
+constexpr int KeyTab = 9;
+constexpr int KeyEnter = 13;
+constexpr int KeyBackquote = 0x60;
+
+// The joystick's torpedo button selects at most every 0.2 s.
+constexpr float JoystickSelectionPause = 0.2f;
 
 constexpr int KeyEscape = 27;
 
@@ -75,14 +103,17 @@ std::int32_t FightApplication::HandleInput()
         const int code = keyboard.GetKey();
         if (code == 0) {
             HandleFunctionKey(keyboard.GetKey());
-        } else if (code == 0xE0 || code == 0xF0) {
-            // F11 and F12 (E0h) select turret modes; modifiers (F0h) do
-            // nothing: their second code is taken with them.
+        } else if (code == 0xE0) {
+            // F11 and F12 select turret modes.
+            HandleFunctionKey(keyboard.GetKey());
+        } else if (code == 0xF0) {
+            // Modifiers do nothing: their second code is taken with them.
             keyboard.GetKey();
         } else {
             HandleKey(code);
         }
     }
+    HandleHeldKeys();
     return command_;
 }
 
@@ -91,10 +122,7 @@ void FightApplication::HandleLostShipKeys()
     Keyboard& keyboard = Keyboard::Instance();
     CPIT_MasterMonitor& master = *scenario_->GetCockpit()->MasterMonitor();
     // Every key is answered with the click (sample 5, priority 1).
-    auto click = [this] {
-        if (SoundDaemon* daemon = scenario_->GetSoundDaemon())
-            daemon->Play(ClickSample, 1, -1, -1, 1);
-    };
+    auto click = [this] { KeyClick(); };
     while (keyboard.KeyAvailable()) {
         const int code = keyboard.GetKey();
         switch (code) {
@@ -147,10 +175,18 @@ void FightApplication::KeepClock(Action&& action)
     SetClockTicks(ticks);
 }
 
+void FightApplication::KeyClick()
+{
+    // The click of an accepted key: sample 5 at priority 1.
+    if (SoundDaemon* daemon = scenario_->GetSoundDaemon())
+        daemon->Play(ClickSample, 1, -1, -1, 1);
+}
+
 void FightApplication::HandleKey(int code)
 {
     Cockpit& cockpit = *scenario_->GetCockpit();
     CPIT_MasterMonitor& master = *cockpit.MasterMonitor();
+    SOB_Player* ship = scenario_->Ship();
     const bool alt = AltHeld();
     const bool bothCtrl = BothCtrlHeld();
     switch (code) {
@@ -165,6 +201,7 @@ void FightApplication::HandleKey(int code)
             Keyboard::Instance().Flush();
         } else {
             command_ = PauseCommand;
+            KeyClick();
         }
         break;
     case 'h':
@@ -177,8 +214,15 @@ void FightApplication::HandleKey(int code)
         command_ = BriefingCommand;
         break;
     case 'a':
-        if (alt)
+        if (alt) {
             master.HandleCommand(9);
+            KeyClick();
+        }
+        break;
+    case 'o':
+        // The turret page.
+        master.HandleCommand(22);
+        KeyClick();
         break;
     case 'n':
         // The next navigation point; the click only when the key did
@@ -198,6 +242,7 @@ void FightApplication::HandleKey(int code)
                 KeepClock([this] { trackPlayer_->Stop(); });
         } else {
             master.HandleCommand(10);
+            KeyClick();
         }
         break;
     case '1':
@@ -205,9 +250,16 @@ void FightApplication::HandleKey(int code)
     case '3':
     case '4':
         if (bothCtrl) {
-            // The other debug switches act on the ship and its weapons;
-            // "4" makes the radio log report every squadron event.
-            if (code == '4' && cockpit.Radio() != nullptr)
+            // The debug switches: unlimited gun ammunition, unlimited
+            // torpedoes, an invulnerable ship, and a radio log that reports
+            // every squadron event.
+            if (code == '1' && ship != nullptr && ship->Gun() != nullptr)
+                ship->Gun()->unlimited = ship->Gun()->unlimited != 0 ? 0 : 1;
+            else if (code == '2' && ship != nullptr && ship->Magazine() != nullptr)
+                ship->Magazine()->unlimited = ship->Magazine()->unlimited != 0 ? 0 : 1;
+            else if (code == '3' && ship != nullptr)
+                ship->invulnerable = ship->invulnerable != 0 ? 0 : 1;
+            else if (code == '4' && cockpit.Radio() != nullptr)
                 cockpit.Radio()->ToggleVerbose();
         } else if (alt) {
             // CD tracks 2 to 5.
@@ -215,6 +267,7 @@ void FightApplication::HandleKey(int code)
                 KeepClock([this, code] { trackPlayer_->Play(code - '1' + 2); });
         } else {
             master.HandleCommand(11 + (code - '1'));
+            KeyClick();
         }
         break;
     case '5':
@@ -223,9 +276,162 @@ void FightApplication::HandleKey(int code)
     case '8':
     case '9':
         master.HandleCommand(15 + (code - '5'));
+        KeyClick();
+        break;
+    default:
+        if (ship != nullptr)
+            HandleShipKey(*ship, code, alt);
+        break;
+    }
+}
+
+void FightApplication::HandleShipKey(SOB_Player& ship, int code, bool alt)
+{
+    SonarSensor* sonar = ship.Sonar();
+    switch (code) {
+    case KeyTab:
+        if (Weapon_TorpedoMagazine* magazine = ship.Magazine())
+            magazine->Fire();
+        KeyClick();
+        break;
+    case KeyEnter:
+        if (Weapon_TorpedoMagazine* magazine = ship.Magazine())
+            magazine->SelectNextTorpedo();
+        KeyClick();
+        break;
+    case KeyBackspace:
+    case 'd':
+        ship.EjectBuzzer();
+        break;
+    case KeyBackquote:
+        ship.ToggleEngine();
+        break;
+    case 'c':
+        ship.StopCruise();
+        KeyClick();
+        break;
+    case 's':
+        if (alt) {
+            if (sonar != nullptr)
+                sonar->hideFriends = sonar->hideFriends != 0 ? 0 : 1;
+        } else {
+            ship.ChangeCruiseSpeed(SOB_Player::CruiseStep);
+        }
+        KeyClick();
+        break;
+    case '=':
+        ship.ChangeCruiseSpeed(SOB_Player::CruiseStep);
+        KeyClick();
+        break;
+    case '-':
+    case 'x':
+        ship.ChangeCruiseSpeed(-SOB_Player::CruiseStep);
+        KeyClick();
+        break;
+    case 't':
+        if (alt) {
+            if (sonar != nullptr)
+                sonar->hideFriendlyTorpedoes = sonar->hideFriendlyTorpedoes != 0 ? 0 : 1;
+        } else {
+            ship.TargetNext();
+        }
+        KeyClick();
+        break;
+    case 'l':
+        ship.TargetMonitorSelection();
+        KeyClick();
+        break;
+    case 'u':
+        ship.TargetNearestAttacker();
+        KeyClick();
+        break;
+    case 'j':
+        ship.TargetNextAttacker();
+        KeyClick();
+        break;
+    case 'g':
+        ship.TargetNextTorpedo();
+        KeyClick();
+        break;
+    case 'r':
+        // The active sonar on or off.
+        if (!alt && sonar != nullptr) {
+            if (sonar->activeOn != 0)
+                sonar->StopActive();
+            else
+                sonar->StartActive();
+            KeyClick();
+        }
+        break;
+    case 'i':
+        if (alt && ship.GetRepairUnit() != nullptr) {
+            ship.GetRepairUnit()->SelectNextPart();
+            KeyClick();
+        }
+        break;
+    case 'y':
+        // The support: free, bottom, top.
+        if (alt) {
+            ship.supportMode = ship.supportMode == SOB_Player::SupportFree     ? SOB_Player::SupportBottom
+                               : ship.supportMode == SOB_Player::SupportBottom ? SOB_Player::SupportTop
+                                                                               : SOB_Player::SupportFree;
+            KeyClick();
+        }
         break;
     default:
         break;
+    }
+}
+
+void FightApplication::SetTurretMode(std::int32_t slot, std::int32_t mode)
+{
+    // Only a fitted turret takes the key.
+    SOB_Player* ship = scenario_->Ship();
+    if (ship == nullptr)
+        return;
+    if (Weapon_Turret* turret = ship->Turret(slot)) {
+        turret->SetMode(mode);
+        KeyClick();
+    }
+}
+
+void FightApplication::HandleHeldKeys()
+{
+    SOB_Player* ship = scenario_->Ship();
+    if (ship == nullptr)
+        return;
+    if (KeyHeld(KeyHeldA))
+        ship->AcceleratePressed();
+    else
+        ship->AccelerateReleased();
+    if (KeyHeld(KeyHeldZ))
+        ship->DeceleratePressed();
+    else
+        ship->DecelerateReleased();
+    if (KeyHeld(KeyHeldQ))
+        ship->BoosterHeld();
+    else
+        ship->BoosterReleased();
+    if (KeyHeld(KeyHeldSpace))
+        ship->FireGuns();
+    if (!Joystick::Exists() || Joystick::Instance().Enabled() == 0)
+        return;
+    // The stick's axes and buttons of this frame (the cockpit's steering
+    // reads the same poll).
+    Joystick& stick = Joystick::Instance();
+    stick.Poll();
+    if (stick.Button(1) != 0)
+        ship->FireGuns();
+    if (stick.Button(2) != 0)
+        ship->TargetMonitorSelection();
+    if (stick.Button(3) != 0)
+        ship->FireTorpedo();
+    if (stick.Button(4) != 0 && GameClock::Instance().Now() > nextJoystickSelection_) {
+        // A held button selects the next torpedo five times a second.
+        nextJoystickSelection_ = GameClock::Instance().Now() + JoystickSelectionPause;
+        if (Weapon_TorpedoMagazine* magazine = ship->Magazine())
+            magazine->SelectNextTorpedo();
+        KeyClick();
     }
 }
 
@@ -258,7 +464,29 @@ void FightApplication::HandleFunctionKey(int code)
             // The rasteriser's perspective switch.
             VECT& vect = RenderContext();
             vect.affineMapping = vect.affineMapping ? 0 : 1;
+        } else {
+            SetTurretMode(0, 1);
         }
+        break;
+    // The turret modes: 0 hold fire, 1 with the main gun, 2 on the ship's
+    // target, 3 own choice. Turret 1 has no key for mode 2.
+    case KeyF7:
+        SetTurretMode(0, 3);
+        break;
+    case KeyF8:
+        SetTurretMode(0, 0);
+        break;
+    case KeyF9:
+        SetTurretMode(1, 2);
+        break;
+    case KeyF10:
+        SetTurretMode(1, 1);
+        break;
+    case KeyF11:
+        SetTurretMode(1, 3);
+        break;
+    case KeyF12:
+        SetTurretMode(1, 0);
         break;
     default:
         break;

@@ -237,7 +237,72 @@ public:
     float currentAmplitude[3] = {0.0f, 0.0f, 0.0f};
     std::int32_t previousAttackerCount = 0;
 
+    // --- the pilot's commands (SOB_PlayerCommands.cpp) -------------------------
+    // The cockpit's keys and the joystick call these; they only change the
+    // ship's state, which the update turns into motion and sound.
+    //
+    // Throttle states: cruise (both released flags 1, set-point = cruise
+    // speed), full ahead (set-point MaxVelocity, acceleration x 1.5), full
+    // astern (set-point MinVelocity, retardation x 3), boost (set-point twice
+    // MaxVelocity, acceleration x 2.5; counts as full ahead). The later key
+    // wins; releasing one key while the other is held goes over to the held
+    // one. Nothing of the throttle acts while the engine is off.
+    static constexpr float CruiseStep = 88.8889f;
+    static constexpr float BoostStartPower = 0.8f;
+    static constexpr float BoostStartCost = 0.15f;
+    static constexpr float BoostDrainPerSecond = 1.2f;
+    static constexpr float BoostEndPower = 0.05f;
+    static constexpr float EngineToggleDelay = 5.0f;
+    // Samples: target locked, booster, engine on, engine off.
+    static constexpr std::int32_t TargetSample = 7;
+    static constexpr std::int32_t BoosterSample = 29;
+    static constexpr std::int32_t EngineOnSample = 31;
+    static constexpr std::int32_t EngineOffSample = 32;
+    // The buzzer decoys: debris variants 56 (nine times in ten) and 58.
+    static constexpr std::int32_t BuzzerVariant = 56;
+    static constexpr std::int32_t RareBuzzerVariant = 58;
+    static constexpr float BuzzerSpeed = 400.0f;
+
+    // Throttle operations: 0 switches on, 1 switches off; any other value
+    // is only stored in the state's flag.
+    void Accelerate(std::int32_t a);
+    void Decelerate(std::int32_t a);
+    void Boost(std::int32_t a);
+    void AcceleratePressed();
+    void AccelerateReleased();
+    void DeceleratePressed();
+    void DecelerateReleased();
+    // Every frame while the booster key is held; when it is let go.
+    void BoosterHeld();
+    void BoosterReleased();
+    // Cruise speed by delta units per second, in MinVelocity..MaxVelocity;
+    // ignored while full ahead, full astern or a boost is active.
+    void ChangeCruiseSpeed(float delta);
+    // The cruise speed and the set-point it keeps := 0.
+    void StopCruise();
+    // 1 when switched; 0 within 5 s of the last switch.
+    std::int32_t ToggleEngine();
+    void FireGuns();
+    void FireTorpedo();
+    void EjectBuzzer();
+    // The target commands. Every change of target goes through SetTarget:
+    // 1 when the object is (or already was) the target, 0 when the sonar
+    // could not lock it (the ship then has no target).
+    std::int32_t SetTarget(ScenarioObject* object);
+    void TargetMonitorSelection();
+    void TargetNext();
+    std::int32_t TargetNextInList(const LockerList& lockers);
+    void TargetNextAttacker();
+    void TargetNextTorpedo();
+    void TargetNearestAttacker();
+    // candidate's serial - current's serial; keeps the nearest serial below
+    // the current one in lower and the nearest above it in higher.
+    static std::int32_t RankCandidate(const ScenarioObject* current, ScenarioObject* candidate,
+                                      ScenarioObject*& lower, ScenarioObject*& higher);
+
 private:
+    // Ends a boost and goes back to the state of the held keys.
+    void EndBoost();
     void ReadKinematics(DescriptionReader& ship);
     void ReadModel(DescriptionReader& ship);
     void ReadMountings(DescriptionReader& handOver, DescriptionReader& ship);

@@ -148,6 +148,32 @@ TEST_F(MasterMonitorTest, TheDestinationList)
     });
 }
 
+// The turret page of a ship without turrets: entered only from the target
+// page; a turret choice that finds no turret is used up and the list stays;
+// 3 (every turret on the ship's target) and 0 go back.
+TEST_F(MasterMonitorTest, TheTurretPageWithoutTurrets)
+{
+    AtFrame40(0, {{"A", "a1"}}, [](CPIT_MasterMonitor& m, Scenario&) {
+        Expect(m, {{22, 1, 3}, {22, 0, 3}, {24, 0, 3}, {9, 0, 3}, {20, 0, 3}, {21, 0, 3}});
+        EXPECT_EQ(m.Step(), 2);
+        EXPECT_EQ(m.ReturnPage(), 0);
+        for (const int choice : {11, 12, 14, 19}) {
+            ASSERT_EQ(m.HandleCommand(choice), 1);
+            m.Draw();
+            EXPECT_EQ(m.Page(), 3) << choice;
+            EXPECT_EQ(m.Step(), 2) << choice;
+            EXPECT_EQ(m.Pending(), -1) << choice;
+        }
+        for (const int leave : {13, 10}) {
+            ASSERT_EQ(m.HandleCommand(leave), 1);
+            m.Draw();
+            EXPECT_EQ(m.Page(), 0) << leave;
+            EXPECT_EQ(m.TargetRedraw(), 1) << leave;
+            ASSERT_EQ(m.HandleCommand(22), 1);
+        }
+    });
+}
+
 // The destination page before the end may be asked for: fight texts 31 and
 // 32 in the highlight font (its own colour); 0 leaves it.
 TEST_F(MasterMonitorTest, LeavingTooEarlyShowsTheNotYetLinesInTheHighlightFont)

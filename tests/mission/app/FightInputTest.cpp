@@ -1,0 +1,327 @@
+// The mission's keys and joystick on the headless runner: the throttle held,
+// the torpedo and decoy keys and their trace in the result file, the turret
+// page, the debug and CD keys, the end keys of a lost ship, and the stick's
+// buttons.
+#include "mission/app/FightApplication.h"
+
+#include "base/devices/Joystick.h"
+#include "cockpit/Cockpit.h"
+#include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "mission/effects/SOB_ShootServer.h"
+#include "mission/scenario/Scenario.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/machine/Machine.h"
+#include "ship/player/SOB_Player.h"
+#include "ship/weapons/Weapon_Gun.h"
+#include "ship/weapons/Weapon_TorpedoMagazine.h"
+#include "ship/weapons/Weapon_Turret.h"
+#include "tests/runner/FightRun.h"
+#include "tests/support/MachineTest.h"
+#include "tools/fixturegen/FightFixtures.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using runner::TraceField;
+using testsupport::TheMachine;
+
+namespace {
+
+class FightInputTest : public testsupport::MachineTest {};
+
+std::vector<std::uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+runner::ProgramRun WithFightIn(const fixturegen::FightInOptions& options, const std::string& keys)
+{
+    runner::ProgramRun run = runner::FightRun(keys);
+    run.data.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(options)));
+    return run;
+}
+
+SOB_Player& Ship()
+{
+    return *FightApplication::Current()->GetScenario().Ship();
+}
+
+CPIT_MasterMonitor& Master()
+{
+    return *FightApplication::Current()->GetScenario().GetCockpit()->MasterMonitor();
+}
+
+// The lines of the section (up to the next section or the end).
+std::vector<std::string> SectionLines(const std::string& text, const std::string& section)
+{
+    std::vector<std::string> lines;
+    std::size_t at = text.find("[" + section + "]\r\n");
+    if (at == std::string::npos)
+        return lines;
+    at = text.find("\r\n", at) + 2;
+    while (at < text.size() && text[at] != '[') {
+        const std::size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// A 48-byte joystick.cfg: ranges 100..900, centre 480..520, scales 4.
+std::vector<std::uint8_t> Calibration()
+{
+    std::vector<std::uint8_t> bytes;
+    for (const int v : {100, 900, 100, 900, 480, 520, 480, 520, 4, 4, 4, 4})
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return bytes;
+}
+
+TEST_F(FightInputTest, HoldingADrivesTheShipToItsMaximumSpeed)
+{
+    // "a" held for 9 s, then let go: full ahead, then the cruise speed 0.
+    const runner::RunResult result = runner::Run(runner::FightRun("1:a/9 12:esc 12.5:2 13:1"));
+    ASSERT_FALSE(result.stopped) << result.failure;
+    double top = 0.0;
+    for (const std::string& line : result.trace)
+        top = std::max(top, TraceField(line, "speed"));
+    // The speed control holds the speed within 1 % of its target.
+    EXPECT_GE(top, 0.99 * fixturegen::demoship::MaxVelocity);
+    EXPECT_LE(top, fixturegen::demoship::MaxVelocity);
+    // After the key the ship slows down again.
+    EXPECT_LT(TraceField(result.trace.back(), "speed"), top - 50.0);
+}
+
+TEST_F(FightInputTest, TheDecoyKeysShortenTheBuzzerMagazine)
+{
+    // Two buzzers in the demo hand-over: "d" and Backspace eject both, the
+    // third key finds none.
+    const runner::RunResult none = runner::Run(runner::FightRun("2:esc 2.5:2 3:1"));
+    const runner::RunResult one = runner::Run(runner::FightRun("1:d 2:esc 2.5:2 3:1"));
+    const runner::RunResult three = runner::Run(runner::FightRun("1:d 1.2:backspace 1.4:d 2:esc 2.5:2 3:1"));
+    for (const auto* r : {&none, &one, &three})
+        ASSERT_FALSE(r->stopped) << r->failure;
+    const auto buzzers = [](const runner::RunResult& r) {
+        return SectionLines(r.Text("dat\\save\\fightout.des"), "BuzzerMagazine").size();
+    };
+    EXPECT_EQ(buzzers(none), 2u);
+    EXPECT_EQ(buzzers(one), 1u);
+    EXPECT_EQ(buzzers(three), 0u);
+}
+
+TEST_F(FightInputTest, AltOneWithoutCdMusicDoesNothing)
+{
+    runner::ProgramRun run = runner::FightRun("1:lalt+1 1.5:lalt+2 3:esc 3.5:2 4:1");
+    bool untouched = true;
+    run.onFrame = [&](std::uint64_t) {
+        // Until the end menu: no CD player, and the digits were not taken
+        // as menu entries.
+        if (TheMachine().Now() < 2500000)
+            untouched = untouched && FightApplication::Current()->TrackPlayer() == nullptr &&
+                        Master().Page() == CPIT_MasterMonitor::PageTarget && Master().Pending() == -1;
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_TRUE(untouched);
+    EXPECT_EQ(result.exitCode, 2);
+}
+
+TEST_F(FightInputTest, TheDebugSwitchesOfBothCtrl)
+{
+    runner::ProgramRun run = runner::FightRun("1:lctrl+rctrl+1 1.5:lctrl+rctrl+3 2:esc 2.5:2 3:1");
+    std::int32_t unlimited = -1, invulnerable = -1, page = -1;
+    run.onFrame = [&](std::uint64_t) {
+        if (TheMachine().Now() > 1800000 && unlimited < 0) {
+            unlimited = Ship().Gun()->unlimited;
+            invulnerable = Ship().invulnerable;
+            page = Master().Page();
+        }
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(unlimited, 1);
+    EXPECT_EQ(invulnerable, 1);
+    EXPECT_EQ(page, CPIT_MasterMonitor::PageTarget) << "the digits did not reach the monitor";
+}
+
+TEST_F(FightInputTest, TheCruiseKeysAndTheEngine)
+{
+    // "s" twice and "-" once: one step of cruise speed; backquote stops the
+    // engine, which zeroes it; "=" while it is off does nothing.
+    runner::ProgramRun run = runner::FightRun("1:s 1.2:s 1.4:minus 2:grave 2.5:equals 3:esc 3.5:2 4:1");
+    float cruiseAt18 = -1.0f, cruiseAt28 = -1.0f;
+    std::int32_t engineAt28 = -1;
+    run.onFrame = [&](std::uint64_t) {
+        const std::uint64_t now = TheMachine().Now();
+        if (now > 1800000 && cruiseAt18 < 0.0f)
+            cruiseAt18 = Ship().cruiseSpeed;
+        if (now > 2800000 && engineAt28 < 0) {
+            cruiseAt28 = Ship().cruiseSpeed;
+            engineAt28 = Ship().engineRunning;
+        }
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_NEAR(cruiseAt18, SOB_Player::CruiseStep, 1e-3f);
+    EXPECT_EQ(engineAt28, 0);
+    EXPECT_FLOAT_EQ(cruiseAt28, 0.0f);
+}
+
+TEST_F(FightInputTest, ThreeDoesNothingOnTheLostScreenOfEndType2)
+{
+    // The ship is lost at frame 10 and its wreck shown; "3" (restore the
+    // autosave) is not offered in end type 2, "1" aborts the game.
+    for (const int endType : {2, 0}) {
+        fixturegen::FightInOptions options;
+        options.dramaturgy = endType == 0 ? "demo" : "demoend" + std::to_string(endType);
+        runner::ProgramRun run = WithFightIn(options, "2:3 3:1");
+        std::int32_t choiceAfter3 = 99;
+        run.onFrame = [&](std::uint64_t frame) {
+            Scenario& scenario = FightApplication::Current()->GetScenario();
+            if (frame == 10) {
+                scenario.SetPlayerLost(1);
+                Ship().ShipState().Set(scenario.Time(), SOB_Player::StateWreckShown);
+            }
+            if (TheMachine().Now() > 2500000 && choiceAfter3 == 99)
+                choiceAfter3 = Master().EndChoiceValue();
+        };
+        const runner::RunResult result = runner::Run(run);
+        ASSERT_FALSE(result.stopped) << result.failure;
+        if (endType == 2) {
+            EXPECT_EQ(choiceAfter3, CPIT_MasterMonitor::NoChoice);
+            EXPECT_EQ(result.exitCode, 3) << "1 aborts the game";
+        } else {
+            EXPECT_EQ(choiceAfter3, CPIT_MasterMonitor::RestoreAutoSave);
+        }
+    }
+}
+
+TEST_F(FightInputTest, TabFiresTheLoadedTorpedo)
+{
+    // The demo magazine holds torpedoes 0 and 3; Tab launches the loaded one.
+    const runner::RunResult kept = runner::Run(runner::FightRun("2:esc 2.5:2 3:1"));
+    const runner::RunResult fired = runner::Run(runner::FightRun("1:tab 2:esc 2.5:2 3:1"));
+    ASSERT_FALSE(kept.stopped) << kept.failure;
+    ASSERT_FALSE(fired.stopped) << fired.failure;
+    const auto torpedoes = [](const runner::RunResult& r) {
+        return SectionLines(r.Text("dat\\save\\fightout.des"), "TorpedoMagazine").size();
+    };
+    EXPECT_EQ(torpedoes(kept), 2u);
+    EXPECT_EQ(torpedoes(fired), 1u);
+}
+
+// The ship with two turrets: turret 1 with software 3, turret 2 without.
+fixturegen::FightInOptions TwoTurrets()
+{
+    fixturegen::FightInOptions options;
+    options.mountings = fixturegen::DemoShipMountings();
+    const std::vector<fixturegen::MountingKeys> full = fixturegen::FullShipMountings(2);
+    // With two turrets the ship makes the second mounting turret 1: the
+    // mountings in reverse order give turret 1 the software.
+    for (auto m = full.rbegin(); m != full.rend(); ++m)
+        for (const auto& key : *m)
+            if (key.first == "type" && key.second == "2")
+                options.mountings.push_back(*m);
+    return options;
+}
+
+TEST_F(FightInputTest, TheTurretKeysAndTheTurretPage)
+{
+    // F8 holds turret 1's fire; "o" "1" "3" gives it its own choice of
+    // target (automatic); F6 makes it fire with the main gun. F10 and F12
+    // put turret 2 on the main gun and on hold; F9 (on the ship's target)
+    // needs software, which turret 2 lacks.
+    runner::ProgramRun run = WithFightIn(TwoTurrets(), "1:f8 1.4:o 1.6:1 1.8:3 2.2:f6 2.6:f10 3:f9 3.4:f12 "
+                                                       "3.8:o 4:2 4.2:2 4.6:o 4.8:1 5:1 5.4:f8 5.6:o 5.8:3 "
+                                                       "6.2:o 6.4:1 6.6:4 7:esc 7.5:2 8:1");
+    struct Sample {
+        std::uint64_t time;
+        std::int32_t first, second, page;
+    };
+    std::vector<Sample> samples;
+    run.onFrame = [&](std::uint64_t) {
+        SOB_Player& ship = Ship();
+        ASSERT_NE(ship.Turret(0), nullptr);
+        ASSERT_NE(ship.Turret(1), nullptr);
+        samples.push_back({TheMachine().Now(), ship.Turret(0)->state, ship.Turret(1)->state, Master().Page()});
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    const auto at = [&](std::uint64_t time) {
+        Sample last{};
+        for (const Sample& s : samples)
+            if (s.time <= time)
+                last = s;
+        return last;
+    };
+    EXPECT_EQ(at(1300000).first, Weapon_Turret::Hold);
+    EXPECT_EQ(at(1500000).page, CPIT_MasterMonitor::PageTurrets);
+    EXPECT_EQ(at(1700000).page, CPIT_MasterMonitor::PageTurrets);
+    EXPECT_EQ(at(1700000).first, Weapon_Turret::Hold);
+    EXPECT_EQ(at(2000000).page, CPIT_MasterMonitor::PageTarget);
+    EXPECT_NE(at(2000000).first, Weapon_Turret::Hold);
+    EXPECT_NE(at(2000000).first, Weapon_Turret::MainGun);
+    EXPECT_EQ(at(2400000).first, Weapon_Turret::MainGun);
+    EXPECT_EQ(at(2800000).second, Weapon_Turret::MainGun);
+    EXPECT_EQ(at(3200000).second, Weapon_Turret::MainGun) << "mode 2 refused without software";
+    EXPECT_EQ(at(3600000).second, Weapon_Turret::Hold);
+    // The page: "2" "2" turret 2 with the main gun; "1" "1" turret 1 on
+    // the ship's target (it scans); "3" every turret on the ship's target
+    // (turret 2, without software, refuses); "1" "4" turret 1 holds fire.
+    EXPECT_EQ(at(4400000).second, Weapon_Turret::MainGun);
+    EXPECT_EQ(at(4400000).page, CPIT_MasterMonitor::PageTarget);
+    EXPECT_EQ(at(5200000).first, Weapon_Turret::Scan);
+    EXPECT_EQ(at(5500000).first, Weapon_Turret::Hold);
+    EXPECT_EQ(at(6000000).first, Weapon_Turret::Scan);
+    EXPECT_EQ(at(6000000).second, Weapon_Turret::MainGun);
+    EXPECT_EQ(at(6000000).page, CPIT_MasterMonitor::PageTarget);
+    EXPECT_EQ(at(6800000).first, Weapon_Turret::Hold);
+}
+
+TEST_F(FightInputTest, TheStickFiresTheGunsAndSelectsTorpedoesFiveTimesASecond)
+{
+    // Button 1 held for 0.5 s fires the guns; button 4 held for 1 s
+    // selects the next torpedo every 0.2 s: 5 or 6 clicks' worth of
+    // selections, where a key would give one.
+    runner::ProgramRun run = runner::FightRun("3:esc 3.5:2 4:1");
+    run.data.Add("joystick.cfg", Calibration());
+    run.beforeStart = [] {
+        platform::JoystickState stick;
+        stick.connected = true;
+        stick.xCount = 500;
+        stick.yCount = 500;
+        testsupport::Headless().ScriptJoystick(0, stick);
+        stick.buttons[0] = true;
+        testsupport::Headless().ScriptJoystick(1000000, stick);
+        stick.buttons[0] = false;
+        stick.buttons[3] = true;
+        testsupport::Headless().ScriptJoystick(1500000, stick);
+        stick.buttons[3] = false;
+        testsupport::Headless().ScriptJoystick(2500000, stick);
+    };
+    std::int32_t shotsBefore = 0, shotsDuring = 0;
+    std::int32_t changes = 0;
+    std::int32_t lastSelected = -1;
+    run.onFrame = [&](std::uint64_t) {
+        const std::uint64_t now = TheMachine().Now();
+        SOB_Player& ship = Ship();
+        const std::int32_t shots = FightApplication::Current()->GetScenario().GetShootServer()->Pool().LiveCount();
+        if (now < 1000000)
+            shotsBefore = std::max(shotsBefore, shots);
+        else if (now < 1500000)
+            shotsDuring = std::max(shotsDuring, shots);
+        const std::int32_t selected = ship.Magazine()->selectedSlot;
+        if (lastSelected != -1 && selected != lastSelected)
+            ++changes;
+        lastSelected = selected;
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(shotsBefore, 0);
+    EXPECT_GT(shotsDuring, 0);
+    EXPECT_GE(changes, 4);
+    EXPECT_LE(changes, 6);
+}
+
+} // namespace
