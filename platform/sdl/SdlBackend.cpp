@@ -8,6 +8,7 @@
 #include "platform/input/KeyboardController.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/ProgramExit.h"
+#include "platform/sdl/X11ErrorGuard.h"
 #include "platform/sound/VoiceMixer.h"
 
 #include <SDL.h>
@@ -120,12 +121,21 @@ struct SdlBackend::State {
             SDL_JoystickClose(joystick);
             joystick = nullptr;
         }
+        // After a failure of the window system SDL's video is left as it
+        // is: closing the window and SDL_Quit would talk to the broken
+        // connection (the process is ending).
+        if (X11ErrorGuard::Failed())
+            return;
+        X11ErrorGuard::ShutdownBegins();
         CloseWindow();
         SDL_Quit();
+        X11ErrorGuard::Remove();
     }
 
     void CloseWindow()
     {
+        if (X11ErrorGuard::Failed())
+            return;
         if (texture != nullptr)
             SDL_DestroyTexture(texture);
         if (renderer != nullptr)
@@ -200,6 +210,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create()
     if (gLiveState != nullptr) // a second backend: the first is going away
         gLiveState = nullptr;
     gLiveState = backend->state_.get();
+    X11ErrorGuard::Reset();
     if (!gAtExitRegistered) {
         gAtExitRegistered = true;
         std::atexit(ShutdownAtExit);
@@ -250,7 +261,7 @@ void SdlBackend::LetTimePass(std::uint64_t microseconds)
     // arrives or the time is up (whole milliseconds); a rest below one
     // millisecond, and every wait without a window (no input can come), is a
     // plain sleep.
-    if (s.window != nullptr && microseconds >= 1000) {
+    if (s.window != nullptr && !X11ErrorGuard::Failed() && microseconds >= 1000) {
         if (SDL_WaitEventTimeout(nullptr, static_cast<int>(microseconds / 1000)) == 1)
             s.pumpNow = true;
         return;
@@ -266,6 +277,14 @@ void SdlBackend::PumpNow()
 void SdlBackend::PumpInput(Machine& machine)
 {
     State& s = *state_;
+    // A failure of the window system ends the program here, as the close
+    // box does; while it ends, nothing is read from SDL (reading its queue
+    // reads the window system's).
+    if (X11ErrorGuard::Failed()) {
+        if (X11ErrorGuard::EndPending())
+            X11ErrorGuard::EndProgram();
+        return;
+    }
     const std::uint64_t now = Now();
     if (!s.pumpNow && now - s.lastPump < PumpInterval)
         return;
@@ -273,7 +292,7 @@ void SdlBackend::PumpInput(Machine& machine)
     s.lastPump = now;
 
     SDL_Event e;
-    while (SDL_PollEvent(&e) == 1) {
+    while (!X11ErrorGuard::Failed() && SDL_PollEvent(&e) == 1) {
         switch (e.type) {
         case SDL_QUIT:
             // The window's close box: the program ends with its exit hooks.
@@ -370,6 +389,8 @@ void SdlBackend::PumpInput(Machine& machine)
         }
     }
 
+    if (X11ErrorGuard::EndPending())
+        X11ErrorGuard::EndProgram();
     s.ShowPicture(machine, now);
 
     if (s.joystick != nullptr) {
@@ -394,7 +415,7 @@ void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
     constexpr std::uint64_t FramesPerSecond = 70;
     constexpr std::uint64_t RefreshTime = 500000;
     nextShow = NoShow;
-    if (videoFailed || !machine.HasScanout())
+    if (videoFailed || X11ErrorGuard::Failed() || !machine.HasScanout())
         return;
     // The window opens with the first graphics mode; text modes are shown
     // black once it exists (their text goes to the host's console).
@@ -456,6 +477,7 @@ bool SdlBackend::State::OpenWindow(int width, int height)
         videoFailed = true;
         return false;
     }
+    X11ErrorGuard::Install();
     // Nearest-neighbour scaling keeps the pixels sharp; GAME_SCALE=linear
     // smooths them instead.
     const char* scale = std::getenv("GAME_SCALE");
@@ -474,6 +496,10 @@ bool SdlBackend::State::OpenWindow(int width, int height)
     // The system draws its own mouse cursor.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
+    // From SDL's video start on, the window system's failures end the
+    // program through the exit hooks; once more now that the window and the
+    // renderer are made (their making may have changed the handlers).
+    X11ErrorGuard::Install();
     return true;
 }
 
@@ -593,7 +619,7 @@ int SdlBackend::FramesShown() const
 bool SdlBackend::CaptureWindow(std::vector<std::uint32_t>& pixels, int& width, int& height)
 {
     State& s = *state_;
-    if (s.renderer == nullptr)
+    if (s.renderer == nullptr || X11ErrorGuard::Failed())
         return false;
     // Draw again so that the back buffer holds the picture, then read it.
     int w = 0;

@@ -27,6 +27,10 @@
 //   the picture changes; the window opens with the first picture.
 // - Closing the window ends the program through ProgramExit with its exit
 //   hooks run (exit code 0).
+// - A failure of the window system under X11 (the window's connection killed,
+//   the X server gone, the window destroyed by another client) ends it the
+//   same way, with exit code 129 (platform/sdl/X11ErrorGuard.h), instead of
+//   Xlib's own exit.
 //
 // This header has no SDL types: only platform/ includes SDL.
 #pragma once

@@ -184,6 +184,11 @@ void ChildProgram::Signal(int number)
 
 bool ChildProgram::CloseWindow(double seconds)
 {
+    return EndWindow(WindowEnd::Close, seconds);
+}
+
+bool ChildProgram::EndWindow(WindowEnd how, double seconds)
+{
 #ifdef GAME_HAVE_X11
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
@@ -194,7 +199,17 @@ bool ChildProgram::CloseWindow(double seconds)
         ReadAvailable(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (window != 0) {
+    if (window != 0 && how != WindowEnd::Close) {
+        // A window gone in the meantime is an error that must not end the
+        // test: Xlib's default handler would.
+        const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        if (how == WindowEnd::Kill)
+            XKillClient(display, window);
+        else
+            XDestroyWindow(display, window);
+        XSync(display, False);
+        XSetErrorHandler(previous);
+    } else if (window != 0) {
         XEvent event;
         std::memset(&event, 0, sizeof event);
         event.xclient.type = ClientMessage;
@@ -209,6 +224,7 @@ bool ChildProgram::CloseWindow(double seconds)
     XCloseDisplay(display);
     return window != 0;
 #else
+    (void)how;
     (void)seconds;
     return false;
 #endif

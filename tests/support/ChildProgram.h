@@ -61,6 +61,12 @@ public:
     // up to the given time for the window to appear. False when there is no
     // display or no window.
     bool CloseWindow(double seconds = 30);
+    // Ends the child's window from outside instead: Kill cuts the child's
+    // connection to the X server (XKillClient, what xkill does), Destroy
+    // destroys the window from another client (XDestroyWindow). False when
+    // there is no display or no window.
+    enum class WindowEnd { Close, Kill, Destroy };
+    bool EndWindow(WindowEnd how, double seconds = 30);
 
     // How the child ended.
     struct ExitStatus {

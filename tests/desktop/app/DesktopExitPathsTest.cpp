@@ -20,7 +20,7 @@ using testsupport::ChildProgram;
 
 namespace {
 
-enum class Way { Refused, FatalFileError, WindowClose, Terminate, Interrupt };
+enum class Way { Refused, FatalFileError, WindowClose, Terminate, Interrupt, WindowKilled, WindowDestroyed };
 
 class DesktopExitPathsTest : public ::testing::Test {
 protected:
@@ -51,13 +51,21 @@ protected:
             std::this_thread::sleep_for(std::chrono::seconds(3));
             ASSERT_TRUE(child.CloseWindow()) << child.Output();
         }
+        // The window ended from outside: its connection killed (as xkill
+        // does) or the window destroyed by another client.
+        const bool ended = way == Way::WindowKilled || way == Way::WindowDestroyed;
+        if (ended) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            const auto how = way == Way::WindowKilled ? ChildProgram::WindowEnd::Kill : ChildProgram::WindowEnd::Destroy;
+            ASSERT_TRUE(child.EndWindow(how)) << child.Output();
+        }
         if (signal && sdl) {
             std::this_thread::sleep_for(std::chrono::seconds(3));
             child.Signal(way == Way::Terminate ? SIGTERM : SIGINT);
         }
         const ChildProgram::ExitStatus status = child.Wait(90);
         const std::string& output = child.Output();
-        const int code = way == Way::Terminate ? 143 : way == Way::Interrupt ? 130 : 0;
+        const int code = way == Way::Terminate ? 143 : way == Way::Interrupt ? 130 : ended ? 129 : 0;
         EXPECT_TRUE(status.exited && status.code == code) << status << "\n" << output;
         if (way == Way::FatalFileError)
             EXPECT_NE(output.find("FILE OPEN ERROR: gfx\\pal\\gui\\border.pal ERRNO: "), std::string::npos) << output;
@@ -82,7 +90,8 @@ TEST_F(DesktopExitPathsTest, OnSdl)
 {
     if (!ChildProgram::DisplayAvailable())
         GTEST_SKIP() << "no X display (DISPLAY): the SDL2 ways are not run";
-    for (Way way : {Way::Refused, Way::FatalFileError, Way::WindowClose, Way::Terminate, Way::Interrupt})
+    for (Way way : {Way::Refused, Way::FatalFileError, Way::WindowClose, Way::Terminate, Way::Interrupt,
+                    Way::WindowKilled, Way::WindowDestroyed})
         Check(true, way);
 }
 

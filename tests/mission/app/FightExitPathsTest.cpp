@@ -1,7 +1,8 @@
 // fight as a process: every way out ends with its code after the engine
 // stopped in order (nothing left to the static destructors): its own end,
 // a fatal file error, SIGTERM and Ctrl+C, and on SDL2 the window's close
-// box.
+// box and the window ended from outside (its connection killed, the window
+// destroyed), which end with 129.
 #include "tests/support/ChildProgram.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -20,7 +21,7 @@ namespace {
 using testsupport::ChildOptions;
 using testsupport::ChildProgram;
 
-enum class Way { OwnEnd, FatalFileError, WindowClose, Terminate, Interrupt };
+enum class Way { OwnEnd, FatalFileError, WindowClose, Terminate, Interrupt, WindowKilled, WindowDestroyed };
 
 struct Expected {
     int code;
@@ -40,6 +41,9 @@ Expected Expect(Way way)
         return {143, nullptr};
     case Way::Interrupt:
         return {130, nullptr};
+    case Way::WindowKilled:
+    case Way::WindowDestroyed:
+        return {129, nullptr};
     }
     return {-1, nullptr};
 }
@@ -67,12 +71,16 @@ void Check(bool sdl, Way way)
         options.pendingSignal = SIGINT;
     ChildProgram child;
     ASSERT_TRUE(child.Start(options));
-    if (sdl && (way == Way::WindowClose || way == Way::Terminate || way == Way::Interrupt)) {
+    if (sdl && way != Way::FatalFileError) {
         // fight prints nothing while it runs: its window is given time to
         // open.
         std::this_thread::sleep_for(std::chrono::seconds(3));
         if (way == Way::WindowClose)
             ASSERT_TRUE(child.CloseWindow()) << child.Output();
+        else if (way == Way::WindowKilled)
+            ASSERT_TRUE(child.EndWindow(ChildProgram::WindowEnd::Kill)) << child.Output();
+        else if (way == Way::WindowDestroyed)
+            ASSERT_TRUE(child.EndWindow(ChildProgram::WindowEnd::Destroy)) << child.Output();
         else
             child.Signal(way == Way::Terminate ? SIGTERM : SIGINT);
     }
@@ -98,7 +106,8 @@ TEST(FightExitPathsTest, OnSdl)
 {
     if (!ChildProgram::DisplayAvailable())
         GTEST_SKIP() << "no X display (DISPLAY): the SDL2 ways are not run";
-    for (Way way : {Way::FatalFileError, Way::WindowClose, Way::Terminate, Way::Interrupt})
+    for (Way way : {Way::FatalFileError, Way::WindowClose, Way::Terminate, Way::Interrupt, Way::WindowKilled,
+                    Way::WindowDestroyed})
         Check(true, way);
 }
 

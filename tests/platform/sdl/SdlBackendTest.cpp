@@ -22,6 +22,7 @@
 
 #ifdef GAME_HAVE_SDL
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/X11ErrorGuard.h"
 #endif
 
 #include <algorithm>
@@ -252,6 +253,71 @@ TEST_F(SdlBackendTest, ClosingTheWindowRunsTheExitHooks)
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(hooks, 1);
+}
+
+// A failure of the window system, as Xlib's handlers report it (the dummy
+// driver has no Xlib): the program ends through the exit hooks with 129, at
+// once for a lost connection and at the next poll point for a protocol error;
+// from then on the backend leaves the window alone while the hooks still
+// wait, and no second end begins.
+TEST_F(SdlBackendTest, WindowSystemFailureEndsTheProgramThroughTheExitHooks)
+{
+    struct Case {
+        bool connectionLost;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.connectionLost ? "connection lost" : "protocol error");
+        platform::X11ErrorGuard::Reset();
+        platform::Machine& m = TheMachine();
+        m.SetScanout([](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+            width = 320;
+            height = 200;
+            pixels.assign(320 * 200, 0x00336699u);
+            return true;
+        });
+        Pump();
+        ASSERT_TRUE(sdl->HasWindow());
+        const int frames = sdl->FramesShown();
+        // The hook waits, as an engine's stop may: the window is not drawn.
+        int hooks = 0;
+        int framesInHook = -1;
+        platform::ProgramExit::AddHook([&] {
+            ++hooks;
+            m.NotePictureChange();
+            m.NoteVerticalRetrace();
+            m.Delay(30000);
+            framesInHook = sdl->FramesShown();
+        });
+
+        const auto failure = testsupport::RunCapturingExit([&] { platform::X11ErrorGuard::Fail(c.connectionLost); });
+        EXPECT_EQ(failure.exited, c.connectionLost);
+        if (!c.connectionLost) {
+            EXPECT_EQ(hooks, 0);
+            m.NotePictureChange();
+            const auto poll = testsupport::RunCapturingExit([&] { Pump(); });
+            EXPECT_TRUE(poll.exited);
+            EXPECT_EQ(poll.code, 129);
+        } else {
+            EXPECT_EQ(failure.code, 129);
+        }
+        EXPECT_EQ(hooks, 1);
+        EXPECT_EQ(framesInHook, frames);
+
+        // The end under way: waits and poll points neither draw nor end again.
+        const auto after = testsupport::RunCapturingExit([&] {
+            m.NotePictureChange();
+            m.NoteVerticalRetrace();
+            m.Delay(30000);
+            Pump();
+        });
+        EXPECT_FALSE(after.exited);
+        EXPECT_EQ(sdl->FramesShown(), frames);
+        std::vector<std::uint32_t> shown;
+        int w = 0;
+        int h = 0;
+        EXPECT_FALSE(sdl->CaptureWindow(shown, w, h));
+        m.SetScanout(nullptr);
+    }
 }
 
 TEST_F(SdlBackendTest, MixerRunsInTheAudioCallback)

@@ -1,7 +1,9 @@
 // setup as a process, started in a directory that plays the CD in drive D:
 // (the host defaults: GAME_DRIVES unset): every way out ends with its code
 // after setup closed its screen and put back what it changed: its own end,
-// a fatal error, SIGTERM and Ctrl+C, and on SDL2 the window's close box.
+// a fatal error, SIGTERM and Ctrl+C, and on SDL2 the window's close box and
+// the window ended from outside (its connection killed, the window
+// destroyed), which end with 129.
 #include "tests/support/ChildProgram.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/SetupFixtures.h"
@@ -20,7 +22,7 @@ namespace {
 using testsupport::ChildOptions;
 using testsupport::ChildProgram;
 
-enum class Way { OwnEnd, FatalError, WindowClose, Terminate, Interrupt };
+enum class Way { OwnEnd, FatalError, WindowClose, Terminate, Interrupt, WindowKilled, WindowDestroyed };
 
 const char* const kBanner = "Starting Velmora's setup-program...";
 
@@ -50,17 +52,26 @@ void Check(bool sdl, Way way)
         options.pendingSignal = SIGINT;
     ChildProgram child;
     ASSERT_TRUE(child.Start(options));
-    if (sdl && (way == Way::WindowClose || way == Way::Terminate || way == Way::Interrupt)) {
+    if (sdl && way != Way::OwnEnd && way != Way::FatalError) {
         ASSERT_TRUE(child.WaitForOutput(kBanner, 60)) << child.Output();
         std::this_thread::sleep_for(std::chrono::seconds(2));
         if (way == Way::WindowClose)
             ASSERT_TRUE(child.CloseWindow()) << child.Output();
+        else if (way == Way::WindowKilled)
+            ASSERT_TRUE(child.EndWindow(ChildProgram::WindowEnd::Kill)) << child.Output();
+        else if (way == Way::WindowDestroyed)
+            ASSERT_TRUE(child.EndWindow(ChildProgram::WindowEnd::Destroy)) << child.Output();
         else
             child.Signal(way == Way::Terminate ? SIGTERM : SIGINT);
     }
     const ChildProgram::ExitStatus status = child.Wait(90);
     const std::string& output = child.Output();
-    const int expected = way == Way::FatalError ? 255 : way == Way::Terminate ? 143 : way == Way::Interrupt ? 130 : 0;
+    const bool ended = way == Way::WindowKilled || way == Way::WindowDestroyed;
+    const int expected = way == Way::FatalError  ? 255
+                         : way == Way::Terminate ? 143
+                         : way == Way::Interrupt ? 130
+                         : ended                 ? 129
+                                                 : 0;
     EXPECT_TRUE(status.exited && status.code == expected) << status << "\n" << output;
     if (way == Way::FatalError) {
         EXPECT_NE(output.find("Interner Fehler 1002 !\nKann Scriptfile nicht \x94" "ffnen:INSTALL.SCR.\n"),
@@ -86,7 +97,8 @@ TEST(SetupExitPathsTest, OnSdl)
 {
     if (!ChildProgram::DisplayAvailable())
         GTEST_SKIP() << "no X display (DISPLAY): the SDL2 ways are not run";
-    for (Way way : {Way::OwnEnd, Way::WindowClose, Way::Terminate, Way::Interrupt})
+    for (Way way : {Way::OwnEnd, Way::WindowClose, Way::Terminate, Way::Interrupt, Way::WindowKilled,
+                    Way::WindowDestroyed})
         Check(true, way);
 }
 

@@ -1,0 +1,144 @@
+#include "platform/sdl/X11ErrorGuard.h"
+
+#include "platform/files/Console.h"
+#include "platform/machine/ProgramExit.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef GAME_SDL_X11
+#include <X11/Xlib.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+bool gFailed = false;
+bool gEnding = false;
+bool gReported = false;
+
+#ifdef GAME_SDL_X11
+bool gInstalled = false;
+XErrorHandler gPreviousError = nullptr;
+XIOErrorHandler gPreviousIo = nullptr;
+
+// A protocol error: Xlib goes on when the handler returns. Only the first is
+// reported; those that follow (the window is gone, and drawing into it fails
+// until the next poll point) are the same failure. XGetErrorText reads
+// Xlib's own table and sends no request.
+int OnProtocolError(Display* display, XErrorEvent* error)
+{
+    if (!gReported) {
+        gReported = true;
+        char text[256] = {};
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        std::fprintf(stderr,
+                     "machine: the window system refused a request (%s; request %d.%d, resource 0x%lx); "
+                     "the program ends\n",
+                     text, error->request_code, error->minor_code, error->resourceid);
+    }
+    X11ErrorGuard::Fail(false);
+    return 0;
+}
+
+// The connection is lost: the handler must not return into Xlib.
+int OnConnectionLost(Display*)
+{
+    if (!gReported) {
+        gReported = true;
+        std::fputs("machine: the connection to the window system is lost; the program ends\n", stderr);
+    }
+    X11ErrorGuard::Fail(true);
+    return 0; // not reached
+}
+#endif
+
+} // namespace
+
+void X11ErrorGuard::Install()
+{
+#ifdef GAME_SDL_X11
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+        return;
+    // The handlers are the process's, for every display. SDL has put its own
+    // protocol error handler in place when its video started (it sets the
+    // desktop's mode back, which this backend never changes, and then calls
+    // Xlib's default, which ends the process): this one replaces it. SDL's
+    // brief handlers around calls that expect an error put back whatever was
+    // there before them, this one.
+    const XErrorHandler previousError = XSetErrorHandler(OnProtocolError);
+    const XIOErrorHandler previousIo = XSetIOErrorHandler(OnConnectionLost);
+    if (!gInstalled) {
+        gInstalled = true;
+        gPreviousError = previousError;
+        gPreviousIo = previousIo;
+    }
+#endif
+}
+
+void X11ErrorGuard::Remove()
+{
+#ifdef GAME_SDL_X11
+    if (!gInstalled)
+        return;
+    gInstalled = false;
+    // SDL puts back the protocol error handler it found when its video
+    // stops; only a handler still ours is put back here.
+    const XErrorHandler current = XSetErrorHandler(gPreviousError);
+    if (current != OnProtocolError)
+        XSetErrorHandler(current);
+    XSetIOErrorHandler(gPreviousIo);
+    gPreviousError = nullptr;
+    gPreviousIo = nullptr;
+#endif
+}
+
+void X11ErrorGuard::ShutdownBegins()
+{
+    gEnding = true;
+}
+
+bool X11ErrorGuard::Failed()
+{
+    return gFailed;
+}
+
+bool X11ErrorGuard::EndPending()
+{
+    return gFailed && !gEnding;
+}
+
+void X11ErrorGuard::EndProgram()
+{
+    gEnding = true;
+    ProgramExit::Exit(ExitCode);
+}
+
+void X11ErrorGuard::Fail(bool connectionLost)
+{
+    gFailed = true;
+    if (!connectionLost)
+        return;
+    if (!gEnding)
+        EndProgram();
+    // Failed again while the program ends: it cannot return into Xlib, and
+    // the exit road is already taken (a second exit from inside the exit
+    // would be undefined), so the process ends here.
+    Console::Flush();
+    std::fflush(nullptr);
+    std::_Exit(ExitCode);
+}
+
+void X11ErrorGuard::Reset()
+{
+    gFailed = false;
+    gEnding = false;
+    gReported = false;
+}
+
+} // namespace platform
