@@ -174,24 +174,40 @@ void ReleaseDescription(DescriptionRoot* root)
     root->current = nullptr;
 }
 
-// The original kept the sections it had built before a failure; a file that
-// fails here leaves none behind.
+bool ReadDescriptionText(const char* path, DescriptionText& text)
+{
+    if (path == nullptr || !ReadText(path, text.bytes))
+        return false;
+    text.path = path;
+    return true;
+}
+
 int ReadDescriptionFile(const char* path, DescriptionRoot* root)
 {
     if (root == nullptr)
         return description::Malformed;
     ReleaseDescription(root);
-    std::vector<char> text;
-    if (path == nullptr || !ReadText(path, text))
+    DescriptionText text;
+    if (!ReadDescriptionText(path, text))
         return description::CannotOpen;
-    root->path = path;
+    return ParseDescriptionText(text, root);
+}
+
+// The original kept the sections it had built before a failure; a text that
+// fails here leaves none behind.
+int ParseDescriptionText(const DescriptionText& text, DescriptionRoot* root)
+{
+    if (root == nullptr)
+        return description::Malformed;
+    ReleaseDescription(root);
+    root->path = text.path.c_str();
 
     // Line by line as the run-time's line read with a 255-byte buffer gives
     // them: at most 254 characters, up to and including a line feed. The
     // line's length is that of its text up to a zero byte, if it holds one.
     Parser parser(*root);
-    const char* data = text.data();
-    const std::size_t size = text.size();
+    const char* data = text.bytes.data();
+    const std::size_t size = text.bytes.size();
     std::size_t pos = 0;
     while (pos < size) {
         const std::size_t limit = std::min<std::size_t>(size - pos, description::ReadPieceLength);

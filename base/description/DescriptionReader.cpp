@@ -74,23 +74,37 @@ const DescriptionItem* DescriptionReader::Find(const char* key)
 
 int DescriptionReader::Load(const char* name)
 {
-    // The index points into the sections that go now (and new sections may
-    // take their places in memory).
-    DropIndex();
-    ReleaseDescription(&root_);
-    lastResult_ = nullptr;
+    DescriptionText text;
+    if (name == nullptr || !ReadText(name, text)) {
+        Load(nullptr, text);
+        return 0;
+    }
+    return Load(name, text);
+}
+
+int DescriptionReader::ReadText(const char* name, DescriptionText& text)
+{
     if (name == nullptr)
         return 0;
     // A File keeps the search path (read from setup.ini) while it exists.
     File keepSearchPath;
     std::string path(std::strlen(name) + File::SearchPathSize + 2, '\0');
-    File::MakeSearchPath(name, path.data(), path.size(), 0);
-    int result = ReadDescriptionFile(path.c_str(), &root_);
-    if (result == description::CannotOpen) {
-        File::MakeSearchPath(name, path.data(), path.size(), 1);
-        result = ReadDescriptionFile(path.c_str(), &root_);
+    for (int entry = 0; entry < File::SearchPathEntries; ++entry) {
+        File::MakeSearchPath(name, path.data(), path.size(), entry);
+        if (ReadDescriptionText(path.c_str(), text))
+            return 1;
     }
-    if (result != description::Loaded)
+    return 0;
+}
+
+int DescriptionReader::Load(const char* name, const DescriptionText& text)
+{
+    // The index points into the sections that go now (and new sections may
+    // take their places in memory).
+    DropIndex();
+    ReleaseDescription(&root_);
+    lastResult_ = nullptr;
+    if (name == nullptr || ParseDescriptionText(text, &root_) != description::Loaded)
         return 0;
     fileName_ = name;
     return 1;

@@ -333,6 +333,51 @@ TEST_F(ThingShipTest, TheCompatibilityListHoldsTheFirst68Keys)
     EXPECT_EQ(ship.CompatibilityCount(), 0);
 }
 
+// Setting a type reads its description every time: a file changed on the
+// disk in between is seen, even when it keeps its length and is rewritten
+// at once, and one that fails or went gives an empty list.
+TEST_F(ThingShipTest, SettingTheTypeAgainReadsItsDescriptionAgain)
+{
+    const auto list = [](const Thing_Ship& ship) {
+        std::vector<std::int32_t> codes;
+        for (int i = 0; i < ship.CompatibilityCount(); ++i)
+            codes.push_back(ship.CompatibilityAt(i));
+        return codes;
+    };
+    const std::string path = fixturegen::ShipDescriptionPath(2050);
+    WriteDosText(path, "[Compatibility]\ncomp0 = 101\ncomp1 = 102\n");
+    Thing_Ship ship(2050);
+    EXPECT_EQ(list(ship), (std::vector<std::int32_t>{101, 102}));
+    WriteDosText(path, "[Compatibility]\ncomp0 = 201\ncomp1 = 202\n");
+    ship.SetType(2050);
+    EXPECT_EQ(list(ship), (std::vector<std::int32_t>{201, 202}));
+
+    // A list taken from another reader in between is not the file's.
+    DescriptionReader reader;
+    LoadText(reader, "[Compatibility]\ncomp0 = 5\n");
+    ship.ReadCompatibility(reader);
+    ship.SetType(2050);
+    EXPECT_EQ(list(ship), (std::vector<std::int32_t>{201, 202}));
+
+    // An over-long line fails the whole file; the text before it again.
+    WriteDosText(path, "[Compatibility]\ncomp0 = 201\ncomp1 = 202\n;" + std::string(300, 'x') + "\n");
+    ship.SetType(2050);
+    EXPECT_EQ(ship.CompatibilityCount(), 0);
+    WriteDosText(path, "[Compatibility]\ncomp0 = 201\ncomp1 = 202\n");
+    ship.SetType(2050);
+    EXPECT_EQ(list(ship), (std::vector<std::int32_t>{201, 202}));
+
+    // Another type and back; the upgrade reads the new type's file.
+    ship.SetType(2049);
+    EXPECT_EQ(list(ship), fixturegen::DemoCompatibility(2049));
+    ship.UpgradeType(0);
+    EXPECT_EQ(list(ship), (std::vector<std::int32_t>{201, 202}));
+
+    std::filesystem::remove(Scratch().Path() / "vfx" / "sobjects" / "verur.des");
+    ship.SetType(2050);
+    EXPECT_EQ(ship.CompatibilityCount(), 0);
+}
+
 TEST_F(ThingShipTest, AMissingDescriptionAcceptsNothing)
 {
     std::filesystem::remove(Scratch().Path() / "vfx" / "sobjects" / "zedo.des");
