@@ -410,6 +410,17 @@ TEST_F(ThingShipTest, SortOrdersAMountingFamilyByFamily)
         c.mounting->Sort();
         EXPECT_EQ(Codes(*c.mounting), c.after) << c.mounting->GetType();
     }
+    // A list in merged mode keeps its entries and their counts as they
+    // stand (never merged) and its mode.
+    Mounting* hull = ship.HullMounting();
+    Fill(*hull, {9217, 5122, 9217});
+    hull->At(0).count = 3;
+    hull->SetSeparate(0);
+    hull->Sort();
+    EXPECT_EQ(Codes(*hull), (std::vector<std::int32_t>{5122, 9217, 9217}));
+    EXPECT_EQ(hull->At(1).count, 3);
+    EXPECT_EQ(hull->At(2).count, 1);
+    EXPECT_EQ(hull->Separate(), 0);
     // A mounting of type 5 stays as it is.
     Mounting unset;
     Fill(unset, {5, 1026, 99});
