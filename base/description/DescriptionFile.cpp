@@ -58,12 +58,23 @@ bool ReadText(const char* path, std::vector<char>& text)
     }
     std::fclose(stream);
 
-    std::size_t out = 0;
+    // The runs between the CRs move down as blocks; a CR stays unless an
+    // LF follows it.
+    char* const data = text.data();
     const std::size_t n = text.size();
-    for (std::size_t in = 0; in < n; ++in) {
-        if (text[in] == '\r' && in + 1 < n && text[in + 1] == '\n')
-            continue;
-        text[out++] = text[in];
+    std::size_t out = 0;
+    std::size_t in = 0;
+    while (in < n) {
+        const auto* cr = static_cast<const char*>(std::memchr(data + in, '\r', n - in));
+        const std::size_t end = cr != nullptr ? static_cast<std::size_t>(cr - data) : n;
+        std::memmove(data + out, data + in, end - in);
+        out += end - in;
+        in = end;
+        if (in < n) {
+            if (in + 1 == n || data[in + 1] != '\n')
+                data[out++] = '\r';
+            ++in;
+        }
     }
     text.resize(out);
     return true;

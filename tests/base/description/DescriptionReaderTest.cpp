@@ -234,6 +234,11 @@ TEST_F(DescriptionReaderTest, LoadingInTwoStepsFindsAndParsesAsLoadDoes)
     EXPECT_EQ(reader.Root().path, "cdrom\\dat\\stations.des");
     EXPECT_EQ(reader.FileName(), "dat\\stations.des");
 
+    // Only a CR directly before an LF is dropped.
+    ScratchDirectory::WriteText("crs.des", "\r\ra\rb\r\n\r\n\n\r");
+    ASSERT_EQ(DescriptionReader::ReadText("crs.des", text), 1);
+    EXPECT_EQ(std::string(text.bytes.begin(), text.bytes.end()), "\r\ra\rb\n\n\n\r");
+
     EXPECT_EQ(DescriptionReader::ReadText("dat\\missing.des", text), 0);
     // A text that fails to parse leaves the reader without sections.
     const std::string broken = "[S]\nA = 1\n[]\n";
