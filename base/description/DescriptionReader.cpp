@@ -190,7 +190,7 @@ TextString DescriptionReader::NumberedKey(const char* stem, std::int32_t number)
 std::int32_t DescriptionReader::ToInteger(const char* text)
 {
     std::int32_t value = 0;
-    TextString(text).ToInt(value, 0);
+    TextString::ToInt(text, value, 0);
     return value;
 }
 
@@ -201,6 +201,6 @@ std::int32_t DescriptionReader::ToBoolean(const char* text)
         if (EqualNoCase(text, word))
             return 1;
     std::int32_t value = 0;
-    TextString(text).ToInt(value, 10);
+    TextString::ToInt(text, value, 10);
     return value == 1 ? 1 : 0;
 }
