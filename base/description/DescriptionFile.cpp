@@ -58,12 +58,23 @@ bool ReadText(const char* path, std::vector<char>& text)
     }
     std::fclose(stream);
 
-    std::size_t out = 0;
+    // The runs between the CRs move down as blocks; a CR stays unless an
+    // LF follows it.
+    char* const data = text.data();
     const std::size_t n = text.size();
-    for (std::size_t in = 0; in < n; ++in) {
-        if (text[in] == '\r' && in + 1 < n && text[in + 1] == '\n')
-            continue;
-        text[out++] = text[in];
+    std::size_t out = 0;
+    std::size_t in = 0;
+    while (in < n) {
+        const auto* cr = static_cast<const char*>(std::memchr(data + in, '\r', n - in));
+        const std::size_t end = cr != nullptr ? static_cast<std::size_t>(cr - data) : n;
+        std::memmove(data + out, data + in, end - in);
+        out += end - in;
+        in = end;
+        if (in < n) {
+            if (in + 1 == n || data[in + 1] != '\n')
+                data[out++] = '\r';
+            ++in;
+        }
     }
     text.resize(out);
     return true;
@@ -174,24 +185,40 @@ void ReleaseDescription(DescriptionRoot* root)
     root->current = nullptr;
 }
 
-// The original kept the sections it had built before a failure; a file that
-// fails here leaves none behind.
+bool ReadDescriptionText(const char* path, DescriptionText& text)
+{
+    if (path == nullptr || !ReadText(path, text.bytes))
+        return false;
+    text.path = path;
+    return true;
+}
+
 int ReadDescriptionFile(const char* path, DescriptionRoot* root)
 {
     if (root == nullptr)
         return description::Malformed;
     ReleaseDescription(root);
-    std::vector<char> text;
-    if (path == nullptr || !ReadText(path, text))
+    DescriptionText text;
+    if (!ReadDescriptionText(path, text))
         return description::CannotOpen;
-    root->path = path;
+    return ParseDescriptionText(text, root);
+}
+
+// The original kept the sections it had built before a failure; a text that
+// fails here leaves none behind.
+int ParseDescriptionText(const DescriptionText& text, DescriptionRoot* root)
+{
+    if (root == nullptr)
+        return description::Malformed;
+    ReleaseDescription(root);
+    root->path = text.path.c_str();
 
     // Line by line as the run-time's line read with a 255-byte buffer gives
     // them: at most 254 characters, up to and including a line feed. The
     // line's length is that of its text up to a zero byte, if it holds one.
     Parser parser(*root);
-    const char* data = text.data();
-    const std::size_t size = text.size();
+    const char* data = text.bytes.data();
+    const std::size_t size = text.bytes.size();
     std::size_t pos = 0;
     while (pos < size) {
         const std::size_t limit = std::min<std::size_t>(size - pos, description::ReadPieceLength);

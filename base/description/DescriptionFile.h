@@ -24,7 +24,9 @@
 #include "base/strings/TextString.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Each node also carries the hash of its name without regard to case
 // (NameHash), so that a lookup compares names only where the hashes agree.
@@ -65,6 +67,21 @@ inline constexpr int Malformed = -1; // also: null root
 // out, -1 for a null root, an over-long line or an empty section name. A file
 // that fails leaves the root without sections.
 int ReadDescriptionFile(const char* path, DescriptionRoot* root);
+
+// ReadDescriptionFile in its two steps, for callers that keep what they
+// took from a file and read it again only to learn whether it changed.
+// The text of a file as the parser takes it: the path it was opened by and
+// its bytes, every CR directly before an LF dropped.
+struct DescriptionText {
+    std::string path;
+    std::vector<char> bytes;
+};
+// Reads the file at the path (no search path): true, or false when it
+// cannot be opened.
+bool ReadDescriptionText(const char* path, DescriptionText& text);
+// Parses the text into the root, replacing what it held, with the results
+// of ReadDescriptionFile (never 1).
+int ParseDescriptionText(const DescriptionText& text, DescriptionRoot* root);
 
 // FNV-1a over the ASCII-lower-cased bytes: names that are equal without
 // regard to case have equal hashes.

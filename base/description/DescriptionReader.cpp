@@ -74,23 +74,37 @@ const DescriptionItem* DescriptionReader::Find(const char* key)
 
 int DescriptionReader::Load(const char* name)
 {
-    // The index points into the sections that go now (and new sections may
-    // take their places in memory).
-    DropIndex();
-    ReleaseDescription(&root_);
-    lastResult_ = nullptr;
+    DescriptionText text;
+    if (name == nullptr || !ReadText(name, text)) {
+        Load(nullptr, text);
+        return 0;
+    }
+    return Load(name, text);
+}
+
+int DescriptionReader::ReadText(const char* name, DescriptionText& text)
+{
     if (name == nullptr)
         return 0;
     // A File keeps the search path (read from setup.ini) while it exists.
     File keepSearchPath;
     std::string path(std::strlen(name) + File::SearchPathSize + 2, '\0');
-    File::MakeSearchPath(name, path.data(), path.size(), 0);
-    int result = ReadDescriptionFile(path.c_str(), &root_);
-    if (result == description::CannotOpen) {
-        File::MakeSearchPath(name, path.data(), path.size(), 1);
-        result = ReadDescriptionFile(path.c_str(), &root_);
+    for (int entry = 0; entry < File::SearchPathEntries; ++entry) {
+        File::MakeSearchPath(name, path.data(), path.size(), entry);
+        if (ReadDescriptionText(path.c_str(), text))
+            return 1;
     }
-    if (result != description::Loaded)
+    return 0;
+}
+
+int DescriptionReader::Load(const char* name, const DescriptionText& text)
+{
+    // The index points into the sections that go now (and new sections may
+    // take their places in memory).
+    DropIndex();
+    ReleaseDescription(&root_);
+    lastResult_ = nullptr;
+    if (name == nullptr || ParseDescriptionText(text, &root_) != description::Loaded)
         return 0;
     fileName_ = name;
     return 1;
@@ -176,7 +190,7 @@ TextString DescriptionReader::NumberedKey(const char* stem, std::int32_t number)
 std::int32_t DescriptionReader::ToInteger(const char* text)
 {
     std::int32_t value = 0;
-    TextString(text).ToInt(value, 0);
+    TextString::ToInt(text, value, 0);
     return value;
 }
 
@@ -187,6 +201,6 @@ std::int32_t DescriptionReader::ToBoolean(const char* text)
         if (EqualNoCase(text, word))
             return 1;
     std::int32_t value = 0;
-    TextString(text).ToInt(value, 10);
+    TextString::ToInt(text, value, 10);
     return value == 1 ? 1 : 0;
 }

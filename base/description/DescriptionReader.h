@@ -42,6 +42,13 @@ public:
     // over-long line or an empty section name, or memory runs out; the
     // reader then holds no sections. No section is selected after a load.
     int Load(const char* name);
+    // Load in two steps, for callers that keep what they take from a file
+    // and read it again only to learn whether it changed: ReadText finds and
+    // reads the named file as Load does (1, or 0 when it cannot be opened
+    // under either path); Load with that text then parses it as Load would
+    // have.
+    static int ReadText(const char* name, DescriptionText& text);
+    int Load(const char* name, const DescriptionText& text);
 
     // Selects the first section of that name: 1. 0 when there is none; the
     // selection and stored name then stay as they were.

@@ -298,7 +298,13 @@ std::int32_t TextString::FindLast(char c) const
 // extremes with the error result, as it did on the 32-bit machine.
 int TextString::ToInt(std::int32_t& value, int radix) const
 {
-    const IntegerScan scan = ScanInteger(text_.c_str(), radix);
+    return ToInt(text_.c_str(), value, radix);
+}
+
+int TextString::ToInt(const char* text, std::int32_t& value, int radix)
+{
+    // A null text is the empty one, as for a TextString made of it.
+    const IntegerScan scan = ScanInteger(text != nullptr ? text : "", radix);
     if (!scan.valid) {
         value = 0;
         return 0;

@@ -64,6 +64,8 @@ public:
     // overflowed (the value is then the extreme of the type) or the radix is
     // invalid. A text without digits converts to 0 with result 1.
     int ToInt(std::int32_t& value, int radix = 10) const;
+    // ToInt of a zero-terminated text, without making a TextString of it.
+    static int ToInt(const char* text, std::int32_t& value, int radix = 10);
     int ToUnsigned(std::uint32_t& value, int radix = 10) const;
     int ToFloat(float& value) const;
     // Replace the text; radix 2 to 36 (another radix leaves the text empty);

@@ -2,6 +2,7 @@
 
 #include "trade/items/ItemCatalogue.h"
 #include "trade/items/ItemCodes.h"
+#include "trade/items/Thing.h"
 
 namespace {
 
@@ -49,11 +50,30 @@ void Mounting::Sort()
     const int familyCount = Families(type_, &families);
     if (familyCount == 0)
         return;
-    ItemList sorted;
-    for (int i = 0; i < familyCount; ++i)
-        sorted.AppendFamily(*this, FamilyCode(families[i]));
+    // Each entry's family, looked up in the catalogue once rather than once
+    // per family; none (-1) for a code the catalogue does not hold.
+    const std::uint32_t count = Count();
+    std::int32_t familyOf[Capacity];
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Thing* thing = ItemCatalogue::Find(At(i).code);
+        familyOf[i] = thing != nullptr ? FamilyOf(thing->Id()) : -1;
+    }
+    // Family by family, each in list order; the others are dropped.
+    Entry sorted[Capacity];
+    std::uint32_t n = 0;
+    for (int f = 0; f < familyCount; ++f) {
+        const std::int32_t family = FamilyOf(FamilyCode(families[f]));
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (familyOf[i] == family)
+                sorted[n++] = At(i);
+    }
+    // Back as separate entries, whatever the list's mode: never merged.
+    const std::int32_t separate = Separate();
+    SetSeparate(1);
     Clear();
-    AppendFamily(sorted, AnyFamily);
+    for (std::uint32_t i = 0; i < n; ++i)
+        Add(sorted[i].code, sorted[i].count);
+    SetSeparate(separate);
 }
 
 std::int32_t Mounting::FirstHeld(std::int32_t first, std::int32_t last) const

@@ -6,6 +6,8 @@
 #include "trade/items/ItemCodes.h"
 #include "trade/ship/ShipTypes.h"
 
+#include <algorithm>
+
 Thing_Ship* PlayerShip = nullptr;
 
 namespace {
@@ -88,11 +90,33 @@ void Thing_Ship::ApplyType(const ShipType& type, bool upgrade)
     sides_[1].SetCount(type.sideCounts[1]);
     buzzerCapacity_ = type.buzzerCapacity;
 
-    DescriptionReader reader;
+    ReadTypeCompatibility(type);
+}
+
+// The type's description is read from the file every time; a missing file
+// gives an empty list.
+void Thing_Ship::ReadTypeCompatibility(const ShipType& type)
+{
     compatibilityCount_ = 0;
     const TextString description = DirectoryTable::Entry(kModelDirectory) + type.description;
-    if (reader.Load(description.CStr()))
+    DescriptionText text;
+    if (!DescriptionReader::ReadText(description.CStr(), text))
+        return;
+    ParsedCompatibility& parsed = parsedCompatibility_;
+    if (!parsed.kept || text.bytes != parsed.text) {
+        parsed.kept = false;
+        DescriptionReader reader;
+        if (!reader.Load(description.CStr(), text))
+            return;
         ReadCompatibility(reader);
+        parsed.text.swap(text.bytes);
+        std::copy(compatibility_, compatibility_ + compatibilityCount_, parsed.codes);
+        parsed.count = compatibilityCount_;
+        parsed.kept = true;
+        return;
+    }
+    std::copy(parsed.codes, parsed.codes + parsed.count, compatibility_);
+    compatibilityCount_ = parsed.count;
 }
 
 void Thing_Ship::SetType(std::int32_t type)

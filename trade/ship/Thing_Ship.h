@@ -20,6 +20,7 @@
 #include "trade/ship/Mounting.h"
 
 #include <cstdint>
+#include <vector>
 
 class DescriptionReader;
 class HandOverText;
@@ -143,6 +144,8 @@ private:
     // Every field of the type; with the story's upgrade the hull's label is
     // always the proper one.
     void ApplyType(const ShipType& type, bool upgrade);
+    // The compatibility list from the type's description file.
+    void ReadTypeCompatibility(const ShipType& type);
     static Thing* TurretGun(Mounting* turret);
     void ReadConditions(DescriptionReader& reader);
 
@@ -154,6 +157,17 @@ private:
     MountingSide sides_[2];
     std::int32_t compatibility_[CompatibilityCapacity] = {};
     int compatibilityCount_ = 0;
+    // The list the type's description gave when it was last parsed, with
+    // the description's text: setting a type reads the file every time (it
+    // may have changed on the disk), but parses it only when its text
+    // differs from this one, since the same text gives the same list.
+    struct ParsedCompatibility {
+        bool kept = false;
+        std::vector<char> text;
+        std::int32_t codes[CompatibilityCapacity] = {};
+        int count = 0;
+    };
+    ParsedCompatibility parsedCompatibility_;
     float conditions_[ConditionCount] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
     std::int32_t buzzerCapacity_ = 0;
 };

@@ -218,4 +218,35 @@ TEST_F(DescriptionReaderTest, TheSearchPathFindsFilesUnderTheSourcePath)
     EXPECT_EQ(File::LiveCount(), 0);
 }
 
+TEST_F(DescriptionReaderTest, LoadingInTwoStepsFindsAndParsesAsLoadDoes)
+{
+    ScratchDirectory::WriteText("setup.ini", "[SYSTEM]\r\nSOURCE_PATH=cdrom\\\r\n");
+    ScratchDirectory::WriteText("cdrom/DAT/STATIONS.DES", "[Station]\r\nName = Atlantis\r\n");
+
+    DescriptionText text;
+    ASSERT_EQ(DescriptionReader::ReadText("dat\\stations.des", text), 1);
+    EXPECT_EQ(text.path, "cdrom\\dat\\stations.des");
+    EXPECT_EQ(std::string(text.bytes.begin(), text.bytes.end()), "[Station]\nName = Atlantis\n");
+    DescriptionReader reader;
+    ASSERT_EQ(reader.Load("dat\\stations.des", text), 1);
+    ASSERT_EQ(reader.SelectSection("Station"), 1);
+    EXPECT_EQ(reader.GetString("Name", ""), "Atlantis");
+    EXPECT_EQ(reader.Root().path, "cdrom\\dat\\stations.des");
+    EXPECT_EQ(reader.FileName(), "dat\\stations.des");
+
+    // Only a CR directly before an LF is dropped.
+    ScratchDirectory::WriteText("crs.des", "\r\ra\rb\r\n\r\n\n\r");
+    ASSERT_EQ(DescriptionReader::ReadText("crs.des", text), 1);
+    EXPECT_EQ(std::string(text.bytes.begin(), text.bytes.end()), "\r\ra\rb\n\n\n\r");
+
+    EXPECT_EQ(DescriptionReader::ReadText("dat\\missing.des", text), 0);
+    // A text that fails to parse leaves the reader without sections.
+    const std::string broken = "[S]\nA = 1\n[]\n";
+    text.bytes.assign(broken.begin(), broken.end());
+    EXPECT_EQ(reader.Load("dat\\broken.des", text), 0);
+    EXPECT_EQ(reader.SelectSection("Station"), 0);
+    EXPECT_EQ(reader.SelectSection("S"), 0);
+    EXPECT_EQ(File::LiveCount(), 0);
+}
+
 } // namespace

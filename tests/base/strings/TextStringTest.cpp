@@ -193,7 +193,14 @@ TEST(TextStringConversion, SignedTableWith32BitOverflow)
         std::int32_t value = 12345;
         EXPECT_EQ(TextString(r.text).ToInt(value, r.radix), r.result);
         EXPECT_EQ(value, r.value);
+        // The same of the bare text.
+        value = 12345;
+        EXPECT_EQ(TextString::ToInt(r.text, value, r.radix), r.result);
+        EXPECT_EQ(value, r.value);
     }
+    std::int32_t value = 12345;
+    EXPECT_EQ(TextString::ToInt(nullptr, value, 10), 1) << "a null text is the empty one";
+    EXPECT_EQ(value, 0);
 }
 
 TEST(TextStringConversion, UnsignedTableWith32BitOverflow)

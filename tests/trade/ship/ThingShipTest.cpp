@@ -333,6 +333,51 @@ TEST_F(ThingShipTest, TheCompatibilityListHoldsTheFirst68Keys)
     EXPECT_EQ(ship.CompatibilityCount(), 0);
 }
 
+// Setting a type reads its description every time: a file changed on the
+// disk in between is seen, even when it keeps its length and is rewritten
+// at once, and one that fails or went gives an empty list.
+TEST_F(ThingShipTest, SettingTheTypeAgainReadsItsDescriptionAgain)
+{
+    const auto list = [](const Thing_Ship& ship) {
+        std::vector<std::int32_t> codes;
+        for (int i = 0; i < ship.CompatibilityCount(); ++i)
+            codes.push_back(ship.CompatibilityAt(i));
+        return codes;
+    };
+    const std::string path = fixturegen::ShipDescriptionPath(2050);
+    WriteDosText(path, "[Compatibility]\ncomp0 = 101\ncomp1 = 102\n");
+    Thing_Ship ship(2050);
+    EXPECT_EQ(list(ship), (std::vector<std::int32_t>{101, 102}));
+    WriteDosText(path, "[Compatibility]\ncomp0 = 201\ncomp1 = 202\n");
+    ship.SetType(2050);
+    EXPECT_EQ(list(ship), (std::vector<std::int32_t>{201, 202}));
+
+    // A list taken from another reader in between is not the file's.
+    DescriptionReader reader;
+    LoadText(reader, "[Compatibility]\ncomp0 = 5\n");
+    ship.ReadCompatibility(reader);
+    ship.SetType(2050);
+    EXPECT_EQ(list(ship), (std::vector<std::int32_t>{201, 202}));
+
+    // An over-long line fails the whole file; the text before it again.
+    WriteDosText(path, "[Compatibility]\ncomp0 = 201\ncomp1 = 202\n;" + std::string(300, 'x') + "\n");
+    ship.SetType(2050);
+    EXPECT_EQ(ship.CompatibilityCount(), 0);
+    WriteDosText(path, "[Compatibility]\ncomp0 = 201\ncomp1 = 202\n");
+    ship.SetType(2050);
+    EXPECT_EQ(list(ship), (std::vector<std::int32_t>{201, 202}));
+
+    // Another type and back; the upgrade reads the new type's file.
+    ship.SetType(2049);
+    EXPECT_EQ(list(ship), fixturegen::DemoCompatibility(2049));
+    ship.UpgradeType(0);
+    EXPECT_EQ(list(ship), (std::vector<std::int32_t>{201, 202}));
+
+    std::filesystem::remove(Scratch().Path() / "vfx" / "sobjects" / "verur.des");
+    ship.SetType(2050);
+    EXPECT_EQ(ship.CompatibilityCount(), 0);
+}
+
 TEST_F(ThingShipTest, AMissingDescriptionAcceptsNothing)
 {
     std::filesystem::remove(Scratch().Path() / "vfx" / "sobjects" / "zedo.des");
@@ -365,6 +410,17 @@ TEST_F(ThingShipTest, SortOrdersAMountingFamilyByFamily)
         c.mounting->Sort();
         EXPECT_EQ(Codes(*c.mounting), c.after) << c.mounting->GetType();
     }
+    // A list in merged mode keeps its entries and their counts as they
+    // stand (never merged) and its mode.
+    Mounting* hull = ship.HullMounting();
+    Fill(*hull, {9217, 5122, 9217});
+    hull->At(0).count = 3;
+    hull->SetSeparate(0);
+    hull->Sort();
+    EXPECT_EQ(Codes(*hull), (std::vector<std::int32_t>{5122, 9217, 9217}));
+    EXPECT_EQ(hull->At(1).count, 3);
+    EXPECT_EQ(hull->At(2).count, 1);
+    EXPECT_EQ(hull->Separate(), 0);
     // A mounting of type 5 stays as it is.
     Mounting unset;
     Fill(unset, {5, 1026, 99});
