@@ -14,9 +14,11 @@
 // 0.5 s, which the mission ignores, ends its intro.
 // Targets: the frame under 0.3 ms, the start under 50 ms, the intro screen
 // under 20 ms, the radio-log screen under 2 ms; a frame of the mission with
-// the ship, 64 explosions and 64 shots under 2 ms. The frames report their
+// the ship, 64 explosions and 64 shots under 2 ms; simulation plus drawing
+// of the flight under 2 ms per frame on average. The frames report their
 // time as frame copies too.
 #include "base/devices/BaseSingletons.h"
+#include "base/devices/GameClock.h"
 #include "base/devices/Keyboard.h"
 #include "base/memory/MemoryManager.h"
 #include "display/vesa/DosPrimitives.h"
@@ -50,10 +52,13 @@
 #include "platform/machine/ProgramExit.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/TextLines.h"
+#include "tools/fixturegen/ZoneFixtures.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -66,8 +71,9 @@ namespace {
 // benchmark runs.
 class DemoDirectory {
 public:
-    // quickIntro: the demo mission replaced by the quick one.
-    explicit DemoDirectory(bool quickIntro = false)
+    // quickIntro: the demo mission replaced by the quick one; dramaturgy:
+    // the scenario the hand-over file names (empty: the set's own).
+    explicit DemoDirectory(bool quickIntro = false, const std::string& dramaturgy = "")
     {
         previous_ = std::filesystem::current_path();
         std::string pattern = (std::filesystem::temp_directory_path() / "undersea-bench-XXXXXX").string();
@@ -77,6 +83,11 @@ public:
         fixturegen::DataSet set = fixturegen::FightDataSet();
         if (quickIntro)
             set.Add(fixturegen::kDemoMission, fixturegen::TextBytes(fixturegen::QuickMissionText()));
+        if (!dramaturgy.empty()) {
+            fixturegen::FightInOptions options;
+            options.dramaturgy = dramaturgy;
+            set.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
+        }
         set.WriteTo(path_.string());
         std::filesystem::current_path(path_);
     }
@@ -109,12 +120,12 @@ void PowerOn()
 }
 
 // Left Shift tapped at 0.5 s of machine time: it ends the quick mission's
-// intro.
-void ScriptIntroKey()
+// intro. The keys of the script follow it.
+void ScriptIntroKey(const std::string& script = "")
 {
     std::vector<platform::KeyEvent> keys;
     std::string error;
-    if (!platform::ParseKeyScript("0.5:lshift", keys, error))
+    if (!platform::ParseKeyScript("0.5:lshift " + script, keys, error))
         std::abort();
     platform::Machine::Instance().Headless()->ScriptKeys(keys);
 }
@@ -150,16 +161,20 @@ private:
 // let as little virtual time pass as the machine can.
 class QuickMission {
 public:
-    QuickMission()
+    QuickMission() : QuickMission("", "", 1) {}
+    // The scenario named by dramaturgy (empty: the demo's), the keys of the
+    // script after the intro, frames of frameTime microseconds.
+    QuickMission(const std::string& dramaturgy, const std::string& script, std::uint64_t frameTime)
+        : directory_(true, dramaturgy)
     {
-        platform::Machine::Instance().Headless()->SetFrameTime(1);
-        ScriptIntroKey();
+        platform::Machine::Instance().Headless()->SetFrameTime(frameTime);
+        ScriptIntroKey(script);
         app_ = std::make_unique<FightApplication>();
     }
     FightApplication& App() { return *app_; }
 
 private:
-    DemoDirectory directory_{true};
+    DemoDirectory directory_;
     FightEngine engine_;
     std::unique_ptr<FightApplication> app_;
 };
@@ -285,5 +300,98 @@ void BM_FightRadioLogOpen(benchmark::State& state)
     copies.Report(state);
 }
 BENCHMARK(BM_FightRadioLogOpen)->Unit(benchmark::kMicrosecond);
+
+// The flight through the navigation demo: from the start inside the trigger
+// zone the ship goes full ahead ("a" held), selects beacon A, D and none
+// with "n", turns left, right, up and down with the cursor keys and fires
+// three bursts of the guns (Space held). Times are machine seconds; the
+// intro ends at 0.5 s and the mission fades in for 1 s.
+constexpr const char* FlightScript = "1:a/16 1.5:n 2:left/1.5 4:right/1.5 5.5:space/1 6:up/0.5 7:down/0.5 "
+                                     "8:n 9:space/1 10:left/1 11.5:right/2 14:space/0.5 15:n 16.5:n";
+constexpr int FlightFrames = 600;
+
+// One running frame of fight as the application runs it (input, time step,
+// simulation, drawing, presentation, end of frame), with the simulation
+// and the drawing timed apart. The frame is rebuilt here from the
+// application's public steps because its own frame runs them in one call;
+// the clamp of the game clock is left out, as frames of 30 ms never reach
+// it, and so is the lost ship's screen, as the flight loses no ship.
+struct FlightWindows {
+    double simulation = 0.0;
+    double drawing = 0.0;
+    double frame = 0.0;
+};
+
+void FlightFrame(FightApplication& app, FlightWindows& windows)
+{
+    using Clock = std::chrono::steady_clock;
+    Scenario& s = app.GetScenario();
+    const auto begin = Clock::now();
+    app.HandleInput();
+    // The scenario time after the frame is the predicted moment at which
+    // the frame will be on the screen, as the application sets it.
+    const float dt = GameClock::Instance().Now() + s.SimulationWindow().Mean() + s.DrawingWindow().Mean() - s.Time();
+    s.SetTimeStep(1.0f / dt);
+    const auto simulationStart = Clock::now();
+    s.Update();
+    const auto drawingStart = Clock::now();
+    s.Draw();
+    const auto drawingEnd = Clock::now();
+    VideoDriver::Instance().PresentSpanList(s.GetCockpit()->PresentList());
+    platform::FrameDone();
+    const auto end = Clock::now();
+    windows.simulation += std::chrono::duration<double>(drawingStart - simulationStart).count();
+    windows.drawing += std::chrono::duration<double>(drawingEnd - drawingStart).count();
+    windows.frame += std::chrono::duration<double>(end - begin).count();
+}
+
+// The 600 frames of the flight, each iteration from a new mission (its
+// start not timed). Reports per frame in milliseconds: sim (the scenario's
+// update), draw (its drawing), sim_draw (both: the target, under 2 ms) and
+// frame (the whole frame with input and presentation); and, to show the
+// flight happened, the ship's speed at the end, the distance flown, the
+// beacon selections seen and the most shots in flight at once.
+void BM_FightFlight(benchmark::State& state)
+{
+    FlightWindows windows;
+    double speed = 0.0;
+    double distance = 0.0;
+    double selections = 0.0;
+    double peakShots = 0.0;
+    for (auto _ : state) {
+        QuickMission mission("navdemo", FlightScript,
+                             platform::HeadlessBackend::DefaultFrameTime);
+        FightApplication& app = mission.App();
+        Scenario& s = app.GetScenario();
+        const Vector start = s.Ship()->Node().position;
+        std::int32_t selected = s.SelectedNavigation();
+        FlightWindows run;
+        for (int frame = 0; frame < FlightFrames; ++frame) {
+            FlightFrame(app, run);
+            peakShots = std::max(peakShots, static_cast<double>(s.GetShootServer()->Pool().LiveCount()));
+            if (s.SelectedNavigation() != selected) {
+                selected = s.SelectedNavigation();
+                selections += 1.0;
+            }
+        }
+        state.SetIterationTime(run.frame);
+        windows.simulation += run.simulation;
+        windows.drawing += run.drawing;
+        windows.frame += run.frame;
+        speed = s.Ship()->forwardSpeed;
+        const Vector moved = s.Ship()->Node().position - start;
+        distance = std::sqrt(moved.SquaredLength());
+    }
+    const double frames = static_cast<double>(state.iterations()) * FlightFrames;
+    state.counters["sim_ms"] = 1000.0 * windows.simulation / frames;
+    state.counters["draw_ms"] = 1000.0 * windows.drawing / frames;
+    state.counters["sim_draw_ms"] = 1000.0 * (windows.simulation + windows.drawing) / frames;
+    state.counters["frame_ms"] = 1000.0 * windows.frame / frames;
+    state.counters["speed"] = speed;
+    state.counters["distance"] = distance;
+    state.counters["selections"] = selections / static_cast<double>(state.iterations());
+    state.counters["peak_shots"] = peakShots;
+}
+BENCHMARK(BM_FightFlight)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
