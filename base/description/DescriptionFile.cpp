@@ -41,22 +41,8 @@ std::string_view Cut(std::string_view s, std::size_t n)
 // translation of the DOS run-time: a CR directly before an LF is dropped.
 bool ReadText(const char* path, std::vector<char>& text)
 {
-    std::FILE* stream = platform::FileSystem::Instance().Open(path, "rb");
-    if (stream == nullptr)
+    if (!platform::FileSystem::Instance().ReadAll(path, text))
         return false;
-    text.clear();
-    // The chunks go straight from the host into the chunk, without the
-    // stream's own buffer; a short read is the end of the file (or an
-    // error, which ends the text as well).
-    std::setvbuf(stream, nullptr, _IONBF, 0);
-    char chunk[65536];
-    for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, stream);
-        text.insert(text.end(), chunk, chunk + got);
-        if (got < sizeof chunk)
-            break;
-    }
-    std::fclose(stream);
 
     // The runs between the CRs move down as blocks; a CR stays unless an
     // LF follows it.

@@ -92,9 +92,12 @@ std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse
     return Resolve(dosName, use, kind);
 }
 
-std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse use, EntryKind& kind)
+std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse use, EntryKind& kind,
+                                               std::int64_t* size)
 {
     kind = EntryKind::Unknown;
+    if (size != nullptr)
+        *size = -1;
     const std::string name = WithSlashes(dosName);
     if (name.empty()) {
         errno = ENOENT;
@@ -115,14 +118,14 @@ std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse
         std::string host = *root;
         if (!host.empty() && host.back() != '/')
             host += '/';
-        return Match(std::move(host), DriveComponents(drive, rest), use, kind);
+        return Match(std::move(host), DriveComponents(drive, rest), use, kind, size);
     }
     // No drive: the host's tree, as the games see it.
-    return Match(name[0] == '/' ? std::string("/") : std::string(), SplitComponents(name), use, kind);
+    return Match(name[0] == '/' ? std::string("/") : std::string(), SplitComponents(name), use, kind, size);
 }
 
 std::optional<std::string> FileSystem::Match(std::string host, const std::vector<std::string_view>& components,
-                                             PathUse use, EntryKind& kind)
+                                             PathUse use, EntryKind& kind, std::int64_t* size)
 {
     kind = EntryKind::Unknown;
     if (components.empty()) {
@@ -147,6 +150,8 @@ std::optional<std::string> FileSystem::Match(std::string host, const std::vector
     struct stat st;
     if (::stat(exact.c_str(), &st) == 0) {
         kind = S_ISDIR(st.st_mode) ? EntryKind::Directory : EntryKind::File;
+        if (size != nullptr && S_ISREG(st.st_mode))
+            *size = static_cast<std::int64_t>(st.st_size);
         return exact;
     }
 
@@ -235,6 +240,55 @@ std::FILE* FileSystem::Open(const char* dosName, const char* mode)
     if (stream != nullptr && creates)
         cache_.Invalidate(ParentDirectory(*host));
     return stream;
+}
+
+bool FileSystem::ReadAll(const char* dosName, std::vector<char>& bytes)
+{
+    EntryKind kind = EntryKind::Unknown;
+    std::int64_t size = -1;
+    std::optional<std::string> host = Resolve(dosName, PathUse::Existing, kind, &size);
+    if (!host || IsDirectory(*host, kind))
+        return false;
+    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bytes.clear();
+    // With the size the resolution saw, the first read asks for one byte
+    // more: when it stops exactly at that size, short of what it asked, the
+    // file ends there and the read that would return nothing is saved. A
+    // file that changed since (grown, cut) reads on to its end as any other.
+    std::size_t filled = 0;
+    bool ended = false;
+    if (size >= 0 && size < 65536) {
+        const std::size_t expected = static_cast<std::size_t>(size);
+        bytes.resize(expected + 1);
+        for (;;) {
+            const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ended = true; // the end, or an error, which ends the bytes as well
+                break;
+            }
+            filled += static_cast<std::size_t>(n);
+            if (filled == expected || filled == bytes.size())
+                break;
+        }
+        bytes.resize(filled);
+        ended = ended || filled == expected;
+    }
+    // Chunks until a read returns nothing.
+    char chunk[65536];
+    while (!ended) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return true;
 }
 
 bool FileSystem::CanOpen(const char* dosName)

@@ -62,6 +62,11 @@ public:
     // errno set on failure.
     std::FILE* Open(const char* dosName, const char* mode);
 
+    // The whole of an existing file, as opening it with mode "rb" and reading
+    // to its end gives it: false with errno set when it cannot be opened
+    // (as Open), true otherwise; a read error ends the bytes there.
+    bool ReadAll(const char* dosName, std::vector<char>& bytes);
+
     // DOS open for reading as a test: true when the file can be opened (the
     // handle is closed again). errno is set on failure.
     bool CanOpen(const char* dosName);
@@ -162,13 +167,16 @@ private:
     // unknown (matched without regard to case: not looked at itself).
     enum class EntryKind { Unknown, File, Directory, Missing };
 
-    std::optional<std::string> Resolve(std::string_view dosName, PathUse use, EntryKind& kind);
+    // size: the byte count of a regular file found under its exact name, -1
+    // otherwise.
+    std::optional<std::string> Resolve(std::string_view dosName, PathUse use, EntryKind& kind,
+                                       std::int64_t* size = nullptr);
     int Replace(const std::string& fromHost, const std::string& toHost);
     bool HasFault(std::string_view dosName, Fault fault) const;
     // The host path of the components below host (a directory path, empty
     // for the current directory, ending in a slash otherwise).
     std::optional<std::string> Match(std::string host, const std::vector<std::string_view>& components,
-                                     PathUse use, EntryKind& kind);
+                                     PathUse use, EntryKind& kind, std::int64_t* size = nullptr);
     // Whether the resolved entry is a directory (errno EACCES then: DOS
     // opens files only).
     static bool IsDirectory(const std::string& hostPath, EntryKind kind);

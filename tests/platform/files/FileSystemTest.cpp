@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using platform::FileSystem;
 using platform::PathUse;
@@ -288,3 +289,78 @@ TEST_F(FileSystemTest, DosFreeSpaceOfTheCurrentDriveInSixteenBitRegisters)
 }
 
 } // namespace
+
+namespace {
+
+std::string ReadAllText(FileSystem& fs, const char* dos, bool& ok)
+{
+    std::vector<char> bytes{'o', 'l', 'd'};
+    ok = fs.ReadAll(dos, bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+TEST_F(FileSystemTest, ReadAllGivesTheWholeFileUnderAnySpellingAndWhateverItsSize)
+{
+    const std::string big(70000, 'b'); // more than one chunk
+    ScratchDirectory::WriteText("dat/small.des", "[Ship]\r\ntype = 2\r\n");
+    ScratchDirectory::WriteText("dat/EMPTY.DES", "");
+    ScratchDirectory::WriteText("dat/empty2.des", "");
+    ScratchDirectory::WriteText("dat/big.des", big);
+    ScratchDirectory::WriteText("DAT/UPPER.DES", "upper");
+    const struct {
+        const char* dos;
+        std::string bytes;
+    } cases[] = {
+        {"dat\\small.des", "[Ship]\r\ntype = 2\r\n"}, // exact spelling: its size is known
+        {"dat\\SMALL.DES", "[Ship]\r\ntype = 2\r\n"}, // matched without regard to case
+        {"dat\\empty2.des", ""},
+        {"dat\\empty.des", ""},
+        {"dat\\big.des", big},
+        {"dat/../DAT/upper.des", "upper"},
+    };
+    for (const auto& c : cases) {
+        bool ok = false;
+        EXPECT_EQ(ReadAllText(fs, c.dos, ok), c.bytes) << c.dos;
+        EXPECT_TRUE(ok) << c.dos;
+    }
+}
+
+TEST_F(FileSystemTest, ReadAllReadsPastASizeThatDoesNotTellTheContent)
+{
+    // The host's process files say 0 bytes and hold more.
+    std::FILE* probe = std::fopen("/proc/self/status", "rb");
+    if (probe == nullptr)
+        GTEST_SKIP() << "no /proc";
+    std::fclose(probe);
+    bool ok = false;
+    const std::string text = ReadAllText(fs, "/proc/self/status", ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(text.rfind("Name:", 0), 0u) << text.substr(0, 40);
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST_F(FileSystemTest, ReadAllFailsAsOpeningForReadingDoesAndLeavesTheBytes)
+{
+    ScratchDirectory::WriteText("dat/x.des", "x");
+    const struct {
+        const char* dos;
+        int error;
+    } cases[] = {
+        {"dat\\missing.des", ENOENT},
+        {"nodir\\x.des", ENOENT},
+        {"dat", EACCES}, // DOS opens files only
+        {"DAT", EACCES},
+    };
+    for (const auto& c : cases) {
+        errno = 0;
+        bool ok = true;
+        EXPECT_EQ(ReadAllText(fs, c.dos, ok), "old") << c.dos;
+        EXPECT_FALSE(ok) << c.dos;
+        EXPECT_EQ(errno, c.error) << c.dos;
+        errno = 0;
+        EXPECT_EQ(fs.Open(c.dos, "rb"), nullptr) << c.dos;
+        EXPECT_EQ(errno, c.error) << c.dos;
+    }
+}
