@@ -67,7 +67,8 @@ public:
 
     std::int32_t FrameLeft() const { return frameLeft_; }
     std::int32_t FrameWidth() const { return frameWidth_; }
-    // Live screens share the line picture; it exists while one does.
+    // Live screens share the line picture; it exists while one does, until
+    // ReleaseLinePicture.
     static int LiveScreens();
     static bool HasLinePicture();
     // Frees the line picture, live screens or not. The program's statics
