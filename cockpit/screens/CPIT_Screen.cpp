@@ -28,7 +28,8 @@ int g_liveScreens = 0;
 
 CPIT_Screen::CPIT_Screen(Cockpit* cockpit) : cockpit_(cockpit), scenario_(cockpit->GetScenario())
 {
-    if (g_liveScreens++ == 0) {
+    ++g_liveScreens;
+    if (!g_line) {
         g_line = std::make_unique<LinePicture>();
         MemoryManager::Fill(g_line->buffer.Pixels(), 0,
                             static_cast<std::size_t>(g_line->buffer.Width()) * g_line->buffer.Height());
@@ -41,6 +42,18 @@ CPIT_Screen::~CPIT_Screen()
 {
     if (--g_liveScreens == 0)
         g_line.reset();
+}
+
+void CPIT_Screen::ReleaseLinePicture()
+{
+    // The screens still counted live are never used again: the engine is
+    // stopping. A screen made after a new start makes a new picture.
+    g_line.reset();
+}
+
+bool CPIT_Screen::HasLinePicture()
+{
+    return g_line != nullptr;
 }
 
 int CPIT_Screen::LiveScreens()

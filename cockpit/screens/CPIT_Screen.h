@@ -67,8 +67,16 @@ public:
 
     std::int32_t FrameLeft() const { return frameLeft_; }
     std::int32_t FrameWidth() const { return frameWidth_; }
-    // Live screens share the line picture; it exists while one does.
+    // Live screens share the line picture; it exists while one does, until
+    // ReleaseLinePicture.
     static int LiveScreens();
+    static bool HasLinePicture();
+    // Frees the line picture, live screens or not. The program's statics
+    // call it when the engine stops: a program can end (close box, signal)
+    // while screens live on a stack that is never unwound, and the picture's
+    // memory must go back before the memory manager does, not to a static
+    // destructor.
+    static void ReleaseLinePicture();
 
 protected:
     // The text cut to MaxLineLength characters.

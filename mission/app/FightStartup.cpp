@@ -3,6 +3,7 @@
 #include "base/devices/BaseSingletons.h"
 #include "base/dialogue/StoryFlags.h"
 #include "base/persistence/ClassFactory.h"
+#include "cockpit/screens/CPIT_Screen.h"
 #include "display/images/DisplayClasses.h"
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
@@ -45,6 +46,10 @@ void RegisterFightStartup(platform::EngineStartup& startup, std::function<void()
         [programEnd = std::move(programEnd)] {
             if (programEnd)
                 programEnd();
+            // The intro's screens live on a stack an exit never unwinds:
+            // their shared line picture goes here, not to a static
+            // destructor after the memory manager is gone.
+            CPIT_Screen::ReleaseLinePicture();
             FightText::DestroyTable();
             WeaponPrototypeTables::Destroy();
         });

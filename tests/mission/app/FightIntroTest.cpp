@@ -3,6 +3,8 @@
 #include "mission/app/FightIntro.h"
 
 #include "base/memory/MemoryManager.h"
+#include "cockpit/screens/CPIT_Screen.h"
+#include "platform/machine/ProgramExit.h"
 #include "platform/dpmi/DpmiHost.h"
 #include "platform/machine/Machine.h"
 #include "tests/runner/FightRun.h"
@@ -11,6 +13,7 @@
 #include "tools/fixturegen/TextLines.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -339,6 +342,51 @@ TEST_F(FightIntroTest, AMissingFileIsTheFatalFileError)
         EXPECT_TRUE(result.trace.empty()) << "no mission frame";
         EXPECT_EQ(result.console, std::string("FILE OPEN ERROR: ") + file + " ERRNO: 2\n");
     }
+}
+
+// An exit while the intro waits for its key (the close box, a signal): the
+// cockpit's full screens are alive on a stack the exit never unwinds. The
+// engine's ordered stop frees their line picture; left to its static
+// destructor it was freed after the memory manager and the DPMI host were
+// gone, and the program hung or crashed at its end.
+TEST_F(FightIntroTest, AnExitDuringTheIntroFreesTheScreensLinePictureInTheStop)
+{
+    // At 3.5 s the intro waits for its key. The exit comes the way a
+    // caught signal's does: from a poll point, with code 143.
+    struct ExitSource : platform::InterruptSource {
+        bool ended = false;
+        int screensAtExit = -1;
+        bool pictureAtExit = true;
+        std::uint64_t NextDue() override { return ended ? NoEvent : 3500000; }
+        void Deliver() override
+        {
+            ended = true;
+            if (CPIT_Screen::LiveScreens() == 0 || FightIntro::WaitingForKey() == 0)
+                return;
+            // The handler runs after the exit hooks stopped the engine; the
+            // runner's own (it makes the exit observable) goes on from there.
+            auto previous = std::make_shared<platform::ProgramExit::Handler>();
+            *previous = platform::ProgramExit::SetHandler([this, previous](int code) {
+                screensAtExit = CPIT_Screen::LiveScreens();
+                pictureAtExit = CPIT_Screen::HasLinePicture();
+                platform::ProgramExit::SetHandler(*previous);
+                (*previous)(code);
+            });
+            platform::ProgramExit::Exit(143);
+        }
+    } source;
+    runner::ProgramRun run = runner::FightIntroRun("");
+    run.beforeStart = [&] { TheMachine().AddSource(&source, 15); };
+    const runner::RunResult result = runner::Run(run);
+    TheMachine().RemoveSource(&source);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 143);
+    // The screens were alive when the engine stopped; their picture was not.
+    EXPECT_GT(source.screensAtExit, 0);
+    EXPECT_FALSE(source.pictureAtExit);
+    EXPECT_EQ(CPIT_Screen::LiveScreens(), 0);
+    EXPECT_FALSE(CPIT_Screen::HasLinePicture());
 }
 
 // The finished intro screen of the demo set (looked at on SDL2 and as a
