@@ -146,6 +146,42 @@ TEST_F(NavDemoMissionTest, TheKeyNStepsThroughTheBeacons)
     EXPECT_EQ(seen.result.exitCode, 3);
 }
 
+// Alt+n: the selected beacon becomes the ship's target; with none selected
+// the key changes nothing.
+TEST_F(NavDemoMissionTest, AltNTargetsTheSelectedBeacon)
+{
+    struct Case {
+        const char* keys;
+        int target; // the beacon's section; 0 for no target
+    };
+    const Case cases[] = {
+        {"1:lalt+n", 0},
+        {"1:n 1.5:lalt+n", n::BeaconASection},
+        {"1:n 1.5:n 2:lalt+n", n::BeaconDSection},
+        // The target stays when "n" moves on to the next beacon.
+        {"1:n 1.5:lalt+n 2:n", n::BeaconASection},
+    };
+    for (const Case& c : cases) {
+        int target = -1;
+        const Seen seen = RunNavDemo("navdemo", std::string(c.keys) + " 3:esc 3.5:1 4:1",
+                                     [&target](Scenario& s, int) {
+            if (s.Ship() == nullptr)
+                return;
+            const ScenarioObject* current = s.Ship()->CurrentTarget();
+            target = 0;
+            for (int section : {n::BeaconASection, n::BeaconDSection}) {
+                auto* beacon = static_cast<SquadronNavpoint*>(s.SquadronOfSection(section));
+                if (current != nullptr && beacon != nullptr && current == beacon->Beacon())
+                    target = section;
+            }
+            if (current != nullptr && target == 0)
+                target = -2; // something else
+        });
+        ASSERT_FALSE(seen.result.stopped) << c.keys << ": " << seen.result.failure;
+        EXPECT_EQ(target, c.target) << c.keys;
+    }
+}
+
 // End type 0: the ship put at beacon D (in place of flying there) reaches
 // it: the secondary goal, and D's radio message once the zone's has been
 // shown for its 5 s; then Alt+a opens the list of stations, 2 chooses the
