@@ -225,10 +225,16 @@ void FightApplication::HandleKey(int code)
         KeyClick();
         break;
     case 'n':
-        // The next navigation point; the click only when the key did
-        // something.
-        if (!alt && scenario_->SelectNextNavigationPoint() == 1)
+        if (alt) {
+            // The selected navigation point becomes the target.
+            if (ship != nullptr)
+                ship->TargetNavPoint();
+            KeyClick();
+        } else if (scenario_->SelectNextNavigationPoint() == 1) {
+            // The next navigation point; the click only when the key did
+            // something.
             Click(*scenario_);
+        }
         break;
     case KeyEscape:
         master.HandleCommand(24);

@@ -141,6 +141,11 @@ int SOB_TorpedoServer::Launch(const TorpedoLaunch& launch)
                launch.launcher != nullptr ? launch.launcher->party : ScenarioObject::NoParty);
     t->InitCollisionMask();
     t->Birth(*scenario_);
+    // A full world refuses the torpedo: it has died at once and is back in
+    // the pool, so the launch is refused and no torpedo is the last
+    // launched one (the pooled object may be launched again by anyone).
+    if (t->state != ScenarioObject::Alive)
+        return 0;
     // 8. Remembered.
     lastLaunched_ = t;
     return 1;

@@ -93,7 +93,8 @@ public:
     // facing its direction, locked on its target unless the type runs
     // without one (61, 62, 77, 78, 82). 1, and the torpedo becomes the last
     // launched one; 0 when the type lies outside 61-82 (or has no variant)
-    // or the pool is empty, and the last launched torpedo becomes none.
+    // or the pool is empty or the world refuses the torpedo (it goes back
+    // to the pool at once), and the last launched torpedo becomes none.
     int Launch(const TorpedoLaunch& launch);
     // The torpedo of the last successful launch; none at start and after a
     // refused launch. It may have died since.

@@ -295,6 +295,10 @@ public:
     void TargetNextAttacker();
     void TargetNextTorpedo();
     void TargetNearestAttacker();
+    // The selected navigation point's first live member (a cargo ship's
+    // first live block) becomes the target; nothing without a selected
+    // point or a live member.
+    void TargetNavPoint();
     // candidate's serial - current's serial; keeps the nearest serial below
     // the current one in lower and the nearest above it in higher.
     static std::int32_t RankCandidate(const ScenarioObject* current, ScenarioObject* candidate,

@@ -430,3 +430,11 @@ void SOB_Player::TargetNearestAttacker()
     if (nearest != nullptr)
         SetTarget(nearest);
 }
+
+void SOB_Player::TargetNavPoint()
+{
+    if (scenario == nullptr || scenario->NavigationCount() == 0 || scenario->SelectedNavigation() == -1)
+        return;
+    if (ScenarioObject* target = scenario->NavigationTarget())
+        SetTarget(target);
+}

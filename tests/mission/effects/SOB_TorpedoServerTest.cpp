@@ -3,9 +3,13 @@
 #include "engine3d/model/Object_3D.h"
 #include "mission/effects/FreeStack.h"
 #include "mission/sound/SoundVoice.h"
+#include "mission/world/ObjectGrid.h"
 #include "tests/mission/torpedoes/TorpedoTestSupport.h"
+#include "tests/mission/world/GridProbe.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -178,6 +182,30 @@ TEST_F(SOB_TorpedoServerTest, ANinthLaunchIsRefusedAndTheLastLaunchedIsNone)
     EXPECT_EQ(Torpedoes().Pool().FreeCount(), 0);
     EXPECT_EQ(Torpedoes().Launch(LaunchRecord(61, from, North, 300.0f, nullptr, &Owner())), 0);
     EXPECT_EQ(Torpedoes().LastLaunched(), nullptr);
+}
+
+// A world that holds all the objects it can refuses the torpedo: it goes
+// back to the pool at once, and the launch is refused like one from an
+// empty pool.
+TEST_F(SOB_TorpedoServerTest, ALaunchIntoAFullWorldIsRefused)
+{
+    MakeTorpedoes(false);
+    const Vector from(5000.0f, 5000.0f, 1500.0f);
+    ASSERT_EQ(Torpedoes().Launch(LaunchRecord(61, from, North, 300.0f, nullptr, &Owner())), 1);
+    ObjectGrid& grid = *scenario->Grid();
+    std::vector<std::unique_ptr<gridtest::Probe>> fill;
+    for (;;) {
+        fill.push_back(std::make_unique<gridtest::Probe>(320.0f, 320.0f));
+        if (fill.back()->EnterWorld(grid) == 0)
+            break;
+        ASSERT_LT(fill.size(), 4096u);
+    }
+    const std::int32_t population = grid.ObjectCount();
+
+    EXPECT_EQ(Torpedoes().Launch(LaunchRecord(61, from, North, 300.0f, nullptr, &Owner())), 0);
+    EXPECT_EQ(Torpedoes().LastLaunched(), nullptr);
+    EXPECT_EQ(Torpedoes().Pool().FreeCount(), 7) << "the refused torpedo is back";
+    EXPECT_EQ(grid.ObjectCount(), population);
 }
 
 TEST_F(SOB_TorpedoServerTest, TypesOutside61To82AreRefusedWithoutTakingFromThePool)

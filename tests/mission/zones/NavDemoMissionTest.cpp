@@ -1,7 +1,5 @@
 // The navigation demo of the fight set on the headless runner, with the
 // player's ship that its entry (typ 2057) places inside the trigger zone.
-// The ship is not flown here (its keys come with its commands): a test
-// that needs it at a beacon puts it there.
 #include "cockpit/Cockpit.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "mission/app/FightApplication.h"
@@ -44,13 +42,13 @@ protected:
     // The step runs after every frame with the scenario and the frame's
     // number (its updates, from 1).
     static Seen RunNavDemo(const std::string& dramaturgy, const std::string& keys,
-                           const std::function<void(Scenario&, int)>& step = nullptr)
+                           const std::function<void(Scenario&, int)>& step = nullptr, double timeLimit = 20.0)
     {
         runner::ProgramRun run = runner::FightRun(keys);
         fixturegen::FightInOptions options;
         options.dramaturgy = dramaturgy;
         run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
-        run.timeLimit = 20.0;
+        run.timeLimit = timeLimit;
         Seen seen;
         int updates = 0;
         float time = 0.0f;
@@ -146,27 +144,64 @@ TEST_F(NavDemoMissionTest, TheKeyNStepsThroughTheBeacons)
     EXPECT_EQ(seen.result.exitCode, 3);
 }
 
-// End type 0: the ship put at beacon D (in place of flying there) reaches
-// it: the secondary goal, and D's radio message once the zone's has been
-// shown for its 5 s; then Alt+a opens the list of stations, 2 chooses the
-// second and 1 confirms: its NameCode, exit 1.
-TEST_F(NavDemoMissionTest, EndTypeZeroAtBeaconDLeavesForTheChosenStation)
+// Alt+n: the selected beacon becomes the ship's target; with none selected
+// the key changes nothing.
+TEST_F(NavDemoMissionTest, AltNTargetsTheSelectedBeacon)
 {
-    bool reached = false;
-    const Seen seen = RunNavDemo("navdemo", "7:lalt+a 7.5:2 8:1", [&reached](Scenario& s, int frame) {
-        auto* d = static_cast<SquadronNavpoint*>(s.SquadronOfSection(n::BeaconDSection));
-        if (frame < 3 || d == nullptr || d->Beacon()->state != ScenarioObject::Alive || s.Ship() == nullptr)
-            return;
-        if (d->Beacon()->reached == 0) {
-            // At rest beside the beacon until it counts as reached.
-            const Vector at = d->Beacon()->Node().position + Vector(0.0f, -200.0f, 0.0f);
-            s.Ship()->SetMotion(&at, nullptr, 0.0f);
-        } else {
-            reached = true;
-        }
-    });
+    struct Case {
+        const char* keys;
+        int target; // the beacon's section; 0 for no target
+    };
+    const Case cases[] = {
+        {"1:lalt+n", 0},
+        {"1:n 1.5:lalt+n", n::BeaconASection},
+        {"1:n 1.5:n 2:lalt+n", n::BeaconDSection},
+        // The target stays when "n" moves on to the next beacon.
+        {"1:n 1.5:lalt+n 2:n", n::BeaconASection},
+    };
+    for (const Case& c : cases) {
+        int target = -1;
+        const Seen seen = RunNavDemo("navdemo", std::string(c.keys) + " 3:esc 3.5:1 4:1",
+                                     [&target](Scenario& s, int) {
+            if (s.Ship() == nullptr)
+                return;
+            const ScenarioObject* current = s.Ship()->CurrentTarget();
+            target = 0;
+            for (int section : {n::BeaconASection, n::BeaconDSection}) {
+                auto* beacon = static_cast<SquadronNavpoint*>(s.SquadronOfSection(section));
+                if (current != nullptr && beacon != nullptr && current == beacon->Beacon())
+                    target = section;
+            }
+            if (current != nullptr && target == 0)
+                target = -2; // something else
+        });
+        ASSERT_FALSE(seen.result.stopped) << c.keys << ": " << seen.result.failure;
+        EXPECT_EQ(target, c.target) << c.keys;
+    }
+}
+
+// End type 0, flown: the ship turns right for 2.3 s (to a heading of about
+// -0.46, the bearing of D, 5120 units east and 10240 north of the start),
+// takes a cruise speed of 5 x 88.9 (held at MaxVelocity 400) and reaches D
+// after about 34 s: the secondary goal, and D's radio message once the
+// zone's has been shown for its 5 s; then Alt+a opens the list of stations,
+// 2 chooses the second and 1 confirms: its NameCode, exit 1.
+TEST_F(NavDemoMissionTest, EndTypeZeroFlownToBeaconDLeavesForTheChosenStation)
+{
+    float reachedAt = -1.0f;
+    const Seen seen = RunNavDemo(
+        "navdemo",
+        "1.5:right/2.3 4.5:equals 4.7:equals 4.9:equals 5.1:equals 5.3:equals 38:lalt+a 38.5:2 39:1",
+        [&reachedAt](Scenario& s, int) {
+            auto* d = static_cast<SquadronNavpoint*>(s.SquadronOfSection(n::BeaconDSection));
+            if (reachedAt < 0.0f && d != nullptr && d->Beacon()->reached != 0)
+                reachedAt = s.Time();
+        },
+        50.0);
+    const bool reached = reachedAt > 0.0f;
     ASSERT_FALSE(seen.result.stopped) << seen.result.failure << seen.result.console;
     EXPECT_TRUE(reached);
+    EXPECT_LT(reachedAt, 38.0f) << "reached before Alt+a";
     EXPECT_EQ(seen.result.exitCode, 1);
     const std::string out = seen.result.Text("dat\\save\\fightout.des");
     EXPECT_NE(out.find("Destination = st0102\r\n"), std::string::npos) << out;
