@@ -328,17 +328,13 @@ void FlightFrame(FightApplication& app, FlightWindows& windows)
     Scenario& s = app.GetScenario();
     const auto begin = Clock::now();
     app.HandleInput();
-    // The scenario time after the frame is the predicted moment at which
-    // the frame will be on the screen, as the application sets it.
-    const float dt = GameClock::Instance().Now() + s.SimulationWindow().Mean() + s.DrawingWindow().Mean() - s.Time();
-    s.SetTimeStep(1.0f / dt);
+    app.SetTimeStep();
     const auto simulationStart = Clock::now();
     s.Update();
     const auto drawingStart = Clock::now();
     s.Draw();
     const auto drawingEnd = Clock::now();
-    VideoDriver::Instance().PresentSpanList(s.GetCockpit()->PresentList());
-    platform::FrameDone();
+    app.PresentFrame();
     const auto end = Clock::now();
     windows.simulation += std::chrono::duration<double>(drawingStart - simulationStart).count();
     windows.drawing += std::chrono::duration<double>(drawingEnd - drawingStart).count();

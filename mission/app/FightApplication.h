@@ -100,14 +100,17 @@ public:
     // directly).
     std::int32_t LostScreen() const { return lostScreen_; }
 
-private:
-    // The game clock at most MaxFrameTicks past the last frame.
-    void ClampClock();
+    // The steps of a running frame around the scenario's update and drawing
+    // (the benchmarks time the two apart with them).
     // The predicted display time of this frame minus the scenario time.
     void SetTimeStep();
     // Presents the frame through the cockpit's span list of its view mode
     // and ends the frame (the machine's frame hook).
     void PresentFrame();
+
+private:
+    // The game clock at most MaxFrameTicks past the last frame.
+    void ClampClock();
     // Sets the game clock's ticks, moving the CD player's schedule by the
     // same time.
     void SetClockTicks(std::int32_t ticks);
