@@ -97,6 +97,21 @@ int DescriptionReader::ReadText(const char* name, DescriptionText& text)
     return 0;
 }
 
+int DescriptionReader::ReadTextIfChanged(const char* name, DescriptionText& text)
+{
+    if (name == nullptr)
+        return 0;
+    File keepSearchPath;
+    std::string path(std::strlen(name) + File::SearchPathSize + 2, '\0');
+    for (int entry = 0; entry < File::SearchPathEntries; ++entry) {
+        File::MakeSearchPath(name, path.data(), path.size(), entry);
+        const int read = ReadDescriptionTextIfChanged(path.c_str(), text);
+        if (read >= 0)
+            return read == 0 ? 2 : 1;
+    }
+    return 0;
+}
+
 int DescriptionReader::Load(const char* name, const DescriptionText& text)
 {
     // The index points into the sections that go now (and new sections may
