@@ -2,9 +2,10 @@
 // (buzzers up to its capacity, a full magazine, both turrets), written in
 // save mode through the safe writer as a save game is, loaded by the
 // description reader and read back by Thing_Ship::LoadGame (which sets the
-// type again and so reads the type's compatibility list from
-// vfx\sobjects\vedareze.des); then the block's text alone and LoadGame
-// alone. Target: the whole round under 50 us on one core.
+// type again and so takes the type's compatibility list from
+// vfx\sobjects\vedareze.des, read again only when the host reports a
+// change to it); then the block's text alone and LoadGame alone. Target:
+// the whole round under 50 us on one core.
 //
 // The scratch directory lies in memory (/dev/shm) where the machine has
 // one, so that the figure is the block's and not the disk's: the safe

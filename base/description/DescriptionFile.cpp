@@ -37,13 +37,10 @@ std::string_view Cut(std::string_view s, std::size_t n)
     return s.size() > n ? s.substr(0, n) : s;
 }
 
-// The whole file through the platform's file layer, with the text-mode
-// translation of the DOS run-time: a CR directly before an LF is dropped.
-bool ReadText(const char* path, std::vector<char>& text)
+// The text-mode translation of the DOS run-time: a CR directly before an LF
+// is dropped.
+void DropCarriageReturns(std::vector<char>& text)
 {
-    if (!platform::FileSystem::Instance().ReadAll(path, text))
-        return false;
-
     // The runs between the CRs move down as blocks; a CR stays unless an
     // LF follows it.
     char* const data = text.data();
@@ -63,6 +60,14 @@ bool ReadText(const char* path, std::vector<char>& text)
         }
     }
     text.resize(out);
+}
+
+// The whole file through the platform's file layer, translated.
+bool ReadText(const char* path, std::vector<char>& text)
+{
+    if (!platform::FileSystem::Instance().ReadAll(path, text))
+        return false;
+    DropCarriageReturns(text);
     return true;
 }
 
@@ -177,6 +182,18 @@ bool ReadDescriptionText(const char* path, DescriptionText& text)
         return false;
     text.path = path;
     return true;
+}
+
+int ReadDescriptionTextIfChanged(const char* path, DescriptionText& text)
+{
+    if (path == nullptr)
+        return -1;
+    const int read = platform::FileSystem::Instance().ReadAllIfChanged(path, text.bytes, text.stamp);
+    if (read == 1)
+        DropCarriageReturns(text.bytes);
+    if (read >= 0)
+        text.path = path;
+    return read;
 }
 
 int ReadDescriptionFile(const char* path, DescriptionRoot* root)

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "base/strings/TextString.h"
+#include "platform/files/FileSystem.h"
 
 #include <cstdint>
 #include <string>
@@ -75,10 +76,15 @@ int ReadDescriptionFile(const char* path, DescriptionRoot* root);
 struct DescriptionText {
     std::string path;
     std::vector<char> bytes;
+    platform::FileSystem::FileStamp stamp; // of the last ReadDescriptionTextIfChanged
 };
 // Reads the file at the path (no search path): true, or false when it
 // cannot be opened.
 bool ReadDescriptionText(const char* path, DescriptionText& text);
+// For a text kept from an earlier read: 0 when the path reaches the file read
+// then and the host reported no change to it since (the text stays), 1 when
+// the file was read (the text replaced), -1 when it cannot be opened.
+int ReadDescriptionTextIfChanged(const char* path, DescriptionText& text);
 // Parses the text into the root, replacing what it held, with the results
 // of ReadDescriptionFile (never 1).
 int ParseDescriptionText(const DescriptionText& text, DescriptionRoot* root);

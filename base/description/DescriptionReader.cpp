@@ -82,7 +82,13 @@ int DescriptionReader::Load(const char* name)
     return Load(name, text);
 }
 
-int DescriptionReader::ReadText(const char* name, DescriptionText& text)
+namespace {
+
+// The name through the search path: read(path) answers -1 when the path
+// cannot be opened, else what the caller returns (1 or more); 0 when no
+// entry opens it.
+template <class Read>
+int ReadThroughSearchPath(const char* name, Read read)
 {
     if (name == nullptr)
         return 0;
@@ -91,10 +97,26 @@ int DescriptionReader::ReadText(const char* name, DescriptionText& text)
     std::string path(std::strlen(name) + File::SearchPathSize + 2, '\0');
     for (int entry = 0; entry < File::SearchPathEntries; ++entry) {
         File::MakeSearchPath(name, path.data(), path.size(), entry);
-        if (ReadDescriptionText(path.c_str(), text))
-            return 1;
+        const int result = read(path.c_str());
+        if (result >= 0)
+            return result;
     }
     return 0;
+}
+
+} // namespace
+
+int DescriptionReader::ReadText(const char* name, DescriptionText& text)
+{
+    return ReadThroughSearchPath(name, [&text](const char* path) { return ReadDescriptionText(path, text) ? 1 : -1; });
+}
+
+int DescriptionReader::ReadTextIfChanged(const char* name, DescriptionText& text)
+{
+    return ReadThroughSearchPath(name, [&text](const char* path) {
+        const int read = ReadDescriptionTextIfChanged(path, text);
+        return read < 0 ? -1 : read == 0 ? 2 : 1;
+    });
 }
 
 int DescriptionReader::Load(const char* name, const DescriptionText& text)

@@ -48,6 +48,11 @@ public:
     // under either path); Load with that text then parses it as Load would
     // have.
     static int ReadText(const char* name, DescriptionText& text);
+    // ReadText for a text kept from an earlier ReadTextIfChanged: 2 when the
+    // name still finds the file read then and the host reported no change
+    // to it since (the text stays as it is), 1 when the file was read (the
+    // text replaced), 0 when it cannot be opened under either path.
+    static int ReadTextIfChanged(const char* name, DescriptionText& text);
     int Load(const char* name, const DescriptionText& text);
 
     // Selects the first section of that name: 1. 0 when there is none; the

@@ -250,11 +250,11 @@ void File::Create(const char* name)
         Fatal(Error::Create, NameOrEmpty(name), errno);
 }
 
-int File::TryCreate(const char* name)
+int File::TryCreate(const char* name, std::string* hostPath)
 {
     if (stream_ != nullptr)
         Close();
-    stream_ = platform::FileSystem::Instance().Open(NameOrEmpty(name), "wb");
+    stream_ = platform::FileSystem::Instance().Open(NameOrEmpty(name), "wb", hostPath);
     if (stream_ == nullptr)
         return 0;
     AttachBuffer();

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class File {
 public:
@@ -41,8 +42,9 @@ public:
     void Create(const char* name);
     // Create that answers instead of ending the program: 1 when the file was
     // created, else 0 with errno telling why (callers that can go on without
-    // the file, or that name another file in their message).
-    int TryCreate(const char* name);
+    // the file, or that name another file in their message). hostPath,
+    // when given, receives the host path of the file made.
+    int TryCreate(const char* name, std::string* hostPath = nullptr);
     // Writes what the stream holds to the file and asks the host to put it
     // on the disk: 1 when everything written so far reached the file, else 0
     // (also when a write failed earlier).

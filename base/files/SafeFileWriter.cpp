@@ -2,7 +2,9 @@
 
 #include "platform/files/FileSystem.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cerrno>
 #include <string>
 
@@ -63,7 +65,7 @@ int SafeFileWriter::Begin()
         return 0;
     }
     errno = 0;
-    if (!file_.TryCreate(temporary_.c_str())) {
+    if (!file_.TryCreate(temporary_.c_str(), &temporaryHost_)) {
         error_ = errno != 0 ? errno : EIO;
         return 0;
     }
@@ -95,19 +97,24 @@ int SafeFileWriter::WriteText(std::string_view text)
     if (mode_ == Binary)
         return Write(text.data(), text.size());
     // Every line feed as CR LF, the whole text in one write.
-    std::string dos;
-    dos.reserve(text.size() + text.size() / 16 + 2);
+    if (text.empty())
+        return 1;
+    const auto feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    std::string dos(text.size() + feeds, '\0');
+    char* out = dos.data();
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t lineFeed = text.find('\n', start);
-        const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed;
-        dos.append(text.data() + start, end - start);
-        if (lineFeed == std::string_view::npos)
+        const auto* feed = static_cast<const char*>(std::memchr(text.data() + start, '\n', text.size() - start));
+        const std::size_t end = feed != nullptr ? static_cast<std::size_t>(feed - text.data()) : text.size();
+        std::memcpy(out, text.data() + start, end - start);
+        out += end - start;
+        if (feed == nullptr)
             break;
-        dos += "\r\n";
-        start = lineFeed + 1;
+        *out++ = '\r';
+        *out++ = '\n';
+        start = end + 1;
     }
-    return dos.empty() ? 1 : Write(dos.data(), dos.size());
+    return Write(dos.data(), dos.size());
 }
 
 int SafeFileWriter::Commit()
@@ -128,7 +135,9 @@ int SafeFileWriter::Commit()
         return Fail();
     if (!file_.Close())
         return Fail();
-    if (platform::FileSystem::Instance().Replace(temporary_.c_str(), target_.c_str()) != 0)
+    // The temporary file is renamed by the host path it was made under:
+    // looking its name up again would only find the same entry.
+    if (platform::FileSystem::Instance().ReplaceCreated(temporaryHost_, temporary_.c_str(), target_.c_str()) != 0)
         return Fail();
     begun_ = false;
     return 1;

@@ -72,6 +72,7 @@ private:
 
     std::string target_;
     std::string temporary_;
+    std::string temporaryHost_; // the host path of the temporary file made
     Mode mode_;
     File file_;
     bool begun_ = false;

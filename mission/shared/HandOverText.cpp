@@ -1,6 +1,8 @@
 #include "mission/shared/HandOverText.h"
 
+#include <charconv>
 #include <cstdio>
+#include <system_error>
 
 void HandOverText::End()
 {
@@ -15,9 +17,19 @@ void HandOverText::Section(const char* name)
     End();
 }
 
+void HandOverText::AppendDecimal(std::int32_t n)
+{
+    char digits[12];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, n);
+    text_.append(digits, written.ptr);
+}
+
 void HandOverText::Line(const char* key, std::int32_t value)
 {
-    Line(key, std::to_string(value).c_str());
+    text_ += key;
+    text_ += " = ";
+    AppendDecimal(value);
+    End();
 }
 
 void HandOverText::Line(const char* key, const char* value)
@@ -30,20 +42,37 @@ void HandOverText::Line(const char* key, const char* value)
 
 void HandOverText::LineFixed(const char* key, double value)
 {
+    // "%f": six digits after the point, correctly rounded. to_chars gives
+    // the same characters (both round the exact binary value to nearest,
+    // ties to even) without the run-time's format machinery; a value it
+    // cannot write (none fits 400 characters) falls back to the format.
     char digits[400];
-    std::snprintf(digits, sizeof digits, "%f", value);
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::fixed, 6);
+    if (written.ec == std::errc()) {
+        *written.ptr = '\0';
+    } else {
+        std::snprintf(digits, sizeof digits, "%f", value);
+    }
     Line(key, digits);
 }
 
 void HandOverText::NumberedLine(const char* stem, std::int32_t n, std::int32_t value)
 {
-    NumberedLine(stem, n, std::to_string(value).c_str());
+    text_ += stem;
+    AppendDecimal(n);
+    text_ += " = ";
+    AppendDecimal(value);
+    End();
 }
 
 void HandOverText::NumberedLine(const char* stem, std::int32_t n, const char* value)
 {
-    const std::string key = std::string(stem) + std::to_string(n);
-    Line(key.c_str(), value);
+    text_ += stem;
+    AppendDecimal(n);
+    text_ += " = ";
+    text_ += value;
+    End();
 }
 
 void HandOverText::Blank()

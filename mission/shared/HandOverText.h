@@ -27,6 +27,8 @@ public:
 
 private:
     void End();
+    // The decimal digits of n, with a minus sign when negative.
+    void AppendDecimal(std::int32_t n);
 
     std::string text_;
 };

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <climits>
 #include <ctime>
+#include <string>
 
 #include <dirent.h>
 #include <pthread.h>
@@ -30,11 +31,8 @@ void CountFork()
 
 // The file systems on which inotify reports every change of a directory,
 // whoever makes it; network file systems report only this machine's.
-bool ReportsEveryChange(const std::string& directory)
+bool ReportsEveryChange(const struct statfs& info)
 {
-    struct statfs info;
-    if (::statfs(directory.c_str(), &info) != 0)
-        return false;
     switch (static_cast<unsigned long>(info.f_type)) {
     case 0xEF53ul:     // ext2, ext3, ext4
     case 0x01021994ul: // tmpfs
@@ -47,6 +45,12 @@ bool ReportsEveryChange(const std::string& directory)
     default:
         return false;
     }
+}
+
+bool ReportsEveryChange(const std::string& directory)
+{
+    struct statfs info;
+    return ::statfs(directory.c_str(), &info) == 0 && ReportsEveryChange(info);
 }
 
 constexpr std::uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
@@ -97,6 +101,7 @@ void DirectoryCache::CloseNotifier()
         ::close(notifier_);
     notifier_ = -1;
     watches_.clear();
+    fileWatches_.clear();
     for (auto it = listings_.begin(); it != listings_.end();) {
         if (it->second.watch >= 0)
             it = listings_.erase(it);
@@ -105,28 +110,66 @@ void DirectoryCache::CloseNotifier()
     }
 }
 
-int DirectoryCache::Watch(const std::string& directory)
+bool DirectoryCache::HaveNotifier()
 {
     if (notifierFailed_ || !reportsAllowed_)
-        return -1;
+        return false;
     if (notifier_ >= 0 && forkGeneration_ != g_forks.load(std::memory_order_relaxed))
         CloseNotifier();
     if (notifier_ < 0) {
         static const bool registered = ::pthread_atfork(nullptr, nullptr, CountFork) == 0;
         if (!registered) {
             notifierFailed_ = true;
-            return -1;
+            return false;
         }
         notifier_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (notifier_ < 0) {
             notifierFailed_ = true;
-            return -1;
+            return false;
         }
+        ++notifierCount_;
         forkGeneration_ = g_forks.load(std::memory_order_relaxed);
     }
-    if (!ReportsEveryChange(directory))
+    return true;
+}
+
+int DirectoryCache::Watch(const std::string& directory)
+{
+    if (!HaveNotifier() || !ReportsEveryChange(directory))
         return -1;
     return ::inotify_add_watch(notifier_, directory.c_str(), kWatchedEvents);
+}
+
+DirectoryCache::FileWatch DirectoryCache::WatchOpenFile(int fd)
+{
+    FileWatch none;
+    if (fd < 0 || !HaveNotifier())
+        return none;
+    struct statfs info;
+    if (::fstatfs(fd, &info) != 0 || !ReportsEveryChange(info))
+        return none;
+    // The descriptor's entry under /proc names the open file itself, even
+    // when its name has changed since the opening.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const int watch = ::inotify_add_watch(notifier_, self.c_str(), IN_MODIFY | IN_DELETE_SELF);
+    if (watch < 0)
+        return none;
+    // A file watched already keeps its watch and its count; reports still
+    // queued for it count as changes after this reading, which costs at
+    // most one more reading.
+    const auto counted = fileWatches_.try_emplace(watch, 0).first;
+    return FileWatch{watch, counted->second, notifierCount_};
+}
+
+bool DirectoryCache::Unchanged(const FileWatch& watch)
+{
+    if (watch.watch < 0)
+        return false;
+    TakeReports();
+    if (notifier_ < 0 || watch.notifier != notifierCount_)
+        return false;
+    const auto counted = fileWatches_.find(watch.watch);
+    return counted != fileWatches_.end() && counted->second == watch.changes;
 }
 
 void DirectoryCache::DropListing(std::map<Key, Listing>::iterator it)
@@ -160,13 +203,26 @@ void DirectoryCache::TakeReports()
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             at += sizeof(inotify_event) + event->len;
             if ((event->mask & IN_Q_OVERFLOW) != 0) {
-                // Reports were lost: no watched listing can be trusted.
+                // Reports were lost: no watched file or listing can be
+                // trusted.
+                for (auto& counted : fileWatches_)
+                    ++counted.second;
                 for (auto it = listings_.begin(); it != listings_.end();) {
                     if (it->second.watch >= 0)
                         it = listings_.erase(it);
                     else
                         ++it;
                 }
+                continue;
+            }
+            const auto file = fileWatches_.find(event->wd);
+            if (file != fileWatches_.end()) {
+                // A change to a watched file, or its watch gone (the file
+                // deleted): the watch's holders read the file again.
+                if ((event->mask & IN_IGNORED) != 0)
+                    fileWatches_.erase(file);
+                else
+                    ++file->second;
                 continue;
             }
             const auto watch = watches_.find(event->wd);

@@ -54,6 +54,21 @@ public:
     void Invalidate(const std::string& directory);
     void Clear();
 
+    // Watches on single files, for callers that keep what they read of a
+    // file: the host reports every change to the file's content (writes,
+    // truncation) whatever name reaches it. A watch is none (watch -1) where
+    // the host cannot report every change.
+    struct FileWatch {
+        int watch = -1;
+        std::uint64_t changes = 0; // the watch's count of reports when made
+        unsigned notifier = 0;     // the notifier it belongs to
+    };
+    // A watch on the file open under the descriptor.
+    FileWatch WatchOpenFile(int fd);
+    // Whether the host has reported no change to the file since the watch
+    // was made (false for none, and after lost reports).
+    bool Unchanged(const FileWatch& watch);
+
     // Whether listings read from now on may be kept current from the host's
     // reports (the default); tests turn it off to see the time rule at work.
     void AllowReports(bool allowed) { reportsAllowed_ = allowed; }
@@ -82,6 +97,8 @@ private:
     // A watch on the directory for its listing, -1 when the host cannot give
     // one that reports every change.
     int Watch(const std::string& directory);
+    // The inotify descriptor, made on first use: false when there is none.
+    bool HaveNotifier();
     // Applies the reports that have arrived since the last call.
     void TakeReports();
     void DropListing(std::map<Key, Listing>::iterator it);
@@ -89,6 +106,8 @@ private:
 
     std::map<Key, Listing> listings_;
     std::unordered_map<int, Key> watches_; // watch -> the directory it watches
+    std::unordered_map<int, std::uint64_t> fileWatches_; // watch -> reports of changes
+    unsigned notifierCount_ = 0;           // notifiers made so far (the current one's number)
     int unwatched_ = 0;                    // listings that depend on times
     int notifier_ = -1;                    // the inotify descriptor
     bool notifierFailed_ = false;          // the host gave none: times only

@@ -93,11 +93,11 @@ std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse
 }
 
 std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse use, EntryKind& kind,
-                                               std::int64_t* size)
+                                               EntryFacts* facts)
 {
     kind = EntryKind::Unknown;
-    if (size != nullptr)
-        *size = -1;
+    if (facts != nullptr)
+        *facts = EntryFacts{};
     const std::string name = WithSlashes(dosName);
     if (name.empty()) {
         errno = ENOENT;
@@ -118,14 +118,14 @@ std::optional<std::string> FileSystem::Resolve(std::string_view dosName, PathUse
         std::string host = *root;
         if (!host.empty() && host.back() != '/')
             host += '/';
-        return Match(std::move(host), DriveComponents(drive, rest), use, kind, size);
+        return Match(std::move(host), DriveComponents(drive, rest), use, kind, facts);
     }
     // No drive: the host's tree, as the games see it.
-    return Match(name[0] == '/' ? std::string("/") : std::string(), SplitComponents(name), use, kind, size);
+    return Match(name[0] == '/' ? std::string("/") : std::string(), SplitComponents(name), use, kind, facts);
 }
 
 std::optional<std::string> FileSystem::Match(std::string host, const std::vector<std::string_view>& components,
-                                             PathUse use, EntryKind& kind, std::int64_t* size)
+                                             PathUse use, EntryKind& kind, EntryFacts* facts)
 {
     kind = EntryKind::Unknown;
     if (components.empty()) {
@@ -150,8 +150,12 @@ std::optional<std::string> FileSystem::Match(std::string host, const std::vector
     struct stat st;
     if (::stat(exact.c_str(), &st) == 0) {
         kind = S_ISDIR(st.st_mode) ? EntryKind::Directory : EntryKind::File;
-        if (size != nullptr && S_ISREG(st.st_mode))
-            *size = static_cast<std::int64_t>(st.st_size);
+        if (facts != nullptr) {
+            if (S_ISREG(st.st_mode))
+                facts->size = static_cast<std::int64_t>(st.st_size);
+            facts->device = static_cast<std::uint64_t>(st.st_dev);
+            facts->inode = static_cast<std::uint64_t>(st.st_ino);
+        }
         return exact;
     }
 
@@ -215,7 +219,7 @@ std::string FileSystem::ParentDirectory(const std::string& hostPath)
     return hostPath.substr(0, slash);
 }
 
-std::FILE* FileSystem::Open(const char* dosName, const char* mode)
+std::FILE* FileSystem::Open(const char* dosName, const char* mode, std::string* hostPath)
 {
     const bool creates = mode[0] == 'w' || mode[0] == 'a';
     if (creates && HasFault(dosName, Fault::Create)) {
@@ -234,24 +238,24 @@ std::FILE* FileSystem::Open(const char* dosName, const char* mode)
             return nullptr;
         std::fclose(entry);
         cache_.Invalidate(ParentDirectory(*host));
+        if (hostPath != nullptr)
+            *hostPath = *host;
         return std::fopen("/dev/full", "wb");
     }
     std::FILE* stream = std::fopen(host->c_str(), mode);
     if (stream != nullptr && creates)
         cache_.Invalidate(ParentDirectory(*host));
+    if (stream != nullptr && hostPath != nullptr)
+        *hostPath = *host;
     return stream;
 }
 
-bool FileSystem::ReadAll(const char* dosName, std::vector<char>& bytes)
+namespace {
+
+// The whole of an open file from its start; expected is the size the
+// lookup saw (-1 when unknown).
+void ReadOpenFile(int fd, std::int64_t expectedSize, std::vector<char>& bytes)
 {
-    EntryKind kind = EntryKind::Unknown;
-    std::int64_t size = -1;
-    std::optional<std::string> host = Resolve(dosName, PathUse::Existing, kind, &size);
-    if (!host || IsDirectory(*host, kind))
-        return false;
-    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     bytes.clear();
     // With the size the resolution saw, the first read asks for one byte
     // more: when it stops exactly at that size, short of what it asked, the
@@ -259,8 +263,8 @@ bool FileSystem::ReadAll(const char* dosName, std::vector<char>& bytes)
     // file that changed since (grown, cut) reads on to its end as any other.
     std::size_t filled = 0;
     bool ended = false;
-    if (size >= 0 && size < 65536) {
-        const std::size_t expected = static_cast<std::size_t>(size);
+    if (expectedSize >= 0 && expectedSize < 65536) {
+        const std::size_t expected = static_cast<std::size_t>(expectedSize);
         bytes.resize(expected + 1);
         for (;;) {
             const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
@@ -287,8 +291,53 @@ bool FileSystem::ReadAll(const char* dosName, std::vector<char>& bytes)
             break;
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
+}
+
+} // namespace
+
+bool FileSystem::ReadAll(const char* dosName, std::vector<char>& bytes)
+{
+    EntryKind kind = EntryKind::Unknown;
+    EntryFacts facts;
+    std::optional<std::string> host = Resolve(dosName, PathUse::Existing, kind, &facts);
+    if (!host || IsDirectory(*host, kind))
+        return false;
+    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ReadOpenFile(fd, facts.size, bytes);
     ::close(fd);
     return true;
+}
+
+int FileSystem::ReadAllIfChanged(const char* dosName, std::vector<char>& bytes, FileStamp& stamp)
+{
+    EntryKind kind = EntryKind::Unknown;
+    EntryFacts facts;
+    std::optional<std::string> host = Resolve(dosName, PathUse::Existing, kind, &facts);
+    if (!host || IsDirectory(*host, kind))
+        return -1;
+    // The name reaches the very file that was read (same device and inode,
+    // learnt by the lookup's own look at it), and its watch reported no
+    // change since: the kept bytes are still the file's.
+    if (kind == EntryKind::File && stamp.watch.watch >= 0 && stamp.device == facts.device
+        && stamp.inode == facts.inode && cache_.Unchanged(stamp.watch))
+        return 0;
+    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // The watch goes on the file that is open, before its reading: every
+    // change after it is reported, every one before it is in what is read.
+    stamp = FileStamp{};
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        stamp.watch = cache_.WatchOpenFile(fd);
+        stamp.device = static_cast<std::uint64_t>(st.st_dev);
+        stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    }
+    ReadOpenFile(fd, facts.size, bytes);
+    ::close(fd);
+    return 1;
 }
 
 bool FileSystem::CanOpen(const char* dosName)
@@ -351,6 +400,18 @@ int FileSystem::Replace(const char* oldName, const char* newName)
     if (!to)
         return -1;
     return Replace(*from, *to);
+}
+
+int FileSystem::ReplaceCreated(const std::string& oldHostPath, const char* oldName, const char* newName)
+{
+    if (HasFault(oldName, Fault::Rename) || HasFault(newName, Fault::Rename)) {
+        errno = EACCES;
+        return -1;
+    }
+    std::optional<std::string> to = Resolve(newName, PathUse::Create);
+    if (!to)
+        return -1;
+    return Replace(oldHostPath, *to);
 }
 
 int FileSystem::Replace(const std::string& fromHost, const std::string& toHost)

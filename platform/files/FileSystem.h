@@ -59,13 +59,31 @@ public:
 
     // The run-time's stream open (fopen modes). Modes beginning with 'r' need
     // an existing file; 'w' and 'a' create one as described above. Null with
-    // errno set on failure.
-    std::FILE* Open(const char* dosName, const char* mode);
+    // errno set on failure. hostPath, when given, receives the host path
+    // opened (for a created file, the entry made).
+    std::FILE* Open(const char* dosName, const char* mode, std::string* hostPath = nullptr);
 
     // The whole of an existing file, as opening it with mode "rb" and reading
     // to its end gives it: false with errno set when it cannot be opened
     // (as Open), true otherwise; a read error ends the bytes there.
     bool ReadAll(const char* dosName, std::vector<char>& bytes);
+
+    // What a caller keeps of a file it read, so that it learns later, without
+    // reading it, whether the name still gives those bytes.
+    struct FileStamp {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        DirectoryCache::FileWatch watch; // none where the host reports nothing
+    };
+    // ReadAll for a caller that keeps the bytes of its last read with their
+    // stamp: 0 when the name reaches the file read then and the host has
+    // reported no change to it since (bytes and stamp untouched); 1 when
+    // the file was read (bytes and stamp replaced); -1 with errno set when
+    // it cannot be opened (as ReadAll). Where the host reports no changes
+    // (no inotify, network file systems, names matched without regard to
+    // case) every call reads. Writes through a shared memory mapping are not
+    // reported by the host: nothing in the system writes files that way.
+    int ReadAllIfChanged(const char* dosName, std::vector<char>& bytes, FileStamp& stamp);
 
     // DOS open for reading as a test: true when the file can be opened (the
     // handle is closed again). errno is set on failure.
@@ -85,6 +103,10 @@ public:
     // case). No DOS call does this; the safe writer uses it so that the
     // target is at every moment either the old file or the new one.
     int Replace(const char* oldName, const char* newName);
+    // Replace for a file whose host path the caller kept when it created it
+    // (Open's hostPath): the old name is not looked up again. A file gone
+    // since fails in the host's rename (ENOENT), as the lookup would.
+    int ReplaceCreated(const std::string& oldHostPath, const char* oldName, const char* newName);
     // Writes what the stream buffers to the file and makes the host put it
     // on the disk: false when that fails or an earlier write failed.
     static bool Sync(std::FILE* stream);
@@ -167,16 +189,21 @@ private:
     // unknown (matched without regard to case: not looked at itself).
     enum class EntryKind { Unknown, File, Directory, Missing };
 
-    // size: the byte count of a regular file found under its exact name, -1
-    // otherwise.
+    // What the look at an entry found under its exact name learnt of it:
+    // the byte count of a regular file (-1 otherwise), device and inode.
+    struct EntryFacts {
+        std::int64_t size = -1;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+    };
     std::optional<std::string> Resolve(std::string_view dosName, PathUse use, EntryKind& kind,
-                                       std::int64_t* size = nullptr);
+                                       EntryFacts* facts = nullptr);
     int Replace(const std::string& fromHost, const std::string& toHost);
     bool HasFault(std::string_view dosName, Fault fault) const;
     // The host path of the components below host (a directory path, empty
     // for the current directory, ending in a slash otherwise).
     std::optional<std::string> Match(std::string host, const std::vector<std::string_view>& components,
-                                     PathUse use, EntryKind& kind, std::int64_t* size = nullptr);
+                                     PathUse use, EntryKind& kind, EntryFacts* facts = nullptr);
     // Whether the resolved entry is a directory (errno EACCES then: DOS
     // opens files only).
     static bool IsDirectory(const std::string& hostPath, EntryKind kind);

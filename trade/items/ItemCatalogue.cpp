@@ -81,10 +81,40 @@ int ItemCatalogue::Register(Thing* thing)
     return 1;
 }
 
+// Every lookup of a stored code comes here (the ship block alone makes some
+// hundred per load), so each code's index in the collection is remembered
+// and checked before use: the codes are unique in the collection, so an
+// entry that holds the code is its first one. A remembered index that no
+// longer holds the code (entries removed or reordered) falls back to the
+// linear search. Item codes are family * 1024 + number, numbers below 32.
+namespace {
+
+constexpr std::int32_t kFamilies = 16;
+constexpr std::int32_t kNumbers = 32;
+std::int32_t g_indexHints[kFamilies * kNumbers];
+
+std::int32_t* HintFor(std::int32_t code)
+{
+    if (code < 0 || code >= kFamilies * 1024 || (code & 1023) >= kNumbers)
+        return nullptr;
+    return &g_indexHints[(code >> 10) * kNumbers + (code & 1023)];
+}
+
+} // namespace
+
 Thing* ItemCatalogue::Find(std::int32_t code)
 {
+    IdCollection& collection = Collection();
+    std::int32_t* hint = HintFor(code);
+    if (hint != nullptr && collection.KeyAt(*hint) == code && collection.ObjectAt(*hint) != nullptr)
+        return static_cast<Thing*>(collection.ObjectAt(*hint));
+    const std::int32_t index = collection.IndexOfKey(code);
+    if (index < 0)
+        return nullptr;
+    if (hint != nullptr)
+        *hint = index;
     // Only things are registered.
-    return static_cast<Thing*>(Collection().ObjectByKey(code));
+    return static_cast<Thing*>(collection.ObjectAt(index));
 }
 
 int ItemCatalogue::Count()

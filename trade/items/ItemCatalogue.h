@@ -1,7 +1,7 @@
 // The item catalogue: one prototype thing per item code, in fill order, for
 // the whole run. Fill builds it at start-up (the game object's
 // InitCatalogue); every operation that turns a stored code into a thing
-// looks it up here, by linear search from the first entry. Nothing in it is
+// looks it up here (the first entry of the code). Nothing in it is
 // ever saved.
 //
 // InitThingMovies names the item-film table's entries 131-208 (the items'

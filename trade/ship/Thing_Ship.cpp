@@ -93,23 +93,26 @@ void Thing_Ship::ApplyType(const ShipType& type, bool upgrade)
     ReadTypeCompatibility(type);
 }
 
-// The type's description is read from the file every time; a missing file
-// gives an empty list.
+// The type's description is read from the file every time, as far as the
+// result goes: any change to the file is seen, a missing file gives an
+// empty list. What was parsed is kept with the file's text, so that a file
+// the host reports unchanged, or that reads the same, is not parsed again.
 void Thing_Ship::ReadTypeCompatibility(const ShipType& type)
 {
     compatibilityCount_ = 0;
     const TextString description = DirectoryTable::Entry(kModelDirectory) + type.description;
-    DescriptionText text;
-    if (!DescriptionReader::ReadText(description.CStr(), text))
-        return;
     ParsedCompatibility& parsed = parsedCompatibility_;
-    if (!parsed.kept || text.bytes != parsed.text) {
+    const int read = DescriptionReader::ReadTextIfChanged(description.CStr(), parsed.text);
+    if (read == 0)
+        return;
+    const bool same = parsed.kept && (read == 2 || parsed.text.bytes == parsed.parsedBytes);
+    if (!same) {
         parsed.kept = false;
         DescriptionReader reader;
-        if (!reader.Load(description.CStr(), text))
+        if (!reader.Load(description.CStr(), parsed.text))
             return;
         ReadCompatibility(reader);
-        parsed.text.swap(text.bytes);
+        parsed.parsedBytes = parsed.text.bytes;
         std::copy(compatibility_, compatibility_ + compatibilityCount_, parsed.codes);
         parsed.count = compatibilityCount_;
         parsed.kept = true;

@@ -16,6 +16,7 @@
 // hand-over is in ShipBlock.cpp.
 #pragma once
 
+#include "base/description/DescriptionFile.h"
 #include "trade/items/Thing.h"
 #include "trade/ship/Mounting.h"
 
@@ -162,8 +163,9 @@ private:
     // may have changed on the disk), but parses it only when its text
     // differs from this one, since the same text gives the same list.
     struct ParsedCompatibility {
-        bool kept = false;
-        std::vector<char> text;
+        bool kept = false;           // codes hold the parse of parsedBytes
+        DescriptionText text;        // the description as last read
+        std::vector<char> parsedBytes;
         std::int32_t codes[CompatibilityCapacity] = {};
         int count = 0;
     };

@@ -51,10 +51,18 @@ void ArrowName::SetSize(std::int32_t size)
 {
     if (size < Small || size > Large)
         size = Medium;
-    ReleasePictures();
-    for (int i = 0; i < CornerCount; ++i) {
-        objects_[i] = ImageLibrary().Get(kPictures[size][i]);
-        pictures_[i] = dynamic_cast<Image*>(objects_[i]);
+    // The pictures of the size held already: releasing and getting them
+    // again would give the same objects and the same use counts.
+    bool held = size == pictureSize_;
+    for (int i = 0; i < CornerCount; ++i)
+        held = held && objects_[i] != nullptr;
+    if (!held) {
+        ReleasePictures();
+        for (int i = 0; i < CornerCount; ++i) {
+            objects_[i] = ImageLibrary().Get(kPictures[size][i]);
+            pictures_[i] = dynamic_cast<Image*>(objects_[i]);
+        }
+        pictureSize_ = size;
     }
     offsetX_ = offsetY_ = kOffsets[size];
     spacing_ = 1;

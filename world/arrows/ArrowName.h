@@ -104,4 +104,5 @@ private:
     std::int32_t spacing_ = 1;
     std::array<PersistentObject*, CornerCount> objects_{};
     std::array<Image*, CornerCount> pictures_{};
+    std::int32_t pictureSize_ = -1; // the size whose pictures objects_ hold
 };

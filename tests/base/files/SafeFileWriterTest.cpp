@@ -140,4 +140,25 @@ TEST_F(SafeFileWriterTest, FailuresLeaveTheTargetAndNameIt)
     EXPECT_EQ(File::LiveCount(), 1) << "the File of the fatal path was unwound";
 }
 
+// The commit renames the temporary file it made: one taken away behind the
+// writer's back fails the commit (no file of the name), one put back under
+// another spelling is not taken for it, and the target stays as it was.
+TEST_F(SafeFileWriterTest, ACommitRenamesTheTemporaryFileItMadeOrFails)
+{
+    ScratchDirectory::WriteText("game.sav", "old");
+    for (const bool respelt : {false, true}) {
+        SCOPED_TRACE(respelt ? "put back as GAME.TMP" : "taken away");
+        SafeFileWriter out("game.sav");
+        ASSERT_EQ(out.Begin(), 1);
+        out.WriteText("new");
+        std::filesystem::remove("game.tmp");
+        if (respelt)
+            ScratchDirectory::WriteText("GAME.TMP", "other");
+        EXPECT_EQ(out.Commit(), 0);
+        EXPECT_EQ(out.Error(), ENOENT);
+        EXPECT_EQ(Text("game.sav"), "old");
+        std::filesystem::remove("GAME.TMP");
+    }
+}
+
 } // namespace

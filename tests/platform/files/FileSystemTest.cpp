@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,102 @@ TEST_F(FileSystemTest, ReadAllGivesTheWholeFileUnderAnySpellingAndWhateverItsSiz
         EXPECT_EQ(ReadAllText(fs, c.dos, ok), c.bytes) << c.dos;
         EXPECT_TRUE(ok) << c.dos;
     }
+}
+
+// A caller that keeps what it read learns without reading whether the name
+// still gives those bytes: every change in between is seen, however made,
+// and an unchanged file is not read again where the host reports changes.
+TEST_F(FileSystemTest, ReadAllIfChangedSeesEveryChangeAndReadsAnUnchangedFileOnce)
+{
+    std::filesystem::create_directories("dat");
+    std::filesystem::create_directories("other");
+    ScratchDirectory::WriteText("dat/ship.des", "abcd");
+    FileSystem::FileStamp stamp;
+    std::vector<char> bytes;
+    const auto read = [&](const char* dos) {
+        errno = 0;
+        return fs.ReadAllIfChanged(dos, bytes, stamp);
+    };
+    const auto text = [&] { return std::string(bytes.begin(), bytes.end()); };
+    ASSERT_EQ(read("dat\\ship.des"), 1);
+    EXPECT_EQ(text(), "abcd");
+    // Where the host reports nothing, every call reads; the rest holds.
+    const bool reported = stamp.watch.watch >= 0;
+    const int unchanged = reported ? 0 : 1;
+    EXPECT_EQ(read("dat\\ship.des"), unchanged);
+    EXPECT_EQ(read("dat/ship.des"), unchanged) << "another form of the same name";
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::string bytes;
+    } changes[] = {
+        {"rewritten in place, same length",
+         [] {
+             std::FILE* f = std::fopen("dat/ship.des", "r+b");
+             std::fwrite("wxyz", 1, 4, f);
+             std::fclose(f);
+         },
+         "wxyz"},
+        {"cut short", [] { std::filesystem::resize_file("dat/ship.des", 2); }, "wx"},
+        {"replaced by a rename",
+         [] {
+             ScratchDirectory::WriteText("dat/new.des", "wy");
+             std::filesystem::rename("dat/new.des", "dat/ship.des");
+         },
+         "wy"},
+        {"changed through a link in another directory",
+         [] {
+             std::filesystem::create_hard_link("dat/ship.des", "other/link.des");
+             std::FILE* f = std::fopen("other/link.des", "r+b");
+             std::fwrite("q", 1, 1, f);
+             std::fclose(f);
+         },
+         "qy"},
+    };
+    for (const auto& c : changes) {
+        c.make();
+        EXPECT_EQ(read("dat\\ship.des"), 1) << c.change;
+        EXPECT_EQ(text(), c.bytes) << c.change;
+        EXPECT_EQ(read("dat\\ship.des"), unchanged) << c.change;
+        EXPECT_EQ(text(), c.bytes) << c.change;
+    }
+
+    // Another file under the name read before: read, whatever the stamp.
+    EXPECT_EQ(read("other\\link.des"), unchanged) << "the same file under another name";
+    ScratchDirectory::WriteText("other/b.des", "bb");
+    EXPECT_EQ(read("other\\b.des"), 1);
+    EXPECT_EQ(text(), "bb");
+
+    // Gone: the bytes stay, as for ReadAll.
+    std::filesystem::remove("other/b.des");
+    EXPECT_EQ(read("other\\b.des"), -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(text(), "bb");
+    EXPECT_EQ(read("dat"), -1);
+    EXPECT_EQ(errno, EACCES);
+}
+
+// Names matched without regard to case, and hosts that report nothing,
+// read the file every time.
+TEST_F(FileSystemTest, ReadAllIfChangedReadsEveryTimeWithoutReports)
+{
+    ScratchDirectory::WriteText("DAT/SHIP.DES", "x");
+    FileSystem::FileStamp stamp;
+    std::vector<char> bytes;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(fs.ReadAllIfChanged("dat\\ship.des", bytes, stamp), 1) << i;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "x");
+
+    ScratchDirectory::WriteText("e.des", "e");
+    struct NoReports {
+        explicit NoReports(FileSystem& fs) : cache(fs.Cache()) { cache.AllowReports(false); }
+        ~NoReports() { cache.AllowReports(true); }
+        platform::DirectoryCache& cache;
+    } noReports(fs);
+    FileSystem::FileStamp unwatched;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(fs.ReadAllIfChanged("e.des", bytes, unwatched), 1) << i;
 }
 
 TEST_F(FileSystemTest, ReadAllReadsPastASizeThatDoesNotTellTheContent)

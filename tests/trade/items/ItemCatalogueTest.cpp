@@ -206,4 +206,32 @@ TEST_F(ItemCatalogueTest, ACodeIsRegisteredOnce)
     EXPECT_EQ(ItemCatalogue::Count(), 73);
 }
 
+// Lookups stay right when the collection changes under them: an entry taken
+// out moves the last one into its place, and the catalogue built again puts
+// every code elsewhere.
+TEST_F(ItemCatalogueTest, FindFollowsTheCollectionThroughRemovalsAndRebuilds)
+{
+    for (const std::int32_t code : {1, 22, 3083, 2052, 8194})
+        ASSERT_NE(ItemCatalogue::Find(code), nullptr) << code;
+    IdCollection& collection = ItemCatalogue::Collection();
+    const std::int32_t last = collection.KeyAt(static_cast<std::int32_t>(collection.Count()) - 1);
+    delete collection.RemoveByKey(1);
+    EXPECT_EQ(ItemCatalogue::Find(1), nullptr);
+    ASSERT_NE(ItemCatalogue::Find(last), nullptr);
+    EXPECT_EQ(ItemCatalogue::Find(last)->Id(), last);
+    EXPECT_EQ(ItemCatalogue::Find(22)->Id(), 22);
+
+    ItemCatalogue::Destroy();
+    EXPECT_EQ(ItemCatalogue::Find(22), nullptr);
+    auto* only = new Thing_Gun(3083);
+    ItemCatalogue::Register(only);
+    EXPECT_EQ(ItemCatalogue::Find(3083), only);
+    EXPECT_EQ(ItemCatalogue::Find(2052), nullptr);
+    for (const std::int32_t code : {0, -1, 31, 1023, 1024, 40000, 3083 + 32})
+        EXPECT_EQ(ItemCatalogue::Find(code), nullptr) << code;
+    ItemCatalogue::Fill();
+    EXPECT_EQ(ItemCatalogue::Find(3083), only) << "registered first, found first";
+    EXPECT_EQ(ItemCatalogue::Find(22)->Id(), 22);
+}
+
 } // namespace

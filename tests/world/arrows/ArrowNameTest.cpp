@@ -180,6 +180,18 @@ TEST_F(ArrowNameTest, ChangingTheSizeGivesThePreviousPicturesBack)
         EXPECT_EQ(images.UseCount("desktop\\gui\\arrbrlar.img"), 0);
         EXPECT_EQ(label.OffsetY(), 8);
         EXPECT_NE(label.Picture(ArrowName::CornerBottomRight), nullptr);
+        // The size held already: the same pictures, counted once.
+        const Image* held = label.Picture(ArrowName::CornerBottomRight);
+        label.SetSize(ArrowName::Small);
+        EXPECT_EQ(images.UseCount("desktop\\gui\\arrtlsma.img"), 1);
+        EXPECT_EQ(label.Picture(ArrowName::CornerBottomRight), held);
+        EXPECT_EQ(label.OffsetY(), 8);
+        // A size out of range is the medium one.
+        label.SetSize(7);
+        EXPECT_EQ(images.UseCount("desktop\\gui\\arrtlsma.img"), 0);
+        EXPECT_EQ(images.UseCount("desktop\\gui\\arrtlmed.img"), medium + 1);
+        label.SetSize(ArrowName::Medium);
+        EXPECT_EQ(images.UseCount("desktop\\gui\\arrtlmed.img"), medium + 1);
     }
     EXPECT_EQ(images.UseCount("desktop\\gui\\arrtlsma.img"), 0);
     EXPECT_EQ(images.UseCount("desktop\\gui\\arrtlmed.img"), medium);
