@@ -61,8 +61,7 @@ void SOB_TorpedoServer::ParseDescription(const char* name)
         v.sizeScale = effects::ReadFloat(reader, "Scale");
         effects::SelectVariant(reader, "Sensor", i);
         v.sensor.ParseDescription(reader);
-        v.influenceProbability = static_cast<float>(
-            reader.GetFloat("InfluenceProbability", "SOB_TorpedoServer::ParseDescription no InfluenceProbability"));
+        v.influenceProbability = effects::ReadFloat(reader, "InfluenceProbability");
         // The model, scaled in place: the collection's object is what every
         // torpedo of the type (and every other user of the name) shows.
         effects::SelectVariant(reader, "Cluster", i);
