@@ -437,12 +437,7 @@ std::int32_t Weapon_Turret::FireStep()
         return 0;
     // Along the ship's forward axis.
     const std::int32_t fired = gun->Fire(owner->Node(), engine_, nullptr);
-    if (GunHasAmmunition()) {
-        state = ReadyWait;
-    } else {
-        DropLock();
-        state = Empty;
-    }
+    AfterShot();
     return fired;
 }
 
