@@ -17,9 +17,6 @@
 
 namespace {
 
-// The count of the ammunition is shown in the highlight font from here down.
-constexpr std::int32_t LowAmmunition = 50;
-
 float Random01()
 {
     return static_cast<float>(Rand()) / 32768.0f;
@@ -493,20 +490,8 @@ void Weapon_Turret::DrawAmmo(Canvas& canvas)
         canvas.SetFont(Weapon_Gun::NormalFont);
         return;
     }
-    if (gun->Prototype()->energydemand > 0.0f) {
-        canvas.PrintText(Weapon_Gun::EnergyText);
-        return;
-    }
-    if (gun->ammunition > LowAmmunition) {
-        canvas.PrintInt(gun->ammunition);
-        return;
-    }
-    canvas.SetFont(Weapon_Gun::HighlightFont);
-    if (gun->ammunition > 0)
-        canvas.PrintInt(gun->ammunition);
-    else
-        canvas.PrintText("----");
-    canvas.SetFont(Weapon_Gun::NormalFont);
+    // A gun of the table prints its ammunition as the main gun's line does.
+    gun->DrawAmmo(canvas);
 }
 
 void Weapon_Turret::DrawStateShort(Canvas& canvas)
