@@ -3,7 +3,7 @@
 #include "base/description/DescriptionReader.h"
 #include "display/canvas/Canvas.h"
 #include "display/images/Image.h"
-#include "engine3d/math/Random.h"
+#include "engine3d/math/AsinAcosTables.h"
 #include "engine3d/model/ModelNode.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
@@ -16,11 +16,6 @@
 #include "terrain/surface/Surface.h"
 
 namespace {
-
-float Random01()
-{
-    return static_cast<float>(Rand()) / 32768.0f;
-}
 
 void PrintCentred(Canvas& canvas, std::int32_t y, const char* text)
 {
@@ -345,9 +340,9 @@ Vector Weapon_Turret::AimPoint(const ScenarioObject& target, float hit) const
     const float r = node.radius;
     // Three draws, x, y, z, each mapped from [0, 1) onto the spread around
     // the centre: (r - 0.5) x the width of the interval.
-    const float rx = Random01();
-    const float ry = Random01();
-    const float rz = Random01();
+    const float rx = AsinAcosTables::RandomUnit();
+    const float ry = AsinAcosTables::RandomUnit();
+    const float rz = AsinAcosTables::RandomUnit();
     Vector offset;
     if (target.HasBaseOrigin()) {
         // Half the radius each way, around the point half a radius above
