@@ -3,10 +3,8 @@
 #include "base/description/DescriptionReader.h"
 #include "display/canvas/Canvas.h"
 #include "display/images/Image.h"
-#include "display/images/Image_Rle16.h"
 #include "display/images/ResourceLibrary.h"
 #include "engine3d/model/ModelNode.h"
-#include "engine3d/texture/VECT.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/effects/SOB_ShootServer.h"
 #include "mission/scenario/Scenario.h"
@@ -147,12 +145,7 @@ void Weapon_Gun::LoadPicture()
         prototype.picture = nullptr;
         return;
     }
-    prototype.picture = ImageLibrary().Get(prototype.imagename.CStr());
-    // The 15-bit colour setting converts the picture once (the image keeps
-    // its format and converts only the first time).
-    if (RenderContext().colourMode == 1)
-        if (auto* image = dynamic_cast<Image_Rle16*>(prototype.picture))
-            image->ConvertTo15();
+    WeaponPrototypeTables::TakePicture(prototype.picture, prototype.imagename);
 }
 
 void Weapon_Gun::ReleasePicture()
