@@ -299,8 +299,9 @@ public:
     // first live block) becomes the target; nothing without a selected
     // point or a live member.
     void TargetNavPoint();
-    // candidate's serial - current's serial; keeps the nearest serial below
-    // the current one in lower and the nearest above it in higher.
+    // candidate's serial - current's serial; keeps the lowest serial below
+    // the current one in lower (where the round starts again) and the
+    // nearest above it in higher.
     static std::int32_t RankCandidate(const ScenarioObject* current, ScenarioObject* candidate,
                                       ScenarioObject*& lower, ScenarioObject*& higher);
 
