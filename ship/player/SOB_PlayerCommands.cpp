@@ -429,7 +429,8 @@ void SOB_Player::TargetNearestAttacker()
 
 void SOB_Player::TargetNavPoint()
 {
-    if (scenario == nullptr || scenario->NavigationCount() == 0 || scenario->SelectedNavigation() == -1)
+    // The scenario answers none without a selected point or a live member.
+    if (scenario == nullptr)
         return;
     if (ScenarioObject* target = scenario->NavigationTarget())
         SetTarget(target);
