@@ -306,6 +306,9 @@ public:
                                       ScenarioObject*& lower, ScenarioObject*& higher);
 
 private:
+    // Plays a sample on one of the sound daemon's own voices (nothing
+    // without a scenario or a daemon).
+    void PlaySample(std::int32_t sample) const;
     // Ends a boost and goes back to the state of the held keys.
     void EndBoost();
     void ReadKinematics(DescriptionReader& ship);

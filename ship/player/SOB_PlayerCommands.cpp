@@ -12,7 +12,6 @@
 #include "mission/effects/SOB_TorpedoServer.h"
 #include "mission/objects/LockerList.h"
 #include "mission/scenario/Scenario.h"
-#include "mission/sound/SoundDaemon.h"
 #include "mission/sound/SoundVoice.h"
 #include "ship/engine/SOB_Engine.h"
 #include "ship/sonar/SonarSensor.h"
@@ -37,12 +36,6 @@ constexpr float BoostShakeFrequency = 314.159f;
 // The decoy leaves at 400 units per second; its direction is scaled down
 // before the debris server normalises it again.
 constexpr float BuzzerDirectionScale = 0.0025f;
-
-void Play(Scenario* scenario, std::int32_t sample)
-{
-    if (scenario != nullptr && scenario->GetSoundDaemon() != nullptr)
-        scenario->GetSoundDaemon()->Play(sample);
-}
 
 float Now(const Scenario* scenario)
 {
@@ -211,7 +204,7 @@ void SOB_Player::BoosterHeld()
             Boost(SwitchOn);
             boosting = 1;
             lastBoostDrainTime = now;
-            Play(scenario, BoosterSample);
+            PlaySample(BoosterSample);
         }
         return;
     }
@@ -260,12 +253,12 @@ std::int32_t SOB_Player::ToggleEngine()
         StopCruise();
         engineRunning = 0;
         nextEngineToggleTime = now + EngineToggleDelay;
-        Play(scenario, EngineOffSample);
+        PlaySample(EngineOffSample);
         noise -= engineNoise;
     } else {
         engineRunning = 1;
         nextEngineToggleTime = now + EngineToggleDelay;
-        Play(scenario, EngineOnSample);
+        PlaySample(EngineOnSample);
         if (voice != nullptr)
             voice->Start(scenario, EngineSample, 0, -1, -1, 4);
         noise += engineNoise;
@@ -344,7 +337,7 @@ std::int32_t SOB_Player::SetTarget(ScenarioObject* object)
     }
     targetLockSlot = slot;
     currentTarget = sonar_->LockSlot(slot).object;
-    Play(scenario, TargetSample);
+    PlaySample(TargetSample);
     return 1;
 }
 

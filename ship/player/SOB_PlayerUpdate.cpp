@@ -70,13 +70,13 @@ float Random()
     return static_cast<float>(Rand()) / 32768.0f;
 }
 
-void Play(Scenario* scenario, std::int32_t sample)
+} // namespace
+
+void SOB_Player::PlaySample(std::int32_t sample) const
 {
     if (scenario != nullptr && scenario->GetSoundDaemon() != nullptr)
         scenario->GetSoundDaemon()->Play(sample);
 }
-
-} // namespace
 
 void SOB_Player::Birth(Scenario& owner)
 {
@@ -122,9 +122,9 @@ std::int32_t SOB_Player::Update(float now)
         sonar_->Scan();
         if (currentTarget != nullptr && sonar_->IsLockHeld(targetLockSlot) == 0) {
             if (currentTarget->state == Alive)
-                Play(scenario, SampleLockLostAlive);
+                PlaySample(SampleLockLostAlive);
             else if (currentTarget->state == Destroyed)
-                Play(scenario, SampleLockLostDead);
+                PlaySample(SampleLockLostDead);
             sonar_->Unlock(targetLockSlot);
             targetLockSlot = -1;
             currentTarget = nullptr;
@@ -264,17 +264,17 @@ void SOB_Player::PlayMissionCues(float now)
         completedCue = 1;
         completedCueTime = now + 2.0f;
         if (scenario->EndType() == 0)
-            Play(scenario, SampleCompleted);
+            PlaySample(SampleCompleted);
         scenario->RequestEnd();
     }
     // 2. Two seconds later the second notice.
     if (scenario->IsPrimaryCompleted() && secondCue == 0 && now > completedCueTime) {
         secondCue = 1;
-        Play(scenario, SampleSecondCue);
+        PlaySample(SampleSecondCue);
     }
     // 3. A failed mission: every 20 s three times, then every 10 s.
     if (scenario->IsPrimaryFailed() && now > nextFailedCueTime) {
-        Play(scenario, SampleFailed);
+        PlaySample(SampleFailed);
         if (failedCueCount == 0) {
             Cockpit* cockpit = scenario->GetCockpit();
             if (cockpit != nullptr && cockpit->Radio() != nullptr)
