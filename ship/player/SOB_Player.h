@@ -110,7 +110,6 @@ public:
     // ScenarioObject::Birth; the engine sound; the transform; the attacker
     // capacity of the scenario; into the grid; ship state 0.
     void Birth(Scenario& owner) override;
-    void Die() override;
     ScenarioObject* CurrentTarget() const override { return currentTarget; }
     SonarSensor* GetSonar() const override { return sonar_.get(); }
 

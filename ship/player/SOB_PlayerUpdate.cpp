@@ -91,11 +91,6 @@ void SOB_Player::Birth(Scenario& owner)
     shipState.Set(owner.Time(), StateAlive);
 }
 
-void SOB_Player::Die()
-{
-    ScenarioObject::Die();
-}
-
 std::int32_t SOB_Player::Update(float now)
 {
     Cockpit* cockpit = scenario->GetCockpit();
