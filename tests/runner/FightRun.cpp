@@ -71,13 +71,18 @@ RunResult RunCheckingScenario(ProgramRun run, std::uint64_t frame, const std::fu
     return Run(run);
 }
 
+ProgramRun FightRun(const fixturegen::FightInOptions& options, const std::string& keys)
+{
+    ProgramRun run = FightRun(keys);
+    run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
+    return run;
+}
+
 bool CheckScenarioAtFrame(const fixturegen::FightInOptions& options, std::uint64_t frame,
                           const std::function<void(Scenario&)>& check, const std::function<void()>& beforeStart,
                           std::string* console)
 {
-    ProgramRun run = FightRun();
-    const std::string text = fixturegen::FightInText(options);
-    run.data.Add(fixturegen::kFightIn, std::vector<std::uint8_t>(text.begin(), text.end()));
+    ProgramRun run = FightRun(options);
     run.timeLimit = 1.0;
     run.beforeStart = beforeStart;
     bool checked = false;

@@ -41,6 +41,8 @@ namespace runner {
 // test writes a hand-over of its own that names the demo mission).
 ProgramRun FightRun(const std::string& keys = {});
 inline constexpr double IntroKeyTime = 0.5;
+// The same with the hand-over file of the options.
+ProgramRun FightRun(const fixturegen::FightInOptions& options, const std::string& keys = {});
 // fight on the demo set as it is (the demo mission's intro), with no key
 // but the script's: its first key after the intro is typed ends the intro.
 ProgramRun FightIntroRun(const std::string& keys = {});

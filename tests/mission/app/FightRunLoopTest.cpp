@@ -142,8 +142,7 @@ TEST_F(FightRunLoopTest, TheVolumeOfTheHandOverBecomesTheMasterVolume)
     for (const auto& c : cases) {
         fixturegen::FightInOptions options;
         options.volume = c.volume;
-        runner::ProgramRun run = runner::FightRun(std::string(c.keys) + " 2:esc 2.5:2 3:1");
-        run.data.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(options)));
+        runner::ProgramRun run = runner::FightRun(options, std::string(c.keys) + " 2:esc 2.5:2 3:1");
         int first = -1, later = -1;
         run.onFrame = [&](std::uint64_t frame) {
             const int volume = AIL_digital_master_volume(SoundSystem::Instance().Driver());
@@ -291,8 +290,7 @@ TEST_F(FightRunLoopTest, CdMusicAndItsKeys)
 {
     fixturegen::FightInOptions options;
     options.cdMusic = 1;
-    runner::ProgramRun run = runner::FightRun("2:lalt+3 3:lalt+0 4:esc 4.5:2 5:1");
-    run.data.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(options)));
+    runner::ProgramRun run = runner::FightRun(options, "2:lalt+3 3:lalt+0 4:esc 4.5:2 5:1");
     run.beforeStart = [] { ASSERT_TRUE(platform::ConfigureCdTracks("300,300,300,300,300")); };
     runner::Timeline<int> track;
     run.onFrame = [&](std::uint64_t) {
