@@ -92,6 +92,15 @@ bool CheckScenarioAtFrame(const fixturegen::FightInOptions& options, std::uint64
     return checked;
 }
 
+std::uint64_t HashBelowView(const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    const std::size_t first = static_cast<std::size_t>(fixturegen::cockpit::ViewHeight) * width;
+    if (pixels.size() < first)
+        return 0;
+    const std::vector<std::uint32_t> below(pixels.begin() + static_cast<std::ptrdiff_t>(first), pixels.end());
+    return HashPicture(below, width, height - fixturegen::cockpit::ViewHeight);
+}
+
 std::string FightTraceLine()
 {
     FightApplication* app = FightApplication::Current();

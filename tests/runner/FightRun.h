@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class Scenario;
 
@@ -57,6 +58,10 @@ RunResult RunCheckingScenario(ProgramRun run, std::uint64_t frame, const std::fu
 bool CheckScenarioAtFrame(const fixturegen::FightInOptions& options, std::uint64_t frame,
                           const std::function<void(Scenario&)>& check,
                           const std::function<void()>& beforeStart = nullptr, std::string* console = nullptr);
+// The hash of a screen picture's rows below the demo cockpit's view (the
+// view moves with the ship, the cockpit below it stands still); 0 for a
+// picture shorter than the view.
+std::uint64_t HashBelowView(const std::vector<std::uint32_t>& pixels, int width, int height);
 // The trace line of the running mission; empty when no mission runs.
 std::string FightTraceLine();
 

@@ -207,14 +207,6 @@ TEST_F(FightRunLoopTest, TheViewHoldsTheBackgroundWhereTheMaskIsOpenAndTheCockpi
 // the view moves with the ship (and on SDL2 with the wall clock).
 constexpr std::uint64_t EndMenuFrameHash = 0x325df18bbab7e599ull;
 
-// The hash of the rows below the view.
-std::uint64_t HashBelowView(const std::vector<std::uint32_t>& pixels)
-{
-    const std::vector<std::uint32_t> below(pixels.begin() + static_cast<std::ptrdiff_t>(c::ViewHeight) * 640,
-                                           pixels.end());
-    return runner::HashPicture(below, 640, 480 - c::ViewHeight);
-}
-
 // Runs to the end menu and returns the hash of the frame 20 frames after it
 // opened (the picture by then stands still).
 std::uint64_t EndMenuHash(bool sdl)
@@ -239,9 +231,9 @@ std::uint64_t EndMenuHash(bool sdl)
         int w = 0, h = 0;
         if (sdl) {
             if (runner::CaptureWindowPicture(640, 480, pixels))
-                hash = HashBelowView(pixels);
+                hash = runner::HashBelowView(pixels, 640, 480);
         } else if (runner::CaptureScreen(pixels, w, h) && w == 640 && h == 480) {
-            hash = HashBelowView(pixels);
+            hash = runner::HashBelowView(pixels, w, h);
         }
         throw std::runtime_error("done"); // ends the run
     };
