@@ -59,12 +59,6 @@ bool Highlighted(std::int32_t state)
     return state >= 1 && state <= 4;
 }
 
-void PrintCentred(Canvas& canvas, std::int32_t y, const char* text)
-{
-    canvas.CentreCursor(y, canvas.TextWidth(text));
-    canvas.PrintText(text);
-}
-
 } // namespace
 
 Weapon_Gun::Weapon_Gun(ScenarioObject* ownerObject) : owner(ownerObject)
@@ -321,11 +315,11 @@ void Weapon_Gun::DrawInfo(Canvas& canvas)
     if (model != WeaponPrototypeTables::NoGun)
         if (auto* image = dynamic_cast<Image*>(prototype->picture))
             image->Draw(canvas, (canvas.GetWidth() - 48) / 2, canvas.GetHeight() / 4);
-    PrintCentred(canvas, 10, prototype->longname.CStr());
+    canvas.PrintCentred(10, prototype->longname.CStr());
     SetStateFont(canvas);
     const auto& states = WeaponPrototypeTables::Instance().gunState;
     if (state >= 0 && state < WeaponPrototypeTables::GunStateCount)
-        PrintCentred(canvas, 20, states[static_cast<std::size_t>(state)].verbose.CStr());
+        canvas.PrintCentred(20, states[static_cast<std::size_t>(state)].verbose.CStr());
     ResetStateFont(canvas);
 }
 

@@ -23,12 +23,6 @@ bool Highlighted(std::int32_t state)
     return state >= 1 && state <= 5;
 }
 
-void PrintCentred(Canvas& canvas, std::int32_t y, const char* text)
-{
-    canvas.CentreCursor(y, canvas.TextWidth(text));
-    canvas.PrintText(text);
-}
-
 bool ValidModel(std::int32_t model)
 {
     return model >= 0 && model < Tables::TorpedoMagazineCount;
@@ -474,13 +468,13 @@ void Weapon_TorpedoMagazine::DrawInfo(Canvas* canvas)
     if (count > 0) {
         DrawPicture(selected.picture, *canvas, (canvas->GetWidth() - 48) / 2, canvas->GetHeight() / 4);
         if (const TorpedoMagazinePrototype* prototype = Prototype())
-            PrintCentred(*canvas, 10, prototype->longname.CStr());
+            canvas->PrintCentred(10, prototype->longname.CStr());
         const auto& states = Tables::Instance().torpedoMagazineState;
         if (state >= 0 && state < Tables::TorpedoMagazineStateCount)
-            PrintCentred(*canvas, 20, states[static_cast<std::size_t>(state)].verbose.CStr());
-        PrintCentred(*canvas, 30, selected.longname.CStr());
+            canvas->PrintCentred(20, states[static_cast<std::size_t>(state)].verbose.CStr());
+        canvas->PrintCentred(30, selected.longname.CStr());
     } else {
-        PrintCentred(*canvas, 20, EmptyText);
+        canvas->PrintCentred(20, EmptyText);
     }
     ResetStateFont(*canvas);
 }

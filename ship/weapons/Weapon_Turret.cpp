@@ -17,12 +17,6 @@
 
 namespace {
 
-void PrintCentred(Canvas& canvas, std::int32_t y, const char* text)
-{
-    canvas.CentreCursor(y, canvas.TextWidth(text));
-    canvas.PrintText(text);
-}
-
 bool InGroup(std::int32_t software, std::int32_t first)
 {
     return software >= first && software <= first + 2;
@@ -454,12 +448,12 @@ void Weapon_Turret::DrawInfo(Canvas& canvas)
     if (prototype != nullptr) {
         if (auto* image = dynamic_cast<Image*>(prototype->picture))
             image->Draw(canvas, (canvas.GetWidth() - 48) / 2, canvas.GetHeight() / 4);
-        PrintCentred(canvas, 10, prototype->longname.CStr());
+        canvas.PrintCentred(10, prototype->longname.CStr());
     }
     if (const SoftwarePrototype* s = Software())
-        PrintCentred(canvas, 20, s->verbose.CStr());
+        canvas.PrintCentred(20, s->verbose.CStr());
     if (state >= 0 && state < StateCount)
-        PrintCentred(canvas, 30,
+        canvas.PrintCentred(30,
                      WeaponPrototypeTables::Instance().turretState[static_cast<std::size_t>(state)].verbose.CStr());
     canvas.SetFont(Weapon_Gun::NormalFont);
 }
