@@ -425,8 +425,7 @@ void CPIT_MasterMonitor::UseNormalFont()
 
 void CPIT_MasterMonitor::Centred(std::int32_t y, const char* text)
 {
-    canvas_->CentreCursor(y, canvas_->TextWidth(text));
-    canvas_->PrintText(text);
+    canvas_->PrintCentred(y, text);
 }
 
 void CPIT_MasterMonitor::Centred(std::int32_t y, const TextString& text)

@@ -189,6 +189,12 @@ void Canvas::CentreCursor(std::int32_t y, std::int32_t textWidth)
     cursorX_ = Half(static_cast<std::int64_t>(width_) - textWidth);
 }
 
+void Canvas::PrintCentred(std::int32_t y, const char* text)
+{
+    CentreCursor(y, TextWidth(text));
+    PrintText(text);
+}
+
 void Canvas::CentreCursorAt(std::int32_t centreX, std::int32_t y, std::int32_t textWidth)
 {
     cursorY_ = y;

@@ -94,6 +94,9 @@ public:
     void CentreCursor(std::int32_t y, std::int32_t textWidth);
     void CentreCursorAt(std::int32_t centreX, std::int32_t y, std::int32_t textWidth);
     void CentreCursorBetween(std::int32_t left, std::int32_t right, std::int32_t y, std::int32_t textWidth);
+    // The text printed centred on the canvas's width at y (CentreCursor for
+    // its width, then PrintText).
+    void PrintCentred(std::int32_t y, const char* text);
 
     // Byte operations. A start point outside the canvas (negative included)
     // draws nothing; the size is cut at the right and bottom edges.

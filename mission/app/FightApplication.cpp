@@ -255,9 +255,7 @@ void FightApplication::DrawLostScreen()
     const std::int32_t offsets[4] = {0, 20, 35, 50};
     const std::int32_t lines = scenario_->EndType() == 2 ? 3 : 4;
     for (std::int32_t i = 0; i < lines; ++i) {
-        const char* text = texts[63 + i].CStr();
-        canvas->CentreCursor(top + offsets[i], canvas->TextWidth(text));
-        canvas->PrintText(text);
+        canvas->PrintCentred(top + offsets[i], texts[63 + i].CStr());
     }
 }
 

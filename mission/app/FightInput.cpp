@@ -81,13 +81,6 @@ bool BothCtrlHeld()
     return KeyHeld(KeyLeftCtrl) && KeyHeld(KeyRightCtrl);
 }
 
-// The key click: sample 5, once, at the default volume and rate, priority 1.
-void Click(Scenario& scenario)
-{
-    if (SoundDaemon* sound = scenario.GetSoundDaemon())
-        sound->Play(5, 1, -1, -1, 1);
-}
-
 } // namespace
 
 std::int32_t FightApplication::HandleInput()
@@ -121,8 +114,6 @@ void FightApplication::HandleLostShipKeys()
 {
     Keyboard& keyboard = Keyboard::Instance();
     CPIT_MasterMonitor& master = *scenario_->GetCockpit()->MasterMonitor();
-    // Every key is answered with the click (sample 5, priority 1).
-    auto click = [this] { KeyClick(); };
     while (keyboard.KeyAvailable()) {
         const int code = keyboard.GetKey();
         switch (code) {
@@ -133,25 +124,25 @@ void FightApplication::HandleLostShipKeys()
                 master.SetEndChoice(CPIT_MasterMonitor::AbortGame);
             else
                 master.HandleCommand(11);
-            click();
+            KeyClick();
             break;
         case '2':
             if (lostScreen_ != 0)
                 master.SetEndChoice(CPIT_MasterMonitor::RestartScenario);
             else
                 master.HandleCommand(12);
-            click();
+            KeyClick();
             break;
         case '3':
             if (lostScreen_ != 0) {
                 // A mission that ends at once offers no autosave.
                 if (scenario_->EndType() != 2) {
                     master.SetEndChoice(CPIT_MasterMonitor::RestoreAutoSave);
-                    click();
+                    KeyClick();
                 }
             } else {
                 master.HandleCommand(13);
-                click();
+                KeyClick();
             }
             break;
         case 0:
@@ -233,7 +224,7 @@ void FightApplication::HandleKey(int code)
         } else if (scenario_->SelectNextNavigationPoint() == 1) {
             // The next navigation point; the click only when the key did
             // something.
-            Click(*scenario_);
+            KeyClick();
         }
         break;
     case KeyEscape:

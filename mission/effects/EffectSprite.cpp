@@ -12,12 +12,17 @@
 
 namespace effects {
 
-std::unique_ptr<Object_3D> CloneSquare()
+Object_3D* CollectionModel(const TextString& name)
 {
     VECT& vect = RenderContext();
     if (!vect.models)
         return nullptr;
-    const auto* square = dynamic_cast<const Object_3D*>(vect.models->Get(TextString("square.mod")));
+    return dynamic_cast<Object_3D*>(vect.models->Get(name));
+}
+
+std::unique_ptr<Object_3D> CloneSquare()
+{
+    const Object_3D* square = CollectionModel(TextString("square.mod"));
     return square != nullptr ? square->Clone() : nullptr;
 }
 

@@ -1,15 +1,19 @@
-// What the pooled effect objects share: their own copy of the quad model
-// "square.mod", the turn of their node toward the cockpit camera, and their
-// entry into the world.
+// What the pooled effect objects share: the models of the model
+// collection, their own copy of the quad model "square.mod", the turn of
+// their node toward the cockpit camera, and their entry into the world.
 #pragma once
 
 #include <memory>
 
 class Object_3D;
 class ScenarioObject;
+class TextString;
 
 namespace effects {
 
+// The model collection's own object of the name (shared, not a copy), or
+// none when there is no collection or it has no such model.
+Object_3D* CollectionModel(const TextString& name);
 // The model collection's "square.mod" cloned (Object_3D::Clone), or none
 // when the collection does not have it (the effect then draws nothing).
 std::unique_ptr<Object_3D> CloneSquare();

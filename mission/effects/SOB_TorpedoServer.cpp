@@ -1,29 +1,18 @@
 #include "mission/effects/SOB_TorpedoServer.h"
 
 #include "base/description/DescriptionReader.h"
-#include "base/persistence/NamedCollection.h"
 #include "base/strings/TextString.h"
 #include "engine3d/math/Angle.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/model/Object_3D.h"
-#include "engine3d/texture/VECT.h"
 #include "mission/effects/EffectDescription.h"
+#include "mission/effects/EffectSprite.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/torpedoes/SOB_Torpedo.h"
 
 #include <cmath>
 
 namespace {
-
-// The model of the name from the render context's model collection; null
-// without a collection or without such a model.
-Object_3D* FetchModel(const TextString& name)
-{
-    VECT& vect = RenderContext();
-    if (!vect.models)
-        return nullptr;
-    return dynamic_cast<Object_3D*>(vect.models->Get(name));
-}
 
 // The types that leave without a target: the straight runners except 79,
 // which holds the lock it was given though it never steers by it.
@@ -61,13 +50,12 @@ void SOB_TorpedoServer::ParseDescription(const char* name)
         v.sizeScale = effects::ReadFloat(reader, "Scale");
         effects::SelectVariant(reader, "Sensor", i);
         v.sensor.ParseDescription(reader);
-        v.influenceProbability = static_cast<float>(
-            reader.GetFloat("InfluenceProbability", "SOB_TorpedoServer::ParseDescription no InfluenceProbability"));
+        v.influenceProbability = effects::ReadFloat(reader, "InfluenceProbability");
         // The model, scaled in place: the collection's object is what every
         // torpedo of the type (and every other user of the name) shows.
         effects::SelectVariant(reader, "Cluster", i);
         const TextString modelName = reader.GetString("Name", "SOB_TorpedoServer::ParseDescription no name");
-        v.model = FetchModel(modelName);
+        v.model = effects::CollectionModel(modelName);
         if (v.model != nullptr)
             v.model->Scale(v.sizeScale, v.sizeScale, v.sizeScale);
         effects::SelectVariant(reader, "Kinematics", i);

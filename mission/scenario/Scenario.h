@@ -213,8 +213,8 @@ public:
     void ReadSquadrons(DescriptionReader& scenario);
     void ReadRadioMessages(DescriptionReader& scenario);
     // The effect servers in the order explosion, shot, bubble, torpedo,
-    // debris, each
-    // told its scenario (the description builds them after the grid).
+    // debris, each told its scenario (the description builds them after
+    // the grid).
     void CreateEffectServers();
     // A cockpit of the caller's (its scenario set to this one), and a sound
     // daemon.

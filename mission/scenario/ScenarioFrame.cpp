@@ -8,6 +8,7 @@
 #include "display/canvas/Canvas.h"
 #include "display/canvas/SpanMask.h"
 #include "display/canvas/PixelBuffer.h"
+#include "engine3d/math/AsinAcosTables.h"
 #include "engine3d/math/Random.h"
 #include "engine3d/model/ModelNode.h"
 #include "mission/effects/SOB_BubbleServer.h"
@@ -161,9 +162,9 @@ void Scenario::AmbientBubbles()
     // s grows with the speed (120 metres per second give 1): faster ships
     // see their bubbles farther ahead and in a narrower cone.
     const float s = node.speed * 0.03125f / 120.0f;
-    const float r1 = static_cast<float>(Rand()) / 32768.0f;
-    const float r2 = static_cast<float>(Rand()) / 32768.0f;
-    const float r3 = static_cast<float>(Rand()) / 32768.0f;
+    const float r1 = AsinAcosTables::RandomUnit();
+    const float r2 = AsinAcosTables::RandomUnit();
+    const float r3 = AsinAcosTables::RandomUnit();
     // In the ship's frame: 640 (1 + s) to 2240 (1 + s) ahead, within 45
     // degrees x (1 - s) to either side, 0.1 pi to 0.11 pi x (1 - s) below
     // the horizon.

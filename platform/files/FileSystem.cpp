@@ -396,10 +396,7 @@ int FileSystem::Replace(const char* oldName, const char* newName)
     std::optional<std::string> from = Resolve(oldName, PathUse::Change);
     if (!from)
         return -1;
-    std::optional<std::string> to = Resolve(newName, PathUse::Create);
-    if (!to)
-        return -1;
-    return Replace(*from, *to);
+    return ReplaceCreated(*from, oldName, newName);
 }
 
 int FileSystem::ReplaceCreated(const std::string& oldHostPath, const char* oldName, const char* newName)

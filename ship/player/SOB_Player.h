@@ -110,7 +110,6 @@ public:
     // ScenarioObject::Birth; the engine sound; the transform; the attacker
     // capacity of the scenario; into the grid; ship state 0.
     void Birth(Scenario& owner) override;
-    void Die() override;
     ScenarioObject* CurrentTarget() const override { return currentTarget; }
     SonarSensor* GetSonar() const override { return sonar_.get(); }
 
@@ -299,12 +298,16 @@ public:
     // first live block) becomes the target; nothing without a selected
     // point or a live member.
     void TargetNavPoint();
-    // candidate's serial - current's serial; keeps the nearest serial below
-    // the current one in lower and the nearest above it in higher.
+    // candidate's serial - current's serial; keeps the lowest serial below
+    // the current one in lower (where the round starts again) and the
+    // nearest above it in higher.
     static std::int32_t RankCandidate(const ScenarioObject* current, ScenarioObject* candidate,
                                       ScenarioObject*& lower, ScenarioObject*& higher);
 
 private:
+    // Plays a sample on one of the sound daemon's own voices (nothing
+    // without a scenario or a daemon).
+    void PlaySample(std::int32_t sample) const;
     // Ends a boost and goes back to the state of the held keys.
     void EndBoost();
     void ReadKinematics(DescriptionReader& ship);

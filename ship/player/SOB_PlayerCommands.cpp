@@ -12,7 +12,6 @@
 #include "mission/effects/SOB_TorpedoServer.h"
 #include "mission/objects/LockerList.h"
 #include "mission/scenario/Scenario.h"
-#include "mission/sound/SoundDaemon.h"
 #include "mission/sound/SoundVoice.h"
 #include "ship/engine/SOB_Engine.h"
 #include "ship/sonar/SonarSensor.h"
@@ -38,15 +37,30 @@ constexpr float BoostShakeFrequency = 314.159f;
 // before the debris server normalises it again.
 constexpr float BuzzerDirectionScale = 0.0025f;
 
-void Play(Scenario* scenario, std::int32_t sample)
-{
-    if (scenario != nullptr && scenario->GetSoundDaemon() != nullptr)
-        scenario->GetSoundDaemon()->Play(sample);
-}
-
 float Now(const Scenario* scenario)
 {
     return scenario != nullptr ? scenario->Time() : 0.0f;
+}
+
+// The choice of the target commands that cycle: among the candidates that
+// visit hands to its argument, the nearest serial number above current's;
+// after the highest the round starts again at the lowest; current itself
+// when no other is offered. Without a current target the lowest serial
+// (the first of equal ones).
+template <typename Visit>
+ScenarioObject* NextBySerial(ScenarioObject* current, Visit visit)
+{
+    ScenarioObject* lower = nullptr;
+    ScenarioObject* higher = nullptr;
+    if (current == nullptr) {
+        visit([&lower](ScenarioObject* candidate) {
+            if (lower == nullptr || candidate->SerialNumber() < lower->SerialNumber())
+                lower = candidate;
+        });
+        return lower;
+    }
+    visit([&](ScenarioObject* candidate) { SOB_Player::RankCandidate(current, candidate, lower, higher); });
+    return higher != nullptr ? higher : lower != nullptr ? lower : current;
 }
 
 } // namespace
@@ -190,7 +204,7 @@ void SOB_Player::BoosterHeld()
             Boost(SwitchOn);
             boosting = 1;
             lastBoostDrainTime = now;
-            Play(scenario, BoosterSample);
+            PlaySample(BoosterSample);
         }
         return;
     }
@@ -239,12 +253,12 @@ std::int32_t SOB_Player::ToggleEngine()
         StopCruise();
         engineRunning = 0;
         nextEngineToggleTime = now + EngineToggleDelay;
-        Play(scenario, EngineOffSample);
+        PlaySample(EngineOffSample);
         noise -= engineNoise;
     } else {
         engineRunning = 1;
         nextEngineToggleTime = now + EngineToggleDelay;
-        Play(scenario, EngineOnSample);
+        PlaySample(EngineOnSample);
         if (voice != nullptr)
             voice->Start(scenario, EngineSample, 0, -1, -1, 4);
         noise += engineNoise;
@@ -323,7 +337,7 @@ std::int32_t SOB_Player::SetTarget(ScenarioObject* object)
     }
     targetLockSlot = slot;
     currentTarget = sonar_->LockSlot(slot).object;
-    Play(scenario, TargetSample);
+    PlaySample(TargetSample);
     return 1;
 }
 
@@ -351,26 +365,13 @@ void SOB_Player::TargetNext()
 {
     if (sonar_ == nullptr)
         return;
-    ScenarioObject* next = nullptr;
-    if (currentTarget == nullptr) {
-        // The smallest serial number, the first one on ties.
-        for (std::int32_t i = 0; i < sonar_->contactCount; ++i) {
-            const SonarContact& contact = sonar_->Contact(i);
-            if (contact.IsDetected() &&
-                (next == nullptr || contact.object->SerialNumber() < next->SerialNumber()))
-                next = contact.object;
-        }
-    } else {
-        // Ascending serial numbers, from the highest round to the lowest.
-        ScenarioObject* lower = nullptr;
-        ScenarioObject* higher = nullptr;
+    ScenarioObject* next = NextBySerial(currentTarget, [this](auto take) {
         for (std::int32_t i = 0; i < sonar_->contactCount; ++i) {
             const SonarContact& contact = sonar_->Contact(i);
             if (contact.IsDetected())
-                RankCandidate(currentTarget, contact.object, lower, higher);
+                take(contact.object);
         }
-        next = higher != nullptr ? higher : lower != nullptr ? lower : currentTarget;
-    }
+    });
     if (next != nullptr && next != currentTarget)
         SetTarget(next);
 }
@@ -379,28 +380,16 @@ std::int32_t SOB_Player::TargetNextInList(const LockerList& lockers)
 {
     if (lockers.Count() == 0 || sonar_ == nullptr)
         return 0;
-    bool currentListed = false;
-    for (std::int32_t i = 0; i < lockers.Count(); ++i)
-        if (currentTarget != nullptr && lockers.At(i) == currentTarget)
-            currentListed = true;
-    ScenarioObject* next = nullptr;
-    if (!currentListed) {
-        for (std::int32_t i = 0; i < lockers.Count(); ++i) {
-            auto* candidate = static_cast<ScenarioObject*>(lockers.At(i));
-            if (sonar_->IsContact(candidate) != 0 &&
-                (next == nullptr || candidate->SerialNumber() < next->SerialNumber()))
-                next = candidate;
-        }
-    } else {
-        ScenarioObject* lower = nullptr;
-        ScenarioObject* higher = nullptr;
+    // A target the list does not hold counts as none: the round starts at
+    // the lowest serial.
+    ScenarioObject* current = lockers.Contains(currentTarget) ? currentTarget : nullptr;
+    ScenarioObject* next = NextBySerial(current, [&](auto take) {
         for (std::int32_t i = 0; i < lockers.Count(); ++i) {
             auto* candidate = static_cast<ScenarioObject*>(lockers.At(i));
             if (sonar_->IsContact(candidate) != 0)
-                RankCandidate(currentTarget, candidate, lower, higher);
+                take(candidate);
         }
-        next = higher != nullptr ? higher : lower != nullptr ? lower : currentTarget;
-    }
+    });
     if (next == nullptr || next == currentTarget)
         return 0;
     return SetTarget(next);
@@ -433,7 +422,8 @@ void SOB_Player::TargetNearestAttacker()
 
 void SOB_Player::TargetNavPoint()
 {
-    if (scenario == nullptr || scenario->NavigationCount() == 0 || scenario->SelectedNavigation() == -1)
+    // The scenario answers none without a selected point or a live member.
+    if (scenario == nullptr)
         return;
     if (ScenarioObject* target = scenario->NavigationTarget())
         SetTarget(target);

@@ -58,35 +58,37 @@ constexpr float NearnessScale = 0.0003125f;
 // The clearance kept above the sea floor along its normal.
 constexpr float Clearance = 48.0f;
 
+// The engine hum's sample rate: 11025 Hz at rest and 100.2272727 Hz more
+// per kilometre per hour (speed / 32 gives metres per second, x 3.6 km/h).
+std::int32_t EngineRate(float speed)
+{
+    return TruncateToInt(speed * 0.03125f * 3.6f * 100.2272727f + 11025.0f);
+}
+
 float Random()
 {
     return static_cast<float>(Rand()) / 32768.0f;
 }
 
-void Play(Scenario* scenario, std::int32_t sample)
+} // namespace
+
+void SOB_Player::PlaySample(std::int32_t sample) const
 {
     if (scenario != nullptr && scenario->GetSoundDaemon() != nullptr)
         scenario->GetSoundDaemon()->Play(sample);
 }
-
-} // namespace
 
 void SOB_Player::Birth(Scenario& owner)
 {
     ScenarioObject::Birth(owner);
     // The engine's hum, looping, pitched by the speed.
     voice->Start(scenario, EngineSample, 0, -1, -1, 4);
-    voice->rate = TruncateToInt(node->speed * 0.03125f * 3.6f * 100.2272727f + 11025.0f);
+    voice->rate = EngineRate(node->speed);
     node->UpdateTransform(0);
     otherLockers.SetCapacity(owner.AttackerLockCapacity());
     if (owner.Grid() != nullptr)
         EnterWorld(*owner.Grid());
     shipState.Set(owner.Time(), StateAlive);
-}
-
-void SOB_Player::Die()
-{
-    ScenarioObject::Die();
 }
 
 std::int32_t SOB_Player::Update(float now)
@@ -115,9 +117,9 @@ std::int32_t SOB_Player::Update(float now)
         sonar_->Scan();
         if (currentTarget != nullptr && sonar_->IsLockHeld(targetLockSlot) == 0) {
             if (currentTarget->state == Alive)
-                Play(scenario, SampleLockLostAlive);
+                PlaySample(SampleLockLostAlive);
             else if (currentTarget->state == Destroyed)
-                Play(scenario, SampleLockLostDead);
+                PlaySample(SampleLockLostDead);
             sonar_->Unlock(targetLockSlot);
             targetLockSlot = -1;
             currentTarget = nullptr;
@@ -141,11 +143,10 @@ std::int32_t SOB_Player::Update(float now)
     if (lastLaunchedTorpedo != nullptr && lastLaunchedTorpedo->state != Alive)
         lastLaunchedTorpedo = nullptr;
 
-    // 9. The engine sound: 11025 Hz at rest and 100.2272727 Hz more per
-    //    kilometre per hour (speed / 32 gives metres per second, x 3.6 km/h);
-    //    louder near the ground: 64 on it, falling linearly to 32 at ten
-    //    units of 32 above it; 10 while the engine is off.
-    voice->rate = TruncateToInt(node->speed * 0.03125f * 3.6f * 100.2272727f + 11025.0f);
+    // 9. The engine sound: pitched by the speed; louder near the ground: 64
+    //    on it, falling linearly to 32 at ten units of 32 above it; 10 while
+    //    the engine is off.
+    voice->rate = EngineRate(node->speed);
     const float ground = scenario->GetSurface()->Query().GroundHeight(node->position.x, node->position.y);
     float a = (node->position.z - ground) / 32.0f;
     if (a < 1.0f)
@@ -258,17 +259,17 @@ void SOB_Player::PlayMissionCues(float now)
         completedCue = 1;
         completedCueTime = now + 2.0f;
         if (scenario->EndType() == 0)
-            Play(scenario, SampleCompleted);
+            PlaySample(SampleCompleted);
         scenario->RequestEnd();
     }
     // 2. Two seconds later the second notice.
     if (scenario->IsPrimaryCompleted() && secondCue == 0 && now > completedCueTime) {
         secondCue = 1;
-        Play(scenario, SampleSecondCue);
+        PlaySample(SampleSecondCue);
     }
     // 3. A failed mission: every 20 s three times, then every 10 s.
     if (scenario->IsPrimaryFailed() && now > nextFailedCueTime) {
-        Play(scenario, SampleFailed);
+        PlaySample(SampleFailed);
         if (failedCueCount == 0) {
             Cockpit* cockpit = scenario->GetCockpit();
             if (cockpit != nullptr && cockpit->Radio() != nullptr)

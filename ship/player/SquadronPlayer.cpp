@@ -26,8 +26,3 @@ void SquadronPlayer::SetShip(SOB_Player* ship)
     ReleaseMember(0);
     SetMember(0, std::unique_ptr<ScenarioObject>(ship));
 }
-
-std::unique_ptr<Squadron> SquadronPlayer::Create(Scenario* scenario)
-{
-    return std::make_unique<SquadronPlayer>(scenario);
-}

@@ -7,8 +7,6 @@
 
 #include "mission/squadrons/Squadron.h"
 
-#include <memory>
-
 class SOB_Player;
 
 class SquadronPlayer : public Squadron {
@@ -26,6 +24,4 @@ public:
 
     // The ship becomes member 0 (its squadron and index set).
     void SetShip(SOB_Player* ship);
-
-    static std::unique_ptr<Squadron> Create(Scenario* scenario);
 };

@@ -3,7 +3,10 @@
 #include "base/description/DescriptionReader.h"
 #include "base/files/DirectoryTable.h"
 #include "base/files/File.h"
+#include "display/images/Image_Rle16.h"
+#include "display/images/ResourceLibrary.h"
 #include "engine3d/math/FloatToInt.h"
+#include "engine3d/texture/VECT.h"
 
 #include <memory>
 
@@ -181,4 +184,12 @@ void WeaponPrototypeTables::ReadTurretFamily()
         s.vollsho = reader.GetInt("vollsho", "Weapon_Turret::ReadPrototypes volleyshoots software not found: ");
     }
     g_turretsRead = 1;
+}
+
+void WeaponPrototypeTables::TakePicture(PersistentObject*& picture, const TextString& name)
+{
+    picture = ImageLibrary().Get(name.CStr());
+    if (RenderContext().colourMode == 1)
+        if (auto* image = dynamic_cast<Image_Rle16*>(picture))
+            image->ConvertTo15();
 }

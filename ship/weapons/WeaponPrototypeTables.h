@@ -130,6 +130,11 @@ public:
     static void ReadTurretFamily();
     static bool TurretsRead();
 
+    // Takes a prototype's picture from the image library; the 15-bit colour
+    // setting converts it once (the image keeps its format and converts only
+    // the first time).
+    static void TakePicture(PersistentObject*& picture, const TextString& name);
+
     std::array<GunPrototype, GunCount> gun;
     std::array<WeaponStateText, GunStateCount> gunState;
     std::array<TorpedoPrototype, TorpedoCount> torpedo;

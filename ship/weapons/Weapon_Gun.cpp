@@ -3,10 +3,8 @@
 #include "base/description/DescriptionReader.h"
 #include "display/canvas/Canvas.h"
 #include "display/images/Image.h"
-#include "display/images/Image_Rle16.h"
 #include "display/images/ResourceLibrary.h"
 #include "engine3d/model/ModelNode.h"
-#include "engine3d/texture/VECT.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/effects/SOB_ShootServer.h"
 #include "mission/scenario/Scenario.h"
@@ -59,12 +57,6 @@ constexpr std::int32_t LowAmmunition = 50;
 bool Highlighted(std::int32_t state)
 {
     return state >= 1 && state <= 4;
-}
-
-void PrintCentred(Canvas& canvas, std::int32_t y, const char* text)
-{
-    canvas.CentreCursor(y, canvas.TextWidth(text));
-    canvas.PrintText(text);
 }
 
 } // namespace
@@ -147,12 +139,7 @@ void Weapon_Gun::LoadPicture()
         prototype.picture = nullptr;
         return;
     }
-    prototype.picture = ImageLibrary().Get(prototype.imagename.CStr());
-    // The 15-bit colour setting converts the picture once (the image keeps
-    // its format and converts only the first time).
-    if (RenderContext().colourMode == 1)
-        if (auto* image = dynamic_cast<Image_Rle16*>(prototype.picture))
-            image->ConvertTo15();
+    WeaponPrototypeTables::TakePicture(prototype.picture, prototype.imagename);
 }
 
 void Weapon_Gun::ReleasePicture()
@@ -328,11 +315,11 @@ void Weapon_Gun::DrawInfo(Canvas& canvas)
     if (model != WeaponPrototypeTables::NoGun)
         if (auto* image = dynamic_cast<Image*>(prototype->picture))
             image->Draw(canvas, (canvas.GetWidth() - 48) / 2, canvas.GetHeight() / 4);
-    PrintCentred(canvas, 10, prototype->longname.CStr());
+    canvas.PrintCentred(10, prototype->longname.CStr());
     SetStateFont(canvas);
     const auto& states = WeaponPrototypeTables::Instance().gunState;
     if (state >= 0 && state < WeaponPrototypeTables::GunStateCount)
-        PrintCentred(canvas, 20, states[static_cast<std::size_t>(state)].verbose.CStr());
+        canvas.PrintCentred(20, states[static_cast<std::size_t>(state)].verbose.CStr());
     ResetStateFont(canvas);
 }
 

@@ -4,10 +4,8 @@
 #include "cockpit/Cockpit.h"
 #include "display/canvas/Canvas.h"
 #include "display/images/Image.h"
-#include "display/images/Image_Rle16.h"
 #include "display/images/ResourceLibrary.h"
 #include "engine3d/model/ModelNode.h"
-#include "engine3d/texture/VECT.h"
 #include "mission/effects/SOB_TorpedoServer.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
@@ -25,12 +23,6 @@ bool Highlighted(std::int32_t state)
     return state >= 1 && state <= 5;
 }
 
-void PrintCentred(Canvas& canvas, std::int32_t y, const char* text)
-{
-    canvas.CentreCursor(y, canvas.TextWidth(text));
-    canvas.PrintText(text);
-}
-
 bool ValidModel(std::int32_t model)
 {
     return model >= 0 && model < Tables::TorpedoMagazineCount;
@@ -44,16 +36,6 @@ TorpedoMagazinePrototype& MagazineTable(std::int32_t model)
 TorpedoPrototype& TorpedoTable(std::int32_t kind)
 {
     return Tables::Instance().torpedo[static_cast<std::size_t>(kind)];
-}
-
-// Takes a prototype's picture; the 15-bit colour setting converts it once
-// (the image keeps its format and converts only the first time).
-void TakePicture(PersistentObject*& picture, const TextString& name)
-{
-    picture = ImageLibrary().Get(name.CStr());
-    if (RenderContext().colourMode == 1)
-        if (auto* image = dynamic_cast<Image_Rle16*>(picture))
-            image->ConvertTo15();
 }
 
 void DrawPicture(PersistentObject* picture, Canvas& canvas, std::int32_t x, std::int32_t y)
@@ -139,7 +121,7 @@ void Weapon_TorpedoMagazine::LoadMagazinePicture(std::int32_t m)
     if (!ValidModel(m))
         return;
     TorpedoMagazinePrototype& prototype = MagazineTable(m);
-    TakePicture(prototype.picture, prototype.imagename);
+    Tables::TakePicture(prototype.picture, prototype.imagename);
 }
 
 void Weapon_TorpedoMagazine::LoadTorpedoPicture(std::int32_t kind)
@@ -147,7 +129,7 @@ void Weapon_TorpedoMagazine::LoadTorpedoPicture(std::int32_t kind)
     if (!IsTorpedo(kind))
         return;
     TorpedoPrototype& prototype = TorpedoTable(kind);
-    TakePicture(prototype.picture, prototype.imagename);
+    Tables::TakePicture(prototype.picture, prototype.imagename);
 }
 
 void Weapon_TorpedoMagazine::ReleaseMagazinePicture(std::int32_t m)
@@ -486,13 +468,13 @@ void Weapon_TorpedoMagazine::DrawInfo(Canvas* canvas)
     if (count > 0) {
         DrawPicture(selected.picture, *canvas, (canvas->GetWidth() - 48) / 2, canvas->GetHeight() / 4);
         if (const TorpedoMagazinePrototype* prototype = Prototype())
-            PrintCentred(*canvas, 10, prototype->longname.CStr());
+            canvas->PrintCentred(10, prototype->longname.CStr());
         const auto& states = Tables::Instance().torpedoMagazineState;
         if (state >= 0 && state < Tables::TorpedoMagazineStateCount)
-            PrintCentred(*canvas, 20, states[static_cast<std::size_t>(state)].verbose.CStr());
-        PrintCentred(*canvas, 30, selected.longname.CStr());
+            canvas->PrintCentred(20, states[static_cast<std::size_t>(state)].verbose.CStr());
+        canvas->PrintCentred(30, selected.longname.CStr());
     } else {
-        PrintCentred(*canvas, 20, EmptyText);
+        canvas->PrintCentred(20, EmptyText);
     }
     ResetStateFont(*canvas);
 }

@@ -3,7 +3,7 @@
 #include "base/description/DescriptionReader.h"
 #include "display/canvas/Canvas.h"
 #include "display/images/Image.h"
-#include "engine3d/math/Random.h"
+#include "engine3d/math/AsinAcosTables.h"
 #include "engine3d/model/ModelNode.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
@@ -16,20 +16,6 @@
 #include "terrain/surface/Surface.h"
 
 namespace {
-
-// The count of the ammunition is shown in the highlight font from here down.
-constexpr std::int32_t LowAmmunition = 50;
-
-float Random01()
-{
-    return static_cast<float>(Rand()) / 32768.0f;
-}
-
-void PrintCentred(Canvas& canvas, std::int32_t y, const char* text)
-{
-    canvas.CentreCursor(y, canvas.TextWidth(text));
-    canvas.PrintText(text);
-}
 
 bool InGroup(std::int32_t software, std::int32_t first)
 {
@@ -348,9 +334,9 @@ Vector Weapon_Turret::AimPoint(const ScenarioObject& target, float hit) const
     const float r = node.radius;
     // Three draws, x, y, z, each mapped from [0, 1) onto the spread around
     // the centre: (r - 0.5) x the width of the interval.
-    const float rx = Random01();
-    const float ry = Random01();
-    const float rz = Random01();
+    const float rx = AsinAcosTables::RandomUnit();
+    const float ry = AsinAcosTables::RandomUnit();
+    const float rz = AsinAcosTables::RandomUnit();
     Vector offset;
     if (target.HasBaseOrigin()) {
         // Half the radius each way, around the point half a radius above
@@ -437,12 +423,7 @@ std::int32_t Weapon_Turret::FireStep()
         return 0;
     // Along the ship's forward axis.
     const std::int32_t fired = gun->Fire(owner->Node(), engine_, nullptr);
-    if (GunHasAmmunition()) {
-        state = ReadyWait;
-    } else {
-        DropLock();
-        state = Empty;
-    }
+    AfterShot();
     return fired;
 }
 
@@ -467,12 +448,12 @@ void Weapon_Turret::DrawInfo(Canvas& canvas)
     if (prototype != nullptr) {
         if (auto* image = dynamic_cast<Image*>(prototype->picture))
             image->Draw(canvas, (canvas.GetWidth() - 48) / 2, canvas.GetHeight() / 4);
-        PrintCentred(canvas, 10, prototype->longname.CStr());
+        canvas.PrintCentred(10, prototype->longname.CStr());
     }
     if (const SoftwarePrototype* s = Software())
-        PrintCentred(canvas, 20, s->verbose.CStr());
+        canvas.PrintCentred(20, s->verbose.CStr());
     if (state >= 0 && state < StateCount)
-        PrintCentred(canvas, 30,
+        canvas.PrintCentred(30,
                      WeaponPrototypeTables::Instance().turretState[static_cast<std::size_t>(state)].verbose.CStr());
     canvas.SetFont(Weapon_Gun::NormalFont);
 }
@@ -498,20 +479,8 @@ void Weapon_Turret::DrawAmmo(Canvas& canvas)
         canvas.SetFont(Weapon_Gun::NormalFont);
         return;
     }
-    if (gun->Prototype()->energydemand > 0.0f) {
-        canvas.PrintText(Weapon_Gun::EnergyText);
-        return;
-    }
-    if (gun->ammunition > LowAmmunition) {
-        canvas.PrintInt(gun->ammunition);
-        return;
-    }
-    canvas.SetFont(Weapon_Gun::HighlightFont);
-    if (gun->ammunition > 0)
-        canvas.PrintInt(gun->ammunition);
-    else
-        canvas.PrintText("----");
-    canvas.SetFont(Weapon_Gun::NormalFont);
+    // A gun of the table prints its ammunition as the main gun's line does.
+    gun->DrawAmmo(canvas);
 }
 
 void Weapon_Turret::DrawStateShort(Canvas& canvas)

@@ -30,18 +30,6 @@ Cockpit& TheCockpit()
     return *FightApplication::Current()->GetScenario().GetCockpit();
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<std::uint8_t>(text.begin(), text.end());
-}
-
-runner::ProgramRun WithOptions(const fixturegen::FightInOptions& options, const std::string& keys)
-{
-    runner::ProgramRun run = runner::FightRun(keys);
-    run.data.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(options)));
-    return run;
-}
-
 constexpr const char* kLeave = " 8:esc 8.5:2 9:1";
 
 // Without a joystick the cursor keys work by their edges: holding Left and
@@ -150,7 +138,7 @@ TEST_F(CockpitTest, TheCockpitsWithoutAPictureShowTheViewAlone)
     // (80, 60) of a black screen.
     fixturegen::FightInOptions options;
     options.cockpit = 2;
-    runner::ProgramRun run = WithOptions(options, "2:esc");
+    runner::ProgramRun run = runner::FightRun(options, "2:esc");
     run.timeLimit = 3.0;
     run.hashFrames = false;
     const runner::RunResult result = runner::Run(run);
@@ -162,7 +150,7 @@ TEST_F(CockpitTest, TheCockpitsWithoutAPictureShowTheViewAlone)
     EXPECT_EQ(pixel(300, 100), pixel(90, 70));
     // Variant 1, transparent: the view is the whole screen.
     options.cockpit = 1;
-    runner::ProgramRun transparent = WithOptions(options, "2:esc 2.5:2 3:1");
+    runner::ProgramRun transparent = runner::FightRun(options, "2:esc 2.5:2 3:1");
     const runner::RunResult t = runner::Run(transparent);
     ASSERT_FALSE(t.stopped) << t.failure;
     EXPECT_EQ(t.exitCode, 2);

@@ -71,13 +71,18 @@ RunResult RunCheckingScenario(ProgramRun run, std::uint64_t frame, const std::fu
     return Run(run);
 }
 
+ProgramRun FightRun(const fixturegen::FightInOptions& options, const std::string& keys)
+{
+    ProgramRun run = FightRun(keys);
+    run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
+    return run;
+}
+
 bool CheckScenarioAtFrame(const fixturegen::FightInOptions& options, std::uint64_t frame,
                           const std::function<void(Scenario&)>& check, const std::function<void()>& beforeStart,
                           std::string* console)
 {
-    ProgramRun run = FightRun();
-    const std::string text = fixturegen::FightInText(options);
-    run.data.Add(fixturegen::kFightIn, std::vector<std::uint8_t>(text.begin(), text.end()));
+    ProgramRun run = FightRun(options);
     run.timeLimit = 1.0;
     run.beforeStart = beforeStart;
     bool checked = false;
@@ -85,6 +90,15 @@ bool CheckScenarioAtFrame(const fixturegen::FightInOptions& options, std::uint64
     if (console != nullptr)
         *console = result.console;
     return checked;
+}
+
+std::uint64_t HashBelowView(const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    const std::size_t first = static_cast<std::size_t>(fixturegen::cockpit::ViewHeight) * width;
+    if (pixels.size() < first)
+        return 0;
+    const std::vector<std::uint32_t> below(pixels.begin() + static_cast<std::ptrdiff_t>(first), pixels.end());
+    return HashPicture(below, width, height - fixturegen::cockpit::ViewHeight);
 }
 
 std::string FightTraceLine()

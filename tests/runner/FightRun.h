@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class Scenario;
 
@@ -41,6 +42,8 @@ namespace runner {
 // test writes a hand-over of its own that names the demo mission).
 ProgramRun FightRun(const std::string& keys = {});
 inline constexpr double IntroKeyTime = 0.5;
+// The same with the hand-over file of the options.
+ProgramRun FightRun(const fixturegen::FightInOptions& options, const std::string& keys = {});
 // fight on the demo set as it is (the demo mission's intro), with no key
 // but the script's: its first key after the intro is typed ends the intro.
 ProgramRun FightIntroRun(const std::string& keys = {});
@@ -55,6 +58,10 @@ RunResult RunCheckingScenario(ProgramRun run, std::uint64_t frame, const std::fu
 bool CheckScenarioAtFrame(const fixturegen::FightInOptions& options, std::uint64_t frame,
                           const std::function<void(Scenario&)>& check,
                           const std::function<void()>& beforeStart = nullptr, std::string* console = nullptr);
+// The hash of a screen picture's rows below the demo cockpit's view (the
+// view moves with the ship, the cockpit below it stands still); 0 for a
+// picture shorter than the view.
+std::uint64_t HashBelowView(const std::vector<std::uint32_t>& pixels, int width, int height);
 // The trace line of the running mission; empty when no mission runs.
 std::string FightTraceLine();
 

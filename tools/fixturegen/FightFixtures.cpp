@@ -33,8 +33,8 @@ std::vector<uint8_t> Bytes(const std::string& text)
 std::vector<MountingKeys> DemoShipMountings()
 {
     return {
-        {{"side", "0"}, {"type", "3"}, {"armor", "1"}, {"sensor", "0"}, {"buzzer0", "0"}, {"buzzer1", "0"}},
-        {{"side", "0"}, {"type", "4"}, {"engine", "0"}},
+        EquipmentMounting(2, 0, 1, false, false),
+        EngineMounting(0, false, false),
         GunMounting(0),
         MagazineMounting(0, {0, 3}),
     };

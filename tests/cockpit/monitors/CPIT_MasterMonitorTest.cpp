@@ -20,11 +20,6 @@ namespace {
 
 class MasterMonitorTest : public testsupport::MachineTest {};
 
-std::vector<std::uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<std::uint8_t>(text.begin(), text.end());
-}
-
 // Runs the demo mission (end type, stations) and calls the check at frame
 // 40 with the master monitor; the mission is left afterwards.
 void AtFrame40(int endType, std::vector<std::pair<std::string, std::string>> stations,
@@ -33,8 +28,7 @@ void AtFrame40(int endType, std::vector<std::pair<std::string, std::string>> sta
     fixturegen::FightInOptions options;
     options.dramaturgy = endType == 0 ? "demo" : "demoend" + std::to_string(endType);
     options.stations = std::move(stations);
-    runner::ProgramRun run = runner::FightRun();
-    run.data.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(options)));
+    runner::ProgramRun run = runner::FightRun(options);
     run.timeLimit = 2.0;
     bool called = false;
     run.onFrame = [&](std::uint64_t frame) {

@@ -63,8 +63,7 @@ TEST_F(CPIT_RadioTest, ALongTextKeeps95CharactersAndLeavesTheNextSlot)
 runner::RunResult RunMission(const fixturegen::FightInOptions& options, const std::string& keys,
                              const std::function<bool(int, Scenario&, CPIT_Radio&)>& step, double limit = 3.0)
 {
-    runner::ProgramRun run = runner::FightRun(keys);
-    run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
+    runner::ProgramRun run = runner::FightRun(options, keys);
     run.timeLimit = limit;
     int frame = -1;
     bool done = false;
@@ -344,8 +343,7 @@ RadioDemo RunRadioDemo(int language, const std::string& keys, double limit)
     fixturegen::FightInOptions options;
     options.dramaturgy = "radio";
     options.language = language;
-    runner::ProgramRun run = runner::FightRun(keys);
-    run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
+    runner::ProgramRun run = runner::FightRun(options, keys);
     run.timeLimit = limit;
     RadioDemo demo;
     run.onFrame = [&](std::uint64_t) {

@@ -218,17 +218,10 @@ TEST_F(CPIT_ScreensTest, ClosingRepaintsTheFrameBeforeOpening)
         std::uint64_t before = 0, after = 0;
         int stateAfter = -1;
         bool opened = false;
-        const auto belowView = [](const std::vector<std::uint32_t>& pixels, int w, int h) {
-            const std::size_t first = static_cast<std::size_t>(fixturegen::cockpit::ViewHeight) * w;
-            if (pixels.size() < first)
-                return std::uint64_t{0};
-            const std::vector<std::uint32_t> below(pixels.begin() + static_cast<std::ptrdiff_t>(first), pixels.end());
-            return runner::HashPicture(below, w, h - fixturegen::cockpit::ViewHeight);
-        };
-        const auto screenHash = [&] {
+        const auto screenHash = [] {
             std::vector<std::uint32_t> pixels;
             int w = 0, h = 0;
-            return runner::CaptureScreen(pixels, w, h) ? belowView(pixels, w, h) : 0;
+            return runner::CaptureScreen(pixels, w, h) ? runner::HashBelowView(pixels, w, h) : 0;
         };
         run.onFrame = [&](std::uint64_t) {
             const int state = static_cast<int>(FightApplication::Current()->GetRunState());
@@ -247,7 +240,7 @@ TEST_F(CPIT_ScreensTest, ClosingRepaintsTheFrameBeforeOpening)
         EXPECT_EQ(after, before);
         const runner::ScreenPicture* shown = result.Mark("open");
         ASSERT_NE(shown, nullptr);
-        EXPECT_NE(belowView(shown->pixels, shown->width, shown->height), before);
+        EXPECT_NE(runner::HashBelowView(shown->pixels, shown->width, shown->height), before);
     }
 }
 

@@ -30,18 +30,6 @@ namespace {
 
 class FightInputTest : public testsupport::MachineTest {};
 
-std::vector<std::uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<std::uint8_t>(text.begin(), text.end());
-}
-
-runner::ProgramRun WithFightIn(const fixturegen::FightInOptions& options, const std::string& keys)
-{
-    runner::ProgramRun run = runner::FightRun(keys);
-    run.data.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(options)));
-    return run;
-}
-
 SOB_Player& Ship()
 {
     return *FightApplication::Current()->GetScenario().Ship();
@@ -175,7 +163,7 @@ TEST_F(FightInputTest, ThreeDoesNothingOnTheLostScreenOfEndType2)
     for (const int endType : {2, 0}) {
         fixturegen::FightInOptions options;
         options.dramaturgy = endType == 0 ? "demo" : "demoend" + std::to_string(endType);
-        runner::ProgramRun run = WithFightIn(options, "2:3 3:1");
+        runner::ProgramRun run = runner::FightRun(options, "2:3 3:1");
         std::int32_t choiceAfter3 = 99;
         run.onFrame = [&](std::uint64_t frame) {
             Scenario& scenario = FightApplication::Current()->GetScenario();
@@ -232,7 +220,7 @@ TEST_F(FightInputTest, TheTurretKeysAndTheTurretPage)
     // target (automatic); F6 makes it fire with the main gun. F10 and F12
     // put turret 2 on the main gun and on hold; F9 (on the ship's target)
     // needs software, which turret 2 lacks.
-    runner::ProgramRun run = WithFightIn(TwoTurrets(), "1:f8 1.4:o 1.6:1 1.8:3 2.2:f6 2.6:f10 3:f9 3.4:f12 "
+    runner::ProgramRun run = runner::FightRun(TwoTurrets(), "1:f8 1.4:o 1.6:1 1.8:3 2.2:f6 2.6:f10 3:f9 3.4:f12 "
                                                        "3.8:o 4:2 4.2:2 4.6:o 4.8:1 5:1 5.4:f8 5.6:o 5.8:3 "
                                                        "6.2:o 6.4:1 6.6:4 7:esc 7.5:2 8:1");
     struct Sample {

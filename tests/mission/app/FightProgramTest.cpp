@@ -41,19 +41,11 @@ std::string Golden(const char* name)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The demo set with another hand-over file.
-runner::ProgramRun WithFightIn(const fixturegen::FightInOptions& options, const std::string& keys)
-{
-    runner::ProgramRun run = runner::FightRun(keys);
-    run.data.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(options)));
-    return run;
-}
-
 runner::ProgramRun WithEndType(int endType, const std::string& keys)
 {
     fixturegen::FightInOptions options;
     options.dramaturgy = endType == 0 ? "demo" : "demoend" + std::to_string(endType);
-    return WithFightIn(options, keys);
+    return runner::FightRun(options, keys);
 }
 
 // --- start words and display checks ----------------------------------------------

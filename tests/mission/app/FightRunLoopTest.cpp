@@ -142,8 +142,7 @@ TEST_F(FightRunLoopTest, TheVolumeOfTheHandOverBecomesTheMasterVolume)
     for (const auto& c : cases) {
         fixturegen::FightInOptions options;
         options.volume = c.volume;
-        runner::ProgramRun run = runner::FightRun(std::string(c.keys) + " 2:esc 2.5:2 3:1");
-        run.data.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(options)));
+        runner::ProgramRun run = runner::FightRun(options, std::string(c.keys) + " 2:esc 2.5:2 3:1");
         int first = -1, later = -1;
         run.onFrame = [&](std::uint64_t frame) {
             const int volume = AIL_digital_master_volume(SoundSystem::Instance().Driver());
@@ -208,14 +207,6 @@ TEST_F(FightRunLoopTest, TheViewHoldsTheBackgroundWhereTheMaskIsOpenAndTheCockpi
 // the view moves with the ship (and on SDL2 with the wall clock).
 constexpr std::uint64_t EndMenuFrameHash = 0x325df18bbab7e599ull;
 
-// The hash of the rows below the view.
-std::uint64_t HashBelowView(const std::vector<std::uint32_t>& pixels)
-{
-    const std::vector<std::uint32_t> below(pixels.begin() + static_cast<std::ptrdiff_t>(c::ViewHeight) * 640,
-                                           pixels.end());
-    return runner::HashPicture(below, 640, 480 - c::ViewHeight);
-}
-
 // Runs to the end menu and returns the hash of the frame 20 frames after it
 // opened (the picture by then stands still).
 std::uint64_t EndMenuHash(bool sdl)
@@ -240,9 +231,9 @@ std::uint64_t EndMenuHash(bool sdl)
         int w = 0, h = 0;
         if (sdl) {
             if (runner::CaptureWindowPicture(640, 480, pixels))
-                hash = HashBelowView(pixels);
+                hash = runner::HashBelowView(pixels, 640, 480);
         } else if (runner::CaptureScreen(pixels, w, h) && w == 640 && h == 480) {
-            hash = HashBelowView(pixels);
+            hash = runner::HashBelowView(pixels, w, h);
         }
         throw std::runtime_error("done"); // ends the run
     };
@@ -291,8 +282,7 @@ TEST_F(FightRunLoopTest, CdMusicAndItsKeys)
 {
     fixturegen::FightInOptions options;
     options.cdMusic = 1;
-    runner::ProgramRun run = runner::FightRun("2:lalt+3 3:lalt+0 4:esc 4.5:2 5:1");
-    run.data.Add(fixturegen::kFightIn, Bytes(fixturegen::FightInText(options)));
+    runner::ProgramRun run = runner::FightRun(options, "2:lalt+3 3:lalt+0 4:esc 4.5:2 5:1");
     run.beforeStart = [] { ASSERT_TRUE(platform::ConfigureCdTracks("300,300,300,300,300")); };
     runner::Timeline<int> track;
     run.onFrame = [&](std::uint64_t) {

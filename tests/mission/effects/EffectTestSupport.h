@@ -65,7 +65,14 @@ protected:
     // with the fight's sample map, time 1.0, frames of dt.
     Scenario& MakeEffects(float dt = 0.02f)
     {
-        Scenario& s = MakeScenario(false, dt);
+        MakeScenario(false, dt);
+        return AddEffectServers();
+    }
+    // The sound daemon with the fight's sample map and the effect servers
+    // on the scenario just made.
+    Scenario& AddEffectServers()
+    {
+        Scenario& s = *scenario;
         auto daemon = std::make_unique<SoundDaemon>(&s);
         daemon->ParseDescription("sfx\\snd\\smpmap", nullptr);
         s.UseSoundDaemon(std::move(daemon));
@@ -108,16 +115,21 @@ protected:
         const std::int32_t n = pool.Stack().Size();
         return n > 0 ? static_cast<T*>(static_cast<ScenarioObject*>(pool.Stack().Items()[n - 1])) : nullptr;
     }
-    // The live explosions of an id.
-    std::vector<SOB_Explosion*> LiveExplosions(std::int32_t id)
+    // The live objects of a pool that have the id (sub-kind).
+    template <class T>
+    static std::vector<T*> Live(EffectPool<T>& pool, std::int32_t id)
     {
-        std::vector<SOB_Explosion*> found;
-        for (SOB_Explosion* e : Live(Explosions().Pool())) {
-            if (e->subKind == id)
-                found.push_back(e);
+        std::vector<T*> found;
+        for (T* o : Live(pool)) {
+            if (o->subKind == id)
+                found.push_back(o);
         }
         return found;
     }
+    // The live explosions, shots and debris of an id.
+    std::vector<SOB_Explosion*> LiveExplosions(std::int32_t id) { return Live(Explosions().Pool(), id); }
+    std::vector<SOB_Shoot*> LiveShots(std::int32_t id) { return Live(Shots().Pool(), id); }
+    std::vector<SOB_Debris*> LiveDebris(std::int32_t id) { return Live(Debris().Pool(), id); }
 };
 
 } // namespace effecttest

@@ -39,10 +39,9 @@ protected:
     void RunWithSquadron(const std::string& keys, const std::function<bool(int, Scenario&, CPIT_Radio&)>& step,
                          const std::string& more = {})
     {
-        runner::ProgramRun run = runner::FightRun(keys);
         fixturegen::FightInOptions options;
         options.dramaturgy = "squad";
-        run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
+        runner::ProgramRun run = runner::FightRun(options, keys);
         run.data.Add("vfx\\scenario\\squad.des",
                      fixturegen::TextBytes(fixturegen::ScenarioWith({fixturegen::SectionText(
                          "Movable2048", {{"typ", "2049"}, {"id", "1"}, {"px", "3"}, {"py", "3"}, {"pz", "0"},

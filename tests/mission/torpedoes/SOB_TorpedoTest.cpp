@@ -30,6 +30,24 @@ float Distance(const Vector& a, const Vector& b)
     return std::sqrt((a - b).SquaredLength());
 }
 
+// A ridge a torpedo can climb: on cells of 1280 the floor rises by one
+// height step (36) a cell, from 720 at x = 100 to 1152 at x = 112, and falls
+// back to 720 at x = 124. A torpedo follows the floor by FlyToPoint within
+// half its radius over the floor under feelers 320 ahead, aiming 1000 ahead,
+// which keeps it above a slope of up to about 1 in 20; the flanks of the
+// demo sea floor's ridge (61 in 100) are beyond any torpedo.
+std::vector<std::uint8_t> GentleRidge()
+{
+    return terraintest::Heights([](int x, int) {
+        const int a = std::abs(x - 112);
+        return a < 12 ? 20 + (12 - a) : 20;
+    });
+}
+constexpr float RidgeCell = 1280.0f;
+
+// 300 over the plain west of the ridge, where the torpedo starts.
+const Vector RidgeStart(96.5f * RidgeCell, 100.5f * RidgeCell, 720.0f + 300.0f);
+
 class SOB_TorpedoTest : public TorpedoTest {
 protected:
     // The demo torpedo file with one key of a type changed.
@@ -39,6 +57,17 @@ protected:
         fixturegen::SetKey(file, stem + std::to_string(type - 61), key, value);
     }
     float Ground(const Vector& p) { return scenario->GetSurface()->Query().GroundHeight(p.x, p.y); }
+    // The gentle ridge with the torpedoes, the type's lifetime 60 s, and the
+    // target as high as RidgeStart beyond the ridge: the crest (1152)
+    // stands between them.
+    TestObject& RidgeScene(std::int32_t type)
+    {
+        fixturegen::EffectFile file = fixturegen::TorpedoFile();
+        SetTypeKey(file, "Kinematics", type, "LifeTime", "60");
+        WriteFile(fixturegen::kTorpedoFile, file);
+        MakeTorpedoesOver(GentleRidge(), 0.04f, RidgeCell);
+        return MakeTarget({128.5f * RidgeCell, RidgeStart.y, RidgeStart.z});
+    }
 };
 
 // --- the guidance classes ---------------------------------------------------
@@ -64,32 +93,10 @@ TEST_F(SOB_TorpedoTest, AStraightRunnerKeepsItsCourseUntilItsLifetimeEndsThenSin
     EXPECT_NEAR(LiveExplosions(11)[0]->Node().position.z, Floor, 1.0f);
 }
 
-// A ridge a torpedo can climb: on cells of 1280 the floor rises by one
-// height step (36) a cell, from 720 at x = 100 to 1152 at x = 112, and falls
-// back to 720 at x = 124. A torpedo follows the floor by FlyToPoint within
-// half its radius over the floor under feelers 320 ahead, aiming 1000 ahead,
-// which keeps it above a slope of up to about 1 in 20; the flanks of the
-// demo sea floor's ridge (61 in 100) are beyond any torpedo.
-std::vector<std::uint8_t> GentleRidge()
-{
-    return terraintest::Heights([](int x, int) {
-        const int a = std::abs(x - 112);
-        return a < 12 ? 20 + (12 - a) : 20;
-    });
-}
-constexpr float RidgeCell = 1280.0f;
-
 TEST_F(SOB_TorpedoTest, ASteeredHomerBehindARidgeClimbsOverItAndHomesAgainOnAClearLine)
 {
-    fixturegen::EffectFile file = fixturegen::TorpedoFile();
-    SetTypeKey(file, "Kinematics", 63, "LifeTime", "60");
-    WriteFile(fixturegen::kTorpedoFile, file);
-    MakeTorpedoesOver(GentleRidge(), 0.04f, RidgeCell);
-    // 300 over the plain west of the ridge, the target as high beyond it:
-    // the crest (1152) stands between them.
-    const float low = 720.0f + 300.0f;
-    TestObject& target = MakeTarget({128.5f * RidgeCell, 100.5f * RidgeCell, low});
-    SOB_Torpedo& t = Launch(63, {96.5f * RidgeCell, 100.5f * RidgeCell, low}, East, &target);
+    TestObject& target = RidgeScene(63);
+    SOB_Torpedo& t = Launch(63, RidgeStart, East, &target);
     // The first update: step 2 with its clock half a second back, so that
     // the second update makes the first segment test, which finds the ridge.
     Step(t);
@@ -180,13 +187,8 @@ TEST_F(SOB_TorpedoTest, APursuitHomerRunsStraightForAFractionOfASecondThenTurnsH
 
 TEST_F(SOB_TorpedoTest, APursuitHomerBehindARidgeGoesOverIt)
 {
-    fixturegen::EffectFile file = fixturegen::TorpedoFile();
-    SetTypeKey(file, "Kinematics", 70, "LifeTime", "60");
-    WriteFile(fixturegen::kTorpedoFile, file);
-    MakeTorpedoesOver(GentleRidge(), 0.04f, RidgeCell);
-    const float low = 720.0f + 300.0f;
-    TestObject& target = MakeTarget({128.5f * RidgeCell, 100.5f * RidgeCell, low});
-    SOB_Torpedo& t = Launch(70, {96.5f * RidgeCell, 100.5f * RidgeCell, low}, East, &target);
+    TestObject& target = RidgeScene(70);
+    SOB_Torpedo& t = Launch(70, RidgeStart, East, &target);
     int frames = 0;
     while (Distance(t.Node().position, target.Node().position) > 200.0f && frames < 3000) {
         Step(t);

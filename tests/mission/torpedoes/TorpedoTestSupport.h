@@ -34,11 +34,7 @@ protected:
     }
     Scenario& AddServers()
     {
-        Scenario& s = *scenario;
-        auto daemon = std::make_unique<SoundDaemon>(&s);
-        daemon->ParseDescription("sfx\\snd\\smpmap", nullptr);
-        s.UseSoundDaemon(std::move(daemon));
-        s.CreateEffectServers();
+        Scenario& s = AddEffectServers();
         owner_ = &Make({0.0f, 0.0f, 5000.0f}, ScenarioObject::KindCraft, 1);
         return s;
     }
@@ -123,25 +119,6 @@ protected:
         return all;
     }
     float Age(const SOB_Torpedo& t) const { return scenario->Time() - t.birthTime; }
-
-    std::vector<SOB_Shoot*> LiveShots(std::int32_t id)
-    {
-        std::vector<SOB_Shoot*> found;
-        for (SOB_Shoot* s : Live(Shots().Pool())) {
-            if (s->subKind == id)
-                found.push_back(s);
-        }
-        return found;
-    }
-    std::vector<SOB_Debris*> LiveDebris(std::int32_t id)
-    {
-        std::vector<SOB_Debris*> found;
-        for (SOB_Debris* d : Live(Debris().Pool())) {
-            if (d->subKind == id)
-                found.push_back(d);
-        }
-        return found;
-    }
 
     // Whether the frames run the collision pass.
     bool collisions = false;

@@ -10,7 +10,6 @@
 #include "tests/runner/FightRun.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/FightFixtures.h"
-#include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/ZoneFixtures.h"
 
 #include <functional>
@@ -44,10 +43,9 @@ protected:
     static Seen RunNavDemo(const std::string& dramaturgy, const std::string& keys,
                            const std::function<void(Scenario&, int)>& step = nullptr, double timeLimit = 20.0)
     {
-        runner::ProgramRun run = runner::FightRun(keys);
         fixturegen::FightInOptions options;
         options.dramaturgy = dramaturgy;
-        run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
+        runner::ProgramRun run = runner::FightRun(options, keys);
         run.timeLimit = timeLimit;
         Seen seen;
         int updates = 0;

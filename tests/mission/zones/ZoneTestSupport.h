@@ -8,7 +8,7 @@
 #include "base/description/DescriptionReader.h"
 #include "mission/squadrons/Squadron.h"
 #include "tests/mission/objects/ObjectTestSupport.h"
-#include "tests/support/ScratchDirectory.h"
+#include "tests/mission/squadrons/SquadronTestSupport.h"
 
 #include <memory>
 #include <string>
@@ -51,10 +51,8 @@ protected:
     template <class SquadronClass>
     SquadronClass& Read(const std::string& text, const char* section = "Movable2048")
     {
-        testsupport::ScratchDirectory::WriteText("entry.des", text);
         DescriptionReader reader;
-        reader.Load("entry.des");
-        reader.SelectSection(section);
+        squadrontest::LoadText(reader, text, section);
         auto squadron = std::make_unique<SquadronClass>(scenario.get());
         SquadronClass& result = *squadron;
         squadron->ReadDescription(reader);

@@ -39,11 +39,10 @@ class PlayerShipRunTest : public testsupport::MachineTest {};
 TEST_F(PlayerShipRunTest, ABreachedHullLosesTheShip)
 {
     // The front zone at 0 from the start; "2" once the lost screen is up.
-    runner::ProgramRun run = runner::FightRun("5:2");
     fixturegen::FightInOptions o;
     o.defects = std::vector<std::string>{"1.000000", "1.000000", "0.000000", "1.000000",
                                          "1.000000", "1.000000", "1.000000", "1.000000"};
-    run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(o)));
+    runner::ProgramRun run = runner::FightRun(o, "5:2");
     run.timeLimit = 10.0;
     std::string lostNotice;
     int pageFive = -1, lostAt = -1, wreckAt = -1, lostScreenAt = -1, shown = 0, blank = 0;
@@ -103,10 +102,9 @@ TEST_F(PlayerShipRunTest, TheLostScreenKeysChooseTheEnd)
         const char* destination;
     } cases[] = {{"5:1", 3, "AbortGame"}, {"5:3", 4, "RestoreAutoSave"}};
     for (const auto& c : cases) {
-        runner::ProgramRun run = runner::FightRun(c.keys);
         fixturegen::FightInOptions o;
         o.defects = std::vector<std::string>{"1.0", "1.0", "1.0", "1.0", "0.0", "1.0", "1.0", "1.0"};
-        run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(o)));
+        runner::ProgramRun run = runner::FightRun(o, c.keys);
         run.timeLimit = 10.0;
         const runner::RunResult result = runner::Run(run);
         ASSERT_FALSE(result.stopped) << result.failure;

@@ -26,17 +26,10 @@ using M = Weapon_TorpedoMagazine;
 using T = WeaponPrototypeTables;
 using SO = ScenarioObject;
 using objecttest::TestObject;
+using shiptest::TestShip;
 namespace fg = fixturegen;
 
 constexpr std::int32_t E = M::EmptySlot;
-
-// The player's ship of the tests, whose current target the test chooses.
-class TestShip : public TestObject {
-public:
-    TestShip() : TestObject(SO::KindCraft, SO::PlayerParty) { subKind = SO::SubKindPlayer; }
-    ScenarioObject* CurrentTarget() const override { return target; }
-    ScenarioObject* target = nullptr;
-};
 
 // The text of a hand-over magazine mounting: "Model" and the torpedo keys
 // (name, value) in order.
@@ -84,12 +77,7 @@ protected:
         MakeEffects(0.1f);
         scenario->SetTime(10.0f);
         sound = scenario->GetSoundDaemon();
-        objects.push_back(std::make_unique<TestShip>());
-        ship = static_cast<TestShip*>(objects.back().get());
-        ship->Birth(*scenario);
-        ship->SetMotion(&Where, nullptr, 0.0f);
-        ship->Node().UpdateTransform(0);
-        scenario->SetPlayer(ship);
+        ship = &shiptest::AddShip(objects, *scenario, Where);
         target = &Make(Where + Vector(0.0f, 3000.0f, 0.0f), SO::KindCraft, 2);
         ship->target = target;
         sonar = std::make_unique<SonarSensor>(ship, scenario.get(), 16, SonarSensor::ShipLockCapacity);

@@ -86,26 +86,13 @@ protected:
         return object;
     }
 
-    // Every object made so far in the grid (never parked), the grid's pass
-    // and its snapshot, which the sonar lists.
-    void Activate()
-    {
-        ObjectGrid& grid = *scenario->Grid();
-        for (auto& object : objects) {
-            object->parkable = 0;
-            if (object->grid == nullptr) {
-                ASSERT_EQ(object->EnterWorld(grid), 1);
-            }
-        }
-        grid.Update(scenario->Time());
-        grid.TakeSnapshot();
-    }
-    // One frame: the time moves on, the sonar lists and the turret steps;
-    // the turret's shots of the frame are counted.
+    // One frame: the time moves on, every object made so far enters the
+    // grid and forms its snapshot, the sonar lists and the turret steps; the
+    // turret's shots of the frame are counted.
     void Frame()
     {
         scenario->SetTime(scenario->Time() + scenario->TimeStep());
-        Activate();
+        sensortest::Activate(*scenario, objects);
         sonar->Scan();
         const std::int32_t rounds = turret->Gun()->ammunition;
         turret->Update(ship->Node(), &engine);
