@@ -4,8 +4,6 @@
 #include "desktop/film/BlendTable.h"
 #include "display/canvas/Palette.h"
 
-#include <cstdint>
-
 namespace {
 
 // The bytes from pos up to the next multiple of 2048 (0 on a boundary).
@@ -92,9 +90,9 @@ int MovieHeader::Read(File& file)
             return Rejected;
         }
     }
-    // The answer is the data area's length, so it must fit the answer: a
-    // larger area could not lie in a file this reader can seek in anyway.
-    if (total > static_cast<std::uint64_t>(file.Remaining()) || total > static_cast<std::uint64_t>(INT32_MAX)) {
+    // The answer is the data area's length; within what remains of the file
+    // (a signed 32-bit count) it is never negative, so never Rejected.
+    if (total > static_cast<std::uint64_t>(file.Remaining())) {
         Reset();
         return Rejected;
     }
