@@ -21,7 +21,7 @@ namespace {
 void DecodeFilm(File& file)
 {
     MovieHeader header;
-    if (!header.Read(file))
+    if (header.Read(file) == MovieHeader::Rejected)
         return;
     header.StampTimes();
     const auto width = static_cast<std::int32_t>(header.StoredWidth());

@@ -76,7 +76,7 @@ int FilmPlayer::ReadHeader()
     attached_.clear();
     holding_.clear();
     current_ = advanced_ = currentLeft_ = currentRight_ = 0;
-    if (!Read(file_))
+    if (Read(file_) == Rejected)
         return 0;
     StampTimes();
     fullCoder_ = std::make_unique<FullFrameCoder>(StoredWidth(), Height());

@@ -35,7 +35,7 @@ int MovieHeader::Read(File& file)
     for (std::int32_t& word : w) {
         if (!file.ReadInt(word)) {
             Reset();
-            return 0;
+            return Rejected;
         }
     }
     chunks_.clear();
@@ -56,25 +56,25 @@ int MovieHeader::Read(File& file)
     // buffers from it.
     if (StoredWidth() == 0 || height_ == 0 || width_ > MaxWidth || height_ > MaxHeight) {
         Reset();
-        return 0;
+        return Rejected;
     }
     // The table must lie in the file before a single entry is made.
     const std::int64_t remaining = file.Remaining();
     if (static_cast<std::uint64_t>(chunkCount_) * MovieChunk::RecordSize > static_cast<std::uint64_t>(remaining)) {
         Reset();
-        return 0;
+        return Rejected;
     }
     chunks_.resize(chunkCount_);
     for (MovieChunk& chunk : chunks_) {
         if (!chunk.Read(file)) {
             Reset();
-            return 0;
+            return Rejected;
         }
     }
     const std::int64_t padding = PaddingAfter(file.Tell());
     if (padding > file.Remaining() || (padding > 0 && !file.SeekCurrent(static_cast<std::int32_t>(padding)))) {
         Reset();
-        return 0;
+        return Rejected;
     }
     // Every payload must lie in the file, palettes must be whole and a
     // sound chunk holds at most one second.
@@ -83,19 +83,21 @@ int MovieHeader::Read(File& file)
         total += chunk.size;
         if (chunk.kind == MovieChunk::KindPalette && chunk.size != PalettePayloadSize()) {
             Reset();
-            return 0;
+            return Rejected;
         }
         if (chunk.IsSound() && chunk.size > SoundSecondBytes) {
             Reset();
-            return 0;
+            return Rejected;
         }
     }
+    // The answer is the data area's length; within what remains of the file
+    // (a signed 32-bit count) it is never negative, so never Rejected.
     if (total > static_cast<std::uint64_t>(file.Remaining())) {
         Reset();
-        return 0;
+        return Rejected;
     }
     ComputeOffsets();
-    return 1;
+    return static_cast<int>(dataSize_);
 }
 
 int MovieHeader::Write(File& file)

@@ -56,10 +56,16 @@ public:
     MovieHeader(const MovieHeader&) = delete;
     MovieHeader& operator=(const MovieHeader&) = delete;
 
+    // Answer of Read for a film it rejects; every accepted film answers 0 or
+    // more.
+    static constexpr int Rejected = -1;
+
     // Reads the header words and the chunk table from the file's current
-    // position, skips the padding and computes the offsets. 1 when the film
-    // is sound; 0 when it is rejected (see above), which leaves the header
-    // reset. The data area is not read; DataSize gives its length.
+    // position, skips the padding and computes the offsets. Answers the
+    // length of the data area in bytes (DataSize; 0 for a film whose chunks
+    // are all empty), or Rejected (see above), which leaves the header reset.
+    // Unlike other persistent objects, 0 is therefore a success here. The
+    // data area is not read.
     int Read(File& file) override;
     // The header words, the table entries and the zero padding. Returns the
     // file position after the padding in 2048-byte blocks (at least 1), 0 when

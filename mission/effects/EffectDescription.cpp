@@ -43,4 +43,11 @@ void ReadDamageAndCollision(DescriptionReader& reader, std::int32_t i, Defense& 
     radiusScale = ReadFloat(reader, "RadiusScale");
 }
 
+void ReadShadow(DescriptionReader& reader, std::int32_t i, float& brightness, float& range)
+{
+    SelectVariant(reader, "Shadow", i);
+    brightness = ReadFloat(reader, "Brightness");
+    range = ReadFloat(reader, "Range");
+}
+
 } // namespace effects

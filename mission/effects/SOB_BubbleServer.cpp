@@ -17,24 +17,18 @@ SOB_BubbleServer::~SOB_BubbleServer() = default;
 
 void SOB_BubbleServer::ParseDescription(const char* name)
 {
-    DescriptionReader reader;
-    effects::LoadDescription(reader, name);
-    count_ = effects::CountClusters(reader);
-    variants_ = count_ > 0 ? std::make_unique<Variant[]>(static_cast<std::size_t>(count_)) : nullptr;
-    for (std::int32_t i = 0; i < count_; ++i) {
-        Variant& v = variants_[static_cast<std::size_t>(i)];
+    effects::ReadVariants(name, count_, variants_, [](DescriptionReader& reader, std::int32_t i, Variant& v) {
         effects::SelectVariant(reader, "Kinematics", i);
         v.range = effects::ReadFloat(reader, "Range");
         v.velocity = effects::ReadFloat(reader, "Velocity");
         effects::SelectVariant(reader, "Size", i);
         v.sizeScale = effects::ReadFloat(reader, "Scale");
-        v.animation.ParseDescription(reader, DescriptionReader::NumberedKey("Anim", i).CStr());
-    }
+    });
 }
 
 SOB_BubbleServer::Variant* SOB_BubbleServer::VariantAt(std::int32_t i) const
 {
-    return i >= 0 && i < count_ ? &variants_[static_cast<std::size_t>(i)] : nullptr;
+    return effects::VariantOf(variants_, count_, i);
 }
 
 int SOB_BubbleServer::Spawn(const Vector& position, std::int32_t id, std::int32_t party)

@@ -21,38 +21,25 @@ SOB_DebrisServer::~SOB_DebrisServer() = default;
 
 void SOB_DebrisServer::ParseDescription(const char* name)
 {
-    DescriptionReader reader;
-    effects::LoadDescription(reader, name);
-    count_ = effects::CountClusters(reader);
-    variants_ = count_ > 0 ? std::make_unique<Variant[]>(static_cast<std::size_t>(count_)) : nullptr;
-    for (std::int32_t i = 0; i < count_; ++i) {
-        Variant& v = variants_[static_cast<std::size_t>(i)];
-        effects::ReadDamageAndCollision(reader, i, v.defense, v.offense, v.radiusScale);
-        effects::SelectVariant(reader, "Kinematics", i);
-        v.lifeTime = effects::ReadFloat(reader, "LifeTime");
-        v.friction = effects::ReadFloat(reader, "Friction");
-        v.lift = effects::ReadFloat(reader, "Lift");
-        v.minVelocity = effects::ReadFloat(reader, "MinVelocity");
-        v.maxVelocity = effects::ReadFloat(reader, "MaxVelocity");
-        effects::SelectVariant(reader, "Noise", i);
-        v.noise = effects::ReadFloat(reader, "Level") * 500.0f;
-        effects::SelectVariant(reader, "Size", i);
-        v.sizeScale = effects::ReadFloat(reader, "Scale");
-        v.animation.ParseDescription(reader, DescriptionReader::NumberedKey("Anim", i).CStr());
-    }
+    effects::ReadVariants(name, count_, variants_, [](DescriptionReader& reader, std::int32_t i, Variant& v) {
+        effects::ReadDamagingVariant(reader, i, v, [&reader](Variant& k) {
+            k.lifeTime = effects::ReadFloat(reader, "LifeTime");
+            k.friction = effects::ReadFloat(reader, "Friction");
+            k.lift = effects::ReadFloat(reader, "Lift");
+            k.minVelocity = effects::ReadFloat(reader, "MinVelocity");
+            k.maxVelocity = effects::ReadFloat(reader, "MaxVelocity");
+        });
+    });
 }
 
 SOB_DebrisServer::Variant* SOB_DebrisServer::VariantAt(std::int32_t i) const
 {
-    return i >= 0 && i < count_ ? &variants_[static_cast<std::size_t>(i)] : nullptr;
+    return effects::VariantOf(variants_, count_, i);
 }
 
 SOB_DebrisServer::Variant* SOB_DebrisServer::Usable(std::int32_t id) const
 {
-    if (id < FirstId || id > LastId)
-        return nullptr;
-    Variant* v = VariantAt(id - FirstId);
-    return v != nullptr && v->animation.Usable() ? v : nullptr;
+    return effects::UsableVariant(variants_, count_, id, FirstId, LastId);
 }
 
 int SOB_DebrisServer::Spawn(const Vector& position, const Vector& direction, float speed, std::int32_t id,

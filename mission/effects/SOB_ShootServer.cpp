@@ -47,38 +47,23 @@ SOB_ShootServer::~SOB_ShootServer() = default;
 
 void SOB_ShootServer::ParseDescription(const char* name)
 {
-    DescriptionReader reader;
-    effects::LoadDescription(reader, name);
-    count_ = effects::CountClusters(reader);
-    variants_ = count_ > 0 ? std::make_unique<Variant[]>(static_cast<std::size_t>(count_)) : nullptr;
-    for (std::int32_t i = 0; i < count_; ++i) {
-        Variant& v = variants_[static_cast<std::size_t>(i)];
-        effects::ReadDamageAndCollision(reader, i, v.defense, v.offense, v.radiusScale);
-        effects::SelectVariant(reader, "Kinematics", i);
-        v.range = effects::ReadFloat(reader, "Range");
-        v.velocity = effects::ReadFloat(reader, "Velocity");
-        effects::SelectVariant(reader, "Noise", i);
-        v.noise = effects::ReadFloat(reader, "Level") * 500.0f;
-        effects::SelectVariant(reader, "Size", i);
-        v.sizeScale = effects::ReadFloat(reader, "Scale");
-        effects::SelectVariant(reader, "Shadow", i);
-        v.shadowBrightness = effects::ReadFloat(reader, "Brightness");
-        v.shadowRange = effects::ReadFloat(reader, "Range");
-        v.animation.ParseDescription(reader, DescriptionReader::NumberedKey("Anim", i).CStr());
-    }
+    effects::ReadVariants(name, count_, variants_, [](DescriptionReader& reader, std::int32_t i, Variant& v) {
+        effects::ReadDamagingVariant(reader, i, v, [&reader](Variant& k) {
+            k.range = effects::ReadFloat(reader, "Range");
+            k.velocity = effects::ReadFloat(reader, "Velocity");
+        });
+        effects::ReadShadow(reader, i, v.shadowBrightness, v.shadowRange);
+    });
 }
 
 SOB_ShootServer::Variant* SOB_ShootServer::VariantAt(std::int32_t i) const
 {
-    return i >= 0 && i < count_ ? &variants_[static_cast<std::size_t>(i)] : nullptr;
+    return effects::VariantOf(variants_, count_, i);
 }
 
 SOB_ShootServer::Variant* SOB_ShootServer::Usable(std::int32_t id) const
 {
-    if (id < FirstId || id > LastId)
-        return nullptr;
-    Variant* v = VariantAt(id - FirstId);
-    return v != nullptr && v->animation.Usable() ? v : nullptr;
+    return effects::UsableVariant(variants_, count_, id, FirstId, LastId);
 }
 
 AnimationComplex* SOB_ShootServer::MuzzleTemplate() const

@@ -140,21 +140,24 @@ int LBM_Load(const void* source, OPM* map, DSA_Palette* palette, std::uint32_t f
         return result;
     };
 
-    const std::uint8_t* bmhd = LBM_FindChunk(contents, length, "BMHD");
-    const std::uint8_t* body = LBM_FindChunk(contents, length, "BODY");
-    const std::uint8_t* cmap = LBM_FindChunk(contents, length, "CMAP");
-    if (bmhd == nullptr || body == nullptr || cmap == nullptr)
-        return finish(0);
     // The chunks found must hold what is read of them: the original read
     // past the end of a short file.
     auto fits = [&](const std::uint8_t* chunk, std::uint32_t bytes) {
         return static_cast<std::uint64_t>(chunk - contents) + kChunkHeader + bytes <= length;
     };
-    if (!fits(bmhd, LBM_BMHD_SIZE) || !fits(cmap, LBM_CMAP_SIZE) || !fits(body, 0))
+    const std::uint8_t* bmhd = LBM_FindChunk(contents, length, "BMHD");
+    const std::uint8_t* body = LBM_FindChunk(contents, length, "BODY");
+    if (bmhd == nullptr || body == nullptr || !fits(bmhd, LBM_BMHD_SIZE) || !fits(body, 0))
         return finish(0);
-
-    if (palette != nullptr)
+    // The colour map is read only for a palette record, and then its 768
+    // colour bytes must lie in the file; without a record a picture of fewer
+    // colours (a shorter CMAP) or without any loads all the same.
+    if (palette != nullptr) {
+        const std::uint8_t* cmap = LBM_FindChunk(contents, length, "CMAP");
+        if (cmap == nullptr || !fits(cmap, LBM_CMAP_SIZE))
+            return finish(0);
         LBM_GetPalette(cmap, palette);
+    }
     const std::uint32_t width = BigEndian16(bmhd + kChunkHeader);
     const std::uint32_t height = BigEndian16(bmhd + kChunkHeader + 2);
     if ((flags & LBM_CREATE) != 0) {

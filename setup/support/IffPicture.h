@@ -11,8 +11,14 @@
 // and the compression (byte 10: 0 raw, anything else ByteRun1) are used;
 // rows are exactly width bytes from the top, with no fill byte at the end of
 // an odd row. A chunk whose data would reach past the end of the file (BMHD
-// shorter than 11 bytes, CMAP shorter than 768) is refused, and the BODY
-// data end at the end of the file.
+// shorter than 11 bytes) is refused, and the BODY data end at the end of the
+// file.
+//
+// The CMAP is looked for only when a palette record is given. Then it must
+// be there, and its 768 colour bytes must lie in the file: as the chunk's
+// own length plays no part, a shorter map is read on into whatever follows
+// it, and refused only when the file ends first. Without a palette record a
+// missing or short CMAP does not stop the load.
 //
 // Decoding sets every pixel as OPM_SetPixel does: the picture is cut to the
 // pixel map's clip rectangle (after its origin) and the map is marked
@@ -39,7 +45,7 @@ constexpr std::uint32_t LBM_CMAP_SIZE = 768;
 
 // Loads the picture named by source (a DOS file name), or with LBM_IN_MEMORY
 // held in the length bytes at source, into the map; its colours into the
-// palette when one is given. 1, or 0.
+// palette when one is given (see above). 1, or 0.
 //
 // Without LBM_CREATE or LBM_RESHAPE the picture is drawn into the map as it
 // is. LBM_RESHAPE gives the map the picture's width, height, line length,

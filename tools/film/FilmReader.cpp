@@ -23,7 +23,7 @@ bool FilmReader::Open(const char* name)
         return false;
     File file;
     file.Open(name);
-    if (!header_.Read(file))
+    if (header_.Read(file) == MovieHeader::Rejected)
         return false;
     data_.assign(header_.DataSize(), 0);
     if (!data_.empty() && !file.ReadBlock(data_.data(), data_.size()))

@@ -69,8 +69,17 @@ std::int32_t ItemList::CountFamily(std::int32_t familyCode) const
     return n;
 }
 
+// A code the catalogue does not hold names no entry, not even one that
+// stores that very number: such an entry matches no code.
+bool ItemList::Known(std::int32_t code)
+{
+    return ItemCatalogue::Find(code) != nullptr;
+}
+
 std::int32_t ItemList::CountItem(std::int32_t code) const
 {
+    if (!Known(code))
+        return 0;
     std::int32_t n = 0;
     for (std::uint32_t i = 0; i < count_; ++i)
         if (entries_[i].code == code)
@@ -111,6 +120,10 @@ std::int32_t ItemList::RemoveFamily(std::int32_t familyCode)
 
 ItemList::Entry* ItemList::FindNextItem(std::int32_t code)
 {
+    if (!Known(code)) {
+        cursor_ = count_;
+        return nullptr;
+    }
     for (; cursor_ < count_; ++cursor_)
         if (entries_[cursor_].code == code)
             return &entries_[cursor_];

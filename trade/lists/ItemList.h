@@ -5,9 +5,10 @@
 // entry with a count). Family operations take a family code, any code of
 // the family (in practice family x 1024), and look every entry's code up in
 // the item catalogue: an entry matches when its thing's family is the
-// code's; the code 9222 matches every entry the catalogue holds; an entry
-// whose code the catalogue does not hold matches nothing and is never
-// counted by family or drawn.
+// code's; the code 9222 matches every entry the catalogue holds. An entry
+// whose code the catalogue does not hold matches no family code and no
+// code: it is never counted, found or drawn, not even by its own number
+// (Add and Remove still take such a code as it is).
 //
 // The original did not test the capacity of 74 entries when adding or
 // appending and wrote past its array; here a full list takes nothing more:
@@ -47,7 +48,8 @@ public:
     // entry move up, keeping their order.
     int Remove(std::int32_t code, std::int32_t n);
 
-    // Entries (not units) of the family code, and of the code.
+    // Entries (not units) of the family code, and of the code (0 for a code
+    // the catalogue does not hold).
     std::int32_t CountFamily(std::int32_t familyCode) const;
     std::int32_t CountItem(std::int32_t code) const;
     // Appends every entry of the other list that matches the family code,
@@ -61,7 +63,8 @@ public:
     void ResetCursor() { cursor_ = 0; }
     // From the cursor on (the entry at the cursor first): the first entry
     // of the code, with the cursor put on it; none, with the cursor at the
-    // count, when there is none.
+    // count, when there is none (always for a code the catalogue does not
+    // hold).
     Entry* FindNextItem(std::int32_t code);
     // The same for an entry of the family code.
     Entry* FindNextFamily(std::int32_t familyCode);
@@ -93,6 +96,8 @@ public:
     std::uint32_t Cursor() const { return cursor_; }
 
 private:
+    // Whether the catalogue holds the code.
+    static bool Known(std::int32_t code);
     void RemoveAt(std::uint32_t index);
 
     Entry entries_[Capacity];

@@ -146,7 +146,7 @@ inline ReadBack ReadFilm(const char* name)
     ReadBack film;
     File file;
     file.Open(name);
-    film.ok = film.header->Read(file) == 1;
+    film.ok = film.header->Read(file) != MovieHeader::Rejected;
     for (std::uint32_t i = 0; film.ok && i < film.header->ChunkCount(); ++i) {
         std::vector<std::uint8_t> payload(film.header->Chunk(i).size);
         film.ok = payload.empty() || file.ReadBlock(payload.data(), payload.size());

@@ -5,6 +5,7 @@
 #include "desktop/film/MovieHeader.h"
 
 #include "base/files/File.h"
+#include "desktop/film/FilmPlayer.h"
 #include "tests/desktop/film/FilmTest.h"
 #include "tools/fixturegen/FilmFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
@@ -20,7 +21,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 class MovieHeaderTest : public FilmTest {
 protected:
-    // Reads the bytes as a film; the result of Read and the file position.
+    // Reads the bytes as a film; the answer of Read (the data area's length,
+    // or Rejected) and the file position.
     static int ReadBytes(const Bytes& bytes, MovieHeader& header, std::int32_t* position = nullptr)
     {
         testsupport::ScratchDirectory::WriteBytes("film.mvi", bytes);
@@ -64,7 +66,9 @@ TEST_F(MovieHeaderTest, ReadsTheHandBuiltFilm)
     PutLe32(bytes, 48 + 16 + 12, 12345);
     MovieHeader header;
     std::int32_t position = 0;
-    ASSERT_EQ(ReadBytes(bytes, header, &position), 1);
+    // The answer is the data area's length: the palette's 768 bytes and the
+    // two pictures.
+    ASSERT_EQ(ReadBytes(bytes, header, &position), static_cast<int>(768 + film.keySize + film.changeSize));
     EXPECT_EQ(position, 2048);
     EXPECT_EQ(header.Word0(), 1);
     EXPECT_EQ(header.Word1(), 0);
@@ -107,7 +111,7 @@ TEST_F(MovieHeaderTest, WritesTheHeaderBackByteForByte)
 {
     const fixturegen::HandBuiltFilm film = fixturegen::MakeHandBuiltFilm();
     MovieHeader header;
-    ASSERT_EQ(ReadBytes(film.bytes, header), 1);
+    ASSERT_NE(ReadBytes(film.bytes, header), MovieHeader::Rejected);
     {
         File out;
         out.Create("again.mvi");
@@ -162,7 +166,8 @@ TEST_F(MovieHeaderTest, NoPaddingWhenTheTableEndsOnABlock)
         EXPECT_EQ(bytes.size(), (n == 125 ? 2048u : 4096u) + n);
         MovieHeader back;
         std::int32_t position = 0;
-        ASSERT_EQ(ReadBytes(bytes, back, &position), 1);
+        // n chunks of one byte each.
+        ASSERT_EQ(ReadBytes(bytes, back, &position), static_cast<int>(n));
         EXPECT_EQ(position, n == 125 ? 2048 : 4096);
         EXPECT_EQ(back.Chunk(n - 1).offset, n - 1);
     }
@@ -175,7 +180,8 @@ TEST_F(MovieHeaderTest, RejectsAFilmCutAnywhere)
                                 film.changeOffset, film.bytes.size() - 1};
     for (std::size_t cut : cuts) {
         MovieHeader header;
-        EXPECT_EQ(ReadBytes(Bytes(film.bytes.begin(), film.bytes.begin() + cut), header), 0) << "cut at " << cut;
+        EXPECT_EQ(ReadBytes(Bytes(film.bytes.begin(), film.bytes.begin() + cut), header), MovieHeader::Rejected)
+            << "cut at " << cut;
         EXPECT_EQ(header.ChunkCount(), 0u) << "cut at " << cut;
         EXPECT_EQ(header.Width(), 0u) << "cut at " << cut;
     }
@@ -187,29 +193,64 @@ TEST_F(MovieHeaderTest, RejectsImpossibleHeaders)
     const struct {
         const char* what;
         Bytes bytes;
-        int ok;
+        int answer; // the data area's length, or rejected
     } cases[] = {
-        {"a sound film", Film(640, 480, 0, {palette, key}), 1},
-        {"a sound half-width film", Film(640, 480, 1, {halfPalette, key}), 1},
-        {"width 0", Film(0, 10, 0, {palette, key}), 0},
-        {"height 0", Film(10, 0, 0, {palette, key}), 0},
-        {"wider than 640", Film(641, 10, 0, {palette, key}), 0},
-        {"higher than 480", Film(10, 481, 0, {palette, key}), 0},
-        {"half width of one pixel", Film(1, 10, 1, {halfPalette, key}), 0},
-        {"a short palette", Film(10, 10, 0, {{5, 0, 767}, key}), 0},
-        {"a long palette", Film(10, 10, 0, {{5, 0, 769}, key}), 0},
-        {"a palette without blend table in a half-width film", Film(10, 10, 1, {palette, key}), 0},
-        {"a blend table in a normal film", Film(10, 10, 0, {halfPalette, key}), 0},
-        {"one second of sound", Film(10, 10, 0, {palette, {3, 0, 22050}, {4, 0, 22050}}), 1},
-        {"more than a second of sound", Film(10, 10, 0, {palette, {3, 0, 22051}, {4, 0, 22050}}), 0},
-        {"more chunks than the file holds", Film(10, 10, 0, {palette, key}, 200), 0},
-        {"a huge chunk count", Film(10, 10, 0, {palette, key}, 0xFFFFFFFF), 0},
-        {"payloads past the end", Film(10, 10, 0, {palette, {1, 1, 0x7FFFFFFF}}), 0},
-        {"sizes adding up past 32 bits", Film(10, 10, 0, {{0, 0, 0x80000000}, {0, 0, 0x80000000}, key}), 0},
+        {"a sound film", Film(640, 480, 0, {palette, key}), 768 + 10},
+        {"a sound half-width film", Film(640, 480, 1, {halfPalette, key}), 66304 + 10},
+        {"width 0", Film(0, 10, 0, {palette, key}), MovieHeader::Rejected},
+        {"height 0", Film(10, 0, 0, {palette, key}), MovieHeader::Rejected},
+        {"wider than 640", Film(641, 10, 0, {palette, key}), MovieHeader::Rejected},
+        {"higher than 480", Film(10, 481, 0, {palette, key}), MovieHeader::Rejected},
+        {"half width of one pixel", Film(1, 10, 1, {halfPalette, key}), MovieHeader::Rejected},
+        {"a short palette", Film(10, 10, 0, {{5, 0, 767}, key}), MovieHeader::Rejected},
+        {"a long palette", Film(10, 10, 0, {{5, 0, 769}, key}), MovieHeader::Rejected},
+        {"a palette without blend table in a half-width film", Film(10, 10, 1, {palette, key}), MovieHeader::Rejected},
+        {"a blend table in a normal film", Film(10, 10, 0, {halfPalette, key}), MovieHeader::Rejected},
+        {"one second of sound", Film(10, 10, 0, {palette, {3, 0, 22050}, {4, 0, 22050}}), 768 + 2 * 22050},
+        {"more than a second of sound", Film(10, 10, 0, {palette, {3, 0, 22051}, {4, 0, 22050}}),
+         MovieHeader::Rejected},
+        {"more chunks than the file holds", Film(10, 10, 0, {palette, key}, 200), MovieHeader::Rejected},
+        {"a huge chunk count", Film(10, 10, 0, {palette, key}, 0xFFFFFFFF), MovieHeader::Rejected},
+        {"payloads past the end", Film(10, 10, 0, {palette, {1, 1, 0x7FFFFFFF}}), MovieHeader::Rejected},
+        {"sizes adding up past 32 bits", Film(10, 10, 0, {{0, 0, 0x80000000}, {0, 0, 0x80000000}, key}),
+         MovieHeader::Rejected},
     };
     for (const auto& c : cases) {
         MovieHeader header;
-        EXPECT_EQ(ReadBytes(c.bytes, header), c.ok) << c.what;
+        EXPECT_EQ(ReadBytes(c.bytes, header), c.answer) << c.what;
+    }
+}
+
+// A film whose data area holds nothing is accepted with the answer 0, which
+// is not a refusal: the header is kept, and the player reads it and takes
+// its (empty) data area whole.
+TEST_F(MovieHeaderTest, AnEmptyDataAreaIsAcceptedWithZero)
+{
+    const struct {
+        const char* what;
+        Bytes bytes;
+        std::uint32_t chunks;
+    } cases[] = {
+        {"no chunks at all", Film(4, 4, 0, {}), 0},
+        {"two empty chunks", Film(4, 4, 0, {{0, 0, 0}, {0, 0, 0}}), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.bytes.size(), 2048u) << "the header and table padded, nothing after";
+        MovieHeader header;
+        std::int32_t position = 0;
+        EXPECT_EQ(ReadBytes(c.bytes, header, &position), 0);
+        EXPECT_EQ(position, 2048);
+        EXPECT_EQ(header.Width(), 4u);
+        EXPECT_EQ(header.ChunkCount(), c.chunks);
+        EXPECT_EQ(header.DataSize(), 0u);
+
+        FilmPlayer player;
+        player.Open("film.mvi");
+        EXPECT_EQ(player.ReadHeader(), 1);
+        EXPECT_EQ(player.Preload(), 1);
+        EXPECT_EQ(player.ChunkCount(), c.chunks);
+        player.Close();
     }
 }
 

@@ -130,23 +130,94 @@ TEST_F(IffPictureTest, RawAndPackedAndChunkOrderAlike)
     }
 }
 
-TEST_F(IffPictureTest, EveryChunkIsNeeded)
+TEST_F(IffPictureTest, BitmapHeaderAndBodyAreNeeded)
 {
     const Picture8 picture = fixturegen::MakePicture8(8, 4, 1, false);
     const Bytes rgb = fixturegen::MakeRgb(2);
     const Bytes header = fixturegen::IffBitmapHeader(8, 4, 0);
     const Bytes body = fixturegen::IffBody(picture, IffPacking::Raw);
     const std::vector<std::vector<IffChunk>> files = {
-        {{"BMHD", header}, {"BODY", body}},
         {{"CMAP", rgb}, {"BODY", body}},
         {{"BMHD", header}, {"CMAP", rgb}},
     };
     for (const auto& chunks : files) {
-        Filled(8, 4, 0xEE);
-        EXPECT_EQ(LoadFromMemory(fixturegen::IffForm(chunks), 0), 0) << "refused even without a palette asked for";
-        EXPECT_EQ(Pixels(), Bytes(32, 0xEE));
+        for (const bool withPalette : {false, true}) {
+            Filled(8, 4, 0xEE);
+            DSA_Palette palette;
+            EXPECT_EQ(LoadFromMemory(fixturegen::IffForm(chunks), 0, withPalette ? &palette : nullptr), 0);
+            EXPECT_EQ(Pixels(), Bytes(32, 0xEE));
+        }
     }
     EXPECT_TRUE(TakeErrors().empty()) << "the loader pushes no error of its own";
+}
+
+// Pictures of 2, 16 and 256 colours whose CMAP holds just those colours, or
+// is missing. Without a palette record the colour map is not read: every
+// one loads. With one the 768 colour bytes must lie in the file: a short
+// map at the file's end, or none, is refused before anything changes.
+TEST_F(IffPictureTest, TheColourMapIsNeededOnlyForAPaletteRecord)
+{
+    const Bytes rgb = fixturegen::MakeRgb(11);
+    for (const int colours : {2, 16, 256}) {
+        // 16 x 4 pixels of the colours 0 .. colours - 1.
+        Picture8 picture{16, 4, Bytes(64)};
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+            picture.pixels[i] = static_cast<std::uint8_t>(i * 7 % static_cast<std::size_t>(colours));
+        const Bytes map(rgb.begin(), rgb.begin() + 3 * colours);
+        const Bytes header = fixturegen::IffBitmapHeader(16, 4, 1);
+        const Bytes body = fixturegen::IffBody(picture, IffPacking::RowByRow);
+        for (const bool hasMap : {true, false}) {
+            // The colour map last, so that nothing of the file follows it.
+            std::vector<IffChunk> chunks = {{"BMHD", header}, {"BODY", body}};
+            if (hasMap)
+                chunks.push_back({"CMAP", map});
+            const Bytes file = fixturegen::IffForm(chunks);
+            for (const bool withPalette : {false, true}) {
+                SCOPED_TRACE(std::to_string(colours) + (hasMap ? " colours" : " colours, no CMAP") +
+                             (withPalette ? ", with a palette record" : ", without"));
+                const bool loads = !withPalette || (hasMap && colours == 256);
+                Filled(16, 4, 0xEE);
+                DSA_Palette palette;
+                palette.count = 7;
+                EXPECT_EQ(LoadFromMemory(file, 0, withPalette ? &palette : nullptr), loads ? 1 : 0);
+                EXPECT_EQ(Pixels(), loads ? picture.pixels : Bytes(64, 0xEE));
+                if (withPalette) {
+                    EXPECT_EQ(palette.count, loads ? 256 : 7);
+                    EXPECT_EQ(palette.entries[4 * 255 + 2], loads ? rgb[767] : 0);
+                }
+                OPM_Del(&map_);
+                map_ = OPM();
+                EXPECT_EQ(LoadFromMemory(file, LBM_CREATE, withPalette ? &palette : nullptr), loads ? 1 : 0);
+                EXPECT_EQ(map_.width, loads ? 16 : 0);
+            }
+        }
+    }
+}
+
+// With a palette record the chunk's own length plays no part: a 2-colour
+// map followed by enough of the file is read on for 256 colours, so entry 2
+// holds the next chunk's tag "BOD" and entry 3 its "Y" and the length's
+// first two bytes.
+TEST_F(IffPictureTest, AShortColourMapIsReadOnIntoWhatFollows)
+{
+    Picture8 picture{32, 24, Bytes(768)};
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = static_cast<std::uint8_t>(i % 2);
+    const Bytes rgb = {10, 20, 30, 40, 50, 60};
+    const Bytes file = fixturegen::IffForm({{"BMHD", fixturegen::IffBitmapHeader(32, 24, 0)},
+                                            {"CMAP", rgb},
+                                            {"BODY", fixturegen::IffBody(picture, IffPacking::Raw)}});
+    DSA_Palette palette;
+    ASSERT_EQ(LoadFromMemory(file, LBM_CREATE, &palette), 1);
+    EXPECT_EQ(Pixels(), picture.pixels);
+    EXPECT_EQ(palette.count, 256);
+    const std::uint8_t expected[4][3] = {{10, 20, 30}, {40, 50, 60}, {'B', 'O', 'D'}, {'Y', 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(palette.entries[4 * i], expected[i][0]);
+        EXPECT_EQ(palette.entries[4 * i + 1], expected[i][1]);
+        EXPECT_EQ(palette.entries[4 * i + 2], expected[i][2]);
+    }
 }
 
 TEST_F(IffPictureTest, TheFirstBodyTagWinsEvenInsideTheColourMap)
@@ -381,11 +452,16 @@ TEST_F(IffPictureTest, LoadingAFile)
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0].rfind("KZDOS Library", 0), 0u) << errors[0];
 
-    // A file without a colour map: the block is freed with the refusal.
+    // A file without a colour map loads without a palette record; with one
+    // it is refused, and the block is freed with the refusal.
     Sandbox().WriteBytes("C:\\GFX\\NOCMAP.LBM",
                          fixturegen::IffForm({{"BMHD", fixturegen::IffBitmapHeader(64, 40, 0)},
                                               {"BODY", fixturegen::IffBody(picture, IffPacking::Raw)}}));
-    EXPECT_EQ(LBM_Load("C:\\GFX\\NOCMAP.LBM", &map_, nullptr, LBM_CREATE), 0);
+    ASSERT_EQ(LBM_Load("C:\\GFX\\NOCMAP.LBM", &map_, nullptr, LBM_CREATE), 1);
+    EXPECT_EQ(Pixels(), Rows(picture));
+    EXPECT_EQ(BASEMEM_UsedEntries(), used + 1);
+    OPM_Del(&map_);
+    EXPECT_EQ(LBM_Load("C:\\GFX\\NOCMAP.LBM", &map_, &palette, LBM_CREATE), 0);
     EXPECT_EQ(BASEMEM_UsedEntries(), used);
 }
 

@@ -97,7 +97,7 @@ TEST_F(ItemListTest, RemoveFamilyFillsEachHoleWithTheLastEntry)
 TEST_F(ItemListTest, FamilyCountsAndTheWildcard)
 {
     // 99 and 5125 are no catalogue items: they match no family, not even
-    // the wildcard, but count as items.
+    // the wildcard (see also AnEntryTheCatalogueLacksMatchesNoCode).
     ItemList list = Separate({5, 1026, 99, 5125, 12, 8193, 9217});
     EXPECT_EQ(list.CountFamily(0), 2);
     EXPECT_EQ(list.CountFamily(7), 2); // any code of the family selects it
@@ -106,8 +106,7 @@ TEST_F(ItemListTest, FamilyCountsAndTheWildcard)
     EXPECT_EQ(list.CountFamily(8192), 1);
     EXPECT_EQ(list.CountFamily(9216), 1);
     EXPECT_EQ(list.CountFamily(9222), 5);
-    EXPECT_EQ(list.CountItem(99), 1);
-    EXPECT_EQ(list.CountItem(5125), 1);
+    EXPECT_EQ(list.CountItem(12), 1);
     EXPECT_EQ(list.CountItem(4), 0);
     // Every code in the catalogue: the wildcard counts them all.
     ItemList known = Separate({1, 1025, 3073, 4097, 5121, 6145, 7169, 8194, 9218, 2049});
@@ -167,12 +166,43 @@ TEST_F(ItemListTest, TheSearchesStartAtTheCursorAndLeaveItOnTheirFind)
     EXPECT_EQ(list.FindNextFamily(9222), nullptr);
     list.ResetCursor();
     EXPECT_EQ(list.FindNextItem(3081), &list.At(2));
-    // A code the catalogue does not hold is found as an item, never as a
-    // family.
-    ItemList stray = Separate({99});
-    EXPECT_EQ(stray.FindNextFamily(9222), nullptr);
-    stray.ResetCursor();
-    EXPECT_EQ(stray.FindNextItem(99), &stray.At(0));
+}
+
+// An entry whose code the catalogue does not hold (99, and 5125, the "no
+// armour" number) matches no family code, 9222 included, and no code, not
+// even its own: every query passes over it.
+TEST_F(ItemListTest, AnEntryTheCatalogueLacksMatchesNoCode)
+{
+    for (const int separate : {1, 0}) {
+        SCOPED_TRACE(separate);
+        ItemList list;
+        list.SetSeparate(separate);
+        for (const std::int32_t code : {99, 5, 5125, 99})
+            list.Add(code, 2);
+        ASSERT_EQ(list.Count(), separate ? 4u : 3u);
+        EXPECT_EQ(list.CountItem(99), 0);
+        EXPECT_EQ(list.CountItem(5125), 0);
+        EXPECT_EQ(list.CountItem(5), 1);
+        EXPECT_EQ(list.CountFamily(9222), 1);
+        EXPECT_EQ(list.CountFamily(0), 1) << "99 lies in family 0 by its number, but is no torpedo";
+        EXPECT_EQ(list.CountFamily(5120), 0);
+        // The searches find nothing and leave the cursor at the count.
+        EXPECT_EQ(list.FindNextItem(99), nullptr);
+        EXPECT_EQ(list.Cursor(), list.Count());
+        list.ResetCursor();
+        EXPECT_EQ(list.FindNextItem(5125), nullptr);
+        EXPECT_EQ(list.Cursor(), list.Count());
+        list.ResetCursor();
+        EXPECT_EQ(list.FindNextFamily(9222), &list.At(1));
+        EXPECT_EQ(list.FindNextItem(5), &list.At(1));
+        // Nor are they appended by family or removed by family.
+        ItemList copy;
+        EXPECT_EQ(copy.AppendFamily(list, 9222), 1);
+        EXPECT_EQ(Codes(copy), (std::vector<std::int32_t>{5}));
+        EXPECT_EQ(list.RemoveFamily(9222), 1);
+        EXPECT_EQ(list.CountItem(99), 0);
+        EXPECT_EQ(list.Count(), separate ? 3u : 2u);
+    }
 }
 
 TEST_F(ItemListTest, AFullListTakesNothingMore)
