@@ -23,10 +23,10 @@
 //   (the machine's scanout), scaled to the window with the aspect kept
 //   (letterboxed), nearest-neighbour unless GAME_SCALE=linear, without the
 //   host's mouse cursor. While the picture changes it is shown again at
-//   most once per refresh of the host's display (platform/video/
-//   PresentPacing.h): the renderer waits for the refresh itself where it
-//   offers vsync; the refresh rate is the display mode's, 60 Hz when the mode
-//   does not tell. A program's frame loop keeps the same pace (FrameDue),
+//   most once per refresh of the host's display
+//   (platform/video/PresentPacing.h): the renderer waits for the refresh
+//   itself where it offers vsync; the refresh rate is the display mode's,
+//   60 Hz when the mode does not tell. A program's frame loop keeps the same pace (FrameDue),
 //   sleeping through the machine's wait, and each frame's picture is shown
 //   as the frame ends. The window opens with the first picture.
 // - Closing the window ends the program through ProgramExit with its exit
