@@ -71,6 +71,21 @@ public:
     // pass per frame. 0 on a backend with real time, whose frames take what
     // they take.
     virtual std::uint64_t FrameTime() const { return 0; }
+
+    // On a backend with real time, when the frame of a program's frame loop
+    // that ends now is due to end, given when the last one was due and when
+    // it ended: the window's next picture at the pace of its display
+    // (platform/video/PresentPacing.h), so that the loop computes no frame
+    // the display cannot show. A backend without a display gives the last
+    // frame's end: no pace of its own.
+    virtual std::uint64_t FrameDue(std::uint64_t lastDue, std::uint64_t lastEnd) const
+    {
+        (void)lastDue;
+        return lastEnd;
+    }
+    // Told when a frame ends (its sleep done): its picture is complete and
+    // is shown at the poll point that follows.
+    virtual void FrameEnds() {}
 };
 
 // Holds the backend's audio lock for a scope.

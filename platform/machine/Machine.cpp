@@ -211,6 +211,7 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     budgetHandler_ = nullptr;
     frames_ = 0;
     lastFrame_ = 0;
+    frameDue_ = 0;
     frameObserver_ = nullptr;
     coprocessor_ = true;
 
@@ -403,11 +404,18 @@ void Machine::FrameDone()
     if (const std::uint64_t frame = backend_->FrameTime(); frame != 0) {
         Delay(frame);
     } else {
-        const std::uint64_t since = backend_->Now() - lastFrame_;
-        if (since < MinimumRealFrame)
-            Delay(MinimumRealFrame - since);
-        else
-            Poll();
+        // The frame ends when the backend's pace has it due, one tick of the
+        // clock after the last at the soonest; the sleep goes through Delay,
+        // so the interrupts of the time come in. Then the window shows the
+        // frame's picture.
+        const std::uint64_t due =
+            std::max(backend_->FrameDue(frameDue_, lastFrame_), lastFrame_ + MinimumRealFrame);
+        const std::uint64_t now = backend_->Now();
+        if (now < due)
+            Delay(due - now);
+        frameDue_ = due;
+        backend_->FrameEnds();
+        Poll();
     }
     lastFrame_ = backend_->Now();
     if (frameObserver_)

@@ -57,10 +57,14 @@
 // A program's frame loop never waits: it computes and presents as fast as it
 // can. It calls FrameDone once per frame (not at every present). On a backend
 // with a set frame time (headless) that much time passes there, as in Delay;
-// on a backend with real time the frame is a poll point, and a frame that
-// took less than one tick of the game's 200 Hz clock sleeps out the rest of
-// it (nothing in a frame can change before the clock does). A frame observer
-// (the headless runner's trace) is called at the end of every FrameDone.
+// on a backend with real time the frame sleeps until the backend's pace has
+// it due (Backend::FrameDue: the next refresh of the host's display, so that
+// the loop presents at most once per refresh), and at least until one tick
+// of the game's 200 Hz clock after the last frame's end (nothing in a frame
+// can change before the clock does); then the backend is told that the
+// frame ended (its window shows the picture) at a poll point. The program's
+// time step follows the frames it gets. A frame observer (the headless
+// runner's trace) is called at the end of every FrameDone.
 //
 // Singleton
 // ---------
@@ -195,7 +199,7 @@ public:
     void ArmTransferStep(int k) { transferSteps_ = k; }
 
     // --- frames -------------------------------------------------------------
-    static constexpr std::uint64_t MinimumRealFrame = 5000; // one 200 Hz tick
+    static constexpr std::uint64_t MinimumRealFrame = 5000; // one 200 Hz tick, the least frame on real time
     void FrameDone();
     std::uint64_t FramesDone() const { return frames_; }
     using FrameObserver = std::function<void()>;
@@ -261,8 +265,8 @@ public:
     // of the current mode as 0x00RRGGBB pixels, top row first (a text mode
     // gives a black picture). The video driver tells the machine when the
     // picture may have changed (a present, a palette change, a mode set) and
-    // when the program waited for the vertical retrace; the window takes the
-    // picture at the card's retrace while it changes.
+    // counts the program's waits for the vertical retrace; while the picture
+    // changes the window takes it once per refresh of the host's display.
     using Scanout = std::function<bool(std::vector<std::uint32_t>& pixels, int& width, int& height)>;
     // Replaces the card's scanout (tests); an empty one puts the card's back.
     void SetScanout(Scanout scanout) { scanout_ = std::move(scanout); ++pictureGeneration_; }
@@ -322,7 +326,8 @@ private:
     BudgetHandler budgetHandler_;
 
     std::uint64_t frames_ = 0;
-    std::uint64_t lastFrame_ = 0;
+    std::uint64_t lastFrame_ = 0; // when the last frame ended
+    std::uint64_t frameDue_ = 0;  // when it was due to end (real time)
     bool coprocessor_ = true;
     FrameObserver frameObserver_;
 

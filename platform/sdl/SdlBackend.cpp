@@ -93,18 +93,26 @@ struct SdlBackend::State {
     int pictureWidth = 0;
     int pictureHeight = 0;
     std::uint64_t shownGeneration = 0;
-    std::uint64_t shownRetraces = 0;
-    std::uint64_t shownFrame = ~std::uint64_t{0};
     std::uint64_t lastShow = 0;
-    // When the picture is next to be taken (the next frame of the beam for a
-    // change not shown yet, else the next refresh); NoShow while no window
-    // can show one.
+    // When the picture is next to be taken (the next refresh of the display
+    // for a change not shown yet, else the next re-take); NoShow while no
+    // window can show one.
     static constexpr std::uint64_t NoShow = ~std::uint64_t{0};
     std::uint64_t nextShow = NoShow;
     bool exposed = false;
+    bool frameEnded = false; // a program's frame ended since the last look
     int frames = 0;
+    // Until the window is made no display is known: a 60 Hz one without
+    // vsync.
+    PresentPacing pacing{0, false};
 
+    std::uint64_t Now() const
+    {
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+    }
     bool OpenWindow(int width, int height);
+    void TakePacing();
     static int WindowFactor(int width, int height);
     void FitWindow(int width, int height);
     void ShowPicture(Machine& machine, std::uint64_t now);
@@ -235,8 +243,7 @@ SdlBackend::~SdlBackend()
 
 std::uint64_t SdlBackend::Now()
 {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - state_->start).count());
+    return state_->Now();
 }
 
 void SdlBackend::LetTimePass(std::uint64_t microseconds)
@@ -286,7 +293,11 @@ void SdlBackend::PumpInput(Machine& machine)
         return;
     }
     const std::uint64_t now = Now();
-    if (!s.pumpNow && now - s.lastPump < PumpInterval)
+    // A changed picture whose refresh has come is shown at once (a frame
+    // that ends at its refresh is shown as it ends), not at the next pump.
+    const bool showDue = s.window != nullptr && machine.PictureGeneration() != s.shownGeneration &&
+                         now >= s.lastShow + s.pacing.Interval();
+    if (!s.pumpNow && !showDue && now - s.lastPump < PumpInterval)
         return;
     s.pumpNow = false;
     s.lastPump = now;
@@ -369,6 +380,10 @@ void SdlBackend::PumpInput(Machine& machine)
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 s.exposed = true;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+            if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED && s.window != nullptr)
+                s.TakePacing();
+#endif
             break;
         case SDL_JOYDEVICEADDED:
             if (s.joystick == nullptr) {
@@ -405,15 +420,15 @@ void SdlBackend::PumpInput(Machine& machine)
     }
 }
 
-// The picture is shown again at the card's vertical retrace: once per frame
-// of its beam (70 a second), and at once when the program waits for the
-// retrace, provided the picture changed since it was last shown (the video
-// driver reports every present, palette change and mode set); twice a second
-// it is taken again anyway, for changes made past the driver.
+// The picture is shown again when it changed since it was last shown (the
+// video driver reports every present, palette change and mode set): at the
+// end of a program's frame (the frame loop keeps the display's pace itself,
+// Machine::FrameDone), else once a refresh of the host's display passed
+// since the last picture; twice a second it is taken again anyway, for
+// changes made past the driver.
 void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
 {
-    constexpr std::uint64_t FramesPerSecond = 70;
-    constexpr std::uint64_t RefreshTime = 500000;
+    constexpr std::uint64_t RetakeTime = 500000;
     nextShow = NoShow;
     if (videoFailed || X11ErrorGuard::Failed() || !machine.HasScanout())
         return;
@@ -421,19 +436,16 @@ void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
     // black once it exists (their text goes to the host's console).
     if (window == nullptr && machine.DisplayIsText())
         return;
-    const std::uint64_t frame = now * FramesPerSecond / 1000000;
-    const bool retrace = frame != shownFrame || machine.VerticalRetraces() != shownRetraces;
-    const bool changed = machine.PictureGeneration() != shownGeneration || now - lastShow >= RefreshTime ||
+    const bool changed = machine.PictureGeneration() != shownGeneration || now >= lastShow + RetakeTime ||
                          window == nullptr;
-    if (!(retrace && changed) && !exposed) {
-        // A change waits for the next frame (its first microsecond), the
-        // refresh for its time.
-        nextShow = changed ? ((frame + 1) * 1000000 + FramesPerSecond - 1) / FramesPerSecond : lastShow + RefreshTime;
+    const bool due = frameEnded || now >= lastShow + pacing.Interval() || window == nullptr;
+    frameEnded = false;
+    if (!(changed && due) && !exposed) {
+        // A change waits for the next refresh, the re-take for its time.
+        nextShow = lastShow + (changed ? pacing.Interval() : RetakeTime);
         return;
     }
-    shownFrame = frame;
-    shownRetraces = machine.VerticalRetraces();
-    nextShow = (changed ? now : lastShow) + RefreshTime;
+    nextShow = (changed ? now : lastShow) + RetakeTime;
     if (changed) {
         int width = 0;
         int height = 0;
@@ -468,6 +480,12 @@ void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
         return;
     exposed = false;
     Draw();
+    // With vsync the present returned at the display's refresh: the next
+    // picture's interval counts from there.
+    if (changed) {
+        lastShow = std::max(lastShow, Now());
+        nextShow = lastShow + RetakeTime;
+    }
 }
 
 bool SdlBackend::State::OpenWindow(int width, int height)
@@ -485,14 +503,20 @@ bool SdlBackend::State::OpenWindow(int width, int height)
     const int factor = WindowFactor(width, height);
     window = SDL_CreateWindow("undersea", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * factor,
                               height * factor, SDL_WINDOW_RESIZABLE);
-    if (window != nullptr)
-        renderer = SDL_CreateRenderer(window, -1, 0);
+    // Vsync where the renderer offers it: its presents wait for the
+    // display's refresh and never tear.
+    if (window != nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (renderer == nullptr)
+            renderer = SDL_CreateRenderer(window, -1, 0);
+    }
     if (window == nullptr || renderer == nullptr) {
         std::fprintf(stderr, "machine: no window: %s\n", SDL_GetError());
         CloseWindow();
         videoFailed = true;
         return false;
     }
+    TakePacing();
     // The system draws its own mouse cursor.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -501,6 +525,19 @@ bool SdlBackend::State::OpenWindow(int width, int height)
     // renderer are made (their making may have changed the handlers).
     X11ErrorGuard::Install();
     return true;
+}
+
+// The pace of the window's display: its mode's refresh rate (0 when the mode
+// does not tell) and whether the renderer's presents wait for it.
+void SdlBackend::State::TakePacing()
+{
+    SDL_RendererInfo info{};
+    const bool vsync =
+        renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    const int rate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    pacing = PresentPacing(rate, vsync);
 }
 
 // The largest whole multiple (at most 4) of the picture that fits the
@@ -604,6 +641,22 @@ void SdlBackend::UnlockAudio()
 {
     if (state_->audio != 0)
         SDL_UnlockAudioDevice(state_->audio);
+}
+
+std::uint64_t SdlBackend::FrameDue(std::uint64_t lastDue, std::uint64_t lastEnd) const
+{
+    return state_->pacing.NextFrame(lastDue, lastEnd);
+}
+
+void SdlBackend::FrameEnds()
+{
+    state_->frameEnded = true;
+    state_->pumpNow = true;
+}
+
+PresentPacing SdlBackend::Pacing() const
+{
+    return state_->pacing;
 }
 
 bool SdlBackend::HasWindow() const

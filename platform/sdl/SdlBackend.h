@@ -22,9 +22,13 @@
 // - Video: a window shows the display card's scanout of the current mode
 //   (the machine's scanout), scaled to the window with the aspect kept
 //   (letterboxed), nearest-neighbour unless GAME_SCALE=linear, without the
-//   host's mouse cursor. It is refreshed at the card's vertical retrace
-//   (70 times a second, and when the program waits for the retrace) while
-//   the picture changes; the window opens with the first picture.
+//   host's mouse cursor. While the picture changes it is shown again at
+//   most once per refresh of the host's display
+//   (platform/video/PresentPacing.h): the renderer waits for the refresh
+//   itself where it offers vsync; the refresh rate is the display mode's,
+//   60 Hz when the mode does not tell. A program's frame loop keeps the same pace (FrameDue),
+//   sleeping through the machine's wait, and each frame's picture is shown
+//   as the frame ends. The window opens with the first picture.
 // - Closing the window ends the program through ProgramExit with its exit
 //   hooks run (exit code 0).
 // - A failure of the window system under X11 (the window's connection killed,
@@ -36,6 +40,7 @@
 #pragma once
 
 #include "platform/machine/Backend.h"
+#include "platform/video/PresentPacing.h"
 
 #include <cstdint>
 #include <memory>
@@ -65,6 +70,13 @@ public:
     void UnlockAudio() override;
 
     bool SuppliesConsoleKeys() const override { return true; }
+
+    // The window's pace: that of the display the window is on (taken again
+    // when the window moves to another display); a 60 Hz display without
+    // vsync until the window is made.
+    std::uint64_t FrameDue(std::uint64_t lastDue, std::uint64_t lastEnd) const override;
+    void FrameEnds() override;
+    PresentPacing Pacing() const;
 
     // Host events as SDL would deliver them, put into SDL's own event queue
     // (tests and demos drive the real event path with them, with the dummy

@@ -3,7 +3,7 @@
 //
 //   runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]
 //                    [--frame-time MICROSECONDS] [--trace] [--expect CODE]
-//                    [--screen FILE.tga]
+//                    [--screen FILE.tga] [--sdl]
 //   runprogram desktop [--word WORD] [--clicks CLICKS] [--marks MARKS]
 //                      [--sound-log] and the options above
 //   runprogram setup [--install] [--marks MARKS] [--graphics FILE.tga]
@@ -15,9 +15,12 @@
 // --seconds: the virtual time after which the run is stopped (default 300);
 // --trace: every frame's trace line on standard output; --expect: fail
 // (exit 1) unless the program ends with that code; --screen: the last
-// screen as a TGA picture. The directory (default "<program>-run") keeps
-// the data and what the program wrote. Without --expect the tool ends with 0
-// when the program ended by itself and 1 when it had to be stopped.
+// screen as a TGA picture; --sdl: on the SDL2 backend, in a window and in
+// real time (--seconds counts the wall clock, the keys are handed to the
+// window at their times, the trace shows the frames the host's pace gives).
+// The directory (default "<program>-run") keeps the data and what the
+// program wrote. Without --expect the tool ends with 0 when the program ended
+// by itself and 1 when it had to be stopped.
 //
 // desktop: --word the start word (default cold); --clicks left clicks
 // "t:x,y ..." (seconds, screen pixels); --marks "name:t ..." screens taken
@@ -48,7 +51,7 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
-                         "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]\n"
+                         "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga] [--sdl]\n"
                          "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] [--marks \"name:t ...\"]\n"
                          "                  [--sound-log] and the options above\n"
                          "       runprogram setup [--install] [--marks \"name:t ...\"] [--graphics FILE.tga] [-- ARGUMENTS...]\n"
@@ -89,6 +92,8 @@ int main(int argc, char** argv)
             run.frameTime = std::strtoull(argv[++i], nullptr, 10);
         else if (a == "--trace")
             trace = true;
+        else if (a == "--sdl")
+            run.sdl = true;
         else if (a == "--expect" && value) {
             expect = std::atoi(argv[++i]);
             expecting = true;

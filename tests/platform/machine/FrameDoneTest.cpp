@@ -26,6 +26,7 @@ TEST_F(FrameDoneTest, HeadlessFramesLetTheFrameTimePass)
 {
     platform::Machine& m = TheMachine();
     EXPECT_EQ(Headless().FrameTime(), 30000u);
+    EXPECT_EQ(Headless().FrameDue(0, 12345), 12345u) << "no display to keep pace with";
     AIL_startup();
     ticks = 0;
     const AilTimer timer = AIL_register_timer(&CountTick);

@@ -7,9 +7,11 @@
 #include "platform/sound/MixerChip.h"
 #include "platform/sound/SoundKit.h"
 #include "platform/sound/TimerService.h"
+#include "platform/video/PresentPacing.h"
 #include "tests/support/MachineTest.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,7 +258,7 @@ public:
     void LetTimePass(std::uint64_t microseconds) override
     {
         sleeps.push_back(microseconds);
-        now += microseconds;
+        now += microseconds + late;
     }
     void PumpInput(platform::Machine&) override {}
     bool OpenAudio(int, platform::VoiceMixer&) override { return false; }
@@ -264,9 +266,17 @@ public:
     bool AudioOpen() const override { return false; }
     int OutputRate() const override { return 0; }
     void ServiceAudio() override {}
+    std::uint64_t FrameDue(std::uint64_t lastDue, std::uint64_t lastEnd) const override
+    {
+        return display ? display->NextFrame(lastDue, lastEnd) : Backend::FrameDue(lastDue, lastEnd);
+    }
+    void FrameEnds() override { frameEnds.push_back(now); }
 
     std::uint64_t now = 0;
     std::vector<std::uint64_t> sleeps;
+    std::uint64_t late = 0; // how much later than asked each sleep wakes
+    std::optional<platform::PresentPacing> display; // none: no pace of its own
+    std::vector<std::uint64_t> frameEnds;
 };
 
 SleepRecorder& UseSleepRecorder()
@@ -328,6 +338,54 @@ TEST_F(MachineCore, RealTimeWaitsOnAPortSleepUntilItCanChange)
     host.sleeps.clear();
     platform::Wait("an unclaimed port", platform::PortWatch{0x300, 0xFF});
     EXPECT_TRUE(host.sleeps.empty());
+}
+
+// On real time the frames end at the backend's pace: on the grid of the
+// display's refreshes, however late the host's sleeps wake, anew after a
+// frame that took longer than a refresh; never sooner than a tick of the
+// 200 Hz clock after the last. The backend hears of each end after the
+// sleep.
+TEST_F(MachineCore, RealTimeFramesEndAtTheBackendsPace)
+{
+    SleepRecorder& host = UseSleepRecorder();
+    host.display = platform::PresentPacing(75, false); // 13,333 us a refresh
+    host.late = 700;
+    // Three frames of 2 ms of work: each ends at its refresh of the grid
+    // from 0 (13,333, 26,666, 39,999), late by no more than one sleep's
+    // lateness; ends that counted from the last one's would drift by the
+    // lateness at every frame.
+    for (std::uint64_t k = 1; k <= 3; ++k) {
+        platform::FrameDone();
+        ASSERT_EQ(host.frameEnds.size(), k);
+        EXPECT_GE(host.frameEnds.back(), 13333 * k);
+        EXPECT_LE(host.frameEnds.back(), 13333 * k + host.late);
+        EXPECT_EQ(host.frameEnds.back(), host.now) << "told after the sleep";
+        host.now += 2000;
+    }
+
+    // A frame whose work took two refreshes does not sleep; the next one
+    // counts a refresh from its end.
+    host.now += 28000;
+    const std::uint64_t slow = host.now;
+    platform::FrameDone();
+    EXPECT_EQ(host.now, slow);
+    host.now += 1000;
+    platform::FrameDone();
+    EXPECT_GE(host.now, slow + 13333);
+    EXPECT_LE(host.now, slow + 13333 + host.late);
+
+    // A display faster than the clock: a tick between frames.
+    host.display = platform::PresentPacing(240, false);
+    host.late = 0;
+    const std::uint64_t start = host.now;
+    host.now += 1000;
+    platform::FrameDone();
+    EXPECT_EQ(host.now - start, 5000u);
+    // No display: the clock's tick.
+    host.display.reset();
+    host.now += 1000;
+    platform::FrameDone();
+    EXPECT_EQ(host.now - start, 10000u);
 }
 
 TEST_F(MachineCore, HeadlessWaitsOnAPortStopAtItsChangeAndOnAnUnclaimedPortLetNoTimePass)

@@ -17,6 +17,7 @@
 #include "platform/sound/TimerService.h"
 #include "platform/video/VideoCard.h"
 #include "platform/sound/VoiceMixer.h"
+#include "platform/video/PresentPacing.h"
 #include "tests/support/ExitCapture.h"
 #include "tests/support/MachineTest.h"
 
@@ -372,21 +373,60 @@ TEST_F(SdlBackendTest, WindowShowsTheScanoutWhenThePictureChanges)
     // Nothing changed: no new scanout however long it waits.
     m.Delay(40000);
     EXPECT_EQ(scanouts, 1);
-    // A change is shown at the next retrace (a program's wait for it).
+    // A change is shown at the next poll point once a refresh of the display
+    // passed since the last picture.
+    const std::uint64_t start = m.Now();
     m.NotePictureChange();
-    m.NoteVerticalRetrace();
     Pump();
     EXPECT_EQ(scanouts, 2);
-    // Changes reach the window at every frame of the card's beam: after
-    // 100 ms of changes (7 frames at 70 a second) at least 6 more pictures
-    // were shown, more than 60 a second.
+    // A loop that changes the picture at every wait gets it shown, at most
+    // once per refresh of the display (the first just now).
     const int before = sdl->FramesShown();
     const std::uint64_t end = m.Now() + 100000;
     while (m.Now() < end) {
         m.NotePictureChange();
         m.Wait("presenting");
     }
-    EXPECT_GE(sdl->FramesShown() - before, 6);
+    const int shown = sdl->FramesShown() - before;
+    EXPECT_GE(shown, 1);
+    EXPECT_LE(static_cast<std::uint64_t>(shown), (m.Now() - start) / sdl->Pacing().Interval());
+    m.SetScanout(nullptr);
+}
+
+// The window keeps the pace of its display: the dummy display's (60 Hz);
+// before any window the backend's is an unknown display's (60 Hz without
+// vsync). A frame loop ends each frame at the display's next refresh at the
+// earliest, through the machine's wait, and the frame's picture is shown as
+// it ends.
+TEST_F(SdlBackendTest, FramesKeepThePaceOfTheWindowsDisplay)
+{
+    platform::Machine& m = TheMachine();
+    EXPECT_EQ(sdl->Pacing().Interval(), platform::PresentPacing(0, false).Interval());
+    m.SetScanout([](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+        width = 320;
+        height = 200;
+        pixels.assign(320 * 200, 0x00204060u);
+        return true;
+    });
+    Pump();
+    ASSERT_TRUE(sdl->HasWindow());
+    const platform::PresentPacing pacing = sdl->Pacing();
+    EXPECT_EQ(pacing.RefreshRate(), 60);
+    Pump(); // the window's own events of its making (an exposure draws again)
+
+    const std::uint64_t start = m.Now();
+    platform::FrameDone(); // the pace starts here
+    const int before = sdl->FramesShown();
+    constexpr int Frames = 6;
+    for (int i = 0; i < Frames; ++i) {
+        m.NotePictureChange();
+        platform::FrameDone();
+        EXPECT_EQ(sdl->FramesShown() - before, i + 1) << "frame " << i;
+    }
+    // The frames after the first end on the grid of refreshes after its end
+    // (the first of them may catch up a late first frame): six more frames
+    // take more than five intervals, whatever the host's sleeps did.
+    EXPECT_GT(m.Now() - start, (Frames - 1) * pacing.Interval());
     m.SetScanout(nullptr);
 }
 
