@@ -299,6 +299,8 @@ TEST_F(FightProgramTest, AHandOverFileThatCannotStartTheMissionIsNamed)
         {"cut at 700 bytes", cut(700), ""},
         {"an empty scenario name", "[Global]\r\nDramaturgy =\r\n[Ship]\r\nname = VEDO\r\n",
          keyError + "[Global] Dramaturgy\n"},
+        {"a ship without its description", "[Global]\r\nDramaturgy = demo\r\n[Ship]\r\nname = NOPE\r\n",
+         "FILE OPEN ERROR: vfx\\sobjects\\NOPE.des ERRNO: 2\n"},
         {"an empty ship name", "[Global]\r\nDramaturgy = demo\r\n[Ship]\r\nname = \r\n", keyError + "[Ship] name\n"},
     };
     const std::string oldResult = "[Destination]\r\nDestination = st0101\r\n";
