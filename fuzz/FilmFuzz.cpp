@@ -55,6 +55,13 @@ void DecodeFilm(File& file)
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The coders share one LZW dictionary of 35023 entries, made when the
+    // first codec comes and freed when the last goes. A codec kept for the
+    // whole process keeps it made, as a film player keeps it for all the
+    // frames of its film: each input then costs its decoding only, not a
+    // fresh half megabyte (the films' decoding overwrites what it reads).
+    static const LzwCodec keeper;
+    (void)keeper;
     fuzzinput::ScratchInput input("film", data, size);
     if (!input)
         return 0;

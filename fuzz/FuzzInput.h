@@ -26,6 +26,20 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace fuzzinput {
 
+// Where the scratch files go: the host's memory file system when it has one
+// (/dev/shm), else /tmp. The writers under test put their files on the disk
+// (fsync) before they rename them; on a memory file system that costs
+// nothing, on a real disk it would bound a target to a few inputs a second.
+inline const std::string& ScratchRoot()
+{
+    static const std::string root = [] {
+        std::error_code error;
+        const bool shm = std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0;
+        return std::string(shm ? "/dev/shm" : "/tmp");
+    }();
+    return root;
+}
+
 // Thrown by the exit handler of a run.
 struct ProgramEnded {
     int code;
@@ -34,12 +48,12 @@ struct ProgramEnded {
 // Inputs so far that ended the program (the replay reports them).
 int EndedRuns();
 
-// The bytes as /tmp/undersea-fuzz-<stem>-<pid><suffix>; the file, and every
+// The bytes as <root>/undersea-fuzz-<stem>-<pid><suffix>; the file, and every
 // name taken with Beside, is removed when the object goes.
 class ScratchInput {
 public:
     ScratchInput(const char* stem, const std::uint8_t* data, std::size_t size, const char* suffix = "")
-        : path_("/tmp/undersea-fuzz-" + std::string(stem) + "-" + std::to_string(::getpid()) + suffix)
+        : path_(ScratchRoot() + "/undersea-fuzz-" + std::string(stem) + "-" + std::to_string(::getpid()) + suffix)
     {
         std::FILE* out = std::fopen(path_.c_str(), "wb");
         if (out == nullptr) {
@@ -89,14 +103,14 @@ private:
     std::optional<File> file_;
 };
 
-// A scratch tree /tmp/undersea-fuzz-<stem>-<pid> with the directory below
+// A scratch tree <root>/undersea-fuzz-<stem>-<pid> with the directory below
 // it, made the current directory for one run, and removed (with the
 // previous current directory back) however the run ends: for readers that
 // open game files by their DOS names.
 class ScratchTree {
 public:
     ScratchTree(const char* stem, const char* directory)
-        : root_("/tmp/undersea-fuzz-" + std::string(stem) + "-" + std::to_string(::getpid()))
+        : root_(ScratchRoot() + "/undersea-fuzz-" + std::string(stem) + "-" + std::to_string(::getpid()))
     {
         std::error_code error;
         std::filesystem::remove_all(root_, error);

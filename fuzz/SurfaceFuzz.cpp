@@ -27,7 +27,9 @@
 #include "terrain/surface/SurfaceMaps.h"
 #include "terrain/tiles/SurfaceTileSet.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,9 +100,19 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
         const std::uint32_t declared = Word(data + at + 4);
         at += 8;
         const std::size_t length = declared < size - at ? declared : size - at;
-        std::vector<std::uint8_t> bytes(fileSize, 0);
-        for (std::size_t i = 0; length > 0 && i < fileSize; ++i)
-            bytes[i] = data[at + i % length];
+        // The L bytes, then the file so far doubled until it is whole: a
+        // few block copies, where a loop over every byte (instrumented for
+        // coverage) took most of a run's time for a file of megabytes.
+        std::vector<std::uint8_t> bytes(fileSize); // zeros for L = 0
+        if (length > 0 && fileSize > 0) {
+            std::size_t filled = std::min<std::size_t>(length, fileSize);
+            std::memcpy(bytes.data(), data + at, filled);
+            while (filled < fileSize) {
+                const std::size_t n = std::min(filled, fileSize - filled);
+                std::memcpy(bytes.data() + filled, bytes.data(), n);
+                filled += n;
+            }
+        }
         at += length;
         tree.Write(std::string("vfx/surface/") + name, bytes.data(), bytes.size());
     }

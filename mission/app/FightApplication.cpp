@@ -3,6 +3,7 @@
 #include "base/devices/GameClock.h"
 #include "base/devices/Keyboard.h"
 #include "base/files/DirectoryTable.h"
+#include "base/files/File.h"
 #include "base/files/SafeFileWriter.h"
 #include "base/memory/MemoryManager.h"
 #include "base/persistence/NamedCollection.h"
@@ -28,7 +29,9 @@
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/HandOverText.h"
 #include "mission/sound/SoundDaemon.h"
+#include "platform/files/Console.h"
 #include "platform/machine/Machine.h"
+#include "platform/machine/ProgramExit.h"
 #include "platform/sound/SoundKit.h"
 #include "ship/player/SOB_Player.h"
 #include "ship/sonar/SonarSensor.h"
@@ -41,6 +44,47 @@ FightApplication* g_current = nullptr;
 
 const char* const kCockpitFonts[2] = {"cpit1ahc.fnt", "cpit1bhc.fnt"};
 
+// The hand-over file as the mission needs it, or the end of the program with
+// a message that names it: a file that cannot be opened is the file layer's
+// open error; one that opens but is no description (a line over 250
+// characters, an empty section name) its size error. (The original went on
+// with whatever the load had left and failed later on a file the empty
+// values named, such as "vfx\scenario\.des".)
+void LoadHandOver(DescriptionReader& reader)
+{
+    if (reader.Load(hk::FightInFile))
+        return;
+    File probe;
+    probe.Open(hk::FightInFile); // fatal when it cannot be opened
+    probe.Close();
+    File::Fatal(File::Error::Size, hk::FightInFile, 0);
+}
+
+// The keys of the hand-over file that name a file the mission cannot start
+// without (the scenario, the ship's description): one missing or empty ends
+// the program as the file layer's fatal errors do (text mode, exit code 0),
+// naming the hand-over file and the key, and no file is looked for under an
+// empty name. They are looked at through a reader of their own, so that the
+// mission's reader keeps the state of its fetches as the mission makes them
+// (a missing key reads as the last value fetched).
+void RequireHandOverNames()
+{
+    const struct {
+        const char* section;
+        const char* key;
+    } required[] = {{hk::global::Section, hk::global::Dramaturgy}, {hk::ship::Section, hk::ship::Name}};
+    DescriptionReader reader;
+    reader.Load(hk::FightInFile);
+    for (const auto& r : required) {
+        if (reader.SelectSection(r.section) && reader.Get(r.key, DescriptionReader::String) &&
+            reader.StringValue().Length() > 0)
+            continue;
+        platform::ProgramExit::RestoreTextMode();
+        platform::Console::Print("FILE KEY ERROR: %s [%s] %s\n", hk::FightInFile, r.section, r.key);
+        platform::ProgramExit::Exit(0);
+    }
+}
+
 } // namespace
 
 FightApplication* FightApplication::Current()
@@ -50,8 +94,11 @@ FightApplication* FightApplication::Current()
 
 FightApplication::FightApplication()
 {
-    // 1. The hand-over file, kept for the whole mission.
-    playerDescription_.Load(hk::FightInFile);
+    // 1. The hand-over file, kept for the whole mission, with the names of
+    //    the scenario and of the ship's description (the keys that have no
+    //    default).
+    LoadHandOver(playerDescription_);
+    RequireHandOverNames();
 
     // 2. Flat shading (0 when missing), always in the low-memory setting.
     playerDescription_.SelectSection(hk::display::Section);

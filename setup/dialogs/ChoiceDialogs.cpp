@@ -218,7 +218,7 @@ int SETUP_SelectCdRomDrive()
     const char value[2] = {s.cdRomDrive, '\0'};
     if (std::FILE* file = platform::FileSystem::Instance().Open(s.iniPath, "rb")) {
         std::fclose(file);
-        INI_WriteKey(SETUP_SECTION_SYSTEM, "CD_ROM_DRIVE", value);
+        INI_WriteKeyOrFatal(SETUP_SECTION_SYSTEM, "CD_ROM_DRIVE", value);
     }
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "setup/ini/IniFile.h"
 
 #include "setup/app/SetupState.h"
+#include "setup/messages/FatalError.h"
 
 #include "platform/files/FileSystem.h"
 
@@ -149,7 +150,7 @@ int INI_WriteKey(const char* section, const char* key, const char* value)
     std::FILE* out = files.Open(temporary.c_str(), "wb");
     if (out == nullptr) {
         std::fclose(in);
-        return 0;
+        return -1;
     }
     std::string keyLine = std::string(key) + "=" + value;
     if (keyLine.size() > INI_LINE_ROOM)
@@ -203,7 +204,15 @@ int INI_WriteKey(const char* section, const char* key, const char* value)
         ok = false;
     if (!ok || files.Replace(temporary.c_str(), iniPath) != 0) {
         files.Remove(temporary.c_str());
-        return 0;
+        return -1;
     }
     return 1;
+}
+
+int INI_WriteKeyOrFatal(const char* section, const char* key, const char* value)
+{
+    const int result = INI_WriteKey(section, key, value);
+    if (result < 0)
+        SETUP_FatalError(SETUP_ERR_COPY_WRITE, SETUP_MessageValues::Text(SETUP_State.iniPath));
+    return result;
 }

@@ -33,13 +33,23 @@ const char* INI_GetString(const char* section, const char* key);
 // Writes "KEY=value" (at most 199 characters, cut there) through a copy, the
 // temporary file beside setup.ini with the extension TMP: a key line of the
 // section is replaced; a new key goes to the end of its section (before the
-// next header), a missing section is appended with the key. The copy then
-// replaces setup.ini in one rename, so that the file is always either the
-// old one or the new one. 1 when the key was written; 0 when nothing was
-// changed: setup.ini cannot be opened for reading (it is never created),
-// the copy cannot be made, or a write to it failed (setup.ini stays as it
-// was and the copy is deleted).
+// next header), a missing section is appended with the key. The copy is put
+// on the disk and then replaces setup.ini in one rename, so that the file is
+// always either the old one or the new one.
+//   1   the key was written;
+//   0   nothing to update: setup.ini cannot be opened for reading (it is
+//       never created);
+//   -1  the update failed (the copy cannot be created, a write to it or its
+//       flush failed, the rename failed): setup.ini stays as it was and the
+//       copy is deleted.
+// A failed update is no result the install can go on from: the callers
+// write through INI_WriteKeyOrFatal.
 int INI_WriteKey(const char* section, const char* key, const char* value);
+
+// INI_WriteKey; a failed update (-1) ends setup through the fatal road with
+// the write error naming setup.ini (1016, "Cannot write %s . Capacity?").
+// Returns INI_WriteKey's 1 or 0.
+int INI_WriteKeyOrFatal(const char* section, const char* key, const char* value);
 
 // The room of a key line "KEY=value".
 constexpr std::size_t INI_LINE_ROOM = 199;

@@ -3,11 +3,13 @@
 #include "setup/app/SetupState.h"
 #include "setup/ini/IniFile.h"
 #include "setup/ini/VesaSurvey.h"
+#include "setup/messages/FatalError.h"
 #include "setup/messages/MessageTables.h"
 
 #include "platform/files/FileSystem.h"
 #include "platform/machine/Cpu.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +38,47 @@ std::string ProgramBaseName()
     if (dot != std::string::npos)
         name.resize(dot);
     return name;
+}
+
+
+// The temporary name of the hand-over file: its base name with the
+// extension TMP ("$$$" when its own extension is TMP), in the same directory.
+std::string HandOverTemporary(const std::string& file)
+{
+    const std::size_t dot = file.rfind('.');
+    const std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
+    std::string extension = dot == std::string::npos ? std::string() : file.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return stem + (extension == "TMP" ? ".$$$" : ".TMP");
+}
+
+// The hand-over file in the current directory, written as setup.ini is:
+// into a temporary file beside it, put on the disk, then renamed over it in
+// one step, so that the file is at every moment the old one or the whole new
+// one (the original wrote it in place and ignored its write errors: a full
+// disk left it empty). False when a write, the flush or the rename failed
+// (the temporary file is gone, the old file as it was); a temporary file
+// that cannot be created is no file, as the original's create failure was,
+// and true.
+bool WriteThroughCopy(const std::string& file)
+{
+    platform::FileSystem& files = platform::FileSystem::Instance();
+    const std::string temporary = HandOverTemporary(file);
+    std::FILE* out = files.Open(temporary.c_str(), "wb");
+    if (out == nullptr)
+        return true;
+    const SetupState& s = SETUP_State;
+    static const char head[] = "[PATH]\r\nPATH=";
+    const std::size_t pathBytes = std::strlen(s.targetPath) + 1; // with its NUL
+    bool ok = std::fwrite(head, 1, sizeof head - 1, out) == sizeof head - 1;
+    ok = std::fwrite(s.targetPath, 1, pathBytes, out) == pathBytes && ok;
+    ok = platform::FileSystem::Sync(out) && ok;
+    ok = std::fclose(out) == 0 && ok;
+    if (ok && files.Replace(temporary.c_str(), file.c_str()) == 0)
+        return true;
+    files.Remove(temporary.c_str());
+    return false;
 }
 
 } // namespace
@@ -72,18 +115,18 @@ void SETUP_WriteSystemKeys()
     SetupState& s = SETUP_State;
     if (!IniReadable())
         return;
-    INI_WriteKey(SETUP_SECTION_SYSTEM, "VESA", SETUP_VesaPresent() ? "Y" : "N");
+    INI_WriteKeyOrFatal(SETUP_SECTION_SYSTEM, "VESA", SETUP_VesaPresent() ? "Y" : "N");
     platform::DpmiRegisters regs;
     platform::SoftwareInterrupt(0x11, regs);
-    INI_WriteKey(SETUP_SECTION_SYSTEM, "FPU", (regs.AX() & kEquipmentCoprocessor) != 0 ? "Y" : "N");
+    INI_WriteKeyOrFatal(SETUP_SECTION_SYSTEM, "FPU", (regs.AX() & kEquipmentCoprocessor) != 0 ? "Y" : "N");
     if (s.cdRomDrive != 0) {
         const char drive[2] = {s.cdRomDrive, '\0'};
-        INI_WriteKey(SETUP_SECTION_SYSTEM, "CD_ROM_DRIVE", drive);
+        INI_WriteKeyOrFatal(SETUP_SECTION_SYSTEM, "CD_ROM_DRIVE", drive);
     }
-    INI_WriteKey(SETUP_SECTION_SYSTEM, "SOURCE_PATH", s.sourcePath);
+    INI_WriteKeyOrFatal(SETUP_SECTION_SYSTEM, "SOURCE_PATH", s.sourcePath);
     char language[16];
     std::snprintf(language, sizeof language, "%d", s.language + 1);
-    INI_WriteKey(SETUP_SECTION_SYSTEM, "LANGUAGE", language);
+    INI_WriteKeyOrFatal(SETUP_SECTION_SYSTEM, "LANGUAGE", language);
 }
 
 void SETUP_WriteHandOverFile()
@@ -114,16 +157,13 @@ void SETUP_WriteHandOverFile()
         directory.pop_back();
     if (entered && !directory.empty())
         entered = files.ChangeDirectory(directory);
-    if (entered && !file.empty() && file.size() <= static_cast<std::size_t>(SETUP_HANDOVER_NAME_ROOM)) {
-        if (std::FILE* out = files.Open(file.c_str(), "wb")) {
-            static const char head[] = "[PATH]\r\nPATH=";
-            std::fwrite(head, 1, sizeof head - 1, out);
-            std::fwrite(s.targetPath, 1, std::strlen(s.targetPath) + 1, out);
-            std::fclose(out);
-        }
-    }
+    bool failed = false;
+    if (entered && !file.empty() && file.size() <= static_cast<std::size_t>(SETUP_HANDOVER_NAME_ROOM))
+        failed = !WriteThroughCopy(file);
     if (keptDrive != 0) {
         files.SetCurrentDrive(keptDrive);
         files.ChangeDirectory(keptDirectory);
     }
+    if (failed)
+        SETUP_FatalError(SETUP_ERR_COPY_WRITE, SETUP_MessageValues::Text(s.handOverFile));
 }

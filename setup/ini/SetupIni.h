@@ -27,12 +27,19 @@ void SETUP_SetIniPath();
 
 // VESA, FPU, CD_ROM_DRIVE (when chosen), SOURCE_PATH, LANGUAGE into section
 // SYSTEM in this order; nothing when setup.ini cannot be opened for reading.
+// A key that cannot be written (a full disk) ends setup through the fatal
+// road, 1016 naming setup.ini, which stays as it was before that key.
 void SETUP_WriteSystemKeys();
 
 // Writes the hand-over file when the command line named one: in the
 // directory of its name (the current directory when it names none, and no
 // file when that directory cannot be entered), its name and extension at
-// most 13 characters (a longer one is no file), created or truncated.
+// most 13 characters (a longer one is no file). It is written to a
+// temporary file beside it (extension TMP, "$$$" for a hand-over file named
+// .TMP), put on the disk and renamed over it: a temporary file that cannot
+// be created leaves no file (nor changes an old one); a write, flush or
+// rename that fails leaves the old file as it was and ends setup through the
+// fatal road, 1016 naming the hand-over file as the command line gave it.
 // The current drive and directory are the same afterwards.
 void SETUP_WriteHandOverFile();
 

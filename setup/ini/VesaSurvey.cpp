@@ -132,14 +132,14 @@ int SETUP_WriteVesaKeys()
     else
         return 1;
     for (const SETUP_VesaModeKey& k : SETUP_VesaModeKeys)
-        INI_WriteKey(SETUP_SECTION_VESA, k.key, SETUP_VesaModeUsable(k.mode, modeList) ? "Y" : "N");
+        INI_WriteKeyOrFatal(SETUP_SECTION_VESA, k.key, SETUP_VesaModeUsable(k.mode, modeList) ? "Y" : "N");
     char number[16];
     std::snprintf(number, sizeof number, "%lu", static_cast<unsigned long>(memory));
-    INI_WriteKey(SETUP_SECTION_VESA, "MEMORY", number);
+    INI_WriteKeyOrFatal(SETUP_SECTION_VESA, "MEMORY", number);
     std::snprintf(number, sizeof number, "%u", version & 0xFFu);
-    INI_WriteKey(SETUP_SECTION_VESA, "VESA_VERSION_SUBNUMBER", number);
+    INI_WriteKeyOrFatal(SETUP_SECTION_VESA, "VESA_VERSION_SUBNUMBER", number);
     std::snprintf(number, sizeof number, "%u", version >> 8);
-    INI_WriteKey(SETUP_SECTION_VESA, "VESA_VERSION_NUMBER", number);
+    INI_WriteKeyOrFatal(SETUP_SECTION_VESA, "VESA_VERSION_NUMBER", number);
     // The OEM string up to its NUL, within conventional memory.
     std::string text;
     for (std::uint32_t at = oem; text.size() < kOemRoom; ++at) {
@@ -148,7 +148,7 @@ int SETUP_WriteVesaKeys()
             break;
         text += static_cast<char>(*c);
     }
-    INI_WriteKey(SETUP_SECTION_VESA, "OEM", text.c_str());
+    INI_WriteKeyOrFatal(SETUP_SECTION_VESA, "OEM", text.c_str());
     return 1;
 }
 

@@ -33,6 +33,9 @@ constexpr int SETUP_ERR_NO_STATEMENT = 1010;
 constexpr int SETUP_ERR_OPEN_STRING = 1011;
 constexpr int SETUP_ERR_ARGUMENTS = 1012;
 constexpr int SETUP_ERR_INTEGER = 1019;
+// A write that did not reach the disk whole (a copy's block, setup.ini, the
+// hand-over file): the message names the file.
+constexpr int SETUP_ERR_COPY_WRITE = 1016;
 constexpr int SETUP_ERR_ELSE = 1021;
 constexpr int SETUP_ERR_ENDIF = 1022;
 constexpr int SETUP_ERR_SECOND_ELSE = 1023;

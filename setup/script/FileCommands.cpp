@@ -157,9 +157,12 @@ void SETUP_CopyFile(const char* source, const char* destination)
         if (n == 0)
             break;
         if (files.Write(out, buffer, static_cast<std::uint32_t>(n)) != n) {
+            // A full disk: as after a read error, no shortened copy is left
+            // behind (the original left it).
             SETUP_Free(buffer);
             files.Close(in);
             files.Close(out);
+            files.Unlink(destination);
             SETUP_FatalError(SETUP_ERR_COPY_WRITE, SETUP_MessageValues::Text(destination));
         }
     }

@@ -9,12 +9,13 @@
 // original wrote past its buffer.
 #pragma once
 
+#include "setup/messages/FatalError.h"
+
 #include <cstddef>
 
 constexpr int SETUP_ERR_DRIVE = 1013;
 constexpr int SETUP_ERR_DIRECTORY = 1014;
 constexpr int SETUP_ERR_COPY_OPEN = 1015;
-constexpr int SETUP_ERR_COPY_WRITE = 1016;
 constexpr int SETUP_ERR_MAKE_DIRECTORY = 1025;
 constexpr int SETUP_ERR_READ = 1031;
 

@@ -106,7 +106,16 @@ void SOB_Player::ParseDescription(DescriptionReader& handOver)
     const TextString name = handOver.GetString(hk::ship::Name, "SOB_Player::ParseDescription no shipname");
     shipType = handOver.GetInt(hk::ship::Type, "SOB_Player::ParseDescription no shiptype");
     DescriptionReader ship;
-    ship.Load((DirectoryTable::Entry(0) + "sobjects\\" + name + ".des").CStr());
+    const TextString shipName = DirectoryTable::Entry(0) + "sobjects\\" + name + ".des";
+    if (!ship.Load(shipName.CStr())) {
+        // Mended: a ship description that cannot be read left the model's
+        // name empty, and the model collection then opened its directory.
+        // One that cannot be opened ends the program as its open through
+        // File does, naming it.
+        File probe;
+        probe.Open(shipName.CStr());
+        probe.Close();
+    }
 
     // 2. [Kinematics]; 3. and 4. the model.
     ReadKinematics(ship);

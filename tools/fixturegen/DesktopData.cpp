@@ -336,7 +336,11 @@ void AddSounds(DataSet& set, bool driver)
     for (size_t i = 0; i < shore.size(); ++i) {
         seed = seed * 1103515245u + 12345u;
         const double swell = 0.5 + 0.5 * std::sin(2.0 * kPi * static_cast<double>(i) / 11025.0);
-        shore[i] = static_cast<uint8_t>(128 + static_cast<int>(((seed >> 16) % 61 - 30) * swell));
+        // A signed offset of -30 to 30 around the silent level 128, scaled
+        // by the swell (0 to 1): the product stays within -30 and 30, so its
+        // conversion to int is defined.
+        const int offset = static_cast<int>((seed >> 16) % 61u) - 30;
+        shore[i] = static_cast<uint8_t>(128 + static_cast<int>(offset * swell));
     }
     set.Add("sfx\\snd\\bground\\seashore.pcm", PcmFile(shore, 11025, 100, 0, 0, 0, 0));
 }

@@ -16,7 +16,9 @@
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/FightFixtures.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,72 @@ TEST_F(FightProgramTest, MissingOrShortDataAreFatalAndWriteNoResult)
         EXPECT_EQ(result.console, c.message);
         EXPECT_FALSE(result.HasFile("dat\\save\\fightout.des")) << c.message;
         EXPECT_EQ(result.frames, 0u) << c.message;
+    }
+}
+
+// The hand-over file as a user meets it damaged: each case that lacks what
+// the mission needs ends before the mission with a message that names
+// dat\save\fightin.des (and the key the mission cannot start without), exit
+// code 0, and the old result file is left as it was.
+TEST_F(FightProgramTest, AHandOverFileThatCannotStartTheMissionIsNamed)
+{
+    const std::string whole = fixturegen::FightInText();
+    ASSERT_GT(whole.size(), 700u);
+    const auto cut = [&](std::size_t n) { return std::optional<std::string>(whole.substr(0, n)); };
+    // Bytes of every value but the line feed, so that they form one line.
+    std::string garbage(600, '\0');
+    std::uint32_t seed = 7;
+    for (char& c : garbage) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 24);
+        if (c == '\n')
+            c = 'n';
+    }
+    const std::string keyError = "FILE KEY ERROR: dat\\save\\fightin.des ";
+    const struct {
+        const char* name;
+        std::optional<std::string> text; // none: no file
+        std::string message;
+    } cases[] = {
+        {"missing", std::nullopt, "FILE OPEN ERROR: dat\\save\\fightin.des ERRNO: 2\n"},
+        {"empty", std::string(), keyError + "[Global] Dramaturgy\n"},
+        {"garbage", garbage, "FILE SIZE ERROR: dat\\save\\fightin.des ERRNO: 0\n"},
+        {"a line of 1 MB", std::string(1 << 20, 'x'), "FILE SIZE ERROR: dat\\save\\fightin.des ERRNO: 0\n"},
+        {"an empty section name", "[Global]\r\nDramaturgy = demo\r\n[]\r\n",
+         "FILE SIZE ERROR: dat\\save\\fightin.des ERRNO: 0\n"},
+        {"cut at 100 bytes", cut(100), keyError + "[Ship] name\n"},
+        {"cut at 300 bytes", cut(300), keyError + "[Ship] name\n"},
+        // Everything without a default comes before the cut (it falls in the
+        // last mounting): the mission runs on the defaults, and the scripted
+        // abort ends it.
+        {"cut at 700 bytes", cut(700), ""},
+        {"an empty scenario name", "[Global]\r\nDramaturgy =\r\n[Ship]\r\nname = VEDO\r\n",
+         keyError + "[Global] Dramaturgy\n"},
+        {"a ship without its description", "[Global]\r\nDramaturgy = demo\r\n[Ship]\r\nname = NOPE\r\n",
+         "FILE OPEN ERROR: vfx\\sobjects\\NOPE.des ERRNO: 2\n"},
+        {"an empty ship name", "[Global]\r\nDramaturgy = demo\r\n[Ship]\r\nname = \r\n", keyError + "[Ship] name\n"},
+    };
+    const std::string oldResult = "[Destination]\r\nDestination = st0101\r\n";
+    for (const auto& c : cases) {
+        runner::ProgramRun run = runner::FightRun("2:esc 2.5:2 3:1");
+        if (c.text)
+            run.data.Add("dat\\save\\fightin.des", Bytes(*c.text));
+        else
+            run.data.Remove("dat\\save\\fightin.des");
+        run.data.Add("dat\\save\\fightout.des", Bytes(oldResult));
+        const runner::RunResult result = runner::Run(run);
+        EXPECT_FALSE(result.stopped) << c.name << result.failure;
+        EXPECT_EQ(result.console, c.message) << c.name;
+        if (c.message.empty()) {
+            EXPECT_EQ(result.exitCode, 3) << c.name;
+            EXPECT_NE(result.Text("dat\\save\\fightout.des").find("Destination = AbortGame\r\n"), std::string::npos)
+                << c.name;
+            continue;
+        }
+        EXPECT_TRUE(result.exited) << c.name;
+        EXPECT_EQ(result.exitCode, 0) << c.name;
+        EXPECT_EQ(result.Text("dat\\save\\fightout.des"), oldResult) << c.name;
+        EXPECT_EQ(result.frames, 0u) << c.name;
     }
 }
 

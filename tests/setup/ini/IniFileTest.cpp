@@ -136,7 +136,7 @@ TEST_F(IniFileTest, TheWriterNeverCreatesTheFileAndKeepsItOnAWriteError)
     // The copy goes to a full disk: setup.ini stays as it was.
     Ini("[SYSTEM]\r\nVESA=N\r\n");
     std::filesystem::create_symlink("/dev/full", Sandbox().HostPath("C:\\SETUP.TMP"));
-    EXPECT_EQ(INI_WriteKey("SYSTEM", "VESA", "Y"), 0);
+    EXPECT_EQ(INI_WriteKey("SYSTEM", "VESA", "Y"), -1) << "a failed update is told from a missing file";
     EXPECT_EQ(Ini(), "[SYSTEM]\r\nVESA=N\r\n");
     EXPECT_FALSE(std::filesystem::is_symlink(Sandbox().HostPath("C:\\SETUP.TMP"))) << "the copy is deleted";
 }
@@ -218,11 +218,12 @@ TEST_F(IniFileTest, TheHandOverFile)
     for (const Case& c : cases) {
         SETUP_State.handOverFile = c.name;
         SETUP_WriteHandOverFile();
-        if (c.written != nullptr)
+        if (c.written != nullptr) {
             EXPECT_EQ(Sandbox().ReadBytes(c.written),
                       (std::vector<std::uint8_t>{'[', 'P', 'A', 'T', 'H', ']', '\r', '\n', 'P', 'A', 'T', 'H', '=', 'C',
                                                  ':', '\\', 'G', 'A', 'M', 'E', 0}))
                 << c.name;
+        }
         std::string current;
         platform::FileSystem::Instance().CurrentDirectory(current);
         EXPECT_EQ(current, "C:\\WORK") << c.name << ": the current directory is back";
