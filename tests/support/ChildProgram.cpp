@@ -193,6 +193,10 @@ bool ChildProgram::EndWindow(WindowEnd how, double seconds)
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return false;
+    // A window gone in the meantime (the child's, or another program's on
+    // the same display while the windows are searched) is an error that
+    // must not end the test: Xlib's default handler would.
+    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const Clock::time_point start = Clock::now();
     Window window = 0;
     while ((window = FindWindowOf(display, pid_)) == 0 && SecondsSince(start) < seconds) {
@@ -200,15 +204,11 @@ bool ChildProgram::EndWindow(WindowEnd how, double seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (window != 0 && how != WindowEnd::Close) {
-        // A window gone in the meantime is an error that must not end the
-        // test: Xlib's default handler would.
-        const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         if (how == WindowEnd::Kill)
             XKillClient(display, window);
         else
             XDestroyWindow(display, window);
         XSync(display, False);
-        XSetErrorHandler(previous);
     } else if (window != 0) {
         XEvent event;
         std::memset(&event, 0, sizeof event);
@@ -219,8 +219,9 @@ bool ChildProgram::EndWindow(WindowEnd how, double seconds)
         event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
-        XFlush(display);
+        XSync(display, False);
     }
+    XSetErrorHandler(previous);
     XCloseDisplay(display);
     return window != 0;
 #else
