@@ -24,18 +24,6 @@ function(game_library name)
   endif()
 endfunction()
 
-# Under the sanitizers the tests and the programs they start on an X display
-# (the *OnSdl tests) leave the system's X and D-Bus libraries' own leaks to
-# the suppressions file. SDL draws in software there: its OpenGL renderer
-# (also the one behind a window's surface) loads the system's GL driver and
-# unloads it when the display closes, and the driver's leaks then carry no
-# name a suppression could match.
-set(GAME_TEST_SANITIZER_ENVIRONMENT "")
-if(GAME_SANITIZE)
-  set(GAME_TEST_SANITIZER_ENVIRONMENT
-      ";LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.txt:print_suppressions=0;SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0")
-endif()
-
 # game_test_suite(<subsystem> [DEPENDS lib...])
 #
 # One GoogleTest program per subsystem: every .cpp below tests/<subsystem>/.
@@ -58,7 +46,7 @@ function(game_test_suite subsystem)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy${GAME_TEST_SANITIZER_ENVIRONMENT}"
+    PROPERTIES ENVIRONMENT "GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
                TIMEOUT 120)
 endfunction()
 
