@@ -187,6 +187,11 @@ bool ChildProgram::CloseWindow(double seconds)
     return EndWindow(WindowEnd::Close, seconds);
 }
 
+bool ChildProgram::WaitForWindow(double seconds)
+{
+    return EndWindow(WindowEnd::Nothing, seconds);
+}
+
 bool ChildProgram::EndWindow(WindowEnd how, double seconds)
 {
 #ifdef GAME_HAVE_X11
@@ -203,13 +208,13 @@ bool ChildProgram::EndWindow(WindowEnd how, double seconds)
         ReadAvailable(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (window != 0 && how != WindowEnd::Close) {
+    if (window != 0 && (how == WindowEnd::Kill || how == WindowEnd::Destroy)) {
         if (how == WindowEnd::Kill)
             XKillClient(display, window);
         else
             XDestroyWindow(display, window);
         XSync(display, False);
-    } else if (window != 0) {
+    } else if (window != 0 && how == WindowEnd::Close) {
         XEvent event;
         std::memset(&event, 0, sizeof event);
         event.xclient.type = ClientMessage;
