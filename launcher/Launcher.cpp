@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 extern char** environ;
@@ -65,18 +67,35 @@ int Run(const Options& options, const StartFunction& start, std::string& output)
             return 1;
         }
         const Next next = After(current.program, code);
-        if (next.unexpected) {
-            output += std::string("launcher: ") + name + " ended with exit code " + std::to_string(code) + "\n";
-            return 1;
+        // The run's last line names the program that ended it and its code.
+        const std::string ended = std::string("launcher: ") + name + " ended with exit code " + std::to_string(code);
+        if (next.unexpected || next.end) {
+            output += ended + "\n";
+            return next.unexpected ? 1 : 0;
         }
-        if (next.end)
-            return 0;
         if (options.maxStarts > 0 && starts >= options.maxStarts) {
-            output += "launcher: stopped after " + std::to_string(starts) + " starts\n";
+            output += ended + ", stopped after " + std::to_string(starts) + " starts\n";
             return 1;
         }
         current = next.start;
     }
+}
+
+std::string FindProgram(const std::string& name, const std::string& ownDirectory)
+{
+    if (!ownDirectory.empty()) {
+        const std::string beside = ownDirectory + "/" + name;
+        if (::access(beside.c_str(), X_OK) == 0)
+            return beside;
+    }
+    return "./" + name;
+}
+
+std::string OwnDirectory()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.parent_path().string();
 }
 
 int StartProcess(const std::string& path, const std::vector<std::string>& arguments)

@@ -9,8 +9,9 @@
 //
 // Any other code (a refused start, 101 without VESA BIOS, 102 without a
 // mouse driver, 110 without the display mode, a fatal error's 0 from fight,
-// a crash) ends the run with a message naming the program and the code. The
-// run begins with "desktop cold" unless asked to begin with fight.
+// a crash) ends the run too. The run's last line names the program that
+// ended it and its exit code. The run begins with "desktop cold" unless
+// asked to begin with fight.
 //
 // The launcher is a program of the stand-in machine, not of the game: it
 // starts the two programs as host processes, with their arguments as they
@@ -57,6 +58,15 @@ using StartFunction = std::function<int(const std::string& path, const std::vect
 // and the reason of the end on the output; the launcher's exit code: 0 when
 // the game ended normally, 1 otherwise.
 int Run(const Options& options, const StartFunction& start, std::string& output);
+
+// Where a program is looked for when no path names it: beside the
+// launcher's own executable (the directory given), else in the current
+// directory ("./name").
+std::string FindProgram(const std::string& name, const std::string& ownDirectory);
+
+// The directory of the running executable; empty when the host does not
+// tell.
+std::string OwnDirectory();
 
 // The host's process start: posix_spawn and wait.
 int StartProcess(const std::string& path, const std::vector<std::string>& arguments);

@@ -3,9 +3,11 @@
 //
 //   launcher [--desktop PATH] [--fight PATH] [--start fight] [--max-starts N]
 //
-// The programs are looked for in the current directory (the game's) unless
-// their paths are given; --start fight begins with "fight lizl" instead of
-// "desktop cold"; --max-starts ends the run after that many starts.
+// Unless their paths are given, the programs are looked for beside the
+// launcher's own executable, then in the current directory (the game's,
+// where they run in any case); --start fight begins with "fight lizl"
+// instead of "desktop cold"; --max-starts ends the run after that many
+// starts.
 #include "launcher/Launcher.h"
 
 #include <cstdio>
@@ -16,12 +18,16 @@
 int main(int argc, char** argv)
 {
     launcher::Options options;
+    bool desktopGiven = false;
+    bool fightGiven = false;
     for (int i = 1; i < argc; ++i) {
         const bool value = i + 1 < argc;
         if (std::strcmp(argv[i], "--desktop") == 0 && value) {
             options.desktop = argv[++i];
+            desktopGiven = true;
         } else if (std::strcmp(argv[i], "--fight") == 0 && value) {
             options.fight = argv[++i];
+            fightGiven = true;
         } else if (std::strcmp(argv[i], "--start") == 0 && value && std::strcmp(argv[i + 1], "fight") == 0) {
             options.first = {launcher::Program::Fight, "lizl"};
             ++i;
@@ -35,6 +41,11 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    const std::string own = launcher::OwnDirectory();
+    if (!desktopGiven)
+        options.desktop = launcher::FindProgram("desktop", own);
+    if (!fightGiven)
+        options.fight = launcher::FindProgram("fight", own);
     std::string output;
     const int code = launcher::Run(
         options,

@@ -13,6 +13,8 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -59,6 +61,25 @@ std::int32_t AxisCount(Sint16 value)
 
 SdlBackend::State* gLiveState = nullptr;
 bool gAtExitRegistered = false;
+
+// ALSA's error handler: says nothing.
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA reports what it fails to open on stderr itself ("ALSA lib ...", eight
+// lines on a host without a sound card) before SDL reports the failure, which
+// the machine tells in one line of its own. SDL loads the library at run
+// time; loaded here first (and kept), its error handler is set to say
+// nothing. Without the library there is nothing to quieten.
+void QuietenAlsa()
+{
+    static void* const library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (library == nullptr)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (void* set = ::dlsym(library, "snd_lib_error_set_handler"))
+        reinterpret_cast<SetHandler>(set)(&SilentAlsaError);
+}
 
 } // namespace
 
@@ -582,6 +603,7 @@ bool SdlBackend::OpenAudio(int rate, VoiceMixer& mixer)
     if (rate <= 0 || s.audio != 0)
         return false;
     if (!s.audioInit) {
+        QuietenAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "machine: no audio output: %s\n", SDL_GetError());
             return false;

@@ -86,7 +86,8 @@ TEST(LauncherTest, ARunFollowsTheCodes)
     const std::vector<std::string> want = {"D cold", "F lizl", "D warm", "F lizl", "F lizl", "D autosave"};
     EXPECT_EQ(fake.started, want);
     EXPECT_EQ(output, "launcher: desktop cold\nlauncher: fight lizl\nlauncher: desktop warm\nlauncher: fight lizl\n"
-                      "launcher: fight lizl\nlauncher: desktop autosave\n");
+                      "launcher: fight lizl\nlauncher: desktop autosave\n"
+                      "launcher: desktop ended with exit code 0\n");
 }
 
 TEST(LauncherTest, OtherCodesEndTheRunNamingProgramAndCode)
@@ -105,11 +106,12 @@ TEST(LauncherTest, OtherCodesEndTheRunNamingProgramAndCode)
     EXPECT_EQ(output, "launcher: fight lizl\nlauncher: fight could not be started (F)\n");
 }
 
-// Starts the built launcher in the current directory; its standard output
-// goes to the file.
-int StartLauncher(const std::vector<std::string>& arguments, const std::string& outputFile)
+// Starts the launcher (the built one unless another path is given) in the
+// current directory; its standard output goes to the file.
+int StartLauncher(const std::vector<std::string>& arguments, const std::string& outputFile,
+                  const std::string& path = LAUNCHER_PATH)
 {
-    std::vector<std::string> strings = {LAUNCHER_PATH};
+    std::vector<std::string> strings = {path};
     strings.insert(strings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& s : strings)
@@ -119,7 +121,7 @@ int StartLauncher(const std::vector<std::string>& arguments, const std::string& 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, LAUNCHER_PATH, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return -1;
@@ -141,14 +143,40 @@ TEST(LauncherProcessTest, TheLauncherStartsTheProgramsInTurn)
     std::filesystem::create_symlink(STANDIN_PATH, "fight");
     ScratchDirectory::WriteText("desktop.codes", "2\n2\n0\n");
     ScratchDirectory::WriteText("fight.codes", "1\n4\n");
-    EXPECT_EQ(StartLauncher({}, "out.txt"), 0);
+    // The built launcher has the real programs beside it: the stand-ins are
+    // named.
+    const std::vector<std::string> here = {"--desktop", "./desktop", "--fight", "./fight"};
+    EXPECT_EQ(StartLauncher(here, "out.txt"), 0);
     EXPECT_EQ(Read("launch.log"), "desktop cold\nfight lizl\ndesktop warm\nfight lizl\ndesktop autosave\n");
+    EXPECT_EQ(Read("out.txt"), "launcher: desktop cold\nlauncher: fight lizl\nlauncher: desktop warm\n"
+                               "launcher: fight lizl\nlauncher: desktop autosave\n"
+                               "launcher: desktop ended with exit code 0\n");
     // desktop without a mouse driver: 102 ends the run.
     ScratchDirectory::WriteText("desktop.codes", "102\n");
     std::filesystem::remove("launch.log");
-    EXPECT_EQ(StartLauncher({}, "out.txt"), 1);
+    EXPECT_EQ(StartLauncher(here, "out.txt"), 1);
     EXPECT_EQ(Read("launch.log"), "desktop cold\n");
     EXPECT_EQ(Read("out.txt"), "launcher: desktop cold\nlauncher: desktop ended with exit code 102\n");
+}
+
+// Without paths the launcher takes a program beside its own executable
+// before one of the current directory, and one of the current directory
+// when none is beside it.
+TEST(LauncherProcessTest, TheProgramsAreFoundBesideTheLauncherThenHere)
+{
+    ScratchDirectory scratch;
+    std::filesystem::create_directory("bin");
+    std::filesystem::copy_file(LAUNCHER_PATH, "bin/launcher");
+    std::filesystem::create_symlink(STANDIN_PATH, "bin/fight");
+    std::filesystem::create_symlink(STANDIN_PATH, "desktop");
+    // A "fight" here that cannot be started: taking it would end the run.
+    ScratchDirectory::WriteText("fight", "not a program\n");
+    ScratchDirectory::WriteText("desktop.codes", "2\n");
+    ScratchDirectory::WriteText("fight.codes", "3\n");
+    EXPECT_EQ(StartLauncher({}, "out.txt", (scratch.Path() / "bin/launcher").string()), 0);
+    EXPECT_EQ(Read("launch.log"), "desktop cold\nfight lizl\n");
+    EXPECT_EQ(Read("out.txt"), "launcher: desktop cold\nlauncher: fight lizl\n"
+                               "launcher: fight ended with exit code 3\n");
 }
 
 // The real fight, headless with a key script that restarts the scenario:
@@ -162,11 +190,11 @@ TEST(LauncherProcessTest, FightsRestartRunsFightAgain)
     ScratchDirectory::WriteText("desktop.codes", "2\n");
     ::setenv("GAME_KEYS", "2:esc 2.5:2 3:1", 1);
     ::unsetenv("GAME_BACKEND");
-    const int code = StartLauncher({"--max-starts", "3"}, "out.txt");
+    const int code = StartLauncher({"--desktop", "./desktop", "--fight", "./fight", "--max-starts", "3"}, "out.txt");
     ::unsetenv("GAME_KEYS");
     EXPECT_EQ(code, 1);
     EXPECT_EQ(Read("out.txt"), "launcher: desktop cold\nlauncher: fight lizl\nlauncher: fight lizl\n"
-                               "launcher: stopped after 3 starts\n");
+                               "launcher: fight ended with exit code 2, stopped after 3 starts\n");
     EXPECT_NE(Read("dat/save/fightout.des").find("Destination = RestartScenario\r\n"), std::string::npos);
 }
 

@@ -41,12 +41,10 @@ ProgramRun FightIntroRun(const std::string& keys)
     return run;
 }
 
-ProgramRun FightRun(const std::string& keys)
+void EndIntroByItself(ProgramRun& run, double time)
 {
-    ProgramRun run = FightIntroRun(keys);
-    run.data.Add(fixturegen::kDemoMission, fixturegen::TextBytes(fixturegen::QuickMissionText()));
     std::string error;
-    platform::ParseKeyScript(std::to_string(IntroKeyTime) + ":lshift", run.keyEvents, error);
+    platform::ParseKeyScript(std::to_string(time) + ":lshift", run.keyEvents, error);
     // On SDL2 the intro flushes the keys typed while the mission loads; a
     // loaded machine may still be loading at the tap's time. The keys wait
     // until the intro waits for its key (the script keeps its spacing).
@@ -55,6 +53,13 @@ ProgramRun FightRun(const std::string& keys)
             seen = true;
         return !seen;
     };
+}
+
+ProgramRun FightRun(const std::string& keys)
+{
+    ProgramRun run = FightIntroRun(keys);
+    run.data.Add(fixturegen::kDemoMission, fixturegen::TextBytes(fixturegen::QuickMissionText()));
+    EndIntroByItself(run);
     return run;
 }
 

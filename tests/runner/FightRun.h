@@ -47,6 +47,13 @@ ProgramRun FightRun(const fixturegen::FightInOptions& options, const std::string
 // fight on the demo set as it is (the demo mission's intro), with no key
 // but the script's: its first key after the intro is typed ends the intro.
 ProgramRun FightIntroRun(const std::string& keys = {});
+// Adds FightRun's tap of left Shift to a run at the time (IntroKeyTime
+// suits the quick description): a tap after the intro's text was typed ends
+// the intro screen, and the mission gets no key of it.
+void EndIntroByItself(ProgramRun& run, double time = IntroKeyTime);
+// The time of that tap for the demo mission's own description, whose text
+// is typed by 1.9 s of machine time (virtual, so the same on every host).
+inline constexpr double DemoIntroKeyTime = 2.5;
 // Runs the mission and calls the check with its scenario at the end of the
 // given frame; checked tells whether that frame came.
 RunResult RunCheckingScenario(ProgramRun run, std::uint64_t frame, const std::function<void(Scenario&)>& check,

@@ -34,6 +34,7 @@ namespace {
 // Thrown from the frame hook or the wait budget to unwind the program.
 struct RunStopped {
     std::string why;
+    bool timeUp = false; // the run's time limit, not the wait budget
 };
 
 // Takes the screen at its mark, as an interrupt of the machine: at the first
@@ -331,7 +332,7 @@ RunResult Run(const ProgramRun& run)
             run.onFrame(result.frames);
         if (machine.Now() > limit) {
             takeScreen();
-            throw RunStopped{"the time limit of " + std::to_string(run.timeLimit) + " s ran out"};
+            throw RunStopped{"the time limit of " + std::to_string(run.timeLimit) + " s ran out", true};
         }
     });
     // The picture of a graphics mode, taken before every mode set.
@@ -374,6 +375,7 @@ RunResult Run(const ProgramRun& run)
             code = run.entry(static_cast<int>(arguments.size()), argv.data());
         } catch (const RunStopped& stop) {
             result.stopped = true;
+            result.timeUp = stop.timeUp;
             result.failure = stop.why;
         }
     });

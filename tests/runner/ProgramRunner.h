@@ -103,6 +103,7 @@ struct RunResult {
     bool exited = false;   // through the program exit (a fatal error, ...)
     int exitCode = -1;     // the entry's return value or the exit's code
     bool stopped = false;  // the time limit or the wait budget ran out
+    bool timeUp = false;   // stopped by the time limit
     std::string failure;   // why it was stopped
     std::string console;
     std::vector<std::string> trace;

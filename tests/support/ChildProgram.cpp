@@ -187,29 +187,34 @@ bool ChildProgram::CloseWindow(double seconds)
     return EndWindow(WindowEnd::Close, seconds);
 }
 
+bool ChildProgram::WaitForWindow(double seconds)
+{
+    return EndWindow(WindowEnd::Nothing, seconds);
+}
+
 bool ChildProgram::EndWindow(WindowEnd how, double seconds)
 {
 #ifdef GAME_HAVE_X11
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return false;
+    // A window gone in the meantime (the child's, or another program's on
+    // the same display while the windows are searched) is an error that
+    // must not end the test: Xlib's default handler would.
+    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const Clock::time_point start = Clock::now();
     Window window = 0;
     while ((window = FindWindowOf(display, pid_)) == 0 && SecondsSince(start) < seconds) {
         ReadAvailable(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (window != 0 && how != WindowEnd::Close) {
-        // A window gone in the meantime is an error that must not end the
-        // test: Xlib's default handler would.
-        const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    if (window != 0 && (how == WindowEnd::Kill || how == WindowEnd::Destroy)) {
         if (how == WindowEnd::Kill)
             XKillClient(display, window);
         else
             XDestroyWindow(display, window);
         XSync(display, False);
-        XSetErrorHandler(previous);
-    } else if (window != 0) {
+    } else if (window != 0 && how == WindowEnd::Close) {
         XEvent event;
         std::memset(&event, 0, sizeof event);
         event.xclient.type = ClientMessage;
@@ -219,8 +224,9 @@ bool ChildProgram::EndWindow(WindowEnd how, double seconds)
         event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
-        XFlush(display);
+        XSync(display, False);
     }
+    XSetErrorHandler(previous);
     XCloseDisplay(display);
     return window != 0;
 #else

@@ -64,9 +64,12 @@ public:
     // Ends the child's window from outside instead: Kill cuts the child's
     // connection to the X server (XKillClient, what xkill does), Destroy
     // destroys the window from another client (XDestroyWindow). False when
-    // there is no display or no window.
-    enum class WindowEnd { Close, Kill, Destroy };
+    // there is no display or no window. (Nothing: WaitForWindow.)
+    enum class WindowEnd { Close, Kill, Destroy, Nothing };
     bool EndWindow(WindowEnd how, double seconds = 30);
+    // Waits up to the given time for the child's window to appear (true),
+    // leaving it as it is.
+    bool WaitForWindow(double seconds = 30);
 
     // How the child ended.
     struct ExitStatus {

@@ -11,6 +11,17 @@ int main(int argc, char** argv)
     // discovery, so the defaults are set here.)
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+#ifdef GAME_LEAK_SUPPRESSIONS
+    // Sanitized, the programs the tests start on an X display (the *OnSdl
+    // tests) load the system's X and D-Bus libraries, whose own leaks the
+    // suppressions file names. SDL draws in software there: its OpenGL
+    // renderer (also the one behind a window's surface) loads the system's
+    // GL driver and unloads it when the display closes, and the driver's
+    // leaks then carry no name a suppression could match.
+    ::setenv("LSAN_OPTIONS", "suppressions=" GAME_LEAK_SUPPRESSIONS ":print_suppressions=0", 0);
+    ::setenv("SDL_RENDER_DRIVER", "software", 0);
+    ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

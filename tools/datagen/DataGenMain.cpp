@@ -1,7 +1,7 @@
 // datagen: writes a demo data set of the fixture generator below a
 // directory, in the game's layout, and lists the files.
 //
-//   datagen [engine|fight|desktop] <dir>
+//   datagen [engine|fight|desktop] DIR
 //
 // engine (the default): the 3D engine's textures and shading tables in
 // texture\, its models in module\ and the demo films in films\. fight:
@@ -31,7 +31,11 @@ int main(int argc, char** argv)
     const bool fight = std::strcmp(kind, "fight") == 0;
     const bool desktop = std::strcmp(kind, "desktop") == 0;
     if (dir == nullptr || (!engine && !fight && !desktop)) {
-        std::fprintf(stderr, "usage: datagen [engine|fight|desktop] <dir>\n");
+        std::fprintf(stderr, "usage: datagen [SET] DIR   writes a demo data set below DIR; the sets:\n"
+                             "  engine   (the default) the 3D engine's textures (texture/), models (module/)\n"
+                             "           and the film demo's pictures and sound (films/)\n"
+                             "  fight    what fight reads to run the demo mission\n"
+                             "  desktop  what desktop reads: texts, fonts, title pictures, sounds, films\n");
         return 2;
     }
     std::vector<fixturegen::DataSet> sets;

@@ -12,15 +12,17 @@
 // --keys: a key script ("2:esc 2.5:2 3:1", platform/input/KeyScript.h);
 // fight shows its intro first, and the script's first key after the intro
 // was typed (about 2 s) ends it and acts in the mission's first frame;
-// --seconds: the virtual time after which the run is stopped (default 300);
-// --trace: every frame's trace line on standard output; --expect: fail
-// (exit 1) unless the program ends with that code; --screen: the last
-// screen as a TGA picture; --sdl: on the SDL2 backend, in a window and in
-// real time (--seconds counts the wall clock, the keys are handed to the
-// window at their times, the trace shows the frames the host's pace gives).
-// The directory (default "<program>-run") keeps the data and what the
-// program wrote. Without --expect the tool ends with 0 when the program ended
-// by itself and 1 when it had to be stopped.
+// without --keys a tap of left Shift, which the mission ignores, ends the
+// intro; --seconds: the virtual time after which the run is stopped
+// (default 300); --trace: every frame's trace line on standard output;
+// --expect: fail (exit 1) unless the program ends with that code;
+// --screen: the last screen as a TGA picture; --sdl: on the SDL2 backend,
+// in a window and in real time (--seconds counts the wall clock, the keys
+// are handed to the window at their times, the trace shows the frames the
+// host's pace gives). The directory (default "<program>-run") keeps the
+// data and what the program wrote. Without --expect the tool ends with 0
+// when the program ended by itself or ran for the --seconds asked for, and
+// 1 when it had to be stopped otherwise.
 //
 // desktop: --word the start word (default cold); --clicks left clicks
 // "t:x,y ..." (seconds, screen pixels); --marks "name:t ..." screens taken
@@ -72,6 +74,8 @@ int main(int argc, char** argv)
     run.soundLog = false;
     run.directory = std::string(argv[1]) + "-run";
     std::string clicks;
+    bool keys = false;
+    bool seconds = false;
     bool trace = false;
     int expect = -1;
     bool expecting = false;
@@ -84,10 +88,13 @@ int main(int argc, char** argv)
             run.directory = argv[++i];
         else if (a == "--card" && value)
             run.card = argv[++i];
-        else if (a == "--keys" && value)
+        else if (a == "--keys" && value) {
             run.keys = argv[++i];
-        else if (a == "--seconds" && value)
+            keys = true;
+        } else if (a == "--seconds" && value) {
             run.timeLimit = std::atof(argv[++i]);
+            seconds = true;
+        }
         else if (a == "--frame-time" && value)
             run.frameTime = std::strtoull(argv[++i], nullptr, 10);
         else if (a == "--trace")
@@ -140,6 +147,8 @@ int main(int argc, char** argv)
         run.dumpDirectory = std::filesystem::absolute(run.directory).string();
         run.endDump.clear();
     }
+    if (!desktop && !setup && !keys)
+        runner::EndIntroByItself(run, runner::DemoIntroKeyTime);
     if (!trace)
         run.traceLine = nullptr;
 
@@ -152,14 +161,24 @@ int main(int argc, char** argv)
         std::printf("runprogram: screen %s at %.3f s written to %s/%s.tga\n", mark.name.c_str(),
                     static_cast<double>(mark.time) / 1e6, run.directory.c_str(), mark.name.c_str());
     std::fwrite(result.console.data(), 1, result.console.size(), stdout);
+    // Frames, time and the last screen are told only where the program
+    // counted frames, let time pass or left a picture.
+    std::string counts;
+    if (result.frames > 0)
+        counts += " after " + std::to_string(result.frames) + " frames";
+    if (result.endTime > 0) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%.3f s", static_cast<double>(result.endTime) / 1e6);
+        counts += (result.frames > 0 ? ", " : " after ") + std::string(time);
+    }
     if (result.stopped)
-        std::printf("runprogram: %s stopped: %s\n", argv[1], result.failure.c_str());
+        std::printf("runprogram: %s stopped%s: %s\n", argv[1], counts.c_str(), result.failure.c_str());
     else
-        std::printf("runprogram: %s ended with exit code %d%s after %" PRIu64 " frames, %.3f s\n", argv[1],
-                    result.exitCode, result.exited ? " (program exit)" : "", result.frames,
-                    static_cast<double>(result.endTime) / 1e6);
-    std::printf("runprogram: last screen %dx%d hash %016" PRIx64 "\n", result.screenWidth, result.screenHeight,
-                result.screenHash);
+        std::printf("runprogram: %s ended with exit code %d%s%s\n", argv[1], result.exitCode,
+                    result.exited ? " (program exit)" : "", counts.c_str());
+    if (result.screenWidth > 0 && result.screenHeight > 0)
+        std::printf("runprogram: last screen %dx%d hash %016" PRIx64 "\n", result.screenWidth,
+                    result.screenHeight, result.screenHash);
     if (!screen.empty() && !result.screen.empty()) {
         if (runner::WriteTga(screen, result.screen, result.screenWidth, result.screenHeight))
             std::printf("runprogram: last screen written to %s\n", screen.c_str());
@@ -169,7 +188,9 @@ int main(int argc, char** argv)
             std::printf("runprogram: last graphics picture (%dx%d) written to %s\n", result.graphicsWidth,
                         result.graphicsHeight, graphics.c_str());
     }
-    if (result.stopped)
+    // A run stopped at the time asked for did what was asked, unless an
+    // exit code was expected.
+    if (result.stopped && !(seconds && result.timeUp && !expecting))
         return 1;
     if (expecting && result.exitCode != expect) {
         std::printf("runprogram: expected exit code %d\n", expect);

@@ -60,6 +60,9 @@ protected:
             ASSERT_TRUE(child.EndWindow(how)) << child.Output();
         }
         if (signal && sdl) {
+            // Once its window is open it runs (and has caught the signals),
+            // however slowly it started.
+            ASSERT_TRUE(child.WaitForWindow(60)) << child.Output();
             std::this_thread::sleep_for(std::chrono::seconds(3));
             child.Signal(way == Way::Terminate ? SIGTERM : SIGINT);
         }

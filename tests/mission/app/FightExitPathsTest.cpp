@@ -72,9 +72,9 @@ void Check(bool sdl, Way way)
     ChildProgram child;
     ASSERT_TRUE(child.Start(options));
     if (sdl && way != Way::FatalFileError) {
-        // fight prints nothing while it runs: its window is given time to
-        // open.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        // fight prints nothing while it runs: once its window is open it
+        // runs (and has caught the signals), however slowly it started.
+        ASSERT_TRUE(child.WaitForWindow(60)) << child.Output();
         if (way == Way::WindowClose)
             ASSERT_TRUE(child.CloseWindow()) << child.Output();
         else if (way == Way::WindowKilled)

@@ -102,6 +102,26 @@ TEST_F(FightIntroTest, AOneLinePartIsNotShownTheTwoLinePartIs)
     EXPECT_GE(LeftmostText(*typed, 300, 640, 332, 420), 322);
 }
 
+// A run without keys of its own (runprogram fight) ends the demo intro with
+// a tap of left Shift: the mission runs, the tap reaches it as a modifier
+// and does nothing there (no end menu, no briefing), and the run lasts until
+// its time limit.
+TEST_F(FightIntroTest, ALoneShiftTapEndsTheDemoIntro)
+{
+    runner::ProgramRun run = runner::FightIntroRun("");
+    runner::EndIntroByItself(run, runner::DemoIntroKeyTime);
+    run.timeLimit = 4.0;
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_TRUE(result.stopped);
+    EXPECT_TRUE(result.timeUp) << result.failure;
+    // At least a second of mission frames of 30 ms after the tap at 2.5 s.
+    ASSERT_GE(result.trace.size(), 33u);
+    for (const std::string& line : result.trace) {
+        EXPECT_EQ(TraceField(line, "state"), 1) << line;
+        EXPECT_EQ(TraceField(line, "page"), 0) << line;
+    }
+}
+
 TEST_F(FightIntroTest, TheBriefingStopsTheClock)
 {
     // b opens the briefing (run states 8, 9), b turns its page, Escape
