@@ -19,6 +19,8 @@
 #include "tools/fixturegen/FightFixtures.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -258,5 +260,53 @@ TEST_F(CockpitViewTest, DestructionShowsTheWreckView)
     EXPECT_EQ(camera.At(19, -1, 0), 0);
     EXPECT_EQ(camera.At(30, -1, 0), 5);
 }
+
+#ifdef GAME_HAVE_SDL
+// On SDL2 (its dummy video driver in the suites) the window shows the
+// head-up display in the cockpit view, and the grey rules of the outside
+// views once pad 5 turned to the orbit view. (COCKPIT_VIEW_SHOTS names a
+// directory for the two pictures as TGA.)
+TEST_F(CockpitViewTest, HudAndOrbitViewInTheSdlWindow)
+{
+    runner::ProgramRun run = NavDemoRun("6:kp5");
+    run.sdl = true;
+    run.timeLimit = 60.0;
+    std::vector<std::uint32_t> inside, outside;
+    int orbitFrames = 0;
+    run.onFrame = [&](std::uint64_t) {
+        const Scenario& s = FightApplication::Current()->GetScenario();
+        const std::int32_t mode = s.GetCockpit()->CameraMode();
+        if (inside.empty() && mode == 0 && s.Time() > 1.5f) {
+            if (!runner::CaptureWindowPicture(640, 480, inside))
+                throw std::runtime_error("no window");
+        } else if (outside.empty() && mode == 6 && ++orbitFrames == 10) {
+            if (!runner::CaptureWindowPicture(640, 480, outside))
+                throw std::runtime_error("no window");
+            throw std::runtime_error("done");
+        }
+    };
+    try {
+        runner::Run(run);
+    } catch (const std::runtime_error&) {
+    }
+    ASSERT_EQ(inside.size(), 640u * 480u);
+    ASSERT_EQ(outside.size(), 640u * 480u);
+    if (const char* dir = std::getenv("COCKPIT_VIEW_SHOTS")) {
+        runner::WriteTga(std::string(dir) + "/sdl-inside.tga", inside, 640, 480);
+        runner::WriteTga(std::string(dir) + "/sdl-outside.tga", outside, 640, 480);
+    }
+    // The heading tape's pointer (5-6-5 colour to 0x00RRGGBB, each channel
+    // widened by repeating its top bits).
+    namespace h = fixturegen::hud;
+    const std::uint16_t c = h::PictureColour("hudpoi4");
+    const std::uint32_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
+    const std::uint32_t rgb = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    EXPECT_EQ(inside[static_cast<std::size_t>(h::HeadingY + h::TapeH + 1) * 640 + h::HeadingX + h::HeadingW / 2], rgb);
+    // The rules of the outside views: 5-6-5 (12, 24, 12).
+    const std::uint32_t grey = ((12u << 3 | 12u >> 2) << 16) | ((24u << 2 | 24u >> 4) << 8) | (12u << 3 | 12u >> 2);
+    EXPECT_EQ(outside[static_cast<std::size_t>(60) * 640 + 300], grey);
+    EXPECT_EQ(outside[static_cast<std::size_t>(480 - 61) * 640 + 300], grey);
+}
+#endif
 
 } // namespace
