@@ -709,4 +709,39 @@ TEST_F(MasterHUDTest, MissingOrUnreadablePicturesAreLeftOut)
     EXPECT_EQ(result.exitCode, normal.exitCode);
 }
 
+// The horizon arrays hold five points: an UP count above 5 draws as 5, a
+// count of 1 (or 0) draws nothing.
+TEST_F(MasterHUDTest, HorizonCountsBeyondTheFivePoints)
+{
+    auto upPixels = [](int count) {
+        runner::ProgramRun run = runner::FightRun();
+        std::string text = fixturegen::CockpitDescriptionText(0);
+        const std::string key = "UP_NumOfPoints = 3";
+        text.replace(text.find(key), key.size(), "UP_NumOfPoints = " + std::to_string(count));
+        run.data.Add(fixturegen::kCockpitDescription, std::vector<std::uint8_t>(text.begin(), text.end()));
+        run.timeLimit = 2.0;
+        int pixels = -1;
+        run.onFrame = [&](std::uint64_t frame) {
+            if (frame != 20)
+                return;
+            Scenario& s = FightApplication::Current()->GetScenario();
+            CPIT_MasterHUD& h = *s.GetCockpit()->HUD();
+            const Canvas& view = *s.GetCockpit()->ViewCanvas();
+            h.TakeShip();
+            s.Ship()->Node().pitch.Set(0.0f);
+            s.Ship()->Node().roll.Set(0.0f);
+            Clear(s, view);
+            h.DrawHorizon();
+            pixels = Count(s, view, 2016);
+        };
+        runner::Run(run);
+        return pixels;
+    };
+    const int five = upPixels(5);
+    EXPECT_GT(five, upPixels(3));
+    EXPECT_EQ(upPixels(9), five);
+    EXPECT_EQ(upPixels(1), 0);
+    EXPECT_EQ(upPixels(0), 0);
+}
+
 } // namespace
