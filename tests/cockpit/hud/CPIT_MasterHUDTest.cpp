@@ -13,6 +13,7 @@
 #include "engine3d/raster/ProjectedVertex.h"
 #include "engine3d/view/PerspectiveCamera.h"
 #include "mission/app/FightApplication.h"
+#include "mission/effects/SOB_TorpedoServer.h"
 #include "mission/objects/Shield.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundDaemon.h"
@@ -26,6 +27,7 @@
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/ZoneFixtures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -742,6 +744,63 @@ TEST_F(MasterHUDTest, HorizonCountsBeyondTheFivePoints)
     EXPECT_EQ(upPixels(9), five);
     EXPECT_EQ(upPixels(1), 0);
     EXPECT_EQ(upPixels(0), 0);
+}
+
+// As the mission runs: the ship lifted near the water surface blinks the
+// alert and speaks (sample 72); a torpedo launched at it shows the threat,
+// whose warning (sample 82) sounds once.
+TEST_F(MasterHUDTest, SurfaceAlertAndTorpedoThreatInTheMission)
+{
+    runner::ProgramRun run = runner::FightRun();
+    run.timeLimit = 6.0;
+    std::vector<int> alert, threat;
+    int voice72 = 0, threat82 = 0;
+    bool held82 = false;
+    run.onFrame = [&](std::uint64_t frame) {
+        Scenario& s = FightApplication::Current()->GetScenario();
+        SOB_Player& ship = *s.Ship();
+        SoundDaemon& daemon = *s.GetSoundDaemon();
+        auto holds = [&](int sample) {
+            for (int k = 0; k < 3; ++k)
+                if (daemon.OwnVoice(k).sampleNumber == sample && daemon.OwnVoice(k).state != SoundVoice::Idle)
+                    return true;
+            return false;
+        };
+        if (frame == 20) {
+            // 50 m below the surface: nearness 0.5.
+            Vector at = ship.Node().position;
+            at.z = s.Depth() - 1600.0f;
+            ship.Node().SetPosition(ModelNode::kAllAxes, at);
+        }
+        if (frame == 60) {
+            TorpedoLaunch launch;
+            launch.target = &ship;
+            ship.Node().LocalToWorld(Vector(0.0f, 1200.0f, 0.0f), launch.position);
+            launch.direction = ship.Node().position - launch.position;
+            launch.direction.SetLength(1.0f);
+            launch.type = 66;
+            s.GetTorpedoServer()->Launch(launch);
+        }
+        const CPIT_MasterHUD& h = *s.GetCockpit()->HUD();
+        if (frame > 20 && frame < 60) {
+            alert.push_back(h.AlertState());
+            voice72 += holds(72);
+        }
+        if (frame > 60) {
+            threat.push_back(h.ThreatState());
+            const bool now82 = holds(82);
+            threat82 += now82 && !held82;
+            held82 = now82;
+        }
+    };
+    runner::Run(run);
+    ASSERT_FALSE(alert.empty());
+    EXPECT_NE(std::count(alert.begin(), alert.end(), 1), 0);
+    EXPECT_NE(std::count(alert.begin(), alert.end(), 2), 0) << "it blinks";
+    EXPECT_GT(voice72, 0);
+    ASSERT_FALSE(threat.empty());
+    EXPECT_NE(std::count(threat.begin(), threat.end(), 1), 0) << "the threat comes on";
+    EXPECT_EQ(threat82, 1) << "its warning sounds once";
 }
 
 } // namespace
