@@ -14,7 +14,8 @@
 // 0.5 s, which the mission ignores, ends its intro.
 // Targets: the frame under 0.3 ms, the start under 50 ms, the intro screen
 // under 20 ms, the radio-log screen under 2 ms; a frame of the mission with
-// the ship, 64 explosions and 64 shots under 2 ms; simulation plus drawing
+// the ship, 64 explosions and 64 shots under 2 ms; the head-up display
+// with 40 contacts and a lock under 0.2 ms; simulation plus drawing
 // of the flight under 2 ms per frame on average. The frames report their
 // time as frame copies too.
 #include "base/devices/BaseSingletons.h"
@@ -29,6 +30,7 @@
 #include "base/sound/SoundSystem.h"
 #include "bench/FrameCopy.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/hud/CPIT_MasterHUD.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "cockpit/screens/CPIT_ScreenRadioLog.h"
 #include "mission/app/FightIntro.h"
@@ -42,6 +44,8 @@
 #include "mission/effects/SOB_ShootServer.h"
 #include "engine3d/model/ModelNode.h"
 #include "ship/player/SOB_Player.h"
+#include "ship/sonar/SonarSensor.h"
+#include "mission/world/ObjectGrid.h"
 #include "platform/dpmi/DpmiHost.h"
 #include "platform/files/Console.h"
 #include "platform/files/FileSystem.h"
@@ -238,6 +242,49 @@ void BM_FightShipFrame(benchmark::State& state)
     copies.Report(state);
 }
 BENCHMARK(BM_FightShipFrame)->Unit(benchmark::kMicrosecond);
+
+// The head-up display of one frame (CPIT_MasterHUD::Draw) with 40 sonar
+// contacts in front of the ship (explosions of the pool, active and
+// identified) and a lock on the first one. Target: under 0.2 ms.
+void BM_HudDraw(benchmark::State& state)
+{
+    QuickMission mission;
+    FightApplication& app = mission.App();
+    Scenario& s = app.GetScenario();
+    s.ResetTiming();
+    FillEffects(s);
+    app.RunningFrame();
+    SOB_Player& ship = *s.Ship();
+    SonarSensor& sonar = *ship.Sonar();
+    std::vector<ScenarioObject*> objects;
+    const ObjectGrid& grid = *s.Grid();
+    for (std::int32_t i = 0; i < grid.ActiveCount() && objects.size() < 40; ++i) {
+        auto* object = dynamic_cast<ScenarioObject*>(grid.ActiveObject(i));
+        if (object != nullptr && object->kind == ScenarioObject::KindExplosion)
+            objects.push_back(object);
+    }
+    sonar.contactCount = static_cast<std::int32_t>(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SonarContact& contact = sonar.contacts[i];
+        contact.object = objects[i];
+        contact.flags = SonarContact::Detected | SonarContact::PartyKnown | SonarContact::Detail;
+    }
+    if (!objects.empty()) {
+        sonar.lockSlots[0].object = objects[0];
+        sonar.lockSlots[0].contact = 0;
+        sonar.lockSlots[0].state = SonarLockSlot::Held;
+        sonar.lockCount = 1;
+        ship.targetLockSlot = 0;
+        ship.currentTarget = objects[0];
+    }
+    CPIT_MasterHUD& hud = *s.GetCockpit()->HUD();
+    const bench::FrameCopyCounter copies;
+    for (auto _ : state)
+        hud.Draw();
+    state.counters["contacts"] = static_cast<double>(sonar.contactCount);
+    copies.Report(state);
+}
+BENCHMARK(BM_HudDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_FightMainToFirstFrame(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 #include "base/files/DirectoryTable.h"
 #include "base/files/File.h"
 #include "base/memory/MemoryManager.h"
+#include "cockpit/hud/CPIT_MasterHUD.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "cockpit/screens/CPIT_ScreenBriefing.h"
@@ -73,6 +74,7 @@ Cockpit::~Cockpit()
     camera_.reset();
     radio_.reset();
     masterMonitor_.reset();
+    hud_.reset();
     for (PersistentObject*& font : fontObjects_) {
         FontLibrary().Release(font);
         font = nullptr;
@@ -193,6 +195,10 @@ int Cockpit::ParseDescription(const char* fileName)
     screenRadioLog_ = std::make_unique<CPIT_ScreenRadioLog>(this);
     screenHelp_ = std::make_unique<CPIT_ScreenHelp>(this);
     screenBriefing_ = std::make_unique<CPIT_ScreenBriefing>(this);
+
+    // 12. The head-up display, from the same description.
+    hud_ = std::make_unique<CPIT_MasterHUD>(this);
+    hud_->ParseDescription(reader);
 
     // 13. Controls, the cockpit view, the external camera's node.
     controls_ = std::make_unique<CockpitControls>();

@@ -33,12 +33,14 @@
 #include "engine3d/math/Angle.h"
 #include "engine3d/math/SOB_TerrainReference.h"
 #include "engine3d/math/SpinSet.h"
+#include "engine3d/math/Vector.h"
 #include "base/strings/TextString.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class CPIT_MasterHUD;
 class CPIT_MasterMonitor;
 class CPIT_Monitor;
 class CPIT_Radio;
@@ -54,6 +56,7 @@ class PerspectiveCamera;
 class PersistentObject;
 class PixelBuffer;
 class Scenario;
+class ScenarioObject;
 class SpanRecordList;
 
 class Cockpit {
@@ -101,9 +104,25 @@ public:
     // Fades to level x 65,536 x 32.
     void StartFadeTo(float level, float duration);
     void Shake(float duration, float amplitude, float frequency);
-    // The per-frame overlay: fade and shake steps, the monitors, the radio
-    // panel.
+    // The per-frame overlay: fade and shake steps, the monitors, the head-up
+    // display, the radio panel and, in the outside views, the view's name.
     void DrawOverlay();
+
+    // --- camera modes (CockpitView.cpp) --------------------------------------
+    // 0 (and 3, and above 6) the cockpit view; 1 follow, 2 side, 4 pair, 5
+    // wreck, 6 orbit view of the object (4: of the object against the
+    // second one). Modes 1, 2, 5 and 6 do nothing when mode and object are
+    // the current ones, mode 4 when both objects are too; the cockpit view
+    // is entered every time it is asked for.
+    void SetCameraMode(std::int32_t mode, ScenarioObject* object = nullptr, ScenarioObject* second = nullptr);
+    // The outside views' commands 0-5 (turn left, right, up, down, nearer,
+    // farther): 1 when taken, 0 in the cockpit view and for other commands.
+    int AdjustCamera(std::int32_t command);
+    // The camera node of the current outside view, each frame.
+    void SetupCamera();
+    // The picture of the outside views: black with two grey rules, the
+    // letterbox mask, the ship's own model shown.
+    void EnterExternalView();
     void UpdateFade();
     void UpdateShake();
 
@@ -149,6 +168,17 @@ public:
     float FollowDistance() const { return followDistance_; }
     const Angle& OrbitHeading() const { return orbitHeading_; }
     const Angle& OrbitPitch() const { return orbitPitch_; }
+    const Angle& OrbitTargetHeading() const { return orbitTargetHeading_; }
+    const Angle& OrbitTargetPitch() const { return orbitTargetPitch_; }
+    float OrbitTargetDistance() const { return orbitTargetDistance_; }
+    float FollowTargetDistance() const { return followTargetDistance_; }
+    float WreckDistance() const { return wreckDistance_; }
+    float WreckPitchSpeed() const { return wreckPitchSpeed_; }
+    ScenarioObject* CameraTarget() const { return cameraTarget_; }
+    ScenarioObject* CameraSecond() const { return cameraSecond_; }
+    CPIT_MasterHUD* HUD() const { return hud_.get(); }
+    // The colour of the outside views' two rules (5-6-5: 12, 24, 12).
+    static constexpr std::uint16_t RuleColour = 0x630C;
 
     // The radio's display flags of the cockpit variant: transparent
     // (1, 0, 0), small (0, 1, 1), normal and any other (0, 1, 0).
@@ -156,6 +186,11 @@ public:
 
 private:
     float Now() const;
+    // The cockpit's own picture back: the colour picture read again
+    // (normal cockpit) or a black buffer.
+    void RestorePicture();
+    void PlaceCameraNode(const Vector& p);
+    void LookAt(const Vector& point);
     void BuildMasks(DescriptionReader& reader);
     void BuildMaskSet(MaskSet& set, const Canvas& mask);
     void BuildPicture();
@@ -182,6 +217,8 @@ private:
     MaskSet cockpitMasks_;
     MaskSet letterboxMasks_;
     std::unique_ptr<ModelNode> cameraNode_;
+    ScenarioObject* cameraTarget_ = nullptr;
+    ScenarioObject* cameraSecond_ = nullptr;
     Angle orbitHeading_, orbitPitch_, orbitRoll_;
     Angle orbitTargetHeading_, orbitTargetPitch_, orbitTargetRoll_;
     float wreckDistance_ = 0.0f;
@@ -214,6 +251,7 @@ private:
     std::unique_ptr<CPIT_ScreenRadioLog> screenRadioLog_;
     std::unique_ptr<CPIT_ScreenHelp> screenHelp_;
     std::unique_ptr<CPIT_ScreenBriefing> screenBriefing_;
+    std::unique_ptr<CPIT_MasterHUD> hud_;
 
     TextString fontNames_[3];
     PersistentObject* fontObjects_[3] = {nullptr, nullptr, nullptr};

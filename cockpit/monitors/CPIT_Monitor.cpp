@@ -3,6 +3,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/memory/MemoryManager.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/hud/CPIT_MasterHUD.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/vesa/VideoDriver.h"
@@ -78,8 +79,10 @@ void CPIT_Monitor::PrepareBackground()
                                 static_cast<std::size_t>(height), from.Width() - 2 * width, 0);
         return;
     }
-    // Transparent and small cockpits: the scene shows through at half
-    // brightness.
+    // Transparent and small cockpits: the head-up display's frame corners,
+    // then the scene shows through at half brightness.
+    if (const CPIT_MasterHUD* hud = cockpit_->HUD())
+        hud->DrawCorners(*canvas_, width, height);
     canvas_->DimRect16(0, 0, width, height, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "base/memory/MemoryManager.h"
 #include "base/strings/TextString.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/hud/CPIT_MasterHUD.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/images/Font.h"
@@ -126,8 +127,9 @@ std::int32_t CPIT_Radio::ShowMessage(const TextString& text)
         } else {
             canvas.PrintText(text.CStr());
         }
-        // 5. (The head-up display's frame corners come with the head-up
-        //    display.)
+        // 5. The head-up display's frame corners around the panel.
+        if (const CPIT_MasterHUD* hud = cockpit_ != nullptr ? cockpit_->HUD() : nullptr)
+            hud->DrawCorners(canvas, PanelWidth, PanelHeight);
     }
     // 6. Shown for 5 s, blinking first.
     messageEndTime_ = now + ShowTime;

@@ -4,9 +4,9 @@
 
 #include "engine3d/math/Random.h"
 
-SpinSet::SpinSet() : count(0) {}
+SpinSet::SpinSet() : count(0), capacity(0) {}
 
-SpinSet::SpinSet(int n, float maxSpeed) : count(0)
+SpinSet::SpinSet(int n, float maxSpeed) : count(0), capacity(0)
 {
     Create(n, maxSpeed);
 }
@@ -16,9 +16,14 @@ void SpinSet::Create(int n, float maxSpeed)
     assert(n >= 0);
     if (n < 0)
         n = 0;
+    // The arrays are kept when they are large enough: a shake restarted
+    // every frame (an explosion next to the ship) allocates nothing.
+    if (n > capacity) {
+        angles.reset(new Angle[n]);
+        speeds.reset(new float[n]);
+        capacity = n;
+    }
     count = n;
-    angles.reset(n > 0 ? new Angle[n] : nullptr);
-    speeds.reset(n > 0 ? new float[n] : nullptr);
     for (int i = 0; i < n; ++i) {
         angles[i].Clear();
         speeds[i] = maxSpeed * static_cast<float>(Rand()) * (1.0f / 32768.0f);

@@ -13,8 +13,9 @@ public:
     SpinSet();
     SpinSet(int count, float maxSpeed);
 
-    // Replaces the arrays by count angles at 0 with speeds
-    // maxSpeed * Rand() / 32768, in [0, maxSpeed).
+    // count angles at 0 with speeds maxSpeed * Rand() / 32768, in
+    // [0, maxSpeed), drawn in angle order; the arrays are reused when they
+    // hold count already.
     void Create(int count, float maxSpeed);
     // Angle i += dt * speed i (wrapped).
     void Advance(float dt);
@@ -30,4 +31,5 @@ private:
     std::unique_ptr<float[]> speeds;
     std::unique_ptr<Angle[]> angles;
     int count;
+    int capacity;
 };

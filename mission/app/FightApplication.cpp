@@ -10,6 +10,7 @@
 #include "base/sound/CDTrackPlayer.h"
 #include "base/sound/SoundSystem.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/hud/CPIT_MasterHUD.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
 #include "cockpit/screens/CPIT_ScreenBriefing.h"
 #include "cockpit/screens/CPIT_ScreenHelp.h"
@@ -253,14 +254,20 @@ void FightApplication::RunningFrame()
 {
     ClampClock();
     const std::int32_t command = HandleInput();
-    // 3. Once the wreck is shown the end texts follow.
-    if (const SOB_Player* ship = scenario_->Ship()) {
+    // 3. The destruction is watched from outside; once the wreck is shown
+    //    the end texts follow.
+    if (SOB_Player* ship = scenario_->Ship()) {
+        if (ship->ShipState().code == SOB_Player::StateExploding)
+            scenario_->GetCockpit()->SetCameraMode(5, ship);
         if (ship->ShipState().code == SOB_Player::StateWreckShown && lostScreen_ == 0)
             lostScreen_ = 1;
     }
     SetTimeStep();
     scenario_->Update();
     scenario_->Draw();
+    // 5. The frame rate.
+    if (frameRate_ != 0)
+        DrawFrameRate();
     // 6. The lost ship's texts over the view.
     if (lostScreen_ != 0)
         DrawLostScreen();
@@ -287,6 +294,26 @@ void FightApplication::RunningFrame()
     // The frame ends after the command's state is set, so that the frame's
     // trace shows the state it led to.
     platform::FrameDone();
+}
+
+void FightApplication::DrawFrameRate()
+{
+    // "FPS : " and the frames a second of the recent frames' mean times, on
+    // the head-up display in the cockpit view, else below the outside
+    // view's picture.
+    Cockpit& cockpit = *scenario_->GetCockpit();
+    Canvas* canvas = cockpit.CameraMode() == 0 && cockpit.HUD() != nullptr ? cockpit.HUD()->HudCanvas()
+                                                                           : cockpit.LetterboxCanvas();
+    if (canvas == nullptr)
+        return;
+    const std::int32_t below = cockpit.CameraMode() == 0 ? 10 : 20;
+    const float mean = scenario_->SimulationWindow().Mean() + scenario_->DrawingWindow().Mean();
+    canvas->SetCursor(8, canvas->GetHeight() - below);
+    canvas->PrintText("FPS : ");
+    const std::uint16_t decimals = canvas->GetDecimals();
+    canvas->SetDecimals(2);
+    canvas->PrintFloat(1.0f / mean);
+    canvas->SetDecimals(decimals);
 }
 
 void FightApplication::DrawLostScreen()
@@ -352,6 +379,8 @@ void FightApplication::PausedPass()
         } else if (code == 'p' && runState_ == Paused) {
             SetClockTicks(pausedTicks_);
             scenario_->GetCockpit()->StartFade(0, 0.5f);
+            if (CPIT_MasterHUD* hud = scenario_->GetCockpit()->HUD())
+                hud->HidePause();
             runState_ = Running;
         }
     }
@@ -398,6 +427,8 @@ std::int32_t FightApplication::Run()
             break;
         case PauseRequested:
             cockpit.StartFade(1, 0.5f);
+            if (CPIT_MasterHUD* hud = cockpit.HUD())
+                hud->ShowPause();
             runState_ = FadingToPause;
             [[fallthrough]];
         case FadingToPause:

@@ -99,6 +99,7 @@ public:
     // 1 once the lost ship's texts are shown (the end keys then choose
     // directly).
     std::int32_t LostScreen() const { return lostScreen_; }
+    std::int32_t FrameRateShown() const { return frameRate_; }
 
     // The steps of a running frame around the scenario's update and drawing
     // (the benchmarks time the two apart with them).
@@ -123,12 +124,20 @@ private:
     void ClosingFade();
     // Step 6 of a running frame: the texts of a lost ship.
     void DrawLostScreen();
+    void DrawFrameRate();
     std::int32_t WriteResult();
     // Key actions.
     void HandleKey(int code);
     // The keys while the ship is lost: only the end choices.
     void HandleLostShipKeys();
     void HandleFunctionKey(int code);
+    // The numeric pad's camera keys (0 and the scan code); false for other
+    // codes.
+    bool HandlePadKey(int code);
+    // Step 1: the camera keys' latches of keys no longer held.
+    void ReleaseCameraLatches();
+    // The cockpit view, with the clock kept.
+    void CameraInside();
     void CycleViewMode();
     // The ship's keys (throttle, weapons, targets, sonar, support), the
     // turret keys, the held keys and the joystick, and the click of an

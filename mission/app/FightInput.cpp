@@ -46,6 +46,23 @@ constexpr int KeyF8 = 0x42;
 constexpr int KeyF9 = 0x43;
 constexpr int KeyF10 = 0x44;
 // After E0h.
+// The numeric pad (0 and these scan codes; also the key-state table's
+// codes of the held keys).
+constexpr int KeyPad7 = 0x47;
+constexpr int KeyPad8 = 0x48;
+constexpr int KeyPad9 = 0x49;
+constexpr int KeyPad4 = 0x4B;
+constexpr int KeyPad5 = 0x4C;
+constexpr int KeyPad6 = 0x4D;
+constexpr int KeyPad1 = 0x4F;
+constexpr int KeyPad2 = 0x50;
+constexpr int KeyPad3 = 0x51;
+constexpr int KeyPad0 = 0x52;
+constexpr int KeyPadPoint = 0x53;
+// The latched camera keys and the camera command of each: turn left,
+// right, up, down, nearer, farther.
+constexpr int CameraKeys[6] = {KeyPad8, KeyPad2, KeyPad4, KeyPad6, KeyPad9, KeyPad3};
+constexpr std::int32_t CameraCommands[6] = {2, 3, 0, 1, 4, 5};
 constexpr int KeyF11 = 0x85;
 constexpr int KeyF12 = 0x86;
 
@@ -87,6 +104,8 @@ std::int32_t FightApplication::HandleInput()
 {
     Keyboard& keyboard = Keyboard::Instance();
     command_ = NoCommand;
+    // 1. The camera keys let go.
+    ReleaseCameraLatches();
     // 2. A lost ship leaves only the end choices.
     if (scenario_->PlayerLost() != 0) {
         HandleLostShipKeys();
@@ -95,10 +114,14 @@ std::int32_t FightApplication::HandleInput()
     while (keyboard.KeyAvailable()) {
         const int code = keyboard.GetKey();
         if (code == 0) {
-            HandleFunctionKey(keyboard.GetKey());
+            const int key = keyboard.GetKey();
+            if (!HandlePadKey(key))
+                HandleFunctionKey(key);
         } else if (code == 0xE0) {
-            // F11 and F12 select turret modes.
-            HandleFunctionKey(keyboard.GetKey());
+            // Only F11 and F12 (turret modes) act after E0h.
+            const int key = keyboard.GetKey();
+            if (key == KeyF11 || key == KeyF12)
+                HandleFunctionKey(key);
         } else if (code == 0xF0) {
             // Modifiers do nothing: their second code is taken with them.
             keyboard.GetKey();
@@ -108,6 +131,74 @@ std::int32_t FightApplication::HandleInput()
     }
     HandleHeldKeys();
     return command_;
+}
+
+void FightApplication::ReleaseCameraLatches()
+{
+    for (int i = 0; i < 6; ++i) {
+        if (cameraLatches_[static_cast<std::size_t>(i)] != 0 && !KeyHeld(CameraKeys[i]))
+            cameraLatches_[static_cast<std::size_t>(i)] = 0;
+    }
+}
+
+void FightApplication::CameraInside()
+{
+    Cockpit& cockpit = *scenario_->GetCockpit();
+    KeepClock([&] { cockpit.SetCameraMode(0); });
+}
+
+bool FightApplication::HandlePadKey(int code)
+{
+    Cockpit& cockpit = *scenario_->GetCockpit();
+    SOB_Player* ship = scenario_->Ship();
+    const std::int32_t mode = cockpit.CameraMode();
+    ScenarioObject* looked = cockpit.CameraTarget();
+    ScenarioObject* target = ship != nullptr ? ship->CurrentTarget() : nullptr;
+    switch (code) {
+    case KeyPad0:
+        // Out of every outside view; from the cockpit behind the ship.
+        if (mode != 0)
+            CameraInside();
+        else if (ship != nullptr)
+            cockpit.SetCameraMode(1, ship);
+        return true;
+    case KeyPad1:
+        if (mode == 1 && looked != ship)
+            CameraInside();
+        else if (target != nullptr)
+            cockpit.SetCameraMode(1, target);
+        return true;
+    case KeyPad7:
+        if (mode == 6 && looked != ship)
+            CameraInside();
+        else if (target != nullptr)
+            cockpit.SetCameraMode(6, target);
+        return true;
+    case KeyPad5:
+        if (mode == 6 && looked == ship)
+            CameraInside();
+        else if (ship != nullptr)
+            cockpit.SetCameraMode(6, ship);
+        return true;
+    case KeyPadPoint:
+        if (ship != nullptr && ship->lastLaunchedTorpedo != nullptr)
+            cockpit.SetCameraMode(1, ship->lastLaunchedTorpedo);
+        return true;
+    default:
+        break;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (code != CameraKeys[i])
+            continue;
+        // Once per press: the latch holds until the key is let go.
+        std::int32_t& latch = cameraLatches_[static_cast<std::size_t>(i)];
+        if (latch == 0) {
+            cockpit.AdjustCamera(CameraCommands[i]);
+            latch = 1;
+        }
+        return true;
+    }
+    return false;
 }
 
 void FightApplication::HandleLostShipKeys()
@@ -365,6 +456,11 @@ void FightApplication::HandleShipKey(SOB_Player& ship, int code, bool alt)
             ship.GetRepairUnit()->SelectNextPart();
             KeyClick();
         }
+        break;
+    case 'f':
+        // The frame rate shown or not.
+        if (alt)
+            frameRate_ = frameRate_ == 0 ? 1 : 0;
         break;
     case 'y':
         // The support: free, bottom, top.

@@ -39,6 +39,7 @@ class Kinematics;
 class ModelNode;
 class Scenario;
 class SOB_State;
+class OrderSensor;
 class SonarSensor;
 class SoundVoice;
 class Squadron;
@@ -139,6 +140,9 @@ public:
     // The player's ship's sonar, through which its turrets see and lock
     // their targets; none for every other kind.
     virtual SonarSensor* GetSonar() const { return nullptr; }
+    // The object's own sensor (its kind shows on the head-up display's
+    // lock); none for kinds without one.
+    virtual const OrderSensor* OwnSensor() const { return nullptr; }
 
     // Stores the three values; the kind constructors call it and then
     // InitCollisionMask.

@@ -284,9 +284,15 @@ void Scenario::Draw()
     //    in view modes 1 and 2.
     vect.rasterView.SetCamera(cockpit.Camera());
     vect.rasterView.SetHalfHeight(cockpit.ViewMode() == 1 || cockpit.ViewMode() == 2 ? 1 : 0);
-    // 3. The inside view looks from the ship.
-    if (player_ != nullptr && (cockpit.CameraMode() == 0 || cockpit.CameraMode() > 6))
+    // 3. The outside views place their camera node and look from it; the
+    //    inside view looks from the ship.
+    const std::int32_t cameraMode = cockpit.CameraMode();
+    if (cameraMode >= 1 && cameraMode <= 6) {
+        cockpit.SetupCamera();
+        cockpit.CameraNode()->PlaceCamera(*cockpit.Camera());
+    } else if (player_ != nullptr) {
         player_->Node().PlaceCamera(*cockpit.Camera());
+    }
     // 4. The sea floor and the objects standing on it.
     surface_->Draw(GridObjects(*grid_), *cockpit.Camera());
     // 5. The view's pixels that nothing covered take the background colour

@@ -71,6 +71,7 @@ public:
 
     std::int32_t Update(float now) override;
     void ParseDescription(DescriptionReader&) override {}
+    const OrderSensor* OwnSensor() const override { return &sensor; }
     // State 0, first bubble after 0.2 s, drawn flat without spin, the
     // running sound, empty locker lists, the influenceable flag drawn, into
     // the world.

@@ -1,6 +1,8 @@
 #include "ship/player/DamageControl.h"
 
 #include "cockpit/Cockpit.h"
+#include "cockpit/hud/CPIT_MasterHUD.h"
+#include "cockpit/hud/HUDSymbolBlock.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
 #include "cockpit/monitors/CPIT_Monitor.h"
 #include "cockpit/radio/CPIT_Radio.h"
@@ -16,6 +18,11 @@ constexpr float LockAbove = 0.6f;
 constexpr float FreeBelow = 0.3f;
 constexpr float LockedSpeed = 32.0f;
 constexpr float BelowWaterLevel = 320.0f;
+// The surface symbol from this nearness on (about 99 m below the
+// surface), the alert from 0.4 (60 m) or a hull zone below 0.15.
+constexpr float SurfaceSymbolAbove = 0.01f;
+constexpr float AlertAbove = 0.4f;
+constexpr float AlertZoneBelow = 0.15f;
 // Weapon damage from zones below this ratio.
 constexpr float WeakZone = 0.45f;
 constexpr float WeaponDamageFactor = 2.2f;
@@ -43,6 +50,17 @@ void DamageControl::Update()
     if (ship == nullptr)
         return;
     const float s = ship->surfaceNearness;
+    Cockpit* hudCockpit = scenario_->GetCockpit();
+    CPIT_MasterHUD* hud = hudCockpit != nullptr ? hudCockpit->HUD() : nullptr;
+    // 1. The surface symbol.
+    if (HUDSymbolBlock* symbol = hud != nullptr ? hud->Symbol(0) : nullptr) {
+        if (s > SurfaceSymbolAbove)
+            symbol->Show();
+        else
+            symbol->Hide();
+    }
+    // 2. The alert near the surface.
+    bool alert = s > AlertAbove;
     // 3. Near the surface the monitors lose their picture: each draws it in
     //    a frame with the probability 1 - 0.7 s.
     if (Cockpit* cockpit = scenario_->GetCockpit()) {
@@ -51,8 +69,18 @@ void DamageControl::Update()
     }
     // 4. The surfacing limit.
     HoldBelowSurface(*ship, s);
+    // 5. The alert also for a weak hull zone.
+    for (std::int32_t i = 0; i < SOB_Player::HullZones; ++i)
+        alert = alert || ship->ZoneRatio(i) < AlertZoneBelow;
     // 6. A breached hull loses the ship.
     CheckHullBreach(*ship);
+    // 7.
+    if (hud != nullptr) {
+        if (alert)
+            hud->ShowAlert();
+        else
+            hud->HideAlert();
+    }
     // 8. Hits on weak zones damage the weapons.
     DamageWeapons(*ship);
 }

@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <memory>
 
+class CPIT_MasterHUD;
 class DamageControl;
 class HandOverText;
 class Object_3D;
@@ -131,6 +132,13 @@ public:
     void KeepAboveGround();
     // The ship's share of the ground: water-surface nearness from its height.
     void UpdateSurfaceNearness();
+    // Step 10: the head-up display's current symbol.
+    void ShowCurrentSymbol();
+    // Step 15: the torpedo threat and the symbol of craft locked on the
+    // ship, with their warning sounds.
+    void UpdateThreatDisplay();
+    // The cockpit's head-up display; none without a cockpit.
+    CPIT_MasterHUD* Hud() const;
 
     // --- the mission result (SOB_PlayerResult.cpp) -------------------------------
     // Takes back the difficulty-0 doubling, applies the repair unit's

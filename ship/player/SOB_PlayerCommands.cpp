@@ -5,6 +5,7 @@
 #include "ship/player/SOB_Player.h"
 
 #include "cockpit/Cockpit.h"
+#include "cockpit/hud/CPIT_MasterHUD.h"
 #include "engine3d/math/Random.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/model/Object_3D.h"
@@ -359,6 +360,12 @@ void SOB_Player::TargetMonitorSelection()
 {
     // The contact nearest the head-up display's aim point; without a
     // head-up display there is none.
+    const CPIT_MasterHUD* hud = Hud();
+    if (hud == nullptr || sonar_ == nullptr)
+        return;
+    const std::int32_t nearest = hud->ContactNearestAim();
+    if (nearest != -1)
+        SetTarget(sonar_->Contact(nearest).object);
 }
 
 void SOB_Player::TargetNext()

@@ -7,6 +7,8 @@
 #include "ship/player/SOB_Player.h"
 
 #include "cockpit/Cockpit.h"
+#include "cockpit/hud/CPIT_MasterHUD.h"
+#include "cockpit/hud/HUDSymbolBlock.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "engine3d/math/FloatToInt.h"
 #include "engine3d/math/Random.h"
@@ -18,6 +20,7 @@
 #include "mission/objects/Shield.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundDaemon.h"
+#include "mission/sensors/OrderSensor.h"
 #include "mission/sound/SoundVoice.h"
 #include "mission/world/ObjectGrid.h"
 #include "ship/engine/SOB_Engine.h"
@@ -48,6 +51,11 @@ constexpr std::int32_t SampleLockLostDead = 69;
 constexpr std::int32_t SampleCompleted = 78;
 constexpr std::int32_t SampleSecondCue = 79;
 constexpr std::int32_t SampleFailed = 83;
+constexpr std::int32_t SampleThreat = 82;
+constexpr std::int32_t SampleAttacked = 81;
+// The head-up display's symbols the ship switches.
+constexpr std::int32_t SymbolAttacked = 1;
+constexpr std::int32_t SymbolCurrent = 3;
 // The radio's event of a failed mission (fight text 12).
 constexpr std::int32_t EventFailed = 7;
 
@@ -156,6 +164,10 @@ std::int32_t SOB_Player::Update(float now)
     else
         voice->volume = a <= 10.0f ? TruncateToInt(64.0f - (a - 1.0f) * 32.0f / 9.0f) : 32;
 
+    // 10. The water-current symbol: a current in the cells around the ship.
+    if (alive)
+        ShowCurrentSymbol();
+
     // 11. How near the water surface the ship is.
     UpdateSurfaceNearness();
     if (alive) {
@@ -169,6 +181,8 @@ std::int32_t SOB_Player::Update(float now)
         for (std::int32_t i = 0; i < HullZoneCount(); ++i)
             Zone(i).strength = Zone(i).maximum;
     }
+    // 15. The threat warnings.
+    UpdateThreatDisplay();
     // 16. The goal notices.
     if (alive)
         PlayMissionCues(now);
@@ -252,6 +266,62 @@ void SOB_Player::UpdateSurfaceNearness()
     surfaceNearness = d >= NearnessDepth ? 0.0f : 1.0f - d * NearnessScale;
 }
 
+CPIT_MasterHUD* SOB_Player::Hud() const
+{
+    Cockpit* cockpit = scenario != nullptr ? scenario->GetCockpit() : nullptr;
+    return cockpit != nullptr ? cockpit->HUD() : nullptr;
+}
+
+void SOB_Player::ShowCurrentSymbol()
+{
+    CPIT_MasterHUD* hud = Hud();
+    HUDSymbolBlock* symbol = hud != nullptr ? hud->Symbol(SymbolCurrent) : nullptr;
+    if (symbol == nullptr || scenario->Grid() == nullptr || scenario->GetSurface() == nullptr)
+        return;
+    const SOB_TerrainReference cell = scenario->Grid()->CellOf(node->position.x, node->position.y);
+    const SOB_TerrainReference from(cell.refx - 4, cell.refy - 4);
+    const SOB_TerrainReference to(cell.refx + 5, cell.refy + 5);
+    if (scenario->GetSurface()->Query().HasCurrentInArea(from, to))
+        symbol->Show();
+    else
+        symbol->Hide();
+}
+
+void SOB_Player::UpdateThreatDisplay()
+{
+    CPIT_MasterHUD* hud = Hud();
+    if (hud == nullptr)
+        return;
+    // 1. Torpedoes locked on the ship: the nearest (the first on ties)
+    //    decides whether the warning shows the homing picture.
+    if (torpedoLockers.Count() > 0) {
+        const ScenarioObject* nearest = nullptr;
+        for (std::int32_t i = 0; i < torpedoLockers.Count(); ++i) {
+            const auto* torpedo = static_cast<const ScenarioObject*>(torpedoLockers.At(i));
+            if (torpedo != nullptr && (nearest == nullptr || torpedo->view.viewDistance2 < nearest->view.viewDistance2))
+                nearest = torpedo;
+        }
+        if (hud->ShowThreat() == 1)
+            PlaySample(SampleThreat);
+        const OrderSensor* sensor = nearest != nullptr ? nearest->OwnSensor() : nullptr;
+        hud->SetThreatKind(sensor != nullptr && (sensor->kind == 3 || sensor->kind == 4) ? 1 : 0);
+    } else {
+        hud->HideThreat();
+    }
+    // 2. Craft locked on the ship: the symbol, and a warning when the first
+    //    one comes.
+    const std::int32_t attackers = otherLockers.Count();
+    if (HUDSymbolBlock* symbol = hud->Symbol(SymbolAttacked)) {
+        if (attackers > 0)
+            symbol->Show();
+        else
+            symbol->Hide();
+    }
+    if (previousAttackerCount == 0 && attackers > 0)
+        PlaySample(SampleAttacked);
+    previousAttackerCount = attackers;
+}
+
 void SOB_Player::PlayMissionCues(float now)
 {
     // 1. The primary goal completed: the notice, the end request.
@@ -261,6 +331,8 @@ void SOB_Player::PlayMissionCues(float now)
         if (scenario->EndType() == 0)
             PlaySample(SampleCompleted);
         scenario->RequestEnd();
+        if (CPIT_MasterHUD* hud = Hud())
+            hud->StartEndDisplay();
     }
     // 2. Two seconds later the second notice.
     if (scenario->IsPrimaryCompleted() && secondCue == 0 && now > completedCueTime) {

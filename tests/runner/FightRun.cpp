@@ -2,6 +2,7 @@
 
 #include "base/devices/GameClock.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/hud/CPIT_MasterHUD.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "engine3d/model/ModelNode.h"
@@ -160,6 +161,14 @@ std::string FightTraceLine()
                       static_cast<double>(node.pitch.value), static_cast<double>(node.roll.value),
                       static_cast<double>(ship->forwardSpeed), static_cast<int>(ship->ShipState().code),
                       static_cast<int>(hull));
+        text += line;
+    }
+    // The cockpit's camera mode and the head-up display's blinking states.
+    std::snprintf(line, sizeof line, " camera=%d", static_cast<int>(cockpit.CameraMode()));
+    text += line;
+    if (const CPIT_MasterHUD* hud = cockpit.HUD()) {
+        std::snprintf(line, sizeof line, " alert=%d threat=%d pause=%d", static_cast<int>(hud->AlertState()),
+                      static_cast<int>(hud->ThreatState()), static_cast<int>(hud->PauseState()));
         text += line;
     }
     return text;

@@ -5,7 +5,8 @@
 //   frame=12 ticks=236 time=1.1800 dt=0.0300 state=1 fade=1 light=1048576
 //   goals=3/3/3 end=-1 page=0 step=0 radio=0 panel=0 gridx=0 gridy=0
 //   effects=0/0/0/0 shipx=64000.0 shipy=81920.0 shipz=1080.0 heading=0.0000
-//   pitch=0.0000 roll=0.0000 speed=9.95 shipstate=0 hull=7500
+//   pitch=0.0000 roll=0.0000 speed=9.95 shipstate=0 hull=7500 camera=0
+//   alert=0 threat=0 pause=0
 // ticks: the game clock; time and dt: the scenario time after the frame and
 // its time step; state: the run state; fade and light: the cockpit's fade
 // flag and the scene brightness; goals: primary/user/secondary; end: the
@@ -15,7 +16,9 @@
 // effects: the live objects of the explosion, shot, bubble and debris pools;
 // shipx, shipy, shipz, heading, pitch, roll: the player's ship's place and
 // attitude; speed: its signed forward speed; shipstate: its state code;
-// hull: the strength of its weakest hull zone.
+// hull: the strength of its weakest hull zone; camera: the cockpit's camera
+// mode; alert, threat, pause: the head-up display's block states (0 off, 1
+// shown, 2 hidden phase).
 #pragma once
 
 #include "tests/runner/ProgramRunner.h"

@@ -342,39 +342,42 @@ std::string CockpitDescriptionText(int variant)
     l("[VoxelRadar0]").Key("StartX", 104).Key("StartY", 22).Key("Width", 88).Key("Height", 64);
     l.Key("WorldMinY", "64.0").Key("WorldMaxY", "2048.0").Key("Projection", "96.0").Key("FlightY", 48);
     l.Key("FrameColor", "0x7BEF").Key("ShadingTable", "radar")("");
-    // The head-up display and its blocks lie over the 3D view.
-    const int hx = viewX + viewWidth / 2 - 160, hy = viewY + 40;
+    // The head-up display and its blocks lie over the 3D view, in the order
+    // the cockpit reads them.
+    const int hx = viewX + viewWidth / 2 - 320, hy = viewY;
     auto block = [&](const char* section, int x, int y, int width, int height) {
-        l("[" + std::string(section) + "]").Key("X1", x).Key("Y1", y).Key("Width", width).Key("Height", height);
+        l("[" + std::string(section) + "]").Key("X1", hx + x).Key("Y1", hy + y).Key("Width", width).Key("Height", height);
     };
-    block("MasterHUD", hx, hy, 320, 220);
+    block("MasterHUD", hud::X, hud::Y, hud::Width, hud::Height);
     l("");
-    block("HUDDigiBlock1", hx + 4, hy + 4, 80, 40);
+    block("HUDDigiBlock1", hud::DigitsX, hud::DigitsY, hud::DigitsW, hud::DigitsH);
     l("");
-    block("HUDHeading", hx + 100, hy + 4, 120, 20);
+    block("HUDHeading", hud::HeadingX, hud::HeadingY, hud::HeadingW, hud::HeadingH);
     l("");
-    block("HUDBeta", hx + 296, hy + 40, 20, 120);
+    block("HUDBeta", hud::BetaX, hud::BetaY, hud::BetaW, hud::BetaH);
     l("");
-    block("HUDMeter", hx + 4, hy + 60, 20, 100);
-    l.Key("BarX1", 4).Key("BarY1", 4).Key("BarHeight", 92)("");
-    block("HUDKMeter", hx + 28, hy + 60, 20, 100);
-    l.Key("BarX1", 4).Key("BarY1", 4).Key("BarHeight", 92)("");
-    block("HUDSymbolBlock1", hx + 240, hy + 4, 76, 20);
+    block("HUDMeter", hud::MeterX, hud::MeterY, hud::MeterW, hud::MeterH);
+    l.Key("BarX1", hud::BarX).Key("BarY1", hud::BarY).Key("BarHeight", hud::BarHeight)("");
+    block("HUDKMeter", hud::KMeterX, hud::MeterY, hud::MeterW, hud::MeterH);
+    l.Key("BarX1", hud::BarX).Key("BarY1", hud::BarY).Key("BarHeight", hud::BarHeight)("");
+    block("HUDSymbolBlock1", hud::SymbolX, hud::SymbolY, 76, 20);
     l("");
-    block("HUDAlertBlock", hx + 100, hy + 170, 60, 16);
+    block("HUDAlertBlock", hud::AlertX, hud::AlertY, hud::BlockW, hud::BlockH);
     l("");
-    block("HUDThreatBlock", hx + 160, hy + 170, 60, 16);
+    block("HUDThreatBlock", hud::ThreatX, hud::ThreatY, hud::BlockW, hud::BlockH);
     l("");
-    block("HUDPauseBlock", hx + 130, hy + 90, 60, 40);
+    block("HUDPauseBlock", hud::PauseX, hud::PauseY, hud::PauseW, hud::PauseH);
     l("");
-    block("HUDEnergyBar", hx + 4, hy + 170, 80, 8);
+    block("HUDEnergyBar", hud::EnergyX, hud::EnergyY, hud::EnergyW, hud::EnergyH);
     l("");
-    block("HUDActiveSonarPhase", hx + 4, hy + 180, 40, 8);
+    block("HUDActiveSonarPhase", hud::SonarX, hud::SonarY, hud::SonarW, hud::SonarH);
     l("");
-    block("HUDAutopilot", hx + 110, hy + 140, 100, 20);
+    block("HUDAutopilot", hud::EndX, hud::EndY, hud::EndW, hud::EndH);
     l("");
-    block("HUDShield", hx + 240, hy + 160, 60, 56);
+    block("HUDShield", hud::ShieldX, hud::ShieldY, hud::ShieldW, hud::ShieldH);
     l("");
+    // The horizon: the counts, then the five points of UP and of DN, each
+    // x, y, colour.
     l("[HUDSyntheticHorizon]").Key("UP_NumOfPoints", 3).Key("DN_NumOfPoints", 3);
     for (const char* set : {"UP", "DN"}) {
         const int sign = set[0] == 'U' ? 1 : -1;
@@ -387,6 +390,93 @@ std::string CockpitDescriptionText(int variant)
     l("");
     return l.Text();
 }
+
+namespace hud {
+
+const std::vector<std::string>& PictureNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n = {"hudtarg", "hudturr", "hudlocpa", "hudlocaa", "hudlocpr", "hudlocar",
+                                      "hudlocpg", "hudlocag", "hudaimh", "hudedgtl", "hudedgtr", "hudedgbl",
+                                      "hudedgbr", "hudpoi4", "hudhead", "hudpoi3", "hudbeta", "hudpoi1",
+                                      "hudpoi2", "hudmet", "hudkmet", "hudarru", "hudarrr", "hudarrd",
+                                      "hudarrl", "hudenerg", "hudactou", "hudactbo", "hudautop"};
+        for (int i = 1; i <= 9; ++i)
+            n.push_back("hudshie" + std::to_string(i));
+        for (int i = 0; i <= 9; ++i)
+            n.push_back("hudinte" + std::to_string(i));
+        for (int i = 0; i <= 9; ++i)
+            n.push_back("hudeemp" + std::to_string(i));
+        for (const char* name : {"hudsens0", "hudsens1", "hudsens2", "hudinrag", "hudway1", "hudalert",
+                                 "hudthrea", "hudthrey", "hudpause", "hudscnpg", "hudscnag", "hudscnpb",
+                                 "hudscnab", "hudscnpr", "hudscnar", "hudsym1", "hudsym2", "hudsym3"})
+            n.push_back(name);
+        return n;
+    }();
+    return names;
+}
+
+uint16_t PictureColour(const std::string& name)
+{
+    if (name == "hudhead" || name == "hudbeta" || name == "hudenerg")
+        return 0;
+    const std::vector<std::string>& names = PictureNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return static_cast<uint16_t>(0x7000 + 0x10 * i);
+    return 0;
+}
+
+int PictureWidth(const std::string& name)
+{
+    if (name == "hudhead")
+        return TapeW;
+    if (name == "hudbeta")
+        return ScaleW;
+    if (name == "hudenerg")
+        return EnergyW;
+    if (name == "hudmet" || name == "hudkmet")
+        return MeterW;
+    return PictureW;
+}
+
+int PictureHeight(const std::string& name)
+{
+    if (name == "hudhead")
+        return TapeH;
+    if (name == "hudbeta")
+        return ScaleH;
+    if (name == "hudenerg")
+        return EnergyH;
+    if (name == "hudmet" || name == "hudkmet")
+        return MeterH;
+    return PictureH;
+}
+
+std::vector<uint8_t> PictureFile(const std::string& name)
+{
+    Picture16 p;
+    p.width = PictureWidth(name);
+    p.height = PictureHeight(name);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            uint16_t colour = PictureColour(name);
+            if (name == "hudhead")
+                colour = static_cast<uint16_t>(TapeBase + x);
+            else if (name == "hudbeta")
+                colour = static_cast<uint16_t>(ScaleBase + y);
+            else if (name == "hudenerg")
+                colour = static_cast<uint16_t>(EnergyBase + y);
+            p.pixels.push_back(colour);
+        }
+    // The frame corners are drawn at the corners of their frame: their
+    // offsets put each inside it.
+    const int offsetX = name == "hudedgtr" || name == "hudedgbr" ? -p.width : 0;
+    const int offsetY = name == "hudedgbl" || name == "hudedgbr" ? -p.height : 0;
+    return ImageFile(TagImageRle16, p.width, p.height, offsetX, offsetY, RunLengthData16(p)).Data();
+}
+
+} // namespace hud
 
 std::vector<uint8_t> CockpitMaskPcx()
 {
@@ -661,6 +751,8 @@ DataSet FightDataSet()
     set.Add("gfx\\fnt\\cpit1bhc.fnt", CockpitFontFile(FontColourB));
     set.Add("gfx\\fnt\\cpit1chc.fnt", CockpitFontFile(FontColourC));
     set.Add(kFightTexts, Bytes(FightTextsText()));
+    for (const std::string& name : hud::PictureNames())
+        set.Add("gfx\\img\\cockpit\\" + name + ".img", hud::PictureFile(name));
     set.Add(kCollideFile, Bytes(CollideText(DemoCollisionTable())));
     // The intro screen.
     set.Add(kDemoMission, Bytes(MissionText("demo", "demomap", intro::PointX, intro::PointY, DemoMissionB(),

@@ -181,6 +181,45 @@ inline constexpr uint16_t UnderView = 0xF800; // open view pixels (always overdr
 bool ViewOpen(int x, int y);
 } // namespace cockpit
 
+// The demo cockpit's head-up display (normal cockpit, picture pixels): the
+// HUD and its blocks lie in the open part of the 3D view, below the post.
+namespace hud {
+// The HUD rectangle and its blocks (x, y, width, height).
+inline constexpr int X = 160, Y = 50, Width = 320, Height = 220;
+inline constexpr int HeadingX = X + 100, HeadingY = Y + 4, HeadingW = 120, HeadingH = 20;
+inline constexpr int BetaX = X + 296, BetaY = Y + 40, BetaW = 20, BetaH = 120;
+inline constexpr int DigitsX = X + 4, DigitsY = Y + 4, DigitsW = 80, DigitsH = 72;
+inline constexpr int MeterX = X + 4, MeterY = Y + 80, KMeterX = X + 28, MeterW = 20, MeterH = 80;
+inline constexpr int BarX = 4, BarY = 4, BarHeight = 72;
+inline constexpr int SymbolX = X + 240, SymbolY = Y + 4;
+inline constexpr int AlertX = X + 100, AlertY = Y + 170, BlockW = 60, BlockH = 16;
+inline constexpr int ThreatX = X + 160, ThreatY = Y + 170;
+inline constexpr int PauseX = X + 130, PauseY = Y + 90, PauseW = 60, PauseH = 40;
+inline constexpr int EnergyX = X + 4, EnergyY = Y + 170, EnergyW = 80, EnergyH = 40;
+inline constexpr int SonarX = X + 240, SonarY = Y + 30, SonarW = 40, SonarH = 8;
+inline constexpr int EndX = X + 110, EndY = Y + 140, EndW = 100, EndH = 20;
+inline constexpr int ShieldX = X + 240, ShieldY = Y + 160, ShieldW = 60, ShieldH = 56;
+// Every HUD picture ("cockpit\" + name + ".img", Image_Rle16): a solid
+// rectangle of its own colour, except the heading tape, the pitch scale and
+// the energy bar, whose colour tells the column (tape) or the row (scale,
+// bar) of each pixel. Every offset is 0 but those of the frame corners,
+// which put each corner inside the frame drawn around.
+const std::vector<std::string>& PictureNames();
+inline constexpr int PictureW = 6, PictureH = 4;
+inline constexpr int TapeW = 840, TapeH = 10;
+inline constexpr int ScaleW = 10, ScaleH = 400;
+inline constexpr uint16_t TapeBase = 0x4000;   // + column
+inline constexpr uint16_t ScaleBase = 0x5000;  // + row
+inline constexpr uint16_t EnergyBase = 0x6000; // + row
+// The colour of a solid picture; 0 for the three coded ones and unknown
+// names.
+uint16_t PictureColour(const std::string& name);
+// The size of a picture.
+int PictureWidth(const std::string& name);
+int PictureHeight(const std::string& name);
+std::vector<uint8_t> PictureFile(const std::string& name);
+} // namespace hud
+
 // A cockpit description: variant 0 the normal cockpit, 1 transparent, 2 small.
 std::string CockpitDescriptionText(int variant);
 // The mask picture (8-bit PCX, 0 open) and the colour picture (raw 16-bit).

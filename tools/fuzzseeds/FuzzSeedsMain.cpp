@@ -35,6 +35,7 @@ int main(int argc, char** argv)
         void (*write)(SeedDir&);
     } corpora[] = {
         {"TextString", WriteTextStringSeeds},
+        {"Cockpit", WriteCockpitSeeds},
         {"SoundSample", WriteSoundSampleSeeds},
         {"Engine3dRecords", WriteEngine3dRecordsSeeds},
         {"Description", WriteDescriptionSeeds},

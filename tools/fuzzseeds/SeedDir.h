@@ -61,5 +61,6 @@ void WriteStorySeeds(SeedDir& dir);
 void WriteSurfaceSeeds(SeedDir& dir);
 void WriteSampleMapSeeds(SeedDir& dir);
 void WriteMissionSeeds(SeedDir& dir);
+void WriteCockpitSeeds(SeedDir& dir);
 
 } // namespace fuzzseeds

@@ -228,8 +228,9 @@ TEST_F(CPIT_RadioTest, TheBlinkAndTheFiveSecondsOnTheScreen)
             << i;
     EXPECT_GT(runStart[5] - start, 5.0f);
     EXPECT_LT(runStart[5] - start, 5.05f);
-    // The English text on the panel, after looking at it.
-    EXPECT_EQ(text, 0x641f055467b97835ull) << std::hex << text;
+    // The English text on the panel between the head-up display's frame
+    // corners, after looking at it.
+    EXPECT_EQ(text, 0x4160a960d165765dull) << std::hex << text;
 }
 
 // The transparent cockpit draws the panel into its picture (the view),

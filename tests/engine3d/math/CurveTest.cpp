@@ -133,11 +133,20 @@ TEST(SpinSet, TrigProductAndAdvance)
                 std::cos(s.GetAngle(0).value) * std::sin(s.GetAngle(1).value) *
                     std::cos(s.GetAngle(2).value),
                 1e-6);
-    // Create on a filled set replaces its arrays.
+    // Create on a filled set starts it anew, in the arrays it has: a
+    // restarted shake allocates nothing.
+    const Angle* first = &s.GetAngle(0);
     s.Create(1, 0.0f);
     EXPECT_EQ(s.Count(), 1);
     EXPECT_EQ(s.Speed(0), 0.0f);
     EXPECT_EQ(s.GetAngle(0).value, 0.0f);
+    EXPECT_EQ(&s.GetAngle(0), first);
+    // The same draws as a new set: 4 speeds from the generator in order.
+    SeedRand(1);
+    s.Create(4, 1.0f);
+    EXPECT_EQ(s.Speed(0), 16838.0f / 32768.0f);
+    EXPECT_EQ(s.Speed(2), 10113.0f / 32768.0f);
+    EXPECT_EQ(s.GetAngle(2).value, 0.0f);
 }
 
 TEST(PolylineCursor, NearestAndIndexWrapping)

@@ -179,6 +179,10 @@ TEST_F(FightRunLoopTest, TheViewHoldsTheBackgroundWhereTheMaskIsOpenAndTheCockpi
         for (int x = 0; x < c::ViewWidth; ++x) {
             const std::uint16_t p = pixels[static_cast<std::size_t>(y) * 640 + x];
             if (c::ViewOpen(x, y)) {
+                // The head-up display lies over the view's middle.
+                namespace h = fixturegen::hud;
+                if (x >= h::X && x < h::X + h::Width && y >= h::Y && y < h::Y + h::Height)
+                    continue;
                 // The hand-over's BackGroundColor0 005 wherever no bubble
                 // was drawn.
                 ++open;
@@ -190,7 +194,7 @@ TEST_F(FightRunLoopTest, TheViewHoldsTheBackgroundWhereTheMaskIsOpenAndTheCockpi
             }
         }
     }
-    EXPECT_GT(open, 150000);
+    EXPECT_GT(open, 110000);
     EXPECT_GT(background, open - open / 50) << open - background << " pixels not the background";
     EXPECT_GT(covered, 10000);
     // Below the view, the picture of the cockpit: the panels in their own

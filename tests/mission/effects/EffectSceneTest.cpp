@@ -210,17 +210,18 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
     EXPECT_GE(bubbles(DebrisFrame), 6);
     // The frames after each group, as they were looked at: the explosions'
     // stages (one bar more per stage, a new hue each), the shots' muzzle
-    // look and flight, the debris, the plume and the bubbles.
+    // look and flight, the debris, the plume and the bubbles, with the
+    // head-up display over the view.
     const std::uint64_t pinned[3][Pinned] = {
-        {0x92296a4d82eebbeb, 0xf90ab8bed5dde7a7, 0x35e449f1f72ca91c, 0x72c2c0c349373187, 0xec3dff06c5f905ee,
-         0x0c7669002b6813e6, 0xd30b19e1b6c9fa59, 0xcf1c61d1d890ae62, 0x111547ced7d22db8, 0x59c4fd94f5ba73a2,
-         0x63438c5ba954c2fc, 0x03d127a7fa05fbc2},
-        {0x7c6a7272dd8086e4, 0xa1f344b64cb83582, 0x0ee86856ea1e592a, 0x28379e7738a46fa5, 0x92333ae66bae3cfd,
-         0x0bc31aa9aa55257f, 0xa3edc69298f5d2c7, 0xa68798f924631be9, 0xfafe231f39ec45bc, 0xd02d73136d8094d3,
-         0xcd414702b254ce73, 0xa9b58cc6d4aceac9},
-        {0x7a4a9ca6e71f5992, 0x8b1a4a80b522f4ab, 0xfbf72357790a0f25, 0x0b7bd8f606fe599c, 0xcf52ab5dfce21b1f,
-         0x4b9a6eaec07f9c4d, 0x05a41fc901610a6f, 0x53389a0fdb961338, 0x773d2fc68844d11f, 0x581a5926006786b1,
-         0xd7db3e1482edd0cd, 0x04f17fee581b34a2},
+        {0xf1d02f23d76770e1, 0xc09188c54e6374a0, 0x54ad71e8f47e4b81, 0x6bbe372fcfaf34e8, 0x2f27b163dd047256,
+         0xf8657aa6cd8316ba, 0x06db9e9556766cce, 0x810bf1af248e27a9, 0xacc1b2b469dd23e6, 0x43c3787f726eab2a,
+         0x86178a1b70095616, 0x6f17c4f712f1829f},
+        {0x1b3d03b61da05446, 0x0afb13e1fc874643, 0x46d5eb8cc28408f2, 0x7d415b94cc490b8f, 0x7047f007399aad65,
+         0x3466e9855c7ec67d, 0x24ae6668cc73f943, 0x66f9a6b4829835e1, 0xc2d4e6a8ff9c3664, 0x3696206584a3e658,
+         0xaab7c15e55656550, 0xbb36f4c71f9a3030},
+        {0xee7310d3419c04b9, 0xafd8e88a03e0a1f2, 0x1935fe7ec43c4735, 0x4d5328e30c03e6aa, 0xa1226a149d7ce0e9,
+         0x4755d78e616fe8d0, 0xadb72a9d9d16c47f, 0x810e693a7f580e08, 0x2534302d49c4c7d2, 0xd7ada90e85a4ef72,
+         0xaa4bd430d4803362, 0x0c206a7673a2ffa9},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {

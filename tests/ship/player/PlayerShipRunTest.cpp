@@ -45,7 +45,7 @@ TEST_F(PlayerShipRunTest, ABreachedHullLosesTheShip)
     runner::ProgramRun run = runner::FightRun(o, "5:2");
     run.timeLimit = 10.0;
     std::string lostNotice;
-    int pageFive = -1, lostAt = -1, wreckAt = -1, lostScreenAt = -1, shown = 0, blank = 0;
+    int pageFive = -1, lostAt = -1, wreckAt = -1, lostScreenAt = -1, shown = 0, blank = 0, wreckView = -1;
     int frame = 0;
     run.onFrame = [&](std::uint64_t) {
         FightApplication* app = FightApplication::Current();
@@ -64,6 +64,8 @@ TEST_F(PlayerShipRunTest, ABreachedHullLosesTheShip)
             lostAt = frame;
             lostNotice = radio.Entry((radio.NextLogIndex() + CPIT_Radio::LogSlots - 1) % CPIT_Radio::LogSlots).text;
         }
+        if (wreckView < 0 && s.GetCockpit()->CameraMode() == 5)
+            wreckView = frame;
         if (pageFive > 0)
             (master.BlinkPhase() == 1 ? blank : shown)++;
         if (wreckAt < 0 && s.Ship()->ShipState().code == SOB_Player::StateWreckShown)
@@ -78,9 +80,11 @@ TEST_F(PlayerShipRunTest, ABreachedHullLosesTheShip)
     EXPECT_EQ(lostAt, 2);
     EXPECT_EQ(pageFive, lostAt);
     EXPECT_EQ(lostNotice, "~" + fixturegen::FightTextWord(13));
-    // The page blinks.
-    EXPECT_GT(shown, 10);
-    EXPECT_GT(blank, 10);
+    // The destruction is watched in the wreck view from the next frame on,
+    // where the monitors stand still: the page does not blink.
+    EXPECT_EQ(wreckView, lostAt + 1);
+    EXPECT_GT(shown + blank, 20);
+    EXPECT_TRUE(shown <= 1 || blank <= 1) << shown << " " << blank;
     // The lost screen follows the wreck's state 264 in the next frame.
     ASSERT_GT(wreckAt, lostAt);
     EXPECT_EQ(lostScreenAt, wreckAt + 1);
