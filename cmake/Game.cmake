@@ -1,20 +1,42 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# game_library(<name> [DEPENDS lib...] [EXCLUDE regex...])
+# game_library(<name> [DIRS folder...] [DEPENDS lib...] [EXCLUDE regex...]
+#              [UNIT name])
 #
-# Builds the static library <name> from every .cpp below the calling folder.
-# Sources are globbed so that work in different sub-folders never has to edit
-# the same list. Program entry points (files whose name ends in "Main.cpp")
-# never go into a library.
+# Builds the static library <name> from every .cpp below the calling folder,
+# or below the given sub-folders of it (DIRS). Sources are globbed so that
+# work in different sub-folders never has to edit the same list. Program
+# entry points (files whose name ends in "Main.cpp") never go into a library.
+#
+# DEPENDS names only libraries below this one (CONTRIBUTING.md draws the
+# order). Libraries that give the same UNIT are one unit and may name each
+# other. The library's folders, dependencies and unit are recorded for the
+# order check of the test suite (cmake/CheckLibraryOrder.cmake): a file may
+# include its own library and the libraries it reaches through DEPENDS,
+# nothing else; a file belongs to the library with the longest folder that
+# holds it.
 function(game_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "UNIT" "DIRS;DEPENDS;EXCLUDE" ${ARGN})
+  set(roots)
+  if(ARG_DIRS)
+    foreach(dir IN LISTS ARG_DIRS)
+      list(APPEND roots ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    endforeach()
+  else()
+    set(roots ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(srcs)
+  foreach(root IN LISTS roots)
+    file(GLOB_RECURSE root_srcs CONFIGURE_DEPENDS ${root}/*.cpp)
+    list(APPEND srcs ${root_srcs})
+  endforeach()
   list(FILTER srcs EXCLUDE REGEX "Main\\.cpp$")
   foreach(rx IN LISTS ARG_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${rx}")
   endforeach()
+  set(recorded_srcs ${srcs})
   if(NOT srcs)
-    # A subsystem folder without code yet still gives a linkable target.
+    # A library without code yet still gives a linkable target.
     set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${srcs})
@@ -22,6 +44,39 @@ function(game_library name)
   if(ARG_DEPENDS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   endif()
+
+  # Recorded relative to the top of the tree.
+  set(rel_roots)
+  foreach(root IN LISTS roots)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${root})
+    list(APPEND rel_roots ${rel})
+  endforeach()
+  set(rel_srcs)
+  foreach(src IN LISTS recorded_srcs)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    list(APPEND rel_srcs ${rel})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY GAME_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY GAME_LIBRARY_${name}_ROOTS "${rel_roots}")
+  set_property(GLOBAL PROPERTY GAME_LIBRARY_${name}_DEPENDS "${ARG_DEPENDS}")
+  set_property(GLOBAL PROPERTY GAME_LIBRARY_${name}_UNIT "${ARG_UNIT}")
+  set_property(GLOBAL PROPERTY GAME_LIBRARY_${name}_SOURCES "${rel_srcs}")
+endfunction()
+
+# Writes the recorded libraries to <file> as a CMake script of set() lines,
+# the input of cmake/CheckLibraryOrder.cmake (called once, after every
+# library was made).
+function(game_write_library_table file)
+  get_property(libs GLOBAL PROPERTY GAME_LIBRARIES)
+  set(text "# Written by game_write_library_table (cmake/Game.cmake).\n")
+  string(APPEND text "set(LIBRARIES \"${libs}\")\n")
+  foreach(lib IN LISTS libs)
+    foreach(field ROOTS DEPENDS UNIT SOURCES)
+      get_property(value GLOBAL PROPERTY GAME_LIBRARY_${lib}_${field})
+      string(APPEND text "set(LIBRARY_${lib}_${field} \"${value}\")\n")
+    endforeach()
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
 endfunction()
 
 # game_test_suite(<subsystem> [DEPENDS lib...])

@@ -4,8 +4,8 @@
 #include "base/devices/Keyboard.h"
 #include "cockpit/Cockpit.h"
 #include "display/images/Font.h"
-#include "mission/app/FightApplication.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/scenario/ScenarioHost.h"
 #include "mission/shared/FightText.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/Mission.h"
@@ -28,8 +28,8 @@ CPIT_ScreenBriefing::CPIT_ScreenBriefing(Cockpit* cockpit)
     // The mission's name from the hand-over file, not tested: a missing key
     // gives the reader's previous string.
     TextString name;
-    if (scenario_ != nullptr && scenario_->Application() != nullptr) {
-        DescriptionReader& player = scenario_->Application()->PlayerDescription();
+    if (scenario_ != nullptr && scenario_->Host() != nullptr) {
+        DescriptionReader& player = scenario_->Host()->PlayerDescription();
         player.SelectSection(handover::global::Section);
         name = player.GetString(handover::global::Mission, "CPIT_ScreenBriefing no mission");
     }

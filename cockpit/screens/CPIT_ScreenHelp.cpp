@@ -6,7 +6,7 @@
 #include "base/memory/MemoryManager.h"
 #include "base/strings/TextString.h"
 #include "cockpit/Cockpit.h"
-#include "mission/app/FightProgram.h"
+#include "mission/scenario/FightVersion.h"
 #include "mission/shared/FightText.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "base/files/File.h"
 #include "base/strings/TextString.h"
 #include "desktop/film/FilmPlayer.h"
-#include "desktop/game/Game.h"
+#include "desktop/options/Options.h"
 #include "desktop/sound/WaitSeconds.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/Palette.h"
@@ -35,8 +35,8 @@ void PrintCentred(Canvas& canvas, const TextString& text, std::int32_t y)
 
 } // namespace
 
-MoviePlayer::MoviePlayer()
-    : borderPalette_(std::make_unique<Palette>()), moviePalette_(std::make_unique<Palette>())
+MoviePlayer::MoviePlayer(const Options& options)
+    : options_(options), borderPalette_(std::make_unique<Palette>()), moviePalette_(std::make_unique<Palette>())
 {
     borderPalette_->Load(BorderPalette);
     moviePalette_->Load(MoviePalette);
@@ -114,7 +114,7 @@ int MoviePlayer::PlayFile(const char* path)
     if (File::Exists(path)) {
         player_->SetColourMask(colourMask_->data());
         player_->Open(path);
-        played = player_->Play(0, FilmY, FilmVolume(Game::Instance().GetOptions().volume));
+        played = player_->Play(0, FilmY, FilmVolume(options_.volume));
         player_->Close();
         player_->SetColourMask(nullptr);
     }

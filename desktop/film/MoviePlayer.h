@@ -19,8 +19,8 @@
 // After every film, played or not, the film band of the canvas is copied to
 // the screen, which clears the film's last picture.
 //
-// Use: construct (the palettes and the logo are loaded, fatal when missing),
-// Open, any number of Play operations, Close; the object may be opened
+// Use: construct with the game's options, whose volume the films play at
+// (the palettes and the logo are loaded, fatal when missing), Open, any number of Play operations, Close; the object may be opened
 // again.
 #pragma once
 
@@ -31,6 +31,7 @@
 class Canvas;
 class FilmPlayer;
 class Image;
+class Options;
 class Palette;
 class PixelBuffer;
 class TaggedObject;
@@ -58,7 +59,8 @@ public:
     static constexpr std::int32_t DepartureCaption = 94;
     static constexpr std::int32_t DepartureLead = 95;
 
-    MoviePlayer();
+    // The options outlive the player; their volume is read at every film.
+    explicit MoviePlayer(const Options& options);
     ~MoviePlayer();
     MoviePlayer(const MoviePlayer&) = delete;
     MoviePlayer& operator=(const MoviePlayer&) = delete;
@@ -105,6 +107,7 @@ private:
     // a second.
     void ShowMissing(const char* path);
 
+    const Options& options_;
     std::unique_ptr<PixelBuffer> screenBuffer_;
     std::unique_ptr<Canvas> screenCanvas_;
     std::unique_ptr<FilmPlayer> player_;

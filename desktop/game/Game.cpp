@@ -60,7 +60,7 @@ bool Game::Exists()
     return InstancePointer() != nullptr;
 }
 
-Game::Game() : chapter_(std::make_unique<Chapter>(this)), stations_(std::make_unique<StationList>())
+Game::Game() : chapter_(std::make_unique<Chapter>(*this)), stations_(std::make_unique<StationList>(this))
 {
     options_.Load(StoryOptionsFile);
     titleOptions_.Load(TrainingOptionsFile);

@@ -1,6 +1,8 @@
 // The desktop's game object: everything a running game holds between
 // missions (credit, options, language, films seen, fonts, the title
-// screen's lists) and the program's main loop, a state machine.
+// screen's lists) and the program's main loop, a state machine. It is the
+// StoryGame of its chapter and its station list: what the story, below the
+// program, changes and reads of the running game.
 //
 // One object exists for the program's run, made by the start-up after the
 // engine's singletons (it reads both options files and sets the language)
@@ -22,6 +24,7 @@
 
 #include "base/strings/TextString.h"
 #include "desktop/options/Options.h"
+#include "world/story/StoryGame.h"
 
 #include <array>
 #include <cstdint>
@@ -41,9 +44,8 @@ class StationList;
 class Thing_Ship;
 class TitleScreen;
 
-class Game {
+class Game final : public StoryGame {
 public:
-    static constexpr int MaxFilms = 48;
     static constexpr int MaxSlots = 16;
     static constexpr int MaxTrainingMissions = 200;
     static constexpr int FontCount = 4;
@@ -86,7 +88,7 @@ public:
     void CreateShip();
     // Destroys it; PlayerShip becomes none. Also when the game goes.
     void DestroyShip();
-    Thing_Ship* Ship() const { return ship_.get(); }
+    Thing_Ship* Ship() const override { return ship_.get(); }
 
     // --- the loop --------------------------------------------------------------
     // Runs the states from the first one on; the exit code (0 or 2).
@@ -158,30 +160,30 @@ public:
     // Records the story film's number ("d02.mvi" gives 2) while fewer than 48.
     void AddMovie(const char* filmName);
     // The list of films seen replaced by the numbers (at most 48 kept).
-    void SetFilms(const std::int32_t* numbers, std::int32_t count);
+    void SetFilms(const std::int32_t* numbers, std::int32_t count) override;
 
     // --- the story (world/) ---------------------------------------------------------
     // The story state of the running game.
     Chapter& GetChapter() { return *chapter_; }
     // The reachable stations, the disabled ones and the area's missions.
-    StationList& Stations() { return *stations_; }
+    StationList& Stations() override { return *stations_; }
     // The current area: made by the chapter's installation, destroyed when
     // the chapter is uninstalled (null between).
-    Area* CurrentArea() const { return area_.get(); }
-    void SetArea(std::unique_ptr<Area> area);
-    void DestroyArea();
+    Area* CurrentArea() const override { return area_.get(); }
+    void SetArea(std::unique_ptr<Area> area) override;
+    void DestroyArea() override;
     // The station being visited or visited last (one of the current area's
     // stations), null when none.
-    Station* CurrentStation() const { return station_; }
+    Station* CurrentStation() const override { return station_; }
     void SetCurrentStation(Station* station) { station_ = station; }
     // The story's missions (GameMissions.cpp). mission2station: the mission
     // of that name for the current area's station with the code; 1 also
     // when there is no such station (nothing done), 0 when the station
     // holds 4 missions already (the mission is destroyed).
-    int AddStationMission(const char* missionName, std::int32_t stationCode);
+    int AddStationMission(const char* missionName, std::int32_t stationCode) override;
     // mission2area: 0 when there is no current area or it holds 4 missions
     // already (nothing created), else 1.
-    int AddAreaMission(const char* missionName);
+    int AddAreaMission(const char* missionName) override;
 
     // --- full-screen films (game/GameFilms.cpp) -------------------------------------
     static constexpr const char* IntroFilm = "d02.mvi";
@@ -225,10 +227,10 @@ public:
     // --- state -----------------------------------------------------------------------
     Options& GetOptions() { return options_; }
     Options& GetTitleOptions() { return titleOptions_; }
-    std::int32_t Credit() const { return credit_; }
-    void SetCredit(std::int32_t credit) { credit_ = credit; }
+    std::int32_t Credit() const override { return credit_; }
+    void SetCredit(std::int32_t credit) override { credit_ = credit; }
     // Credit + amount, computed in 64 bits and kept in the 32-bit range.
-    void AddCredit(std::int64_t amount);
+    void AddCredit(std::int64_t amount) override;
     std::int32_t DisplayMode() const { return displayMode_; }
     std::int32_t PresentShown() const { return presentShown_; }
     void SetPresentShown(std::int32_t value) { presentShown_ = value; }

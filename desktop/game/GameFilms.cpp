@@ -34,7 +34,7 @@ void Game::PlayIntro()
 {
     VideoDriver::Instance().SetMode(FilmDisplayMode, 1);
     {
-        MoviePlayer player;
+        MoviePlayer player(options_);
         player.Open();
         player.PlayFilm(IntroFilm);
         player.Close();
@@ -47,7 +47,7 @@ int Game::PlayArrivalFilms(StationFilms& films, std::int32_t arrival)
     const bool replaced = films.replacement.Length() > 0;
     if (arrival == 1 && (options_.autopilot == 1 || options_.approach == 1 || replaced)) {
         EnterFilmMode();
-        auto player = std::make_unique<MoviePlayer>();
+        auto player = std::make_unique<MoviePlayer>(options_);
         player->Open();
         if (options_.autopilot == 1 && !replaced)
             player->PlayAutopilotFilm(films.flightFilm.CStr(), films.stationName.CStr());
@@ -74,7 +74,7 @@ void Game::PlayDepartureFilm(const StationFilms& films, std::int32_t nextState)
     if (options_.harbour != 1 || nextState < 0 || nextState > 199)
         return;
     VideoDriver::Instance().SetMode(FilmDisplayMode, 1);
-    MoviePlayer player;
+    MoviePlayer player(options_);
     player.Open();
     player.PlayHarbourFilm(films.harbourFilm.CStr(), films.stationName.CStr());
     player.Close();

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "base/description/DescriptionReader.h"
+#include "mission/scenario/ScenarioHost.h"
 
 #include <array>
 #include <cstdint>
@@ -34,7 +35,7 @@ struct FightTextFile;
 template <class File>
 class TextTableAccessor;
 
-class FightApplication {
+class FightApplication final : public ScenarioHost {
 public:
     enum RunState : std::int32_t {
         Paused = 0,
@@ -83,7 +84,7 @@ public:
     // the running mission through it).
     static FightApplication* Current();
 
-    DescriptionReader& PlayerDescription() { return playerDescription_; }
+    DescriptionReader& PlayerDescription() override { return playerDescription_; }
     Scenario& GetScenario() { return *scenario_; }
     const Scenario& GetScenario() const { return *scenario_; }
     std::int32_t GetRunState() const { return runState_; }
@@ -92,7 +93,7 @@ public:
     std::int32_t CdMusic() const { return cdMusic_; }
     CDTrackPlayer* TrackPlayer() const { return trackPlayer_.get(); }
     float Volume() const { return volume_; }
-    std::int32_t FlipStereo() const { return flipStereo_; }
+    std::int32_t FlipStereo() const override { return flipStereo_; }
     std::int32_t VoiceCount() const { return voiceCount_; }
     std::int32_t Flat() const { return flat_; }
     std::int32_t LastTicks() const { return lastTicks_; }

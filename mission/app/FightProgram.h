@@ -11,6 +11,8 @@
 // 110 (no 640 x 480 display with 16-bit colour).
 #pragma once
 
+#include "mission/scenario/FightVersion.h"
+
 #include <cstdint>
 
 // The engine's singletons are started here (as DOS constructed them before
@@ -20,9 +22,5 @@ int FightMain(int argc, char** argv);
 // The exit code of a mission result.
 int FightExitCode(std::int32_t missionResult);
 
-// The start word and the version of this build.
+// The start word; the version of this build is in FightVersion.h.
 inline constexpr const char* FightStartWord = "lizl";
-inline constexpr int FightVersionMajor = 1;
-inline constexpr int FightVersionMinor = 115;
-// The build date with the Russian version's mark "РУ" (code page 866).
-inline constexpr const char* FightVersionDate = "05/04/1997 \x90\x93";

@@ -9,7 +9,7 @@
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/view/PerspectiveCamera.h"
 #include "base/memory/MemoryManager.h"
-#include "mission/app/FightApplication.h"
+#include "mission/scenario/ScenarioHost.h"
 #include "mission/squadrons/RadioMessage.h"
 #include "mission/squadrons/Squadron.h"
 #include "mission/squadrons/SquadronRegistry.h"
@@ -48,8 +48,8 @@ void FatalUnlessOpens(const TextString& name)
 
 } // namespace
 
-Scenario::Scenario(FightApplication* application)
-    : application_(application), steering_(std::make_unique<SteeringHelper>())
+Scenario::Scenario(ScenarioHost* host)
+    : host_(host), steering_(std::make_unique<SteeringHelper>())
 {
     goalSlots_.fill(NoGoal);
 }
@@ -373,7 +373,7 @@ std::int32_t Scenario::Attitude(std::int32_t party, std::int32_t other) const
 
 int Scenario::ReadDescription()
 {
-    DescriptionReader& player = application_->PlayerDescription();
+    DescriptionReader& player = host_->PlayerDescription();
 
     // 1. The player description's [Global]: difficulty (no default), language
     //    (0 when missing), the scenario's name.

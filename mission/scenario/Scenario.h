@@ -1,6 +1,7 @@
 // The running mission. FightApplication creates it with a pointer back to
-// itself; ReadDescription builds the mission from the player description
-// (dat\save\fightin.des, held in the application's reader) and the scenario
+// itself as the scenario's host (ScenarioHost); ReadDescription builds the
+// mission from the player description (dat\save\fightin.des, held in the
+// host's reader) and the scenario
 // description "vfx\scenario\" + Dramaturgy + ".des"; Update and Draw are its
 // per-frame simulation and drawing (ScenarioFrame.cpp).
 //
@@ -20,10 +21,10 @@
 
 class Cockpit;
 class DescriptionReader;
-class FightApplication;
 class HandOverText;
 class ObjectGrid;
 class RadioMessage;
+class ScenarioHost;
 class ScenarioObject;
 class SOB_BubbleServer;
 class SOB_DebrisServer;
@@ -72,7 +73,7 @@ public:
         std::int32_t killCount = 0;
     };
 
-    explicit Scenario(FightApplication* application);
+    explicit Scenario(ScenarioHost* host);
     ~Scenario();
     Scenario(const Scenario&) = delete;
     Scenario& operator=(const Scenario&) = delete;
@@ -104,7 +105,8 @@ public:
     void WriteResult(HandOverText& out) const;
 
     // --- state ---------------------------------------------------------------
-    FightApplication* Application() const { return application_; }
+    // The program that runs the mission, null when none (tests).
+    ScenarioHost* Host() const { return host_; }
     Cockpit* GetCockpit() const { return cockpit_.get(); }
     // The sea floor and the world grid (built on the floor's scale).
     Surface* GetSurface() const { return surface_.get(); }
@@ -252,7 +254,7 @@ private:
     void PlaceGridViewer(float cells);
 
     float nextAmbientTime_ = 0.0f;
-    FightApplication* application_;
+    ScenarioHost* host_;
     std::unique_ptr<Surface> surface_;
     std::int32_t backgroundColour_ = 0;
     std::unique_ptr<ObjectGrid> grid_;

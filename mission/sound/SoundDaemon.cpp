@@ -5,9 +5,9 @@
 #include "base/sound/SoundSample.h"
 #include "base/sound/SoundSystem.h"
 #include "engine3d/math/FloatToInt.h"
-#include "mission/app/FightApplication.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/scenario/ScenarioHost.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/world/ObjectGrid.h"
 #include "platform/sound/SoundKit.h"
@@ -74,8 +74,8 @@ const SoundSources& SoundSources::ScenarioObjects()
 
 SoundDaemon::SoundDaemon(Scenario* scenario) : scenario_(scenario), sources_(&scenarioObjects)
 {
-    if (scenario_ != nullptr && scenario_->Application() != nullptr)
-        flipStereo_ = scenario_->Application()->FlipStereo();
+    if (scenario_ != nullptr && scenario_->Host() != nullptr)
+        flipStereo_ = scenario_->Host()->FlipStereo();
 }
 
 SoundDaemon::~SoundDaemon()
@@ -104,8 +104,8 @@ const SoundDaemon::Slot& SoundDaemon::SlotAt(std::int32_t n) const
 int SoundDaemon::ParseDescription(const char* name)
 {
     DescriptionReader* player = nullptr;
-    if (scenario_ != nullptr && scenario_->Application() != nullptr)
-        player = &scenario_->Application()->PlayerDescription();
+    if (scenario_ != nullptr && scenario_->Host() != nullptr)
+        player = &scenario_->Host()->PlayerDescription();
     return ParseDescription(name, player);
 }
 

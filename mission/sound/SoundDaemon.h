@@ -138,7 +138,7 @@ public:
     // otherwise (none: no positional source sounds).
     void SetSources(const SoundSources* sources) { sources_ = sources; }
     const SoundSources* Sources() const { return sources_; }
-    // Taken from the application at construction.
+    // Taken from the scenario's host at construction.
     void SetFlipStereo(std::int32_t flip) { flipStereo_ = flip; }
     std::int32_t FlipStereo() const { return flipStereo_; }
 

@@ -1,7 +1,6 @@
 #include "world/autopilot/AutopilotMonitor.h"
 
 #include "base/containers/RingBuffer.h"
-#include "desktop/game/Game.h"
 #include "desktop/gui/FramedWindow.h"
 #include "desktop/gui/TextButton.h"
 #include "desktop/gui/WindowCanvas.h"
@@ -57,7 +56,7 @@ std::int32_t AutopilotMonitor(StationList& list, std::int32_t x, std::int32_t y)
     PcxPicture frame;
     frame.LoadFile(kFramePicture);
 
-    const Area* area = Game::Instance().CurrentArea();
+    const Area* area = list.GameArea();
     const TextString map = TextString(kMapDirectory) + (area != nullptr ? area->MapName() : TextString()) + ".pcx";
     auto window = std::make_unique<FramedWindow>(x + 44, y + 39, kSize, kSize, 200, 2, "",
                                                  FramedWindow::NoFrame | FramedWindow::NoExitButton |

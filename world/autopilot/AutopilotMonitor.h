@@ -5,7 +5,8 @@
 // The monitor's frame (gfx\pic\apilot\apmon.pcx) is drawn straight onto the
 // screen at (x, y), colour 0 transparent; over it a window at (x + 44,
 // y + 39) with a 180 x 180 content shows the area map
-// (gfx\pic\apilot\<map name>.pcx), text 141 as heading and one button per
+// (gfx\pic\apilot\<map name>.pcx, the map of the game's current area,
+// which the list knows), text 141 as heading and one button per
 // destination, centred, from y = 30 down: the stations (ids 5 + i), after
 // 5 more pixels the missions by their area-map names (ids 5 + stations +
 // j), after 8 more the cancel button (id 104, text 140). The frame is left

@@ -1,14 +1,19 @@
 #include "world/autopilot/StationList.h"
 
-#include "desktop/game/Game.h"
 #include "mission/shared/HandOverText.h"
 #include "mission/shared/Mission.h"
 #include "world/station/Area.h"
 #include "world/station/Station.h"
+#include "world/story/StoryGame.h"
+
+const Area* StationList::GameArea() const
+{
+    return game_ != nullptr ? game_->CurrentArea() : nullptr;
+}
 
 std::int32_t StationList::Rebuild(std::int32_t code)
 {
-    return Rebuild(Game::Instance().CurrentArea(), code);
+    return Rebuild(GameArea(), code);
 }
 
 std::int32_t StationList::Rebuild(const Area* area, std::int32_t code)
@@ -60,7 +65,7 @@ std::int32_t StationList::IsDisabled(std::int32_t code) const
 
 void StationList::DisableAll()
 {
-    DisableAll(Game::Instance().CurrentArea());
+    DisableAll(GameArea());
 }
 
 void StationList::DisableAll(const Area* area)
@@ -90,7 +95,7 @@ void StationList::SaveGame(HandOverText& out) const
 
 void StationList::WriteFightInput(HandOverText& out) const
 {
-    WriteFightInput(out, Game::Instance().CurrentArea());
+    WriteFightInput(out, GameArea());
 }
 
 void StationList::WriteFightInput(HandOverText& out, const Area* area) const

@@ -1,6 +1,7 @@
 // The autopilot's destinations: the stations of the current area that the
 // story has not disabled, and the area's missions. The game holds one list
-// for its whole run. It keeps the disabled station codes (saved as the
+// for its whole run and gives it itself (StoryGame), whose current area the
+// forms without an area use. It keeps the disabled station codes (saved as the
 // block [DisabledStations]: Station0, Station1, ... with the codes) and
 // writes the [Station] and [Mission] blocks of the mission hand-over file.
 //
@@ -16,6 +17,7 @@ class Area;
 class HandOverText;
 class Mission;
 class Station;
+class StoryGame;
 
 class StationList {
 public:
@@ -23,9 +25,12 @@ public:
     static constexpr int MaxReachable = 8;
     static constexpr int MaxMissions = 4;
 
-    // No disabled stations, nothing reachable.
-    StationList() = default;
-    void Reset() { *this = StationList(); }
+    // No disabled stations, nothing reachable; the game whose current area
+    // the forms without an area use (none: no area).
+    explicit StationList(const StoryGame* game = nullptr) : game_(game) {}
+    void Reset() { *this = StationList(game_); }
+    // The game's current area, null without a game or an area.
+    const Area* GameArea() const;
 
     // Rebuilds for the station of that code in the area (the game's current
     // area in the first form): the other enabled stations in table order,
@@ -68,6 +73,7 @@ public:
     Station* CurrentStation() const { return currentStation_; }
 
 private:
+    const StoryGame* game_ = nullptr;
     std::array<std::int32_t, MaxDisabled> disabled_{};
     std::int32_t disabledCount_ = 0;
     std::array<Station*, MaxReachable> reachable_{};

@@ -2,7 +2,6 @@
 
 #include "base/description/DescriptionReader.h"
 #include "base/dialogue/StoryFlags.h"
-#include "desktop/game/Game.h"
 #include "mission/shared/DataName.h"
 #include "mission/shared/HandOverText.h"
 #include "trade/ship/Thing_Ship.h"
@@ -10,6 +9,7 @@
 #include "world/station/Area.h"
 #include "world/station/Station.h"
 #include "world/story/DialogueDescription.h"
+#include "world/story/StoryGame.h"
 
 #include <cstdio>
 #include <string>
@@ -36,16 +36,11 @@ void EmptyStoryFlags()
 
 } // namespace
 
-Chapter::Chapter(Game* game) : game_(game), taskReader_(std::make_unique<DescriptionReader>())
+Chapter::Chapter(StoryGame& game) : game_(game), taskReader_(std::make_unique<DescriptionReader>())
 {
 }
 
 Chapter::~Chapter() = default;
-
-Game& Chapter::TheGame() const
-{
-    return game_ != nullptr ? *game_ : Game::Instance();
-}
 
 // --- installing ---------------------------------------------------------------------
 
@@ -62,7 +57,7 @@ void Chapter::ReadLocks(DescriptionReader& reader, const char* section, std::int
 
 void Chapter::Install(const char* name, int fromStory, int withShip, int withFilms)
 {
-    Game& game = TheGame();
+    StoryGame& game = TheGame();
     const TextString path = (fromStory ? TextString(StoryDirectory) + name : TextString(name)) + ".des";
     DescriptionReader reader;
     reader.Load(path.CStr());
@@ -140,10 +135,10 @@ void Chapter::Install(const char* name, int fromStory, int withShip, int withFil
 
     // 10. The films seen.
     if (withFilms) {
-        std::int32_t films[Game::MaxFilms];
+        std::int32_t films[StoryGame::MaxFilms];
         std::int32_t count = 0;
         if (reader.SelectSection("Movies")) {
-            while (count < Game::MaxFilms &&
+            while (count < StoryGame::MaxFilms &&
                    reader.Get(Numbered("Movie", count).CStr(), DescriptionReader::Integer))
                 films[count++] = reader.IntegerValue();
         }
@@ -336,7 +331,7 @@ void Chapter::DialogueWasUsed(PersonSlot& slot, std::int32_t code)
 
 void Chapter::ApplyAction(DescriptionReader& reader)
 {
-    Game& game = TheGame();
+    StoryGame& game = TheGame();
     const TextString type = reader.GetString("Type", "Chapter::DialogueWasUsed no messagetype found");
     if (type == "credit") {
         const std::int32_t amount = reader.GetInt("Amount", "Chapter::DialogueWasUsed no creditamount found");
@@ -483,7 +478,7 @@ TextString Chapter::GetTaskMission(std::int32_t code)
 
 void Chapter::SaveGame(HandOverText& out) const
 {
-    Game& game = TheGame();
+    StoryGame& game = TheGame();
     TextString start;
     if (game.CurrentArea() != nullptr && game.CurrentStation() != nullptr)
         start = game.CurrentArea()->KeyOf(game.CurrentStation());

@@ -47,8 +47,8 @@
 
 class DescriptionReader;
 class DialogueDescription;
-class Game;
 class HandOverText;
+class StoryGame;
 
 class Chapter {
 public:
@@ -69,8 +69,8 @@ public:
         std::int32_t permanent = 0; // 1 permanent, 0 temporary
     };
 
-    // Works on the game object given, else on the program's one.
-    explicit Chapter(Game* game = nullptr);
+    // Works on the game given (the desktop's game object).
+    explicit Chapter(StoryGame& game);
     ~Chapter();
     Chapter(const Chapter&) = delete;
     Chapter& operator=(const Chapter&) = delete;
@@ -126,14 +126,14 @@ public:
     void SetSmallTalkCount(std::int32_t count) { smallTalkCount_ = count; }
 
 private:
-    Game& TheGame() const;
+    StoryGame& TheGame() const { return game_; }
     void ApplyAction(DescriptionReader& reader);
     // Takes the dialogue out of the pending table; the caller owns it.
     std::unique_ptr<DialogueDescription> TakeDialogue(std::size_t index);
     void DestroyDialogue(std::size_t index);
     void ReadLocks(DescriptionReader& reader, const char* section, std::int32_t permanent);
 
-    Game* game_;
+    StoryGame& game_;
     std::int32_t code_ = 0;
     TextString areaName_;
     TextString startStation_;

@@ -86,7 +86,7 @@ TEST_F(MoviePlayerTest, TheFilmVolumeIsTheOptionsTenthsTimesTwelvePointSix)
     Game::Instance().GetOptions().volume = 59;
     platform::SoundLog& log = Machine().Kit().Log();
     log.SetEnabled(true);
-    MoviePlayer player;
+    MoviePlayer player(Game::Instance().GetOptions());
     player.Open();
     player.PlayFilm("s.mvi");
     player.Close();
@@ -102,7 +102,7 @@ TEST_F(MoviePlayerTest, TheFilmVolumeIsTheOptionsTenthsTimesTwelvePointSix)
 TEST_F(MoviePlayerTest, TheLogoScreenFramesTheFilmAndTheFilmBandIsClearedAfterwards)
 {
     WriteFilm("gfx/mvi/film/a.mvi", 6, 0, 2);
-    MoviePlayer player;
+    MoviePlayer player(Game::Instance().GetOptions());
     player.Open();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -147,7 +147,7 @@ TEST_F(MoviePlayerTest, CaptionScreensKeepTheirGuiColoursThroughTheFilm)
     // The film's palette is the generator's colour cube; the caption
     // screen's is the GUI palette. Only entries 10..245 change.
     WriteFilm("gfx/mvi/film/fly.mvi", 4, 0, 3);
-    MoviePlayer player;
+    MoviePlayer player(Game::Instance().GetOptions());
     player.Open();
     player.PlayAutopilotFilm("fly.mvi", "Nereid");
     const Bytes gui = fixturegen::GuiPaletteRgb();
@@ -168,7 +168,7 @@ TEST_F(MoviePlayerTest, AnEmptyStationNameLeavesOutTheSecondCaptionLine)
     const int large = FontHeight(MoviePlayer::CaptionFont);
     std::vector<Bytes> bands;
     for (const char* name : {"Nereid", ""}) {
-        MoviePlayer player;
+        MoviePlayer player(Game::Instance().GetOptions());
         player.Open();
         Bytes band;
         ScreenWatch watch(0, 120, 8, 8);
@@ -192,7 +192,7 @@ TEST_F(MoviePlayerTest, AnEmptyStationNameLeavesOutTheSecondCaptionLine)
 
 TEST_F(MoviePlayerTest, AMissingApproachFilmShowsItsPathAndWaitsForEscapeAndASecond)
 {
-    MoviePlayer player;
+    MoviePlayer player(Game::Instance().GetOptions());
     player.Open();
     const double escape = Seconds() + 0.5;
     testsupport::Headless().ScriptKeyBytes(static_cast<std::uint64_t>(escape * 1e6), {0x01});
@@ -231,7 +231,7 @@ TEST_F(MoviePlayerTest, ADamagedFilmIsPassedOverLikeAMissingOne)
     Bytes bytes = fixturegen::BuildFilm(spec);
     bytes.resize(bytes.size() - 500);
     testsupport::ScratchDirectory::WriteBytes("gfx/mvi/film/cut.mvi", bytes);
-    MoviePlayer player;
+    MoviePlayer player(Game::Instance().GetOptions());
     player.Open();
     // A story film: silently.
     const double start = Seconds();

@@ -1,0 +1,46 @@
+// What the story changes and reads of the running game: the credit, the
+// films seen, the current area and station, the station list, the player's
+// ship and the area's and stations' missions. The desktop's game object
+// implements it and gives itself to its chapter and its station list, so
+// that the story, below the desktop program, never names the game object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class Area;
+class Station;
+class StationList;
+class Thing_Ship;
+
+class StoryGame {
+public:
+    // The list of films seen holds at most this many.
+    static constexpr int MaxFilms = 48;
+
+    // The reachable stations, the disabled ones and the area's missions.
+    virtual StationList& Stations() = 0;
+    // The current area, null between chapters; SetArea makes the game own
+    // it, DestroyArea destroys it.
+    virtual Area* CurrentArea() const = 0;
+    virtual void SetArea(std::unique_ptr<Area> area) = 0;
+    virtual void DestroyArea() = 0;
+    // The station being visited or visited last, null when none.
+    virtual Station* CurrentStation() const = 0;
+
+    virtual std::int32_t Credit() const = 0;
+    virtual void SetCredit(std::int32_t credit) = 0;
+    // Credit + amount, computed in 64 bits and kept in the 32-bit range.
+    virtual void AddCredit(std::int64_t amount) = 0;
+    // The list of films seen replaced by the numbers (at most MaxFilms kept).
+    virtual void SetFilms(const std::int32_t* numbers, std::int32_t count) = 0;
+    // The player's ship, null when none.
+    virtual Thing_Ship* Ship() const = 0;
+
+    // mission2station and mission2area (see the game object).
+    virtual int AddStationMission(const char* missionName, std::int32_t stationCode) = 0;
+    virtual int AddAreaMission(const char* missionName) = 0;
+
+protected:
+    ~StoryGame() = default;
+};
