@@ -14,6 +14,7 @@
 #include "platform/machine/LittleEndian.h"
 #include "platform/sound/MixerChip.h"
 #include "platform/dpmi/Processor.h"
+#include "platform/machine/ProgramData.h"
 #include "platform/machine/ProgramExit.h"
 #include "platform/sound/SoundKit.h"
 #include "platform/sound/TimerService.h"
@@ -245,6 +246,9 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     AddSource(&kit_->Timers(), IrqTimer);
     AddSource(keyboard_.get(), IrqKeyboard);
     AddSource(mouse_.get(), IrqMouse);
+    // No program is loaded on a machine just powered on: the next one starts
+    // from its data as loaded.
+    ResetProgramData();
 }
 
 std::uint64_t Machine::EventTime()
