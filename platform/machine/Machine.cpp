@@ -147,9 +147,6 @@ Machine::Machine()
     if (name == nullptr || *name == '\0')
         profile = cards::Vbe2();
     card_->SelectProfile(profile);
-    SetScanout([this](std::vector<std::uint32_t>& pixels, int& width, int& height) {
-        return card_->Scanout(pixels, width, height);
-    });
     Reset();
 }
 
@@ -223,6 +220,10 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     mouse_->Reset();
     Processor::Instance().Reset();
     card_->Reset();
+    // The picture is the card's again (a test may have set another).
+    SetScanout([this](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+        return card_->Scanout(pixels, width, height);
+    });
     WritePowerOnImage();
 
     ports_.Reset();
