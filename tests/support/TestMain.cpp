@@ -11,6 +11,9 @@ int main(int argc, char** argv)
     // discovery, so the defaults are set here.)
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The source tree (golden files, test data), as CTest sets it, for a
+    // program run by hand.
+    ::setenv("GAME_SOURCE_DIR", GAME_PROJECT_SOURCE_DIR, 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
