@@ -2,6 +2,7 @@
 
 #include "base/files/File.h"
 #include "base/memory/MemoryManager.h"
+#include "platform/machine/ProgramData.h"
 
 #include <memory>
 #include <vector>
@@ -13,6 +14,10 @@ std::unique_ptr<StoryFlags>& Global()
     static std::unique_ptr<StoryFlags> instance;
     return instance;
 }
+
+// The flags are the program's: a program started after a power-on begins
+// with an empty board.
+[[maybe_unused]] const bool flagsReset = platform::RegisterProgramData(&StoryFlags::DestroyInstance);
 
 } // namespace
 

@@ -159,8 +159,12 @@ FramedWindow::FramedWindow(std::int32_t x, std::int32_t y, std::int32_t width, s
         title_ = std::make_unique<char[]>(n + 1);
         std::memcpy(title_.get(), title, n + 1);
     }
-    if (g_instances++ == 0)
+    // Counted once the pictures are loaded: a load that ends the program
+    // (a missing picture) leaves no count without pictures behind, and the
+    // next window of an in-process run loads them again.
+    if (g_instances == 0)
         g_resources = std::make_unique<FrameResources>();
+    ++g_instances;
 
     Canvas& canvas = GetCanvas();
     canvas.SetFont("dpmedium.fnt");

@@ -4,6 +4,7 @@
 #include "platform/dpmi/DpmiHost.h"
 #include "platform/machine/Machine.h"
 #include "platform/dpmi/Processor.h"
+#include "platform/machine/ProgramData.h"
 #include "platform/machine/ProgramExit.h"
 
 #include <cstdlib>
@@ -31,6 +32,10 @@ struct ExitTable {
 ExitTable exitTable;
 
 std::uint16_t savedDataSelector = 0;
+
+// The exit callbacks freed what the program held of the machine; after a
+// power-on nothing is left to free.
+[[maybe_unused]] const bool primitivesReset = platform::RegisterProgramData(&ResetDosPrimitives);
 
 } // namespace
 

@@ -109,6 +109,6 @@ void WaitRetraceStart();
 void* AllocateBlock(std::size_t size);
 void FreeBlock(void* block);
 
-// Back to the state at program start (tests): no callbacks, no saved
-// selector.
+// Back to the state at program start (the machine's reset runs it): no
+// callbacks, no saved selector.
 void ResetDosPrimitives();

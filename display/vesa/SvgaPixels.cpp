@@ -6,6 +6,7 @@
 #include "display/vesa/VirtualLfb.h"
 #include "platform/machine/Cpu.h"
 #include "platform/dpmi/Processor.h"
+#include "platform/machine/ProgramData.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 namespace {
 
 SvgaState state;
+[[maybe_unused]] const bool stateReset = platform::RegisterProgramData(&ResetSvga);
 
 constexpr std::uint32_t kWindow = 0x10000;
 

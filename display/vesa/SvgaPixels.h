@@ -93,4 +93,5 @@ void SvgaSetVisualPage(int page, int wait);
 // after the start of a vertical retrace.
 void SvgaLoadDac(int first, int count, const std::uint8_t* table, int wait);
 
+// Back to the state at program start (the machine's reset runs it).
 void ResetSvga();

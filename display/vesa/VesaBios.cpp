@@ -3,6 +3,7 @@
 #include "base/memory/MemoryManager.h"
 #include "platform/machine/Cpu.h"
 #include "platform/dpmi/LinearMemory.h"
+#include "platform/machine/ProgramData.h"
 #include "platform/machine/ProgramExit.h"
 
 #include <algorithm>
@@ -41,6 +42,9 @@ struct Layer {
 };
 
 Layer layer;
+// The transfer buffer, the selectors and the mappings were the machine's:
+// after a power-on the next program allocates its own.
+[[maybe_unused]] const bool layerReset = platform::RegisterProgramData(&VesaBios::Reset);
 
 constexpr std::uint16_t kVbeOk = 0x004F;
 constexpr int kVideoBios = 0x10;

@@ -107,8 +107,8 @@ int Version();        // of the last controller information read, 0 before
 int VideoMemoryKb();  // the controller's 64 KB blocks x 64
 const std::uint8_t* CopyArea();
 
-// Back to the state at program start (tests): no version, no buffer, no
-// mappings, no selectors, no interface.
+// Back to the state at program start (the machine's reset runs it): no
+// version, no buffer, no mappings, no selectors, no interface.
 void Reset();
 
 } // namespace VesaBios

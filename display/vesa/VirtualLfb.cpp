@@ -2,6 +2,7 @@
 
 #include "display/vesa/DosPrimitives.h"
 #include "display/vesa/DpmiServices.h"
+#include "platform/machine/ProgramData.h"
 
 #include <array>
 #include <cstring>
@@ -34,6 +35,8 @@ struct PagedWindow {
 };
 
 PagedWindow paged;
+// Its blocks, selectors and page tables were the machine's.
+[[maybe_unused]] const bool pagedReset = platform::RegisterProgramData(&ResetVirtualLfb);
 
 void Flush()
 {

@@ -71,5 +71,6 @@ std::uint16_t VirtualLfbFlatSelector();
 // page-table window); 0 before the first fault.
 std::uint32_t VirtualLfbPresentSlotEntries();
 
-// Back to program start (tests): nothing installed, nothing allocated.
+// Back to program start (the machine's reset runs it): nothing installed,
+// nothing allocated.
 void ResetVirtualLfb();

@@ -1,8 +1,14 @@
 #include "engine3d/math/Random.h"
 
+#include "platform/machine/ProgramData.h"
+
 namespace {
 
 uint32_t randState = 1;
+
+// Every program starts with the run-time library's state, as it did when
+// loaded.
+[[maybe_unused]] const bool randReset = platform::RegisterProgramData([] { randState = 1; });
 
 } // namespace
 

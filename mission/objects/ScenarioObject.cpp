@@ -9,6 +9,7 @@
 #include "mission/sound/SoundVoice.h"
 #include "mission/squadrons/Squadron.h"
 #include "mission/world/CollisionTypeTable.h"
+#include "platform/machine/ProgramData.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 
@@ -19,6 +20,9 @@ namespace {
 // The program's one table, read by the first construction.
 CollisionTypeTable collisionTypes;
 bool collisionTypesLoaded = false;
+// Read once per program run: the next program, maybe on other data, reads
+// its own.
+[[maybe_unused]] const bool collisionTypesReset = platform::RegisterProgramData(&ScenarioObject::ForgetCollisionTypes);
 
 } // namespace
 

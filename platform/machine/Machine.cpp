@@ -14,6 +14,7 @@
 #include "platform/machine/LittleEndian.h"
 #include "platform/sound/MixerChip.h"
 #include "platform/dpmi/Processor.h"
+#include "platform/machine/ProgramData.h"
 #include "platform/machine/ProgramExit.h"
 #include "platform/sound/SoundKit.h"
 #include "platform/sound/TimerService.h"
@@ -146,9 +147,6 @@ Machine::Machine()
     if (name == nullptr || *name == '\0')
         profile = cards::Vbe2();
     card_->SelectProfile(profile);
-    SetScanout([this](std::vector<std::uint32_t>& pixels, int& width, int& height) {
-        return card_->Scanout(pixels, width, height);
-    });
     Reset();
 }
 
@@ -223,6 +221,10 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     mouse_->Reset();
     Processor::Instance().Reset();
     card_->Reset();
+    // The picture is the card's again (a test may have set another).
+    SetScanout([this](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+        return card_->Scanout(pixels, width, height);
+    });
     WritePowerOnImage();
 
     ports_.Reset();
@@ -246,6 +248,9 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     AddSource(&kit_->Timers(), IrqTimer);
     AddSource(keyboard_.get(), IrqKeyboard);
     AddSource(mouse_.get(), IrqMouse);
+    // No program is loaded on a machine just powered on: the next one starts
+    // from its data as loaded.
+    ResetProgramData();
 }
 
 std::uint64_t Machine::EventTime()

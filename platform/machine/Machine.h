@@ -70,7 +70,8 @@
 // ---------
 // One machine exists; Reset brings it back to power-on (tests call it between
 // cases through testsupport::ResetMachine) with a new backend, headless when
-// none is given. The display card (platform/video/VideoCard.h) keeps its profile
+// none is given, and gives the libraries' program-wide data its load-time
+// values (platform/machine/ProgramData.h). The display card (platform/video/VideoCard.h) keeps its profile
 // across Reset; the environment variable GAME_VIDEO_CARD names the profile
 // the machine starts with.
 #pragma once
@@ -143,7 +144,7 @@ public:
 
     // Power-on state with the given backend (headless when null): time 0,
     // interrupts enabled, default vectors, devices reset, no log, default
-    // budget, no budget handler.
+    // budget, no budget handler, the program data as loaded.
     void Reset(std::unique_ptr<Backend> backend = nullptr);
 
     Backend& GetBackend() { return *backend_; }

@@ -22,6 +22,9 @@ int main(int argc, char** argv)
     ::setenv("SDL_RENDER_DRIVER", "software", 0);
     ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 #endif
+    // The source tree (golden files, test data), as CTest sets it, for a
+    // program run by hand.
+    ::setenv("GAME_SOURCE_DIR", GAME_PROJECT_SOURCE_DIR, 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "engine3d/math/Random.h"
 
+#include "tests/support/MachineTest.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -35,7 +37,11 @@ TEST(Random, FirstValuesFromKnownSeeds)
 
 TEST(Random, StateStartsAtOneAndCanBeSavedAndRestored)
 {
-    // Each test runs in its own process: nothing has drawn yet.
+    // After a draw, a power-on starts the next program where a new process
+    // starts: nothing has drawn yet.
+    SeedRand(12345);
+    Rand();
+    testsupport::ResetMachine();
     EXPECT_EQ(GetRandState(), 1u);
     EXPECT_EQ(Rand(), 16838);
     uint32_t saved = GetRandState();

@@ -318,6 +318,10 @@ TEST_F(SdlBackendTest, WindowSystemFailureEndsTheProgramThroughTheExitHooks)
         int h = 0;
         EXPECT_FALSE(sdl->CaptureWindow(shown, w, h));
         m.SetScanout(nullptr);
+        // The failure was only told, the connection is sound: without it
+        // the backend's end closes the window and SDL's video as after any
+        // run, instead of leaving them to the tests that follow.
+        platform::X11ErrorGuard::Reset();
     }
 }
 
