@@ -218,11 +218,12 @@ TEST_F(IniFileTest, TheHandOverFile)
     for (const Case& c : cases) {
         SETUP_State.handOverFile = c.name;
         SETUP_WriteHandOverFile();
-        if (c.written != nullptr)
+        if (c.written != nullptr) {
             EXPECT_EQ(Sandbox().ReadBytes(c.written),
                       (std::vector<std::uint8_t>{'[', 'P', 'A', 'T', 'H', ']', '\r', '\n', 'P', 'A', 'T', 'H', '=', 'C',
                                                  ':', '\\', 'G', 'A', 'M', 'E', 0}))
                 << c.name;
+        }
         std::string current;
         platform::FileSystem::Instance().CurrentDirectory(current);
         EXPECT_EQ(current, "C:\\WORK") << c.name << ": the current directory is back";
