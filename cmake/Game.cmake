@@ -138,3 +138,23 @@ function(game_make_run_target)
                     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
                     USES_TERMINAL VERBATIM)
 endfunction()
+
+# game_quiet_string_restrict(<target> <source>...)
+#
+# gcc 12, optimising, warns -Wrestrict inside its own std::string when a
+# string literal is joined to a temporary string ("o" + std::to_string(n)):
+# a false positive of that compiler's library, not an overlap in our code.
+# Only the named sources of <target> that hold such a join drop that one
+# warning, and only with gcc 12; every other file and compiler keeps it.
+function(game_quiet_string_restrict target)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NOT CMAKE_CXX_COMPILER_VERSION MATCHES "^12\\.")
+    return()
+  endif()
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  foreach(source IN LISTS ARGN)
+    set_property(SOURCE ${PROJECT_SOURCE_DIR}/${source} TARGET_DIRECTORY ${target}
+                 APPEND PROPERTY COMPILE_OPTIONS -Wno-restrict)
+  endforeach()
+endfunction()

@@ -291,11 +291,12 @@ RunResult Run(const ProgramRun& run)
 
     // Keys: scripted on the headless backend; on SDL2 injected as host
     // events at the first frame or poll point past their time.
-    std::size_t nextKey = 0;
-    if (platform::HeadlessBackend* headless = machine.Headless()) {
+    if (platform::HeadlessBackend* headless = machine.Headless())
         headless->ScriptKeys(keys);
-        nextKey = keys.size();
-    }
+#ifdef GAME_HAVE_SDL
+    // The next key to inject (the SDL2 backend is never the headless one).
+    std::size_t nextKey = 0;
+#endif
     const std::uint64_t limit = static_cast<std::uint64_t>(run.timeLimit * 1e6);
     machine.SetWaitBudget(limit);
     // A stopped program is unwound, which ends its display: the screen is

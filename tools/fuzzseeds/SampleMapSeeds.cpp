@@ -22,6 +22,8 @@ namespace {
 std::vector<uint8_t> Input(const std::string& map, const std::vector<uint8_t>& sample, int voices = 8)
 {
     std::vector<uint8_t> out;
+    // The whole input's size is known: one allocation, no regrowth.
+    out.reserve(3 + map.size() + sample.size());
     out.push_back(static_cast<uint8_t>(voices + 100));
     out.push_back(static_cast<uint8_t>(map.size() & 0xFF));
     out.push_back(static_cast<uint8_t>(map.size() >> 8));

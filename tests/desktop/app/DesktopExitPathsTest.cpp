@@ -70,10 +70,12 @@ protected:
         const std::string& output = child.Output();
         const int code = way == Way::Terminate ? 143 : way == Way::Interrupt ? 130 : ended ? 129 : 0;
         EXPECT_TRUE(status.exited && status.code == code) << status << "\n" << output;
-        if (way == Way::FatalFileError)
+        if (way == Way::FatalFileError) {
             EXPECT_NE(output.find("FILE OPEN ERROR: gfx\\pal\\gui\\border.pal ERRNO: "), std::string::npos) << output;
-        if (way == Way::Refused)
+        }
+        if (way == Way::Refused) {
             EXPECT_NE(output.find("FEHLER: Bitte starten Sie MV.EXE"), std::string::npos) << output;
+        }
         EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
         EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
         if (!signal || sdl) {

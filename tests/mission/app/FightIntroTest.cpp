@@ -311,20 +311,23 @@ TEST_F(FightIntroTest, MissingAndMisfitPictures)
                     EXPECT_EQ(got, want) << x << "," << y;
                     break;
                 case Expect::BlackOutsideMap:
-                    if (inMap(x, y) && !c.removeMap)
+                    if (inMap(x, y) && !c.removeMap) {
                         EXPECT_EQ(got, want) << x << "," << y;
-                    else if (!IsText(got))
+                    } else if (!IsText(got)) {
                         EXPECT_EQ(got, 0u) << x << "," << y;
+                    }
                     break;
                 case Expect::MapOnBackdrop:
-                    if (!inMap(x, y))
+                    if (!inMap(x, y)) {
                         EXPECT_EQ(got, want) << x << "," << y;
+                    }
                     break;
                 case Expect::BlackBelow240:
-                    if (y < 240 || inMap(x, y))
+                    if (y < 240 || inMap(x, y)) {
                         EXPECT_EQ(got, want) << x << "," << y;
-                    else if (!IsText(got))
+                    } else if (!IsText(got)) {
                         EXPECT_EQ(got, 0u) << x << "," << y;
+                    }
                     break;
                 }
                 ++checked;

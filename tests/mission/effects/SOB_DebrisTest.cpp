@@ -92,8 +92,9 @@ TEST_F(SOB_DebrisTest, AFallingPieceExplodesAs22OnTheFloor)
             EXPECT_NEAR(piece.Node().position.y, at.y + 100.0f * t, 0.05f);
             heights.push_back(piece.Node().position.z);
             const size_t n = heights.size();
-            if (n >= 3)
+            if (n >= 3) {
                 EXPECT_NEAR(heights[n - 1] - 2.0f * heights[n - 2] + heights[n - 3], -313.92f * dt * dt, 1e-3f);
+            }
         }
     }
     ASSERT_EQ(piece.state, ScenarioObject::Destroyed);

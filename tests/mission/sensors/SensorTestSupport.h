@@ -13,8 +13,9 @@ inline void Activate(Scenario& scenario, std::vector<std::unique_ptr<objecttest:
     ObjectGrid& grid = *scenario.Grid();
     for (auto& object : objects) {
         object->parkable = 0;
-        if (object->grid == nullptr)
+        if (object->grid == nullptr) {
             ASSERT_EQ(object->EnterWorld(grid), 1);
+        }
     }
     grid.Update(scenario.Time());
     grid.TakeSnapshot();

@@ -178,8 +178,9 @@ TEST_F(SquadronRadioTest, FriendlyFireChatter)
         EXPECT_EQ(radio.Entry(logged + 4).text, kill);
         EXPECT_EQ(radio.Entry(logged + 5).text, fixturegen::FightTextWord(89));
         EXPECT_EQ(s.Primary(), Scenario::Failed);
-        if (frame > 14)
+        if (frame > 14) {
             EXPECT_EQ(s.GoalSlot(0), Scenario::Completed);
+        }
         if (frame == 14) {
             // Even with every goal completed.
             Squad(s).At(0).Die();

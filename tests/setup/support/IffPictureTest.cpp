@@ -5,6 +5,7 @@
 #include "tests/setup/SetupTest.h"
 #include "tools/fixturegen/IffFixtures.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -358,9 +359,11 @@ TEST_F(IffPictureTest, ChunksReachingPastTheEndAreRefused)
     const Bytes rgb = fixturegen::MakeRgb(6);
     const Bytes body = fixturegen::IffBody(picture, IffPacking::Raw);
     auto tagged = [](const char* tag, const Bytes& data) {
-        Bytes b(tag, tag + 4);
-        b.insert(b.end(), {0, 0, 0, static_cast<std::uint8_t>(data.size())});
-        b.insert(b.end(), data.begin(), data.end());
+        // The tag, the big-endian length (under 256 here), the data.
+        Bytes b(8 + data.size(), 0);
+        std::copy(tag, tag + 4, b.begin());
+        b[7] = static_cast<std::uint8_t>(data.size());
+        std::copy(data.begin(), data.end(), b.begin() + 8);
         return b;
     };
     const Bytes header = fixturegen::IffBitmapHeader(4, 4, 0);

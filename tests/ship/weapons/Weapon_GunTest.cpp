@@ -164,8 +164,9 @@ TEST_F(GunTest, PrototypeNineFiresRightLeftTopAndEmptiesAfterThreeCycles)
             ExpectAt(shots.back().start, Where + Muzzle0 + offsets[barrel]);
             EXPECT_EQ(shots.back().id, 6);
             // The earlier barrels of a cycle leave the gun ready.
-            if (barrel < 2)
+            if (barrel < 2) {
                 EXPECT_EQ(gun->state, G::Ready);
+            }
         }
         EXPECT_EQ(gun->ammunition, 2 - cycle);
         EXPECT_EQ(engine.power, 1.0f);
