@@ -3,6 +3,17 @@
 
 #include <cstdlib>
 
+#ifdef GAME_LEAK_SUPPRESSIONS
+// The test program itself starts SDL2 too (the backend's tests), and SDL
+// loads the system's D-Bus library on an X display: the same suppressions
+// hold for the test program's own leak check, which reads its options when
+// the program starts, before main could set them.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" GAME_LEAK_SUPPRESSIONS ":print_suppressions=0";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     // Tests that start the SDL2 backend need no display and no sound card:
