@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size);
@@ -55,13 +56,21 @@ public:
     ScratchInput(const char* stem, const std::uint8_t* data, std::size_t size, const char* suffix = "")
         : path_(ScratchRoot() + "/undersea-fuzz-" + std::string(stem) + "-" + std::to_string(::getpid()) + suffix)
     {
-        std::FILE* out = std::fopen(path_.c_str(), "wb");
-        if (out == nullptr) {
+        // Straight to the host, without a stream and its buffer: a few
+        // calls per input instead of a buffer to make and free.
+        const int out = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out < 0) {
             path_.clear();
             return;
         }
-        const bool ok = size == 0 || std::fwrite(data, 1, size, out) == size;
-        if (std::fclose(out) != 0 || !ok) {
+        std::size_t written = 0;
+        while (written < size) {
+            const ssize_t n = ::write(out, data + written, size - written);
+            if (n <= 0)
+                break;
+            written += static_cast<std::size_t>(n);
+        }
+        if (::close(out) != 0 || written != size) {
             std::remove(path_.c_str());
             path_.clear();
         }
@@ -104,9 +113,11 @@ private:
 };
 
 // A scratch tree <root>/undersea-fuzz-<stem>-<pid> with the directory below
-// it, made the current directory for one run, and removed (with the
-// previous current directory back) however the run ends: for readers that
-// open game files by their DOS names.
+// it, made the current directory while the object lives, and removed (with
+// the previous current directory back) when it goes, however a run ends:
+// for readers that open game files by their DOS names. A target keeps one
+// for a run, or one for the process when each input rewrites or removes
+// every file it uses.
 class ScratchTree {
 public:
     ScratchTree(const char* stem, const char* directory)
@@ -137,6 +148,13 @@ public:
                 std::fwrite(data, 1, size, out);
             std::fclose(out);
         }
+    }
+
+    // Removes the file at the path below the root, if it is there.
+    void Remove(const std::string& path) const
+    {
+        std::error_code error;
+        std::filesystem::remove(root_ / path, error);
     }
 
 private:
