@@ -20,6 +20,8 @@
 #include <system_error>
 #include <vector>
 
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -162,5 +164,52 @@ private:
     std::filesystem::path previous_;
     bool ok_ = false;
 };
+
+// Removes the named files below a scratch tree when it goes: the files of
+// one input in a tree kept for the process.
+class RemovedAtEnd {
+public:
+    template <std::size_t N>
+    RemovedAtEnd(const ScratchTree& tree, const char* const (&names)[N], const char* directory)
+        : tree_(tree)
+    {
+        for (const char* name : names)
+            paths_.push_back(std::string(directory) + name);
+    }
+    ~RemovedAtEnd()
+    {
+        for (const std::string& path : paths_)
+            tree_.Remove(path);
+    }
+    RemovedAtEnd(const RemovedAtEnd&) = delete;
+    RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+
+private:
+    const ScratchTree& tree_;
+    std::vector<std::string> paths_;
+};
+
+// Removes the scratch trees <root>/undersea-fuzz-<stem>-<pid> of processes
+// that have ended: a tree kept for the process outlives it, as libFuzzer
+// ends without running static destructors.
+inline void RemoveTreesOfEndedProcesses(const char* stem)
+{
+    const std::string prefix = "undersea-fuzz-" + std::string(stem) + "-";
+    std::error_code error;
+    std::vector<std::filesystem::path> ended;
+    for (const auto& entry : std::filesystem::directory_iterator(ScratchRoot(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
+        const auto pid = static_cast<pid_t>(std::stol(digits));
+        if (::kill(pid, 0) != 0 && errno == ESRCH)
+            ended.push_back(entry.path());
+    }
+    for (const std::filesystem::path& path : ended)
+        std::filesystem::remove_all(path, error);
+}
 
 } // namespace fuzzinput

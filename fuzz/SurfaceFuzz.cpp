@@ -26,10 +26,15 @@
 #include "terrain/surface/Surface.h"
 #include "terrain/surface/SurfaceMaps.h"
 #include "terrain/tiles/SurfaceTileSet.h"
+#include "tools/fixturegen/DataSet.h"
+#include "tools/fixturegen/SurfaceFixtures.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -80,16 +85,6 @@ void Exercise(Surface& surface)
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool registered = [] {
-        RegisterBaseClasses();
-        RegisterEngine3dClasses();
-        VECT& vect = RenderContext();
-        vect.SetColourMode(2);
-        vect.textures->directory = "vfx\\texture\\";
-        vect.shadeTables->directory = "vfx\\texture\\";
-        return true;
-    }();
-    (void)registered;
     // One scratch tree for the process, the current directory from the first
     // input on: each input writes every file it gives and removes the ones
     // it does not, so that no file of an earlier input is left. Making and
@@ -97,6 +92,45 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
     // files themselves, and each new directory was read afresh for the
     // lookups without regard to case.
     static fuzzinput::ScratchTree tree("surface", "vfx/surface");
+    // The tiles' textures and shading tables, written once and loaded once
+    // into the engine's collections, which keep them for the process as a
+    // game keeps them for its missions: every tile set of every input finds
+    // them there, the same for each input, where before each input looked
+    // for 52 missing tiles along the search path.
+    static const bool prepared = [] {
+        RegisterBaseClasses();
+        RegisterEngine3dClasses();
+        VECT& vect = RenderContext();
+        vect.SetColourMode(2);
+        vect.textures->directory = "vfx\\texture\\";
+        vect.shadeTables->directory = "vfx\\texture\\";
+        if (!tree)
+            return false;
+        const fixturegen::DataSet floor = fixturegen::SurfaceDataSet();
+        fixturegen::DataSet tiles;
+        for (const fixturegen::DataFile& file : floor.Files())
+            if (file.dosPath.rfind("vfx\\texture\\s000_", 0) == 0)
+                tiles.Add(file.dosPath, file.bytes);
+        if (!tiles.WriteTo("."))
+            return false;
+        for (int combination = 0; combination < 3; ++combination)
+            SurfaceTileSet warm(combination);
+        // At exit (the replay's; libFuzzer's skips it) they are freed before
+        // the memory manager they came from goes: its singleton was made
+        // after the render context, so it would be destroyed first.
+        std::atexit([] {
+            RenderContext().textures->Clear();
+            RenderContext().shadeTables->Clear();
+        });
+        // The collections hold them now; the files go. (libFuzzer ends the
+        // process without its static destructors, so the tree is left:
+        // only its empty directories, which the next process removes.)
+        std::error_code error;
+        std::filesystem::remove_all("vfx/texture", error);
+        fuzzinput::RemoveTreesOfEndedProcesses("surface");
+        return true;
+    }();
+    (void)prepared;
     if (size < 1 || !tree)
         return 0;
     // The bytes of one file, kept for the process: the file is the input's
@@ -132,6 +166,8 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
         at += length;
         tree.Write(path, bytes.data(), bytes.size());
     }
+    // The files go when the input ends, however it ends.
+    const fuzzinput::RemovedAtEnd removed(tree, kFiles, "vfx/surface/");
     VECT& vect = RenderContext();
     vect.shadingMode = (data[0] & 1) != 0 ? 2 : 1;
     Surface surface;
