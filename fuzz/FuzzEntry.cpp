@@ -43,3 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 }
+
+// The address sanitizer's defaults for every target (ASAN_OPTIONS still
+// overrides them). Its quarantine keeps freed blocks from reuse, 256 MB by
+// default: with each input allocating and freeing its files and buffers
+// afresh, every allocation then took memory the process had not touched for
+// hundreds of inputs, and the faults of fresh pages cost more than the input
+// itself. 64 MB still keeps the blocks freed in one input, and in the next
+// several, out of reuse, so a use after free within an input is still seen.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options()
+{
+    return "quarantine_size_mb=64";
+}

@@ -20,6 +20,9 @@
 #include <system_error>
 #include <vector>
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size);
@@ -55,13 +58,21 @@ public:
     ScratchInput(const char* stem, const std::uint8_t* data, std::size_t size, const char* suffix = "")
         : path_(ScratchRoot() + "/undersea-fuzz-" + std::string(stem) + "-" + std::to_string(::getpid()) + suffix)
     {
-        std::FILE* out = std::fopen(path_.c_str(), "wb");
-        if (out == nullptr) {
+        // Straight to the host, without a stream and its buffer: a few
+        // calls per input instead of a buffer to make and free.
+        const int out = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out < 0) {
             path_.clear();
             return;
         }
-        const bool ok = size == 0 || std::fwrite(data, 1, size, out) == size;
-        if (std::fclose(out) != 0 || !ok) {
+        std::size_t written = 0;
+        while (written < size) {
+            const ssize_t n = ::write(out, data + written, size - written);
+            if (n <= 0)
+                break;
+            written += static_cast<std::size_t>(n);
+        }
+        if (::close(out) != 0 || written != size) {
             std::remove(path_.c_str());
             path_.clear();
         }
@@ -104,9 +115,11 @@ private:
 };
 
 // A scratch tree <root>/undersea-fuzz-<stem>-<pid> with the directory below
-// it, made the current directory for one run, and removed (with the
-// previous current directory back) however the run ends: for readers that
-// open game files by their DOS names.
+// it, made the current directory while the object lives, and removed (with
+// the previous current directory back) when it goes, however a run ends:
+// for readers that open game files by their DOS names. A target keeps one
+// for a run, or one for the process when each input rewrites or removes
+// every file it uses.
 class ScratchTree {
 public:
     ScratchTree(const char* stem, const char* directory)
@@ -139,10 +152,64 @@ public:
         }
     }
 
+    // Removes the file at the path below the root, if it is there.
+    void Remove(const std::string& path) const
+    {
+        std::error_code error;
+        std::filesystem::remove(root_ / path, error);
+    }
+
 private:
     std::filesystem::path root_;
     std::filesystem::path previous_;
     bool ok_ = false;
 };
+
+// Removes the named files below a scratch tree when it goes: the files of
+// one input in a tree kept for the process.
+class RemovedAtEnd {
+public:
+    template <std::size_t N>
+    RemovedAtEnd(const ScratchTree& tree, const char* const (&names)[N], const char* directory)
+        : tree_(tree)
+    {
+        for (const char* name : names)
+            paths_.push_back(std::string(directory) + name);
+    }
+    ~RemovedAtEnd()
+    {
+        for (const std::string& path : paths_)
+            tree_.Remove(path);
+    }
+    RemovedAtEnd(const RemovedAtEnd&) = delete;
+    RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+
+private:
+    const ScratchTree& tree_;
+    std::vector<std::string> paths_;
+};
+
+// Removes the scratch trees <root>/undersea-fuzz-<stem>-<pid> of processes
+// that have ended: a tree kept for the process outlives it, as libFuzzer
+// ends without running static destructors.
+inline void RemoveTreesOfEndedProcesses(const char* stem)
+{
+    const std::string prefix = "undersea-fuzz-" + std::string(stem) + "-";
+    std::error_code error;
+    std::vector<std::filesystem::path> ended;
+    for (const auto& entry : std::filesystem::directory_iterator(ScratchRoot(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
+        const auto pid = static_cast<pid_t>(std::stol(digits));
+        if (::kill(pid, 0) != 0 && errno == ESRCH)
+            ended.push_back(entry.path());
+    }
+    for (const std::filesystem::path& path : ended)
+        std::filesystem::remove_all(path, error);
+}
 
 } // namespace fuzzinput

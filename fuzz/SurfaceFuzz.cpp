@@ -10,7 +10,7 @@
 //   byte 0: bit 0 gouraud shading (the normal file is read), bits 1-2 the
 //   patch combination;
 //   then per file, in that order, while the input lasts: uint32 size S
-//   (at most 4 MB), uint32 length L, L bytes; the file is the L bytes
+//   (at most 1 MB), uint32 length L, L bytes; the file is the L bytes
 //   repeated up to S bytes (zeros for L = 0), so that a seed can name a
 //   large file in a few bytes.
 #include "base/persistence/ClassFactory.h"
@@ -26,16 +26,24 @@
 #include "terrain/surface/Surface.h"
 #include "terrain/surface/SurfaceMaps.h"
 #include "terrain/tiles/SurfaceTileSet.h"
+#include "tools/fixturegen/DataSet.h"
+#include "tools/fixturegen/SurfaceFixtures.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::uint32_t kMaxFile = 4u << 20;
+// The largest file an input names: above the largest file the loader reads
+// whole (the vertex normals, 256 x 256 records of 12 bytes, 768 KB), so a
+// larger one would only be refused or read in part, as at this size.
+constexpr std::uint32_t kMaxFile = 1u << 20;
 const char* const kFiles[] = {"f.des", "f.scl", "f.pcx", "f.map", "f.dir", "f.nrm"};
 
 std::uint32_t Word(const std::uint8_t* p)
@@ -77,25 +85,65 @@ void Exercise(Surface& surface)
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool registered = [] {
+    // One scratch tree for the process, the current directory from the first
+    // input on: each input writes every file it gives and removes the ones
+    // it does not, so that no file of an earlier input is left. Making and
+    // removing the tree per input cost more calls to the host than the
+    // files themselves, and each new directory was read afresh for the
+    // lookups without regard to case.
+    static fuzzinput::ScratchTree tree("surface", "vfx/surface");
+    // The tiles' textures and shading tables, written once and loaded once
+    // into the engine's collections, which keep them for the process as a
+    // game keeps them for its missions: every tile set of every input finds
+    // them there, the same for each input, where before each input looked
+    // for 52 missing tiles along the search path.
+    static const bool prepared = [] {
         RegisterBaseClasses();
         RegisterEngine3dClasses();
         VECT& vect = RenderContext();
         vect.SetColourMode(2);
         vect.textures->directory = "vfx\\texture\\";
         vect.shadeTables->directory = "vfx\\texture\\";
+        if (!tree)
+            return false;
+        const fixturegen::DataSet floor = fixturegen::SurfaceDataSet();
+        fixturegen::DataSet tiles;
+        for (const fixturegen::DataFile& file : floor.Files())
+            if (file.dosPath.rfind("vfx\\texture\\s000_", 0) == 0)
+                tiles.Add(file.dosPath, file.bytes);
+        if (!tiles.WriteTo("."))
+            return false;
+        for (int combination = 0; combination < 3; ++combination)
+            SurfaceTileSet warm(combination);
+        // At exit (the replay's; libFuzzer's skips it) they are freed before
+        // the memory manager they came from goes: its singleton was made
+        // after the render context, so it would be destroyed first.
+        std::atexit([] {
+            RenderContext().textures->Clear();
+            RenderContext().shadeTables->Clear();
+        });
+        // The collections hold them now; the files go. (libFuzzer ends the
+        // process without its static destructors, so the tree is left:
+        // only its empty directories, which the next process removes.)
+        std::error_code error;
+        std::filesystem::remove_all("vfx/texture", error);
+        fuzzinput::RemoveTreesOfEndedProcesses("surface");
         return true;
     }();
-    (void)registered;
-    if (size < 1)
+    (void)prepared;
+    if (size < 1 || !tree)
         return 0;
-    fuzzinput::ScratchTree tree("surface", "vfx/surface");
-    if (!tree)
-        return 0;
+    // The bytes of one file, kept for the process: the file is the input's
+    // bytes doubled up to its size, and a fresh buffer of up to a megabyte
+    // per file and input cost more than the writing.
+    static std::vector<std::uint8_t> bytes;
     std::size_t at = 1;
     for (const char* name : kFiles) {
-        if (size - at < 8)
-            break;
+        const std::string path = std::string("vfx/surface/") + name;
+        if (size - at < 8) {
+            tree.Remove(path);
+            continue;
+        }
         const std::uint32_t fileSize = Word(data + at) < kMaxFile ? Word(data + at) : kMaxFile;
         const std::uint32_t declared = Word(data + at + 4);
         at += 8;
@@ -103,7 +151,7 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
         // The L bytes, then the file so far doubled until it is whole: a
         // few block copies, where a loop over every byte (instrumented for
         // coverage) took most of a run's time for a file of megabytes.
-        std::vector<std::uint8_t> bytes(fileSize); // zeros for L = 0
+        bytes.resize(fileSize);
         if (length > 0 && fileSize > 0) {
             std::size_t filled = std::min<std::size_t>(length, fileSize);
             std::memcpy(bytes.data(), data + at, filled);
@@ -112,10 +160,14 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
                 std::memcpy(bytes.data() + filled, bytes.data(), n);
                 filled += n;
             }
+        } else {
+            std::fill(bytes.begin(), bytes.end(), std::uint8_t{0}); // zeros for L = 0
         }
         at += length;
-        tree.Write(std::string("vfx/surface/") + name, bytes.data(), bytes.size());
+        tree.Write(path, bytes.data(), bytes.size());
     }
+    // The files go when the input ends, however it ends.
+    const fuzzinput::RemovedAtEnd removed(tree, kFiles, "vfx/surface/");
     VECT& vect = RenderContext();
     vect.shadingMode = (data[0] & 1) != 0 ? 2 : 1;
     Surface surface;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -62,18 +63,43 @@ std::string_view KeyName(std::string_view line)
     return equals == std::string_view::npos ? line : line.substr(0, equals);
 }
 
-// One line of the file without its line feed (a carriage return before it
-// stays; the normalisation drops it); false at the end of the file.
-bool ReadLine(std::FILE* file, std::string& line)
-{
-    line.clear();
-    int c;
-    while ((c = std::fgetc(file)) != EOF) {
-        if (c == '\n')
-            return true;
-        line += static_cast<char>(c);
+// The lines of a file read whole, one at a time, each without its line
+// feed (a carriage return before it stays; the normalisation drops it). The
+// file is read in one go: a line at a time through a stream cost a buffer
+// and a few calls to the host per look at the file.
+class LineReader {
+public:
+    explicit LineReader(const std::vector<char>& bytes)
+        : bytes_(bytes.data(), bytes.size())
+    {
     }
-    return !line.empty();
+
+    // The next line; false at the end of the file (a last line without its
+    // line feed is still a line).
+    bool Next(std::string_view& line)
+    {
+        if (at_ >= bytes_.size())
+            return false;
+        const std::size_t feed = bytes_.find('\n', at_);
+        const std::size_t end = feed == std::string_view::npos ? bytes_.size() : feed;
+        line = bytes_.substr(at_, end - at_);
+        at_ = feed == std::string_view::npos ? bytes_.size() : feed + 1;
+        return true;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+
+// The rest of an open stream; false on a read error.
+bool ReadStream(std::FILE* file, std::vector<char>& bytes)
+{
+    char chunk[4096];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    return std::ferror(file) == 0;
 }
 
 // The line as the file had it, without the carriage return of its CR LF.
@@ -101,13 +127,14 @@ int INI_ReadKey(const char* section, const char* key, char* buffer, std::size_t 
 {
     if (size > 0)
         buffer[0] = '\0';
-    std::FILE* file = platform::FileSystem::Instance().Open(SETUP_State.iniPath, "rb");
-    if (file == nullptr)
+    std::vector<char> bytes;
+    if (!platform::FileSystem::Instance().ReadAll(SETUP_State.iniPath, bytes))
         return 0;
+    LineReader lines(bytes);
     bool open = false;
     bool found = false;
-    std::string whole;
-    while (!found && ReadLine(file, whole)) {
+    std::string_view whole;
+    while (!found && lines.Next(whole)) {
         const std::string_view line = Normalised(whole);
         if (line.empty())
             continue;
@@ -129,7 +156,6 @@ int INI_ReadKey(const char* section, const char* key, char* buffer, std::size_t 
             found = true;
         }
     }
-    std::fclose(file);
     return found ? 1 : 0;
 }
 
@@ -146,27 +172,36 @@ int INI_WriteKey(const char* section, const char* key, const char* value)
     std::FILE* in = files.Open(iniPath, "rb");
     if (in == nullptr)
         return 0;
+    // The whole file first: a read error leaves the file as it is, never
+    // replaced by a part of it.
+    // Unbuffered: the chunks go straight from the host into the bytes,
+    // without a stream buffer of its own.
+    std::setvbuf(in, nullptr, _IONBF, 0);
+    std::vector<char> bytes;
+    const bool readWhole = ReadStream(in, bytes);
+    std::fclose(in);
+    if (!readWhole)
+        return -1;
     const std::string temporary = TemporaryName(iniPath);
     std::FILE* out = files.Open(temporary.c_str(), "wb");
-    if (out == nullptr) {
-        std::fclose(in);
+    if (out == nullptr)
         return -1;
-    }
     std::string keyLine = std::string(key) + "=" + value;
     if (keyLine.size() > INI_LINE_ROOM)
         keyLine.resize(INI_LINE_ROOM);
     keyLine += "\r\n";
 
-    bool ok = true;
-    const auto put = [&](std::string_view text) {
-        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), out) != text.size())
-            ok = false;
-    };
+    // The new file is made in memory and written in one go.
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    std::string text;
+    text.reserve(bytes.size() + keyLine.size() + std::strlen(section) + 4);
+    const auto put = [&](std::string_view part) { text += part; };
     bool open = false;
     bool sectionFound = false;
     bool written = false;
-    std::string whole;
-    while (ReadLine(in, whole)) {
+    LineReader lines(bytes);
+    std::string_view whole;
+    while (lines.Next(whole)) {
         const std::string_view line = Normalised(whole);
         if (!written) {
             if (IsHeader(line)) {
@@ -195,9 +230,7 @@ int INI_WriteKey(const char* section, const char* key, const char* value)
         put(keyLine);
         written = true;
     }
-    if (std::ferror(in) != 0)
-        ok = false;
-    std::fclose(in);
+    bool ok = text.empty() || std::fwrite(text.data(), 1, text.size(), out) == text.size();
     if (!platform::FileSystem::Sync(out))
         ok = false;
     if (std::fclose(out) != 0)
