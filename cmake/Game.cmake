@@ -101,8 +101,18 @@ function(game_test_suite subsystem)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
-               TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
+  # The environment is a list of entries. Given through PROPERTIES above, the
+  # discovery would pass each entry as an argument of its own: the first would
+  # be the value and the others taken for property names. So it is set on the
+  # discovered tests (${exe}_TESTS) by a script CTest reads after theirs.
+  set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_environment.cmake)
+  file(WRITE ${env_script}
+    "if(${exe}_TESTS)\n"
+    "  set_tests_properties(\${${exe}_TESTS} PROPERTIES ENVIRONMENT\n"
+    "    [==[GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endfunction()
 
 # game_run_step(<target> [args...])

@@ -17,9 +17,8 @@ extern "C" const char* __lsan_default_options()
 int main(int argc, char** argv)
 {
     // Tests that start the SDL2 backend need no display and no sound card:
-    // SDL's dummy drivers, unless the environment names others. (The CTest
-    // ENVIRONMENT property keeps only its first entry through the test
-    // discovery, so the defaults are set here.)
+    // SDL's dummy drivers, unless the environment names others (CTest sets
+    // the same; these are for a test program run by hand).
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
 #ifdef GAME_LEAK_SUPPRESSIONS

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testsupport::ChildOptions;
@@ -114,14 +116,6 @@ protected:
         for (Way way : {Way::OwnEnd, Way::FatalFileError, Way::Terminate, Way::Interrupt})
             Check(program, false, way);
     }
-
-    void CheckSdl(const Program& program)
-    {
-        if (!ChildProgram::DisplayAvailable())
-            GTEST_SKIP() << "no X display (DISPLAY): the SDL2 ways are not run";
-        for (Way way : {Way::OwnEnd, Way::FatalFileError, Way::WindowClose, Way::Terminate, Way::Interrupt})
-            Check(program, true, way);
-    }
 };
 
 TEST_F(ExitPathsTest, WindowDemoHeadless)
@@ -139,19 +133,46 @@ TEST_F(ExitPathsTest, SceneRenderHeadless)
     CheckHeadless(SceneRender());
 }
 
-TEST_F(ExitPathsTest, WindowDemoOnSdl)
+// On SDL2 each run starts and stops a sanitized program on the display,
+// seconds each: every program and way is a test of its own, so that each has
+// the whole time limit.
+struct SdlCase {
+    const char* program; // a name for the test
+    Program (*make)();
+    Way way;
+};
+
+void PrintTo(const SdlCase& c, std::ostream* out)
 {
-    CheckSdl(WindowDemo());
+    *out << c.program << ", " << Name(c.way);
 }
 
-TEST_F(ExitPathsTest, VideoDemoOnSdl)
+std::vector<SdlCase> SdlCases()
 {
-    CheckSdl(VideoDemo());
+    const std::pair<const char*, Program (*)()> programs[] = {
+        {"WindowDemo", WindowDemo}, {"VideoDemo", VideoDemo}, {"SceneRender", SceneRender}};
+    std::vector<SdlCase> cases;
+    for (const auto& [name, make] : programs)
+        for (Way way : {Way::OwnEnd, Way::FatalFileError, Way::WindowClose, Way::Terminate, Way::Interrupt})
+            cases.push_back({name, make, way});
+    return cases;
 }
 
-TEST_F(ExitPathsTest, SceneRenderOnSdl)
+std::string SdlCaseName(const ::testing::TestParamInfo<SdlCase>& info)
 {
-    CheckSdl(SceneRender());
+    static const char* const ways[] = {"OwnEnd", "FatalFileError", "WindowClose", "Terminate", "Interrupt"};
+    return std::string(info.param.program) + ways[static_cast<int>(info.param.way)];
 }
+
+class ExitPathsOnSdlTest : public ExitPathsTest, public ::testing::WithParamInterface<SdlCase> {};
+
+TEST_P(ExitPathsOnSdlTest, EndsTheWayItMust)
+{
+    if (!ChildProgram::DisplayAvailable())
+        GTEST_SKIP() << "no X display (DISPLAY): the SDL2 ways are not run";
+    Check(GetParam().make(), true, GetParam().way);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ExitPathsOnSdlTest, ::testing::ValuesIn(SdlCases()), SdlCaseName);
 
 } // namespace
