@@ -50,10 +50,13 @@ void ScenarioObject::CollisionSweep()
     for (WorldObject* entry : grid->Query(*this)) {
         auto* candidate = static_cast<ScenarioObject*>(entry);
         const bool masks = ((collidesWith & candidate->kind) | (candidate->collidesWith & kind)) != 0;
-        const bool pair = masks & (party != candidate->party) & (candidate != this) &
-                          (ownSpeed > candidate->node->speed) & candidate->IsIntact();
+        // The conditions as 0 or 1, combined with "&" on purpose: every one
+        // is evaluated, none is a branch.
+        const unsigned pair = unsigned{masks} & unsigned{party != candidate->party} &
+                              unsigned{candidate != this} & unsigned{ownSpeed > candidate->node->speed} &
+                              unsigned{candidate->IsIntact()};
         pairs[count] = candidate;
-        count += pair ? 1 : 0;
+        count += pair;
     }
     for (std::size_t i = 0; i < count; ++i) {
         ScenarioObject& candidate = *pairs[i];
