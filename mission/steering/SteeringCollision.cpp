@@ -71,11 +71,11 @@ bool SweptBoxesApart(const ModelNode& a, float ra, const ModelNode& b, float rb)
 {
     const float reach = (ra + rb) * 1.01f + 1.0f;
     auto apart = [reach](float a0, float a1, float b0, float b1) {
-        return (Lower(b0, b1) - Higher(a0, a1) > reach) | (Lower(a0, a1) - Higher(b0, b1) > reach);
+        return unsigned{Lower(b0, b1) - Higher(a0, a1) > reach} | unsigned{Lower(a0, a1) - Higher(b0, b1) > reach};
     };
-    return apart(a.previousPosition.x, a.position.x, b.previousPosition.x, b.position.x) |
-           apart(a.previousPosition.y, a.position.y, b.previousPosition.y, b.position.y) |
-           apart(a.previousPosition.z, a.position.z, b.previousPosition.z, b.position.z);
+    return (apart(a.previousPosition.x, a.position.x, b.previousPosition.x, b.position.x) |
+            apart(a.previousPosition.y, a.position.y, b.previousPosition.y, b.position.y) |
+            apart(a.previousPosition.z, a.position.z, b.previousPosition.z, b.position.z)) != 0;
 }
 
 } // namespace
