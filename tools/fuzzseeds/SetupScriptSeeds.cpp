@@ -38,7 +38,9 @@ void WriteSetupScriptSeeds(SeedDir& dir)
     dir.Save("room", SetupScript({longest, longest + "y", twenty, twenty + " b", "INFO " + std::string(300, '"')}));
     dir.SaveText("no-cr", "GOTO a\n:a\nEND\n");
     dir.SaveText("last-line", "IF_LANGUAGE 1\r\nENDIF\r\nEND");
-    dir.SaveText("odd-bytes", std::string("END\x1a\r\r\r\n\x00GOTO\x00x\r\n\t\x1a  \r:\r\n\"\r", 32));
+    // The literal's own length (it holds NUL bytes): not one byte past it.
+    static constexpr char odd[] = "END\x1a\r\r\r\n\x00GOTO\x00x\r\n\t\x1a  \r:\r\n\"\r";
+    dir.SaveText("odd-bytes", std::string(odd, sizeof odd - 1));
     dir.SaveText("empty", "");
 }
 
