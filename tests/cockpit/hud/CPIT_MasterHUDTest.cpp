@@ -35,6 +35,15 @@
 
 namespace {
 
+// One of the ship's own three voices plays the sample.
+bool OwnVoicePlays(SoundDaemon& daemon, int sample)
+{
+    for (int k = 0; k < 3; ++k)
+        if (daemon.OwnVoice(k).sampleNumber == sample && daemon.OwnVoice(k).state != SoundVoice::Idle)
+            return true;
+    return false;
+}
+
 namespace hud = fixturegen::hud;
 
 class MasterHUDTest : public testsupport::MachineTest {};
@@ -339,12 +348,7 @@ TEST_F(MasterHUDTest, AlertBlinksAndSpeaks)
 {
     AtFrame(20, [](CPIT_MasterHUD& h, Scenario& s) {
         SoundDaemon& daemon = *s.GetSoundDaemon();
-        auto holds = [&](int sample) {
-            for (int k = 0; k < 3; ++k)
-                if (daemon.OwnVoice(k).sampleNumber == sample && daemon.OwnVoice(k).state != SoundVoice::Idle)
-                    return true;
-            return false;
-        };
+        auto holds = [&](int sample) { return OwnVoicePlays(daemon, sample); };
         auto stopAll = [&] {
             for (int k = 0; k < 3; ++k)
                 daemon.OwnVoice(k).Stop();
@@ -760,12 +764,7 @@ TEST_F(MasterHUDTest, SurfaceAlertAndTorpedoThreatInTheMission)
         Scenario& s = FightApplication::Current()->GetScenario();
         SOB_Player& ship = *s.Ship();
         SoundDaemon& daemon = *s.GetSoundDaemon();
-        auto holds = [&](int sample) {
-            for (int k = 0; k < 3; ++k)
-                if (daemon.OwnVoice(k).sampleNumber == sample && daemon.OwnVoice(k).state != SoundVoice::Idle)
-                    return true;
-            return false;
-        };
+        auto holds = [&](int sample) { return OwnVoicePlays(daemon, sample); };
         if (frame == 20) {
             // 50 m below the surface: nearness 0.5.
             Vector at = ship.Node().position;
