@@ -1,10 +1,5 @@
 #include "tests/runner/ProgramRunner.h"
 
-#include "display/vesa/DosPrimitives.h"
-#include "display/vesa/SvgaPixels.h"
-#include "display/vesa/VesaBios.h"
-#include "display/vesa/VirtualLfb.h"
-#include "engine3d/math/Random.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/machine/BackendSelect.h"
 #include "platform/machine/Machine.h"
@@ -135,18 +130,13 @@ std::filesystem::path Find(const std::filesystem::path& root, const std::string&
     return at;
 }
 
-// Puts the machine in its power-on state with the backend and the card, and
-// the engine's program-wide state as a new process has it (the VESA layer's
-// buffers and selectors, which the machine's reset takes away, and the
-// random generator's seed).
+// Puts the machine in its power-on state with the backend and the card; the
+// machine's reset also gives the engine's program-wide state (the VESA
+// layer's buffers and selectors, the random generator's seed, ...) the
+// values a new process has.
 bool PowerOn(const ProgramRun& run, std::string& failure)
 {
     testsupport::ResetMachine();
-    VesaBios::Reset();
-    ResetDosPrimitives();
-    ResetVirtualLfb();
-    ResetSvga();
-    SetRandState(1);
     platform::CardProfile profile;
     if (!platform::cards::ByName(run.card, profile)) {
         failure = "unknown display card " + run.card;
