@@ -214,18 +214,16 @@ std::string PlayerShipText(const std::vector<int>& hullZones)
 
 ModelSpec PlayerShipModel()
 {
-    // The demo cube stretched into a hull: 200 long, 80 wide, 60 high, in
-    // plain colours (it needs no texture).
-    ModelSpec spec = CubeModel(40.0f, {"plate"});
+    // The demo cube stretched into a hull: 200 long, 80 wide, 60 high.
+    // Textured: the mission draws in 16-bit colour, where the engine leaves
+    // untextured (palette colour) patches out, so a hull of plain colours
+    // would never be seen from the outside views. Plates on the sides, the
+    // grid on bow, stern, deck and keel, so that the hull stands out from the
+    // sea floor's textures.
+    ModelSpec spec = CubeModel(40.0f, {"plate", "plate", "grid", "grid", "grid", "grid"});
     for (ModelPosition& p : spec.positions) {
         p.y *= demoship::Length / 80.0f;
         p.z *= demoship::Height / 80.0f;
-    }
-    int colour = 40;
-    for (ModelPatch& patch : spec.patches) {
-        patch.textured = false;
-        patch.colour = colour;
-        colour += 16;
     }
     return spec;
 }
