@@ -3,10 +3,9 @@
 //
 //   runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]
 //                    [--frame-time MICROSECONDS] [--trace] [--expect CODE]
-//                    [--screen FILE.tga] [--sdl]
-//   runprogram desktop [--word WORD] [--clicks CLICKS] [--marks MARKS]
-//                      [--sound-log] and the options above
-//   runprogram setup [--install] [--marks MARKS] [--graphics FILE.tga]
+//                    [--screen FILE.tga] [--marks MARKS] [--sound-log] [--sdl]
+//   runprogram desktop [--word WORD] [--clicks CLICKS] and the options above
+//   runprogram setup [--install] [--graphics FILE.tga]
 //                    [-- ARGUMENTS...] and the options of fight
 //
 // --keys: a key script ("2:esc 2.5:2 3:1", platform/input/KeyScript.h);
@@ -22,19 +21,19 @@
 // host's pace gives). The directory (default "<program>-run") keeps the
 // data and what the program wrote. Without --expect the tool ends with 0
 // when the program ended by itself or ran for the --seconds asked for, and
-// 1 when it had to be stopped otherwise.
-//
-// desktop: --word the start word (default cold); --clicks left clicks
-// "t:x,y ..." (seconds, screen pixels); --marks "name:t ..." screens taken
+// 1 when it had to be stopped otherwise. --marks "name:t ..." screens taken
 // at those times, written as name.tga into the directory; --sound-log the
 // sound kit's log on standard output.
+//
+// desktop: --word the start word (default cold); --clicks left clicks
+// "t:x,y ..." (seconds, screen pixels).
 //
 // setup: the directory holds the drives, c\ (C:) and d\ (D:, the CD with
 // the install script, from which D:\SETUP.EXE runs); --graphics: the last
 // graphics picture before the program returned to text mode (setup ends in
 // text mode); arguments after "--" go to the program (its hand-over file);
 // --install: the small install of the tests (tools/fixturegen/SetupFixtures.h)
-// in place of the demo script; --marks as for desktop.
+// in place of the demo script.
 #include "tests/runner/DesktopRun.h"
 #include "tests/runner/FightRun.h"
 #include "tests/runner/SetupRun.h"
@@ -53,10 +52,10 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
-                         "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga] [--sdl]\n"
-                         "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] [--marks \"name:t ...\"]\n"
-                         "                  [--sound-log] and the options above\n"
-                         "       runprogram setup [--install] [--marks \"name:t ...\"] [--graphics FILE.tga] [-- ARGUMENTS...]\n"
+                         "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]\n"
+                         "                  [--marks \"name:t ...\"] [--sound-log] [--sdl]\n"
+                         "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] and the options above\n"
+                         "       runprogram setup [--install] [--graphics FILE.tga] [-- ARGUMENTS...]\n"
                          "                  and the options of fight\n");
     return 2;
 }
@@ -110,7 +109,7 @@ int main(int argc, char** argv)
             run.arguments = {"desktop", argv[++i]};
         else if (desktop && a == "--clicks" && value)
             clicks = argv[++i];
-        else if ((desktop || setup) && a == "--marks" && value) {
+        else if (a == "--marks" && value) {
             std::istringstream marks(argv[++i]);
             std::string item;
             while (marks >> item) {
@@ -119,7 +118,7 @@ int main(int argc, char** argv)
                     return Usage();
                 run.marks.push_back({item.substr(0, colon), std::atof(item.c_str() + colon + 1)});
             }
-        } else if (desktop && a == "--sound-log")
+        } else if (a == "--sound-log")
             run.soundLog = true;
         else if (setup && a == "--install")
             run.data = fixturegen::SetupInstallDataSet();
@@ -143,7 +142,7 @@ int main(int argc, char** argv)
         run.dumpDirectory = std::filesystem::absolute(run.directory).string();
         run.endDump.clear();
     }
-    if (setup && !run.marks.empty()) {
+    if (!desktop && !run.marks.empty()) {
         run.dumpDirectory = std::filesystem::absolute(run.directory).string();
         run.endDump.clear();
     }
