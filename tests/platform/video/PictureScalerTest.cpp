@@ -70,7 +70,7 @@ TEST(PictureScaler, EveryPixelIsThePictureUnderThePointer)
     struct Case {
         int width, height;
     };
-    const Case cases[] = {{64, 48}, {128, 96}, {144, 108}, {200, 100}, {100, 200}, {97, 61}, {128, 96}, {1, 1}};
+    const Case cases[] = {{64, 48}, {128, 96}, {192, 144}, {144, 108}, {200, 100}, {100, 200}, {97, 61}, {128, 96}, {1, 1}};
     platform::PictureScaler scaler;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
