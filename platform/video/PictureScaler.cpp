@@ -25,8 +25,9 @@ void PictureScaler::Draw(const std::uint32_t* picture, int pictureWidth, int pic
         columnsPicture_ = pictureWidth;
         columnsViewport_ = v.width;
     }
-    // At twice the width, viewport column x shows picture column x / 2.
-    const int factor = v.width == 2 * pictureWidth ? 2 : 0;
+    // At the picture's own width and at twice it, viewport column x shows
+    // picture column x and x / 2.
+    const int factor = v.width == pictureWidth ? 1 : v.width == 2 * pictureWidth ? 2 : 0;
     const std::size_t pitch = static_cast<std::size_t>(pitchBytes) / 4;
     const std::size_t rowBytes = static_cast<std::size_t>(windowWidth) * 4;
     const std::size_t right = static_cast<std::size_t>(windowWidth - v.x - v.width);
@@ -46,7 +47,9 @@ void PictureScaler::Draw(const std::uint32_t* picture, int pictureWidth, int pic
             std::fill_n(row, v.x, 0u);
             const std::uint32_t* in = picture + static_cast<std::size_t>(source) * static_cast<std::size_t>(pictureWidth);
             std::uint32_t* out = row + v.x;
-            if (factor == 2) {
+            if (factor == 1) {
+                std::memcpy(out, in, static_cast<std::size_t>(pictureWidth) * 4);
+            } else if (factor == 2) {
                 // Twice the picture's width, the usual window: each pixel
                 // twice, without the column table.
                 for (int x = 0; x < pictureWidth; ++x) {

@@ -59,7 +59,8 @@ TEST(PictureScaler, HandWorkedWindows)
 
 // Larger windows against the pointer's mapping (Letterbox, WindowToPicture):
 // the pixel drawn at a window position is the one the pointer there is on.
-// One scaler draws them in turn, so that a size change remakes its columns.
+// One scaler draws them in turn, so that a size change remakes its columns;
+// the picture's own size and twice it come with bars on either side too.
 TEST(PictureScaler, EveryPixelIsThePictureUnderThePointer)
 {
     constexpr int Width = 64;
@@ -70,7 +71,8 @@ TEST(PictureScaler, EveryPixelIsThePictureUnderThePointer)
     struct Case {
         int width, height;
     };
-    const Case cases[] = {{64, 48}, {128, 96}, {192, 144}, {144, 108}, {200, 100}, {100, 200}, {97, 61}, {128, 96}, {1, 1}};
+    const Case cases[] = {{64, 48},   {70, 48},   {64, 60},   {128, 96}, {140, 96}, {192, 144},
+                           {144, 108}, {200, 100}, {100, 200}, {97, 61},  {128, 96}, {1, 1}};
     platform::PictureScaler scaler;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
