@@ -596,10 +596,13 @@ bool SdlBackend::State::OpenWindow(int width, int height)
                               height * factor, SDL_WINDOW_RESIZABLE);
     // Vsync where the renderer offers it: its presents wait for the
     // display's refresh and never tear.
-    if (window != nullptr) {
+    const auto makeRenderer = [this] {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
         if (renderer == nullptr)
             renderer = SDL_CreateRenderer(window, -1, 0);
+    };
+    if (window != nullptr) {
+        makeRenderer();
         // A renderer on the processor costs far more than drawing the
         // window's pixels here (nearest-neighbour, one pass) and handing them
         // to the window system (under X11 through shared memory): it is
@@ -610,8 +613,8 @@ bool SdlBackend::State::OpenWindow(int width, int height)
                 SDL_DestroyRenderer(renderer);
             renderer = nullptr;
             drawsSurface = SDL_GetWindowSurface(window) != nullptr;
-            if (!drawsSurface)
-                renderer = SDL_CreateRenderer(window, -1, 0);
+            if (!drawsSurface) // the window system offers no surface
+                makeRenderer();
         }
     }
     if (window == nullptr || (renderer == nullptr && !drawsSurface)) {
