@@ -457,8 +457,9 @@ void SdlBackend::PumpInput(Machine& machine)
 // Machine::FrameDone), else once a refresh of the host's display passed
 // since the last picture; twice a second it is taken again anyway, for
 // changes made past the driver. A picture taken again that is the one the
-// window shows, pixel for pixel (a paused game presents the same frame
-// over and over), is not drawn again: the window keeps it.
+// window shows, pixel for pixel (a still picture presented again and again,
+// or taken again for its twice a second), is not drawn again: the window
+// keeps it.
 void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
 {
     constexpr std::uint64_t RetakeTime = 500000;
