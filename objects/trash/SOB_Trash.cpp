@@ -1,6 +1,7 @@
 #include "objects/trash/SOB_Trash.h"
 
 #include "base/description/DescriptionReader.h"
+#include "engine3d/math/AsinAcosTables.h"
 #include "engine3d/math/Random.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/model/Object_3D.h"
@@ -15,12 +16,6 @@
 #include <cmath>
 
 namespace {
-
-// A draw of the system's generator scaled to [0, 1).
-float Unit()
-{
-    return static_cast<float>(Rand()) / 32768.0f;
-}
 
 // The sea floor's height under a world point; 0 without a floor.
 float GroundUnder(const Scenario& scenario, float x, float y)
@@ -102,9 +97,9 @@ void SOB_Trash::Birth(Scenario& owner)
     // 5. The jitter, each in [-spread/2, +spread/2), from the seed plus the
     //    member index; every later draw of the mission goes on from here.
     SeedRand(seed + static_cast<std::uint32_t>(index));
-    const float u1 = -group.spread / 2.0f + Unit() * group.spread;
-    const float u2 = -group.spread / 2.0f + Unit() * group.spread;
-    const float u3 = -group.spread / 2.0f + Unit() * group.spread;
+    const float u1 = -group.spread / 2.0f + AsinAcosTables::RandomUnit() * group.spread;
+    const float u2 = -group.spread / 2.0f + AsinAcosTables::RandomUnit() * group.spread;
+    const float u3 = -group.spread / 2.0f + AsinAcosTables::RandomUnit() * group.spread;
     // 6. The height from the floor under the squadron's point (not under
     //    the piece) and the entry's hei in units of 32; no motion.
     const Vector& p = group.position;
@@ -113,11 +108,11 @@ void SOB_Trash::Birth(Scenario& owner)
     node->SetMotion(&at, nullptr, 0.0f);
     // 7. The sprite: stage time uniform in [size scale / 2, size scale).
     animation.Bind(*node);
-    animation.stageTime = sizeScale / 2.0f + Unit() * (sizeScale / 2.0f);
+    animation.stageTime = sizeScale / 2.0f + AsinAcosTables::RandomUnit() * (sizeScale / 2.0f);
     animation.Reset();
     // 8. Rolled at random in [-pi, pi) (the single-precision pi of the
     //    system's constants).
-    node->roll.Set(Unit() * 6.283185482025146f - 3.141592741012573f);
+    node->roll.Set(AsinAcosTables::RandomUnit() * 6.283185482025146f - 3.141592741012573f);
     // 9. Facing the viewer.
     effects::FaceCamera(*this);
     node->UpdateTransform(0);
