@@ -26,6 +26,7 @@
 #include "mission/squadrons/SquadronRegistry.h"
 #include "mission/zones/SquadronNavpoint.h"
 #include "mission/zones/SquadronSpace.h"
+#include "objects/trash/SquadronTrash.h"
 #include "mission/shared/FightText.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/HandOverText.h"
@@ -160,9 +161,12 @@ FightApplication::FightApplication()
         vect.transformationsOff = 0;
     }
 
-    // 7. The scenario, with the squadron classes of its type codes known.
+    // 7. The scenario, with the squadron classes of its type codes known:
+    //    the zones of the mission framework and the object kinds (objects/),
+    //    one line per kind.
     SquadronRegistry::Register(SquadronSpace::Type, &SquadronSpace::Create);
     SquadronRegistry::Register(SquadronNavpoint::Type, &SquadronNavpoint::Create);
+    SquadronRegistry::Register(SquadronTrash::Type, &SquadronTrash::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 
