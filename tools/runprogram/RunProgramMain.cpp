@@ -58,14 +58,10 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
-                         "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]
-"
-                         "                  [--marks \"name:t ...\"] [--sound-log] [--sdl] [--scenario NAME]
-"
-                         "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] and the options above
-"
-                         "       runprogram setup [--install] [--graphics FILE.tga] [-- ARGUMENTS...]
-"
+                         "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]\n"
+                         "                  [--marks \"name:t ...\"] [--sound-log] [--sdl] [--scenario NAME]\n"
+                         "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] and the options above\n"
+                         "       runprogram setup [--install] [--graphics FILE.tga] [-- ARGUMENTS...]\n"
                          "                  and the options of fight\n");
     return 2;
 }
