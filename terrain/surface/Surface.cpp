@@ -126,7 +126,8 @@ void Surface::ComputeAllVertexNormals()
     const Texture_3D& heights = maps_->Height();
     const int32_t side = static_cast<int32_t>(heights.Side());
     normals_.reset();
-    normals_ = std::make_unique<Vector[]>(static_cast<size_t>(side) * static_cast<size_t>(side));
+    // Every element is written below: no need to clear them first.
+    normals_ = std::make_unique_for_overwrite<Vector[]>(static_cast<size_t>(side) * static_cast<size_t>(side));
     // Row by row with the three rows' bytes at hand: the arithmetic of each
     // vertex is ComputeVertexNormal's (so the normals are the same to the
     // bit), without looking up the map and wrapping seven coordinates per
@@ -159,24 +160,32 @@ void Surface::LoadVertexNormals(const char* name)
     // file was longer, and left the rest undefined when it was shorter): the
     // normals are computed instead, as without a file.
     if (File::Exists(name) && File::Size(name) == kNormalFileSize) {
-        std::vector<uint8_t> bytes(static_cast<size_t>(kNormalFileSize));
+        // A slice of 16 rows (48 KB) at a time, decoded into a new array
+        // that replaces the normals once the whole file has been read: no
+        // second copy of the whole file is held beside the array.
+        constexpr size_t kSliceRecords = 16 * static_cast<size_t>(kMapSide);
+        constexpr size_t kRecords = static_cast<size_t>(kMapSide) * kMapSide;
+        std::vector<uint8_t> bytes(kSliceRecords * 12);
+        auto single = [&](size_t at) {
+            const uint32_t bits = static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+                                  static_cast<uint32_t>(bytes[at + 2]) << 16 |
+                                  static_cast<uint32_t>(bytes[at + 3]) << 24;
+            float v;
+            std::memcpy(&v, &bits, sizeof v);
+            return v;
+        };
+        auto read = std::make_unique_for_overwrite<Vector[]>(kRecords);
         File file;
         file.Open(name);
-        const int read = file.ReadBlock(bytes.data(), bytes.size());
+        bool whole = true;
+        for (size_t first = 0; whole && first < kRecords; first += kSliceRecords) {
+            whole = file.ReadBlock(bytes.data(), bytes.size()) == 1;
+            for (size_t i = 0; whole && i < kSliceRecords; ++i)
+                read[first + i].Set(single(12 * i), single(12 * i + 4), single(12 * i + 8));
+        }
         file.Close();
-        if (read == 1) {
-            normals_.reset();
-            normals_ = std::make_unique<Vector[]>(static_cast<size_t>(kMapSide) * kMapSide);
-            auto single = [&](size_t at) {
-                const uint32_t bits = static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-                                      static_cast<uint32_t>(bytes[at + 2]) << 16 |
-                                      static_cast<uint32_t>(bytes[at + 3]) << 24;
-                float v;
-                std::memcpy(&v, &bits, sizeof v);
-                return v;
-            };
-            for (size_t i = 0; i < static_cast<size_t>(kMapSide) * kMapSide; ++i)
-                normals_[i].Set(single(12 * i), single(12 * i + 4), single(12 * i + 8));
+        if (whole) {
+            normals_ = std::move(read);
             return;
         }
     }

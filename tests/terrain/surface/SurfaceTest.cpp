@@ -192,7 +192,9 @@ TEST_F(SurfaceDescription, GouraudModeReadsTheNormalFile)
     auto surface = Parse();
     ASSERT_NE(surface->VertexNormals(), nullptr);
     const std::vector<float> file = fixturegen::DifferenceNormals(fixturegen::DemoSurfaceHeights(), 640, 640, 36);
-    for (size_t i = 0; i < 256 * 256; i += 97) {
+    // Every record, so that none is lost between the slices the file is
+    // read in.
+    for (size_t i = 0; i < 256 * 256; ++i) {
         const Vector& n = surface->VertexNormals()[i];
         ASSERT_EQ(n.x, file[3 * i]) << i;
         ASSERT_EQ(n.y, file[3 * i + 1]) << i;
