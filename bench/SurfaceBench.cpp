@@ -2,9 +2,10 @@
 // world ground height, a 20-cell segment march that clears the floor (every
 // crossing tested), and loading the demo surface with its tiles, in flat
 // and in gouraud mode (which reads the vertex normal file), and the two
-// passes over the whole map that a load without a normal file makes: the
-// vertex normals and the fold flags. Targets: under 20 ns a height query,
-// under 1 us a segment, the load under 30 ms, each pass under 2 ms.
+// passes over the whole map of a load: the vertex normals (gouraud mode
+// without a normal file) and the fold flags. Targets: under 20 ns a height query,
+// under 1 us a segment, the load under 30 ms, the normals under 5 ms and the
+// fold flags under 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
