@@ -160,7 +160,9 @@ FightApplication::FightApplication()
         vect.transformationsOff = 0;
     }
 
-    // 7. The scenario, with the squadron classes of its type codes known.
+    // 7. The scenario, with the squadron classes of its type codes known:
+    //    the zones of the mission framework and the object kinds (objects/),
+    //    one line per kind.
     SquadronRegistry::Register(SquadronSpace::Type, &SquadronSpace::Create);
     SquadronRegistry::Register(SquadronNavpoint::Type, &SquadronNavpoint::Create);
     scenario_ = std::make_unique<Scenario>(this);

@@ -120,6 +120,9 @@ public:
     Vector position{0.0f, 0.0f, 0.0f};
     std::int32_t id = -1;
     std::int32_t type = 0;
+    // The number of the scenario section it was read from (Movable + n);
+    // the scenario reader sets it before ReadDescription, 0 otherwise.
+    std::int32_t section = 0;
     SOB_BirthCondition birthCondition;
     std::array<std::int32_t, WinWords> winConditions{};
     std::int32_t destroyedCount = 0;

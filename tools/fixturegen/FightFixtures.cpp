@@ -4,6 +4,7 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/EffectFixtures.h"
+#include "tools/fixturegen/KindFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
 #include "tools/fixturegen/SoundFixtures.h"
 #include "tools/fixturegen/TextLines.h"
@@ -783,6 +784,8 @@ DataSet FightDataSet()
     for (const DataFile& f : effects.Files())
         set.Add(f.dosPath, f.bytes);
     AddNavDemo(set);
+    // The object kinds' member files, models and scenarios.
+    AddKindData(set);
     return set;
 }
 

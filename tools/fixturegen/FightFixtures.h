@@ -40,7 +40,8 @@
 //   vfx\module\vedo.mod; the demo scenarios place it ([Movable2048]);
 // - the navigation demo vfx\scenario\navdemo.des and navdemoend1.des ..
 //   navdemoend4.des with the beacon models thumper1.mod and thumper2.mod
-//   (ZoneFixtures.h).
+//   (ZoneFixtures.h);
+// - the object kinds' member files, models and scenarios (KindFixtures.h).
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"

@@ -3,7 +3,7 @@
 //
 //   runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]
 //                    [--frame-time MICROSECONDS] [--trace] [--expect CODE]
-//                    [--screen FILE.tga] [--sdl]
+//                    [--screen FILE.tga] [--sdl] [--scenario NAME]
 //   runprogram desktop [--word WORD] [--clicks CLICKS] [--marks MARKS]
 //                      [--sound-log] and the options above
 //   runprogram setup [--install] [--marks MARKS] [--graphics FILE.tga]
@@ -19,7 +19,10 @@
 // --screen: the last screen as a TGA picture; --sdl: on the SDL2 backend,
 // in a window and in real time (--seconds counts the wall clock, the keys
 // are handed to the window at their times, the trace shows the frames the
-// host's pace gives). The directory (default "<program>-run") keeps the
+// host's pace gives); --scenario: the hand-over's Dramaturgy names the
+// scenario vfx\scenario\NAME.des of the demo set (an object kind's
+// scenario, tools/fixturegen/KindFixtures.h, or another of the set). The
+// directory (default "<program>-run") keeps the
 // data and what the program wrote. Without --expect the tool ends with 0
 // when the program ended by itself or ran for the --seconds asked for, and
 // 1 when it had to be stopped otherwise.
@@ -38,7 +41,9 @@
 #include "tests/runner/DesktopRun.h"
 #include "tests/runner/FightRun.h"
 #include "tests/runner/SetupRun.h"
+#include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/SetupFixtures.h"
+#include "tools/fixturegen/TextLines.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -54,6 +59,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
                          "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga] [--sdl]\n"
+                         "                  [--scenario NAME]\n"
                          "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] [--marks \"name:t ...\"]\n"
                          "                  [--sound-log] and the options above\n"
                          "       runprogram setup [--install] [--marks \"name:t ...\"] [--graphics FILE.tga] [-- ARGUMENTS...]\n"
@@ -106,7 +112,11 @@ int main(int argc, char** argv)
             expecting = true;
         } else if (a == "--screen" && value)
             screen = argv[++i];
-        else if (desktop && a == "--word" && value)
+        else if (!desktop && !setup && a == "--scenario" && value) {
+            fixturegen::FightInOptions options;
+            options.dramaturgy = argv[++i];
+            run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
+        } else if (desktop && a == "--word" && value)
             run.arguments = {"desktop", argv[++i]};
         else if (desktop && a == "--clicks" && value)
             clicks = argv[++i];
