@@ -4,6 +4,8 @@
 #include "objects/craft/AICraft.h"
 
 #include "engine3d/model/ModelNode.h"
+#include "mission/armament/BuzzerMagazine.h"
+#include "mission/armament/TorpedoMagazine.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/SOB_Order.h"
 #include "mission/squadrons/Squadron.h"
@@ -29,8 +31,11 @@ std::int32_t AICraft::Update(float now)
     // condition fires (the last transition stands; the check repeats next
     // frame).
     const std::int32_t startMode = behaviour.mode;
-    // 1. The decoys against torpedoes locked on the craft come with the
-    //    buzzer magazine (modes 2, 4, 5 and 6).
+    // 1. Decoys against the torpedoes locked on the craft, while it patrols,
+    //    fights, lies in ambush or escorts.
+    if (buzzerMagazine != nullptr && (startMode == ModePatrol || startMode == ModeCombat ||
+                                      startMode == ModeAmbush || startMode == ModeEscort))
+        buzzerMagazine->Update(*node);
     // 2. The damage check.
     if (startMode != ModeWreck && startMode != ModeParked)
         CheckDamage();
@@ -185,15 +190,4 @@ bool AICraft::AcquireTarget()
 bool AICraft::HitThisFrame() const
 {
     return defense.Kinetic(0).change != 0;
-}
-
-Squadron* AICraft::SquadronOf(std::int32_t section) const
-{
-    return scenario->SquadronOfSection(section);
-}
-
-ScenarioObject* AICraft::RandomLiveMemberOf(std::int32_t section) const
-{
-    const Squadron* other = SquadronOf(section);
-    return other != nullptr ? other->RandomLiveMember() : nullptr;
 }

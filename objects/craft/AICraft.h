@@ -45,6 +45,7 @@
 #pragma once
 
 #include "engine3d/math/Vector.h"
+#include "mission/armament/Armament.h"
 #include "mission/objects/Kinematics.h"
 #include "mission/objects/SOB_State.h"
 #include "mission/objects/ScenarioObject.h"
@@ -55,10 +56,12 @@
 #include <cstdint>
 #include <memory>
 
+class BuzzerMagazine;
 class ModelNode;
 class SOB_Engine;
 class SOB_Order;
 class Squadron;
+class TorpedoMagazine;
 class Weapon_Gun;
 
 class AICraft : public ScenarioObject {
@@ -162,7 +165,8 @@ public:
     void CombatMode();
     // A volley shot at the locked target: 1 when a shot left the gun.
     std::int32_t FireGun();
-    // A torpedo at the locked target from the magazine: its answer.
+    // A torpedo at the locked target from the magazine (the armament
+    // counts it): the magazine's answer; 0 without magazine or target.
     std::int32_t LaunchTorpedo();
 
     // --- damage (AICraftDamage.cpp) ---------------------------------------------
@@ -211,13 +215,11 @@ public:
     bool AcquireTarget();
     // Kinetic shield 0 changed in this frame (a hit).
     bool HitThisFrame() const;
-    // A random live member of the squadron of a section ("Movable" +
-    // section), and that squadron; null when there is none.
-    ScenarioObject* RandomLiveMemberOf(std::int32_t section) const;
-    Squadron* SquadronOf(std::int32_t section) const;
 
     // --- the members ----------------------------------------------------------------
     Kinematics kinematics;
+    // Copied from the squadron; the torpedo count runs down.
+    Armament armament;
     OrderSensor sensor;
     SOB_State behaviour;
     TargetLock lock;
@@ -234,6 +236,8 @@ public:
     Volley volley;
     std::unique_ptr<Weapon_Gun> gun;
     std::unique_ptr<SOB_Engine> engine;
+    std::unique_ptr<TorpedoMagazine> torpedoMagazine;
+    std::unique_ptr<BuzzerMagazine> buzzerMagazine;
     // The craft whose shot or torpedo last hit this one.
     ScenarioObject* attacker = nullptr;
 

@@ -8,9 +8,11 @@
 
 #include "engine3d/math/Random.h"
 #include "engine3d/model/ModelNode.h"
+#include "mission/armament/TorpedoMagazine.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/SOB_Order.h"
 #include "mission/steering/SteeringHelper.h"
+#include "objects/frame/KindSquadron.h"
 #include "ship/engine/SOB_Engine.h"
 #include "ship/weapons/Weapon_Gun.h"
 
@@ -52,7 +54,7 @@ void AICraft::CombatMode()
             huntRadius = order->radius * Unit;
             huntWaypoint = huntCentre;
             speedFactor = order->velocity * 0.01f;
-            huntedMember = RandomLiveMemberOf(order->enemy);
+            huntedMember = KindSquadron::RandomLiveMemberOf(scenario, order->enemy);
         }
         SetState(Hunting);
     } else if (code == Hunting) {
@@ -314,6 +316,7 @@ std::int32_t AICraft::FireGun()
 
 std::int32_t AICraft::LaunchTorpedo()
 {
-    // No magazine yet: nothing leaves.
-    return 0;
+    if (torpedoMagazine == nullptr || lock.targetNode == nullptr)
+        return 0;
+    return torpedoMagazine->Launch(armament, *node, lock.target, *lock.targetNode);
 }

@@ -11,6 +11,7 @@
 #include "mission/squadrons/SOB_Order.h"
 #include "mission/squadrons/Squadron.h"
 #include "mission/steering/SteeringHelper.h"
+#include "objects/frame/KindSquadron.h"
 #include "terrain/surface/Surface.h"
 
 #include <algorithm>
@@ -185,7 +186,7 @@ void AICraft::AmbushMode()
                 ambushHeading = 0.0f;
                 break;
             }
-            ambushTarget = RandomLiveMemberOf(order->enemy);
+            ambushTarget = KindSquadron::RandomLiveMemberOf(scenario, order->enemy);
         }
         SetState(AmbushApproach);
     } else if (code == AmbushApproach) {
@@ -239,7 +240,7 @@ void AICraft::EscortMode()
     const std::int32_t code = behaviour.code;
     if (code == EscortStart) {
         const SOB_Order* order = CurrentOrder();
-        Squadron* escorted = order != nullptr ? SquadronOf(order->escorted) : nullptr;
+        Squadron* escorted = order != nullptr ? KindSquadron::OrderSquadron(scenario, order->escorted) : nullptr;
         leader = escorted != nullptr ? escorted->Member(0) : nullptr;
         leaderObject = escorted != nullptr ? escorted->FirstLiveMember() : nullptr;
         if (leaderObject == nullptr || leaderObject->state == Destroyed) {
@@ -350,7 +351,7 @@ void AICraft::InfiltrateMode()
             maxHeight = order->maxHeight * Unit;
             speedFactor = order->velocity * 0.01f;
             infiltrationTimer = order->duration;
-            infiltrationTarget = RandomLiveMemberOf(order->enemy);
+            infiltrationTarget = KindSquadron::RandomLiveMemberOf(scenario, order->enemy);
         }
         if (order == nullptr || infiltrationTarget == nullptr) {
             NextOrder();
