@@ -29,6 +29,7 @@
 #include "mission/shared/FightText.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/HandOverText.h"
+#include "objects/scout/SquadronScout.h"
 #include "mission/sound/SoundDaemon.h"
 #include "platform/files/Console.h"
 #include "platform/machine/Machine.h"
@@ -165,6 +166,7 @@ FightApplication::FightApplication()
     //    one line per kind.
     SquadronRegistry::Register(SquadronSpace::Type, &SquadronSpace::Create);
     SquadronRegistry::Register(SquadronNavpoint::Type, &SquadronNavpoint::Create);
+    SquadronRegistry::Register(SquadronScout::Type, &SquadronScout::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 

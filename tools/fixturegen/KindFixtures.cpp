@@ -1,6 +1,7 @@
 #include "tools/fixturegen/KindFixtures.h"
 
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/ScoutFixtures.h"
 
 namespace fixturegen {
 
@@ -12,7 +13,9 @@ constexpr const char* FileMarker = "@@file ";
 
 const std::vector<KindModule>& KindModules()
 {
-    static const std::vector<KindModule> modules = {};
+    static const std::vector<KindModule> modules = {
+        {"scout", {kScoutScenario}, &AddScouts, &ScoutSeeds},
+    };
     return modules;
 }
 
