@@ -26,10 +26,11 @@
 #include "mission/squadrons/SquadronRegistry.h"
 #include "mission/zones/SquadronNavpoint.h"
 #include "mission/zones/SquadronSpace.h"
+#include "objects/scout/SquadronScout.h"
+#include "objects/trash/SquadronTrash.h"
 #include "mission/shared/FightText.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/HandOverText.h"
-#include "objects/scout/SquadronScout.h"
 #include "mission/sound/SoundDaemon.h"
 #include "platform/files/Console.h"
 #include "platform/machine/Machine.h"
@@ -167,6 +168,7 @@ FightApplication::FightApplication()
     SquadronRegistry::Register(SquadronSpace::Type, &SquadronSpace::Create);
     SquadronRegistry::Register(SquadronNavpoint::Type, &SquadronNavpoint::Create);
     SquadronRegistry::Register(SquadronScout::Type, &SquadronScout::Create);
+    SquadronRegistry::Register(SquadronTrash::Type, &SquadronTrash::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 

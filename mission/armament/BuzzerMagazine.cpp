@@ -1,7 +1,7 @@
 #include "mission/armament/BuzzerMagazine.h"
 
 #include "base/description/DescriptionReader.h"
-#include "engine3d/math/Random.h"
+#include "engine3d/math/AsinAcosTables.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/model/Object_3D.h"
 #include "mission/effects/SOB_DebrisServer.h"
@@ -10,15 +10,6 @@
 
 #include <algorithm>
 #include <limits>
-
-namespace {
-
-float Unit()
-{
-    return static_cast<float>(Rand()) / 32768.0f;
-}
-
-} // namespace
 
 BuzzerMagazine::BuzzerMagazine(ScenarioObject* carrier) : owner(carrier) {}
 
@@ -71,7 +62,7 @@ std::int32_t BuzzerMagazine::Update(const ModelNode& node)
     if (ejectRange * ejectRange <= nearest)
         return 0;
     // 5.
-    if (Unit() >= ejectProbability)
+    if (AsinAcosTables::RandomUnit() >= ejectProbability)
         return 0;
     // 6. Without a mount point: the rear end of the model, (0, min y, 0).
     Vector local = mount;
@@ -92,9 +83,9 @@ std::int32_t BuzzerMagazine::Update(const ModelNode& node)
     // 8. The buzzer of the family.
     std::int32_t variant = -1;
     if (type == 0)
-        variant = Unit() < 0.4f ? 57 : 59;
+        variant = AsinAcosTables::RandomUnit() < 0.4f ? 57 : 59;
     else if (type == 1)
-        variant = Unit() < 0.9f ? 56 : 58;
+        variant = AsinAcosTables::RandomUnit() < 0.9f ? 56 : 58;
     Scenario* scenario = owner->scenario;
     if (variant >= 0 && scenario != nullptr && scenario->GetDebrisServer() != nullptr)
         scenario->GetDebrisServer()->Spawn(from, direction, ejectVelocity, variant, owner->party);

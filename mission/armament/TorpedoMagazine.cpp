@@ -1,7 +1,7 @@
 #include "mission/armament/TorpedoMagazine.h"
 
 #include "base/description/DescriptionReader.h"
-#include "engine3d/math/Random.h"
+#include "engine3d/math/AsinAcosTables.h"
 #include "engine3d/model/ModelNode.h"
 #include "mission/armament/Armament.h"
 #include "mission/effects/SOB_TorpedoServer.h"
@@ -62,7 +62,7 @@ std::int32_t TorpedoMagazine::Attempt(Armament& armament, const ModelNode& launc
     if (!(now - lastLaunch > reloadDelay) || armament.torpedoes <= 0 || pointCount <= 0)
         return 0;
     // 2. 2.0 to 3.5 s to the next attempt, whatever this one gives.
-    reloadDelay = 2.0f + 1.5f * static_cast<float>(Rand()) / 32768.0f;
+    reloadDelay = 2.0f + 1.5f * AsinAcosTables::RandomUnit();
     lastLaunch = now;
     // 3. The launch point in the world.
     Vector from;

@@ -48,6 +48,9 @@ protected:
                                          {"iff", "2"}, {"card", "2"}, {"wccond0", "2"}, {"inf", "Konvoi"}})}) +
                                            more));
         run.timeLimit = 4.0;
+        // The program starts with no kind known beyond its own: the test's
+        // kind is registered once the machine is on.
+        run.beforeStart = [] { SquadronRegistry::Register(2049, &TestSquadron::Create); };
         int frame = -1;
         bool done = false;
         run.onFrame = [&](std::uint64_t) {
