@@ -53,6 +53,7 @@
 #include "mission/sensors/OrderSensor.h"
 #include "mission/sensors/TargetLock.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -175,6 +176,18 @@ public:
     void CheckDamage();
     virtual void DisabledMode();
     virtual void WreckMode();
+    // A timed step of the wreck (2304-2308).
+    struct WreckStep {
+        struct Blast {
+            std::int32_t variant;
+            float spread;
+        };
+        std::array<Blast, 3> explosions;
+        std::int32_t count;
+        bool firstPieces;
+        float interval;
+    };
+    static const WreckStep& WreckStepOf(std::int32_t code);
 
     // --- manoeuvres (AICraftManoeuvres.cpp) -------------------------------------
     // a or b, one half each (rand() < 16384 gives a).
@@ -206,6 +219,11 @@ public:
     void FlySteer(const Vector& p, float minimum, float maximum, std::int32_t avoid, float speed);
     // The order's band: [node radius x 0.599 + minHeight, maxHeight].
     float BandLow() const;
+    // The order's band (mih, mah x 32) and speed factor (vel x 0.01).
+    void TakeBand(const SOB_Order& order);
+    // The band, the timer := dur, and the order's cell point raised by the
+    // band's minimum height (the centre of a patrol, hunt or ambush).
+    Vector TakeArea(const SOB_Order& order, float& timer);
     // An order's map cell point, z the ground there.
     Vector CellPoint(const SOB_Order& order) const;
     float GroundHeight(float x, float y) const;

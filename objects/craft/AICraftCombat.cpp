@@ -46,14 +46,9 @@ void AICraft::CombatMode()
 
     if (code == HuntStart) {
         if (const SOB_Order* order = CurrentOrder()) {
-            minHeight = order->minHeight * Unit;
-            maxHeight = order->maxHeight * Unit;
-            huntCentre = CellPoint(*order);
-            huntCentre.z += minHeight;
-            huntTimer = order->duration;
+            huntCentre = TakeArea(*order, huntTimer);
             huntRadius = order->radius * Unit;
             huntWaypoint = huntCentre;
-            speedFactor = order->velocity * 0.01f;
             huntedMember = KindSquadron::RandomLiveMemberOf(scenario, order->enemy);
         }
         SetState(Hunting);

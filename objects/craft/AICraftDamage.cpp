@@ -97,71 +97,51 @@ void AICraft::WreckFinale(bool subtypeTest)
         Debris(variant, 0.0f, Pi / 2.0f);
 }
 
+const AICraft::WreckStep& AICraft::WreckStepOf(std::int32_t code)
+{
+    // The timed steps 2304-2308: the explosions (variant, spread) of each,
+    // whether it throws the first set of pieces, and the wait before the
+    // next step.
+    static const WreckStep steps[] = {
+        {{{{10, 0.6f}, {13, 0.6f}, {13, 0.6f}}}, 3, false, 0.4f},
+        {{{{14, 0.5f}}}, 1, false, 0.5f},
+        {{{{11, 0.4f}, {14, 0.4f}, {14, 0.7f}}}, 3, true, 0.4f},
+        {{{{15, 0.3f}}}, 1, false, 0.3f},
+        {{{{15, 0.6f}, {12, 0.6f}}}, 2, false, 0.4f},
+    };
+    return steps[code - WreckStart];
+}
+
 void AICraft::WreckMode()
 {
     SOB_ExplosionServer& explosions = *scenario->GetExplosionServer();
-    const float interval = wreckInterval;
-    const bool due = TimeInState() > interval;
-    switch (behaviour.code) {
-    case WreckStart:
-        sinking = Draw() < 0.2f ? 1 : 0;
-        savedSpeed = node->speed;
-        explosions.SpawnScattered(*node, 10, 0.6f);
-        explosions.SpawnScattered(*node, 13, 0.6f);
-        explosions.SpawnScattered(*node, 13, 0.6f);
+    const std::int32_t code = behaviour.code;
+    if (code >= WreckStart && code < WreckEnd) {
+        // 2304 at once, each later step once the previous step's wait is
+        // over.
+        if (code == WreckStart) {
+            sinking = Draw() < 0.2f ? 1 : 0;
+            savedSpeed = node->speed;
+        }
+        if (code == WreckStart || TimeInState() > wreckInterval) {
+            const WreckStep& step = WreckStepOf(code);
+            for (std::int32_t k = 0; k < step.count; ++k)
+                explosions.SpawnScattered(*node, step.explosions[k].variant, step.explosions[k].spread);
+            if (step.firstPieces)
+                for (std::int32_t variant : {40, 40, 39, 41, 41})
+                    Debris(variant, Pi / 5.0f, 2.0f * Pi / 5.0f);
+            WreckJolt();
+            wreckInterval = step.interval;
+            const bool last = code == WreckEnd - 1;
+            SetState(!last ? code + 1 : sinking != 0 ? WreckSinking : WreckEnd);
+        }
+    } else if (code == WreckEnd && TimeInState() > wreckInterval) {
+        WreckFinale(true);
         WreckJolt();
-        wreckInterval = 0.4f;
-        SetState(WreckStart + 1);
-        break;
-    case WreckStart + 1:
-        if (due) {
-            explosions.SpawnScattered(*node, 14, 0.5f);
-            WreckJolt();
-            wreckInterval = 0.5f;
-            SetState(WreckStart + 2);
-        }
-        break;
-    case WreckStart + 2:
-        if (due) {
-            explosions.SpawnScattered(*node, 11, 0.4f);
-            explosions.SpawnScattered(*node, 14, 0.4f);
-            explosions.SpawnScattered(*node, 14, 0.7f);
-            for (std::int32_t variant : {40, 40, 39, 41, 41})
-                Debris(variant, Pi / 5.0f, 2.0f * Pi / 5.0f);
-            WreckJolt();
-            wreckInterval = 0.4f;
-            SetState(WreckStart + 3);
-        }
-        break;
-    case WreckStart + 3:
-        if (due) {
-            explosions.SpawnScattered(*node, 15, 0.3f);
-            WreckJolt();
-            wreckInterval = 0.3f;
-            SetState(WreckStart + 4);
-        }
-        break;
-    case WreckStart + 4:
-        if (due) {
-            explosions.SpawnScattered(*node, 15, 0.6f);
-            explosions.SpawnScattered(*node, 12, 0.6f);
-            WreckJolt();
-            wreckInterval = 0.4f;
-            SetState(sinking != 0 ? WreckSinking : WreckEnd);
-        }
-        break;
-    case WreckEnd:
-        if (due) {
-            WreckFinale(true);
-            WreckJolt();
-            SetState(WreckDone);
-        }
-        break;
-    default:
-        // 2310 ends with the sinking below; 2311 waits for the update to
-        // finish the craft.
-        break;
+        SetState(WreckDone);
     }
+    // 2310 ends with the sinking below; 2311 waits for the update to finish
+    // the craft.
     if (behaviour.code == WreckDone)
         return;
     if (sinking == 0) {

@@ -79,6 +79,22 @@ void AICraft::NextOrder()
     }
 }
 
+void AICraft::TakeBand(const SOB_Order& order)
+{
+    minHeight = order.minHeight * Unit;
+    maxHeight = order.maxHeight * Unit;
+    speedFactor = order.velocity * 0.01f;
+}
+
+Vector AICraft::TakeArea(const SOB_Order& order, float& timer)
+{
+    TakeBand(order);
+    timer = order.duration;
+    Vector centre = CellPoint(order);
+    centre.z += minHeight;
+    return centre;
+}
+
 void AICraft::WaitMode()
 {
     const SOB_Order* order = CurrentOrder();
@@ -128,14 +144,9 @@ void AICraft::PatrolMode()
     const float dt = scenario->TimeStep();
     if (behaviour.code == PatrolStart) {
         if (const SOB_Order* order = CurrentOrder()) {
-            minHeight = order->minHeight * Unit;
-            maxHeight = order->maxHeight * Unit;
-            patrolCentre = CellPoint(*order);
-            patrolCentre.z += minHeight;
-            patrolTimer = order->duration;
+            patrolCentre = TakeArea(*order, patrolTimer);
             patrolWaypoint = patrolCentre;
             patrolRadius = order->radius * Unit;
-            speedFactor = order->velocity * 0.01f;
         }
         SetState(Patrolling);
     } else if (behaviour.code == Patrolling) {
@@ -165,12 +176,7 @@ void AICraft::AmbushMode()
     const SOB_Order* order = CurrentOrder();
     if (code == AmbushStart) {
         if (order != nullptr) {
-            minHeight = order->minHeight * Unit;
-            maxHeight = order->maxHeight * Unit;
-            ambushPoint = CellPoint(*order);
-            ambushPoint.z += minHeight;
-            ambushTimer = order->duration;
-            speedFactor = order->velocity * 0.01f;
+            ambushPoint = TakeArea(*order, ambushTimer);
             // The cardinal code: 2 east, 4 south, 6 west, anything else north.
             switch (order->cardinal) {
             case 2:
@@ -248,10 +254,8 @@ void AICraft::EscortMode()
             NextOrder();
             return;
         }
-        minHeight = order->minHeight * Unit;
-        maxHeight = order->maxHeight * Unit;
+        TakeBand(*order);
         escortTimer = order->duration;
-        speedFactor = order->velocity * 0.01f;
         escortOffset = Vector(order->xOffset, order->yOffset, order->zOffset) * Unit;
         escortRange = order->range * Unit;
         bestDistance2 = std::numeric_limits<float>::max();
@@ -347,9 +351,7 @@ void AICraft::InfiltrateMode()
     if (code == InfiltrateStart) {
         const SOB_Order* order = CurrentOrder();
         if (order != nullptr) {
-            minHeight = order->minHeight * Unit;
-            maxHeight = order->maxHeight * Unit;
-            speedFactor = order->velocity * 0.01f;
+            TakeBand(*order);
             infiltrationTimer = order->duration;
             infiltrationTarget = KindSquadron::RandomLiveMemberOf(scenario, order->enemy);
         }
