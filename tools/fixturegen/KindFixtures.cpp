@@ -27,15 +27,6 @@ void AddKindData(DataSet& set)
         module.add(set);
 }
 
-bool IsKindScenario(const std::string& name)
-{
-    for (const KindModule& module : KindModules())
-        for (const std::string& scenario : module.scenarios)
-            if (scenario == name)
-                return true;
-    return false;
-}
-
 std::string KindFuzzInput(const KindSeed& seed)
 {
     return seed.sections + "\n" + FileMarker + seed.file + "\n" + seed.fileText;

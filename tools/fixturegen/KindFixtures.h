@@ -2,7 +2,7 @@
 // adding its member description files, models and scenarios, and giving
 // the seeds of the fuzz target Kinds. A new kind adds one line to
 // KindModules() (KindFixtures.cpp); FightDataSet() adds every module's
-// files, runprogram's --scenario takes every module's scenario names and
+// files (its scenarios among them, which runprogram's --scenario names) and
 // fuzzseeds writes every module's seeds.
 //
 // A kind's scenario "NAME" is vfx\scenario\NAME.des: the demo sea floor,
@@ -44,8 +44,6 @@ struct KindModule {
 const std::vector<KindModule>& KindModules();
 // Every module's files (FightDataSet() calls it).
 void AddKindData(DataSet& set);
-// True when a module names the scenario.
-bool IsKindScenario(const std::string& name);
 
 // The Kinds fuzz input of a seed: the sections, the line "@@file <name>",
 // then the file's text. Split does the reverse: false when the marker line

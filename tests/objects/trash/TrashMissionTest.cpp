@@ -52,14 +52,12 @@ TEST(TrashMissionTest, AFieldAheadShotToPieces)
     std::vector<std::string> log;
     bool fieldAhead = false;
     float firstHit = -1.0f;
+    int seen = 0;
     run.onFrame = [&](std::uint64_t frame) {
         Scenario& s = FightApplication::Current()->GetScenario();
         Squadron* trash = s.SquadronOfSection(fg::trash::Section);
         ASSERT_NE(trash, nullptr);
         CPIT_Radio* radio = s.GetCockpit()->Radio();
-        static int seen = 0;
-        if (frame == 1)
-            seen = 0;
         for (; seen < radio->TotalLogged(); ++seen)
             log.push_back(radio->Entry(seen).text);
         if (frame == 5) {
