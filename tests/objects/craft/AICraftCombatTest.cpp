@@ -2,6 +2,8 @@
 // on, the attack and the break-away, the gun's cone and volley, and the
 // order tails that keep or give up the target.
 #include "base/description/DescriptionReader.h"
+#include "mission/armament/TorpedoMagazine.h"
+#include "mission/effects/SOB_TorpedoServer.h"
 #include "ship/engine/SOB_Engine.h"
 #include "ship/weapons/Weapon_Gun.h"
 #include "tests/objects/craft/CraftTestSupport.h"
@@ -199,6 +201,26 @@ TEST_F(AICraftCombatTest, TheGunFiresOnlyInTheConeInItsFireSteps)
     // Without a target nothing is asked.
     craft.lock.Lock(nullptr);
     EXPECT_EQ(fireAt(11.0f), 0);
+}
+
+TEST_F(AICraftCombatTest, TorpedoesLeaveTheMagazineAtTheLockedTarget)
+{
+    MakeWorld(0.05f);
+    TestObject& enemy = MakeEnemy(CellCentre(20, 23, 600.0f)); // ahead
+    TestCraft& craft = MakeFighter(CellCentre(20, 20, 600.0f));
+    craft.armament.torpedoes = 2;
+    craft.time = 5.0f;
+    EXPECT_EQ(craft.LaunchTorpedo(), 0) << "no magazine";
+    craft.torpedoMagazine = std::make_unique<TorpedoMagazine>(&craft);
+    craft.torpedoMagazine->points[0] = Vector(0.0f, 40.0f, 0.0f);
+    craft.torpedoMagazine->pointCount = 1;
+    EXPECT_EQ(craft.LaunchTorpedo(), 0) << "no target";
+    ASSERT_EQ(craft.lock.Lock(&enemy), 1);
+    const std::int32_t free = scenario->GetTorpedoServer()->Pool().FreeCount();
+    EXPECT_EQ(craft.LaunchTorpedo(), 1);
+    EXPECT_EQ(craft.armament.torpedoes, 1) << "the armament counts it";
+    EXPECT_EQ(scenario->GetTorpedoServer()->Pool().FreeCount(), free - 1);
+    EXPECT_EQ(craft.LaunchTorpedo(), 0) << "reloading";
 }
 
 TEST_F(AICraftCombatTest, ATargetBeyondTwiceTheRangeEndsTheCombat)
