@@ -121,19 +121,16 @@ std::string ScoutFileText(const std::string& model, int hullShield, int shockShi
     return t;
 }
 
-ModelSpec ScoutModel(int colour)
+ModelSpec ScoutModel()
 {
-    // The demo cube made a hull: 160 long, 60 wide, 40 high, plain colours.
+    // The demo cube made a hull: 160 long, 60 wide, 40 high, with the demo
+    // cube's plate texture (the renderer draws the hulls of the object
+    // kinds textured).
     ModelSpec spec = CubeModel(40.0f, {"plate"});
     for (ModelPosition& p : spec.positions) {
         p.x *= 30.0f / 40.0f;
         p.y *= scout::Length / 80.0f;
         p.z *= 20.0f / 40.0f;
-    }
-    for (ModelPatch& patch : spec.patches) {
-        patch.textured = false;
-        patch.colour = colour;
-        colour += 8;
     }
     return spec;
 }
@@ -188,13 +185,11 @@ std::string ScoutScenarioText()
 
 void AddScouts(DataSet& set)
 {
-    int colour = 48;
     for (const ScoutMember& m : ScoutMembers()) {
         const std::string name = m.file;
         const std::string text = ScoutFileText(name + ".mod");
         set.Add("vfx\\sobjects\\" + name + ".des", std::vector<uint8_t>(text.begin(), text.end()));
-        set.Add("vfx\\module\\" + name + ".mod", ModelFile(ScoutModel(colour)));
-        colour += 12;
+        set.Add("vfx\\module\\" + name + ".mod", ModelFile(ScoutModel()));
     }
     const std::string scenario = ScoutScenarioText();
     set.Add(std::string("vfx\\scenario\\") + kScoutScenario + ".des",

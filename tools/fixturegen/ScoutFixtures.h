@@ -1,7 +1,7 @@
 // The scouts' part of the fight set (a kind module, KindFixtures.h): the
 // thirteen member files vfx\sobjects\<file>.des, each with every section
 // and key the scout reads, in its order, and its model vfx\module\<file>.mod
-// (a hull 160 long, 60 wide, 40 high, in the file's own colours); and the
+// (a hull 160 long, 60 wide, 40 high, with the demo plate texture); and the
 // scenario vfx\scenario\scouts.des: the demo sea floor, the player, and
 // three scouts of party 0, hostile to the player: a hunter (order 4 on the
 // player's squadron, win word 0 = 2: the primary goal is its destruction),
@@ -43,7 +43,7 @@ inline constexpr int AmbushX = 92, AmbushY = 122;
 // A member file naming the model, with the shields given.
 std::string ScoutFileText(const std::string& model, int hullShield = scout::HullShield,
                           int shockShield = scout::ShockShield);
-ModelSpec ScoutModel(int colour);
+ModelSpec ScoutModel();
 // The scenario entries and the whole scenario.
 std::string ScoutHunterEntry();
 std::string ScoutPatrolEntry();
