@@ -8,12 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include "base/description/DescriptionReader.h"
-#include "base/persistence/NamedCollection.h"
 #include "bench/DemoFloor.h"
 #include "display/images/DisplayClasses.h"
 #include "display/images/ResourceLibrary.h"
-#include "engine3d/texture/RegisterEngine3dClasses.h"
-#include "engine3d/texture/VECT.h"
 #include "mission/objects/Shield.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
@@ -22,6 +19,7 @@
 #include "objects/scout/SOB_Scout.h"
 #include "objects/scout/SquadronScout.h"
 #include "ship/weapons/WeaponPrototypeTables.h"
+#include "tests/engine3d/support/GameRenderContext.h"
 #include "tools/fixturegen/CollisionFixtures.h"
 #include "tools/fixturegen/EffectFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -90,13 +88,7 @@ public:
         data.WriteTo(root_.string());
         std::filesystem::current_path(root_);
         RegisterDisplayClasses();
-        RegisterEngine3dClasses();
-        CreateRenderContext();
-        VECT& vect = RenderContext();
-        vect.SetColourMode(2);
-        vect.textures->directory = "vfx\\texture\\";
-        vect.shadeTables->directory = "vfx\\texture\\";
-        vect.models->directory = "vfx\\module\\";
+        testsupport::CreateGameRenderContext();
         WeaponPrototypeTables::Create();
         Scenario& s = *scenario;
         s.UseSurface(bench::DemoFloor());
