@@ -15,6 +15,7 @@
 #include "mission/effects/SOB_ExplosionServer.h"
 #include "mission/effects/SOB_ShootServer.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/squadrons/Squadron.h"
 #include "mission/world/ObjectGrid.h"
 #include "mission/objects/Shield.h"
 #include "platform/machine/Machine.h"
@@ -161,6 +162,17 @@ std::string FightTraceLine()
                       static_cast<double>(node.pitch.value), static_cast<double>(node.roll.value),
                       static_cast<double>(ship->forwardSpeed), static_cast<int>(ship->ShipState().code),
                       static_cast<int>(hull));
+        text += line;
+    }
+    // The behaviour state of each squadron's first member that has one (the
+    // object kinds; not the player's ship): obj<section>=<state code>.
+    for (std::int32_t i = 0; i < s.SquadronCount(); ++i) {
+        const Squadron* squadron = s.SquadronAt(i);
+        const ScenarioObject* member = squadron != nullptr ? squadron->Member(0) : nullptr;
+        if (member == nullptr || member == s.Player() || member->BehaviourState() == nullptr)
+            continue;
+        std::snprintf(line, sizeof line, " obj%d=%d", static_cast<int>(squadron->section),
+                      static_cast<int>(member->BehaviourState()->code));
         text += line;
     }
     // The cockpit's camera mode and the head-up display's blinking states.

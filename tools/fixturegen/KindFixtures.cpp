@@ -1,6 +1,7 @@
 #include "tools/fixturegen/KindFixtures.h"
 
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/ScoutFixtures.h"
 #include "tools/fixturegen/TrashFixtures.h"
 
 namespace fixturegen {
@@ -14,6 +15,7 @@ constexpr const char* FileMarker = "@@file ";
 const std::vector<KindModule>& KindModules()
 {
     static const std::vector<KindModule> modules = {
+        {"scout", {kScoutScenario}, &AddScouts, &ScoutSeeds},
         {"trash", {"trash"}, &AddTrash, &TrashSeeds},
     };
     return modules;
