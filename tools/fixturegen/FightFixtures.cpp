@@ -340,7 +340,8 @@ std::string CockpitDescriptionText(int variant)
         l("[" + std::string(p->section) + "]").Key("Type", "round").Key("X1", panelX(p->x + p->width / 2));
         l.Key("Y1", p->y + p->height / 2 + panelShiftY).Key("Radius", p->width / 2)("");
     }
-    l("[VoxelRadar0]").Key("StartX", 104).Key("StartY", 22).Key("Width", 88).Key("Height", 64);
+    l("[VoxelRadar0]").Key("StartX", c::RadarX).Key("StartY", c::RadarY).Key("Width", c::RadarWidth);
+    l.Key("Height", c::RadarHeight);
     // The square from 4 cells behind the ship to 28 ahead (map cells), the
     // eye 12 cells behind it, the horizon on the radar's row 12.
     l.Key("WorldMinY", "-4.0").Key("WorldMaxY", "28.0").Key("Projection", "12.0").Key("FlightY", 12);
