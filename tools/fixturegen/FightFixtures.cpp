@@ -904,12 +904,7 @@ DataSet FightDataSetWith(FightFault fault)
     case FightFault::NoRadarShading:
         set.Remove(monitors::RadarShadingPath);
         break;
-    case FightFault::NoShipPicture:
-        set.Remove("gfx\\img\\cockpit\\shptrito.img");
-        break;
-    case FightFault::NoArmourPicture:
-        set.Remove("gfx\\img\\cockpit\\arm2l.img");
-        break;
+
     }
     return set;
 }

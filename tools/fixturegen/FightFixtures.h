@@ -308,8 +308,6 @@ enum class FightFault {
     NoMask,
     ResultPlaceTaken,     // a directory where the result's temporary file goes
     NoRadarShading,       // the radar's shading table radar.s16 is not there
-    NoShipPicture,        // the ship picture shptrito.img is not there
-    NoArmourPicture,      // the armour picture arm2l.img is not there
 };
 DataSet FightDataSetWith(FightFault fault);
 
