@@ -247,6 +247,28 @@ void BM_FightShipFrame(benchmark::State& state)
 }
 BENCHMARK(BM_FightShipFrame)->Unit(benchmark::kMicrosecond);
 
+// Up to 40 of the explosions in front of the ship as the sonar's contacts,
+// with the flags and the enemy's colour.
+std::vector<ScenarioObject*> ExplosionContacts(Scenario& s, std::uint32_t flags)
+{
+    SonarSensor& sonar = *s.Ship()->Sonar();
+    std::vector<ScenarioObject*> objects;
+    const ObjectGrid& grid = *s.Grid();
+    for (std::int32_t i = 0; i < grid.ActiveCount() && objects.size() < 40; ++i) {
+        auto* object = dynamic_cast<ScenarioObject*>(grid.ActiveObject(i));
+        if (object != nullptr && object->kind == ScenarioObject::KindExplosion)
+            objects.push_back(object);
+    }
+    sonar.contactCount = static_cast<std::int32_t>(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SonarContact& contact = sonar.contacts[i];
+        contact.object = objects[i];
+        contact.flags = flags;
+        contact.colour = SonarSensor::EnemyColour;
+    }
+    return objects;
+}
+
 // The head-up display of one frame (CPIT_MasterHUD::Draw) with 40 sonar
 // contacts in front of the ship (explosions of the pool, active and
 // identified) and a lock on the first one. Target: under 0.2 ms.
@@ -260,19 +282,8 @@ void BM_HudDraw(benchmark::State& state)
     app.RunningFrame();
     SOB_Player& ship = *s.Ship();
     SonarSensor& sonar = *ship.Sonar();
-    std::vector<ScenarioObject*> objects;
-    const ObjectGrid& grid = *s.Grid();
-    for (std::int32_t i = 0; i < grid.ActiveCount() && objects.size() < 40; ++i) {
-        auto* object = dynamic_cast<ScenarioObject*>(grid.ActiveObject(i));
-        if (object != nullptr && object->kind == ScenarioObject::KindExplosion)
-            objects.push_back(object);
-    }
-    sonar.contactCount = static_cast<std::int32_t>(objects.size());
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        SonarContact& contact = sonar.contacts[i];
-        contact.object = objects[i];
-        contact.flags = SonarContact::Detected | SonarContact::PartyKnown | SonarContact::Detail;
-    }
+    const std::vector<ScenarioObject*> objects =
+        ExplosionContacts(s, SonarContact::Detected | SonarContact::PartyKnown | SonarContact::Detail);
     if (!objects.empty()) {
         sonar.lockSlots[0].object = objects[0];
         sonar.lockSlots[0].contact = 0;
@@ -290,25 +301,6 @@ void BM_HudDraw(benchmark::State& state)
 }
 BENCHMARK(BM_HudDraw)->Unit(benchmark::kMicrosecond);
 
-// 40 of the explosions in front of the ship as heard contacts of the sonar.
-std::int32_t HearExplosions(Scenario& s)
-{
-    SonarSensor& sonar = *s.Ship()->Sonar();
-    const ObjectGrid& grid = *s.Grid();
-    std::int32_t n = 0;
-    for (std::int32_t i = 0; i < grid.ActiveCount() && n < 40; ++i) {
-        auto* object = dynamic_cast<ScenarioObject*>(grid.ActiveObject(i));
-        if (object == nullptr || object->kind != ScenarioObject::KindExplosion)
-            continue;
-        SonarContact& contact = sonar.contacts[static_cast<std::size_t>(n++)];
-        contact.object = object;
-        contact.flags = SonarContact::Heard | SonarContact::Detected;
-        contact.colour = SonarSensor::EnemyColour;
-    }
-    sonar.contactCount = n;
-    return n;
-}
-
 // The voxel radar of one frame: the sea floor ahead (lifts applied and
 // restored) and the markers of 40 contacts and the ship. Target: under
 // 0.2 ms.
@@ -320,7 +312,7 @@ void BM_VoxelRadar(benchmark::State& state)
     s.ResetTiming();
     FillEffects(s);
     app.RunningFrame();
-    const std::int32_t contacts = HearExplosions(s);
+    const std::size_t contacts = ExplosionContacts(s, SonarContact::Heard | SonarContact::Detected).size();
     VoxelRadar& radar = *s.GetCockpit()->Radar();
     for (auto _ : state) {
         radar.DrawTerrain();
@@ -343,7 +335,7 @@ void BM_CockpitMonitors(benchmark::State& state)
     s.ResetTiming();
     FillEffects(s);
     app.RunningFrame();
-    HearExplosions(s);
+    ExplosionContacts(s, SonarContact::Heard | SonarContact::Detected);
     const std::vector<CPIT_Monitor*> monitors = s.GetCockpit()->Monitors();
     float now = s.Time();
     for (auto _ : state) {

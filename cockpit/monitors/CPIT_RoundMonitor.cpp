@@ -2,7 +2,6 @@
 
 #include "cockpit/Cockpit.h"
 #include "display/canvas/Canvas.h"
-#include "display/canvas/PixelBuffer.h"
 #include "engine3d/math/FloatToInt.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
@@ -21,20 +20,9 @@ constexpr float UnitsPerMetre = 32.0f;
 // it only.
 void Mark(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t colour)
 {
-    PixelBuffer* buffer = canvas.Buffer();
-    if (buffer == nullptr || buffer->Pixels() == nullptr)
-        return;
     for (std::int32_t dy = 0; dy < 2; ++dy)
-        for (std::int32_t dx = 0; dx < 2; ++dx) {
-            const std::int32_t px = x + dx;
-            const std::int32_t py = y + dy;
-            if (px < 0 || py < 0 || px >= canvas.GetWidth() || py >= canvas.GetHeight())
-                continue;
-            std::uint8_t* p = buffer->Pixels() + static_cast<std::ptrdiff_t>(canvas.GetY() + py) * buffer->Width() +
-                              2 * static_cast<std::ptrdiff_t>(canvas.GetX() + px);
-            p[0] = static_cast<std::uint8_t>(colour & 0xFF);
-            p[1] = static_cast<std::uint8_t>((colour >> 8) & 0xFF);
-        }
+        for (std::int32_t dx = 0; dx < 2; ++dx)
+            CPIT_Monitor::PutPixel16(canvas, x + dx, y + dy, colour);
 }
 
 } // namespace
@@ -117,12 +105,8 @@ void CPIT_RoundMonitor::Draw()
         }
         return;
     }
-    if (NormalCockpit()) {
-        const float now = scenario_->Time();
-        if (now < nextRefresh_)
-            return;
-        nextRefresh_ = now + refreshInterval_;
-    }
+    if (!RefreshDue())
+        return;
     PrepareBackground();
     contentShown_ = 0;
     if (display_ != 2 && !IsDisturbed()) {

@@ -3,7 +3,6 @@
 #include "base/description/DescriptionReader.h"
 #include "cockpit/Cockpit.h"
 #include "display/canvas/Canvas.h"
-#include "display/canvas/PixelBuffer.h"
 #include "display/images/Font.h"
 #include "display/images/Image.h"
 #include "display/images/Image_Rle16.h"
@@ -61,18 +60,6 @@ BarStyle StyleOf(float value)
     if (value > 0.25f)
         return StyleLow;
     return StyleCritical;
-}
-
-void Put16(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t colour)
-{
-    PixelBuffer* buffer = canvas.Buffer();
-    if (buffer == nullptr || buffer->Pixels() == nullptr || x < 0 || y < 0 || x >= canvas.GetWidth() ||
-        y >= canvas.GetHeight())
-        return;
-    std::uint8_t* p = buffer->Pixels() + static_cast<std::ptrdiff_t>(canvas.GetY() + y) * buffer->Width() +
-                      2 * static_cast<std::ptrdiff_t>(canvas.GetX() + x);
-    p[0] = static_cast<std::uint8_t>(colour & 0xFF);
-    p[1] = static_cast<std::uint8_t>((colour >> 8) & 0xFF);
 }
 
 std::int32_t LineHeight(const Canvas& canvas)
@@ -188,12 +175,8 @@ void CPIT_SlaveMonitor::Draw()
         }
         return;
     }
-    if (NormalCockpit()) {
-        const float now = scenario_->Time();
-        if (now < nextRefresh_)
-            return;
-        nextRefresh_ = now + refreshInterval_;
-    }
+    if (!RefreshDue())
+        return;
     ++redraws_;
     PrepareBackground();
     contentShown_ = static_cast<float>(Rand()) / 32768.0f <= pictureProbability_ ? 1 : 0;
@@ -414,9 +397,9 @@ void CPIT_SlaveMonitor::DrawBar(Canvas& canvas, std::int32_t x, std::int32_t y, 
     const std::int32_t a = std::clamp<std::int32_t>(TruncateToInt(length * fraction) / 2, 0, b);
     for (std::int32_t i = 0; i < a; ++i)
         for (std::int32_t row = 0; row < 6; ++row)
-            Put16(canvas, x + 2 * i, y + row, fillColour);
+            CPIT_Monitor::PutPixel16(canvas, x + 2 * i, y + row, fillColour);
     for (std::int32_t i = a; i < b; ++i) {
-        Put16(canvas, x + 2 * i, y + 2, restColour);
-        Put16(canvas, x + 2 * i, y + 3, restColour);
+        CPIT_Monitor::PutPixel16(canvas, x + 2 * i, y + 2, restColour);
+        CPIT_Monitor::PutPixel16(canvas, x + 2 * i, y + 3, restColour);
     }
 }

@@ -79,8 +79,9 @@ TEST_F(SlaveMonitorTest, Bars)
             filled += full ? 1 : 0;
             thin += rest ? 1 : 0;
             // Columns two pixels apart from x = 2, none past the length.
-            if (full || rest)
+            if (full || rest) {
                 EXPECT_TRUE(x >= 2 && x < 32 && x % 2 == 0) << k.fraction << " column " << x;
+            }
         }
         EXPECT_EQ(filled, k.filled) << k.fraction;
         EXPECT_EQ(thin, k.thin) << k.fraction;
@@ -180,10 +181,8 @@ TEST_F(SlaveMonitorTest, ArmourPicturesByLevelAndAMissingOne)
                 EXPECT_EQ(At(c, x + 30, y + 8), m::ArmourColour(1));
                 EXPECT_EQ(At(c, x + 30, y + 60), m::ArmourColour(4));
                 EXPECT_EQ(At(c, x + 60, y + 20), m::ArmourColour(3));
-                if (missing)
-                    EXPECT_NE(At(c, x + 2, y + 20), m::ArmourColour(2));
-                else
-                    EXPECT_EQ(At(c, x + 2, y + 20), m::ArmourColour(2));
+                const bool leftShown = At(c, x + 2, y + 20) == m::ArmourColour(2);
+                EXPECT_EQ(leftShown, !missing);
             },
             "demo", 0, fault);
     }
