@@ -247,6 +247,18 @@ void BM_FightShipFrame(benchmark::State& state)
 }
 BENCHMARK(BM_FightShipFrame)->Unit(benchmark::kMicrosecond);
 
+// The quick mission's first running frame with the pools of explosions and
+// shots full in front of the ship.
+Scenario& FirstFrameWithEffects(QuickMission& mission)
+{
+    FightApplication& app = mission.App();
+    Scenario& s = app.GetScenario();
+    s.ResetTiming();
+    FillEffects(s);
+    app.RunningFrame();
+    return s;
+}
+
 // Up to 40 of the explosions in front of the ship as the sonar's contacts,
 // with the flags and the enemy's colour.
 std::vector<ScenarioObject*> ExplosionContacts(Scenario& s, std::uint32_t flags)
@@ -275,11 +287,7 @@ std::vector<ScenarioObject*> ExplosionContacts(Scenario& s, std::uint32_t flags)
 void BM_HudDraw(benchmark::State& state)
 {
     QuickMission mission;
-    FightApplication& app = mission.App();
-    Scenario& s = app.GetScenario();
-    s.ResetTiming();
-    FillEffects(s);
-    app.RunningFrame();
+    Scenario& s = FirstFrameWithEffects(mission);
     SOB_Player& ship = *s.Ship();
     SonarSensor& sonar = *ship.Sonar();
     const std::vector<ScenarioObject*> objects =
@@ -307,11 +315,7 @@ BENCHMARK(BM_HudDraw)->Unit(benchmark::kMicrosecond);
 void BM_VoxelRadar(benchmark::State& state)
 {
     QuickMission mission;
-    FightApplication& app = mission.App();
-    Scenario& s = app.GetScenario();
-    s.ResetTiming();
-    FillEffects(s);
-    app.RunningFrame();
+    Scenario& s = FirstFrameWithEffects(mission);
     const std::size_t contacts = ExplosionContacts(s, SonarContact::Heard | SonarContact::Detected).size();
     VoxelRadar& radar = *s.GetCockpit()->Radar();
     for (auto _ : state) {
@@ -330,11 +334,7 @@ BENCHMARK(BM_VoxelRadar)->Unit(benchmark::kMicrosecond);
 void BM_CockpitMonitors(benchmark::State& state)
 {
     QuickMission mission;
-    FightApplication& app = mission.App();
-    Scenario& s = app.GetScenario();
-    s.ResetTiming();
-    FillEffects(s);
-    app.RunningFrame();
+    Scenario& s = FirstFrameWithEffects(mission);
     ExplosionContacts(s, SonarContact::Heard | SonarContact::Detected);
     const std::vector<CPIT_Monitor*> monitors = s.GetCockpit()->Monitors();
     float now = s.Time();
