@@ -12,6 +12,8 @@
 #include "cockpit/Cockpit.h"
 #include "cockpit/hud/CPIT_MasterHUD.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "cockpit/monitors/CPIT_RoundMonitor.h"
+#include "cockpit/monitors/CPIT_SlaveMonitor.h"
 #include "cockpit/screens/CPIT_ScreenBriefing.h"
 #include "cockpit/screens/CPIT_ScreenHelp.h"
 #include "cockpit/screens/CPIT_ScreenRadioLog.h"
@@ -415,6 +417,14 @@ std::int32_t FightApplication::Run()
         else
             sonar.StopActive();
     }
+    // 5. The monitors' first pages: the magazine on the first slave monitor,
+    //    the armour on the second, half range on the second scope.
+    if (CPIT_SlaveMonitor* slave = cockpit.SlaveMonitor(0))
+        slave->HandleCommand(2);
+    if (CPIT_SlaveMonitor* slave = cockpit.SlaveMonitor(1))
+        slave->HandleCommand(23);
+    if (CPIT_RoundMonitor* scope = cockpit.RoundMonitor(1))
+        scope->HandleCommand(6);
     // 6. Perspective correction every 32 pixels.
     RenderContext().rasterView.subdivision = 5;
     // 7. Fade in over a second.

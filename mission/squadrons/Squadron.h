@@ -109,6 +109,9 @@ public:
     virtual std::int32_t BlockCount(const ScenarioObject& member) const;
     virtual ScenarioObject* Block(const ScenarioObject& member, std::int32_t i) const;
 
+    // The ship type (dtyp) of a cargo ship's squadron, by which the master
+    // monitor chooses the ship's picture; -1 for every other kind.
+    virtual std::int32_t CargoShipType() const { return -1; }
     // The squadron's name on the radio: its information text.
     const TextString& Name() const { return infoText; }
     Scenario* GetScenario() const { return scenario; }

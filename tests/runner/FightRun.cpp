@@ -2,6 +2,8 @@
 
 #include "base/devices/GameClock.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/monitors/CPIT_RoundMonitor.h"
+#include "cockpit/monitors/CPIT_SlaveMonitor.h"
 #include "cockpit/hud/CPIT_MasterHUD.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
 #include "cockpit/radio/CPIT_Radio.h"
@@ -182,6 +184,21 @@ std::string FightTraceLine()
         std::snprintf(line, sizeof line, " alert=%d threat=%d pause=%d", static_cast<int>(hud->AlertState()),
                       static_cast<int>(hud->ThreatState()), static_cast<int>(hud->PauseState()));
         text += line;
+    }
+    // The monitors' pages: the slave monitors' (-1 when there is no
+    // second), each scope's display and range step.
+    {
+        const CPIT_SlaveMonitor* second = cockpit.SlaveMonitor(1);
+        const CPIT_RoundMonitor* scope0 = cockpit.RoundMonitor(0);
+        const CPIT_RoundMonitor* scope1 = cockpit.RoundMonitor(1);
+        if (cockpit.SlaveMonitor(0) != nullptr && scope0 != nullptr && scope1 != nullptr) {
+            std::snprintf(line, sizeof line, " slave0=%d slave1=%d scope0=%d step0=%d scope1=%d step1=%d",
+                          static_cast<int>(cockpit.SlaveMonitor(0)->Page()),
+                          second != nullptr ? static_cast<int>(second->Page()) : -1,
+                          static_cast<int>(scope0->Display()), static_cast<int>(scope0->RangeStep()),
+                          static_cast<int>(scope1->Display()), static_cast<int>(scope1->RangeStep()));
+            text += line;
+        }
     }
     return text;
 }
