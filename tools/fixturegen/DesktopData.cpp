@@ -6,6 +6,7 @@
 #include "tools/fixturegen/FilmFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
 #include "tools/fixturegen/TradeData.h"
+#include "tools/fixturegen/VisitData.h"
 
 #include <cmath>
 #include <functional>
@@ -526,6 +527,7 @@ DataSet DesktopDataSet(const DesktopDataOptions& options)
         set.Add("gfx\\mvi\\film\\d02.mvi", BuildFilm(intro));
     }
     AddStoryData(set);
+    AddVisitData(set);
     if (options.missionAtStart)
         set.Add(kDemoChapter, DosText(DemoChapterText() + "\n[Station1]\nMission1 = m01\n"));
     return set;
