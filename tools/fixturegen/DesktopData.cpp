@@ -296,6 +296,8 @@ std::vector<uint8_t> FontFile(const ConsoleFont& font)
     return w.Data();
 }
 
+// The notebook's text font nfont1b is the small one: the main page's 22
+// lines fit its page of 284 pixels.
 void AddFonts(DataSet& set)
 {
     const struct {
@@ -305,7 +307,7 @@ void AddFonts(DataSet& set)
         {"dpsmall.fnt", kConsoleFontSmall},   {"dpmedium.fnt", kConsoleFontMedium},
         {"dplarge.fnt", kConsoleFontLarge},   {"dpmedmon.fnt", kConsoleFontMedium},
         {"dpsmamon.fnt", kConsoleFontSmall},  {"nfont1a.fnt", kConsoleFontMedium},
-        {"nfont1b.fnt", kConsoleFontLarge},   {"std1.fnt", kConsoleFontSmall},
+        {"nfont1b.fnt", kConsoleFontSmall},   {"std1.fnt", kConsoleFontSmall},
         {"std2.fnt", kConsoleFontMedium},     {"std3.fnt", kConsoleFontLarge},
     };
     for (const auto& f : fonts)
