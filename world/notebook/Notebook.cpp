@@ -433,8 +433,8 @@ void Wrap(Canvas& canvas, const TextString& text, std::int32_t left, std::int32_
     while (words.Next(word, code)) {
         const std::int32_t wordWidth = font != nullptr ? font->StringWidth(word) : 0;
         width += wordWidth;
-        // Compared unsigned, as the original did: a negative limit breaks
-        // before every word.
+        // Compared unsigned, as the original did: a negative limit (right
+        // left of left) is never reached.
         if (static_cast<std::uint32_t>(width) >= static_cast<std::uint32_t>(limit)) {
             sink(line, width - wordWidth);
             line = TextString();
