@@ -209,11 +209,16 @@ void DialogueWindow::PrintRow(Canvas& canvas, const TextString& text, std::int32
     canvas.PutChar(13);
 }
 
+void DialogueWindow::LayOutText(Canvas& canvas, const TextString& text, int codes)
+{
+    canvas.Clear(0);
+    canvas.SetCursor(0, 0);
+    PrintRow(canvas, text, -1, codes);
+}
+
 void DialogueWindow::ShowText(const TextString& text, int codes)
 {
-    bufferCanvas_->Clear(0);
-    bufferCanvas_->SetCursor(0, 0);
-    PrintRow(*bufferCanvas_, text, -1, codes);
+    LayOutText(*bufferCanvas_, text, codes);
 }
 
 void DialogueWindow::TintRows()
