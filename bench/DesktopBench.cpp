@@ -2,7 +2,7 @@
 // with the pointer moving, an option panel built again and shown), a
 // full-screen framed window made, framed and destroyed, a frame of eight
 // small animations, and the demo chapter installed (3 stations, 6 rooms, 10
-// dialogues).
+// dialogues), and one pass of a station visit's loop.
 #include "base/devices/GameClock.h"
 #include "desktop/app/DesktopEntry.h"
 #include "desktop/film/MiniMovie.h"
@@ -11,6 +11,7 @@
 #include "desktop/gui/FramedWindow.h"
 #include "desktop/title/OptionPanels.h"
 #include "desktop/title/TitleScreen.h"
+#include "bench/FrameCopy.h"
 #include "display/windows/WindowSystem.h"
 #include "platform/input/HostMouse.h"
 #include "platform/machine/EngineStartup.h"
@@ -18,6 +19,9 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FilmFixtures.h"
 #include "trade/items/ItemCatalogue.h"
+#include "world/station/Area.h"
+#include "world/station/Room.h"
+#include "world/station/Station.h"
 #include "world/story/Chapter.h"
 
 #include <benchmark/benchmark.h>
@@ -165,3 +169,44 @@ void BM_InstallDemoChapter(benchmark::State& state)
     ItemCatalogue::Destroy();
 }
 BENCHMARK(BM_InstallDemoChapter)->Unit(benchmark::kMicrosecond);
+
+// One pass of a station visit's loop with the bar of Nereus open over the
+// map: the window system's pump, the room's film and the station's film
+// (both due: a frame period passes between two passes), the labels drawn
+// again over them, the room's idle step (its own conversation looked up)
+// and the changed rectangles copied to the screen. Target: under 0.5 ms.
+void BM_StationScreenFrame(benchmark::State& state)
+{
+    DesktopBench bench;
+    Game& game = Game::Instance();
+    ItemCatalogue::Fill();
+    game.CreateShip();
+    Chapter& chapter = game.GetChapter();
+    chapter.Install("ch1", 1, 1, 1);
+    chapter.RemoveDialogue("dockhand");
+    Station& station = *game.CurrentArea()->StationByKey("st01");
+    game.SetCurrentStation(&station);
+    WindowSystem::Instance().SetVideoMode(game.DisplayMode());
+    station.Enter(game);
+    station.BeginRun();
+    station.EnterRoom(0);
+    GameClock& clock = GameClock::Instance();
+    platform::Machine& machine = platform::Machine::Instance();
+    std::int32_t ticks = 1000;
+    const bench::FrameCopyCounter copies;
+    for (auto _ : state) {
+        ticks += 14;
+        clock.SetTicks(ticks);
+        machine.RunFor(1000);
+        station.Step();
+    }
+    copies.Report(state);
+    if (station.CurrentRoom() != &station.RoomAt(0))
+        state.SkipWithError("the room was left");
+    station.EndRun();
+    station.Leave();
+    chapter.Uninstall();
+    game.DestroyShip();
+    ItemCatalogue::Destroy();
+}
+BENCHMARK(BM_StationScreenFrame)->Unit(benchmark::kMicrosecond);

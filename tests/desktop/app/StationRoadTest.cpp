@@ -10,6 +10,7 @@
 #include "platform/input/HostMouse.h"
 #include "tests/desktop/game/GameFixture.h"
 #include "tests/support/MachineTest.h"
+#include "tools/fixturegen/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,64 @@ TEST_F(StationRoadTest, ANewGameGoesFromNereusToTritonsMission)
     // A room lowers the ambience to 32 and leaving it raises it to 64.
     EXPECT_TRUE(Logged(result, "volume voice 1 32"));
     EXPECT_TRUE(Logged(result, "volume voice 0 64"));
+}
+
+} // namespace
+
+namespace {
+
+std::string SaveWith(const std::string& from, const std::string& to)
+{
+    std::string save = desktoptest::Golden("saves/save3.des");
+    const std::size_t at = save.find(from);
+    if (at != std::string::npos)
+        save.replace(at, from.size(), to);
+    return save;
+}
+
+TEST_F(StationRoadTest, TheAutosaveEntersItsStationAndAltWithAKeyWritesAScreenshot)
+{
+    runner::ProgramRun run = runner::DesktopRun("autosave");
+    run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
+    // Triton's guard first (his pulled conversation in the office), then
+    // the notebook's quit and the title's.
+    run.mouse = [](platform::MouseScript& mouse) {
+        mouse.Click(6000000, kBarAnswerX, kAnswerY);
+        mouse.Click(7000000, kBarAnswerX, kAnswerY);
+        mouse.Click(8000000, 21, 53);
+        mouse.Click(9000000, 602, 448);
+        mouse.Click(10000000, 362, 336);
+        mouse.Click(11000000, 362, 226);
+        mouse.Click(13000000, 320, 415);
+    };
+    run.keys = "5:lalt+a 8.5:b 14:space";
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    // One screenshot: the key without Alt is dropped.
+    EXPECT_TRUE(result.HasFile("shoot1.tga"));
+    EXPECT_FALSE(result.HasFile("shoot2.tga"));
+    // The guard's conversation was held: its story flag is on the board.
+    EXPECT_NE(result.Text("dat\\save\\save98.des").find("= 1008\r\n"), std::string::npos);
+}
+
+TEST_F(StationRoadTest, TheEndFilmAsApproachLeadsToTheTitleWithoutTheStation)
+{
+    runner::ProgramRun run = runner::DesktopRun("warm");
+    run.data.Add("dat\\save\\save99.des",
+                 fixturegen::TextBytes(SaveWith("[Station2]\r\n", "[Station2]\r\nApproachMovieReplacement = d36.mvi\r\n")));
+    run.data.Add("dat\\save\\fightout.des",
+                 fixturegen::TextBytes(desktoptest::Golden("handover/fightout-autoend.des")));
+    run.mouse = [](platform::MouseScript& mouse) { mouse.Click(6000000, 320, 415); };
+    run.keys = "7:space";
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    // save98 after the visit: the end film was seen and stays the
+    // replacement (it is never cleared).
+    const std::string autosave = result.Text("dat\\save\\save98.des");
+    EXPECT_NE(autosave.find("ApproachMovieReplacement = d36.mvi\r\n"), std::string::npos);
+    EXPECT_NE(autosave.find("Movie4 = 36\r\n"), std::string::npos) << autosave;
 }
 
 } // namespace
