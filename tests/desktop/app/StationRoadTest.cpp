@@ -73,7 +73,7 @@ TEST_F(StationRoadTest, ANewGameGoesFromNereusToTritonsMission)
     EXPECT_TRUE(Logged(result, "start voice 1 size 5512"));
     EXPECT_TRUE(Logged(result, "start voice 0 size 5512"));
     EXPECT_TRUE(Logged(result, "start voice 2 size 4410"));
-    EXPECT_TRUE(Logged(result, "start voice 3 size 3307"));
+    EXPECT_TRUE(Logged(result, "start voice 3 size 3307", "volume 64 ")) << "the dock sound plays at 64";
     EXPECT_TRUE(Logged(result, "start voice 4 size 2205"));
     // The effects (0.08 s each) of the windows that open and close (8 and
     // 9, at volume 16) and of the conversation's woop (10, at 24).

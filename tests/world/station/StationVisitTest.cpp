@@ -5,6 +5,7 @@
 
 #include "desktop/game/Game.h"
 #include "desktop/gui/FramedWindow.h"
+#include "base/containers/RingBuffer.h"
 #include "display/windows/WindowSystem.h"
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/DesktopData.h"
@@ -130,6 +131,35 @@ TEST_F(StationVisitTest, ADockWithoutFilmsGoesStraightToTheMonitor)
     EXPECT_EQ(station.ExitFlag(), 0);
     EXPECT_EQ(station.Result(), -1);
     EndVisit(station);
+}
+
+TEST_F(StationVisitTest, TheDockManDropsTheEventsBehindHisClickTheWeaponManDoesNot)
+{
+    struct Case {
+        const char* station;
+        int room;
+        std::int32_t id;
+        bool left; // the exit button's event queued behind the click still counts
+    } const cases[] = {
+        {"st01", 1, Room::DockManId, false},
+        {"st02", 1, Room::WeaponManId, true},
+    };
+    for (const Case& c : cases) {
+        InstallStory();
+        ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+        ASSERT_EQ(TheChapter().RemoveDialogue("guard"), 1);
+        Station& station = Visit(c.station);
+        station.EnterRoom(c.room);
+        Room& room = station.RoomAt(c.room);
+        FramedWindow& window = *room.Window();
+        window.Events().Put(window.FindWidget(c.id));
+        window.Events().Put(window.FindWidget(Room::ExitId));
+        EXPECT_EQ(room.Run(), 0) << c.station;
+        EXPECT_EQ(room.ScreenState(), Room::Idle) << c.station;
+        EXPECT_EQ(room.Run(), c.left ? 1 : 0) << c.station;
+        EXPECT_EQ(room.ScreenState(), c.left ? Room::Left : Room::Idle) << c.station;
+        EndVisit(station);
+    }
 }
 
 } // namespace
