@@ -10,6 +10,7 @@
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/StoryData.h"
+#include "world/notebook/Notebook.h"
 #include "world/station/Room.h"
 #include "world/story/Chapter.h"
 #include "world/story/DialogueDescription.h"
@@ -77,6 +78,26 @@ TEST_F(StationVisitTest, APulledDialogueOpensItsRoomUnlessTheStationLacksIt)
         }
         EndVisit(station);
     }
+}
+
+TEST_F(StationVisitTest, AStationWithoutRoomsShowsItsMapAndTheNotebook)
+{
+    // Chapter 9's start station, Proteus, has no rooms.
+    InstallStory("ch9");
+    Station& station = Visit("st04");
+    ASSERT_EQ(station.RoomCount(), 0);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(station.Step());
+        RunFor(0.05);
+    }
+    EXPECT_EQ(station.CurrentRoom(), nullptr);
+    ASSERT_NE(station.GetNotebook(), nullptr);
+    EXPECT_NE(station.GetNotebook()->IconWindow(), nullptr);
+    EXPECT_EQ(station.GetNotebook()->IconEnabled(), 1);
+    EXPECT_EQ(station.Window()->Owner(), &WindowSystem::Instance());
+    // Proteus has no SFV file: no SFV sample, and the visit goes on.
+    EXPECT_EQ(station.SfvSample(), nullptr);
+    EndVisit(station);
 }
 
 TEST_F(StationVisitTest, ARoomWindowIsPlacedBesideItsLabelWithinTheScreen)
