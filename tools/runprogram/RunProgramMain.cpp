@@ -25,7 +25,7 @@
 // 1 when it had to be stopped otherwise.
 //
 // desktop: --word the start word (default cold); --clicks left clicks
-// "t:x,y ..." (seconds, screen pixels; "t:x,y/r" a right click); --marks "name:t ..." screens taken
+// "t:x,y ..." (seconds, screen pixels); --marks "name:t ..." screens taken
 // at those times, written as name.tga into the directory; --sound-log the
 // sound kit's log on standard output.
 //
