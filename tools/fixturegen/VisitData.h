@@ -12,10 +12,10 @@
 //   gfx\img\desktop\bground\d_r0101.img, d_ew1.img   the bar's dialogue
 //                                background and the fallback one
 //   gfx\img\desktop\gui\horline2.img   the conversation window's separator
-//   gfx\pic\notebook\nbklein.pcx, notebook.pcx, gfx\img\desktop\notebook\
-//   noteback.img, gfx\pal\notebook\notebook.pal, sfx\snd\desktop\noteback.pcm
-//                                the notebook's icon, book, page background,
-//                                palette and background sound
+//   gfx\pic\notebook\nbklein.pcx, notebook.pcx   the notebook's icon and book
+//   gfx\img\desktop\notebook\noteback.img   its page background
+//   gfx\pal\notebook\notebook.pal, sfx\snd\desktop\noteback.pcm   its palette
+//                                and background sound
 //   gfx\mvi\desktop\wave.mvi     station 1's film ([MiniMovie1], a loop)
 //   gfx\mvi\room\depart.mvi      the docks' departure film (their first film)
 //   gfx\mvi\room\glass.mvi       the bar's film (a loop)
