@@ -6,6 +6,7 @@
 #include "tools/fixturegen/FilmFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
 #include "tools/fixturegen/TradeData.h"
+#include "tools/fixturegen/VisitData.h"
 
 #include <cmath>
 #include <functional>
@@ -123,15 +124,6 @@ std::vector<uint8_t> PictureRgb(const uint8_t from[3], const uint8_t to[3])
     return rgb;
 }
 
-Picture8 MakePicture(int32_t width, int32_t height, const std::function<uint8_t(int32_t, int32_t)>& colour)
-{
-    Picture8 p{width, height, {}};
-    p.pixels.resize(static_cast<size_t>(width) * height);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            p.pixels[static_cast<size_t>(y) * width + x] = colour(x, y);
-    return p;
-}
 
 // The title: a sea that darkens downwards, light rays, a sandy floor and a
 // band for the title's name; colours 10..245 only.
@@ -295,6 +287,8 @@ std::vector<uint8_t> FontFile(const ConsoleFont& font)
     return w.Data();
 }
 
+// The notebook's text font nfont1b is the small one: the main page's 22
+// lines fit its page of 284 pixels.
 void AddFonts(DataSet& set)
 {
     const struct {
@@ -304,7 +298,7 @@ void AddFonts(DataSet& set)
         {"dpsmall.fnt", kConsoleFontSmall},   {"dpmedium.fnt", kConsoleFontMedium},
         {"dplarge.fnt", kConsoleFontLarge},   {"dpmedmon.fnt", kConsoleFontMedium},
         {"dpsmamon.fnt", kConsoleFontSmall},  {"nfont1a.fnt", kConsoleFontMedium},
-        {"nfont1b.fnt", kConsoleFontLarge},   {"std1.fnt", kConsoleFontSmall},
+        {"nfont1b.fnt", kConsoleFontSmall},   {"std1.fnt", kConsoleFontSmall},
         {"std2.fnt", kConsoleFontMedium},     {"std3.fnt", kConsoleFontLarge},
     };
     for (const auto& f : fonts)
@@ -526,9 +520,20 @@ DataSet DesktopDataSet(const DesktopDataOptions& options)
         set.Add("gfx\\mvi\\film\\d02.mvi", BuildFilm(intro));
     }
     AddStoryData(set);
+    AddVisitData(set);
     if (options.missionAtStart)
         set.Add(kDemoChapter, DosText(DemoChapterText() + "\n[Station1]\nMission1 = m01\n"));
     return set;
+}
+
+Picture8 MakePicture(int32_t width, int32_t height, const std::function<uint8_t(int32_t, int32_t)>& colour)
+{
+    Picture8 p{width, height, {}};
+    p.pixels.resize(static_cast<size_t>(width) * height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            p.pixels[static_cast<size_t>(y) * width + x] = colour(x, y);
+    return p;
 }
 
 } // namespace fixturegen

@@ -25,11 +25,14 @@
 //                         screen's palette and logo
 //   gfx\mvi\film\d02.mvi   the opening film (with films): a half-width
 //                         film of 640 x 240, one second with sound
+//   the station visits' pictures, sounds and films (VisitData.h)
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
+#include "tools/fixturegen/DisplayFixtures.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,9 @@ std::vector<uint8_t> FilmLogoPixels();
 std::vector<uint8_t> MoviePaletteRgb();
 
 DataSet DesktopDataSet(const DesktopDataOptions& options = {});
+
+// A picture of the size whose pixel (x, y) is colour(x, y).
+Picture8 MakePicture(int32_t width, int32_t height, const std::function<uint8_t(int32_t, int32_t)>& colour);
 
 // DOS text: every line feed written as CR LF.
 std::vector<uint8_t> DosText(const std::string& text);
