@@ -26,7 +26,10 @@
 #include "mission/squadrons/SquadronRegistry.h"
 #include "mission/zones/SquadronNavpoint.h"
 #include "mission/zones/SquadronSpace.h"
+#include "objects/building/SquadronBuilding.h"
+#include "objects/groundplan/SquadronGroundPlan.h"
 #include "objects/trash/SquadronTrash.h"
+#include "objects/tube/SquadronTube.h"
 #include "mission/shared/FightText.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/HandOverText.h"
@@ -167,6 +170,9 @@ FightApplication::FightApplication()
     SquadronRegistry::Register(SquadronSpace::Type, &SquadronSpace::Create);
     SquadronRegistry::Register(SquadronNavpoint::Type, &SquadronNavpoint::Create);
     SquadronRegistry::Register(SquadronTrash::Type, &SquadronTrash::Create);
+    SquadronRegistry::Register(SquadronTube::Type, &SquadronTube::Create);
+    SquadronRegistry::Register(SquadronGroundPlan::Type, &SquadronGroundPlan::Create);
+    SquadronRegistry::Register(SquadronBuilding::Type, &SquadronBuilding::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 

@@ -90,9 +90,11 @@ void KindSquadron::ReadDescription(DescriptionReader& reader)
     for (std::int32_t i = 0; i < n; ++i) {
         ScenarioObject& member = *Member(i);
         OrderSensor* sensor = MemberSensor(member);
-        if (sensor == nullptr)
+        if (sensor == nullptr && !ScalesDefense())
             continue;
         member.defense.ReadDescription(reader);
+        if (sensor == nullptr)
+            continue;
         sensor->SetOwner(&member);
         sensor->ParseDescription(reader);
     }
