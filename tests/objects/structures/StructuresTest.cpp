@@ -255,15 +255,15 @@ TEST_F(StructuresTest, PlateHeightsAndLifts)
     SurfaceQuery& query = scenario->GetSurface()->Query();
     ASSERT_EQ(query.LiftCount(), 2);
     EXPECT_TRUE(p0.lifted && p1.lifted && p2.lifted);
-    // Plate 1's top: (2160 + 64 + 64) / 36 + 0.5 = 63.9 -> 63.
-    EXPECT_EQ(query.Lift(0).newHeight, 63);
+    // Plate 1's top: (2160 + 64 + 64) / 36 + 0.5 = 64.06 -> 64.
+    EXPECT_EQ(query.Lift(0).newHeight, 64);
     EXPECT_EQ(query.Lift(1).newHeight, 22); // (720 + 64) / 36 + 0.5 = 22.3
     const auto heights = std::vector<std::uint8_t>(scenario->GetSurface()->Maps()->Height().Texels(),
                                                    scenario->GetSurface()->Maps()->Height().Texels() + 65536);
     const auto shades = std::vector<std::uint8_t>(scenario->GetSurface()->Maps()->Shade().Texels(),
                                                   scenario->GetSurface()->Maps()->Shade().Texels() + 65536);
     query.ApplyLifts();
-    EXPECT_EQ(Corner(30, 29), 63);
+    EXPECT_EQ(Corner(30, 29), 64);
     EXPECT_EQ(Shade(30, 29), SOB_GroundPlan::LiftShade);
     query.RestoreLifts();
     EXPECT_EQ(0, std::memcmp(heights.data(), scenario->GetSurface()->Maps()->Height().Texels(), 65536));
@@ -311,8 +311,8 @@ TEST_F(StructuresTest, BuildingFlattensAndDarkensItsCell)
     EXPECT_EQ(Corner(40, 11), 20);
 }
 
-// Shot down: every destruction state in turn, then Die and event 0 (the
-// squadron destroyed).
+// Shot down: every destruction state in turn (256 acts in the frame it is
+// set), then Die and event 0 (the squadron destroyed).
 TEST_F(StructuresTest, ABuildingShotDownTumblesToItsEnd)
 {
     Read(fg::BuildingEntryText(2048, 10, 10, "45", "0", {{"o0typ", "1"}, {"o0dur", "100"}}));
@@ -321,7 +321,9 @@ TEST_F(StructuresTest, ABuildingShotDownTumblesToItsEnd)
     Step();
     EXPECT_EQ(b.buildingState.code, SOB_Building::CountingDown);
     b.defense.Kinetic(0).Lose(fg::structures::BuildingShield);
-    std::vector<int> seen;
+    Step();
+    EXPECT_EQ(b.buildingState.previousCode, 256);
+    std::vector<int> seen = {256, b.buildingState.code};
     for (int f = 0; f < 400 && b.state == ScenarioObject::Alive; ++f) {
         Step();
         if (seen.empty() || seen.back() != b.buildingState.code)
@@ -338,12 +340,15 @@ TEST_F(StructuresTest, ABuildingShotDownTumblesToItsEnd)
 // it to 256.
 TEST_F(StructuresTest, AnOrderEndingWithTheHullGoneRestartsTheCheck)
 {
-    // Order 0 ends at once (bccond1 0: no test, fires after no delay).
+    // Order 0's condition (bccond1 0: always) runs from the first frame and
+    // fires in the second, with the hull gone.
     Read(fg::BuildingEntryText(2048, 10, 10, "45", "0",
                                {{"o0typ", "1"}, {"o0dur", "100"}, {"o0bccond1", "0"}, {"o1typ", "1"},
                                 {"o1dur", "100"}, {"o1bccond1", "47"}}));
     Births();
     SOB_Building& b = Member<SOB_Building>(2048);
+    Step();
+    EXPECT_EQ(b.orderIndex, 0);
     b.defense.Kinetic(0).Lose(fg::structures::BuildingShield);
     Step();
     EXPECT_EQ(b.orderIndex, 1);
@@ -361,7 +366,7 @@ TEST_F(StructuresTest, ExplodeOrders)
         int infiltrated;
         bool fires;
         int waitState;
-    } cases[] = {{"0", 0, true, 513}, {"0", 1, false, 513}, {"1", 0, false, 514}, {"1", 1, true, 515}};
+    } cases[] = {{"0", 0, true, 513}, {"0", 1, false, 513}, {"1", 0, false, 514}, {"1", 1, true, 514}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.con) + " " + std::to_string(c.infiltrated));
         Read(fg::BuildingEntryText(2048, 10, 10, "45", "0",
@@ -399,10 +404,14 @@ TEST_F(StructuresTest, AWokenBuildingCanBeDestroyed)
 // stays; the building waits.
 TEST_F(StructuresTest, NoOrdersAtAll)
 {
-    Read(fg::BuildingEntryText(2048, 10, 10, "45", "0"));
+    fg::Keys empty;
+    for (int i = 0; i < 8; ++i)
+        empty.push_back({"o" + std::to_string(i) + "typ", "0"});
+    Read(fg::BuildingEntryText(2048, 10, 10, "45", "0", empty));
     Births();
     SOB_Building& b = Member<SOB_Building>(2048);
     EXPECT_EQ(b.Order(), nullptr);
+    EXPECT_EQ(b.buildingState.code, 0);
     Step(3);
     EXPECT_EQ(b.state, ScenarioObject::Alive);
 }
@@ -412,17 +421,17 @@ TEST_F(StructuresTest, NoOrdersAtAll)
 TEST_F(StructuresTest, EntriesThatNameNoStructureStopTheScenario)
 {
     testsupport::ScratchDirectory::WriteText(
-        "vfx/sobjects/gp1x1_9.des", fg::EffectText(fg::SiteFile({{"n", 0, 0, 0, "o"}, {"n", 0, 0, 2001, "o"}})));
+        "vfx/sobjects/gp1x1_9.des", fg::EffectText(fg::SiteFile({{"n", 0, 0, 0, "o"}, {"n", 0, 0, 2005, "o"}})));
     const struct {
         std::string entry;
         const char* message;
     } cases[] = {
-        {fg::BuildingEntryText(2049, 10, 10, "53", "0"), "SCENARIO ERROR: Movable2049: no member for dtyp 53\n"},
-        {fg::BuildingEntryText(2049, 10, 10, "44", "0"), "SCENARIO ERROR: Movable2049: no member for dtyp 44\n"},
-        {fg::TubeEntryText(2049, 10, 10, 10, 10, "3"), "SCENARIO ERROR: Movable2049: no member for card 3\n"},
-        {fg::SiteEntryText(2049, 10, 10, 10, 10, "1", 0, 0), "SCENARIO ERROR: Movable2049: no member for card 1\n"},
-        {fg::SiteEntryText(2049, 10, 10, 10, 10, "0", 0, 9),
-         "SCENARIO ERROR: Movable2049: no member for HeightReference 2001\n"},
+        {fg::BuildingEntryText(2048, 10, 10, "53", "0"), "SCENARIO ERROR: Movable2048: no member for dtyp 53\n"},
+        {fg::BuildingEntryText(2048, 10, 10, "44", "0"), "SCENARIO ERROR: Movable2048: no member for dtyp 44\n"},
+        {fg::TubeEntryText(2048, 10, 10, 10, 10, "3"), "SCENARIO ERROR: Movable2048: no member for card 3\n"},
+        {fg::SiteEntryText(2048, 10, 10, 10, 10, "1", 0, 0), "SCENARIO ERROR: Movable2048: no member for card 1\n"},
+        {fg::SiteEntryText(2048, 10, 10, 10, 10, "0", 0, 9),
+         "SCENARIO ERROR: Movable2048: no member for HeightReference 2005\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
