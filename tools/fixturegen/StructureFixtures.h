@@ -28,8 +28,8 @@ namespace fixturegen {
 
 namespace structures {
 inline constexpr int BuildingShield = 400;
-// Size Scale of the buildings, in cells: 0.5 x 640 = 320 wide and high.
-inline constexpr float BuildingScale = 0.5f;
+// Size Scale of the buildings, in cells: 640 wide and high.
+inline constexpr float BuildingScale = 1.0f;
 // The tube's offsets in world units (before its size scale 1).
 inline constexpr float TubeOffsetX = 16.0f, TubeOffsetY = -8.0f, TubeOffsetZ = 4.0f;
 // The plates' scale in cells and their height per cell: 640 wide, 64 high.
