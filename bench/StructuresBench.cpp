@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/description/DescriptionReader.h"
+#include "base/persistence/NamedCollection.h"
 #include "bench/DemoFloor.h"
 #include "engine3d/texture/RegisterEngine3dClasses.h"
 #include "engine3d/texture/VECT.h"
