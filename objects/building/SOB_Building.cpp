@@ -14,11 +14,9 @@
 #include "mission/world/ObjectGrid.h"
 #include "objects/building/SquadronBuilding.h"
 #include "objects/frame/FloorCell.h"
+#include "objects/frame/StructureLook.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
-
-#include <cctype>
-#include <cstring>
 
 namespace {
 
@@ -27,8 +25,6 @@ float R()
 {
     return static_cast<float>(Rand()) * (1.0f / 32768.0f);
 }
-
-constexpr float HalfPi = 1.5707964f;
 
 } // namespace
 
@@ -51,10 +47,8 @@ SOB_Building::~SOB_Building()
 void SOB_Building::ParseDescription(DescriptionReader& reader)
 {
     reader.SelectSection("Display");
-    const TextString shading = reader.GetString("ShadingMode", "SOB_Building::ParseDescription no shadingmode");
-    const char* text = shading.CStr();
-    const bool flat = text != nullptr && std::strlen(text) == 1 && std::tolower(static_cast<unsigned char>(text[0])) == 'f';
-    node->shadingMode = flat ? 1 : 2;
+    node->shadingMode =
+        StructureLook::ShadingMode(reader.GetString("ShadingMode", "SOB_Building::ParseDescription no shadingmode"));
     reader.SelectSection("CLUSTER");
     const TextString name = reader.GetString("Base", "SOB_Building::ParseDescription no base name");
     node->SetModel(RequiredModel(name).Clone());
@@ -127,12 +121,7 @@ void SOB_Building::Birth(Scenario& owner)
     const Shield& hull = defense.Kinetic(0);
     kineticFraction = hull.maximum > 0 ? static_cast<float>(hull.strength) / static_cast<float>(hull.maximum) : 0.0f;
     // 6.
-    switch (buildingSquadron->card) {
-    case 2: node->heading.Set(-HalfPi); break;
-    case 4: node->heading.Set(-Angle::kPi); break;
-    case 6: node->heading.Set(HalfPi); break;
-    default: node->heading.Set(0.0f); break;
-    }
+    node->heading.Set(StructureLook::CardinalHeading(buildingSquadron->card));
     node->UpdateTransform(0);
     // 7.
     if (ObjectGrid* grid = owner.Grid())
@@ -165,9 +154,8 @@ std::int32_t SOB_Building::Wake(float now)
 void SOB_Building::Die()
 {
     // The lighting comes back; the cell stays flat.
-    if (scenario != nullptr && scenario->GetSurface() != nullptr)
-        scenario->GetSurface()->Query().RestoreCellNormals(
-            FloorCell::Under(scenario->GetSurface(), node->position.x, node->position.y));
+    if (scenario != nullptr)
+        FloorCell::RestoreLight(scenario->GetSurface(), node->position.x, node->position.y);
     ScenarioObject::Die();
 }
 

@@ -1,6 +1,7 @@
 #include "objects/frame/FloorCell.h"
 
 #include "engine3d/math/FloatToInt.h"
+#include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 #include "terrain/surface/SurfaceMaps.h"
 
@@ -30,6 +31,12 @@ std::int32_t FloorCell::ReadReference(DescriptionReader& reader, const Surface* 
 {
     cell.ReadDescription(reader);
     return HeightValue(surface, cell.refx, cell.refy);
+}
+
+void FloorCell::RestoreLight(Surface* surface, float x, float y)
+{
+    if (surface != nullptr)
+        surface->Query().RestoreCellNormals(Under(surface, x, y));
 }
 
 float FloorCell::HeightStep(const Surface* surface)

@@ -21,6 +21,10 @@ public:
     // The entry's "refx" and "refy" into cell, and the height-map value of
     // that cell: the reference height of tubes and ground-plan sites.
     static std::int32_t ReadReference(DescriptionReader& reader, const Surface* surface, SOB_TerrainReference& cell);
+    // The four corner normals of the cell under (x, y) turned up and
+    // normalised again: a structure's darkening undone (nothing without a
+    // floor).
+    static void RestoreLight(Surface* surface, float x, float y);
     // The surface's height step (world units per height-map value); 1
     // without a floor.
     static float HeightStep(const Surface* surface);

@@ -8,30 +8,19 @@
 #include "mission/scenario/Scenario.h"
 #include "mission/world/ObjectGrid.h"
 #include "objects/frame/FloorCell.h"
+#include "objects/frame/StructureLook.h"
 #include "objects/groundplan/SquadronGroundPlan.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 
-#include <cctype>
-#include <cstring>
-
 namespace {
-
-// The value's single letter in lower case, 0 for a value of another length.
-char Letter(const TextString& value)
-{
-    const char* text = value.CStr();
-    if (text == nullptr || std::strlen(text) != 1)
-        return 0;
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-}
 
 TextString Section(const char* stem, std::int32_t i)
 {
     return DescriptionReader::NumberedKey(stem, i);
 }
 
-constexpr float HalfPi = 1.5707964f;
+constexpr float HalfPi = StructureLook::HalfPi;
 
 } // namespace
 
@@ -58,14 +47,14 @@ void SOB_GroundPlan::ParseDescription(DescriptionReader& reader)
     // 1.
     reader.SelectSection("Display");
     const TextString shading = reader.GetString("ShadingMode", "SOB_GroundPlan::ParseDescription no shadingmode ");
-    node->shadingMode = Letter(shading) == 'f' ? 1 : 2;
+    node->shadingMode = StructureLook::ShadingMode(shading);
     // 2.
     reader.SelectSection(Section("CLUSTER", index).CStr());
     const TextString name = reader.GetString("Base", "SOB_GroundPlan::ParseDescription no base name");
     node->SetModel(RequiredModel(name).Clone());
     // 3.-5. Letters the plate does not know leave the field as it was.
     reader.SelectSection(Section("Position", index).CStr());
-    switch (Letter(reader.GetString("Cardinal", "SOB_GroundPlan::ParseDescription no cardinal "))) {
+    switch (StructureLook::Letter(reader.GetString("Cardinal", "SOB_GroundPlan::ParseDescription no cardinal "))) {
     case 'n': cardinal = 0; break;
     case 'e': cardinal = 2; break;
     case 's': cardinal = 4; break;
@@ -76,7 +65,7 @@ void SOB_GroundPlan::ParseDescription(DescriptionReader& reader)
     cellOffset.refy = reader.GetInt("OffsetY", "SOB_GroundPlan::ParseDescription no offsety ");
     heightReference = reader.GetInt("HeightReference", "SOB_GroundPlan::ParseDescription no heightreference ");
     planSquadron->CheckHeightReference(heightReference);
-    switch (Letter(reader.GetString("SurfaceLifting", "SOB_GroundPlan::ParseDescription no SurfaceLifting "))) {
+    switch (StructureLook::Letter(reader.GetString("SurfaceLifting", "SOB_GroundPlan::ParseDescription no SurfaceLifting "))) {
     case 'o': liftingMode = 0; break;
     case 'p': liftingMode = 1; break;
     case 'l': liftingMode = 2; break;
@@ -106,12 +95,7 @@ void SOB_GroundPlan::Birth(Scenario& owner)
     ScenarioObject::Birth(owner);
     const SquadronGroundPlan& site = *planSquadron;
     // 2. The plate's own turn.
-    switch (cardinal) {
-    case 2: node->heading.Set(-HalfPi); break;
-    case 4: node->heading.Set(-Angle::kPi); break;
-    case 6: node->heading.Set(HalfPi); break;
-    default: node->heading.Set(0.0f); break;
-    }
+    node->heading.Set(StructureLook::CardinalHeading(cardinal));
     // 3. The site's turn about the squadron's cell: offsets (ox, oy) turned
     //    by 0, -90, -180 or +90 degrees, the plate with them.
     const auto ox = static_cast<float>(cellOffset.refx), oy = static_cast<float>(cellOffset.refy);
@@ -194,8 +178,7 @@ std::int32_t SOB_GroundPlan::Update(float)
 
 void SOB_GroundPlan::Die()
 {
-    if (scenario != nullptr && scenario->GetSurface() != nullptr)
-        scenario->GetSurface()->Query().RestoreCellNormals(
-            FloorCell::Under(scenario->GetSurface(), node->position.x, node->position.y));
+    if (scenario != nullptr)
+        FloorCell::RestoreLight(scenario->GetSurface(), node->position.x, node->position.y);
     ScenarioObject::Die();
 }
