@@ -22,6 +22,7 @@
 #include "tools/fixturegen/SurfaceFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/TrashFixtures.h"
+#include "tests/engine3d/support/GameRenderContext.h"
 
 #include <filesystem>
 #include <memory>
@@ -52,13 +53,7 @@ public:
         data.Add("field.des", fixturegen::TextBytes(entries));
         data.WriteTo(root_.string());
         std::filesystem::current_path(root_);
-        RegisterEngine3dClasses();
-        CreateRenderContext();
-        VECT& vect = RenderContext();
-        vect.SetColourMode(2);
-        vect.textures->directory = "vfx\\texture\\";
-        vect.shadeTables->directory = "vfx\\texture\\";
-        vect.models->directory = "vfx\\module\\";
+        testsupport::CreateGameRenderContext();
         Scenario& s = *scenario;
         s.UseSurface(bench::DemoFloor());
         s.CreateEffectServers();
