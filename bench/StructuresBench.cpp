@@ -8,9 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/description/DescriptionReader.h"
-#include "base/persistence/NamedCollection.h"
 #include "bench/DemoFloor.h"
-#include "engine3d/texture/RegisterEngine3dClasses.h"
 #include "engine3d/texture/VECT.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
@@ -20,6 +18,7 @@
 #include "tools/fixturegen/EffectFixtures.h"
 #include "tools/fixturegen/StructureFixtures.h"
 #include "tools/fixturegen/TextLines.h"
+#include "tests/engine3d/support/GameRenderContext.h"
 
 #include <filesystem>
 #include <memory>
@@ -50,13 +49,7 @@ public:
                                  d::PlainY0 + 16, "0", 7, 1)));
         data.WriteTo(root_.string());
         std::filesystem::current_path(root_);
-        RegisterEngine3dClasses();
-        CreateRenderContext();
-        VECT& vect = RenderContext();
-        vect.SetColourMode(2);
-        vect.textures->directory = "vfx\\texture\\";
-        vect.shadeTables->directory = "vfx\\texture\\";
-        vect.models->directory = "vfx\\module\\";
+        testsupport::CreateGameRenderContext();
         SquadronRegistry::Register(SquadronGroundPlan::Type, &SquadronGroundPlan::Create);
     }
     ~SiteData()
