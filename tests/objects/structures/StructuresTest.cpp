@@ -377,6 +377,10 @@ TEST_F(StructuresTest, ExplodeOrders)
         scenario->SquadronOfSection(2048)->infiltratedCount = c.infiltrated;
         Step();
         EXPECT_EQ(b.buildingState.code, c.waitState);
+        if (c.waitState == SOB_Building::ExplodeAwaitInfiltration && c.infiltrated > 0) {
+            Step();
+            EXPECT_EQ(b.buildingState.code, SOB_Building::ExplodeAfterInfiltration);
+        }
         Step(60);
         EXPECT_EQ(b.buildingState.mode == 1, c.fires) << b.buildingState.code;
     }
