@@ -29,7 +29,10 @@
 #include "mission/zones/SquadronNavpoint.h"
 #include "mission/zones/SquadronSpace.h"
 #include "objects/scout/SquadronScout.h"
+#include "objects/building/SquadronBuilding.h"
+#include "objects/groundplan/SquadronGroundPlan.h"
 #include "objects/trash/SquadronTrash.h"
+#include "objects/tube/SquadronTube.h"
 #include "mission/shared/FightText.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/HandOverText.h"
@@ -171,6 +174,9 @@ FightApplication::FightApplication()
     SquadronRegistry::Register(SquadronNavpoint::Type, &SquadronNavpoint::Create);
     SquadronRegistry::Register(SquadronScout::Type, &SquadronScout::Create);
     SquadronRegistry::Register(SquadronTrash::Type, &SquadronTrash::Create);
+    SquadronRegistry::Register(SquadronTube::Type, &SquadronTube::Create);
+    SquadronRegistry::Register(SquadronGroundPlan::Type, &SquadronGroundPlan::Create);
+    SquadronRegistry::Register(SquadronBuilding::Type, &SquadronBuilding::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 

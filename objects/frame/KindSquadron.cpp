@@ -10,6 +10,8 @@
 #include "platform/machine/ProgramExit.h"
 #include "terrain/surface/Surface.h"
 
+#include <cstring>
+
 KindSquadron::KindSquadron(Scenario* owner) : Squadron(owner) {}
 
 TextString KindSquadron::MemberFileName(const TextString& file)
@@ -69,17 +71,25 @@ void KindSquadron::ReadDescription(DescriptionReader& reader)
     // 4.-6. The members, each with its file. A file that cannot be opened
     //    ends the program here with the file layer's error naming it (the
     //    reader alone would have left the member undescribed).
+    //    Members that read the file the member before them read (a site's
+    //    plates all read the one site file) take it parsed once, rewound to
+    //    what a new load would give.
     const std::int32_t n = MembersToBuild();
     AllocateMembers(n);
+    DescriptionReader description;
+    TextString loaded;
     for (std::int32_t i = 0; i < n; ++i) {
         const TextString file = MemberFileName(MemberFile(i));
-        File probe;
-        probe.Open(file.CStr());
-        probe.Close();
+        if (i == 0 || std::strcmp(file.CStr(), loaded.CStr()) != 0) {
+            File probe;
+            probe.Open(file.CStr());
+            probe.Close();
+            description.Load(file.CStr());
+            loaded = file;
+        }
+        description.Rewind();
         SetMember(i, CreateMember(i));
         ScenarioObject* member = Member(i);
-        DescriptionReader description;
-        description.Load(file.CStr());
         member->ParseDescription(description);
     }
     // 7. Parked outside the activation radius unless sle says otherwise.
@@ -90,9 +100,11 @@ void KindSquadron::ReadDescription(DescriptionReader& reader)
     for (std::int32_t i = 0; i < n; ++i) {
         ScenarioObject& member = *Member(i);
         OrderSensor* sensor = MemberSensor(member);
-        if (sensor == nullptr)
+        if (sensor == nullptr && !ScalesDefense())
             continue;
         member.defense.ReadDescription(reader);
+        if (sensor == nullptr)
+            continue;
         sensor->SetOwner(&member);
         sensor->ParseDescription(reader);
     }

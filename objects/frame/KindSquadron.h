@@ -14,9 +14,9 @@
 //      (ScenarioObject::ParseDescription with the loaded file);
 //   7. every member's parkable flag := the squadron's sle flag, where the
 //      kind parks by it;
-//   8. where the kind has an order sensor (MemberSensor): the entry's
-//      "inte"/"eint" defence scaling, then the sensor's owner and its keys
-//      "sen" and "senr".
+//   8. where the kind has an order sensor (MemberSensor) or says so
+//      (ScalesDefense): the entry's "inte"/"eint" defence scaling; then, with
+//      a sensor, the sensor's owner and its keys "sen" and "senr".
 //
 // Birth: once the squadron's condition fires every member is born in member
 // order (Squadron::BirthWhenDue).
@@ -82,4 +82,7 @@ protected:
     virtual bool ParksBySle() const { return true; }
     // Step 8: member i's order sensor; null for kinds without one.
     virtual OrderSensor* MemberSensor(ScenarioObject& member);
+    // Step 8: whether a kind without a sensor still takes the entry's
+    // "inte"/"eint" defence scaling (a kind with a sensor always does).
+    virtual bool ScalesDefense() const { return false; }
 };

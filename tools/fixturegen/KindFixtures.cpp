@@ -2,6 +2,7 @@
 
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/ScoutFixtures.h"
+#include "tools/fixturegen/StructureFixtures.h"
 #include "tools/fixturegen/TrashFixtures.h"
 
 namespace fixturegen {
@@ -17,6 +18,7 @@ const std::vector<KindModule>& KindModules()
     static const std::vector<KindModule> modules = {
         {"scout", {kScoutScenario}, &AddScouts, &ScoutSeeds},
         {"trash", {"trash"}, &AddTrash, &TrashSeeds},
+        {"structures", {"structures"}, &AddStructures, &StructureSeeds},
     };
     return modules;
 }
