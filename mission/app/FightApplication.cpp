@@ -26,6 +26,7 @@
 #include "mission/squadrons/SquadronRegistry.h"
 #include "mission/zones/SquadronNavpoint.h"
 #include "mission/zones/SquadronSpace.h"
+#include "objects/mine/SquadronMine.h"
 #include "objects/trash/SquadronTrash.h"
 #include "mission/shared/FightText.h"
 #include "mission/shared/HandOverKeys.h"
@@ -167,6 +168,7 @@ FightApplication::FightApplication()
     SquadronRegistry::Register(SquadronSpace::Type, &SquadronSpace::Create);
     SquadronRegistry::Register(SquadronNavpoint::Type, &SquadronNavpoint::Create);
     SquadronRegistry::Register(SquadronTrash::Type, &SquadronTrash::Create);
+    SquadronRegistry::Register(SquadronMine::Type, &SquadronMine::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 

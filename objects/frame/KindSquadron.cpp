@@ -8,6 +8,7 @@
 #include "mission/sensors/OrderSensor.h"
 #include "platform/files/Console.h"
 #include "platform/machine/ProgramExit.h"
+#include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 
 KindSquadron::KindSquadron(Scenario* owner) : Squadron(owner) {}
@@ -47,6 +48,12 @@ ScenarioObject* KindSquadron::RandomLiveMemberOf(const Scenario* scenario, std::
 {
     const Squadron* squadron = OrderSquadron(scenario, number);
     return squadron != nullptr ? squadron->RandomLiveMember() : nullptr;
+}
+
+float KindSquadron::GroundUnder(const Scenario& scenario, float x, float y)
+{
+    Surface* surface = scenario.GetSurface();
+    return surface != nullptr ? surface->Query().GroundHeight(x, y) : 0.0f;
 }
 
 OrderSensor* KindSquadron::MemberSensor(ScenarioObject&)
@@ -90,9 +97,10 @@ void KindSquadron::ReadDescription(DescriptionReader& reader)
     for (std::int32_t i = 0; i < n; ++i) {
         ScenarioObject& member = *Member(i);
         OrderSensor* sensor = MemberSensor(member);
+        if (sensor != nullptr || ScalesDefense())
+            member.defense.ReadDescription(reader);
         if (sensor == nullptr)
             continue;
-        member.defense.ReadDescription(reader);
         sensor->SetOwner(&member);
         sensor->ParseDescription(reader);
     }

@@ -14,9 +14,9 @@
 //      (ScenarioObject::ParseDescription with the loaded file);
 //   7. every member's parkable flag := the squadron's sle flag, where the
 //      kind parks by it;
-//   8. where the kind has an order sensor (MemberSensor): the entry's
-//      "inte"/"eint" defence scaling, then the sensor's owner and its keys
-//      "sen" and "senr".
+//   8. where the kind has an order sensor (MemberSensor) or scales its
+//      shields (ScalesDefense): the entry's "inte"/"eint" defence scaling;
+//      then the sensor's owner and its keys "sen" and "senr".
 //
 // Birth: once the squadron's condition fires every member is born in member
 // order (Squadron::BirthWhenDue).
@@ -65,6 +65,8 @@ public:
     // number names no loaded squadron.
     static ScenarioObject* FirstLiveMemberOf(const Scenario* scenario, std::int32_t section);
     static ScenarioObject* RandomLiveMemberOf(const Scenario* scenario, std::int32_t section);
+    // The sea floor's height under a world point; 0 without a floor.
+    static float GroundUnder(const Scenario& scenario, float x, float y);
 
 protected:
     // Step 2: the kind's own keys of the entry.
@@ -82,4 +84,7 @@ protected:
     virtual bool ParksBySle() const { return true; }
     // Step 8: member i's order sensor; null for kinds without one.
     virtual OrderSensor* MemberSensor(ScenarioObject& member);
+    // Step 8 for kinds without a sensor: whether the entry's "inte"/"eint"
+    // scale the members' shields all the same.
+    virtual bool ScalesDefense() const { return false; }
 };

@@ -1,6 +1,7 @@
 #include "tools/fixturegen/KindFixtures.h"
 
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/MineFixtures.h"
 #include "tools/fixturegen/TrashFixtures.h"
 
 namespace fixturegen {
@@ -15,6 +16,7 @@ const std::vector<KindModule>& KindModules()
 {
     static const std::vector<KindModule> modules = {
         {"trash", {"trash"}, &AddTrash, &TrashSeeds},
+        {"mine", {"mines"}, &AddMines, &MineSeeds},
     };
     return modules;
 }
