@@ -33,7 +33,7 @@ runner::ProgramRun MineRun(const std::string& keys)
 // Full throttle toward the field for 3.5 s, then coasting to a stop: the
 // hunting mines wait at home until the ship comes within 1600 of it, then
 // chase it, and one explodes on the ship's hull (about 22 s in); the fixed
-// mines never leave their places.
+// mines never leave their places. The screen at the end is pinned.
 TEST(MineMissionTest, TheFieldChasesTheShipAndAMineExplodesOnIt)
 {
     runner::ProgramRun run = MineRun("0.6:a/3.5");
@@ -84,6 +84,9 @@ TEST(MineMissionTest, TheFieldChasesTheShipAndAMineExplodesOnIt)
     EXPECT_GT(blastAt, chaseAt) << "no mine exploded";
     EXPECT_LT(blastToShip, 200.0f);
     EXPECT_TRUE(fixedStill);
+    // The last screen, looked at: the two mines left of the column close
+    // in from left and right of the view, the fixed column far behind.
+    EXPECT_EQ(result.screenHash, 0x112715c39b9a606bull);
 }
 
 // Mended: a dtyp other than 27 or 28 and a negative num: the kinds'
