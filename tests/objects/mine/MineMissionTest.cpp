@@ -84,8 +84,8 @@ TEST(MineMissionTest, TheFieldChasesTheShipAndAMineExplodesOnIt)
     EXPECT_GT(blastAt, chaseAt) << "no mine exploded";
     EXPECT_LT(blastToShip, 200.0f);
     EXPECT_TRUE(fixedStill);
-    // The last screen, looked at: the two mines left of the column close
-    // in from left and right of the view, the fixed column far behind.
+    // The last screen, as looked at: the two mines still hunting close in
+    // from the left and the right of the view.
     EXPECT_EQ(result.screenHash, 0x112715c39b9a606bull);
 }
 
