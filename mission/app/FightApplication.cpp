@@ -31,6 +31,7 @@
 #include "objects/scout/SquadronScout.h"
 #include "objects/building/SquadronBuilding.h"
 #include "objects/groundplan/SquadronGroundPlan.h"
+#include "objects/mine/SquadronMine.h"
 #include "objects/trash/SquadronTrash.h"
 #include "objects/tube/SquadronTube.h"
 #include "mission/shared/FightText.h"
@@ -177,6 +178,7 @@ FightApplication::FightApplication()
     SquadronRegistry::Register(SquadronTube::Type, &SquadronTube::Create);
     SquadronRegistry::Register(SquadronGroundPlan::Type, &SquadronGroundPlan::Create);
     SquadronRegistry::Register(SquadronBuilding::Type, &SquadronBuilding::Create);
+    SquadronRegistry::Register(SquadronMine::Type, &SquadronMine::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 

@@ -8,6 +8,7 @@
 #include "mission/sensors/OrderSensor.h"
 #include "platform/files/Console.h"
 #include "platform/machine/ProgramExit.h"
+#include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 
 #include <cstring>
@@ -49,6 +50,12 @@ ScenarioObject* KindSquadron::RandomLiveMemberOf(const Scenario* scenario, std::
 {
     const Squadron* squadron = OrderSquadron(scenario, number);
     return squadron != nullptr ? squadron->RandomLiveMember() : nullptr;
+}
+
+float KindSquadron::GroundUnder(const Scenario& scenario, float x, float y)
+{
+    Surface* surface = scenario.GetSurface();
+    return surface != nullptr ? surface->Query().GroundHeight(x, y) : 0.0f;
 }
 
 OrderSensor* KindSquadron::MemberSensor(ScenarioObject&)

@@ -65,6 +65,8 @@ public:
     // number names no loaded squadron.
     static ScenarioObject* FirstLiveMemberOf(const Scenario* scenario, std::int32_t section);
     static ScenarioObject* RandomLiveMemberOf(const Scenario* scenario, std::int32_t section);
+    // The sea floor's height under a world point; 0 without a floor.
+    static float GroundUnder(const Scenario& scenario, float x, float y);
 
 protected:
     // Step 2: the kind's own keys of the entry.

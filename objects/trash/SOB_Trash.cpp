@@ -17,13 +17,6 @@
 
 namespace {
 
-// The sea floor's height under a world point; 0 without a floor.
-float GroundUnder(const Scenario& scenario, float x, float y)
-{
-    Surface* surface = scenario.GetSurface();
-    return surface != nullptr ? surface->Query().GroundHeight(x, y) : 0.0f;
-}
-
 // The section name followed by the variant number ("CLUSTER" and 0 give
 // "CLUSTER0").
 TextString Section(const char* stem, std::int32_t variant)
@@ -104,7 +97,7 @@ void SOB_Trash::Birth(Scenario& owner)
     //    the piece) and the entry's hei in units of 32; no motion.
     const Vector& p = group.position;
     Vector at(p.x + sign.x * d + u1, p.y + sign.y * d + u2,
-              GroundUnder(owner, p.x, p.y) + sign.z * d + u3 + group.height * 32.0f);
+              KindSquadron::GroundUnder(owner, p.x, p.y) + sign.z * d + u3 + group.height * 32.0f);
     node->SetMotion(&at, nullptr, 0.0f);
     // 7. The sprite: stage time uniform in [size scale / 2, size scale).
     animation.Bind(*node);
@@ -134,7 +127,7 @@ std::int32_t SOB_Trash::Update(float)
     Vector target(home.x + DriftRadius * spin.TrigProduct(0), home.y + DriftRadius * spin.TrigProduct(1),
                   home.z + DriftRadius * spin.TrigProduct(2));
     // 3. Never into the floor: at least its bounding radius above it.
-    const float floor = GroundUnder(*scenario, target.x, target.y) + node->radius;
+    const float floor = KindSquadron::GroundUnder(*scenario, target.x, target.y) + node->radius;
     if (target.z < floor)
         target.z = floor;
     // 4.

@@ -3,6 +3,7 @@
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/ScoutFixtures.h"
 #include "tools/fixturegen/StructureFixtures.h"
+#include "tools/fixturegen/MineFixtures.h"
 #include "tools/fixturegen/TrashFixtures.h"
 
 namespace fixturegen {
@@ -19,6 +20,7 @@ const std::vector<KindModule>& KindModules()
         {"scout", {kScoutScenario}, &AddScouts, &ScoutSeeds},
         {"trash", {"trash"}, &AddTrash, &TrashSeeds},
         {"structures", {"structures"}, &AddStructures, &StructureSeeds},
+        {"mine", {"mines"}, &AddMines, &MineSeeds},
     };
     return modules;
 }
