@@ -26,6 +26,7 @@
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/DataSet.h"
 #include "tools/fixturegen/DesktopData.h"
+#include "tests/desktop/DesktopFixture.h"
 #include "world/notebook/AreaMapPage.h"
 #include "world/notebook/SaveLoadPage.h"
 #include "world/notebook/TaskPage.h"
@@ -383,6 +384,215 @@ TEST_F(SaveLoadPageTest, ClosingTheVisitInTheEditorInstallsTheKeyboardAgain)
     EXPECT_EQ(book.GetState(), Notebook::Icon);
     EXPECT_EQ(book.GetSaveLoadPage(), nullptr);
     EXPECT_EQ(Keyboard::Instance().Installed(), 1);
+}
+
+// --- tasks and the mission information ----------------------------------------------
+
+TEST(TaskPageKinds, TheFirstCharacterGivesTheHeadingAndThreeAreNotPrinted)
+{
+    struct Case {
+        const char* text;
+        std::int32_t heading;
+        const char* body;
+    } const cases[] = {
+        {"A: Bring it", 24, "Bring it"}, {"a: x", 24, "x"},  {"M: Fly", 26, "Fly"}, {"m: y", 26, "y"},
+        {"T: Look", 25, "Look"},         {"X: z", 25, "z"},  {"", 25, ""},          {"M", 26, ""},
+        {"T:", 25, ""},                  {"T: ", 25, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TaskPage::HeadingText(c.text), c.heading) << c.text;
+        EXPECT_EQ(TaskPage::Body(c.text), c.body) << c.text;
+    }
+}
+
+class TaskPageTest : public NotebookPagesTest {
+protected:
+    TaskPage& OpenTasks(Notebook& book)
+    {
+        OpenPage(book, Notebook::TaskButton);
+        EXPECT_EQ(book.GetState(), Notebook::TaskState);
+        return *book.GetTaskPage();
+    }
+    static bool Enabled(TaskPage& page, std::int32_t id) { return page.Window()->FindWidget(id)->Enabled() != 0; }
+    void Scroll(Notebook& book, TaskPage& page, std::int32_t id, int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            Press(*page.Window(), id);
+            book.Run();
+        }
+    }
+};
+
+TEST_F(TaskPageTest, WithoutRunningTasksTheListFitsAndNeitherArrowWorks)
+{
+    Notebook& book = OpenBook();
+    TheChapter().RemoveTask(1);
+    ASSERT_EQ(TheChapter().TaskCount(), 0);
+    TaskPage& page = OpenTasks(book);
+    // Two headings and their blanks, a blank and text 23.
+    EXPECT_EQ(page.ListTotal(), 6);
+    EXPECT_EQ(page.LinesPerPage(), 26); // 268 rows of 10
+    EXPECT_FALSE(Enabled(page, TaskPage::UpButton));
+    EXPECT_FALSE(Enabled(page, TaskPage::DownButton));
+    EXPECT_EQ(page.InfoCount(), 0);
+    ClearLog();
+    Scroll(book, page, TaskPage::DownButton, 1);
+    EXPECT_EQ(Played(SoundEffects::Error), 1);
+    EXPECT_EQ(page.ListTop(), 0);
+    Press(*page.Window(), TaskPage::BackButton);
+    book.Run();
+    EXPECT_EQ(book.GetState(), Notebook::MainPage);
+    EXPECT_EQ(book.GetTaskPage(), nullptr);
+}
+
+TEST_F(TaskPageTest, InfoButtonsFollowTheVisibleHeadingAndTheMissionScrollsPastItsText)
+{
+    // Eight tasks of two lines each (50 characters: more than the 44 of
+    // the 264-pixel column); the mission task first. The mission: 20 lines
+    // of briefing, no part P, 2 of part S.
+    const std::string body = "abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi";
+    std::string tasks = "[Task]\n";
+    for (int n = 1; n <= 8; ++n)
+        tasks += "Task_" + std::to_string(n) + " = " + (n == 1 ? "M: " : "A: ") + body + "\n";
+    tasks += "\n[TaskMission]\nTask_1 = m09\n";
+    std::string mission = "[Mission]\nDramaturgy = scen09\n\n[B]\n{\n";
+    for (int i = 1; i <= 20; ++i)
+        mission += "Briefing line " + std::to_string(i) + "\n";
+    mission += "}\n[S]\n{\nMines.\nCurrents.\n}\n";
+    WriteDosText("dat\\story\\tasks.des", tasks);
+    WriteDosText("dat\\mission\\m09.des", mission);
+    Notebook& book = OpenBook();
+    for (int n = 2; n <= 8; ++n)
+        TheChapter().AddTask(n);
+    ASSERT_EQ(TheChapter().TaskCount(), 8);
+    TaskPage& page = OpenTasks(book);
+    EXPECT_EQ(page.ListTotal(), 4 + 8 * (2 + 2));
+    ASSERT_EQ(page.InfoCount(), 1);
+    EXPECT_EQ(page.InfoMission(0), "m09");
+    EXPECT_FALSE(Enabled(page, TaskPage::UpButton));
+    EXPECT_TRUE(Enabled(page, TaskPage::DownButton));
+
+    struct Step {
+        std::int32_t button;
+        int times;
+        std::int32_t top;
+        std::int32_t infoCount; // the heading is line 4
+        int errors;
+    } const steps[] = {
+        {TaskPage::UpButton, 1, 0, 1, 1},    // at the top: the error effect
+        {TaskPage::DownButton, 4, 4, 1, 0},  // the heading on the first line
+        {TaskPage::DownButton, 1, 5, 0, 0},  // scrolled away: no button
+        {TaskPage::UpButton, 1, 4, 1, 0},    // back: rebuilt
+        {TaskPage::DownButton, 3, 7, 0, 0},
+        {TaskPage::DownButton, 3, 10, 0, 0}, // the last page (36 - 26)
+        {TaskPage::DownButton, 1, 10, 0, 1},
+        {TaskPage::UpButton, 3, 7, 0, 0},
+        {TaskPage::UpButton, 3, 4, 1, 0},
+    };
+    for (const Step& step : steps) {
+        ClearLog();
+        Scroll(book, page, step.button, step.times);
+        EXPECT_EQ(page.ListTop(), step.top);
+        EXPECT_EQ(page.InfoCount(), step.infoCount) << step.top;
+        EXPECT_EQ(Played(SoundEffects::Error), step.errors) << step.top;
+    }
+    EXPECT_TRUE(Enabled(page, TaskPage::UpButton));
+
+    Press(*page.Window(), TaskPage::FirstInfo);
+    book.Run();
+    ASSERT_EQ(page.GetState(), TaskPage::MissionInfo);
+    EXPECT_EQ(page.MissionTotal(), 20 + 0 + 2 + 10);
+    EXPECT_EQ(page.MissionTop(), 0);
+    EXPECT_EQ(page.InfoCount(), 0);
+    // 32 - 26: six lines further, below the text's end.
+    Scroll(book, page, TaskPage::DownButton, 6);
+    ClearLog();
+    Scroll(book, page, TaskPage::DownButton, 1);
+    EXPECT_EQ(page.MissionTop(), 6);
+    EXPECT_EQ(Played(SoundEffects::Error), 1);
+    EXPECT_FALSE(Enabled(page, TaskPage::DownButton));
+    // Back to the list where it was.
+    Press(*page.Window(), TaskPage::BackButton);
+    book.Run();
+    EXPECT_EQ(page.GetState(), TaskPage::List);
+    EXPECT_EQ(page.ListTop(), 4);
+    EXPECT_EQ(page.InfoCount(), 1);
+}
+
+// --- the area map -------------------------------------------------------------------
+
+class AreaMapPageTest : public NotebookPagesTest {};
+
+TEST_F(AreaMapPageTest, TheMapIsDrawnOnTheScreenOnlyWhenItsFileHasTheRightSize)
+{
+    const std::vector<std::uint8_t> map =
+        fixturegen::RawPictureFile(fixturegen::AreaMapPictureKind, fixturegen::AreaMapWidth, fixturegen::AreaMapHeight);
+    struct Case {
+        const char* what;
+        int sizeChange; // bytes added to the file; 1 deletes it
+        bool shown;
+    } const cases[] = {{"the map file", 0, true},
+                       {"no file", 1, false},
+                       {"a short file", -2, false},
+                       {"a long file", 2, false}};
+    const char* file = "gfx\\pic\\notebook\\map1.r16";
+    // The island's middle and the corner, on the screen at the content's
+    // origin (210, 121).
+    const std::uint32_t island = desktoptest::Rgb565(fixturegen::RawPicturePixel(fixturegen::AreaMapPictureKind, 150, 140));
+    const std::uint32_t corner = desktoptest::Rgb565(fixturegen::RawPicturePixel(fixturegen::AreaMapPictureKind, 1, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> bytes = map;
+        if (c.sizeChange < 0)
+            bytes.resize(bytes.size() - 2);
+        else if (c.sizeChange == 2)
+            bytes.resize(bytes.size() + 2, 0x55);
+        fixturegen::DataSet set;
+        set.Add(file, bytes);
+        WriteData(set);
+        if (c.sizeChange == 1)
+            ASSERT_EQ(File::Delete(file), 0);
+        Notebook& book = OpenBook();
+        ClearLog();
+        OpenPage(book, Notebook::AreaMapButton);
+        ASSERT_EQ(book.GetState(), Notebook::AreaMapState);
+        AreaMapPage& page = *book.GetAreaMapPage();
+        EXPECT_EQ(page.IsOpen(), 1);
+        EXPECT_EQ(Played(SoundEffects::AreaMap), c.shown ? 1 : 0);
+        EXPECT_EQ(ScreenPixel(210 + 150, 121 + 140) == island, c.shown);
+        EXPECT_EQ(ScreenPixel(210 + 1, 121 + 1) == corner, c.shown);
+        // A redraw of the window brings the page's background back.
+        page.Window()->Redraw();
+        EXPECT_NE(ScreenPixel(210 + 150, 121 + 140), island);
+        station_->EndRun();
+        station_->Leave();
+        station_ = nullptr;
+    }
+}
+
+TEST_F(AreaMapPageTest, ALeftPressClosesTheMapAReleaseOrAMoveDoesNot)
+{
+    Notebook& book = OpenBook();
+    OpenPage(book, Notebook::AreaMapButton);
+    AreaMapPage& page = *book.GetAreaMapPage();
+    auto* area = static_cast<MouseArea*>(page.Window()->FindWidget(AreaMapPage::AreaId));
+    ASSERT_NE(area, nullptr);
+    area->LeftUp(10, 10);
+    book.Run();
+    area->MouseMove(12, 12);
+    book.Run();
+    area->RightUp(12, 12);
+    book.Run();
+    EXPECT_EQ(book.GetState(), Notebook::AreaMapState);
+    area->LeftDown(12, 12);
+    book.Run();
+    EXPECT_EQ(book.GetState(), Notebook::MainPage);
+    EXPECT_EQ(book.GetAreaMapPage(), nullptr);
+}
+
+TEST_F(AreaMapPageTest, TheFileNameHoldsTwoBackslashesInARow)
+{
+    EXPECT_EQ(AreaMapPage::MapFile("map1"), "gfx\\pic\\\\notebook\\map1.r16");
 }
 
 } // namespace
