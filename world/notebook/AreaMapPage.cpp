@@ -13,6 +13,7 @@
 #include "display/windows/WindowSystem.h"
 #include "mission/shared/DesktopText.h"
 #include "world/notebook/Notebook.h"
+#include "world/notebook/PagePrinter.h"
 #include "world/station/Area.h"
 #include "world/station/Station.h"
 
@@ -52,20 +53,13 @@ void AreaMapPage::Open(Notebook& notebook)
         mouse.EndExclude();
     } else {
         DesktopText texts;
-        Canvas& canvas = window_->Content();
-        canvas.SetCursor(0, 0);
-        std::int32_t skip = 0;
-        std::int32_t lines = TextLines;
-        auto line = [&](const TextString& text, std::int32_t alignment) {
-            Notebook::PrintWrapped(canvas, text, 0, canvas.GetWidth(), alignment, skip, lines);
-        };
-        for (int i = 0; i < 3; ++i)
-            line(TextString(), 0);
-        line(texts[52], 1);
-        line(texts[53], 1);
-        for (int i = 0; i < 5; ++i)
-            line(TextString(), 0);
-        line(texts[54], 1);
+        PagePrinter printer(*window_, window_->Content());
+        printer.Begin(0, TextLines);
+        printer.Blanks(3);
+        printer.Centred(texts[52]);
+        printer.Centred(texts[53]);
+        printer.Blanks(5);
+        printer.Centred(texts[54]);
         window_->Redraw();
     }
     open_ = 1;

@@ -13,6 +13,7 @@
 #include "display/windows/WindowSystem.h"
 #include "mission/shared/DesktopText.h"
 #include "world/notebook/Notebook.h"
+#include "world/notebook/PagePrinter.h"
 #include "world/station/Station.h"
 #include "world/story/SaveSlot.h"
 #include "world/story/StoryGame.h"
@@ -49,6 +50,7 @@ void SaveLoadPage::Open(Notebook& notebook)
     canvas_ = std::make_unique<WindowCanvas>(*window_, 0, 0, window_->Content().GetWidth(),
                                              window_->Content().GetHeight());
     Notebook::SetPageFonts(*canvas_);
+    printer_ = std::make_unique<PagePrinter>(*window_, *canvas_);
     const Font* font = canvas_->GetFont();
     linesPerPage_ = font != nullptr && font->GetLineHeight() > 0 ? canvas_->GetHeight() / font->GetLineHeight() : 0;
     Windows().AddWindow(window_.get());
@@ -63,6 +65,7 @@ void SaveLoadPage::Close()
         Keyboard::Instance().Install();
     if (window_)
         Windows().RemoveWindow(window_.get());
+    printer_.reset();
     canvas_.reset();
     window_.reset();
     state_ = Closed;
@@ -85,29 +88,6 @@ void SaveLoadPage::RemoveListButtons()
     window_->Redraw();
 }
 
-void SaveLoadPage::Begin()
-{
-    canvas_->SetCursor(0, 0);
-    skip_ = 0;
-    lines_ = linesPerPage_;
-}
-
-void SaveLoadPage::Line(const TextString& text, std::int32_t alignment)
-{
-    Notebook::PrintWrapped(*canvas_, text, 0, canvas_->GetWidth(), alignment, skip_, lines_);
-}
-
-void SaveLoadPage::Blanks(int count)
-{
-    for (int i = 0; i < count; ++i)
-        Line(TextString(), 0);
-}
-
-void SaveLoadPage::Button(std::int32_t id, const TextString& caption)
-{
-    Notebook::AddCentredButton(*window_, id, canvas_->GetCursorY(), caption);
-}
-
 void SaveLoadPage::Click()
 {
     SoundEffects::Play(SoundEffects::Click);
@@ -118,44 +98,44 @@ void SaveLoadPage::Click()
 void SaveLoadPage::ShowMenu()
 {
     DesktopText texts;
-    Begin();
-    Blanks(1);
-    Line(texts[35], 1);
-    Line(texts[36], 1);
-    Blanks(4);
-    Button(LoadButton, texts[37]);
-    Blanks(2);
-    Button(SaveButton, texts[38]);
-    Blanks(2);
-    Button(BackButton, texts[20]);
+    printer_->Begin(0, linesPerPage_);
+    printer_->Blanks(1);
+    printer_->Line(texts[35], 1);
+    printer_->Line(texts[36], 1);
+    printer_->Blanks(4);
+    printer_->Button(LoadButton, texts[37]);
+    printer_->Blanks(2);
+    printer_->Button(SaveButton, texts[38]);
+    printer_->Blanks(2);
+    printer_->Button(BackButton, texts[20]);
     window_->Redraw();
 }
 
 void SaveLoadPage::ShowLoadList()
 {
     DesktopText texts;
-    Begin();
-    Blanks(1);
-    Line(texts[39], 1);
-    Line(texts[40], 1);
-    Blanks(1);
+    printer_->Begin(0, linesPerPage_);
+    printer_->Blanks(1);
+    printer_->Line(texts[39], 1);
+    printer_->Line(texts[40], 1);
+    printer_->Blanks(1);
     ListSlots(0);
-    Blanks(3);
-    Button(BackButton, texts[20]);
+    printer_->Blanks(3);
+    printer_->Button(BackButton, texts[20]);
     window_->Redraw();
 }
 
 void SaveLoadPage::ShowSaveList()
 {
     DesktopText texts;
-    Begin();
-    Blanks(1);
-    Line(texts[44], 1);
-    Line(texts[45], 1);
-    Blanks(1);
+    printer_->Begin(0, linesPerPage_);
+    printer_->Blanks(1);
+    printer_->Line(texts[44], 1);
+    printer_->Line(texts[45], 1);
+    printer_->Blanks(1);
     ListSlots(1);
-    Blanks(3);
-    Button(BackButton, texts[20]);
+    printer_->Blanks(3);
+    printer_->Button(BackButton, texts[20]);
     window_->Redraw();
 }
 
@@ -173,45 +153,45 @@ void SaveLoadPage::ListSlots(int saveMode)
         if (!named && saveMode == 0)
             continue;
         Notebook::PrintWrapped(*canvas_, TextString(), 0, canvas_->GetWidth(), 0, skip, lines);
-        Button(FirstSlot + slot, named ? name : texts[50]);
+        printer_->Button(FirstSlot + slot, named ? name : texts[50]);
     }
 }
 
 void SaveLoadPage::ShowLoadConfirmation()
 {
     DesktopText texts;
-    Begin();
-    Blanks(1);
-    Line(texts[39], 1);
-    Line(texts[40], 1);
-    Blanks(3);
-    Line(texts[41], 1);
-    Blanks(1);
-    Line("---- " + slotCaption_ + " ----", 1);
-    Blanks(3);
-    Button(ConfirmLoad, texts[42]);
-    Blanks(2);
-    Button(CancelLoad, texts[43]);
+    printer_->Begin(0, linesPerPage_);
+    printer_->Blanks(1);
+    printer_->Line(texts[39], 1);
+    printer_->Line(texts[40], 1);
+    printer_->Blanks(3);
+    printer_->Line(texts[41], 1);
+    printer_->Blanks(1);
+    printer_->Line("---- " + slotCaption_ + " ----", 1);
+    printer_->Blanks(3);
+    printer_->Button(ConfirmLoad, texts[42]);
+    printer_->Blanks(2);
+    printer_->Button(CancelLoad, texts[43]);
     window_->Redraw();
 }
 
 void SaveLoadPage::ShowNameEntry()
 {
     DesktopText texts;
-    Begin();
-    Blanks(1);
-    Line(texts[44], 1);
-    Line(texts[45], 1);
-    Blanks(5);
-    Line(texts[46], 1);
-    Blanks(2);
+    printer_->Begin(0, linesPerPage_);
+    printer_->Blanks(1);
+    printer_->Line(texts[44], 1);
+    printer_->Line(texts[45], 1);
+    printer_->Blanks(5);
+    printer_->Line(texts[46], 1);
+    printer_->Blanks(2);
     fieldY_ = canvas_->GetCursorY();
-    Blanks(1);
-    Line(TextString(std::string(NameLength, '_').c_str()), 1);
-    Blanks(4);
-    Button(ConfirmSave, texts[47]);
-    Blanks(2);
-    Button(CancelSave, texts[48]);
+    printer_->Blanks(1);
+    printer_->Line(TextString(std::string(NameLength, '_').c_str()), 1);
+    printer_->Blanks(4);
+    printer_->Button(ConfirmSave, texts[47]);
+    printer_->Blanks(2);
+    printer_->Button(CancelSave, texts[48]);
     window_->Redraw();
     DrawNameField(1);
 }

@@ -26,6 +26,7 @@
 
 class FramedWindow;
 class Notebook;
+class PagePrinter;
 class WindowCanvas;
 
 class SaveLoadPage {
@@ -72,10 +73,6 @@ private:
     void RemoveButtons(std::int32_t first, std::int32_t last);
     // The slots' buttons and the back button of a list.
     void RemoveListButtons();
-    void Begin();
-    void Line(const TextString& text, std::int32_t alignment);
-    void Blanks(int count);
-    void Button(std::int32_t id, const TextString& caption);
     void Click();
     // The editor's key; true when the name or the cursor changed.
     bool EditKey();
@@ -87,6 +84,7 @@ private:
     std::int32_t state_ = Closed;
     std::unique_ptr<FramedWindow> window_;
     std::unique_ptr<WindowCanvas> canvas_;
+    std::unique_ptr<PagePrinter> printer_;
     std::int32_t linesPerPage_ = 0;
     TextString slotCaption_;
     std::int32_t slotButton_ = 0;
@@ -95,7 +93,4 @@ private:
     std::int32_t cursor_ = 0;
     float blinkTime_ = 0.0f;
     std::int32_t caretOn_ = 0;
-    // The counters of the view being printed.
-    std::int32_t skip_ = 0;
-    std::int32_t lines_ = 0;
 };

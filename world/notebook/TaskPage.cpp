@@ -11,6 +11,7 @@
 #include "display/windows/WindowSystem.h"
 #include "mission/shared/DesktopText.h"
 #include "world/notebook/Notebook.h"
+#include "world/notebook/PagePrinter.h"
 #include "world/station/Station.h"
 #include "world/story/Chapter.h"
 #include "world/story/StoryGame.h"
@@ -82,6 +83,7 @@ void TaskPage::Open(Notebook& notebook)
     const std::int32_t height = window_->Content().GetHeight() - 16;
     canvas_ = std::make_unique<WindowCanvas>(*window_, 0, 0, window_->Content().GetWidth(), height);
     Notebook::SetPageFonts(*canvas_);
+    printer_ = std::make_unique<PagePrinter>(*window_, *canvas_, Margin, -Margin);
     const Font* font = canvas_->GetFont();
     linesPerPage_ = font != nullptr && font->GetLineHeight() > 0 ? height / font->GetLineHeight() : 0;
     WindowSystem::Instance().AddWindow(window_.get());
@@ -100,6 +102,7 @@ void TaskPage::Close()
         return;
     WindowSystem::Instance().RemoveWindow(window_.get());
     infoCount_ = 0;
+    printer_.reset();
     canvas_.reset();
     window_.reset();
     state_ = Closed;
@@ -133,103 +136,99 @@ void TaskPage::RemoveInfoButtons()
     infoCount_ = 0;
 }
 
-void TaskPage::Print(const TextString& text)
-{
-    Notebook::PrintWrapped(*canvas_, text, Margin, canvas_->GetWidth() - Margin, 1, skip_, lines_);
-}
-
 void TaskPage::ShowList(Notebook& notebook)
 {
     RemoveInfoButtons();
     window_->Erase();
     window_->DrawWidgets();
-    canvas_->SetCursor(0, 0);
-    skip_ = listTop_;
-    lines_ = linesPerPage_;
+    printer_->Begin(listTop_, linesPerPage_);
     DesktopText texts;
-    Print(TextString());
-    Print(texts[21]);
-    Print(texts[22]);
-    Print(TextString());
+    printer_->Centred(TextString());
+    printer_->Centred(texts[21]);
+    printer_->Centred(texts[22]);
+    printer_->Centred(TextString());
     Chapter* chapter = ChapterOf(notebook);
     const std::int32_t count = chapter != nullptr ? chapter->TaskCount() : 0;
     if (count == 0) {
-        Print(TextString());
-        Print(texts[23]);
+        printer_->Centred(TextString());
+        printer_->Centred(texts[23]);
     }
     for (std::int32_t i = 0; i < count; ++i) {
         if (i > 0)
-            Print(separator_);
+            printer_->Centred(separator_);
         const std::int32_t code = chapter->TaskAt(i);
         const TextString text = chapter->GetTaskText(code);
         const std::int32_t heading = HeadingText(text);
         const TextString mission = heading == kMissionHeading ? chapter->GetTaskMission(code) : TextString();
         // Only a heading line that is printed gets its button.
-        if (mission.Length() > 0 && skip_ <= 0 && lines_ > 0 && infoCount_ < MaxInfoButtons) {
+        if (mission.Length() > 0 && printer_->Skip() <= 0 && printer_->Lines() > 0 && infoCount_ < MaxInfoButtons) {
             TextButton* button = MakeButton(FirstInfo + infoCount_, canvas_->GetCursorX() + kInfoOffset,
                                             canvas_->GetCursorY(), kInfoWidth, kInfoHeight, "INFO");
             window_->AddWidget(button);
             infoButtons_[static_cast<std::size_t>(infoCount_)] = InfoEntry{button, mission};
             ++infoCount_;
         }
-        Print(texts[heading]);
-        Print(Body(text));
+        printer_->Centred(texts[heading]);
+        printer_->Centred(Body(text));
     }
     window_->Redraw();
 }
 
+// The counters' rule of every line: skipped while skip is above 0, printed
+// while lines is above 0 (true), and after both skip goes below 0.
+bool TaskPage::NextLine()
+{
+    std::int32_t& skip = printer_->Skip();
+    std::int32_t& lines = printer_->Lines();
+    if (skip > 0) {
+        --skip;
+        return false;
+    }
+    if (lines > 0) {
+        --lines;
+        return true;
+    }
+    --skip;
+    return false;
+}
+
 void TaskPage::MissionLine(const char* text)
 {
-    if (skip_ > 0) {
-        --skip_;
+    if (!NextLine())
         return;
-    }
-    if (lines_ > 0) {
-        canvas_->SetCursor(0, canvas_->GetCursorY());
-        canvas_->Print(TextString(text));
-        canvas_->PutChar(13);
-        canvas_->PutChar(10);
-        --lines_;
-        return;
-    }
-    --skip_;
+    canvas_->SetCursor(0, canvas_->GetCursorY());
+    canvas_->Print(TextString(text));
+    canvas_->PutChar(13);
+    canvas_->PutChar(10);
 }
 
 void TaskPage::ShowMission()
 {
     window_->Erase();
     window_->DrawWidgets();
-    canvas_->SetCursor(0, 0);
-    skip_ = missionTop_;
-    lines_ = linesPerPage_;
+    printer_->Begin(missionTop_, linesPerPage_);
     DesktopText texts;
-    // The empty lines between the parts: a line feed alone, under the
-    // same counters.
+    // The empty lines between the parts: a line feed alone.
     auto empty = [this]() {
-        if (skip_ > 0)
-            --skip_;
-        else if (lines_ > 0) {
+        if (NextLine())
             canvas_->PutChar(10);
-            --lines_;
-        } else
-            --skip_;
     };
     empty();
-    Print(texts[27]);
-    Print(texts[28]);
+    printer_->Centred(texts[27]);
+    printer_->Centred(texts[28]);
     for (int i = 0; i < mission_.BLineCount(); ++i)
         MissionLine(mission_.BLine(i));
     empty();
     if (mission_.PLineCount() > 0) {
-        Print(texts[29]);
-        Print(texts[30]);
+        printer_->Centred(texts[29]);
+        printer_->Centred(texts[30]);
         for (int i = 0; i < mission_.PLineCount(); ++i)
             MissionLine(mission_.PLine(i));
         empty();
     }
     if (mission_.SLineCount() > 0) {
-        Print(texts[31]);
-        Print(texts[32]);
+        printer_->Centred(texts[31]);
+        printer_->Centred(texts[32]);
         for (int i = 0; i < mission_.SLineCount(); ++i)
             MissionLine(mission_.SLine(i));
     }

@@ -22,6 +22,7 @@
 
 class FramedWindow;
 class Notebook;
+class PagePrinter;
 class Widget;
 class WindowCanvas;
 
@@ -78,13 +79,14 @@ private:
     // A scroll of one view: top moves by the step when it stays within
     // 0..total - linesPerPage, with the click effect; else the error effect.
     bool Scroll(std::int32_t& top, std::int32_t total, int step);
-    void Print(const TextString& text);
+    bool NextLine();
     // A line of a mission part from column 0, under the same counters.
     void MissionLine(const char* text);
 
     std::int32_t state_ = Closed;
     std::unique_ptr<FramedWindow> window_;
     std::unique_ptr<WindowCanvas> canvas_;
+    std::unique_ptr<PagePrinter> printer_;
     std::array<InfoEntry, MaxInfoButtons> infoButtons_{};
     std::int32_t infoCount_ = 0;
     std::int32_t listTop_ = 0;
@@ -94,6 +96,4 @@ private:
     std::int32_t missionTop_ = 0;
     std::int32_t linesPerPage_ = 0;
     TextString separator_;
-    std::int32_t skip_ = 0;
-    std::int32_t lines_ = 0;
 };
