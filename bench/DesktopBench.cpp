@@ -151,22 +151,40 @@ BENCHMARK(BM_EightSmallAnimationsInOneFrame)->Unit(benchmark::kMicrosecond);
 // A new game's chapter: uninstalled and installed again from the demo's
 // dat\story\ch1.des with the ship and the films (the files in the host's
 // cache after the first round). Target: under 5 ms.
+// The demo's first chapter installed as a new game has it (the catalogue
+// filled, the ship made), for the benchmark's life.
+class DemoChapter {
+public:
+    DemoChapter() : game_(Game::Instance()), chapter_(game_.GetChapter())
+    {
+        ItemCatalogue::Fill();
+        game_.CreateShip();
+        chapter_.Install("ch1", 1, 1, 1);
+    }
+    ~DemoChapter()
+    {
+        chapter_.Uninstall();
+        game_.DestroyShip();
+        ItemCatalogue::Destroy();
+    }
+    Game& TheGame() const { return game_; }
+    Chapter& TheChapter() const { return chapter_; }
+
+private:
+    Game& game_;
+    Chapter& chapter_;
+};
+
 void BM_InstallDemoChapter(benchmark::State& state)
 {
     DesktopBench bench;
-    Game& game = Game::Instance();
-    ItemCatalogue::Fill();
-    game.CreateShip();
-    Chapter& chapter = game.GetChapter();
-    chapter.Install("ch1", 1, 1, 1);
+    DemoChapter demo;
+    Chapter& chapter = demo.TheChapter();
     for (auto _ : state) {
         chapter.Uninstall();
         chapter.Install("ch1", 1, 1, 1);
-        benchmark::DoNotOptimize(game.CurrentArea());
+        benchmark::DoNotOptimize(demo.TheGame().CurrentArea());
     }
-    chapter.Uninstall();
-    game.DestroyShip();
-    ItemCatalogue::Destroy();
 }
 BENCHMARK(BM_InstallDemoChapter)->Unit(benchmark::kMicrosecond);
 
@@ -174,16 +192,14 @@ BENCHMARK(BM_InstallDemoChapter)->Unit(benchmark::kMicrosecond);
 // map: the window system's pump, the room's film and the station's film
 // (both due: a frame period passes between two passes), the labels drawn
 // again over them, the room's idle step (its own conversation looked up)
-// and the changed rectangles copied to the screen. Target: under 0.5 ms.
+// and the changed rectangles copied to the screen. Target: under 0.5 ms
+// (seen: about 8 us).
 void BM_StationScreenFrame(benchmark::State& state)
 {
     DesktopBench bench;
-    Game& game = Game::Instance();
-    ItemCatalogue::Fill();
-    game.CreateShip();
-    Chapter& chapter = game.GetChapter();
-    chapter.Install("ch1", 1, 1, 1);
-    chapter.RemoveDialogue("dockhand");
+    DemoChapter demo;
+    Game& game = demo.TheGame();
+    demo.TheChapter().RemoveDialogue("dockhand");
     Station& station = *game.CurrentArea()->StationByKey("st01");
     game.SetCurrentStation(&station);
     WindowSystem::Instance().SetVideoMode(game.DisplayMode());
@@ -193,20 +209,28 @@ void BM_StationScreenFrame(benchmark::State& state)
     GameClock& clock = GameClock::Instance();
     platform::Machine& machine = platform::Machine::Instance();
     std::int32_t ticks = 1000;
+    MiniMovie& mapFilm = *station.Film(0);
+    MiniMovie& roomFilm = *station.RoomAt(0).Film(0);
+    std::int64_t drawn = 0;
     const bench::FrameCopyCounter copies;
     for (auto _ : state) {
+        const std::uint32_t map = mapFilm.CurrentChunk(), room = roomFilm.CurrentChunk();
         ticks += 14;
         clock.SetTicks(ticks);
         machine.RunFor(1000);
         station.Step();
+        drawn += (mapFilm.CurrentChunk() != map) + (roomFilm.CurrentChunk() != room);
     }
     copies.Report(state);
     if (station.CurrentRoom() != &station.RoomAt(0))
         state.SkipWithError("the room was left");
+    // Films that drew a frame, per pass: a looping film rests one interval
+    // after its last frame, so the two films of 5 and 6 frames draw on about
+    // 1.6 passes in 2.
+    state.counters["films_drawn"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+    if (drawn < static_cast<std::int64_t>(state.iterations()))
+        state.SkipWithError("the films did not draw");
     station.EndRun();
     station.Leave();
-    chapter.Uninstall();
-    game.DestroyShip();
-    ItemCatalogue::Destroy();
 }
 BENCHMARK(BM_StationScreenFrame)->Unit(benchmark::kMicrosecond);

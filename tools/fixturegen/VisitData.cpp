@@ -78,10 +78,15 @@ std::vector<uint8_t> SmallFilm(int32_t width, int32_t height, int32_t frames, ui
 
 } // namespace
 
+std::vector<uint8_t> StationPicture(int seed)
+{
+    return Pcx(640, 480, seed);
+}
+
 void AddVisitData(DataSet& set)
 {
     for (int n = 1; n <= 3; ++n) {
-        set.Add("gfx\\pic\\bground\\st0" + std::to_string(n) + ".pcx", Pcx(640, 480, n));
+        set.Add("gfx\\pic\\bground\\st0" + std::to_string(n) + ".pcx", StationPicture(n));
         for (int m = 1; m <= 2; ++m)
             set.Add("gfx\\pic\\room\\r0" + std::to_string(n) + "0" + std::to_string(m) + ".pcx",
                     Pcx(RoomPictureWidth, RoomPictureHeight, 3 + 2 * n + m));

@@ -12,11 +12,11 @@
 //   gfx\img\desktop\bground\d_r0101.img, d_ew1.img   the bar's dialogue
 //                                background and the fallback one
 //   gfx\img\desktop\gui\horline2.img   the conversation window's separator
-//   gfx\pic\notebook\nbklein.pcx, notebook.pcx, gfx\img\desktop\notebook\
-//   noteback.img, gfx\pal\notebook\notebook.pal, sfx\snd\desktop\noteback.pcm
-//                                the notebook's icon, book, page background,
-//                                palette and background sound
-//   gfx\pic\notebook\map1.r16     the area map of both demo areas (304 x 284)
+//   gfx\pic\notebook\nbklein.pcx, notebook.pcx   the notebook's icon and book
+//   gfx\img\desktop\notebook\noteback.img   its page background
+//   gfx\pal\notebook\notebook.pal, sfx\snd\desktop\noteback.pcm   its palette
+//                                and background sound
+//   gfx\pic\notebook\map1.r16   the area map of both demo areas (304 x 284)
 //   gfx\mvi\desktop\wave.mvi     station 1's film ([MiniMovie1], a loop)
 //   gfx\mvi\room\depart.mvi      the docks' departure film (their first film)
 //   gfx\mvi\room\glass.mvi       the bar's film (a loop)
@@ -28,6 +28,7 @@
 #include "tools/fixturegen/DataSet.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace fixturegen {
 
@@ -39,5 +40,7 @@ inline constexpr int32_t RoomPictureWidth = 400;
 inline constexpr int32_t RoomPictureHeight = 260;
 
 void AddVisitData(DataSet& set);
+// A station's map picture (640 x 480, PCX) of the seed.
+std::vector<uint8_t> StationPicture(int seed);
 
 } // namespace fixturegen

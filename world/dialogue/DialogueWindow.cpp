@@ -361,16 +361,14 @@ std::int32_t DialogueWindow::Run()
             return 0;
         const std::int32_t kind = area_->GetEvent();
         if (state_ == Answers) {
-            const std::int32_t y = area_->GetY();
+            hovered_ = HoveredRow(area_->GetY());
             if (kind == MouseArea::Enter || kind == MouseArea::Move) {
-                hovered_ = HoveredRow(y);
                 ShowAnswers(hovered_, kAnswerColour, kHoveredColour);
             } else if (kind == MouseArea::Leave) {
                 hovered_ = -1;
                 ShowAnswers(-1, kAnswerColour, kHoveredColour);
                 lastHovered_ = -1;
             } else if (kind == MouseArea::LeftDownCode && now > lastChoice_ + kChoiceGuard) {
-                hovered_ = HoveredRow(y);
                 SoundEffects::Play(SoundEffects::Click);
                 answerPane_->Erase();
                 answerPane_->Show();

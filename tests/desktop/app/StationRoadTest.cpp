@@ -31,10 +31,11 @@ std::string Text(const std::vector<std::uint8_t>& bytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
-bool Logged(const runner::RunResult& result, const std::string& part)
+// A line of the sound log holds the part (and the second part, when given).
+bool Logged(const runner::RunResult& result, const std::string& part, const std::string& second = "")
 {
     for (const std::string& line : result.soundLog)
-        if (line.find(part) != std::string::npos)
+        if (line.find(part) != std::string::npos && line.find(second) != std::string::npos)
             return true;
     return false;
 }
@@ -72,8 +73,12 @@ TEST_F(StationRoadTest, ANewGameGoesFromNereusToTritonsMission)
     EXPECT_TRUE(Logged(result, "start voice 1 size 5512"));
     EXPECT_TRUE(Logged(result, "start voice 0 size 5512"));
     EXPECT_TRUE(Logged(result, "start voice 2 size 4410"));
-    EXPECT_TRUE(Logged(result, "start voice 3 size 3307"));
+    EXPECT_TRUE(Logged(result, "start voice 3 size 3307", "volume 64 ")) << "the dock sound plays at 64";
     EXPECT_TRUE(Logged(result, "start voice 4 size 2205"));
+    // The effects (0.08 s each) of the windows that open and close (8 and
+    // 9, at volume 16) and of the conversation's woop (10, at 24).
+    EXPECT_TRUE(Logged(result, "size 882 ", "volume 16 "));
+    EXPECT_TRUE(Logged(result, "size 882 ", "volume 24 "));
     // A room lowers the ambience to 32 and leaving it raises it to 64.
     EXPECT_TRUE(Logged(result, "volume voice 1 32"));
     EXPECT_TRUE(Logged(result, "volume voice 0 64"));
