@@ -2,13 +2,15 @@
 // with the pointer moving, an option panel built again and shown), a
 // full-screen framed window made, framed and destroyed, a frame of eight
 // small animations, and the demo chapter installed (3 stations, 6 rooms, 10
-// dialogues), and one pass of a station visit's loop.
+// dialogues), one pass of a station visit's loop and a notebook page
+// built again.
 #include "base/devices/GameClock.h"
 #include "desktop/app/DesktopEntry.h"
 #include "desktop/film/MiniMovie.h"
 #include "desktop/game/Game.h"
 #include "desktop/gui/Cursor.h"
 #include "desktop/gui/FramedWindow.h"
+#include "desktop/gui/WindowCanvas.h"
 #include "desktop/title/OptionPanels.h"
 #include "desktop/title/TitleScreen.h"
 #include "bench/FrameCopy.h"
@@ -19,6 +21,8 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FilmFixtures.h"
 #include "trade/items/ItemCatalogue.h"
+#include "world/notebook/Notebook.h"
+#include "world/notebook/PagePrinter.h"
 #include "world/station/Area.h"
 #include "world/station/Room.h"
 #include "world/station/Station.h"
@@ -234,3 +238,40 @@ void BM_StationScreenFrame(benchmark::State& state)
     station.Leave();
 }
 BENCHMARK(BM_StationScreenFrame)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// A full notebook page built again: the page window erased and its six
+// buttons taken away, 26 lines of text and the six buttons (one line each)
+// through the page printer, then the window redrawn to the screen. Target:
+// under 200 us.
+void BM_NotebookPage(benchmark::State& state)
+{
+    DesktopBench bench;
+    WindowSystem::Instance().SetVideoMode(Game::Instance().DisplayMode());
+    std::unique_ptr<FramedWindow> window = Notebook::MakePageWindow();
+    WindowSystem::Instance().AddWindow(window.get());
+    PagePrinter printer(*window, window->Content());
+    const TextString text("Mira waits in the bar of Nereus with a mission");
+    constexpr std::int32_t kFirstButton = 100, kButtons = 6;
+    const bench::FrameCopyCounter copies;
+    for (auto _ : state) {
+        window->Erase();
+        Notebook::RemoveButtonRange(*window, kFirstButton, kFirstButton + kButtons - 1);
+        printer.Begin(0, 32);
+        for (int line = 0; line < 26; ++line)
+            printer.Centred(text);
+        for (std::int32_t id = kFirstButton; id < kFirstButton + kButtons; ++id) {
+            printer.Button(id, "Button");
+            printer.Blanks(1);
+        }
+        window->Redraw();
+    }
+    copies.Report(state);
+    if (printer.Lines() != 0)
+        state.SkipWithError("the page did not hold 32 lines");
+    WindowSystem::Instance().RemoveWindow(window.get());
+}
+BENCHMARK(BM_NotebookPage)->Unit(benchmark::kMicrosecond);
+
+} // namespace

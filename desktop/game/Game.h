@@ -124,7 +124,7 @@ public:
     // Writes the file whole or not at all (a temporary file renamed over
     // the old one): 1; 0 when it could not be written, the old file then
     // kept, with the error number in *error when asked for.
-    int SaveGame(const char* fileName, const char* saveName, int* error = nullptr) const;
+    int SaveGame(const char* fileName, const char* saveName, int* error = nullptr) const override;
     // An empty line, [Movies] and "Movie<i> = <number>" for each film seen.
     void WriteMovies(HandOverText& out) const;
     // The autosaves. save98 that cannot be written keeps the old one, the

@@ -26,17 +26,16 @@
 #include "world/autopilot/StationList.h"
 #include "world/station/Area.h"
 #include "world/story/Chapter.h"
+#include "world/story/SaveSlot.h"
 
 TextString Game::SaveStem(std::int32_t slot)
 {
-    TextString digits;
-    digits.FromInt(slot, 10);
-    return "dat\\save\\save" + digits;
+    return SaveSlot::Stem(slot);
 }
 
 TextString Game::SaveFileName(std::int32_t slot)
 {
-    return SaveStem(slot) + ".des";
+    return SaveSlot::FileName(slot);
 }
 
 void Game::WriteMovies(HandOverText& out) const

@@ -2,8 +2,6 @@
 // present (the file exists and its [Global] has a Name), six at a time with
 // two arrows, and a confirmation panel that ends the title screen with
 // 300 + slot. The autosaves 98 and 99 are never listed.
-#include "base/description/DescriptionReader.h"
-#include "base/files/File.h"
 #include "base/strings/TextString.h"
 #include "desktop/game/Game.h"
 #include "desktop/gui/DesktopFonts.h"
@@ -11,6 +9,7 @@
 #include "desktop/title/TitleDrawing.h"
 #include "desktop/title/TitleScreen.h"
 #include "desktop/gui/FramedWindow.h"
+#include "world/story/SaveSlot.h"
 
 using namespace titledrawing;
 
@@ -19,21 +18,6 @@ namespace {
 constexpr std::int32_t kLoadFirst = 205, kLoadLast = 304;
 constexpr std::int32_t kEntryY = 282, kEntryStep = 20;
 
-// The save's name, read from its file; false when the file or the name is
-// missing.
-bool SlotName(std::int32_t slot, TextString& name)
-{
-    const TextString file = Game::SaveFileName(slot);
-    if (!File::Exists(file.CStr()))
-        return false;
-    DescriptionReader reader;
-    if (!reader.Load(file.CStr()) || !reader.SelectSection("Global") ||
-        !reader.Get("Name", DescriptionReader::String))
-        return false;
-    name = reader.StringValue();
-    return true;
-}
-
 } // namespace
 
 void TitleScreen::ScanSlots()
@@ -41,7 +25,7 @@ void TitleScreen::ScanSlots()
     game_.SlotCount() = 0;
     TextString name;
     for (std::int32_t slot = 0; slot < Game::MaxSlots; ++slot)
-        if (SlotName(slot, name))
+        if (SaveSlot::ReadName(slot, name))
             game_.SlotList()[static_cast<std::size_t>(game_.SlotCount()++)] = slot;
     scroll_ = 0;
 }
@@ -52,7 +36,7 @@ void TitleScreen::AddSlotEntries()
     TextString name;
     for (std::int32_t k = scroll_; k < scroll_ + VisibleEntries && k < count; ++k) {
         // A file that went meanwhile leaves its place empty.
-        if (SlotName(game_.SlotList()[static_cast<std::size_t>(k)], name))
+        if (SaveSlot::ReadName(game_.SlotList()[static_cast<std::size_t>(k)], name))
             AddButton(FirstSlotEntry + k, kEntryY + kEntryStep * (k - scroll_), name,
                       DesktopFonts::Name(DesktopFonts::Medium));
     }
@@ -72,7 +56,7 @@ void TitleScreen::ShowLoadConfirmation(std::int32_t entry)
     const char* large = DesktopFonts::Name(DesktopFonts::Large);
     TextString name;
     chosenSlot_ = entry >= 0 && entry < game_.SlotCount() ? game_.SlotList()[static_cast<std::size_t>(entry)] : -1;
-    if (chosenSlot_ < 0 || !SlotName(chosenSlot_, name)) {
+    if (chosenSlot_ < 0 || !SaveSlot::ReadName(chosenSlot_, name)) {
         ShowMainMenu();
         return;
     }

@@ -414,6 +414,15 @@ uint16_t RawPicturePixel(int kind, int32_t x, int32_t y)
             return Pack565(220, 196, 140);
         return Pack565(20, static_cast<uint8_t>(80 + y / 4), static_cast<uint8_t>(160 + y / 5));
     }
+    // The area map: deep water with a lighter grid every 38 pixels and a
+    // yellow island.
+    if (kind == AreaMapPictureKind) {
+        if ((x - 150) * (x - 150) + (y - 140) * (y - 140) < 900)
+            return Pack565(230, 210, 80);
+        if (x % 38 == 0 || y % 38 == 0)
+            return Pack565(90, 140, 200);
+        return Pack565(10, static_cast<uint8_t>(40 + y / 4), static_cast<uint8_t>(100 + x / 4));
+    }
     // The cockpit: water in the view, grey panels below with a red lamp.
     if (kind == 5) {
         if (y < 320)
@@ -430,11 +439,11 @@ uint16_t RawPicturePixel(int kind, int32_t x, int32_t y)
                    static_cast<uint8_t>(hues[kind][2] * shade / 255));
 }
 
-std::vector<uint8_t> RawPictureFile(int kind)
+std::vector<uint8_t> RawPictureFile(int kind, int32_t width, int32_t height)
 {
     LeWriter w;
-    for (int32_t y = 0; y < 480; ++y)
-        for (int32_t x = 0; x < 640; ++x)
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
             w.U16(RawPicturePixel(kind, x, y));
     return w.Data();
 }

@@ -52,6 +52,10 @@ struct DesktopDataOptions {
 std::string TrainingTemplateText(int n);
 inline constexpr const char* kCockpitPicture = "vfx\\cockpit\\000\\cockpit.r16";
 inline constexpr int CockpitPictureKind = 5;
+// The notebook's area map (gfx\pic\notebook\map1.r16), 304 x 284.
+inline constexpr int AreaMapPictureKind = 6;
+inline constexpr int32_t AreaMapWidth = 304;
+inline constexpr int32_t AreaMapHeight = 284;
 
 // The film logo: 200 x 80, a frame of colour 251 around bands of the film
 // palette's colours 10..245.
@@ -77,9 +81,10 @@ std::string TrainingMissionName(int n);
 // frame shades, 6 red, 7 green, 8 blue, 9 white, 246..255 greys.
 std::vector<uint8_t> GuiPaletteRgb();
 // The 5-6-5 colour at (x, y) of raw picture kind k (credits 0..3 are k 0..3,
-// the closing picture k 4, the cockpit picture k 5).
+// the closing picture k 4, the cockpit picture k 5, the area map k 6), and
+// the file of the picture at the size given.
 uint16_t RawPicturePixel(int kind, int32_t x, int32_t y);
-std::vector<uint8_t> RawPictureFile(int kind);
+std::vector<uint8_t> RawPictureFile(int kind, int32_t width = 640, int32_t height = 480);
 
 // The notebook font "nfont1a.fnt" of the demo sets (a console font of 7 x 13
 // pixels, 8-bit shape glyphs in colour 1), which fight's intro uses too.

@@ -150,7 +150,10 @@ std::string DemoChapterText()
 
 std::string DemoTasksText()
 {
-    return "[Task]\nTask_1 = Look for work in Nereus.\nTask_2 = Fly the mission to the wreck field.\n\n"
+    // Each text starts with its kind and two characters that are not
+    // printed: T a task, M a mission task, A an assignment.
+    return "[Task]\nTask_1 = T: Look for work in Nereus.\nTask_2 = M: Fly the mission to the wreck field.\n"
+           "Task_3 = A: Report to the harbour master of Triton.\n\n"
            "[TaskMission]\nTask_2 = m01\n\n"
            "[LocalTask_1]\nTask1 = 1\n";
 }

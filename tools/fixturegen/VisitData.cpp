@@ -133,6 +133,7 @@ void AddVisitData(DataSet& set)
                 .Data());
     set.Add(kNotebookPalette, NotebookPaletteFile());
     set.Add("sfx\\snd\\desktop\\noteback.pcm", Sample(0.5, 70.0, true));
+    set.Add("gfx\\pic\\notebook\\map1.r16", RawPictureFile(AreaMapPictureKind, AreaMapWidth, AreaMapHeight));
 
     set.Add("gfx\\mvi\\desktop\\wave.mvi", SmallFilm(64, 48, 6, 11));
     set.Add("gfx\\mvi\\room\\depart.mvi", SmallFilm(96, 64, 8, 12));

@@ -23,6 +23,9 @@
 #include "mission/shared/DesktopText.h"
 #include "platform/machine/Machine.h"
 #include "world/dialogue/CodedWords.h"
+#include "world/notebook/AreaMapPage.h"
+#include "world/notebook/SaveLoadPage.h"
+#include "world/notebook/TaskPage.h"
 #include "world/station/Station.h"
 
 #include <vector>
@@ -73,6 +76,36 @@ std::unique_ptr<FramedWindow> MakeBookWindow(std::int32_t value)
 
 Notebook::Notebook(Station& station) : station_(station)
 {
+}
+
+std::unique_ptr<FramedWindow> Notebook::MakePageWindow()
+{
+    std::unique_ptr<FramedWindow> window = MakeBookWindow(23);
+    SetPageFonts(window->GetCanvas());
+    SetPageFonts(window->Content());
+    return window;
+}
+
+void Notebook::SetPageFonts(Canvas& canvas)
+{
+    canvas.SetFont(TextFont);
+    canvas.SetBackground(TextBackground);
+    canvas.SetColour(PageTextColour);
+    canvas.SetCursor(0, 0);
+}
+
+void Notebook::RemoveButtonRange(FramedWindow& window, std::int32_t first, std::int32_t last)
+{
+    std::vector<Widget*> removed;
+    for (std::int32_t id = first; id <= last; ++id) {
+        while (Widget* widget = window.FindWidget(id)) {
+            window.RemoveWidget(widget);
+            removed.push_back(widget);
+        }
+    }
+    DropEventsOf(window.Events(), removed);
+    for (Widget* widget : removed)
+        delete widget;
 }
 
 Notebook::~Notebook() = default;
@@ -272,9 +305,14 @@ void Notebook::StopBackgroundSound()
 
 bool Notebook::RightClickOnBook()
 {
+    return RightClickOn(window_.get());
+}
+
+bool Notebook::RightClickOn(FramedWindow* window)
+{
     WindowSystem& windows = Windows();
     Mouse& mouse = windows.GetMouse();
-    if (mouse.Right() != 0 || window_ == nullptr || windows.WindowAt(mouse.X(), mouse.Y()) != window_.get())
+    if (mouse.Right() != 0 || window == nullptr || windows.WindowAt(mouse.X(), mouse.Y()) != window)
         return false;
     // The back action comes with the release.
     while (mouse.Right() == 0) {
@@ -320,7 +358,28 @@ std::int32_t Notebook::Run()
                 state_ = QuitConfirmation;
                 break;
             }
-            // Buttons 7, 8, 9 and 13 open the pages that are still to come.
+            if (id == TaskButton) {
+                SoundEffects::Play(SoundEffects::Click);
+                taskPage_ = std::make_unique<TaskPage>();
+                taskPage_->Open(*this);
+                state_ = TaskState;
+                break;
+            }
+            if (id == SaveLoadButton) {
+                SoundEffects::Play(SoundEffects::Click);
+                saveLoadPage_ = std::make_unique<SaveLoadPage>();
+                saveLoadPage_->Open(*this);
+                state_ = SaveLoadState;
+                break;
+            }
+            if (id == AreaMapButton) {
+                SoundEffects::Play(SoundEffects::Click);
+                areaMapPage_ = std::make_unique<AreaMapPage>();
+                areaMapPage_->Open(*this);
+                state_ = AreaMapState;
+                break;
+            }
+            // Button 9 opens the options page, which is still to come.
         }
         if (RightClickOnBook()) {
             SoundEffects::Play(SoundEffects::Click);
@@ -329,6 +388,11 @@ std::int32_t Notebook::Run()
         }
         break;
     }
+    case TaskState:
+    case SaveLoadState:
+    case AreaMapState:
+        RunPage();
+        break;
     case QuitConfirmation: {
         bool back = false;
         if (window_->Events().IsNotEmpty()) {
@@ -362,6 +426,35 @@ std::int32_t Notebook::Run()
     return 1;
 }
 
+void Notebook::RunPage()
+{
+    if (state_ == TaskState && taskPage_ && taskPage_->Step(*this) == 0) {
+        taskPage_.reset();
+        state_ = MainPage;
+    } else if (state_ == SaveLoadState && saveLoadPage_ && saveLoadPage_->Step() == 0) {
+        const std::int32_t result = saveLoadPage_->Result();
+        saveLoadPage_.reset();
+        state_ = MainPage;
+        if (result != -1) {
+            // A game to load: the book closes without an effect and the
+            // visit ends with the state that loads it.
+            CloseBook();
+            station_.SetExitFlag(1);
+            station_.SetResult(result);
+        }
+    } else if (state_ == AreaMapState && areaMapPage_ && areaMapPage_->Step() == 0) {
+        areaMapPage_.reset();
+        state_ = MainPage;
+    }
+}
+
+void Notebook::ClosePages()
+{
+    taskPage_.reset();
+    saveLoadPage_.reset();
+    areaMapPage_.reset();
+}
+
 void Notebook::CloseAll()
 {
     WindowSystem& windows = Windows();
@@ -374,6 +467,8 @@ void Notebook::CloseAll()
         iconCopy_.reset();
         return;
     }
+    // The open page first (its destructor closes it).
+    ClosePages();
     if (window_) {
         windows.RemoveWindow(window_.get());
         window_.reset();

@@ -12,9 +12,11 @@
 // and 16 (back). The icon's button is 6. A right click on the book's window
 // (held until the button is released) acts as the page's back button.
 //
-// The pages themselves, and so the buttons 7, 8, 9 and 13 and the
-// notebook's conversations, are still to come: their buttons are taken
-// from the queue and change nothing.
+// The pages are objects of their own (TaskPage, SaveLoadPage, AreaMapPage)
+// with a window on top of the book's; Run hands them the steps of their
+// state and destroys a page once it has closed. The options page and the
+// notebook's conversations are still to come: button 9 is taken from the
+// queue and changes nothing.
 //
 // The text of the pages is laid out by PrintWrapped: words wrapped to a
 // column of the canvas, with a pair of counters (lines to skip at the top,
@@ -38,15 +40,20 @@
 #include <initializer_list>
 #include <memory>
 
+class AreaMapPage;
 class Canvas;
 class FramedWindow;
 class PixelBuffer;
 class SoundSample;
+class SaveLoadPage;
 class Station;
+class TaskPage;
 
 class Notebook {
 public:
-    enum State : std::int32_t { Icon = 0, MainPage = 1, QuitConfirmation = 7 };
+    enum State : std::int32_t {
+        Icon = 0, MainPage = 1, TaskState = 2, SaveLoadState = 4, AreaMapState = 5, QuitConfirmation = 7
+    };
     enum Id : std::int32_t {
         IconButton = 6, AreaMapButton = 7, TaskButton = 8, OptionsButton = 9, CloseButton = 12,
         SaveLoadButton = 13, QuitButton = 14, ConfirmQuit = 15, CancelQuit = 16
@@ -55,6 +62,7 @@ public:
     static constexpr std::int32_t BookX = 210, BookY = 121, BookWidth = 304, BookHeight = 284;
     static constexpr std::int32_t PictureX = 48, PictureY = 48;
     static constexpr std::int32_t TextBackground = 257;
+    static constexpr std::int32_t PageTextColour = 190;
     static constexpr const char* IconPicture = "gfx\\pic\\notebook\\nbklein.pcx";
     static constexpr const char* BookPicture = "gfx\\pic\\notebook\\notebook.pcx";
     static constexpr const char* PageBackground = "notebook\\noteback.img";
@@ -99,6 +107,18 @@ public:
     // A text button with the caption centred in the window at height y.
     static void AddCentredButton(FramedWindow& window, std::int32_t id, std::int32_t y, const TextString& caption);
 
+    // --- what the pages share ---------------------------------------------------
+    // A page's window: the book's place and background, the window settings
+    // 23 and 2, erased; its canvases with the page's font and colours.
+    static std::unique_ptr<FramedWindow> MakePageWindow();
+    static void SetPageFonts(Canvas& canvas);
+    // Removes and destroys the window's buttons with ids first..last, their
+    // waiting events with them.
+    static void RemoveButtonRange(FramedWindow& window, std::int32_t first, std::int32_t last);
+    // The right-button rule: the right button pressed with the window front
+    // most under the mouse waits for its release; true then.
+    static bool RightClickOn(FramedWindow* window);
+
     std::int32_t GetState() const { return state_; }
     void SetState(std::int32_t state) { state_ = state; }
     FramedWindow* IconWindow() const { return iconWindow_.get(); }
@@ -106,6 +126,10 @@ public:
     std::int32_t IconEnabled() const { return iconEnabled_; }
     SoundSample* BackgroundSample() const { return backgroundSound_.get(); }
     PersonSlot& ConversationSlot() { return conversationSlot_; }
+    Station& GetStation() const { return station_; }
+    TaskPage* GetTaskPage() const { return taskPage_.get(); }
+    SaveLoadPage* GetSaveLoadPage() const { return saveLoadPage_.get(); }
+    AreaMapPage* GetAreaMapPage() const { return areaMapPage_.get(); }
 
 private:
     // Closes the book to the icon (the caller plays its effects).
@@ -114,6 +138,10 @@ private:
     // release; true then.
     bool RightClickOnBook();
     void RemoveButtons(std::initializer_list<std::int32_t> ids);
+    // The open page's step; a closed page is destroyed and the book goes
+    // back to its main page (or, after a load, ends the visit).
+    void RunPage();
+    void ClosePages();
     // The text (or a blank line) through PrintWrapped on the book's page.
     void Line(const TextString& text, std::int32_t alignment);
     void Blanks(int count);
@@ -128,6 +156,9 @@ private:
     std::unique_ptr<Canvas> iconCopyCanvas_;
     std::int32_t iconEnabled_ = 0;
     std::unique_ptr<SoundSample> backgroundSound_;
+    std::unique_ptr<TaskPage> taskPage_;
+    std::unique_ptr<SaveLoadPage> saveLoadPage_;
+    std::unique_ptr<AreaMapPage> areaMapPage_;
     // The counters of the page being composed.
     std::int32_t skip_ = 0;
     std::int32_t lines_ = 0;

@@ -1,6 +1,6 @@
 // What the story changes and reads of the running game: the credit, the
 // films seen, the current area and station, the station list, the player's
-// ship and the area's and stations' missions. The desktop's game object
+// ship, the area's and stations' missions and the saving of the game. The desktop's game object
 // implements it and gives itself to its chapter and its station list, so
 // that the story, below the desktop program, never names the game object.
 #pragma once
@@ -44,6 +44,10 @@ public:
     // mission2station and mission2area (see the game object).
     virtual int AddStationMission(const char* missionName, std::int32_t stationCode) = 0;
     virtual int AddAreaMission(const char* missionName) = 0;
+
+    // Writes the whole game as a save under the name given: 1, or 0 with
+    // the old file unchanged (the host's error number in error when given).
+    virtual int SaveGame(const char* fileName, const char* saveName, int* error = nullptr) const = 0;
 
 protected:
     ~StoryGame() = default;

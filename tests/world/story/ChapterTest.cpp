@@ -96,7 +96,7 @@ TEST_F(ChapterTest, TheDemoChapterInstallsItsAreaStationsRoomsDialoguesTasksShip
     EXPECT_EQ(chapter.LockAt(0).position, StoryCondition(1, 3, 2, 2));
     EXPECT_EQ(chapter.LockAt(0).permanent, 1);
     EXPECT_EQ(Tasks(), std::vector<std::int32_t>{1});
-    EXPECT_EQ(chapter.GetTaskText(1), "Look for work in Nereus.");
+    EXPECT_EQ(chapter.GetTaskText(1), "T: Look for work in Nereus.");
     EXPECT_EQ(chapter.GetTaskMission(2), "m01");
     EXPECT_EQ(chapter.GetTaskMission(1), "");
     EXPECT_EQ(chapter.SmallTalkCount(), 0);
