@@ -2,6 +2,7 @@
 #include "tools/fixturegen/StoryData.h"
 
 #include "tools/fixturegen/ConsoleFontTable.h"
+#include "tools/fixturegen/DepotData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/FilmFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
@@ -526,6 +527,7 @@ DataSet DesktopDataSet(const DesktopDataOptions& options)
         set.Add("gfx\\mvi\\film\\d02.mvi", BuildFilm(intro));
     }
     AddStoryData(set);
+    AddDepotData(set, options.films);
     if (options.missionAtStart)
         set.Add(kDemoChapter, DosText(DemoChapterText() + "\n[Station1]\nMission1 = m01\n"));
     return set;
