@@ -34,7 +34,7 @@ std::string DemoDepotText(int n);
 // Frames of the turning films and of the item films.
 inline constexpr int32_t TurningFilmFrames = 8;
 inline constexpr int32_t ThingFilmFrames = 24;
-inline constexpr int32_t ThingFilmWidth = 64, ThingFilmHeight = 48;
+inline constexpr int32_t ThingFilmWidth = 128, ThingFilmHeight = 64;
 // The turning films' files below gfx\mvi\ of a ship type (2049-2052).
 std::string TurningFilmName(int32_t shipType, int i);
 
