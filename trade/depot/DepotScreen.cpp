@@ -33,9 +33,11 @@ constexpr int kTurnVoice = 4;
 constexpr float kLabelPause = 0.1f;
 constexpr float kTurnFrameRate = 30.0f;
 
-// The main window's frame margins: the inner windows lie at its content.
-constexpr std::int32_t kInnerX = 42 + FramedWindow::FrameLeft;
-constexpr std::int32_t kInnerY = 43 + FramedWindow::FrameTop;
+// The inner windows' screen positions are offsets from the main window's
+// frame margins (not from its content, which lies 42 and 43 further): the
+// offer strip at (72, 66) lies 21 and 8 into the content at (51, 58).
+constexpr std::int32_t kInnerX = FramedWindow::FrameLeft;
+constexpr std::int32_t kInnerY = FramedWindow::FrameTop;
 constexpr std::int32_t kInnerFlags = FramedWindow::NoFrame | FramedWindow::NoExitButton | FramedWindow::NoDragStrips;
 
 // "СКЛАД" in code page 866.

@@ -47,13 +47,11 @@ using tradetest::Fill;
 
 namespace {
 
-// The screen's windows: the offer strip's cells from (155, 109), the ship
-// view at (109, 176), the info panel at (464, 176), the mounting strip's
-// cells from (155, 394).
-constexpr int kOfferX = 42 + 9 + 63 + 41, kOfferY = 43 + 15 + 51;
-constexpr int kShipX = 42 + 9 + 58, kShipY = 43 + 15 + 118;
-constexpr int kInfoX = 42 + 9 + 413, kInfoY = 43 + 15 + 118;
-constexpr int kMountingX = kOfferX, kMountingY = 43 + 15 + 336;
+// The screen's windows: the offer strip's cells from (113, 66), the ship
+// view at (67, 133), the mounting strip's cells from (113, 351).
+constexpr int kOfferX = 9 + 63 + 41, kOfferY = 15 + 51;
+constexpr int kShipX = 9 + 58, kShipY = 15 + 118;
+constexpr int kMountingX = kOfferX, kMountingY = 15 + 336;
 
 class TestGame : public TradeGame {
 public:
