@@ -136,28 +136,32 @@ void AddDepotData(DataSet& set, bool films)
 
     if (!films)
         return;
-    for (int32_t type = 2049; type <= 2052; ++type) {
-        for (int i = 0; i < 2; ++i) {
-            FilmBuildSpec spec;
-            spec.width = 320;
-            spec.height = 200;
-            spec.frameRate = 30;
-            spec.frames = TurningFilmFrames;
-            spec.seed = static_cast<uint32_t>(10 + 2 * (type - 2049) + i);
-            set.Add("gfx\\mvi\\" + TurningFilmName(type, i), BuildFilm(spec));
-        }
-    }
-    for (const TradeItem& item : TradeItems()) {
-        if (item.code / 1024 == 8)
-            continue; // the symbol items are never shown
+    // The films are built once and stored under every name: building them
+    // is the costly part of the desktop's data set, and no test tells one
+    // item's film from another's by its pictures.
+    std::vector<uint8_t> turning[2];
+    for (int i = 0; i < 2; ++i) {
         FilmBuildSpec spec;
-        spec.width = ThingFilmWidth;
-        spec.height = ThingFilmHeight;
-        spec.frameRate = 12;
-        spec.frames = ThingFilmFrames;
-        spec.seed = static_cast<uint32_t>(100 + item.code);
-        set.Add("gfx\\mvi\\thing\\" + FilmBase(item.picture) + ".mvi", BuildFilm(spec));
+        spec.width = 320;
+        spec.height = 200;
+        spec.frameRate = 30;
+        spec.frames = TurningFilmFrames;
+        spec.seed = static_cast<uint32_t>(10 + i);
+        turning[i] = BuildFilm(spec);
     }
+    for (int32_t type = 2049; type <= 2052; ++type)
+        for (int i = 0; i < 2; ++i)
+            set.Add("gfx\\mvi\\" + TurningFilmName(type, i), turning[i]);
+    FilmBuildSpec spec;
+    spec.width = ThingFilmWidth;
+    spec.height = ThingFilmHeight;
+    spec.frameRate = 12;
+    spec.frames = ThingFilmFrames;
+    spec.seed = 100;
+    const std::vector<uint8_t> thing = BuildFilm(spec);
+    for (const TradeItem& item : TradeItems())
+        if (item.code / 1024 != 8) // the symbol items are never shown
+            set.Add("gfx\\mvi\\thing\\" + FilmBase(item.picture) + ".mvi", thing);
 }
 
 } // namespace fixturegen

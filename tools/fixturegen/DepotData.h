@@ -12,8 +12,10 @@
 //   gfx\img\desktop\gui\      horline.img, verline.img
 //   gfx\pal\depot\            torpedo.pal, gun.pal, specs.pal
 //   sfx\snd\desktop\          shipdreh.pcm, weapcash.pcm, weapchng.pcm
-//   gfx\mvi\sflip\            the four ship types' turning films (with films)
-//   gfx\mvi\thing\            every sold item's film (with films)
+//   gfx\mvi\sflip\            the four ship types' turning films (with films;
+//                              one pair of films under every type's names)
+//   gfx\mvi\thing\            every sold item's film (with films; one film
+//                              under every name)
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
