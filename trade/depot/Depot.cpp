@@ -7,6 +7,7 @@
 #include "desktop/sound/SoundEffects.h"
 #include "display/canvas/Palette.h"
 #include "display/windows/Widget.h"
+#include "engine3d/math/FloatToInt.h"
 #include "trade/depot/TradeGame.h"
 #include "trade/items/ItemCatalogue.h"
 #include "trade/items/ItemCodes.h"
@@ -14,7 +15,6 @@
 #include "trade/ship/Mounting.h"
 #include "trade/ship/Thing_Ship.h"
 
-#include <cmath>
 
 namespace {
 
@@ -94,9 +94,11 @@ std::int32_t Depot::GetPrice(const Thing& thing) const
         if (prices_[i].id != thing.Id())
             continue;
         // The integer cost times the float32 factor in double precision,
-        // truncated toward zero: 1000 x 0.89999998 gives 899.
+        // truncated toward zero: 1000 x 0.89999998 gives 899. A factor
+        // that takes the price out of the 32-bit range gives the x86
+        // convert's INT32_MIN, as the original's conversion did.
         const double product = static_cast<double>(cost) * static_cast<double>(prices_[i].factor);
-        return static_cast<std::int32_t>(std::trunc(product));
+        return TruncateToInt(product);
     }
     return cost;
 }
@@ -133,8 +135,11 @@ std::int32_t Depot::GetExchangeDifference(const Thing& thing, std::int32_t& diff
         return 0;
     // Without a fitted item of the kind nothing is taken back: the
     // difference is the full price, which the purchase then charges.
+    // The subtraction wraps in 32 bits, as the original's did for prices
+    // that a hostile description drives to the ends of the range.
     const Thing* fitted = FittedOfKind(thing);
-    difference = GetPrice(thing) - (fitted != nullptr ? GetPrice(*fitted) : 0);
+    const std::int64_t wide = static_cast<std::int64_t>(GetPrice(thing)) - (fitted != nullptr ? GetPrice(*fitted) : 0);
+    difference = static_cast<std::int32_t>(wide);
     return 1;
 }
 

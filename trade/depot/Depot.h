@@ -273,7 +273,7 @@ private:
     void Repair(std::int32_t cost, float* const* values, int count, std::int32_t playSound);
     void FinishRepair(std::int32_t redraw);
     void DrawRepairRow(std::int32_t& y, const char* label, float condition, std::int32_t cost, std::int32_t id,
-                       std::int32_t createButtons, std::int32_t& total);
+                       std::int32_t createButtons, std::int64_t& total);
 
     TradeGame* game_ = nullptr;
 

@@ -11,13 +11,13 @@
 #include "desktop/film/MiniMovie.h"
 #include "desktop/sound/SoundEffects.h"
 #include "display/images/Font.h"
+#include "engine3d/math/FloatToInt.h"
 #include "display/windows/PushButton.h"
 #include "mission/shared/DesktopText.h"
 #include "trade/items/Thing.h"
 #include "trade/ship/Mounting.h"
 #include "trade/ship/Thing_Ship.h"
 
-#include <cmath>
 #include <string>
 
 namespace {
@@ -50,7 +50,7 @@ std::int32_t Depot::RepairCost(const Thing* fitted, double condition, double fac
     // trunc(P x (1 - c) x k) in double: a gun priced 10000 at 0.5 costs
     // trunc(10000 x 0.5 x 0.025) = 125.
     const double product = static_cast<double>(GetPrice(*fitted)) * (1.0 - condition) * factor;
-    return static_cast<std::int32_t>(std::trunc(product));
+    return TruncateToInt(product);
 }
 
 std::int32_t Depot::GunRepairCost() const
@@ -90,7 +90,10 @@ std::int32_t Depot::Turret2RepairCost() const
 
 std::int32_t Depot::TotalRepairCost() const
 {
-    return GunRepairCost() + MagazineRepairCost() + ArmourRepairCost() + Turret1RepairCost() + Turret2RepairCost();
+    // Summed in 64 bits and wrapped to 32, as the original's sum wrapped.
+    const std::int64_t sum = static_cast<std::int64_t>(GunRepairCost()) + MagazineRepairCost() + ArmourRepairCost() +
+                             Turret1RepairCost() + Turret2RepairCost();
+    return static_cast<std::int32_t>(sum);
 }
 
 void Depot::Repair(std::int32_t cost, float* const* values, int count, std::int32_t playSound)
@@ -249,14 +252,14 @@ void Depot::RepairAll(std::int32_t playSound, std::int32_t redraw)
 }
 
 void Depot::DrawRepairRow(std::int32_t& y, const char* label, float condition, std::int32_t cost, std::int32_t id,
-                          std::int32_t createButtons, std::int32_t& total)
+                          std::int32_t createButtons, std::int64_t& total)
 {
     WindowCanvas& canvas = *shipCanvas_;
     canvas.SetCursor(26, y);
     canvas.PrintText(label);
     canvas.SetCursor(82, y);
     // trunc(c x 100) percent: 0.69999999 shows 69.
-    canvas.PrintInt(static_cast<std::int32_t>(std::trunc(static_cast<double>(condition) * 100.0)));
+    canvas.PrintInt(TruncateToInt(static_cast<double>(condition) * 100.0));
     canvas.PrintText("%");
     canvas.SetCursor(146, y);
     canvas.PrintText("$");
@@ -300,21 +303,22 @@ void Depot::ShowRepairPanel(std::int32_t createButtons)
     canvas.SetCursorX(146);
     canvas.Print(texts[kHeadingTexts[2]]);
     std::int32_t y = 56;
-    std::int32_t total = 0;
+    std::int64_t wideTotal = 0;
     if (ship != nullptr) {
         DrawRepairRow(y, "\x83\x80\x8d", ship->GetCondition(Thing_Ship::Gun), GunRepairCost(), RepairGunId,
-                      createButtons, total);
+                      createButtons, wideTotal);
         DrawRepairRow(y, "\x92\x8e\x90\x8f", ship->GetCondition(Thing_Ship::ToMa), MagazineRepairCost(),
-                      RepairMagazineId, createButtons, total);
+                      RepairMagazineId, createButtons, wideTotal);
         DrawRepairRow(y, "\x80\x8c\x93\x8d", ArmourMean(*ship), ArmourRepairCost(), RepairArmourId, createButtons,
-                      total);
+                      wideTotal);
         if (ship->TurretCount() >= 1)
             DrawRepairRow(y, "\x81\x80\x98\x31", ship->GetCondition(Thing_Ship::Tur1), Turret1RepairCost(),
-                          RepairTurret1Id, createButtons, total);
+                          RepairTurret1Id, createButtons, wideTotal);
         if (ship->TurretCount() >= 2)
             DrawRepairRow(y, "\x81\x80\x98\x32", ship->GetCondition(Thing_Ship::Tur2), Turret2RepairCost(),
-                          RepairTurret2Id, createButtons, total);
+                          RepairTurret2Id, createButtons, wideTotal);
     }
+    const auto total = static_cast<std::int32_t>(wideTotal);
     canvas.SetCursor(146, y);
     canvas.PrintText("-----");
     y += 16;
