@@ -152,6 +152,10 @@ public:
     void ScrollStripRight(ItemList& list, WindowCanvas& canvas, std::int32_t first, std::int32_t selected);
     void UpdateOfferArrows();
     void UpdateMountingArrows();
+    // One step of a slide: nine cells of the list from the entry at the x
+    // offset (the canvas clips them), the offer list with its marks, shown.
+    void SlideStep(ItemList& list, WindowCanvas& canvas, std::int32_t first, std::int32_t offset,
+                   std::int32_t selected);
 
     // --- buying and selling (DepotTrade.cpp) -------------------------------------
     // The selected offer on the selected mounting; the selected mounting
@@ -245,8 +249,6 @@ private:
     // keep it running.
     void StepInfoFilm();
     void DrawOfferStrip(std::int32_t first, std::int32_t selected, float delay);
-    void DrawStripAt(ItemList& list, WindowCanvas& canvas, std::int32_t first, std::int32_t offset,
-                     std::int32_t selected, bool marks);
     void SlideStrip(ItemList& list, WindowCanvas& canvas, std::int32_t first, const std::int32_t* offsets,
                     std::int32_t selected);
     void UpdateArrows(FramedWindow* window, std::int32_t back, std::int32_t on, std::int32_t count,

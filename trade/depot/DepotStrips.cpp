@@ -306,13 +306,14 @@ void Depot::DrawOfferStrip(std::int32_t first, std::int32_t selected, float dela
     offerCanvas_->Show();
 }
 
-void Depot::DrawStripAt(ItemList& list, WindowCanvas& canvas, std::int32_t first, std::int32_t offset,
-                        std::int32_t selected, bool marks)
+void Depot::SlideStep(ItemList& list, WindowCanvas& canvas, std::int32_t first, std::int32_t offset,
+                      std::int32_t selected)
 {
-    // Nine cells from the offset: the canvas clips what lies outside.
+    const bool marks = &list == &offers_;
     list.Draw(canvas, static_cast<std::uint32_t>(first), StripCells + 1, 1, offset, 0, CellWidth, CellHeight,
               kStripFlags, itemcode::AnyFamily, selected, Get(selectionFrame_), 0.0f, 0, marks ? Ship() : nullptr,
               Get(greenCheck_), Get(redCheck_));
+    canvas.Show();
 }
 
 void Depot::StepInfoFilm()
@@ -327,7 +328,6 @@ void Depot::StepInfoFilm()
 void Depot::SlideStrip(ItemList& list, WindowCanvas& canvas, std::int32_t first, const std::int32_t* offsets,
                        std::int32_t selected)
 {
-    const bool marks = &list == &offers_;
     GameClock& clock = GameClock::Instance();
     // Steps 0.01 s apart, the first at the moment of the click; the info
     // film keeps running while the strip waits.
@@ -338,8 +338,7 @@ void Depot::SlideStrip(ItemList& list, WindowCanvas& canvas, std::int32_t first,
             StepInfoFilm();
             platform::Wait("depot strip");
         }
-        DrawStripAt(list, canvas, first, offsets[step], selected, marks);
-        canvas.Show();
+        SlideStep(list, canvas, first, offsets[step], selected);
     }
 }
 
