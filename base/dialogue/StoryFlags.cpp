@@ -9,10 +9,14 @@
 
 namespace {
 
+// The holder is never destroyed: its flags live in the machine's memory,
+// which a power-on resets (below) and the process's end takes away; a
+// static destructor would free them through a memory manager that has gone
+// before it.
 std::unique_ptr<StoryFlags>& Global()
 {
-    static std::unique_ptr<StoryFlags> instance;
-    return instance;
+    static auto* instance = new std::unique_ptr<StoryFlags>();
+    return *instance;
 }
 
 // The flags are the program's: a program started after a power-on begins

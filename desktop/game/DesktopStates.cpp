@@ -2,6 +2,7 @@
 
 #include "base/description/DescriptionReader.h"
 #include "desktop/game/Game.h"
+#include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/Mission.h"
@@ -25,9 +26,30 @@ Station* StartStation(Game& game)
 
 } // namespace
 
-std::int32_t DesktopStates::VisitStation(Game&, std::int32_t)
+std::int32_t DesktopStates::VisitStation(Game& game, std::int32_t arrival)
 {
-    return -1;
+    Station& station = *game.CurrentStation();
+    station.Enter(game);
+    Thing_Ship* ship = game.Ship();
+    Game::StationFilms films{station.Name(),
+                             station.Description(),
+                             station.ApproachFilm(),
+                             station.Replacement(),
+                             ship != nullptr ? ship->FlightFilm() : TextString(),
+                             ship != nullptr ? ship->HarbourFilm() : TextString()};
+    if (game.PlayArrivalFilms(films, arrival) == 1) {
+        // The end film: the station is not run, the title follows.
+        station.Leave();
+        ImageLibrary().FreeUnused();
+        return 400;
+    }
+    // A replacement plays once.
+    station.SetReplacement(films.replacement);
+    const std::int32_t next = station.Run();
+    game.PlayDepartureFilm(films, next);
+    station.Leave();
+    ImageLibrary().FreeUnused();
+    return next;
 }
 
 StateOutcome DesktopStates::Visit(Game& game, Station* station, std::int32_t arrival)

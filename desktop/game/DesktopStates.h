@@ -37,9 +37,10 @@ public:
     std::int32_t WriteTrainingFightInput(Game& game, std::int32_t number) override;
 
 protected:
-    // One visit of the game's current station; arrival 1 plays the arrival
-    // films. The next state. The station's own screens come later: until
-    // then a visit leads back to the title screen.
+    // One visit of the game's current station: the station entered, the
+    // arrival films (arrival 1), the visit's loop, the departure film, the
+    // station left and the unused images freed. The next state; 400 when
+    // the arrival brought the end film, which leaves the station unrun.
     virtual std::int32_t VisitStation(Game& game, std::int32_t arrival);
 
 private:

@@ -164,7 +164,7 @@ public:
 
     // --- the story (world/) ---------------------------------------------------------
     // The story state of the running game.
-    Chapter& GetChapter() { return *chapter_; }
+    Chapter& GetChapter() override { return *chapter_; }
     // The reachable stations, the disabled ones and the area's missions.
     StationList& Stations() override { return *stations_; }
     // The current area: made by the chapter's installation, destroyed when

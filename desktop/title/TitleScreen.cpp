@@ -14,6 +14,7 @@
 #include "desktop/gui/DesktopFonts.h"
 #include "desktop/gui/FramedWindow.h"
 #include "desktop/gui/TextButton.h"
+#include "desktop/gui/WidgetEvents.h"
 #include "desktop/gui/WindowCanvas.h"
 #include "desktop/sound/Voices.h"
 #include "desktop/title/OptionPanels.h"
@@ -270,13 +271,7 @@ void TitleScreen::RemoveRange(std::int32_t first, std::int32_t last)
     if (removed.empty())
         return;
     // Events of the removed widgets that still wait are dropped with them.
-    RingBuffer& events = window_->Events();
-    std::vector<void*> waiting;
-    while (events.IsNotEmpty())
-        waiting.push_back(events.Get());
-    for (void* item : waiting)
-        if (std::find(removed.begin(), removed.end(), item) == removed.end())
-            events.Put(item);
+    DropEventsOf(window_->Events(), removed);
     for (Widget* widget : removed)
         delete widget;
 }

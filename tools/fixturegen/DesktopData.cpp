@@ -7,6 +7,7 @@
 #include "tools/fixturegen/FilmFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
 #include "tools/fixturegen/TradeData.h"
+#include "tools/fixturegen/VisitData.h"
 
 #include <cmath>
 #include <functional>
@@ -296,6 +297,8 @@ std::vector<uint8_t> FontFile(const ConsoleFont& font)
     return w.Data();
 }
 
+// The notebook's text font nfont1b is the small one: the main page's 22
+// lines fit its page of 284 pixels.
 void AddFonts(DataSet& set)
 {
     const struct {
@@ -305,7 +308,7 @@ void AddFonts(DataSet& set)
         {"dpsmall.fnt", kConsoleFontSmall},   {"dpmedium.fnt", kConsoleFontMedium},
         {"dplarge.fnt", kConsoleFontLarge},   {"dpmedmon.fnt", kConsoleFontMedium},
         {"dpsmamon.fnt", kConsoleFontSmall},  {"nfont1a.fnt", kConsoleFontMedium},
-        {"nfont1b.fnt", kConsoleFontLarge},   {"std1.fnt", kConsoleFontSmall},
+        {"nfont1b.fnt", kConsoleFontSmall},   {"std1.fnt", kConsoleFontSmall},
         {"std2.fnt", kConsoleFontMedium},     {"std3.fnt", kConsoleFontLarge},
     };
     for (const auto& f : fonts)
@@ -528,6 +531,7 @@ DataSet DesktopDataSet(const DesktopDataOptions& options)
     }
     AddStoryData(set);
     AddDepotData(set, options.films);
+    AddVisitData(set);
     if (options.missionAtStart)
         set.Add(kDemoChapter, DosText(DemoChapterText() + "\n[Station1]\nMission1 = m01\n"));
     return set;

@@ -25,6 +25,7 @@
 //                         screen's palette and logo
 //   gfx\mvi\film\d02.mvi   the opening film (with films): a half-width
 //                         film of 640 x 240, one second with sound
+//   the station visits' pictures, sounds and films (VisitData.h)
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"

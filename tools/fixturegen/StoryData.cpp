@@ -187,6 +187,9 @@ std::string DemoStationText(int n)
                        " of the demo area\nApproachMovie = a0" + std::to_string(n) + "\nSFV = sfv0" +
                        std::to_string(n) + "\n\n[Map]\nArrow = TopLeft\nX = " + std::to_string(100 + 60 * n) +
                        "\nY = " + std::to_string(80 + 20 * n) + "\n";
+    // Station 1 has a film: a wave in the lower right of its map.
+    if (n == 1)
+        text += "\n[MiniMovie1]\nName = wave\nX1 = 500\nY1 = 380\nType = LOOP\n";
     for (int m = 1; m <= 2; ++m)
         text += "\n[Room" + std::to_string(m) + "]\nRoom = " + DemoRoomName(n, m) + "\nArrow = " +
                 (m == 1 ? "BottomRight" : "TopRight") + "\nX = " + std::to_string(200 * m) + "\nY = " +
@@ -204,6 +207,12 @@ std::string DemoRoomText(int n, int m)
     const char* type = dock ? "DOCK" : depot ? "WEAPONDEPOT" : "NORM";
     std::string text = "[Room]\nBackGround = " + DemoRoomName(n, m) + "\nSound = room" + std::to_string(n) +
                        "\nVolume = 80\nType = " + type + "\n";
+    // A dock's first film is its departure film; the bar has a glass that
+    // sparkles.
+    if (dock)
+        text += "\n[MiniMovie1]\nName = depart\nX1 = 20\nY1 = 20\nType = ONESHOT\n";
+    if (n == 1 && m == 1)
+        text += "\n[MiniMovie1]\nName = glass\nX1 = 40\nY1 = 200\nType = LOOP\n";
     int persons = 0;
     if (!dock && !depot)
         persons = n == 2 ? 1 : 2;

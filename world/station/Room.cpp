@@ -2,6 +2,9 @@
 
 #include "base/description/DescriptionReader.h"
 #include "base/files/File.h"
+#include "base/sound/SoundSample.h"
+#include "desktop/gui/FramedWindow.h"
+#include "world/dialogue/DialogueWindow.h"
 #include "world/station/Area.h"
 #include "world/station/Station.h"
 
@@ -18,8 +21,6 @@ Room::Room(Station* station, std::int32_t index) : Room()
     station_ = station;
     index_ = static_cast<std::int8_t>(index);
 }
-
-Room::~Room() = default;
 
 std::int32_t Room::TypeOf(const TextString& text)
 {

@@ -29,6 +29,7 @@
 #include "world/arrows/ArrowName.h"
 #include "world/station/TagOnlyObject.h"
 #include "world/station/StoryFiles.h"
+#include "display/canvas/Rect.h"
 #include "world/story/PersonSlot.h"
 
 #include <cstdint>
@@ -36,8 +37,13 @@
 #include <vector>
 
 class DescriptionReader;
+class Depot;
+class DialogueWindow;
+class FramedWindow;
 class MiniMovie;
+class SoundSample;
 class Station;
+class Widget;
 
 class Room : public TagOnlyObject<1035> {
 public:
@@ -62,6 +68,40 @@ public:
     // The type of a Type text.
     static std::int32_t TypeOf(const TextString& text);
 
+    // --- the room screen (RoomScreen.cpp) -------------------------------------
+    // Widget ids of the room window.
+    enum Id : std::int32_t { ExitId = 4, FirstPersonId = 10, DockId = 20, DockManId = 30, WeaponManId = 40 };
+    // Screen states: 0 left, 1 idle, 2 departure, 3 depot, 6 a person's
+    // conversation, 7 the room's own conversation.
+    enum State : std::int32_t { Left = 0, Idle = 1, Departure = 2, DepotOpen = 3, PersonTalk = 6, RoomTalk = 7 };
+    // The person number of a room's own conversation.
+    static constexpr std::int32_t RoomPerson = 20;
+
+    // Opens the room screen over the station map (films, window, labels
+    // and buttons of the persons with a dialogue, dock or depot labels,
+    // sounds); state 1.
+    void Enter();
+    // One step of the screen: 1 when the room has just been left.
+    std::int32_t Run();
+    // Closes the screen: films, the persons' dialogues released, window,
+    // sounds.
+    void Leave();
+    void UpdateMovies();
+    void DrawLabels();
+    void UnlockPersonPositions();
+    // Where Enter places a window of the size for a map label's box: half
+    // the window left of and above the box's corner, kept 16 pixels inside
+    // the screen's left and top and within 624 and 464 at the right and
+    // bottom (the last bound wins).
+    static void Place(const Rect& box, std::int32_t width, std::int32_t height, std::int32_t& x, std::int32_t& y);
+
+    FramedWindow* Window() const { return window_.get(); }
+    std::int32_t ScreenState() const { return state_; }
+    DialogueWindow* Conversation() const { return conversation_.get(); }
+    SoundSample* Sample() const { return sample_.get(); }
+    SoundSample* DockSample() const { return dockSample_.get(); }
+    PersonSlot& RoomSlot() { return roomSlot_; }
+
     std::int8_t Index() const { return index_; }
     Station* GetStation() const { return station_; }
     std::int32_t GetType() const { return type_; }
@@ -82,6 +122,22 @@ public:
     MiniMovie* Film(int i) const { return films_[i].get(); }
 
 private:
+    // The screen's steps by state.
+    std::int32_t RunIdle();
+    void RunDeparture();
+    void OpenConversation(DialogueDescription* dialogue);
+    // The conversation's end: its code to the story, the clock put back.
+    void EndConversation(PersonSlot& slot);
+    // Adds an invisible button over the label's text rectangle.
+    void AddLabelButton(ArrowName& label, std::int32_t id);
+    void LayOut(ArrowName& label);
+    void DropEvents();
+    bool IsDock() const { return type_ == Dock; }
+    // The station's depot opened for the visit's game (state 3), and
+    // closed again.
+    void OpenDepot();
+    void CloseDepot();
+
     std::int8_t index_ = 0;
     Station* station_ = nullptr;
     std::int32_t type_ = Other;
@@ -98,4 +154,15 @@ private:
     ArrowName dockManLabel_;
     ArrowName weaponManLabel_;
     std::int32_t dockManFlag_ = 0;
+    // The screen while the room is open.
+    std::unique_ptr<FramedWindow> window_;
+    std::unique_ptr<SoundSample> sample_;
+    std::unique_ptr<SoundSample> dockSample_;
+    std::unique_ptr<DialogueWindow> conversation_;
+    Person* currentPerson_ = nullptr;
+    PersonSlot roomSlot_;
+    Widget* lastEvent_ = nullptr;
+    Depot* depot_ = nullptr; // the station's depot while its screen is open
+    std::int32_t state_ = Left;
+    float skipTime_ = 0.0f;
 };

@@ -2,9 +2,12 @@
 
 #include "base/description/DescriptionReader.h"
 #include "base/files/File.h"
+#include "base/sound/SoundSample.h"
+#include "desktop/gui/FramedWindow.h"
 #include "mission/shared/HandOverText.h"
 #include "mission/shared/Mission.h"
 #include "trade/depot/Depot.h"
+#include "world/notebook/Notebook.h"
 #include "world/station/Room.h"
 
 Station::Station() : depot_(std::make_unique<Depot>()) {}
@@ -14,8 +17,6 @@ Station::Station(Area* area, std::int32_t code) : Station()
     area_ = area;
     code_ = static_cast<std::int8_t>(code);
 }
-
-Station::~Station() = default;
 
 int Station::ParseDescription(const TextString& name)
 {

@@ -37,10 +37,14 @@
 class Area;
 class DescriptionReader;
 class Depot;
+class FramedWindow;
 class HandOverText;
 class MiniMovie;
 class Mission;
+class Notebook;
 class Room;
+class SoundSample;
+class StoryGame;
 
 class Station : public TagOnlyObject<1036> {
 public:
@@ -98,7 +102,53 @@ public:
     std::int32_t Result() const { return result_; }
     void SetResult(std::int32_t result) { result_ = result; }
 
+    // --- the visit (StationVisit.cpp) ----------------------------------------
+    // Enter builds the station window with its room labels and buttons and
+    // the ambience samples, for the game given (its chapter and station
+    // list serve the rooms); Run is the visit loop and returns the result;
+    // Leave closes the current room and releases what Enter made.
+    void Enter(StoryGame& game);
+    std::int32_t Run();
+    void Leave();
+    // Steps of Run, for tests and benchmarks: BeginRun starts the sounds,
+    // shows the window and the notebook's icon and sets the clock; Step is
+    // one pass of the loop (false once the exit flag is set); EndRun closes
+    // the notebook and takes the window away.
+    void BeginRun();
+    bool Step();
+    void EndRun();
+    // Opens room index (0-based) as the current room; closes it again.
+    void EnterRoom(int index);
+    void LeaveRoom();
+    // The ambience: the left loop on voice 1, 0.05 s later the right one on
+    // voice 0, the SFV sample on voice 4; both loops ended; both at volume
+    // 32 while a room or the notebook is open; both back at 64.
+    void StartSounds();
+    void StopSounds();
+    void LowerSounds();
+    void RestoreSounds();
+    // The name (large font) and the description (small) at the window's
+    // top left.
+    void DrawTitle();
+    // The station's films drawn for one pass of the loop (labels and title
+    // drawn again over a film's rectangle).
+    void UpdateMovies();
+
+    FramedWindow* Window() const { return window_.get(); }
+    Room* CurrentRoom() const { return currentRoom_; }
+    Notebook* GetNotebook() const { return notebook_.get(); }
+    // The game of the running visit (null outside a visit).
+    StoryGame* Game() const { return game_; }
+    SoundSample* LeftSample() const { return left_.get(); }
+    SoundSample* RightSample() const { return right_.get(); }
+    SoundSample* SfvSample() const { return sfv_.get(); }
+
 private:
+    // The pulled dialogue of the map (person 20 of room 0): its room opened,
+    // the dialogue released for the room to find. True when a room opened.
+    bool EnterPulledRoom();
+    void HandleKeys();
+
     std::int8_t code_ = 0;
     Area* area_ = nullptr;
     TextString background_;
@@ -116,4 +166,12 @@ private:
     std::int32_t result_ = -1;
     std::vector<std::unique_ptr<Mission>> missions_;
     std::unique_ptr<Depot> depot_;
+    // The visit's resources (between Enter and Leave).
+    StoryGame* game_ = nullptr;
+    std::unique_ptr<FramedWindow> window_;
+    Room* currentRoom_ = nullptr;
+    std::unique_ptr<Notebook> notebook_;
+    std::unique_ptr<SoundSample> left_;
+    std::unique_ptr<SoundSample> right_;
+    std::unique_ptr<SoundSample> sfv_;
 };

@@ -11,6 +11,7 @@
 #include <memory>
 
 class Area;
+class Chapter;
 class Station;
 class StationList;
 class Thing_Ship;
@@ -20,6 +21,9 @@ public:
     // The list of films seen holds at most this many.
     static constexpr int MaxFilms = 48;
 
+    // The story state of the running game (a station visit asks it for the
+    // persons' dialogues).
+    virtual Chapter& GetChapter() = 0;
     // The reachable stations, the disabled ones and the area's missions.
     virtual StationList& Stations() = 0;
     // The current area, null between chapters; SetArea makes the game own

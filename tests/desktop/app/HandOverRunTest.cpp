@@ -127,10 +127,20 @@ TEST_F(HandOverRunTest, AWarmStartTakesFightsResultOnTheMissionsAutosave)
     run.data.Add("dat\\save\\save99.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
     run.data.Add("dat\\save\\fightout.des",
                  fixturegen::TextBytes(desktoptest::Golden("handover/fightout-autoend.des")));
-    // The station's screens are still to come: the visit leads to the title,
-    // where the player quits.
-    run.mouse = [](platform::MouseScript& mouse) { mouse.Click(1000000, kCentre, Large(408)); };
-    run.keys = "2:space";
+    // The visit of st02 (the guard's pulled conversation in the office
+    // first) ends through the notebook's quit (the icon, the main page's
+    // quit, its confirmation), which leads to the title, where the player
+    // quits.
+    run.mouse = [](platform::MouseScript& mouse) {
+        mouse.Click(6000000, 95, 84);    // the guard's answer
+        mouse.Click(7000000, 95, 84);    // the continue mark
+        mouse.Click(8000000, 21, 53);    // the office's exit button
+        mouse.Click(9000000, 602, 448);  // the notebook's icon
+        mouse.Click(10000000, 362, 336); // quit (line 21 of the main page)
+        mouse.Click(11000000, 362, 226); // its confirmation (line 10)
+        mouse.Click(13000000, kCentre, Large(408));
+    };
+    run.keys = "14:space";
     const runner::RunResult result = RunDesktop(run);
     ASSERT_FALSE(result.stopped) << result.failure;
     EXPECT_EQ(result.exitCode, 0);

@@ -31,9 +31,9 @@
 namespace {
 
 // The monitor's content lies at (186 + 44, 74 + 39); its buttons are one
-// line of nfont1b.fnt (15 pixels) high, 4 apart, centred on x = 320.
+// line of nfont1b.fnt (10 pixels) high, 4 apart, centred on x = 320.
 constexpr int kCentreX = 230 + 90;
-constexpr int ButtonY(int top) { return 113 + top + 7; }
+constexpr int ButtonY(int top) { return 113 + top + 5; }
 
 // The title state shows the monitor and ends the program; the other states
 // are never reached.
@@ -98,7 +98,7 @@ TEST_F(AutopilotMonitorTest, OneStationThenTheMissionsThenCancel)
     // Station 2 of chapter 1 with station 3 disabled: Nereus (y 30), after
     // 5 more the mission (y 54), after 8 more cancel (y 81).
     const runner::RunResult result =
-        RunMonitor("ch1", 2, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(81)); });
+        RunMonitor("ch1", 2, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(71)); });
     ASSERT_FALSE(result.stopped) << result.failure;
     EXPECT_EQ(result.exitCode, -1);
     // The monitor's frame was drawn on the screen around the window.
@@ -124,7 +124,7 @@ TEST_F(AutopilotMonitorTest, OneStationThenTheMissionsThenCancel)
         RunMonitor("ch1", 2, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(30)); });
     EXPECT_EQ(station.exitCode, 0);
     const runner::RunResult mission =
-        RunMonitor("ch1", 2, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(54)); });
+        RunMonitor("ch1", 2, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(49)); });
     EXPECT_EQ(mission.exitCode, 100);
 }
 
@@ -133,11 +133,11 @@ TEST_F(AutopilotMonitorTest, TheSecondMissionWithThreeStationsGives101)
     // Chapter 9, station 4: three stations (y 30, 49, 68), the missions at
     // 92 and 111.
     const runner::RunResult result =
-        RunMonitor("ch9", 4, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(111)); });
+        RunMonitor("ch9", 4, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(91)); });
     ASSERT_FALSE(result.stopped) << result.failure;
     EXPECT_EQ(result.exitCode, 101);
     const runner::RunResult third =
-        RunMonitor("ch9", 4, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(68)); });
+        RunMonitor("ch9", 4, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(58)); });
     EXPECT_EQ(third.exitCode, 2);
 }
 

@@ -1,0 +1,81 @@
+// desktop's main road, as a player takes it: a new game, the dock hand's
+// pulled conversation in Nereus's dock, the station map, Mira in the bar
+// (the mission m01 goes to Triton), a right click out of the bar, the dock's
+// departure film and the autopilot monitor, Triton chosen, the harbour film,
+// save98, and Triton's waiting mission handed over to fight without its
+// screen. The hand-over file is the golden file that fight's golden test
+// starts too.
+#include "tests/runner/DesktopRun.h"
+
+#include "platform/input/HostMouse.h"
+#include "tests/desktop/game/GameFixture.h"
+#include "tests/support/MachineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Screen places of the demo set's road (its stations' and rooms' labels,
+// the conversation windows above the rooms, the monitor's first station).
+constexpr int kNewGameY = 295;
+constexpr int kDockAnswerX = 270, kAnswerY = 84;
+constexpr int kBarAnswerX = 95;
+
+class StationRoadTest : public testsupport::MachineTest {};
+
+std::string Text(const std::vector<std::uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool Logged(const runner::RunResult& result, const std::string& part)
+{
+    for (const std::string& line : result.soundLog)
+        if (line.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(StationRoadTest, ANewGameGoesFromNereusToTritonsMission)
+{
+    runner::ProgramRun run = runner::DesktopRun("cold");
+    run.mouse = [](platform::MouseScript& mouse) {
+        mouse.Click(1000000, 320, kNewGameY);
+        mouse.Click(6000000, kDockAnswerX, kAnswerY); // the dock hand's answer
+        mouse.Click(7000000, kDockAnswerX, kAnswerY); // the continue mark
+        mouse.Click(8000000, 195, 81);                // the dock's exit button
+        mouse.Click(9000000, 220, 196);               // "Bar" on the map
+        mouse.Click(10000000, 318, 228);              // Mira
+        mouse.Click(12000000, kBarAnswerX, kAnswerY);
+        mouse.Click(13000000, kBarAnswerX, kAnswerY);
+        mouse.Click(14000000, 200, 200, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
+        mouse.Click(15000000, 420, 222);              // "Dock" on the map
+        mouse.Click(16000000, 437, 283);              // "Departure"
+        mouse.Click(18000000, 320, 147);              // Triton on the monitor
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.console, "");
+    EXPECT_EQ(Text(result.ReadFile("dat\\save\\fightin.des")), desktoptest::Golden("handover/story-road.des"));
+    // save98 after Nereus: the mission waits at Triton (station 2), Mira's
+    // task runs and her person is consumed.
+    const std::string autosave = result.Text("dat\\save\\save98.des");
+    EXPECT_NE(autosave.find("[Station2]\r\nMission1 = m01\r\n"), std::string::npos) << autosave;
+    EXPECT_NE(autosave.find("Task2 = 2\r\n"), std::string::npos);
+    // The ambience: left loop on voice 1, right on 0 (b02, 0.5 s), the bar's
+    // and the dock's loop on 2 (0.4 s), the dock's departure sound on 3
+    // (0.3 s), station 1's SFV sample on 4 (0.2 s).
+    EXPECT_TRUE(Logged(result, "start voice 1 size 5512"));
+    EXPECT_TRUE(Logged(result, "start voice 0 size 5512"));
+    EXPECT_TRUE(Logged(result, "start voice 2 size 4410"));
+    EXPECT_TRUE(Logged(result, "start voice 3 size 3307"));
+    EXPECT_TRUE(Logged(result, "start voice 4 size 2205"));
+    // A room lowers the ambience to 32 and leaving it raises it to 64.
+    EXPECT_TRUE(Logged(result, "volume voice 1 32"));
+    EXPECT_TRUE(Logged(result, "volume voice 0 64"));
+}
+
+} // namespace

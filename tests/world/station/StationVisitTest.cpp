@@ -1,0 +1,135 @@
+// A station visit step by step on the demo set: the pulled dialogues that
+// open their room (or cannot), the room window's place, the dock without a
+// departure film.
+#include "world/station/Station.h"
+
+#include "desktop/game/Game.h"
+#include "desktop/gui/FramedWindow.h"
+#include "display/windows/WindowSystem.h"
+#include "tests/world/StoryFixture.h"
+#include "tools/fixturegen/DesktopData.h"
+#include "tools/fixturegen/StoryData.h"
+#include "world/station/Room.h"
+#include "world/story/Chapter.h"
+#include "world/story/DialogueDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class StationVisitTest : public storytest::StoryTest {
+protected:
+    void SetUp() override
+    {
+        StoryTest::SetUp();
+        WindowSystem::Instance().SetVideoMode(7);
+        InstallStory();
+    }
+    // A pending dialogue of the room's own kind (person 20) at the position.
+    void AddPulled(const std::string& name, const std::string& position)
+    {
+        WriteDosText(std::string(fixturegen::kDemoDialogueDirectory) + name + ".des",
+                     "[Person]\nType = SMALLTALK\nName = Pulled\nSex = any\nPosition = " + position + "\n");
+        ASSERT_EQ(TheChapter().AddDialogue(name.c_str()), 1);
+    }
+    Station& Visit(const char* key)
+    {
+        Station* station = StationOf(key);
+        TheGame().SetCurrentStation(station);
+        station->Enter(TheGame());
+        station->BeginRun();
+        return *station;
+    }
+    void EndVisit(Station& station)
+    {
+        station.EndRun();
+        station.Leave();
+    }
+};
+
+TEST_F(StationVisitTest, APulledDialogueOpensItsRoomUnlessTheStationLacksIt)
+{
+    struct Case {
+        const char* position;
+        int room; // the room opened (0-based), -1 none
+    } const cases[] = {
+        {"1/1/2/20", 1}, {"1/1/1/20", 0},
+        // Room 0 and a room beyond the station's two cannot be entered: the
+        // dialogue is released and stays pending, the map stays in front.
+        {"1/1/0/20", -1}, {"1/1/3/20", -1}, {"1/1/9/20", -1},
+    };
+    for (const Case& c : cases) {
+        InstallStory();
+        ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+        AddPulled("pulled", c.position);
+        Station& station = Visit("st01");
+        station.Step();
+        Room* expected = c.room >= 0 ? &station.RoomAt(c.room) : nullptr;
+        EXPECT_EQ(station.CurrentRoom(), expected) << c.position;
+        DialogueDescription* pending = TheChapter().FindPending("pulled");
+        ASSERT_NE(pending, nullptr) << c.position;
+        if (c.room < 0) {
+            EXPECT_EQ(pending->inUse, 0) << c.position;
+            EXPECT_EQ(station.ExitFlag(), 0) << c.position;
+        }
+        EndVisit(station);
+    }
+}
+
+TEST_F(StationVisitTest, ARoomWindowIsPlacedBesideItsLabelWithinTheScreen)
+{
+    struct Case {
+        Rect box;
+        int width, height, x, y;
+    } const cases[] = {
+        {Rect(300, 200, 340, 214), 200, 100, 200, 150},
+        {Rect(10, 10, 50, 24), 200, 100, 16, 16},     // at least 16
+        {Rect(600, 450, 640, 464), 200, 100, 424, 364}, // at most 624 - width, 464 - height
+        {Rect(300, 200, 340, 214), 640, 480, -16, -16}, // too large: the last bound wins
+    };
+    for (const Case& c : cases) {
+        int x = 0, y = 0;
+        Room::Place(c.box, c.width, c.height, x, y);
+        EXPECT_EQ(x, c.x) << c.box.X1();
+        EXPECT_EQ(y, c.y) << c.box.X1();
+    }
+}
+
+TEST_F(StationVisitTest, ADockWithoutFilmsGoesStraightToTheMonitor)
+{
+    // Nereus's dock without its departure film.
+    WriteDosText("dat\\world\\r0102.des",
+                 "[Room]\nBackGround = r0102\nSound = room1\nVolume = 80\nType = DOCK\n\n"
+                 "[Dock]\nArrow = TopLeft\nX = 300\nY = 200\nName = Departure\nSound = dock\nVolume = 100\nRate = 0\n");
+    InstallStory();
+    ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+    Station& station = Visit("st01");
+    station.EnterRoom(1);
+    Room& dock = station.RoomAt(1);
+    ASSERT_EQ(dock.FilmCount(), 0);
+    ASSERT_EQ(dock.ScreenState(), Room::Idle);
+    // The dock label's middle on the screen, then the monitor's cancel
+    // button (below Triton and the mission m01: 113 + 71, half a line down).
+    const Rect& text = dock.DockLabel().GetTextRect();
+    FramedWindow& window = *dock.Window();
+    const double now = Seconds();
+    Mouse().Click(static_cast<std::uint64_t>((now + 0.2) * 1e6),
+                  window.X1() + FramedWindow::FrameLeft + text.X1() + text.Width() / 2,
+                  window.Y1() + FramedWindow::FrameTop + text.Y1() + text.Height() / 2);
+    Mouse().Click(static_cast<std::uint64_t>((now + 2.0) * 1e6), 320, 113 + 71 + 5);
+    bool departed = false;
+    while (Seconds() < now + 4.0 && station.CurrentRoom() != nullptr) {
+        station.Step();
+        departed = departed || dock.ScreenState() == Room::Departure;
+        RunFor(0.01);
+    }
+    EXPECT_TRUE(departed);
+    EXPECT_EQ(dock.ScreenState(), Room::Idle) << "the monitor was shown and cancelled";
+    EXPECT_EQ(station.ExitFlag(), 0);
+    EXPECT_EQ(station.Result(), -1);
+    EndVisit(station);
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "tools/fixturegen/VisitData.h"
+
+#include "tools/fixturegen/DesktopData.h"
+#include "tools/fixturegen/DisplayFixtures.h"
+#include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/FilmFixtures.h"
+
+#include <functional>
+#include <string>
+
+namespace fixturegen {
+
+namespace {
+
+Picture8 Pixels(int32_t width, int32_t height, const std::function<uint8_t(int32_t, int32_t)>& colour)
+{
+    Picture8 p{width, height, {}};
+    p.pixels.resize(static_cast<size_t>(width) * height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            p.pixels[static_cast<size_t>(y) * width + x] = colour(x, y);
+    return p;
+}
+
+// A picture palette: the GUI colours, then a ramp of deep blues to greens
+// at 10..245 (the seed tints it).
+std::vector<uint8_t> SceneRgb(int seed)
+{
+    std::vector<uint8_t> rgb = GuiPaletteRgb();
+    for (int i = 10; i < 246; ++i) {
+        rgb[3 * i] = static_cast<uint8_t>((i * (3 + seed)) % 120);
+        rgb[3 * i + 1] = static_cast<uint8_t>(40 + i / 2);
+        rgb[3 * i + 2] = static_cast<uint8_t>(80 + (i * 2 + seed * 30) % 170);
+    }
+    return rgb;
+}
+
+std::vector<uint8_t> Pcx(int32_t width, int32_t height, int seed)
+{
+    return PcxFile(Pixels(width, height,
+                          [seed](int32_t x, int32_t y) -> uint8_t {
+                              return static_cast<uint8_t>(10 + (x / 16 + y / 12 + seed * 7) % 200);
+                          }),
+                   SceneRgb(seed))
+        .Data();
+}
+
+// The conversation palette: the GUI colours and four ramps of 32 shades,
+// light at the top of each ramp and dark at its bottom.
+std::vector<uint8_t> DialoguePaletteRgb()
+{
+    std::vector<uint8_t> rgb = GuiPaletteRgb();
+    const uint8_t tops[4][3] = {{250, 240, 200}, {120, 250, 120}, {250, 200, 60}, {120, 200, 250}};
+    for (int ramp = 0; ramp < 4; ++ramp)
+        for (int shade = 0; shade < 32; ++shade)
+            for (int c = 0; c < 3; ++c)
+                rgb[3 * (16 + 32 * ramp + shade) + c] = static_cast<uint8_t>(tops[ramp][c] * (40 - shade) / 40);
+    return rgb;
+}
+
+std::vector<uint8_t> Sample(double seconds, double frequency, bool loop)
+{
+    const std::vector<uint8_t> tone = Tone(11025, seconds, frequency, 50);
+    return PcmFile(tone, 11025, 100, 0, 0, 0, loop ? static_cast<uint32_t>(tone.size()) : 0);
+}
+
+// A full-screen film: half-width, 640 x 240, eight pictures.
+std::vector<uint8_t> ScreenFilm(uint32_t seed)
+{
+    FilmBuildSpec spec;
+    spec.width = 640;
+    spec.height = 240;
+    spec.halfWidth = true;
+    spec.frames = 8;
+    spec.seed = seed;
+    return BuildFilm(spec);
+}
+
+std::vector<uint8_t> SmallFilm(int32_t width, int32_t height, int32_t frames, uint32_t seed)
+{
+    FilmBuildSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.frames = frames;
+    spec.seed = seed;
+    return BuildFilm(spec);
+}
+
+} // namespace
+
+void AddVisitData(DataSet& set)
+{
+    for (int n = 1; n <= 3; ++n) {
+        set.Add("gfx\\pic\\bground\\st0" + std::to_string(n) + ".pcx", Pcx(640, 480, n));
+        for (int m = 1; m <= 2; ++m)
+            set.Add("gfx\\pic\\room\\r0" + std::to_string(n) + "0" + std::to_string(m) + ".pcx",
+                    Pcx(RoomPictureWidth, RoomPictureHeight, 3 + 2 * n + m));
+        set.Add("sfx\\snd\\room\\room" + std::to_string(n) + ".pcm", Sample(0.4, 200.0 + 50.0 * n, true));
+    }
+    set.Add("sfx\\snd\\room\\dock.pcm", Sample(0.3, 90.0, false));
+    set.Add("sfx\\snd\\sfv01.pcm", Sample(0.2, 600.0, false));
+
+    set.Add("gfx\\pal\\dialog\\diapal.pal", PaletteFile(DialoguePaletteRgb()).Data());
+    const auto backdrop = [](int seed) {
+        return ImageFile(TagImageRaw, 360, 135, 0, 0,
+                         Pixels(360, 135, [seed](int32_t x, int32_t y) -> uint8_t {
+                             return static_cast<uint8_t>(150 + (x / 20 + y / 15 + seed) % 40);
+                         }).pixels)
+            .Data();
+    };
+    set.Add("gfx\\img\\desktop\\bground\\d_r0101.img", backdrop(1));
+    set.Add("gfx\\img\\desktop\\bground\\d_ew1.img", backdrop(2));
+    set.Add("gfx\\img\\desktop\\gui\\horline2.img",
+            ImageFile(TagImageRaw, 344, 2, 0, 0, std::vector<uint8_t>(344 * 2, 9)).Data());
+
+    set.Add("gfx\\pic\\notebook\\nbklein.pcx",
+            PcxFile(Pixels(NotebookIconWidth, NotebookIconHeight,
+                           [](int32_t x, int32_t y) -> uint8_t {
+                               return static_cast<uint8_t>(x < 4 || y < 4 ? 120 : 60 + (x + y) % 30);
+                           }),
+                    SceneRgb(4))
+                .Data());
+    set.Add("gfx\\pic\\notebook\\notebook.pcx",
+            PcxFile(Pixels(544, 384,
+                           [](int32_t x, int32_t y) -> uint8_t {
+                               // The open book; its corners stay transparent.
+                               if ((x < 8 || x >= 536) && (y < 8 || y >= 376))
+                                   return 0;
+                               return static_cast<uint8_t>(200 + (x / 32 + y / 32) % 40);
+                           }),
+                    SceneRgb(5))
+                .Data());
+    set.Add("gfx\\img\\desktop\\notebook\\noteback.img",
+            ImageFile(TagImageRaw, 304, 284, 0, 0,
+                      Pixels(304, 284, [](int32_t x, int32_t y) -> uint8_t {
+                          return static_cast<uint8_t>(y % 19 == 0 ? 30 : 200 + (x / 40) % 8);
+                      }).pixels)
+                .Data());
+    set.Add(kNotebookPalette, NotebookPaletteFile());
+    set.Add("sfx\\snd\\desktop\\noteback.pcm", Sample(0.5, 70.0, true));
+
+    set.Add("gfx\\mvi\\desktop\\wave.mvi", SmallFilm(64, 48, 6, 11));
+    set.Add("gfx\\mvi\\room\\depart.mvi", SmallFilm(96, 64, 8, 12));
+    set.Add("gfx\\mvi\\room\\glass.mvi", SmallFilm(48, 40, 5, 13));
+    for (int n = 1; n <= 3; ++n)
+        set.Add("gfx\\mvi\\approach\\a0" + std::to_string(n) + ".mvi", ScreenFilm(20 + static_cast<uint32_t>(n)));
+    set.Add("gfx\\mvi\\film\\hiobfl.mvi", ScreenFilm(31));
+    set.Add("gfx\\mvi\\film\\hiobhf.mvi", ScreenFilm(32));
+    set.Add("gfx\\mvi\\film\\d05.mvi", ScreenFilm(33));
+    set.Add("gfx\\mvi\\film\\d36.mvi", ScreenFilm(34));
+}
+
+} // namespace fixturegen

@@ -1,0 +1,42 @@
+// What the desktop's demo set needs for its station visits (built here
+// byte by byte; no engine class is used):
+//
+//   gfx\pic\bground\st0N.pcx     the three station maps (640 x 480)
+//   gfx\pic\room\r0N0M.pcx       the six room pictures (400 x 260)
+//   sfx\snd\room\roomN.pcm, dock.pcm   the rooms' loops and the dock's
+//                                departure sound
+//   sfx\snd\sfv01.pcm            station 1's SFV sample (the others have
+//                                none)
+//   gfx\pal\dialog\diapal.pal    the conversation window's palette (four
+//                                ramps of 32 shades at 16, 48, 80, 112)
+//   gfx\img\desktop\bground\d_r0101.img, d_ew1.img   the bar's dialogue
+//                                background and the fallback one
+//   gfx\img\desktop\gui\horline2.img   the conversation window's separator
+//   gfx\pic\notebook\nbklein.pcx, notebook.pcx, gfx\img\desktop\notebook\
+//   noteback.img, gfx\pal\notebook\notebook.pal, sfx\snd\desktop\noteback.pcm
+//                                the notebook's icon, book, page background,
+//                                palette and background sound
+//   gfx\mvi\desktop\wave.mvi     station 1's film ([MiniMovie1], a loop)
+//   gfx\mvi\room\depart.mvi      the docks' departure film (their first film)
+//   gfx\mvi\room\glass.mvi       the bar's film (a loop)
+//   gfx\mvi\approach\a0N.mvi     the approach films
+//   gfx\mvi\film\hiobfl.mvi, hiobhf.mvi   the VEDO's flight and harbour films
+//   gfx\mvi\film\d05.mvi, d36.mvi   a replacement film and the end film
+#pragma once
+
+#include "tools/fixturegen/DataSet.h"
+
+#include <cstdint>
+
+namespace fixturegen {
+
+// The notebook icon's size and place on the screen.
+inline constexpr int32_t NotebookIconWidth = 60;
+inline constexpr int32_t NotebookIconHeight = 48;
+// The room pictures' size.
+inline constexpr int32_t RoomPictureWidth = 400;
+inline constexpr int32_t RoomPictureHeight = 260;
+
+void AddVisitData(DataSet& set);
+
+} // namespace fixturegen
