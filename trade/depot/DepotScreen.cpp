@@ -27,6 +27,8 @@
 #include "trade/ship/Mounting.h"
 #include "trade/ship/Thing_Ship.h"
 
+#include <memory>
+
 namespace {
 
 constexpr int kTurnVoice = 4;
@@ -499,14 +501,23 @@ int Depot::Close()
 {
     if (!IsOpen())
         return 1;
-    SoundEffects user;
+    // A program that ends inside the depot closes it with the game, after
+    // the catalogue and the item films went: their things and films are
+    // only forgotten then.
+    const bool thingsLive = ItemCatalogue::Count() > 0 && ItemFilms::Exists();
+    if (!thingsLive) {
+        infoItem_ = selectedOffer_ = selectedItem_ = nullptr;
+        turningFilms_[0] = turningFilms_[1] = turningFilm_ = nullptr;
+    }
+    const std::unique_ptr<SoundEffects> user = thingsLive ? std::make_unique<SoundEffects>() : nullptr;
     DisableButton(infoWindow_, BuyId);
     DisableButton(infoWindow_, SellId);
     DisableButton(infoWindow_, TextId);
     ShowInfoItem(nullptr);
     selectionMode_ = NothingSelected;
     RemoveLabelButtons();
-    SoundEffects::Play(SoundEffects::WindowClose);
+    if (thingsLive)
+        SoundEffects::Play(SoundEffects::WindowClose);
     for (FramedWindow* inner : {offerWindow_, shipWindow_, infoWindow_, mountingWindow_})
         main_->RemoveChild(inner);
     WindowSystem& windows = WindowSystem::Instance();
@@ -535,8 +546,9 @@ int Depot::Close()
     redCheck_.reset();
     horizontalLine_.reset();
     verticalLine_.reset();
-    for (int i = 0; i < ItemCatalogue::Count(); ++i)
-        ItemCatalogue::At(i)->Release();
+    if (thingsLive)
+        for (int i = 0; i < ItemCatalogue::Count(); ++i)
+            ItemCatalogue::At(i)->Release();
     effects_.reset();
     return 1;
 }
