@@ -9,9 +9,9 @@
 #include "display/windows/WindowSystem.h"
 #include "platform/input/HostMouse.h"
 #include "platform/machine/Machine.h"
+#include "tests/trade/depot/TestTradeGame.h"
 #include "tools/fixturegen/StoryData.h"
 #include "trade/depot/Depot.h"
-#include "trade/depot/TradeGame.h"
 #include "trade/items/ItemCatalogue.h"
 #include "trade/items/Thing.h"
 #include "trade/ship/Thing_Ship.h"
@@ -22,32 +22,14 @@
 
 namespace {
 
-class BenchGame : public TradeGame {
-public:
-    BenchGame() : ship(2049)
-    {
-        for (const std::int32_t code : {5121, 6146, 9217})
-            ship.Side(0).At(0).Add(code, 1);
-        ship.Side(0).At(1).Add(4098, 1);
-        ship.Side(1).At(0).Add(3074, 1);
-        for (const std::int32_t code : {1026, 5, 5})
-            ship.Side(1).At(1).Add(code, 1);
-    }
-    std::int32_t Credit() const override { return credit; }
-    void SetCredit(std::int32_t value) override { credit = value; }
-    void AddCredit(std::int64_t amount) override { credit = static_cast<std::int32_t>(credit + amount); }
-    Thing_Ship* Ship() const override { return const_cast<Thing_Ship*>(&ship); }
-
-    std::int32_t credit = 5000;
-    Thing_Ship ship;
-};
 
 // The demo chapter's VEDO at Triton's weapon man, the opening turn over and
 // the first offered item shown in the info panel.
 class OpenDepot {
 public:
-    OpenDepot()
+    OpenDepot() : player(2049, 5000)
     {
+        player.FitDemoVedo();
         Game& game = Game::Instance();
         game.InitCatalogue();
         WindowSystem::Instance().SetVideoMode(game.DisplayMode());
@@ -65,7 +47,7 @@ public:
     }
     ~OpenDepot() { depot.Close(); }
 
-    BenchGame player;
+    tradetest::TestTradeGame player;
     Depot depot;
 };
 

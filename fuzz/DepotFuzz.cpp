@@ -7,9 +7,9 @@
 // list within the stock.
 #include "base/description/DescriptionReader.h"
 #include "fuzz/FuzzInput.h"
+#include "tests/trade/depot/TestTradeGame.h"
 #include "tools/fixturegen/TradeData.h"
 #include "trade/depot/Depot.h"
-#include "trade/depot/TradeGame.h"
 #include "trade/items/ItemCatalogue.h"
 #include "trade/items/ItemCodes.h"
 #include "trade/items/Thing.h"
@@ -36,17 +36,6 @@ void RemoveDataRoot()
     std::filesystem::remove_all(DataRoot(), error);
 }
 
-class FuzzGame : public TradeGame {
-public:
-    FuzzGame() : ship(itemcode::Vedareze) {}
-    std::int32_t Credit() const override { return credit; }
-    void SetCredit(std::int32_t value) override { credit = value; }
-    void AddCredit(std::int64_t amount) override { credit = static_cast<std::int32_t>(credit + amount); }
-    Thing_Ship* Ship() const override { return const_cast<Thing_Ship*>(&ship); }
-
-    std::int32_t credit = 0;
-    Thing_Ship ship;
-};
 
 void Fit(Mounting* mounting, std::initializer_list<std::int32_t> codes)
 {
@@ -60,7 +49,7 @@ void Fit(Mounting* mounting, std::initializer_list<std::int32_t> codes)
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static FuzzGame* game = nullptr;
+    static tradetest::TestTradeGame* game = nullptr;
     static const bool ready = [] {
         DataRoot() =
             std::filesystem::temp_directory_path() / ("undersea-fuzz-depot-data-" + std::to_string(::getpid()));
@@ -71,7 +60,7 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
             return false;
         std::filesystem::current_path(DataRoot());
         ItemCatalogue::Fill();
-        game = new FuzzGame;
+        game = new tradetest::TestTradeGame(itemcode::Vedareze);
         Thing_Ship& ship = game->ship;
         Fit(ship.GunMounting(), {3075});
         Fit(ship.MagazineMounting(), {1032, 5, 12});

@@ -11,16 +11,6 @@ namespace fixturegen {
 
 namespace {
 
-Picture8 Paint(int32_t width, int32_t height, const std::function<uint8_t(int32_t, int32_t)>& colour)
-{
-    Picture8 p{width, height, {}};
-    p.pixels.resize(static_cast<size_t>(width) * height);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            p.pixels[static_cast<size_t>(y) * width + x] = colour(x, y);
-    return p;
-}
-
 std::vector<uint8_t> Raw(const Picture8& p)
 {
     return ImageFile(TagImageRaw, p.width, p.height, 0, 0, p.pixels).Data();
@@ -36,7 +26,7 @@ std::vector<uint8_t> Keyed(const Picture8& p)
 // own; the down picture has the bevel the other way round.
 Picture8 Button(int index, bool down)
 {
-    return Paint(32, 32, [=](int32_t x, int32_t y) -> uint8_t {
+    return MakePicture(32, 32, [=](int32_t x, int32_t y) -> uint8_t {
         const bool edge = x < 2 || y < 2 || x >= 30 || y >= 30;
         if (edge)
             return static_cast<uint8_t>(((x < 2 || y < 2) != down) ? 2 : 5);
@@ -105,7 +95,7 @@ std::string TurningFilmName(int32_t shipType, int i)
 void AddDepotData(DataSet& set, bool films)
 {
     const std::string dir = "gfx\\img\\desktop\\depot\\";
-    set.Add(dir + "depoback.img", Raw(Paint(555, 350, [](int32_t x, int32_t y) -> uint8_t {
+    set.Add(dir + "depoback.img", Raw(MakePicture(555, 350, [](int32_t x, int32_t y) -> uint8_t {
                 return static_cast<uint8_t>(246 + (x / 37 + y / 35) % 10);
             })));
     static const char* const buttons[] = {"gdlef", "gdrig", "gdfli", "gdammo", "gdbuy", "gdtinf", "gdsel"};
@@ -113,15 +103,15 @@ void AddDepotData(DataSet& set, bool films)
         set.Add(dir + buttons[i] + "u.img", Raw(Button(i, false)));
         set.Add(dir + buttons[i] + "d.img", Raw(Button(i, true)));
     }
-    set.Add(dir + "iframe.img", Keyed(Paint(54, 48, [](int32_t x, int32_t y) -> uint8_t {
+    set.Add(dir + "iframe.img", Keyed(MakePicture(54, 48, [](int32_t x, int32_t y) -> uint8_t {
                 return (x < 2 || y < 2 || x >= 52 || y >= 46) ? SelectionFrameColour : 0;
             })));
-    set.Add(dir + "chkgre.img", Keyed(Paint(8, 8, [](int32_t, int32_t) -> uint8_t { return GreenCheckColour; })));
-    set.Add(dir + "chkred.img", Keyed(Paint(8, 8, [](int32_t, int32_t) -> uint8_t { return RedCheckColour; })));
+    set.Add(dir + "chkgre.img", Keyed(MakePicture(8, 8, [](int32_t, int32_t) -> uint8_t { return GreenCheckColour; })));
+    set.Add(dir + "chkred.img", Keyed(MakePicture(8, 8, [](int32_t, int32_t) -> uint8_t { return RedCheckColour; })));
     set.Add("gfx\\img\\desktop\\gui\\horline.img",
-            Raw(Paint(536, 3, [](int32_t, int32_t y) -> uint8_t { return static_cast<uint8_t>(2 + y); })));
+            Raw(MakePicture(536, 3, [](int32_t, int32_t y) -> uint8_t { return static_cast<uint8_t>(2 + y); })));
     set.Add("gfx\\img\\desktop\\gui\\verline.img",
-            Raw(Paint(3, 200, [](int32_t x, int32_t) -> uint8_t { return static_cast<uint8_t>(2 + x); })));
+            Raw(MakePicture(3, 200, [](int32_t x, int32_t) -> uint8_t { return static_cast<uint8_t>(2 + x); })));
 
     set.Add("gfx\\pal\\depot\\torpedo.pal", PaletteFile(StripRgb(0)).Data());
     set.Add("gfx\\pal\\depot\\gun.pal", PaletteFile(StripRgb(1)).Data());

@@ -125,6 +125,8 @@ std::vector<uint8_t> PictureRgb(const uint8_t from[3], const uint8_t to[3])
     return rgb;
 }
 
+} // namespace
+
 Picture8 MakePicture(int32_t width, int32_t height, const std::function<uint8_t(int32_t, int32_t)>& colour)
 {
     Picture8 p{width, height, {}};
@@ -134,6 +136,8 @@ Picture8 MakePicture(int32_t width, int32_t height, const std::function<uint8_t(
             p.pixels[static_cast<size_t>(y) * width + x] = colour(x, y);
     return p;
 }
+
+namespace {
 
 // The title: a sea that darkens downwards, light rays, a sandy floor and a
 // band for the title's name; colours 10..245 only.

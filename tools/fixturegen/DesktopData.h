@@ -29,8 +29,10 @@
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
+#include "tools/fixturegen/DisplayFixtures.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,9 @@ std::vector<uint8_t> FilmLogoPixels();
 std::vector<uint8_t> MoviePaletteRgb();
 
 DataSet DesktopDataSet(const DesktopDataOptions& options = {});
+
+// A picture of the size whose pixel (x, y) is colour(x, y).
+Picture8 MakePicture(int32_t width, int32_t height, const std::function<uint8_t(int32_t, int32_t)>& colour);
 
 // DOS text: every line feed written as CR LF.
 std::vector<uint8_t> DosText(const std::string& text);

@@ -41,6 +41,7 @@
 #include "trade/lists/ItemList.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 class DescriptionReader;
@@ -272,8 +273,11 @@ private:
 
     // Repair pieces: the cost of a fitted thing at a condition and factor.
     std::int32_t RepairCost(const Thing* fitted, double condition, double factor) const;
-    void Repair(std::int32_t cost, float* const* values, int count, std::int32_t playSound);
-    void FinishRepair(std::int32_t redraw);
+    // Pays the cost from the credit and restores the condition values: to
+    // 1.0 when the credit covers it, in proportion when not, not at all at a
+    // credit of 0 or below; then the credit line and the panel.
+    void RepairComponent(std::int32_t cost, std::initializer_list<int> conditions, std::int32_t playSound,
+                         std::int32_t redraw);
     void DrawRepairRow(std::int32_t& y, const char* label, float condition, std::int32_t cost, std::int32_t id,
                        std::int32_t createButtons, std::int64_t& total);
 

@@ -18,6 +18,7 @@
 #include "trade/ship/Mounting.h"
 #include "trade/ship/Thing_Ship.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -96,142 +97,64 @@ std::int32_t Depot::TotalRepairCost() const
     return static_cast<std::int32_t>(sum);
 }
 
-void Depot::Repair(std::int32_t cost, float* const* values, int count, std::int32_t playSound)
+void Depot::RepairComponent(std::int32_t cost, std::initializer_list<int> conditions, std::int32_t playSound,
+                            std::int32_t redraw)
 {
     SoundEffects user;
-    if (cost == 0)
+    Thing_Ship* ship = Ship();
+    if (cost == 0 || ship == nullptr)
         return;
     const std::int32_t credit = Credit();
-    // No money, no repair: the proportional rule below would lower the
-    // condition at a credit below 0 and lift the credit to 0.
     if (credit <= 0) {
+        // No money, no repair: the proportional rule below would lower the
+        // condition at a credit below 0 and lift the credit to 0.
         if (playSound)
             SoundEffects::Play(SoundEffects::Error);
-        return;
-    }
-    if (cost <= credit) {
+    } else if (cost <= credit) {
         AddCredit(-static_cast<std::int64_t>(cost));
-        for (int i = 0; i < count; ++i)
-            *values[i] = 1.0f;
+        for (const int which : conditions)
+            ship->SetCondition(which, 1.0f);
     } else {
         // Partial: each value moves by the share of the cost the credit
-        // pays, c + r x (1 - c) in double, stored as float32.
+        // pays, c + r x (1 - c) in double, stored as float32 (the armour's
+        // four values each from its own).
         const double r = static_cast<double>(credit) / static_cast<double>(cost);
-        for (int i = 0; i < count; ++i) {
-            const double c = *values[i];
-            *values[i] = static_cast<float>(c + r * (1.0 - c));
+        for (const int which : conditions) {
+            const double c = ship->GetCondition(which);
+            ship->SetCondition(which, static_cast<float>(c + r * (1.0 - c)));
         }
         AddCredit(-static_cast<std::int64_t>(credit));
     }
-}
-
-void Depot::FinishRepair(std::int32_t redraw)
-{
-    if (!redraw)
-        return;
-    DrawCredit(0, 0, 1);
-    ShowRepairPanel(0);
-}
-
-namespace {
-
-// The ship's condition values, changed in place through a copy.
-struct Conditions {
-    explicit Conditions(Thing_Ship& ship) : ship_(ship)
-    {
-        for (int i = 0; i < Thing_Ship::ConditionCount; ++i)
-            values[i] = ship.GetCondition(i);
+    if (redraw) {
+        DrawCredit(0, 0, 1);
+        ShowRepairPanel(0);
     }
-    ~Conditions()
-    {
-        for (int i = 0; i < Thing_Ship::ConditionCount; ++i)
-            ship_.SetCondition(i, values[i]);
-    }
-    Conditions(const Conditions&) = delete;
-    Conditions& operator=(const Conditions&) = delete;
-
-    float values[Thing_Ship::ConditionCount];
-
-private:
-    Thing_Ship& ship_;
-};
-
-} // namespace
+}
 
 void Depot::RepairGun(std::int32_t playSound, std::int32_t redraw)
 {
-    Thing_Ship* ship = Ship();
-    if (ship == nullptr)
-        return;
-    const std::int32_t cost = GunRepairCost();
-    {
-        Conditions c(*ship);
-        float* values[] = {&c.values[Thing_Ship::Gun]};
-        Repair(cost, values, 1, playSound);
-    }
-    if (cost != 0)
-        FinishRepair(redraw);
+    RepairComponent(GunRepairCost(), {Thing_Ship::Gun}, playSound, redraw);
 }
 
 void Depot::RepairMagazine(std::int32_t playSound, std::int32_t redraw)
 {
-    Thing_Ship* ship = Ship();
-    if (ship == nullptr)
-        return;
-    const std::int32_t cost = MagazineRepairCost();
-    {
-        Conditions c(*ship);
-        float* values[] = {&c.values[Thing_Ship::ToMa]};
-        Repair(cost, values, 1, playSound);
-    }
-    if (cost != 0)
-        FinishRepair(redraw);
+    RepairComponent(MagazineRepairCost(), {Thing_Ship::ToMa}, playSound, redraw);
 }
 
 void Depot::RepairArmour(std::int32_t playSound, std::int32_t redraw)
 {
-    Thing_Ship* ship = Ship();
-    if (ship == nullptr)
-        return;
-    const std::int32_t cost = ArmourRepairCost();
-    {
-        Conditions c(*ship);
-        float* values[] = {&c.values[Thing_Ship::FArm], &c.values[Thing_Ship::LArm], &c.values[Thing_Ship::RArm],
-                           &c.values[Thing_Ship::BArm]};
-        Repair(cost, values, 4, playSound);
-    }
-    if (cost != 0)
-        FinishRepair(redraw);
+    RepairComponent(ArmourRepairCost(), {Thing_Ship::FArm, Thing_Ship::LArm, Thing_Ship::RArm, Thing_Ship::BArm},
+                    playSound, redraw);
 }
 
 void Depot::RepairTurret1(std::int32_t playSound, std::int32_t redraw)
 {
-    Thing_Ship* ship = Ship();
-    if (ship == nullptr)
-        return;
-    const std::int32_t cost = Turret1RepairCost();
-    {
-        Conditions c(*ship);
-        float* values[] = {&c.values[Thing_Ship::Tur1]};
-        Repair(cost, values, 1, playSound);
-    }
-    if (cost != 0)
-        FinishRepair(redraw);
+    RepairComponent(Turret1RepairCost(), {Thing_Ship::Tur1}, playSound, redraw);
 }
 
 void Depot::RepairTurret2(std::int32_t playSound, std::int32_t redraw)
 {
-    Thing_Ship* ship = Ship();
-    if (ship == nullptr)
-        return;
-    const std::int32_t cost = Turret2RepairCost();
-    {
-        Conditions c(*ship);
-        float* values[] = {&c.values[Thing_Ship::Tur2]};
-        Repair(cost, values, 1, playSound);
-    }
-    if (cost != 0)
-        FinishRepair(redraw);
+    RepairComponent(Turret2RepairCost(), {Thing_Ship::Tur2}, playSound, redraw);
 }
 
 void Depot::RepairAll(std::int32_t playSound, std::int32_t redraw)

@@ -24,9 +24,9 @@
 #include "platform/sound/SoundLog.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/trade/TradeFixture.h"
+#include "tests/trade/depot/TestTradeGame.h"
 #include "tools/fixturegen/DepotData.h"
 #include "tools/fixturegen/StoryData.h"
-#include "trade/depot/TradeGame.h"
 #include "trade/items/ItemCatalogue.h"
 #include "trade/items/Thing.h"
 #include "trade/ship/Mounting.h"
@@ -53,17 +53,6 @@ constexpr int kOfferX = 9 + 63 + 41, kOfferY = 15 + 51;
 constexpr int kShipX = 9 + 58, kShipY = 15 + 118;
 constexpr int kMountingX = kOfferX, kMountingY = 15 + 336;
 
-class TestGame : public TradeGame {
-public:
-    TestGame() : ship(2049) {}
-    std::int32_t Credit() const override { return credit; }
-    void SetCredit(std::int32_t value) override { credit = value; }
-    void AddCredit(std::int64_t amount) override { credit = static_cast<std::int32_t>(credit + amount); }
-    Thing_Ship* Ship() const override { return const_cast<Thing_Ship*>(&ship); }
-
-    std::int32_t credit = 5000;
-    Thing_Ship ship;
-};
 
 class DepotScreenTest : public tradetest::TradeTest {
 protected:
@@ -84,12 +73,8 @@ protected:
         Log().SetEnabled(true);
         // Made on the data just written: the ship reads its compatibility
         // list, the first thing the cost table.
-        game_ = std::make_unique<TestGame>();
-        // The demo chapter's VEDO.
-        Fill(game_->ship.Side(0).At(0), {5121, 6146, 9217});
-        Fill(game_->ship.Side(0).At(1), {4098});
-        Fill(game_->ship.Side(1).At(0), {3074});
-        Fill(game_->ship.Side(1).At(1), {1026, 5, 5});
+        game_ = std::make_unique<tradetest::TestTradeGame>(2049, 5000);
+        game_->FitDemoVedo();
     }
 
     void TearDown() override
@@ -162,20 +147,7 @@ protected:
         ClickAt(time, owner->X1() + (w->X1() + w->X2()) / 2, owner->Y1() + (w->Y1() + w->Y2()) / 2);
     }
 
-    // The sound log's data hash of a sample file (its bytes as played).
-    static std::string HashOf(const char* dosPath)
-    {
-        const fixturegen::DataSet set = fixturegen::DesktopDataSet();
-        const fixturegen::DataFile* file = set.Find(dosPath);
-        if (file == nullptr)
-            return "missing";
-        std::vector<std::int8_t> data;
-        for (std::size_t i = 31; i < file->bytes.size(); ++i)
-            data.push_back(static_cast<std::int8_t>(file->bytes[i] ^ 0x80));
-        char hex[9];
-        std::snprintf(hex, sizeof hex, "%08x", platform::SoundLog::DataHash(data.data(), data.size()));
-        return hex;
-    }
+    static std::string HashOf(const char* dosPath) { return desktoptest::SampleHash(dosPath); }
     // The times (microseconds) of the log's starts of the sample.
     static std::vector<std::uint64_t> Starts(const std::string& hash)
     {
@@ -209,7 +181,7 @@ protected:
         }
     }
 
-    std::unique_ptr<TestGame> game_;
+    std::unique_ptr<tradetest::TestTradeGame> game_;
     Depot depot_;
 };
 

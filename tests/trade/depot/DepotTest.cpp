@@ -5,8 +5,8 @@
 
 #include "base/description/DescriptionReader.h"
 #include "tests/trade/TradeFixture.h"
+#include "tests/trade/depot/TestTradeGame.h"
 #include "tools/fixturegen/TradeData.h"
-#include "trade/depot/TradeGame.h"
 #include "trade/items/ItemCatalogue.h"
 #include "trade/items/Thing.h"
 #include "trade/ship/Mounting.h"
@@ -25,23 +25,7 @@ using tradetest::Fill;
 
 namespace {
 
-// The credit and the ship the depot works on.
-class TestGame : public TradeGame {
-public:
-    explicit TestGame(std::int32_t type) : ship(type) {}
-    std::int32_t Credit() const override { return credit; }
-    void SetCredit(std::int32_t value) override { credit = value; }
-    void AddCredit(std::int64_t amount) override
-    {
-        std::int64_t sum = credit + amount;
-        sum = sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum;
-        credit = static_cast<std::int32_t>(sum);
-    }
-    Thing_Ship* Ship() const override { return const_cast<Thing_Ship*>(&ship); }
-
-    std::int32_t credit = 0;
-    Thing_Ship ship;
-};
+using TestGame = tradetest::TestTradeGame;
 
 class DepotTest : public tradetest::TradeTest {
 protected:
