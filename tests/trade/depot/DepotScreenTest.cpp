@@ -392,6 +392,26 @@ TEST_F(DepotScreenTest, TheTextButtonTogglesTheDescriptionAtTheNextFrame)
     EXPECT_GT(CountColour(info, 64, 30, 128, 60, 3), 0);
 }
 
+TEST_F(DepotScreenTest, AnItemWithoutFilmShowsItsTextOnce)
+{
+    // The buzzer without its film: its name and price are drawn when it is
+    // shown, and stay while no film frame comes.
+    ItemCatalogue::Find(9217)->SetFilmIndex(Thing::NoFilm);
+    ReadStation(2);
+    OpenAndTurn();
+    ClickAt(Seconds() + 0.05, kMountingX + 54 * 2 + 20, kMountingY + 20);
+    RunUntil(Seconds() + 0.3);
+    ASSERT_EQ(depot_.InfoItem()->Id(), 9217);
+    EXPECT_EQ(depot_.InfoItem()->Film(), nullptr);
+    const WindowCanvas& info = *depot_.InfoCanvas();
+    // The text colour of the canvas in the name's line and the price's.
+    const auto colour = static_cast<std::uint8_t>(info.GetColour());
+    EXPECT_GT(CountColour(info, 0, 0, 128, 12, colour), 0);
+    EXPECT_GT(CountColour(info, 0, 12, 128, 24, colour), 0);
+    RunUntil(Seconds() + 0.5);
+    EXPECT_GT(CountColour(info, 0, 0, 128, 12, colour), 0);
+}
+
 TEST_F(DepotScreenTest, APurchaseASaleAndARepairOnTheScreen)
 {
     ReadStation(2);
