@@ -2,7 +2,7 @@
 // with the pointer moving, an option panel built again and shown), a
 // full-screen framed window made, framed and destroyed, a frame of eight
 // small animations, and the demo chapter installed (3 stations, 6 rooms, 10
-// dialogues).
+// dialogues), and one pass of a station visit's loop.
 #include "bench/DesktopSetup.h"
 #include "base/devices/GameClock.h"
 #include "desktop/app/DesktopEntry.h"
@@ -12,6 +12,7 @@
 #include "desktop/gui/FramedWindow.h"
 #include "desktop/title/OptionPanels.h"
 #include "desktop/title/TitleScreen.h"
+#include "bench/FrameCopy.h"
 #include "display/windows/WindowSystem.h"
 #include "platform/input/HostMouse.h"
 #include "platform/machine/EngineStartup.h"
@@ -19,6 +20,9 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FilmFixtures.h"
 #include "trade/items/ItemCatalogue.h"
+#include "world/station/Area.h"
+#include "world/station/Room.h"
+#include "world/station/Station.h"
 #include "world/story/Chapter.h"
 
 #include <benchmark/benchmark.h>
@@ -114,21 +118,86 @@ BENCHMARK(BM_EightSmallAnimationsInOneFrame)->Unit(benchmark::kMicrosecond);
 // A new game's chapter: uninstalled and installed again from the demo's
 // dat\story\ch1.des with the ship and the films (the files in the host's
 // cache after the first round). Target: under 5 ms.
+// The demo's first chapter installed as a new game has it (the catalogue
+// filled, the ship made), for the benchmark's life.
+class DemoChapter {
+public:
+    DemoChapter() : game_(Game::Instance()), chapter_(game_.GetChapter())
+    {
+        ItemCatalogue::Fill();
+        game_.CreateShip();
+        chapter_.Install("ch1", 1, 1, 1);
+    }
+    ~DemoChapter()
+    {
+        chapter_.Uninstall();
+        game_.DestroyShip();
+        ItemCatalogue::Destroy();
+    }
+    Game& TheGame() const { return game_; }
+    Chapter& TheChapter() const { return chapter_; }
+
+private:
+    Game& game_;
+    Chapter& chapter_;
+};
+
 void BM_InstallDemoChapter(benchmark::State& state)
 {
     bench::DesktopBench bench;
-    Game& game = Game::Instance();
-    ItemCatalogue::Fill();
-    game.CreateShip();
-    Chapter& chapter = game.GetChapter();
-    chapter.Install("ch1", 1, 1, 1);
+    DemoChapter demo;
+    Chapter& chapter = demo.TheChapter();
     for (auto _ : state) {
         chapter.Uninstall();
         chapter.Install("ch1", 1, 1, 1);
-        benchmark::DoNotOptimize(game.CurrentArea());
+        benchmark::DoNotOptimize(demo.TheGame().CurrentArea());
     }
-    chapter.Uninstall();
-    game.DestroyShip();
-    ItemCatalogue::Destroy();
 }
 BENCHMARK(BM_InstallDemoChapter)->Unit(benchmark::kMicrosecond);
+
+// One pass of a station visit's loop with the bar of Nereus open over the
+// map: the window system's pump, the room's film and the station's film
+// (both due: a frame period passes between two passes), the labels drawn
+// again over them, the room's idle step (its own conversation looked up)
+// and the changed rectangles copied to the screen. Target: under 0.5 ms
+// (seen: about 8 us).
+void BM_StationScreenFrame(benchmark::State& state)
+{
+    bench::DesktopBench bench;
+    DemoChapter demo;
+    Game& game = demo.TheGame();
+    demo.TheChapter().RemoveDialogue("dockhand");
+    Station& station = *game.CurrentArea()->StationByKey("st01");
+    game.SetCurrentStation(&station);
+    WindowSystem::Instance().SetVideoMode(game.DisplayMode());
+    station.Enter(game);
+    station.BeginRun();
+    station.EnterRoom(0);
+    GameClock& clock = GameClock::Instance();
+    platform::Machine& machine = platform::Machine::Instance();
+    std::int32_t ticks = 1000;
+    MiniMovie& mapFilm = *station.Film(0);
+    MiniMovie& roomFilm = *station.RoomAt(0).Film(0);
+    std::int64_t drawn = 0;
+    const bench::FrameCopyCounter copies;
+    for (auto _ : state) {
+        const std::uint32_t map = mapFilm.CurrentChunk(), room = roomFilm.CurrentChunk();
+        ticks += 14;
+        clock.SetTicks(ticks);
+        machine.RunFor(1000);
+        station.Step();
+        drawn += (mapFilm.CurrentChunk() != map) + (roomFilm.CurrentChunk() != room);
+    }
+    copies.Report(state);
+    if (station.CurrentRoom() != &station.RoomAt(0))
+        state.SkipWithError("the room was left");
+    // Films that drew a frame, per pass: a looping film rests one interval
+    // after its last frame, so the two films of 5 and 6 frames draw on about
+    // 1.6 passes in 2.
+    state.counters["films_drawn"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+    if (drawn < static_cast<std::int64_t>(state.iterations()))
+        state.SkipWithError("the films did not draw");
+    station.EndRun();
+    station.Leave();
+}
+BENCHMARK(BM_StationScreenFrame)->Unit(benchmark::kMicrosecond);

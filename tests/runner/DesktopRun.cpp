@@ -1,6 +1,7 @@
 #include "tests/runner/DesktopRun.h"
 
 #include "desktop/app/DesktopEntry.h"
+#include "platform/input/HostMouse.h"
 
 #include <sstream>
 
@@ -28,11 +29,19 @@ bool ParseClicks(const std::string& text, platform::MouseScript* mouse, std::str
         char colon = 0, comma = 0;
         std::istringstream parts(item);
         if (!(parts >> t >> colon >> x >> comma >> y) || colon != ':' || comma != ',' || t < 0) {
-            error = "a click is t:x,y, not " + item;
+            error = "a click is t:x,y or t:x,y/r, not " + item;
             return false;
         }
+        // "/r" after the point: the right button.
+        std::string rest;
+        parts >> rest;
+        if (!rest.empty() && rest != "/r") {
+            error = "a click is t:x,y or t:x,y/r, not " + item;
+            return false;
+        }
+        const unsigned button = rest.empty() ? platform::HostMouse::LeftButton : platform::HostMouse::RightButton;
         if (mouse != nullptr)
-            mouse->Click(static_cast<std::uint64_t>(t * 1e6), x, y);
+            mouse->Click(static_cast<std::uint64_t>(t * 1e6), x, y, platform::MouseScript::DefaultHold, button);
     }
     return true;
 }

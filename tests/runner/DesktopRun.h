@@ -14,7 +14,8 @@ namespace runner {
 ProgramRun DesktopRun(const std::string& startWord = "cold", const fixturegen::DesktopDataOptions& data = {});
 
 // Mouse clicks from text: "t:x,y" items separated by blanks (t in seconds of
-// machine time, x and y screen pixels), each a left click held 0.1 s, given
+// machine time, x and y screen pixels), each a left click held 0.1 s ("/r"
+// after the point: a right click), given
 // to the mouse script (only checked without one). False (with the reason)
 // for text that does not parse.
 bool ParseClicks(const std::string& text, platform::MouseScript* mouse, std::string& error);

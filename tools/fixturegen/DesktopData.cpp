@@ -125,20 +125,6 @@ std::vector<uint8_t> PictureRgb(const uint8_t from[3], const uint8_t to[3])
     return rgb;
 }
 
-} // namespace
-
-Picture8 MakePicture(int32_t width, int32_t height, const std::function<uint8_t(int32_t, int32_t)>& colour)
-{
-    Picture8 p{width, height, {}};
-    p.pixels.resize(static_cast<size_t>(width) * height);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            p.pixels[static_cast<size_t>(y) * width + x] = colour(x, y);
-    return p;
-}
-
-namespace {
-
 // The title: a sea that darkens downwards, light rays, a sandy floor and a
 // band for the title's name; colours 10..245 only.
 uint8_t TitlePixel(int32_t x, int32_t y)
@@ -539,6 +525,16 @@ DataSet DesktopDataSet(const DesktopDataOptions& options)
     if (options.missionAtStart)
         set.Add(kDemoChapter, DosText(DemoChapterText() + "\n[Station1]\nMission1 = m01\n"));
     return set;
+}
+
+Picture8 MakePicture(int32_t width, int32_t height, const std::function<uint8_t(int32_t, int32_t)>& colour)
+{
+    Picture8 p{width, height, {}};
+    p.pixels.resize(static_cast<size_t>(width) * height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            p.pixels[static_cast<size_t>(y) * width + x] = colour(x, y);
+    return p;
 }
 
 } // namespace fixturegen

@@ -4,6 +4,7 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DialogueFixtures.h"
 #include "tools/fixturegen/DisplayFixtures.h"
+#include "tools/fixturegen/VisitData.h"
 
 namespace fixturegen {
 
@@ -318,6 +319,7 @@ void AddStoryVariants(DataSet& set)
     set.Add("dat\\world\\st04.des",
             DosText("[Station]\nBackGround = st04\nSound = b02\nName = Proteus\nDescription = The fourth\n"
                     "ApproachMovie = a04\nSFV = sfv04\n\n[Map]\nArrow = BottomLeft\nX = 400\nY = 300\n"));
+    set.Add("gfx\\pic\\bground\\st04.pcx", StationPicture(4));
     set.Add("dat\\mission\\m02.des",
             DosText("[Mission]\nDramaturgy = scen02\n\n[AreaMap]\nName = Canyon\nX = 40\nY = 140\n"));
 }

@@ -89,7 +89,8 @@ namespace fixturegen {
 
 // Chapter 9 for the tests, beside the demo chapter: area9 (code 9) with
 // four stations (st01, st02, st03 and st04) and the missions m01 and m02 in
-// the area, nothing disabled.
+// the area, nothing disabled; st04 (Proteus, no rooms, no SFV sample) has
+// its map picture.
 inline constexpr const char* kVariantChapter = "dat\\story\\ch9.des";
 void AddStoryVariants(DataSet& set);
 

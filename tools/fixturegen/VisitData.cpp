@@ -12,16 +12,6 @@ namespace fixturegen {
 
 namespace {
 
-Picture8 Pixels(int32_t width, int32_t height, const std::function<uint8_t(int32_t, int32_t)>& colour)
-{
-    Picture8 p{width, height, {}};
-    p.pixels.resize(static_cast<size_t>(width) * height);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            p.pixels[static_cast<size_t>(y) * width + x] = colour(x, y);
-    return p;
-}
-
 // A picture palette: the GUI colours, then a ramp of deep blues to greens
 // at 10..245 (the seed tints it).
 std::vector<uint8_t> SceneRgb(int seed)
@@ -37,7 +27,7 @@ std::vector<uint8_t> SceneRgb(int seed)
 
 std::vector<uint8_t> Pcx(int32_t width, int32_t height, int seed)
 {
-    return PcxFile(Pixels(width, height,
+    return PcxFile(MakePicture(width, height,
                           [seed](int32_t x, int32_t y) -> uint8_t {
                               return static_cast<uint8_t>(10 + (x / 16 + y / 12 + seed * 7) % 200);
                           }),
@@ -88,10 +78,15 @@ std::vector<uint8_t> SmallFilm(int32_t width, int32_t height, int32_t frames, ui
 
 } // namespace
 
+std::vector<uint8_t> StationPicture(int seed)
+{
+    return Pcx(640, 480, seed);
+}
+
 void AddVisitData(DataSet& set)
 {
     for (int n = 1; n <= 3; ++n) {
-        set.Add("gfx\\pic\\bground\\st0" + std::to_string(n) + ".pcx", Pcx(640, 480, n));
+        set.Add("gfx\\pic\\bground\\st0" + std::to_string(n) + ".pcx", StationPicture(n));
         for (int m = 1; m <= 2; ++m)
             set.Add("gfx\\pic\\room\\r0" + std::to_string(n) + "0" + std::to_string(m) + ".pcx",
                     Pcx(RoomPictureWidth, RoomPictureHeight, 3 + 2 * n + m));
@@ -103,7 +98,7 @@ void AddVisitData(DataSet& set)
     set.Add("gfx\\pal\\dialog\\diapal.pal", PaletteFile(DialoguePaletteRgb()).Data());
     const auto backdrop = [](int seed) {
         return ImageFile(TagImageRaw, 360, 135, 0, 0,
-                         Pixels(360, 135, [seed](int32_t x, int32_t y) -> uint8_t {
+                         MakePicture(360, 135, [seed](int32_t x, int32_t y) -> uint8_t {
                              return static_cast<uint8_t>(150 + (x / 20 + y / 15 + seed) % 40);
                          }).pixels)
             .Data();
@@ -114,14 +109,14 @@ void AddVisitData(DataSet& set)
             ImageFile(TagImageRaw, 344, 2, 0, 0, std::vector<uint8_t>(344 * 2, 9)).Data());
 
     set.Add("gfx\\pic\\notebook\\nbklein.pcx",
-            PcxFile(Pixels(NotebookIconWidth, NotebookIconHeight,
+            PcxFile(MakePicture(NotebookIconWidth, NotebookIconHeight,
                            [](int32_t x, int32_t y) -> uint8_t {
                                return static_cast<uint8_t>(x < 4 || y < 4 ? 120 : 60 + (x + y) % 30);
                            }),
                     SceneRgb(4))
                 .Data());
     set.Add("gfx\\pic\\notebook\\notebook.pcx",
-            PcxFile(Pixels(544, 384,
+            PcxFile(MakePicture(544, 384,
                            [](int32_t x, int32_t y) -> uint8_t {
                                // The open book; its corners stay transparent.
                                if ((x < 8 || x >= 536) && (y < 8 || y >= 376))
@@ -132,7 +127,7 @@ void AddVisitData(DataSet& set)
                 .Data());
     set.Add("gfx\\img\\desktop\\notebook\\noteback.img",
             ImageFile(TagImageRaw, 304, 284, 0, 0,
-                      Pixels(304, 284, [](int32_t x, int32_t y) -> uint8_t {
+                      MakePicture(304, 284, [](int32_t x, int32_t y) -> uint8_t {
                           return static_cast<uint8_t>(y % 19 == 0 ? 30 : 200 + (x / 40) % 8);
                       }).pixels)
                 .Data());

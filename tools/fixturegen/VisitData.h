@@ -27,6 +27,7 @@
 #include "tools/fixturegen/DataSet.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace fixturegen {
 
@@ -38,5 +39,7 @@ inline constexpr int32_t RoomPictureWidth = 400;
 inline constexpr int32_t RoomPictureHeight = 260;
 
 void AddVisitData(DataSet& set);
+// A station's map picture (640 x 480, PCX) of the seed.
+std::vector<uint8_t> StationPicture(int seed);
 
 } // namespace fixturegen

@@ -209,11 +209,16 @@ void DialogueWindow::PrintRow(Canvas& canvas, const TextString& text, std::int32
     canvas.PutChar(13);
 }
 
+void DialogueWindow::LayOutText(Canvas& canvas, const TextString& text, int codes)
+{
+    canvas.Clear(0);
+    canvas.SetCursor(0, 0);
+    PrintRow(canvas, text, -1, codes);
+}
+
 void DialogueWindow::ShowText(const TextString& text, int codes)
 {
-    bufferCanvas_->Clear(0);
-    bufferCanvas_->SetCursor(0, 0);
-    PrintRow(*bufferCanvas_, text, -1, codes);
+    LayOutText(*bufferCanvas_, text, codes);
 }
 
 void DialogueWindow::TintRows()
@@ -356,16 +361,14 @@ std::int32_t DialogueWindow::Run()
             return 0;
         const std::int32_t kind = area_->GetEvent();
         if (state_ == Answers) {
-            const std::int32_t y = area_->GetY();
+            hovered_ = HoveredRow(area_->GetY());
             if (kind == MouseArea::Enter || kind == MouseArea::Move) {
-                hovered_ = HoveredRow(y);
                 ShowAnswers(hovered_, kAnswerColour, kHoveredColour);
             } else if (kind == MouseArea::Leave) {
                 hovered_ = -1;
                 ShowAnswers(-1, kAnswerColour, kHoveredColour);
                 lastHovered_ = -1;
             } else if (kind == MouseArea::LeftDownCode && now > lastChoice_ + kChoiceGuard) {
-                hovered_ = HoveredRow(y);
                 SoundEffects::Play(SoundEffects::Click);
                 answerPane_->Erase();
                 answerPane_->Show();

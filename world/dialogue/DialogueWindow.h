@@ -79,11 +79,17 @@ public:
     void Close();
 
     // --- drawing steps ------------------------------------------------------------
+    // The sentence into the text buffer (cleared, from its top left).
     void ShowText(const TextString& text, int codes);
+    // The same on any canvas: cleared to 0, the words from (0, 0).
+    static void LayOutText(Canvas& canvas, const TextString& text, int codes);
     void TintRows();
     void ShowBuffer();
     void ShowAnswers(std::int32_t hovered, std::int32_t colour, std::int32_t hoveredColour);
-    void PrintRow(Canvas& canvas, const TextString& text, std::int32_t highlight, int codes);
+    // The words at the canvas's cursor, wrapped at its width, each (and its
+    // blank) on a dithered background of the highlight colour unless it is
+    // -1; a line feed and carriage return after them.
+    static void PrintRow(Canvas& canvas, const TextString& text, std::int32_t highlight, int codes);
     void ShowMoreMark(std::int32_t hovered);
     // The answer row under y (answer-area coordinates): the first whose
     // bottom is not above y, at most the last one. A change of row plays

@@ -4,6 +4,7 @@
 #include "base/files/File.h"
 #include "base/sound/SoundSample.h"
 #include "desktop/gui/FramedWindow.h"
+#include "desktop/sound/SoundEffects.h"
 #include "mission/shared/HandOverText.h"
 #include "mission/shared/Mission.h"
 #include "trade/depot/Depot.h"

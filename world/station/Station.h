@@ -43,6 +43,7 @@ class MiniMovie;
 class Mission;
 class Notebook;
 class Room;
+class SoundEffects;
 class SoundSample;
 class StoryGame;
 
@@ -174,4 +175,6 @@ private:
     std::unique_ptr<SoundSample> left_;
     std::unique_ptr<SoundSample> right_;
     std::unique_ptr<SoundSample> sfv_;
+    // The desktop's effects, held from the run's start to the leave.
+    std::unique_ptr<SoundEffects> effects_;
 };

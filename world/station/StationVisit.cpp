@@ -150,6 +150,7 @@ std::int32_t Station::Run()
 
 void Station::BeginRun()
 {
+    effects_ = std::make_unique<SoundEffects>();
     WindowSystem& windows = WindowSystem::Instance();
     if (Cursor* cursor = DesktopCursor()) {
         cursor->SetNormal();
@@ -350,5 +351,6 @@ void Station::Leave()
         WindowSystem::Instance().RemoveWindow(window_.get());
         window_.reset();
     }
+    effects_.reset();
     game_ = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "platform/input/HostMouse.h"
 #include "tests/desktop/game/GameFixture.h"
 #include "tests/support/MachineTest.h"
+#include "tools/fixturegen/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,11 @@ std::string Text(const std::vector<std::uint8_t>& bytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
-bool Logged(const runner::RunResult& result, const std::string& part)
+// A line of the sound log holds the part (and the second part, when given).
+bool Logged(const runner::RunResult& result, const std::string& part, const std::string& second = "")
 {
     for (const std::string& line : result.soundLog)
-        if (line.find(part) != std::string::npos)
+        if (line.find(part) != std::string::npos && line.find(second) != std::string::npos)
             return true;
     return false;
 }
@@ -72,8 +74,12 @@ TEST_F(StationRoadTest, ANewGameGoesFromNereusToTritonsMission)
     EXPECT_TRUE(Logged(result, "start voice 1 size 5512"));
     EXPECT_TRUE(Logged(result, "start voice 0 size 5512"));
     EXPECT_TRUE(Logged(result, "start voice 2 size 4410"));
-    EXPECT_TRUE(Logged(result, "start voice 3 size 3307"));
+    EXPECT_TRUE(Logged(result, "start voice 3 size 3307", "volume 64 ")) << "the dock sound plays at 64";
     EXPECT_TRUE(Logged(result, "start voice 4 size 2205"));
+    // The effects (0.08 s each) of the windows that open and close (8 and
+    // 9, at volume 16) and of the conversation's woop (10, at 24).
+    EXPECT_TRUE(Logged(result, "size 882 ", "volume 16 "));
+    EXPECT_TRUE(Logged(result, "size 882 ", "volume 24 "));
     // A room lowers the ambience to 32 and leaving it raises it to 64.
     EXPECT_TRUE(Logged(result, "volume voice 1 32"));
     EXPECT_TRUE(Logged(result, "volume voice 0 64"));
@@ -120,6 +126,64 @@ TEST_F(StationRoadTest, NereussDockManSellsAGunThatGoesToTheMission)
     EXPECT_NE(autosave.find("model = 3076\r\n"), std::string::npos) << autosave;
     // The change sample played once, on voice 3.
     EXPECT_TRUE(Logged(result, "start voice 3 size 1102"));
+}
+
+} // namespace
+
+namespace {
+
+std::string SaveWith(const std::string& from, const std::string& to)
+{
+    std::string save = desktoptest::Golden("saves/save3.des");
+    const std::size_t at = save.find(from);
+    if (at != std::string::npos)
+        save.replace(at, from.size(), to);
+    return save;
+}
+
+TEST_F(StationRoadTest, TheAutosaveEntersItsStationAndAltWithAKeyWritesAScreenshot)
+{
+    runner::ProgramRun run = runner::DesktopRun("autosave");
+    run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
+    // Triton's guard first (his pulled conversation in the office), then
+    // the notebook's quit and the title's.
+    run.mouse = [](platform::MouseScript& mouse) {
+        mouse.Click(6000000, kBarAnswerX, kAnswerY);
+        mouse.Click(7000000, kBarAnswerX, kAnswerY);
+        mouse.Click(8000000, 21, 53);
+        mouse.Click(9000000, 602, 448);
+        mouse.Click(10000000, 362, 336);
+        mouse.Click(11000000, 362, 226);
+        mouse.Click(13000000, 320, 415);
+    };
+    run.keys = "5:lalt+a 8.5:b 14:space";
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    // One screenshot: the key without Alt is dropped.
+    EXPECT_TRUE(result.HasFile("shoot1.tga"));
+    EXPECT_FALSE(result.HasFile("shoot2.tga"));
+    // The guard's conversation was held: its story flag is on the board.
+    EXPECT_NE(result.Text("dat\\save\\save98.des").find("= 1008\r\n"), std::string::npos);
+}
+
+TEST_F(StationRoadTest, TheEndFilmAsApproachLeadsToTheTitleWithoutTheStation)
+{
+    runner::ProgramRun run = runner::DesktopRun("warm");
+    run.data.Add("dat\\save\\save99.des",
+                 fixturegen::TextBytes(SaveWith("[Station2]\r\n", "[Station2]\r\nApproachMovieReplacement = d36.mvi\r\n")));
+    run.data.Add("dat\\save\\fightout.des",
+                 fixturegen::TextBytes(desktoptest::Golden("handover/fightout-autoend.des")));
+    run.mouse = [](platform::MouseScript& mouse) { mouse.Click(6000000, 320, 415); };
+    run.keys = "7:space";
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    // save98 after the visit: the end film was seen and stays the
+    // replacement (it is never cleared).
+    const std::string autosave = result.Text("dat\\save\\save98.des");
+    EXPECT_NE(autosave.find("ApproachMovieReplacement = d36.mvi\r\n"), std::string::npos);
+    EXPECT_NE(autosave.find("Movie4 = 36\r\n"), std::string::npos) << autosave;
 }
 
 } // namespace

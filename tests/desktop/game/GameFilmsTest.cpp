@@ -20,9 +20,14 @@
 namespace {
 
 // The program's own states, with a title screen that ends the game.
+// The new game's opening film alone: its first visit is given up at once
+// (back to the title), and the title quits.
 class EndAtTitle : public DesktopStates {
 public:
     std::int32_t RunTitle(Game&) override { return -2; }
+
+protected:
+    std::int32_t VisitStation(Game&, std::int32_t) override { return -1; }
 };
 
 class GameFilmsTest : public desktoptest::DesktopTest {

@@ -3,7 +3,10 @@
 #include "world/dialogue/DialogueWindow.h"
 
 #include "display/canvas/Canvas.h"
+#include "desktop/gui/FramedWindow.h"
 #include "display/canvas/Rect.h"
+#include "display/images/Image.h"
+#include "display/images/ResourceLibrary.h"
 #include "display/windows/WindowSystem.h"
 #include "tests/support/ExitCapture.h"
 #include "tests/world/StoryFixture.h"
@@ -94,6 +97,25 @@ TEST_F(DialogueWindowTest, ColourCodesColourTheirWordWithCodesOnAndAreOnlySkippe
         const std::vector<int> counts = Histogram(window.Buffer());
         for (int v = 1; v < 256; ++v)
             EXPECT_EQ(counts[static_cast<std::size_t>(v)] > 0, v == c.colour) << c.text << " colour " << v;
+    }
+}
+
+TEST_F(DialogueWindowTest, AMissingBackgroundIsReplacedByTheFallback)
+{
+    DialogueDescription* dialogue = TheChapter().FindPending("barkeep");
+    ASSERT_NE(dialogue, nullptr);
+    for (const char* picture : {"bground\\d_r0101.img", "bground\\d_gone.img"}) {
+        DialogueWindow window;
+        ASSERT_EQ(window.Open(TheChapter().DialogueDirectory(), *dialogue, picture, nullptr), 1);
+        const bool present = std::string(picture) == "bground\\d_r0101.img";
+        PersistentObject* expected =
+            ImageLibrary().Get((std::string("desktop\\") + (present ? picture : DialogueWindow::FallbackPicture)).c_str());
+        EXPECT_EQ(window.GetWindow()->Background(), dynamic_cast<Image*>(expected)) << picture;
+        ImageLibrary().Release(expected);
+        // Without an anchor the window stands at (114, 50).
+        EXPECT_EQ(window.GetWindow()->X1(), 114);
+        EXPECT_EQ(window.GetWindow()->Y1(), 50);
+        window.Close();
     }
 }
 

@@ -5,10 +5,12 @@
 
 #include "desktop/game/Game.h"
 #include "desktop/gui/FramedWindow.h"
+#include "base/containers/RingBuffer.h"
 #include "display/windows/WindowSystem.h"
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/StoryData.h"
+#include "world/notebook/Notebook.h"
 #include "world/station/Room.h"
 #include "world/story/Chapter.h"
 #include "world/story/DialogueDescription.h"
@@ -78,6 +80,26 @@ TEST_F(StationVisitTest, APulledDialogueOpensItsRoomUnlessTheStationLacksIt)
     }
 }
 
+TEST_F(StationVisitTest, AStationWithoutRoomsShowsItsMapAndTheNotebook)
+{
+    // Chapter 9's start station, Proteus, has no rooms.
+    InstallStory("ch9");
+    Station& station = Visit("st04");
+    ASSERT_EQ(station.RoomCount(), 0);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(station.Step());
+        RunFor(0.05);
+    }
+    EXPECT_EQ(station.CurrentRoom(), nullptr);
+    ASSERT_NE(station.GetNotebook(), nullptr);
+    EXPECT_NE(station.GetNotebook()->IconWindow(), nullptr);
+    EXPECT_EQ(station.GetNotebook()->IconEnabled(), 1);
+    EXPECT_EQ(station.Window()->Owner(), &WindowSystem::Instance());
+    // Proteus has no SFV file: no SFV sample, and the visit goes on.
+    EXPECT_EQ(station.SfvSample(), nullptr);
+    EndVisit(station);
+}
+
 TEST_F(StationVisitTest, ARoomWindowIsPlacedBesideItsLabelWithinTheScreen)
 {
     struct Case {
@@ -130,6 +152,35 @@ TEST_F(StationVisitTest, ADockWithoutFilmsGoesStraightToTheMonitor)
     EXPECT_EQ(station.ExitFlag(), 0);
     EXPECT_EQ(station.Result(), -1);
     EndVisit(station);
+}
+
+TEST_F(StationVisitTest, TheDockManDropsTheEventsBehindHisClickTheWeaponManDoesNot)
+{
+    struct Case {
+        const char* station;
+        int room;
+        std::int32_t id;
+        bool left; // the exit button's event queued behind the click still counts
+    } const cases[] = {
+        {"st01", 1, Room::DockManId, false},
+        {"st02", 1, Room::WeaponManId, true},
+    };
+    for (const Case& c : cases) {
+        InstallStory();
+        ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+        ASSERT_EQ(TheChapter().RemoveDialogue("guard"), 1);
+        Station& station = Visit(c.station);
+        station.EnterRoom(c.room);
+        Room& room = station.RoomAt(c.room);
+        FramedWindow& window = *room.Window();
+        window.Events().Put(window.FindWidget(c.id));
+        window.Events().Put(window.FindWidget(Room::ExitId));
+        EXPECT_EQ(room.Run(), 0) << c.station;
+        EXPECT_EQ(room.ScreenState(), Room::Idle) << c.station;
+        EXPECT_EQ(room.Run(), c.left ? 1 : 0) << c.station;
+        EXPECT_EQ(room.ScreenState(), c.left ? Room::Left : Room::Idle) << c.station;
+        EndVisit(station);
+    }
 }
 
 } // namespace
