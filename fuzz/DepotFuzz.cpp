@@ -24,19 +24,6 @@
 
 namespace {
 
-std::filesystem::path& DataRoot()
-{
-    static std::filesystem::path root;
-    return root;
-}
-
-void RemoveDataRoot()
-{
-    std::error_code error;
-    std::filesystem::remove_all(DataRoot(), error);
-}
-
-
 void Fit(Mounting* mounting, std::initializer_list<std::int32_t> codes)
 {
     if (mounting == nullptr)
@@ -51,14 +38,12 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     static tradetest::TestTradeGame* game = nullptr;
     static const bool ready = [] {
-        DataRoot() =
-            std::filesystem::temp_directory_path() / ("undersea-fuzz-depot-data-" + std::to_string(::getpid()));
-        std::atexit(RemoveDataRoot);
+        const std::filesystem::path& root = fuzzinput::RunDataDirectory("depot");
         fixturegen::DataSet set;
         fixturegen::AddTradeData(set);
-        if (!set.WriteTo(DataRoot().string()))
+        if (!set.WriteTo(root.string()))
             return false;
-        std::filesystem::current_path(DataRoot());
+        std::filesystem::current_path(root);
         ItemCatalogue::Fill();
         game = new tradetest::TestTradeGame(itemcode::Vedareze);
         Thing_Ship& ship = game->ship;

@@ -125,7 +125,8 @@ bool Depot::IsExchangeKind(const Thing& thing) const
     const std::int32_t id = thing.Id();
     return itemcode::InRange(id, itemcode::FirstMagazine, itemcode::LastMagazine) ||
            itemcode::InRange(id, itemcode::FirstGenerator, itemcode::LastGenerator) ||
-           itemcode::InRange(id, itemcode::FirstArmour, itemcode::LastArmour) || itemcode::InRange(id, itemcode::FirstSonar, itemcode::LastSonar) ||
+           itemcode::InRange(id, itemcode::FirstArmour, itemcode::LastArmour) ||
+           itemcode::InRange(id, itemcode::FirstSonar, itemcode::LastSonar) ||
            (selectedMounting_ != nullptr && selectedMounting_->GetType() == Mounting::Gun);
 }
 

@@ -132,8 +132,10 @@ void Depot::BuildWindows()
 
     offerArea_ = new MouseArea(OfferAreaId, 41, 0, 435, 48);
     offerWindow_->AddWidget(offerArea_);
-    offerWindow_->AddWidget(new PushButton(OfferBackId, 0, 8, "desktop\\depot\\gdlefu.img", "desktop\\depot\\gdlefd.img"));
-    offerWindow_->AddWidget(new PushButton(OfferOnId, 480, 8, "desktop\\depot\\gdrigu.img", "desktop\\depot\\gdrigd.img"));
+    offerWindow_->AddWidget(
+        new PushButton(OfferBackId, 0, 8, "desktop\\depot\\gdlefu.img", "desktop\\depot\\gdlefd.img"));
+    offerWindow_->AddWidget(
+        new PushButton(OfferOnId, 480, 8, "desktop\\depot\\gdrigu.img", "desktop\\depot\\gdrigd.img"));
     auto* turn = new PushButton(TurnId, 288, 168, "desktop\\depot\\gdfliu.img", "desktop\\depot\\gdflid.img");
     auto* repair = new PushButton(RepairPanelId, 288, 0, "desktop\\depot\\gdammou.img", "desktop\\depot\\gdammod.img");
     shipWindow_->AddWidget(turn);
@@ -141,7 +143,8 @@ void Depot::BuildWindows()
     turnButton_ = turn;
     repairButton_ = repair;
     infoWindow_->AddWidget(new PushButton(BuyId, 136, 168, "desktop\\depot\\gdbuyu.img", "desktop\\depot\\gdbuyd.img"));
-    infoWindow_->AddWidget(new PushButton(TextId, 136, 56, "desktop\\depot\\gdtinfu.img", "desktop\\depot\\gdtinfd.img"));
+    infoWindow_->AddWidget(
+        new PushButton(TextId, 136, 56, "desktop\\depot\\gdtinfu.img", "desktop\\depot\\gdtinfd.img"));
     infoWindow_->AddWidget(new PushButton(SellId, 136, 0, "desktop\\depot\\gdselu.img", "desktop\\depot\\gdseld.img"));
     mountingArea_ = new MouseArea(MountingAreaId, 41, 0, 435, 48);
     mountingWindow_->AddWidget(mountingArea_);
@@ -526,7 +529,8 @@ int Depot::Close()
     delete infoCanvas_;
     delete shipCanvas_;
     offerCanvas_ = mountingCanvas_ = infoCanvas_ = shipCanvas_ = nullptr;
-    for (FramedWindow** window : {&messageWindow_, &offerWindow_, &shipWindow_, &infoWindow_, &mountingWindow_, &main_}) {
+    for (FramedWindow** window :
+         {&messageWindow_, &offerWindow_, &shipWindow_, &infoWindow_, &mountingWindow_, &main_}) {
         windows.RemoveWindow(*window);
         delete *window;
         *window = nullptr;

@@ -81,8 +81,8 @@ void Depot::Buy()
     // When the purchase takes nothing back it charges the full price, and
     // the test takes that: a hull without armour is reported as holding the
     // steel armour, whose difference would let the credit fall below 0.
-    if (itemcode::InRange(offer->Id(), itemcode::FirstArmour, itemcode::LastArmour) && mounting->GetType() == Mounting::Hull &&
-        FirstHeld(*mounting, itemcode::FirstArmour, itemcode::LastArmour) == 0)
+    if (itemcode::InRange(offer->Id(), itemcode::FirstArmour, itemcode::LastArmour) &&
+        mounting->GetType() == Mounting::Hull && FirstHeld(*mounting, itemcode::FirstArmour, itemcode::LastArmour) == 0)
         cost = GetPrice(*offer);
     if (cost > Credit()) {
         ShowRefusal(TooExpensive);
