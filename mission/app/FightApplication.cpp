@@ -26,6 +26,7 @@
 #include "mission/squadrons/SquadronRegistry.h"
 #include "mission/zones/SquadronNavpoint.h"
 #include "mission/zones/SquadronSpace.h"
+#include "objects/guntower/SquadronGunTower.h"
 #include "objects/trash/SquadronTrash.h"
 #include "mission/shared/FightText.h"
 #include "mission/shared/HandOverKeys.h"
@@ -166,6 +167,7 @@ FightApplication::FightApplication()
     //    one line per kind.
     SquadronRegistry::Register(SquadronSpace::Type, &SquadronSpace::Create);
     SquadronRegistry::Register(SquadronNavpoint::Type, &SquadronNavpoint::Create);
+    SquadronRegistry::Register(SquadronGunTower::Type, &SquadronGunTower::Create);
     SquadronRegistry::Register(SquadronTrash::Type, &SquadronTrash::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
