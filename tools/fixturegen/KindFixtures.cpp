@@ -1,6 +1,7 @@
 #include "tools/fixturegen/KindFixtures.h"
 
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/GunTowerFixtures.h"
 #include "tools/fixturegen/TrashFixtures.h"
 
 namespace fixturegen {
@@ -14,6 +15,7 @@ constexpr const char* FileMarker = "@@file ";
 const std::vector<KindModule>& KindModules()
 {
     static const std::vector<KindModule> modules = {
+        {"guntower", {"guntower"}, &AddGunTowers, &GunTowerSeeds},
         {"trash", {"trash"}, &AddTrash, &TrashSeeds},
     };
     return modules;
