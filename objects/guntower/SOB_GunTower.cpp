@@ -53,10 +53,9 @@ SOB_GunTower::SOB_GunTower(SquadronGunTower& owner, std::int32_t memberIndex, st
     index = memberIndex;
 }
 
-SOB_GunTower::~SOB_GunTower()
-{
-    lock.Lock(nullptr);
-}
+// The lock is not released here: its target may be gone already at the
+// end of the mission (the lists go with their objects).
+SOB_GunTower::~SOB_GunTower() = default;
 
 void SOB_GunTower::ParseDescription(DescriptionReader& reader)
 {

@@ -121,8 +121,17 @@ std::string GunTowerEntryText(int section, int x, int y, const std::string& dtyp
         {"senr", Number(SensorRange)}, {"o0typ", Number(orderType)},
         {"o0car", Number(car)},    {"o0dur", dur},
         {"o0ene", "2048"}};
-    for (const auto& key : more)
-        keys.push_back(key);
+    // A further key of a name already there replaces its value.
+    for (const auto& key : more) {
+        bool replaced = false;
+        for (auto& present : keys)
+            if (present.first == key.first) {
+                present.second = key.second;
+                replaced = true;
+            }
+        if (!replaced)
+            keys.push_back(key);
+    }
     return SectionText("Movable" + Number(section), keys);
 }
 

@@ -48,7 +48,8 @@ EffectFile GunTurretFile(int arms);
 EffectFile GunTowerFile(int n);
 // The entry [Movable<section>] of a tower squadron at the cell: the common
 // keys, gun, eng, dtyp, the sensor, and order 0 as given (type, car, dur,
-// ene), then further keys.
+// ene: the player's entry), then further keys (a key already there takes
+// the further value).
 std::string GunTowerEntryText(int section, int x, int y, const std::string& dtyp, int orderType, int car,
                               const std::string& dur,
                               const std::vector<std::pair<std::string, std::string>>& more = {});
