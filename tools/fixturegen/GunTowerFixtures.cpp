@@ -167,15 +167,15 @@ std::vector<KindSeed> GunTowerSeeds()
     EffectFile badPatch = GunTowerFile(0);
     SetKey(badPatch, "GunTurret", "PatchNumber", "77");
     return {
-        {"tower-patrol", patrol, "GunTow0.des", file},
-        {"tower-attack", GunTowerEntryText(2049, 97, 134, "5", 8, 6, "100"), "GunTow0.des", file},
-        {"tower-wait", GunTowerEntryText(2049, 97, 134, "5", 1, 0, "0", {{"card", "3"}}), "GunTow0.des", file},
-        {"tower-no-order", GunTowerEntryText(2049, 97, 134, "5", 0, 0, "0"), "GunTow0.des", file},
-        {"tower-bad-dtyp", GunTowerEntryText(2049, 97, 134, "4", 7, 2, "100"), "GunTow0.des", file},
-        {"tower-bad-plane", patrol, "GunTow0.des", EffectText(badPlane)},
-        {"tower-bad-patch", patrol, "GunTow0.des", EffectText(badPatch)},
-        {"tower-arm-no", patrol, "GunTur1.des", "[CLUSTER]\nBody=gtbody.mod\nArmR=NO\nArmL=no\n"},
-        {"tower-empty-file", patrol, "GunTow0.des", ""},
+        {"patrol", patrol, "GunTow0.des", file},
+        {"attack", GunTowerEntryText(2049, 97, 134, "5", 8, 6, "100"), "GunTow0.des", file},
+        {"wait", GunTowerEntryText(2049, 97, 134, "5", 1, 0, "0", {{"card", "3"}}), "GunTow0.des", file},
+        {"no-order", GunTowerEntryText(2049, 97, 134, "5", 0, 0, "0"), "GunTow0.des", file},
+        {"bad-dtyp", GunTowerEntryText(2049, 97, 134, "4", 7, 2, "100"), "GunTow0.des", file},
+        {"bad-plane", patrol, "GunTow0.des", EffectText(badPlane)},
+        {"bad-patch", patrol, "GunTow0.des", EffectText(badPatch)},
+        {"arm-no", patrol, "GunTur1.des", "[CLUSTER]\nBody=gtbody.mod\nArmR=NO\nArmL=no\n"},
+        {"empty-file", patrol, "GunTow0.des", ""},
     };
 }
 
