@@ -12,7 +12,8 @@
 //   box 32 x 32 x 24 on its origin) and gtarm.mod (a barrel along +y);
 // - vfx\scenario\guntower.des: the demo sea floor, the player's entry and
 //   two enemy towers ahead of the ship: one watching the right half (car 2)
-//   west of the ship's course, one the left half (car 6) east of it.
+//   west of the ship's course, one the left half (car 6) east of it, the
+//   ship in reach of both.
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
@@ -35,11 +36,14 @@ inline constexpr float PitchAcceleration = 6.0f, PitchVelocity = 1.5f, PitchFric
 // The shields of every tower and the gun and engine of the scenario's.
 inline constexpr int KineticShield = 150, ShockShield = 300;
 inline constexpr int Gun = 1, Engine = 0;
-// The sensor: active (2), 40 x 32 = 1280 units.
-inline constexpr int Sensor = 2, SensorRange = 40;
-// The two towers of the scenario: sections, cells and cardinal codes.
-inline constexpr int RightSection = 2049, RightX = 97, RightY = 134, RightCar = 2;
-inline constexpr int LeftSection = 2050, LeftX = 103, LeftY = 140, LeftCar = 6;
+// The sensor: active (2), 60 x 32 = 1920 units.
+inline constexpr int Sensor = 2, SensorRange = 60;
+// The two towers of the scenario: sections, cells and cardinal codes. The
+// ship starts at cell (100, 128): about 1870 units from each, in the
+// watched half of each (east of the right-watching tower, west of the
+// left-watching one).
+inline constexpr int RightSection = 2049, RightX = 98, RightY = 130, RightCar = 2;
+inline constexpr int LeftSection = 2050, LeftX = 101, LeftY = 130, LeftCar = 6;
 } // namespace guntower
 
 // GunTurN.des, arms = 1 or 2.
