@@ -148,3 +148,18 @@ TEST(GunTowerMissionTest, BadDataStopsBeforeTheMission)
 }
 
 } // namespace
+
+namespace {
+
+// The picture of the run without keys after 12 s (the towers' shots on
+// their way to the ship, both towers in view), pinned after it was looked
+// at: a change of the towers' data, placing or aim shows here.
+TEST(GunTowerMissionTest, TheTowerPictureIsPinned)
+{
+    runner::ProgramRun run = TowerRun("");
+    run.timeLimit = 12.0;
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_EQ(result.screenHash, 0xd11736c60f0e6dd3ull);
+}
+
+} // namespace
