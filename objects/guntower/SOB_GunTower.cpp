@@ -24,7 +24,6 @@
 namespace {
 
 constexpr std::int32_t NoTarget = 2; // the enemy relation of the sensor
-constexpr float Pi = 3.141592741012573f;
 
 // The plane code of a Plane value ("xy" 0, "zx" 1, "yz" 2, without regard
 // to case); -1 for anything else.
@@ -424,14 +423,7 @@ void SOB_GunTower::Wreckage(std::int32_t variant, float pitchMin, float pitchMax
     SOB_DebrisServer* debris = scenario->GetDebrisServer();
     if (debris == nullptr)
         return;
-    DebrisSpread spread;
-    spread.distanceMin = 0.1f * node->radius;
-    spread.distanceMax = 0.6f * node->radius;
-    spread.headingMin = -Pi;
-    spread.headingMax = Pi;
-    spread.pitchMin = pitchMin;
-    spread.pitchMax = pitchMax;
-    debris->SpawnWreckage(node->position, spread, variant, party);
+    debris->SpawnWreckage(node->position, DebrisSpread::Wreck(node->radius, pitchMin, pitchMax), variant, party);
 }
 
 void SOB_GunTower::DestroyedStep()
