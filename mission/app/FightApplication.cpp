@@ -32,6 +32,7 @@
 #include "objects/building/SquadronBuilding.h"
 #include "objects/groundplan/SquadronGroundPlan.h"
 #include "objects/mine/SquadronMine.h"
+#include "objects/guntower/SquadronGunTower.h"
 #include "objects/trash/SquadronTrash.h"
 #include "objects/tube/SquadronTube.h"
 #include "mission/shared/FightText.h"
@@ -174,6 +175,7 @@ FightApplication::FightApplication()
     SquadronRegistry::Register(SquadronSpace::Type, &SquadronSpace::Create);
     SquadronRegistry::Register(SquadronNavpoint::Type, &SquadronNavpoint::Create);
     SquadronRegistry::Register(SquadronScout::Type, &SquadronScout::Create);
+    SquadronRegistry::Register(SquadronGunTower::Type, &SquadronGunTower::Create);
     SquadronRegistry::Register(SquadronTrash::Type, &SquadronTrash::Create);
     SquadronRegistry::Register(SquadronTube::Type, &SquadronTube::Create);
     SquadronRegistry::Register(SquadronGroundPlan::Type, &SquadronGroundPlan::Create);

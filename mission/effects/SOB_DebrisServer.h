@@ -31,6 +31,21 @@ struct DebrisSpread {
     float headingMin = 0.0f, headingMax = 0.0f;
     float pitchMin = 0.0f, pitchMax = 0.0f;
     float speedMin = 0.0f, speedMax = 0.0f;
+
+    // The wreck of a destroyed object of that bounding radius: from 0.1 to
+    // 0.6 radii out, all round (-pi to +pi), between the two pitches, at
+    // the variant's own speeds.
+    static DebrisSpread Wreck(float radius, float pitchMin, float pitchMax)
+    {
+        DebrisSpread spread;
+        spread.distanceMin = 0.1f * radius;
+        spread.distanceMax = 0.6f * radius;
+        spread.headingMin = -3.141592741012573f;
+        spread.headingMax = 3.141592741012573f;
+        spread.pitchMin = pitchMin;
+        spread.pitchMax = pitchMax;
+        return spread;
+    }
 };
 
 class SOB_DebrisServer {

@@ -22,9 +22,14 @@ TextString KindSquadron::MemberFileName(const TextString& file)
 
 void KindSquadron::StopScenario(const char* key, const TextString& value) const
 {
+    StopEntry(this, key, value);
+}
+
+void KindSquadron::StopEntry(const Squadron* squadron, const char* key, const TextString& value)
+{
+    const int number = squadron != nullptr ? static_cast<int>(squadron->section) : 0;
     platform::ProgramExit::RestoreTextMode();
-    platform::Console::Print("SCENARIO ERROR: Movable%d: no member for %s %s\n", static_cast<int>(section), key,
-                             value.CStr());
+    platform::Console::Print("SCENARIO ERROR: Movable%d: no member for %s %s\n", number, key, value.CStr());
     platform::ProgramExit::Exit(0);
 }
 

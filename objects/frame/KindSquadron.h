@@ -55,6 +55,9 @@ public:
     // the program's end with code 0 (nothing is written).
     [[noreturn]] void StopScenario(const char* key, const TextString& value) const;
     [[noreturn]] void StopScenario(const char* key, std::int32_t value) const;
+    // The same message for a sub-object's file (a turret on a member) that
+    // knows only its carrier's squadron; section 0 without one.
+    [[noreturn]] static void StopEntry(const Squadron* squadron, const char* key, const TextString& value);
 
     // The squadron entry of a section number that an order names ("ene",
     // "esc"): null when no loaded squadron has that section, which then

@@ -370,14 +370,8 @@ void SOB_Player::Wreckage(std::int32_t variant, std::int32_t count, float pitchM
     SOB_DebrisServer* server = scenario->GetDebrisServer();
     if (server == nullptr)
         return;
-    DebrisSpread spread;
-    spread.distanceMin = 0.1f * node->radius;
-    spread.distanceMax = 0.6f * node->radius;
-    spread.headingMin = -Pi;
-    spread.headingMax = Pi;
-    spread.pitchMin = pitchMin;
-    spread.pitchMax = pitchMax;
     // Speeds 0 and 0: the variant's own range.
+    const DebrisSpread spread = DebrisSpread::Wreck(node->radius, pitchMin, pitchMax);
     for (std::int32_t i = 0; i < count; ++i)
         server->SpawnWreckage(node->position, spread, variant, party);
 }

@@ -4,6 +4,7 @@
 #include "tools/fixturegen/ScoutFixtures.h"
 #include "tools/fixturegen/StructureFixtures.h"
 #include "tools/fixturegen/MineFixtures.h"
+#include "tools/fixturegen/GunTowerFixtures.h"
 #include "tools/fixturegen/TrashFixtures.h"
 
 namespace fixturegen {
@@ -18,6 +19,7 @@ const std::vector<KindModule>& KindModules()
 {
     static const std::vector<KindModule> modules = {
         {"scout", {kScoutScenario}, &AddScouts, &ScoutSeeds},
+        {"guntower", {"guntower"}, &AddGunTowers, &GunTowerSeeds},
         {"trash", {"trash"}, &AddTrash, &TrashSeeds},
         {"structures", {"structures"}, &AddStructures, &StructureSeeds},
         {"mine", {"mines"}, &AddMines, &MineSeeds},

@@ -1,0 +1,354 @@
+#include "objects/gunturret/SOB_GunTurret.h"
+
+#include "base/description/DescriptionReader.h"
+#include "base/strings/TextString.h"
+#include "engine3d/model/ModelNode.h"
+#include "engine3d/model/Object_3D.h"
+#include "mission/armament/Armament.h"
+#include "mission/scenario/Scenario.h"
+#include "mission/sensors/TargetLock.h"
+#include "mission/steering/SteeringHelper.h"
+#include "objects/frame/KindSquadron.h"
+#include "ship/engine/SOB_Engine.h"
+#include "ship/weapons/Weapon_Gun.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+// The yaw and pitch axis flags of the node steering.
+constexpr std::int32_t YawAxis = 0x10;
+constexpr std::int32_t PitchAxis = 0x20;
+
+// The model-node kinds of the three parts.
+constexpr std::int32_t BodyNodeKind = 1;
+constexpr std::int32_t ArmRNodeKind = 2;
+constexpr std::int32_t ArmLNodeKind = 3;
+constexpr std::int32_t FlatShading = 1;
+
+// The description's "no" compares without regard to case.
+bool IsNo(const TextString& text)
+{
+    const std::string_view v = text.View();
+    return v.size() == 2 && std::tolower(static_cast<unsigned char>(v[0])) == 'n' &&
+           std::tolower(static_cast<unsigned char>(v[1])) == 'o';
+}
+
+Vector ReadOffset(DescriptionReader& reader, const char* prefix)
+{
+    const std::string stem(prefix);
+    const float x = static_cast<float>(reader.GetFloat((stem + "X").c_str(), "SOB_GunTurret::no offset x"));
+    const float y = static_cast<float>(reader.GetFloat((stem + "Y").c_str(), "SOB_GunTurret::no offset y"));
+    const float z = static_cast<float>(reader.GetFloat((stem + "Z").c_str(), "SOB_GunTurret::no offset z"));
+    return Vector(x, y, z);
+}
+
+} // namespace
+
+SOB_GunTurret::SOB_GunTurret(const TextString& file, ScenarioObject* owner, ModelNode* ownerNode,
+                             const Armament& ownerArmament, float ownerScale)
+    : carrier(owner), carrierNode(ownerNode), armament(&ownerArmament), scale(ownerScale)
+{
+    SetKind(KindGunTurret, SubKindGunTurret, owner != nullptr ? owner->party : NoParty);
+    InitCollisionMask();
+    DescriptionReader reader;
+    reader.Load(file.CStr());
+    ParseDescription(reader);
+}
+
+// The nodes go before the object's own node (a member is destroyed before
+// the base): each leaves its parent, so no node keeps a pointer to another.
+SOB_GunTurret::~SOB_GunTurret() = default;
+
+void SOB_GunTurret::BuildArm(DescriptionReader& reader, const TextString& model, std::int32_t nodeKind,
+                             const char* prefix, std::unique_ptr<ModelNode>& arm, std::unique_ptr<Weapon_Gun>& gun,
+                             std::unique_ptr<SOB_Engine>& engine)
+{
+    arm = std::make_unique<ModelNode>(nodeKind);
+    arm->shadingMode = FlatShading;
+    arm->SetModel(RequiredModel(model).Clone());
+    arm->offset = ReadOffset(reader, prefix);
+    body->AddChild(arm.get());
+    // The gun on the carrier's account: its muzzle points from StaticGun,
+    // scaled with the carrier, the armament's prototype.
+    gun = std::make_unique<Weapon_Gun>(carrier);
+    reader.SelectSection("StaticGun");
+    gun->ParseDescription(reader);
+    gun->ScaleMounting(scale);
+    gun->SetModel(armament->gun);
+    // The Engine section is selected but nothing of it is read.
+    reader.SelectSection("Engine");
+    engine = std::make_unique<SOB_Engine>(carrier);
+    engine->SetType(armament->engine);
+}
+
+void SOB_GunTurret::ParseDescription(DescriptionReader& reader)
+{
+    reader.SelectSection("CLUSTER");
+    const TextString bodyName = reader.GetString("Body", "SOB_GunTurret::no body");
+    const TextString armRName = reader.GetString("ArmR", "SOB_GunTurret::no armr");
+    const TextString armLName = reader.GetString("ArmL", "SOB_GunTurret::no arml");
+    const Vector bodyOffset = ReadOffset(reader, "BodyOffset");
+    // Mended: without ArmR nothing steers, aims or fires; the mission stops
+    // before it starts with the kinds' message.
+    if (IsNo(armRName))
+        KindSquadron::StopEntry(carrier != nullptr ? carrier->squadron : nullptr, "ArmR", armRName);
+    body = std::make_unique<ModelNode>(BodyNodeKind);
+    body->shadingMode = FlatShading;
+    body->SetModel(RequiredModel(bodyName).Clone());
+    body->offset = bodyOffset;
+    BuildArm(reader, armRName, ArmRNodeKind, "ArmROffset", armR, armRGun, armREngine);
+    if (!IsNo(armLName)) {
+        reader.SelectSection("CLUSTER");
+        BuildArm(reader, armLName, ArmLNodeKind, "ArmLOffset", armL, armLGun, armLEngine);
+    }
+    node->AddChild(body.get());
+    reader.SelectSection("VolleyGun");
+    volley.ParseDescription(reader);
+    reader.SelectSection("Kinematics");
+    Kinematics::ParseLimits(limits, reader);
+    softBody = IsNo(reader.GetString("SoftBodyAdjust", "SOB_GunTurret::no softbodyadjust")) ? 0 : 1;
+    softArm = IsNo(reader.GetString("SoftArmRAdjust", "SOB_GunTurret::no softarmradjust")) ? 0 : 1;
+}
+
+void SOB_GunTurret::Birth(Scenario& owner)
+{
+    scenario = &owner;
+    time = owner.Time();
+    holdTimeOut = BirthHoldTimeOut;
+    SetCode(HoldEntered);
+}
+
+void SOB_GunTurret::Hold(float timeOut)
+{
+    holdTimeOut = timeOut;
+    SetCode(HoldEntered);
+}
+
+void SOB_GunTurret::Rest()
+{
+    SetCode(RestEntered);
+}
+
+void SOB_GunTurret::TurnTo(float azimuth)
+{
+    commandedAzimuth = azimuth;
+    SetCode(TurnEntered);
+}
+
+void SOB_GunTurret::PointTo(float azimuth, float elevation)
+{
+    commandedAzimuth = azimuth;
+    commandedElevation = elevation;
+    SetCode(PointEntered);
+}
+
+void SOB_GunTurret::Attack(TargetLock* targetLock)
+{
+    lock = targetLock;
+    SetCode(AttackEntered);
+}
+
+void SOB_GunTurret::AttackSector(std::int32_t sector, TargetLock* targetLock)
+{
+    attackSector = sector;
+    lock = targetLock;
+    SetCode(SectorEntered);
+}
+
+float SOB_GunTurret::SectorCentre(std::int32_t sector)
+{
+    switch (sector) {
+    case 2:
+        return -1.5707964f;
+    case 4:
+        return -3.1415927f;
+    case 6:
+        return 1.5707964f;
+    default:
+        return 0.0f;
+    }
+}
+
+bool SOB_GunTurret::SectorLimits(std::int32_t sector)
+{
+    return sector == 0 || sector == 2 || sector == 4 || sector == 6;
+}
+
+std::int32_t SOB_GunTurret::Update(float)
+{
+    time = scenario->Time();
+    switch (turretState.code) {
+    case HoldEntered:
+        SetCode(Holding);
+        [[fallthrough]];
+    case Holding:
+        if (time - turretState.time > holdTimeOut)
+            SetCode(HoldTimedOut);
+        break;
+    case RestEntered:
+        SetCode(Resting);
+        [[fallthrough]];
+    case Resting:
+        if (SteerTo(0.0f, 0.0f) != 0)
+            SetCode(AtRest);
+        break;
+    case TurnEntered:
+        SetCode(Turning);
+        [[fallthrough]];
+    case Turning:
+        if (SteerTo(commandedAzimuth, 0.0f) != 0)
+            SetCode(Turned);
+        break;
+    case PointEntered:
+        SetCode(Pointing);
+        [[fallthrough]];
+    case Pointing:
+        if (SteerTo(commandedAzimuth, commandedElevation) != 0)
+            SetCode(Pointed);
+        break;
+    case AttackEntered:
+        SetCode(Attacking);
+        [[fallthrough]];
+    case Attacking:
+        if (LiveTarget() != nullptr) {
+            AimAtTarget(0);
+            FireWhenAligned();
+        }
+        break;
+    case SectorEntered:
+        SetCode(AttackingSector);
+        [[fallthrough]];
+    case AttackingSector:
+        if (LiveTarget() != nullptr) {
+            AimAtTarget(attackSector);
+            FireWhenAligned();
+        }
+        break;
+    default:
+        break;
+    }
+    // Every state: the guns' and engines' own steps, ArmR first.
+    if (armRGun != nullptr) {
+        armRGun->Update(*armR, armREngine.get());
+        armREngine->Update();
+    }
+    if (armLGun != nullptr) {
+        armLGun->Update(*armL, armLEngine.get());
+        armLEngine->Update();
+    }
+    return turretState.code == Finished ? 1 : 0;
+}
+
+ScenarioObject* SOB_GunTurret::LiveTarget() const
+{
+    if (lock == nullptr || lock->target == nullptr || lock->targetNode == nullptr)
+        return nullptr;
+    return lock->target->state == Alive ? lock->target : nullptr;
+}
+
+Vector SOB_GunTurret::MuzzlePoint() const
+{
+    Vector right;
+    armR->LocalToWorld(armRGun->meanMuzzle, right);
+    if (armL == nullptr)
+        return right;
+    Vector left;
+    armL->LocalToWorld(armLGun->meanMuzzle, left);
+    return Vector((right.x + left.x) * 0.5f, (right.y + left.y) * 0.5f, (right.z + left.z) * 0.5f);
+}
+
+Vector SOB_GunTurret::LeadPoint(const Vector& muzzle) const
+{
+    const ModelNode& target = *lock->targetNode;
+    Vector meet;
+    float t = 0.0f;
+    if (scenario->Steering().IntersectRaySphere(muzzle, armRGun->GetShotVelocity(), target.position,
+                                                target.velocity, meet, t) != 0)
+        return meet;
+    return target.position;
+}
+
+void SOB_GunTurret::ClampArm(float low)
+{
+    if (armR->pitch.value < low) {
+        armR->pitch.Set(low);
+        armR->angularVelocity[1] = 0.0f;
+    } else if (armR->pitch.value > HighStop) {
+        armR->pitch.Set(HighStop);
+        armR->angularVelocity[1] = 0.0f;
+    }
+    if (armL != nullptr) {
+        armL->pitch = armR->pitch;
+        for (int i = 0; i < 3; ++i)
+            armL->angularVelocity[i] = armR->angularVelocity[i];
+    }
+}
+
+std::int32_t SOB_GunTurret::SteerTo(float azimuth, float elevation)
+{
+    const float yawError = body->heading.DeltaTo(azimuth);
+    const float pitchError = armR->pitch.DeltaTo(elevation);
+    // Always by acceleration here, whatever the soft flags say.
+    const std::int32_t yawDone = SteerNodeByError(YawAxis, *body, limits, yawError, 0.0f);
+    const std::int32_t pitchDone = SteerNodeByError(PitchAxis, *armR, limits, 0.0f, pitchError);
+    ClampArm(LowStop);
+    return yawDone != 0 && pitchDone != 0 ? 1 : 0;
+}
+
+std::int32_t SOB_GunTurret::AimAtTarget(std::int32_t sector)
+{
+    const Vector muzzle = MuzzlePoint();
+    Vector lead = LeadPoint(muzzle);
+    // A target whose origin is at its foot is aimed at higher up its body.
+    if (lock->target->HasBaseOrigin())
+        lead.z += 0.4f * lock->targetNode->radius;
+    float azimuth = 0.0f, elevation = 0.0f;
+    node->AimAngles(muzzle, lead, azimuth, elevation);
+    // Outside the sector's half (strictly beyond pi/2 from its centre) the
+    // turret returns to the centre, level, and does not aim.
+    if (SectorLimits(sector)) {
+        const float centre = SectorCentre(sector);
+        Angle c;
+        c.Set(centre);
+        if (std::fabs(c.DeltaTo(azimuth)) > SectorHalfWidth)
+            return SteerTo(centre, 0.0f);
+    }
+    const float yawError = body->heading.DeltaTo(azimuth);
+    std::int32_t yawDone = 0;
+    if (softBody != 0)
+        yawDone = SteerNodeByError(YawAxis, *body, limits, yawError, 0.0f);
+    else
+        yawDone = TurnNodeDirect(YawAxis, *body, limits, Vector(yawError, 0.0f, 0.0f));
+    const float pitchError = armR->pitch.DeltaTo(elevation);
+    std::int32_t pitchDone = 0;
+    if (softArm != 0)
+        pitchDone = SteerNodeByError(PitchAxis, *armR, limits, 0.0f, pitchError);
+    else
+        pitchDone = TurnNodeDirect(PitchAxis, *armR, limits, Vector(0.0f, pitchError, 0.0f));
+    ClampArm(AimLowStop);
+    return yawDone != 0 && pitchDone != 0 ? 1 : 0;
+}
+
+void SOB_GunTurret::FireWhenAligned()
+{
+    const Vector muzzle = MuzzlePoint();
+    const Vector lead = LeadPoint(muzzle);
+    Vector d(lead.x - muzzle.x, lead.y - muzzle.y, lead.z - muzzle.z);
+    d.Normalize();
+    // ArmR's world forward axis: the y column of its world rotation.
+    Vector forward;
+    armR->worldRotation.GetColumnY(forward);
+    const float cosine = Dot(d, forward);
+    if (cosine > FireCosine) {
+        if (volley.GetCurrentStep(time).state == VolleyStep::Fire) {
+            armRGun->Fire(*armR, armREngine.get(), nullptr);
+            if (armLGun != nullptr)
+                armLGun->Fire(*armL, armLEngine.get(), nullptr);
+        }
+        return;
+    }
+    // Out of line: the next alignment begins a fresh pattern.
+    volley.Start(time);
+}

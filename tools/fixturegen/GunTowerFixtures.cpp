@@ -1,0 +1,182 @@
+#include "tools/fixturegen/GunTowerFixtures.h"
+
+#include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/ModelFixtures.h"
+#include "tools/fixturegen/TextLines.h"
+
+#include <cstdio>
+
+namespace fixturegen {
+
+namespace {
+
+std::string Number(int n)
+{
+    return std::to_string(n);
+}
+
+std::string Float(float f)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(f));
+    return text;
+}
+
+// The unit cube's corners moved to the box [x0, x1] x [y0, y1] x [z0, z1];
+// its patch keys stay the cube's (1000 + 11 face, the top face 1044).
+ModelSpec BoxModel(float x0, float x1, float y0, float y1, float z0, float z1, const std::string& texture)
+{
+    ModelSpec spec = CubeModel(1.0f, {texture});
+    for (ModelPosition& p : spec.positions) {
+        p.x = p.x < 0.0f ? x0 : x1;
+        p.y = p.y < 0.0f ? y0 : y1;
+        p.z = p.z < 0.0f ? z0 : z1;
+    }
+    return spec;
+}
+
+} // namespace
+
+EffectFile GunTurretFile(int arms)
+{
+    using namespace guntower;
+    EffectFile file;
+    file.push_back({"CLUSTER",
+                    {{"Body", "gtbody.mod"},
+                     {"ArmR", "gtarm.mod"},
+                     {"ArmL", arms == 2 ? "gtarm.mod" : "no"},
+                     {"BodyOffsetX", "0"},
+                     {"BodyOffsetY", "0"},
+                     {"BodyOffsetZ", "0"},
+                     {"ArmROffsetX", "12"},
+                     {"ArmROffsetY", "0"},
+                     {"ArmROffsetZ", "16"},
+                     {"ArmLOffsetX", "-12"},
+                     {"ArmLOffsetY", "0"},
+                     {"ArmLOffsetZ", "16"}}});
+    file.push_back({"StaticGun", {{"Relative0X", "0"}, {"Relative0Y", "48"}, {"Relative0Z", "0"}}});
+    file.push_back({"Engine", {}});
+    file.push_back({"VolleyGun",
+                    {{"State0", "a"},
+                     {"Duration0", "0.6"},
+                     {"Tolerance0", "0.1"},
+                     {"State1", "p"},
+                     {"Duration1", "0.4"},
+                     {"Tolerance1", "0.1"}}});
+    file.push_back({"Kinematics",
+                    {{"MaxAngleAccelerationA", Float(YawAcceleration)},
+                     {"MaxAngleAccelerationB", Float(PitchAcceleration)},
+                     {"MaxAngleAccelerationC", "1.0"},
+                     {"MaxAngleVelocityA", Float(YawVelocity)},
+                     {"MaxAngleVelocityB", Float(PitchVelocity)},
+                     {"MaxAngleVelocityC", "1.0"},
+                     {"AngleFrictionA", Float(YawFriction)},
+                     {"AngleFrictionB", Float(PitchFriction)},
+                     {"AngleFrictionC", "1.0"},
+                     {"MaxOrientationAcceleration", "0"},
+                     {"MaxOrientationRetardation", "0"},
+                     {"MaxVelocity", "0"},
+                     {"MinVelocity", "0"},
+                     {"OrientationFrictionX", "0"},
+                     {"OrientationFrictionY", "0"},
+                     {"OrientationFrictionZ", "0"},
+                     {"SoftBodyAdjust", "yes"},
+                     {"SoftArmRAdjust", "yes"}}});
+    return file;
+}
+
+EffectFile GunTowerFile(int n)
+{
+    using namespace guntower;
+    EffectFile file;
+    file.push_back({"Size", {{"Scale", n >= 2 ? "1.5" : "1.0"}}});
+    file.push_back({"CLUSTER", {{"Base", "guntow.mod"}}});
+    file.push_back({"GunTurret",
+                    {{"Name", n % 2 == 0 ? "GunTur1" : "GunTur2"},
+                     {"Alpha", "0"},
+                     {"PatchNumber", Number(TopPatch)},
+                     {"RelativePositionX", "0"},
+                     {"RelativePositionY", "0"},
+                     {"RelativePositionZ", "0"},
+                     {"Plane", "xy"}}});
+    file.push_back({"Defense", {{"KineticShield0", Number(KineticShield)}, {"ShockShield0", Number(ShockShield)}}});
+    file.push_back({"Offense", {{"KineticStrength", "40"}, {"ShockStrength", "0"}}});
+    file.push_back({"Collision", {{"RadiusScale", "0.9"}}});
+    file.push_back({"Noise", {{"Level", "1"}}});
+    return file;
+}
+
+std::string GunTowerEntryText(int section, int x, int y, const std::string& dtyp, int orderType, int car,
+                              const std::string& dur,
+                              const std::vector<std::pair<std::string, std::string>>& more)
+{
+    using namespace guntower;
+    std::vector<std::pair<std::string, std::string>> keys = {
+        {"typ", "2052"},           {"id", Number(section - 2047)},
+        {"px", Number(x)},         {"py", Number(y)},
+        {"pz", "0"},               {"iff", "0"},
+        {"gun", Number(Gun)},      {"tor", "0"},
+        {"ntor", "0"},             {"eng", Number(Engine)},
+        {"dtyp", dtyp},            {"sen", Number(Sensor)},
+        {"senr", Number(SensorRange)}, {"o0typ", Number(orderType)},
+        {"o0car", Number(car)},    {"o0dur", dur},
+        {"o0ene", "2048"}};
+    // A further key of a name already there replaces its value.
+    for (const auto& key : more) {
+        bool replaced = false;
+        for (auto& present : keys)
+            if (present.first == key.first) {
+                present.second = key.second;
+                replaced = true;
+            }
+        if (!replaced)
+            keys.push_back(key);
+    }
+    return SectionText("Movable" + Number(section), keys);
+}
+
+std::string GunTowerScenarioText(int endType)
+{
+    using namespace guntower;
+    return ScenarioText(endType) + PlayerEntryText() +
+           GunTowerEntryText(RightSection, RightX, RightY, "5", 7, RightCar, "100000",
+                             {{"wccond0", "2"}, {"inf", "Geschuetzturm"}, {"infe", "Gun tower"}, {"inff", "Tourelle"}}) +
+           GunTowerEntryText(LeftSection, LeftX, LeftY, "6", 7, LeftCar, "100000");
+}
+
+void AddGunTowers(DataSet& set)
+{
+    using namespace guntower;
+    for (int n = 0; n < 4; ++n)
+        set.Add("vfx\\sobjects\\GunTow" + Number(n) + ".des", TextBytes(EffectText(GunTowerFile(n))));
+    set.Add("vfx\\sobjects\\GunTur1.des", TextBytes(EffectText(GunTurretFile(1))));
+    set.Add("vfx\\sobjects\\GunTur2.des", TextBytes(EffectText(GunTurretFile(2))));
+    set.Add("vfx\\module\\guntow.mod", ModelFile(BoxModel(-TowerHalfWidth, TowerHalfWidth, -TowerHalfWidth,
+                                                           TowerHalfWidth, 0.0f, TowerHeight, "rock")));
+    set.Add("vfx\\module\\gtbody.mod", ModelFile(BoxModel(-16.0f, 16.0f, -16.0f, 16.0f, 0.0f, 24.0f, "check")));
+    set.Add("vfx\\module\\gtarm.mod", ModelFile(BoxModel(-4.0f, 4.0f, 0.0f, 48.0f, -4.0f, 4.0f, "check")));
+    set.Add(kGunTowerScenario, TextBytes(GunTowerScenarioText()));
+}
+
+std::vector<KindSeed> GunTowerSeeds()
+{
+    const std::string file = EffectText(GunTowerFile(0));
+    const std::string patrol = GunTowerEntryText(2049, 97, 134, "5", 7, 2, "100");
+    EffectFile badPlane = GunTowerFile(0);
+    SetKey(badPlane, "GunTurret", "Plane", "xz");
+    EffectFile badPatch = GunTowerFile(0);
+    SetKey(badPatch, "GunTurret", "PatchNumber", "77");
+    return {
+        {"patrol", patrol, "GunTow0.des", file},
+        {"attack", GunTowerEntryText(2049, 97, 134, "5", 8, 6, "100"), "GunTow0.des", file},
+        {"wait", GunTowerEntryText(2049, 97, 134, "5", 1, 0, "0", {{"card", "3"}}), "GunTow0.des", file},
+        {"no-order", GunTowerEntryText(2049, 97, 134, "5", 0, 0, "0"), "GunTow0.des", file},
+        {"bad-dtyp", GunTowerEntryText(2049, 97, 134, "4", 7, 2, "100"), "GunTow0.des", file},
+        {"bad-plane", patrol, "GunTow0.des", EffectText(badPlane)},
+        {"bad-patch", patrol, "GunTow0.des", EffectText(badPatch)},
+        {"arm-no", patrol, "GunTur1.des", "[CLUSTER]\nBody=gtbody.mod\nArmR=NO\nArmL=no\n"},
+        {"empty-file", patrol, "GunTow0.des", ""},
+    };
+}
+
+} // namespace fixturegen
