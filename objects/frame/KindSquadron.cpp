@@ -19,9 +19,17 @@ TextString KindSquadron::MemberFileName(const TextString& file)
 
 void KindSquadron::StopScenario(const char* key, const TextString& value) const
 {
+    TextString reason("no member for ");
+    reason += key;
+    reason += " ";
+    reason += value;
+    StopScenario(section, reason);
+}
+
+void KindSquadron::StopScenario(std::int32_t section, const TextString& reason)
+{
     platform::ProgramExit::RestoreTextMode();
-    platform::Console::Print("SCENARIO ERROR: Movable%d: no member for %s %s\n", static_cast<int>(section), key,
-                             value.CStr());
+    platform::Console::Print("SCENARIO ERROR: Movable%d: %s\n", static_cast<int>(section), reason.CStr());
     platform::ProgramExit::Exit(0);
 }
 

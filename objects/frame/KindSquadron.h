@@ -55,6 +55,9 @@ public:
     // the program's end with code 0 (nothing is written).
     [[noreturn]] void StopScenario(const char* key, const TextString& value) const;
     [[noreturn]] void StopScenario(const char* key, std::int32_t value) const;
+    // The same road with any reason: "SCENARIO ERROR: Movable<section>:
+    // <reason>" (a sub-object's description that cannot work stops so too).
+    [[noreturn]] static void StopScenario(std::int32_t section, const TextString& reason);
 
     // The squadron entry of a section number that an order names ("ene",
     // "esc"): null when no loaded squadron has that section, which then
