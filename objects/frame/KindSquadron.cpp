@@ -27,9 +27,17 @@ void KindSquadron::StopScenario(const char* key, const TextString& value) const
 
 void KindSquadron::StopEntry(const Squadron* squadron, const char* key, const TextString& value)
 {
-    const int number = squadron != nullptr ? static_cast<int>(squadron->section) : 0;
+    TextString reason("no member for ");
+    reason += key;
+    reason += " ";
+    reason += value;
+    StopScenario(squadron != nullptr ? squadron->section : 0, reason);
+}
+
+void KindSquadron::StopScenario(std::int32_t section, const TextString& reason)
+{
     platform::ProgramExit::RestoreTextMode();
-    platform::Console::Print("SCENARIO ERROR: Movable%d: no member for %s %s\n", number, key, value.CStr());
+    platform::Console::Print("SCENARIO ERROR: Movable%d: %s\n", static_cast<int>(section), reason.CStr());
     platform::ProgramExit::Exit(0);
 }
 

@@ -58,6 +58,9 @@ public:
     // The same message for a sub-object's file (a turret on a member) that
     // knows only its carrier's squadron; section 0 without one.
     [[noreturn]] static void StopEntry(const Squadron* squadron, const char* key, const TextString& value);
+    // The same road with any reason: "SCENARIO ERROR: Movable<section>:
+    // <reason>" (a sub-object's description that cannot work stops so too).
+    [[noreturn]] static void StopScenario(std::int32_t section, const TextString& reason);
 
     // The squadron entry of a section number that an order names ("ene",
     // "esc"): null when no loaded squadron has that section, which then
