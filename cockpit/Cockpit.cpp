@@ -4,6 +4,7 @@
 #include "base/files/DirectoryTable.h"
 #include "base/files/File.h"
 #include "base/memory/MemoryManager.h"
+#include "cockpit/ParticleField.h"
 #include "cockpit/hud/CPIT_MasterHUD.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
 #include "cockpit/monitors/CPIT_RoundMonitor.h"
@@ -27,6 +28,7 @@
 #include "mission/scenario/Scenario.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -75,6 +77,7 @@ Cockpit::~Cockpit()
     letterboxMasks_.fullLines.reset();
     letterboxMasks_.secondLines.reset();
     camera_.reset();
+    particleField_.reset();
     radio_.reset();
     masterMonitor_.reset();
     slaveMonitors_[0].reset();
@@ -92,6 +95,11 @@ Cockpit::~Cockpit()
     screenBriefing_.reset();
     cameraNode_.reset();
     letterboxCanvas_.reset();
+}
+
+void Cockpit::SetParticleField(std::unique_ptr<ParticleField> field)
+{
+    particleField_ = std::move(field);
 }
 
 float Cockpit::Now() const
@@ -305,6 +313,8 @@ void Cockpit::BuildMasks(DescriptionReader&)
             File::Fatal(File::Error::Size, maskName_.CStr(), 0);
         const Canvas view(pcx.GetBuffer(), viewRect_.X1(), viewRect_.Y1(), width, height);
         BuildMaskSet(cockpitMasks_, view);
+        if (particleField_)
+            particleField_->BuildCockpitMask(view);
         // The letterbox: the picture's top and bottom bars covered, the rest
         // open, through the same view rectangle.
         Canvas& whole = *pcx.GetCanvas();
@@ -320,6 +330,8 @@ void Cockpit::BuildMasks(DescriptionReader&)
     MemoryManager::Fill(buffer.Pixels(), 0, static_cast<std::size_t>(buffer.Width()) * buffer.Height());
     Canvas view(&buffer, 0, 0, width, height);
     BuildMaskSet(cockpitMasks_, view);
+    if (particleField_)
+        particleField_->BuildCockpitMask(view);
     view.FillRect(0, 0, width, LetterboxBar, 1);
     view.FillRect(0, height - LetterboxBar, width, LetterboxBar, 1);
     BuildMaskSet(letterboxMasks_, view);

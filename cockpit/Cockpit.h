@@ -55,6 +55,7 @@ class Font;
 class MaskSpanCode;
 class ModelNode;
 class PerspectiveCamera;
+class ParticleField;
 class PersistentObject;
 class PixelBuffer;
 class Scenario;
@@ -136,6 +137,10 @@ public:
     const Rect& ViewRect() const { return viewRect_; }
     const SOB_TerrainReference& FlightPoint() const { return flightPoint_; }
     PerspectiveCamera* Camera() const { return camera_.get(); }
+    // The particle field, owned; none unless one was given. One given
+    // before ParseDescription gets its cockpit mask with the cockpit's own.
+    ParticleField* Particles() const { return particleField_.get(); }
+    void SetParticleField(std::unique_ptr<ParticleField> field);
     Canvas* ViewCanvas() const { return viewCanvas_.get(); }
     Canvas* PictureCanvas() const { return pictureCanvas_.get(); }
     Canvas* LetterboxCanvas() const { return letterboxCanvas_.get(); }
@@ -236,6 +241,7 @@ private:
     float followDistance_ = 0.0f;
     float followTargetDistance_ = 0.0f;
     std::unique_ptr<PerspectiveCamera> camera_;
+    std::unique_ptr<ParticleField> particleField_;
 
     // Shake: a decaying jump of the display start.
     std::int32_t shakeActive_ = 0;

@@ -4,6 +4,7 @@
 
 #include "base/devices/GameClock.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/ParticleField.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/SpanMask.h"
@@ -303,6 +304,8 @@ void Scenario::Draw()
     // 6. The view's mask back to the cockpit's shape for the next frame, the
     //    overlay, and the steering of the next frame.
     MaskSpanCode::Run(*cockpit.CurrentMasks().code, *view.Attachment());
+    if (cockpit.Particles() != nullptr)
+        cockpit.Particles()->Draw(*cockpit.Camera());
     cockpit.DrawOverlay();
     cockpit.ReadControls();
     drawingWindow_.Add(clock.Now() - start);

@@ -2,6 +2,10 @@
 // keys, the shake, the view modes and the variants without a picture.
 #include "cockpit/Cockpit.h"
 
+#include "cockpit/ParticleField.h"
+#include "display/canvas/Canvas.h"
+#include "display/canvas/PixelBuffer.h"
+
 #include "display/canvas/SpanRecordList.h"
 #include "engine3d/texture/VECT.h"
 #include "engine3d/view/PerspectiveCamera.h"
@@ -189,6 +193,48 @@ TEST_F(CockpitTest, TheDescriptionGivesTheCameraAndTheNames)
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
     EXPECT_TRUE(checked);
+}
+
+// The mission's cockpit has no particle field; one given to it is drawn
+// into the view after the 3D scene, every frame.
+TEST_F(CockpitTest, AParticleFieldGivenToTheCockpitIsDrawnIntoTheView)
+{
+    runner::ProgramRun run = runner::FightRun(kLeave);
+    // View pixels in the brightest eight shades: the field's near specks.
+    auto bright = [](Cockpit& cockpit, const ParticleField& shades) {
+        const Canvas& view = *cockpit.ViewCanvas();
+        const PixelBuffer& buffer = *cockpit.Picture();
+        int n = 0;
+        for (int y = 0; y < view.GetHeight(); ++y) {
+            const std::uint8_t* row = cockpit.ViewOrigin() + static_cast<std::ptrdiff_t>(y) * buffer.Width();
+            for (int x = 0; x < view.GetWidth(); ++x) {
+                const auto pixel = static_cast<std::uint16_t>(row[2 * x] | (row[2 * x + 1] << 8));
+                for (int i = 24; i < ParticleField::ShadeCount; ++i)
+                    n += pixel == shades.Shade(i) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const ParticleField shades(1.0f, 0);
+    int before = -1, after = -1;
+    bool emptyAtStart = false;
+    run.onFrame = [&](std::uint64_t frame) {
+        Cockpit& cockpit = TheCockpit();
+        if (frame == 5) {
+            emptyAtStart = cockpit.Particles() == nullptr;
+            before = bright(cockpit, shades);
+            // A cube far larger than the ship's distance from the origin,
+            // so that the first draw's jump leaves the specks inside it.
+            cockpit.SetParticleField(std::make_unique<ParticleField>(100000.0f, 20000));
+        } else if (frame == 7) {
+            after = bright(cockpit, shades);
+        }
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_TRUE(emptyAtStart);
+    EXPECT_GE(before, 0);
+    EXPECT_GT(after, before + 10);
 }
 
 } // namespace
