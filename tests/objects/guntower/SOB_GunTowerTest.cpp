@@ -234,12 +234,15 @@ TEST_F(TowerTest, PatrolSweepsWithinItsSector)
             if (a != last) {
                 ++turns;
                 const float raw = tower.patrolAzimuth;
-                if (raw == 0.0f)
+                if (raw == 0.0f) {
                     EXPECT_EQ(tower.patrolTurnSide, c.car == 2 ? -1.0f : 1.0f);
-                if (c.car == 2 && raw == Pi)
+                }
+                if (c.car == 2 && raw == Pi) {
                     EXPECT_EQ(tower.patrolTurnSide, 1.0f);
-                if (c.car == 6 && raw == Pi / 2.0f)
+                }
+                if (c.car == 6 && raw == Pi / 2.0f) {
                     EXPECT_EQ(tower.patrolTurnSide, -1.0f);
+                }
                 last = a;
             }
             // The turret's heading follows within its sector's half.

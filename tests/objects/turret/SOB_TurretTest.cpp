@@ -211,8 +211,9 @@ TEST_F(TurretTest, WaitCountdownStartsInState2)
     Run();
     ASSERT_EQ(turret_->behaviour.code, SOB_Turret::WaitStart);
     ASSERT_TRUE(RunUntil(200, [&] {
-        if (turret_->behaviour.code == SOB_Turret::WaitStart)
+        if (turret_->behaviour.code == SOB_Turret::WaitStart) {
             EXPECT_FLOAT_EQ(turret_->waitTimer, 1.0f - 0.05f);
+        }
         return turret_->behaviour.code == SOB_Turret::Waiting;
     }));
     // 1 s in frames of 0.05 s: about 20 frames of countdown.
