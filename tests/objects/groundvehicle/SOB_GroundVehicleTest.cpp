@@ -283,3 +283,32 @@ TEST_F(GroundVehicleTest, DisabledThenWrecked)
 }
 
 } // namespace
+
+namespace {
+
+// A patrol (rad 10: a circle of 320) whose vehicle is four cells away:
+// every leg it picks from outside ends inside the circle (the leg's timer
+// run out at once, twenty times over while the vehicle is still outside).
+TEST_F(GroundVehicleTest, PatrolLegsFromOutsideEndInsideTheCircle)
+{
+    SOB_GroundVehicle& v = Vehicle(10, 10,
+                                   {{"o0typ", "3"}, {"o0refx", "14"}, {"o0refy", "10"}, {"o0vel", "100"},
+                                    {"o0mih", "0"}, {"o0mah", "0"}, {"o0rad", "10"}, {"o0dur", "900"}});
+    ASSERT_EQ(Frames(v, 1), 0);
+    ASSERT_EQ(v.vehicleState.code, SOB_GroundVehicle::Patrolling);
+    const Vector centre(14.5f * 640.0f, 10.5f * 640.0f, 0.0f);
+    EXPECT_FLOAT_EQ(v.patrolTarget.x, centre.x);
+    for (int leg = 0; leg < 20; ++leg) {
+        SCOPED_TRACE(leg);
+        ASSERT_GT(Horizontal(v.Node().position, centre), 320.0f + 120.0f);
+        const Vector before = v.patrolTarget;
+        v.legTimeLeft = 0.0f;
+        ASSERT_EQ(Frames(v, 1), 0);
+        ASSERT_TRUE(v.patrolTarget.x != before.x || v.patrolTarget.y != before.y);
+        EXPECT_LE(Horizontal(v.patrolTarget, centre), 320.0f * 1.0001f);
+        // The next leg's time: its length at a quarter of the patrol speed.
+        EXPECT_GT(v.legTimeLeft, (Horizontal(v.Node().position, centre) - 320.0f - 10.0f) / 30.0f);
+    }
+}
+
+} // namespace
