@@ -5,7 +5,6 @@
 #include "engine3d/math/Intersect.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/model/Object_3D.h"
-#include "mission/effects/SOB_DebrisServer.h"
 #include "mission/effects/SOB_ExplosionServer.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundVoice.h"
@@ -183,12 +182,7 @@ void SOB_GroundVehicle::NextOrder()
 
 Vector SOB_GroundVehicle::CellCentre(const SOB_Order& order) const
 {
-    const Vector& cell = scenario->GetSurface()->Scale();
-    const std::int32_t refx = order.position != nullptr ? order.position->refx : 0;
-    const std::int32_t refy = order.position != nullptr ? order.position->refy : 0;
-    const float x = (static_cast<float>(refx) + 0.5f) * cell.x;
-    const float y = (static_cast<float>(refy) + 0.5f) * cell.y;
-    return Vector(x, y, KindSquadron::GroundUnder(*scenario, x, y));
+    return KindSquadron::OrderCellCentre(*scenario, order);
 }
 
 void SOB_GroundVehicle::DriveToward(const Vector& point)
@@ -448,19 +442,6 @@ void SOB_GroundVehicle::InfiltrateMode()
     EmitTrail();
 }
 
-void SOB_GroundVehicle::Debris(std::int32_t variant, float elevationLow, float elevationHigh)
-{
-    DebrisSpread spread;
-    spread.distanceMin = node->radius * 0.1f;
-    spread.distanceMax = node->radius * 0.6f;
-    spread.headingMin = -Pi;
-    spread.headingMax = Pi;
-    spread.pitchMin = elevationLow;
-    spread.pitchMax = elevationHigh;
-    if (SOB_DebrisServer* debris = scenario->GetDebrisServer())
-        debris->SpawnWreckage(node->position, spread, variant, party);
-}
-
 void SOB_GroundVehicle::WreckMode()
 {
     // Braking, the turn stopped.
@@ -491,12 +472,12 @@ void SOB_GroundVehicle::WreckMode()
     // Elevations: a fifth of pi to two fifths, up to a fifth, up to a half.
     if (code == WreckStart + 2)
         for (std::int32_t variant : {40, 40, 39, 41, 41})
-            Debris(variant, 0.6283185f, 1.2566371f);
+            KindSquadron::ThrowDebris(*this, variant, 0.6283185f, 1.2566371f);
     if (code == WreckDone - 1) {
         for (std::int32_t variant : {40, 40, 40, 39, 41, 41})
-            Debris(variant, 0.0f, 0.6283185f);
+            KindSquadron::ThrowDebris(*this, variant, 0.0f, 0.6283185f);
         for (std::int32_t variant : {52, 53, 54})
-            Debris(variant, 0.0f, 1.5707964f);
+            KindSquadron::ThrowDebris(*this, variant, 0.0f, 1.5707964f);
     }
     SetState(code + 1);
 }

@@ -121,7 +121,6 @@ private:
     void Brake();
     // The approach point beside the infiltration target.
     Vector ApproachPoint() const;
-    void Debris(std::int32_t variant, float elevationLow, float elevationHigh);
 
     std::unique_ptr<SurfaceShadow> ownShadow_;
     std::unique_ptr<SoundVoice> ownVoice_;
