@@ -31,6 +31,7 @@
 #include "objects/scout/SquadronScout.h"
 #include "objects/building/SquadronBuilding.h"
 #include "objects/groundplan/SquadronGroundPlan.h"
+#include "objects/groundvehicle/SquadronGroundVehicle.h"
 #include "objects/mine/SquadronMine.h"
 #include "objects/guntower/SquadronGunTower.h"
 #include "objects/trash/SquadronTrash.h"
@@ -181,6 +182,7 @@ FightApplication::FightApplication()
     SquadronRegistry::Register(SquadronGroundPlan::Type, &SquadronGroundPlan::Create);
     SquadronRegistry::Register(SquadronBuilding::Type, &SquadronBuilding::Create);
     SquadronRegistry::Register(SquadronMine::Type, &SquadronMine::Create);
+    SquadronRegistry::Register(SquadronGroundVehicle::Type, &SquadronGroundVehicle::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 

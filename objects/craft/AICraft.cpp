@@ -10,6 +10,7 @@
 #include "mission/squadrons/SOB_Order.h"
 #include "mission/squadrons/Squadron.h"
 #include "mission/steering/SteeringHelper.h"
+#include "objects/frame/KindSquadron.h"
 #include "ship/engine/SOB_Engine.h"
 #include "ship/weapons/Weapon_Gun.h"
 #include "terrain/query/SurfaceQuery.h"
@@ -162,13 +163,7 @@ float AICraft::GroundHeight(float x, float y) const
 
 Vector AICraft::CellPoint(const SOB_Order& order) const
 {
-    // The centre of the order's map cell.
-    const Vector& cell = scenario->GetSurface()->Scale();
-    const std::int32_t refx = order.position != nullptr ? order.position->refx : 0;
-    const std::int32_t refy = order.position != nullptr ? order.position->refy : 0;
-    const float x = (static_cast<float>(refx) + 0.5f) * cell.x;
-    const float y = (static_cast<float>(refy) + 0.5f) * cell.y;
-    return Vector(x, y, GroundHeight(x, y));
+    return KindSquadron::OrderCellCentre(*scenario, order);
 }
 
 bool AICraft::AcquireTarget()

@@ -11,6 +11,7 @@
 #include "mission/effects/SOB_ExplosionServer.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
+#include "objects/frame/KindSquadron.h"
 
 namespace {
 
@@ -72,14 +73,7 @@ void AICraft::WreckJolt()
 
 void AICraft::Debris(std::int32_t variant, float pitchLow, float pitchHigh)
 {
-    DebrisSpread spread;
-    spread.distanceMin = node->radius * 0.1f;
-    spread.distanceMax = node->radius * 0.6f;
-    spread.headingMin = -Pi;
-    spread.headingMax = Pi;
-    spread.pitchMin = pitchLow;
-    spread.pitchMax = pitchHigh;
-    scenario->GetDebrisServer()->SpawnWreckage(node->position, spread, variant, party);
+    KindSquadron::ThrowDebris(*this, variant, pitchLow, pitchHigh);
 }
 
 void AICraft::WreckFinale(bool subtypeTest)

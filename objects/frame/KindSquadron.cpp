@@ -3,9 +3,12 @@
 #include "base/description/DescriptionReader.h"
 #include "base/files/DirectoryTable.h"
 #include "base/files/File.h"
+#include "engine3d/model/ModelNode.h"
+#include "mission/effects/SOB_DebrisServer.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sensors/OrderSensor.h"
+#include "mission/squadrons/SOB_Order.h"
 #include "platform/files/Console.h"
 #include "platform/machine/ProgramExit.h"
 #include "terrain/query/SurfaceQuery.h"
@@ -69,6 +72,32 @@ float KindSquadron::GroundUnder(const Scenario& scenario, float x, float y)
 {
     Surface* surface = scenario.GetSurface();
     return surface != nullptr ? surface->Query().GroundHeight(x, y) : 0.0f;
+}
+
+Vector KindSquadron::OrderCellCentre(const Scenario& scenario, const SOB_Order& order)
+{
+    const Vector& cell = scenario.GetSurface()->Scale();
+    const std::int32_t refx = order.position != nullptr ? order.position->refx : 0;
+    const std::int32_t refy = order.position != nullptr ? order.position->refy : 0;
+    const float x = (static_cast<float>(refx) + 0.5f) * cell.x;
+    const float y = (static_cast<float>(refy) + 0.5f) * cell.y;
+    return Vector(x, y, GroundUnder(scenario, x, y));
+}
+
+void KindSquadron::ThrowDebris(ScenarioObject& member, std::int32_t variant, float elevationLow, float elevationHigh)
+{
+    // The single-precision pi of the system's constants.
+    constexpr float Pi = 3.141592741012573f;
+    const ModelNode& node = member.Node();
+    DebrisSpread spread;
+    spread.distanceMin = node.radius * 0.1f;
+    spread.distanceMax = node.radius * 0.6f;
+    spread.headingMin = -Pi;
+    spread.headingMax = Pi;
+    spread.pitchMin = elevationLow;
+    spread.pitchMax = elevationHigh;
+    if (SOB_DebrisServer* debris = member.scenario->GetDebrisServer())
+        debris->SpawnWreckage(node.position, spread, variant, member.party);
 }
 
 OrderSensor* KindSquadron::MemberSensor(ScenarioObject&)

@@ -29,6 +29,7 @@
 #pragma once
 
 #include "base/strings/TextString.h"
+#include "engine3d/math/Vector.h"
 #include "mission/squadrons/Squadron.h"
 
 #include <cstdint>
@@ -38,6 +39,7 @@ class DescriptionReader;
 class OrderSensor;
 class Scenario;
 class ScenarioObject;
+class SOB_Order;
 
 class KindSquadron : public Squadron {
 public:
@@ -73,6 +75,13 @@ public:
     static ScenarioObject* RandomLiveMemberOf(const Scenario* scenario, std::int32_t section);
     // The sea floor's height under a world point; 0 without a floor.
     static float GroundUnder(const Scenario& scenario, float x, float y);
+    // The centre of an order's map cell, on the floor (cell (0, 0) for an
+    // order without a position).
+    static Vector OrderCellCentre(const Scenario& scenario, const SOB_Order& order);
+    // One piece of wreckage of the debris variant thrown from the member's
+    // position: 0.1 to 0.6 of its bounding radius away, any heading, the
+    // elevation between the two angles, at the variant's own speeds.
+    static void ThrowDebris(ScenarioObject& member, std::int32_t variant, float elevationLow, float elevationHigh);
 
 protected:
     // Step 2: the kind's own keys of the entry.

@@ -1,6 +1,7 @@
 #include "tools/fixturegen/KindFixtures.h"
 
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/GroundVehicleFixtures.h"
 #include "tools/fixturegen/ScoutFixtures.h"
 #include "tools/fixturegen/StructureFixtures.h"
 #include "tools/fixturegen/MineFixtures.h"
@@ -23,6 +24,7 @@ const std::vector<KindModule>& KindModules()
         {"trash", {"trash"}, &AddTrash, &TrashSeeds},
         {"structures", {"structures"}, &AddStructures, &StructureSeeds},
         {"mine", {"mines"}, &AddMines, &MineSeeds},
+        {"groundvehicle", {"vehicles"}, &AddGroundVehicles, &GroundVehicleSeeds},
     };
     return modules;
 }
