@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace runner {
@@ -384,14 +386,26 @@ RunResult Run(const ProgramRun& run)
         result.soundLog = machine.Kit().Log().Lines();
         machine.Kit().Log().SetEnabled(false);
     }
-    if (!run.dumpDirectory.empty()) {
-        std::filesystem::create_directories(run.dumpDirectory);
+    // GAME_TEST_DUMPS=<dir> also keeps the last screen of every run that
+    // names no directory of its own, as run-<n>.tga in the order of the
+    // runs, so that a pinned picture can be looked at before it is pinned.
+    std::string dumpDirectory = run.dumpDirectory;
+    std::string endDump = run.endDump;
+    if (dumpDirectory.empty()) {
+        if (const char* dumps = std::getenv("GAME_TEST_DUMPS"); dumps != nullptr && dumps[0] != '\0') {
+            static int runs = 0;
+            dumpDirectory = dumps;
+            endDump = "run-" + std::to_string(++runs);
+        }
+    }
+    if (!dumpDirectory.empty()) {
+        std::filesystem::create_directories(dumpDirectory);
         for (const ScreenPicture& picture : result.marks)
-            WriteTga(std::filesystem::path(run.dumpDirectory) / (picture.name + ".tga"), picture.pixels, picture.width,
+            WriteTga(std::filesystem::path(dumpDirectory) / (picture.name + ".tga"), picture.pixels, picture.width,
                      picture.height);
-        if (!result.screen.empty() && !run.endDump.empty())
-            WriteTga(std::filesystem::path(run.dumpDirectory) / (run.endDump + ".tga"), result.screen,
-                     result.screenWidth, result.screenHeight);
+        if (!result.screen.empty() && !endDump.empty())
+            WriteTga(std::filesystem::path(dumpDirectory) / (endDump + ".tga"), result.screen, result.screenWidth,
+                     result.screenHeight);
     }
 
     machine.SetFrameObserver(nullptr);

@@ -1,7 +1,39 @@
 // The main of every test program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
+
+namespace {
+
+// A program under test that ends the process inside a test (a fatal file
+// error reaching the real program exit, code 0) would otherwise leave the
+// test program with exit code 0 and the tests after it never run, which
+// CTest counts as passed. While the tests run, an exit of this process is
+// therefore a failure. Death tests' children (other processes) are left
+// alone.
+pid_t testProcess = 0;
+bool testsRunning = false;
+
+class TestsRunning : public ::testing::EmptyTestEventListener {
+    void OnTestProgramStart(const ::testing::UnitTest&) override { testsRunning = true; }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override { testsRunning = false; }
+};
+
+void ExitDuringTheTests()
+{
+    if (!testsRunning || ::getpid() != testProcess)
+        return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::fprintf(stderr, "The test program was ended inside %s.%s, before its tests were done.\n",
+                 test != nullptr ? test->test_suite_name() : "?", test != nullptr ? test->name() : "?");
+    std::fflush(stderr);
+    ::_exit(1);
+}
+
+} // namespace
 
 #ifdef GAME_LEAK_SUPPRESSIONS
 // The test program itself starts SDL2 too (the backend's tests), and SDL
@@ -36,5 +68,8 @@ int main(int argc, char** argv)
     // program run by hand.
     ::setenv("GAME_SOURCE_DIR", GAME_PROJECT_SOURCE_DIR, 0);
     ::testing::InitGoogleTest(&argc, argv);
+    testProcess = ::getpid();
+    std::atexit(&ExitDuringTheTests);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TestsRunning);
     return RUN_ALL_TESTS();
 }

@@ -163,8 +163,9 @@ TEST_F(GroundVehicleTest, GoToAndGoToWithArrival)
         // The arrival test ran before this frame's drive of at most
         // MaxVelocity x dt.
         EXPECT_LT(Horizontal(v.Node().position, goal), radius + fg::gvehicle::MaxVelocity * 0.05f);
-        if (!c.reports)
+        if (!c.reports) {
             EXPECT_GT(Horizontal(v.Node().position, goal), v.Node().radius);
+        }
         EXPECT_EQ(squadron->arrivedCount, c.reports ? 1 : 0);
     }
 }

@@ -159,7 +159,7 @@ TEST(GunTowerMissionTest, TheTowerPictureIsPinned)
     runner::ProgramRun run = TowerRun("");
     run.timeLimit = 12.0;
     const runner::RunResult result = runner::Run(run);
-    EXPECT_EQ(result.screenHash, 0xd11736c60f0e6dd3ull);
+    EXPECT_EQ(result.screenHash, 0x2ac8d448ddd2ddfdull);
 }
 
 } // namespace

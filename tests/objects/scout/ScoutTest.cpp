@@ -145,11 +145,11 @@ TEST(ScoutMissionTest, TheHunterAttacksTheShipThatHoldsStill)
     const runner::RunResult result = runner::Run(run);
     ASSERT_GE(result.trace.size(), 900u);
     const std::vector<std::string> frames(result.trace.begin(), result.trace.begin() + 900);
-    // The hunt finds the ship at once, aligns (a first side given up), and
+    // The hunt finds the ship at once, aligns (two sides given up), and
     // attacks twice with a break-away between.
     EXPECT_EQ(Sequence(frames, "obj2049"),
-              (std::vector<int>{0, 1024, 1025, 1026, 1028, 1027, 1028, 1029, 1030, 1032, 1033, 1027, 1028, 1029,
-                                1030}));
+              (std::vector<int>{0, 1024, 1025, 1026, 1028, 1027, 1028, 1027, 1028, 1029, 1030, 1032, 1033, 1027,
+                                1028, 1029, 1030}));
     EXPECT_LT(nearest, fg::scout::MaxAlignRadius);
     EXPECT_GT(firing, 0) << "shots in its attacks";
     EXPECT_LT(runner::TraceField(frames.back(), "hull"), runner::TraceField(frames.front(), "hull"))
@@ -204,23 +204,31 @@ TEST(ScoutMissionTest, ShockDamageDisablesTheHunterOnce)
 
 TEST(ScoutMissionTest, KineticDamageWrecksTheHunterAndCompletesThePrimaryGoal)
 {
-    // The wreck's draw at 2304 decides: in frame 110 it stays where it is
-    // (2309, about 2 s), in frame 100 it is the one in five that sinks and
-    // ends on the floor (2310) before its last step was due.
-    struct Case {
-        std::uint64_t frame;
+    // The wreck's draw at 2304 decides: most wrecks stay where they are
+    // (2309, about 2 s), one in five sinks and ends on the floor (2310)
+    // before its last step was due. The hull is emptied in one frame after
+    // another from frame 100 on until both ends were seen, so the test does
+    // not hang on which frame the system's generator makes the sinking one.
+    struct Outcome {
         int last;
         double low, high;
+        bool seen;
     };
-    const Case cases[] = {{110, 2309, 1.9, 2.15}, {100, 2310, 1.6, 2.0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.frame);
-        const runner::RunResult result = RunWithDamage(c.frame, false, true, 12.0);
+    Outcome outcomes[] = {{2309, 1.9, 2.15, false}, {2310, 1.6, 2.0, false}};
+    for (std::uint64_t frame = 100; frame < 140 && !(outcomes[0].seen && outcomes[1].seen); ++frame) {
+        SCOPED_TRACE(frame);
+        const runner::RunResult result = RunWithDamage(frame, false, true, 12.0);
         ASSERT_GE(result.trace.size(), 200u);
         const std::vector<int> codes = Sequence(result.trace, "obj2049");
         ASSERT_GE(codes.size(), 6u);
+        const int last = codes[codes.size() - 2];
+        Outcome* outcome = last == 2309 ? &outcomes[0] : last == 2310 ? &outcomes[1] : nullptr;
+        ASSERT_NE(outcome, nullptr) << "the wreck ends in 2309 or 2310, not " << last;
+        if (outcome->seen)
+            continue;
+        outcome->seen = true;
         EXPECT_EQ(std::vector<int>(codes.end() - 6, codes.end()),
-                  (std::vector<int>{2305, 2306, 2307, 2308, c.last, 2311}))
+                  (std::vector<int>{2305, 2306, 2307, 2308, outcome->last, 2311}))
             << "2304 went on to 2305 in its frame";
         int start = -1, end = -1, explosions = 0;
         for (std::size_t i = 0; i < result.trace.size(); ++i) {
@@ -234,14 +242,16 @@ TEST(ScoutMissionTest, KineticDamageWrecksTheHunterAndCompletesThePrimaryGoal)
         }
         ASSERT_GT(end, start);
         const double seconds = (end - start) * 0.03;
-        EXPECT_GE(seconds, c.low);
-        EXPECT_LE(seconds, c.high);
+        EXPECT_GE(seconds, outcome->low);
+        EXPECT_LE(seconds, outcome->high);
         EXPECT_GE(explosions, 3) << "the wreck's explosions";
         // Its squadron destroyed (event 0): its win word 2 completes the
         // primary goal.
         EXPECT_EQ(runner::TraceField(result.trace.back(), "goals"), 0.0);
         EXPECT_EQ(runner::TraceField(result.trace[static_cast<std::size_t>(start)], "goals"), 2.0);
     }
+    EXPECT_TRUE(outcomes[0].seen) << "a wreck that stays";
+    EXPECT_TRUE(outcomes[1].seen) << "a wreck that sinks";
 }
 
 TEST(ScoutMissionTest, AMissingScoutFileStopsWithTheOpenError)

@@ -10,6 +10,7 @@
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/StoryData.h"
+#include "trade/items/ItemCatalogue.h"
 #include "world/notebook/Notebook.h"
 #include "world/station/Room.h"
 #include "world/story/Chapter.h"
@@ -156,15 +157,21 @@ TEST_F(StationVisitTest, ADockWithoutFilmsGoesStraightToTheMonitor)
 
 TEST_F(StationVisitTest, TheDockManDropsTheEventsBehindHisClickTheWeaponManDoesNot)
 {
+    // Both men open the station's depot; only the dock man's click drops the
+    // events queued behind it in the room's window (here the exit button's).
+    // Closing the depot drops what is left there either way.
     struct Case {
         const char* station;
         int room;
         std::int32_t id;
-        bool left; // the exit button's event queued behind the click still counts
+        std::uint32_t queuedAfter; // events left in the room window's queue
     } const cases[] = {
-        {"st01", 1, Room::DockManId, false},
-        {"st02", 1, Room::WeaponManId, true},
+        {"st01", 1, Room::DockManId, 0},
+        {"st02", 1, Room::WeaponManId, 1},
     };
+    // The depot shows the player's ship with its turning films.
+    InitThingMovies();
+    TheGame().CreateShip();
     for (const Case& c : cases) {
         InstallStory();
         ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
@@ -176,9 +183,8 @@ TEST_F(StationVisitTest, TheDockManDropsTheEventsBehindHisClickTheWeaponManDoesN
         window.Events().Put(window.FindWidget(c.id));
         window.Events().Put(window.FindWidget(Room::ExitId));
         EXPECT_EQ(room.Run(), 0) << c.station;
-        EXPECT_EQ(room.ScreenState(), Room::Idle) << c.station;
-        EXPECT_EQ(room.Run(), c.left ? 1 : 0) << c.station;
-        EXPECT_EQ(room.ScreenState(), c.left ? Room::Left : Room::Idle) << c.station;
+        EXPECT_EQ(room.ScreenState(), Room::DepotOpen) << c.station;
+        EXPECT_EQ(window.Events().Count(), c.queuedAfter) << c.station;
         EndVisit(station);
     }
 }
