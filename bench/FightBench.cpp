@@ -2,7 +2,8 @@
 // with nothing but the player's ship (input, simulation, the sea floor seen
 // from the ship, the view's fill and mask, the overlay, the present), the
 // same with 64 explosions and 64 shots in front of the ship,
-// the start from the entry point to the first frame (engine start-up,
+// the voxel radar (terrain and markers of 40 contacts), every monitor of
+// one frame, the start from the entry point to the first frame (engine start-up,
 // display mode, hand-over, the intro screen, scenario and cockpit with their
 // pictures), building the intro screen of the demo mission, and opening the
 // radio-log screen over a full log.
@@ -15,7 +16,8 @@
 // Targets: the frame under 0.3 ms, the start under 50 ms, the intro screen
 // under 20 ms, the radio-log screen under 2 ms; a frame of the mission with
 // the ship, 64 explosions and 64 shots under 2 ms; the head-up display
-// with 40 contacts and a lock under 0.2 ms; simulation plus drawing
+// with 40 contacts and a lock under 0.2 ms; the radar under 0.2 ms and the
+// monitors under 0.3 ms; simulation plus drawing
 // of the flight under 2 ms per frame on average. The frames report their
 // time as frame copies too.
 #include "base/devices/BaseSingletons.h"
@@ -31,6 +33,8 @@
 #include "bench/FrameCopy.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/hud/CPIT_MasterHUD.h"
+#include "cockpit/monitors/CPIT_Monitor.h"
+#include "cockpit/radar/VoxelRadar.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "cockpit/screens/CPIT_ScreenRadioLog.h"
 #include "mission/app/FightIntro.h"
@@ -243,19 +247,23 @@ void BM_FightShipFrame(benchmark::State& state)
 }
 BENCHMARK(BM_FightShipFrame)->Unit(benchmark::kMicrosecond);
 
-// The head-up display of one frame (CPIT_MasterHUD::Draw) with 40 sonar
-// contacts in front of the ship (explosions of the pool, active and
-// identified) and a lock on the first one. Target: under 0.2 ms.
-void BM_HudDraw(benchmark::State& state)
+// The quick mission's first running frame with the pools of explosions and
+// shots full in front of the ship.
+Scenario& FirstFrameWithEffects(QuickMission& mission)
 {
-    QuickMission mission;
     FightApplication& app = mission.App();
     Scenario& s = app.GetScenario();
     s.ResetTiming();
     FillEffects(s);
     app.RunningFrame();
-    SOB_Player& ship = *s.Ship();
-    SonarSensor& sonar = *ship.Sonar();
+    return s;
+}
+
+// Up to 40 of the explosions in front of the ship as the sonar's contacts,
+// with the flags and the enemy's colour.
+std::vector<ScenarioObject*> ExplosionContacts(Scenario& s, std::uint32_t flags)
+{
+    SonarSensor& sonar = *s.Ship()->Sonar();
     std::vector<ScenarioObject*> objects;
     const ObjectGrid& grid = *s.Grid();
     for (std::int32_t i = 0; i < grid.ActiveCount() && objects.size() < 40; ++i) {
@@ -267,8 +275,23 @@ void BM_HudDraw(benchmark::State& state)
     for (std::size_t i = 0; i < objects.size(); ++i) {
         SonarContact& contact = sonar.contacts[i];
         contact.object = objects[i];
-        contact.flags = SonarContact::Detected | SonarContact::PartyKnown | SonarContact::Detail;
+        contact.flags = flags;
+        contact.colour = SonarSensor::EnemyColour;
     }
+    return objects;
+}
+
+// The head-up display of one frame (CPIT_MasterHUD::Draw) with 40 sonar
+// contacts in front of the ship (explosions of the pool, active and
+// identified) and a lock on the first one. Target: under 0.2 ms.
+void BM_HudDraw(benchmark::State& state)
+{
+    QuickMission mission;
+    Scenario& s = FirstFrameWithEffects(mission);
+    SOB_Player& ship = *s.Ship();
+    SonarSensor& sonar = *ship.Sonar();
+    const std::vector<ScenarioObject*> objects =
+        ExplosionContacts(s, SonarContact::Detected | SonarContact::PartyKnown | SonarContact::Detail);
     if (!objects.empty()) {
         sonar.lockSlots[0].object = objects[0];
         sonar.lockSlots[0].contact = 0;
@@ -285,6 +308,45 @@ void BM_HudDraw(benchmark::State& state)
     copies.Report(state);
 }
 BENCHMARK(BM_HudDraw)->Unit(benchmark::kMicrosecond);
+
+// The voxel radar of one frame: the sea floor ahead (lifts applied and
+// restored) and the markers of 40 contacts and the ship. Target: under
+// 0.2 ms.
+void BM_VoxelRadar(benchmark::State& state)
+{
+    QuickMission mission;
+    Scenario& s = FirstFrameWithEffects(mission);
+    const std::size_t contacts = ExplosionContacts(s, SonarContact::Heard | SonarContact::Detected).size();
+    VoxelRadar& radar = *s.GetCockpit()->Radar();
+    for (auto _ : state) {
+        radar.DrawTerrain();
+        radar.DrawContacts();
+    }
+    state.counters["contacts"] = static_cast<double>(contacts);
+}
+BENCHMARK(BM_VoxelRadar)->Unit(benchmark::kMicrosecond);
+
+// Every monitor of one frame, each one redrawing (the scenario's time moved
+// past every refresh time): the master monitor's target page (its two
+// frames alternate: the radar's terrain, then the markers and the target's
+// texts), the slave monitors' magazine and armour pages, both scopes with
+// 40 contacts. Target: under 0.3 ms.
+void BM_CockpitMonitors(benchmark::State& state)
+{
+    QuickMission mission;
+    Scenario& s = FirstFrameWithEffects(mission);
+    ExplosionContacts(s, SonarContact::Heard | SonarContact::Detected);
+    const std::vector<CPIT_Monitor*> monitors = s.GetCockpit()->Monitors();
+    float now = s.Time();
+    for (auto _ : state) {
+        now += 1.0f;
+        s.SetTime(now);
+        for (CPIT_Monitor* monitor : monitors)
+            monitor->Draw();
+    }
+    state.counters["monitors"] = static_cast<double>(monitors.size());
+}
+BENCHMARK(BM_CockpitMonitors)->Unit(benchmark::kMicrosecond);
 
 void BM_FightMainToFirstFrame(benchmark::State& state)
 {

@@ -1,8 +1,11 @@
 // The sea floor's queries and load: the 16.16 height at a position and the
 // world ground height, a 20-cell segment march that clears the floor (every
 // crossing tested), and loading the demo surface with its tiles, in flat
-// and in gouraud mode (which reads the vertex normal file). Targets: under
-// 20 ns a height query, under 1 us a segment, the load under 30 ms.
+// and in gouraud mode (which reads the vertex normal file), and the two
+// passes over the whole map of a load: the vertex normals (gouraud mode
+// without a normal file) and the fold flags. Targets: under 20 ns a height query,
+// under 1 us a segment, the load under 30 ms, the normals under 5 ms and the
+// fold flags under 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -91,6 +94,27 @@ void BM_SurfaceSegment20Cells(benchmark::State& state)
         state.SkipWithError("a segment above the floor met it");
 }
 BENCHMARK(BM_SurfaceSegment20Cells);
+
+void BM_SurfaceVertexNormals(benchmark::State& state)
+{
+    auto surface = DemoFloor();
+    for (auto _ : state) {
+        surface->ComputeAllVertexNormals();
+        benchmark::DoNotOptimize(surface->VertexNormals());
+    }
+}
+BENCHMARK(BM_SurfaceVertexNormals)->Unit(benchmark::kMicrosecond);
+
+void BM_SurfaceFoldFlags(benchmark::State& state)
+{
+    auto surface = DemoFloor();
+    SurfaceMaps& maps = *surface->Maps();
+    for (auto _ : state) {
+        maps.UpdateAllFoldFlags(SurfaceMaps::kFoldThreshold);
+        benchmark::DoNotOptimize(maps.Fold().Texels());
+    }
+}
+BENCHMARK(BM_SurfaceFoldFlags)->Unit(benchmark::kMicrosecond);
 
 // The demo surface's files below a scratch directory, made the current
 // directory while a load benchmark runs.

@@ -43,6 +43,7 @@
 #include "tools/fixturegen/EffectFixtures.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
 #include "tools/fixturegen/WeaponFixtures.h"
+#include "tests/engine3d/support/GameRenderContext.h"
 
 #include <algorithm>
 #include <array>
@@ -126,13 +127,7 @@ struct Environment {
     Environment()
     {
         RegisterDisplayClasses();
-        RegisterEngine3dClasses();
-        CreateRenderContext();
-        VECT& vect = RenderContext();
-        vect.SetColourMode(2);
-        vect.textures->directory = "vfx\\texture\\";
-        vect.shadeTables->directory = "vfx\\texture\\";
-        vect.models->directory = "vfx\\module\\";
+        testsupport::CreateGameRenderContext();
         WeaponPrototypeTables::Create();
     }
     ~Environment()

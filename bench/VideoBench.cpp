@@ -1,7 +1,10 @@
 // The video driver's per-frame work at 640 x 480 in 16 bits: a full-screen
 // present on a linear and on a banked card, the cockpit view through its span
 // records, the mask's fill of the open pixels with the restore of its chain,
-// and the display card's scanout that both backends show.
+// and the display card's scanout that both backends show; the window's
+// drawing of that picture at twice its size (the window a 640 x 480 mode
+// opens on a desktop of 1280 x 1024 or more) and letterboxed at 2.25 times
+// (a 1920 x 1080 window).
 #include "bench/FrameCopy.h"
 #include "base/memory/MemoryManager.h"
 #include "display/canvas/Canvas.h"
@@ -11,6 +14,7 @@
 #include "display/vesa/VesaBios.h"
 #include "display/vesa/VideoDriver.h"
 #include "platform/video/CardProfiles.h"
+#include "platform/video/PictureScaler.h"
 #include "platform/machine/Machine.h"
 #include "platform/video/VideoCard.h"
 
@@ -151,5 +155,23 @@ void BM_Scanout16(benchmark::State& state)
     StopVideo();
 }
 BENCHMARK(BM_Scanout16)->Unit(benchmark::kMicrosecond);
+
+void BM_WindowPicture(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    std::vector<std::uint32_t> picture(640 * 480);
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<std::uint32_t>(i * 2654435761u) >> 8;
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    platform::PictureScaler scaler;
+    const bench::FrameCopyCounter copies;
+    for (auto _ : state) {
+        scaler.Draw(picture.data(), 640, 480, window.data(), width, height, width * 4);
+        benchmark::ClobberMemory();
+    }
+    copies.Report(state);
+}
+BENCHMARK(BM_WindowPicture)->Args({1280, 960})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "base/memory/MemoryManager.h"
 #include "cockpit/hud/CPIT_MasterHUD.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "cockpit/monitors/CPIT_RoundMonitor.h"
+#include "cockpit/monitors/CPIT_SlaveMonitor.h"
+#include "cockpit/radar/VoxelRadar.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "cockpit/screens/CPIT_ScreenBriefing.h"
 #include "cockpit/screens/CPIT_ScreenHelp.h"
@@ -74,7 +77,12 @@ Cockpit::~Cockpit()
     camera_.reset();
     radio_.reset();
     masterMonitor_.reset();
+    slaveMonitors_[0].reset();
+    slaveMonitors_[1].reset();
+    roundMonitors_[0].reset();
+    roundMonitors_[1].reset();
     hud_.reset();
+    radar_.reset();
     for (PersistentObject*& font : fontObjects_) {
         FontLibrary().Release(font);
         font = nullptr;
@@ -96,7 +104,23 @@ std::vector<CPIT_Monitor*> Cockpit::Monitors() const
     std::vector<CPIT_Monitor*> monitors;
     if (masterMonitor_)
         monitors.push_back(masterMonitor_.get());
+    for (const auto& slave : slaveMonitors_)
+        if (slave)
+            monitors.push_back(slave.get());
+    for (const auto& round : roundMonitors_)
+        if (round)
+            monitors.push_back(round.get());
     return monitors;
+}
+
+CPIT_SlaveMonitor* Cockpit::SlaveMonitor(int index) const
+{
+    return index == 0 || index == 1 ? slaveMonitors_[index].get() : nullptr;
+}
+
+CPIT_RoundMonitor* Cockpit::RoundMonitor(int index) const
+{
+    return index == 0 || index == 1 ? roundMonitors_[index].get() : nullptr;
 }
 
 Font* Cockpit::GetFont(int index) const
@@ -189,6 +213,30 @@ int Cockpit::ParseDescription(const char* fileName)
     reader.SelectSection("MasterMonitor");
     masterMonitor_->ParseDescription(reader);
     masterMonitor_->SetRefreshInterval(0.1f);
+    // The slave monitors (the second only when its section exists) and the
+    // round scopes, each at its own pace. Each is stored before it reads its
+    // section, so that it knows whether it is the first of its kind.
+    const float slaveIntervals[2] = {0.2f, 0.18f};
+    for (int i = 0; i < 2; ++i) {
+        const TextString section = TextString("SlaveMonitor") + (i == 0 ? "0" : "1");
+        if (!reader.SelectSection(section.CStr()) && i == 1)
+            break;
+        slaveMonitors_[i] = std::make_unique<CPIT_SlaveMonitor>(this);
+        slaveMonitors_[i]->ParseDescription(reader);
+        slaveMonitors_[i]->SetRefreshInterval(slaveIntervals[i]);
+    }
+    const float roundIntervals[2] = {0.21f, 0.23f};
+    for (int i = 0; i < 2; ++i) {
+        roundMonitors_[i] = std::make_unique<CPIT_RoundMonitor>(this);
+        reader.SelectSection(i == 0 ? "RoundMonitor0" : "RoundMonitor1");
+        roundMonitors_[i]->ParseDescription(reader);
+        roundMonitors_[i]->SetRefreshInterval(roundIntervals[i]);
+    }
+
+    // 10. The terrain radar in the master monitor's picture.
+    reader.SelectSection("VoxelRadar0");
+    radar_ = std::make_unique<VoxelRadar>(this);
+    radar_->ParseDescription(reader);
 
     // 11. The full screens: the help screen reads its pages now, the
     //     briefing its mission.

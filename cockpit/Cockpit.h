@@ -44,6 +44,8 @@ class CPIT_MasterHUD;
 class CPIT_MasterMonitor;
 class CPIT_Monitor;
 class CPIT_Radio;
+class CPIT_RoundMonitor;
+class CPIT_SlaveMonitor;
 class CPIT_ScreenBriefing;
 class CPIT_ScreenHelp;
 class CPIT_ScreenRadioLog;
@@ -58,6 +60,7 @@ class PixelBuffer;
 class Scenario;
 class ScenarioObject;
 class SpanRecordList;
+class VoxelRadar;
 
 class Cockpit {
 public:
@@ -154,6 +157,11 @@ public:
     float ShakeStart() const { return shakeStart_; }
     CockpitControls& Controls() { return *controls_; }
     CPIT_MasterMonitor* MasterMonitor() const { return masterMonitor_.get(); }
+    // Slave monitor 0 or 1 (null when the second is not there), round
+    // monitor 0 or 1.
+    CPIT_SlaveMonitor* SlaveMonitor(int index) const;
+    CPIT_RoundMonitor* RoundMonitor(int index) const;
+    VoxelRadar* Radar() const { return radar_.get(); }
     // Every monitor the cockpit has, in the order master, slaves, round.
     std::vector<CPIT_Monitor*> Monitors() const;
     CPIT_Radio* Radio() const { return radio_.get(); }
@@ -248,6 +256,9 @@ private:
 
     std::unique_ptr<CPIT_Radio> radio_;
     std::unique_ptr<CPIT_MasterMonitor> masterMonitor_;
+    std::unique_ptr<CPIT_SlaveMonitor> slaveMonitors_[2];
+    std::unique_ptr<CPIT_RoundMonitor> roundMonitors_[2];
+    std::unique_ptr<VoxelRadar> radar_;
     std::unique_ptr<CPIT_ScreenRadioLog> screenRadioLog_;
     std::unique_ptr<CPIT_ScreenHelp> screenHelp_;
     std::unique_ptr<CPIT_ScreenBriefing> screenBriefing_;

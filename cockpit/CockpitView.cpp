@@ -188,7 +188,9 @@ void Cockpit::DrawOverlay()
 {
     UpdateFade();
     UpdateShake();
-    masterMonitor_->Draw();
+    // 3. The monitors.
+    for (CPIT_Monitor* monitor : Monitors())
+        monitor->Draw();
     // 4. The head-up display.
     if (hud_)
         hud_->Draw();

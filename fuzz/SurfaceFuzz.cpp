@@ -10,9 +10,9 @@
 //   byte 0: bit 0 gouraud shading (the normal file is read), bits 1-2 the
 //   patch combination;
 //   then per file, in that order, while the input lasts: uint32 size S
-//   (at most 1 MB), uint32 length L, L bytes; the file is the L bytes
-//   repeated up to S bytes (zeros for L = 0), so that a seed can name a
-//   large file in a few bytes.
+//   (at most the file's limit below), uint32 length L, L bytes; the file is
+//   the L bytes repeated up to S bytes (zeros for L = 0), so that a seed can
+//   name a large file in a few bytes.
 #include "base/persistence/ClassFactory.h"
 #include "base/persistence/NamedCollection.h"
 #include "base/strings/TextString.h"
@@ -34,17 +34,28 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The largest file an input names: above the largest file the loader reads
-// whole (the vertex normals, 256 x 256 records of 12 bytes, 768 KB), so a
-// larger one would only be refused or read in part, as at this size.
-constexpr std::uint32_t kMaxFile = 1u << 20;
+// The files and the largest size an input gives each. The maps and the
+// normal file go up to 1 MB, above the largest file the loader reads whole
+// (the vertex normals, 256 x 256 records of 12 bytes, 768 KB), so a larger
+// one would only be refused or read in part, as at this size. The others
+// stop where more bytes only repeat what the loader has seen: the scale
+// file is read for its first 12 bytes; a height picture of 256 KB holds the
+// 256 x 256 square even run-length coded at its worst (two bytes a pixel),
+// or a larger picture; and a description of 64 KB already holds hundreds of
+// lines of at most 254 characters, more than the loader's eight keys need
+// (the description reader on its own is the Description target's). A
+// description of 1 MB made the reader's parse the bulk of an input's time,
+// and fuzzing mutates the sizes to the limit more often than not.
 const char* const kFiles[] = {"f.des", "f.scl", "f.pcx", "f.map", "f.dir", "f.nrm"};
+constexpr std::uint32_t kLimits[] = {64u << 10, 4u << 10, 256u << 10, 1u << 20, 1u << 20, 1u << 20};
+static_assert(std::size(kLimits) == std::size(kFiles));
 
 std::uint32_t Word(const std::uint8_t* p)
 {
@@ -138,13 +149,13 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
     // per file and input cost more than the writing.
     static std::vector<std::uint8_t> bytes;
     std::size_t at = 1;
-    for (const char* name : kFiles) {
-        const std::string path = std::string("vfx/surface/") + name;
+    for (std::size_t f = 0; f < std::size(kFiles); ++f) {
+        const std::string path = std::string("vfx/surface/") + kFiles[f];
         if (size - at < 8) {
             tree.Remove(path);
             continue;
         }
-        const std::uint32_t fileSize = Word(data + at) < kMaxFile ? Word(data + at) : kMaxFile;
+        const std::uint32_t fileSize = std::min(Word(data + at), kLimits[f]);
         const std::uint32_t declared = Word(data + at + 4);
         at += 8;
         const std::size_t length = declared < size - at ? declared : size - at;

@@ -132,6 +132,16 @@ int DescriptionReader::Load(const char* name, const DescriptionText& text)
     return 1;
 }
 
+void DescriptionReader::Rewind()
+{
+    root_.current = nullptr;
+    lastResult_ = nullptr;
+    sectionName_ = TextString();
+    stringValue_ = TextString();
+    integerValue_ = 0;
+    booleanValue_ = 0;
+}
+
 int DescriptionReader::SelectSection(const char* name)
 {
     if (name == nullptr)

@@ -54,6 +54,11 @@ public:
     // text replaced), 0 when it cannot be opened under either path.
     static int ReadTextIfChanged(const char* name, DescriptionText& text);
     int Load(const char* name, const DescriptionText& text);
+    // The reader as a new reader that has just loaded the same file: no
+    // section selected, no value fetched yet (the lists stay). Callers that
+    // read one file for several objects in turn parse it once and rewind
+    // between the objects.
+    void Rewind();
 
     // Selects the first section of that name: 1. 0 when there is none; the
     // selection and stored name then stay as they were.

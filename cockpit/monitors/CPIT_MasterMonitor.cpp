@@ -3,6 +3,15 @@
 #include "base/description/DescriptionReader.h"
 #include "base/strings/TextString.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/radar/VoxelRadar.h"
+#include "display/canvas/SpanMask.h"
+#include "display/images/Image.h"
+#include "display/images/Image_Rle16.h"
+#include "display/images/ResourceLibrary.h"
+#include "engine3d/texture/VECT.h"
+#include "engine3d/view/PerspectiveCamera.h"
+#include "ship/weapons/Weapon_Gun.h"
+#include "ship/weapons/Weapon_TorpedoMagazine.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
 #include "engine3d/math/Random.h"
@@ -67,12 +76,37 @@ constexpr float BlinkInterval = 0.5f;
 
 } // namespace
 
+// The ship pictures, in the order of their index.
+constexpr const char* ShipPictureNames[7] = {"cockpit\\shpcontf.img", "cockpit\\shpseaco.img", "cockpit\\shptrito.img",
+                                             "cockpit\\shppolar.img", "cockpit\\shpinder.img", "cockpit\\shpbiont.img",
+                                             "cockpit\\shpbfm.img"};
+
 CPIT_MasterMonitor::CPIT_MasterMonitor(Cockpit* cockpit) : CPIT_Monitor(cockpit)
 {
     kind_ = KindMaster;
+    // A gun and a magazine of no one: they make sure the weapon prototype
+    // tables are read before the target page names weapons from them.
+    gun_ = std::make_unique<Weapon_Gun>(nullptr);
+    magazine_ = std::make_unique<Weapon_TorpedoMagazine>(nullptr);
 }
 
-CPIT_MasterMonitor::~CPIT_MasterMonitor() = default;
+CPIT_MasterMonitor::~CPIT_MasterMonitor()
+{
+    targetCamera_.reset();
+    observation_.reset();
+    gun_.reset();
+    magazine_.reset();
+    for (PersistentObject*& picture : shipPictures_) {
+        if (picture != nullptr)
+            ImageLibrary().Release(picture);
+        picture = nullptr;
+    }
+}
+
+Image* CPIT_MasterMonitor::ShipPicture(std::int32_t index) const
+{
+    return index >= 0 && index < 7 ? dynamic_cast<Image*>(shipPictures_[static_cast<std::size_t>(index)]) : nullptr;
+}
 
 int CPIT_MasterMonitor::ParseDescription(DescriptionReader& reader)
 {
@@ -90,6 +124,23 @@ int CPIT_MasterMonitor::ParseDescription(DescriptionReader& reader)
     width = std::clamp<std::int32_t>(width, 0, rect_.Width() - ox);
     height = std::clamp<std::int32_t>(height, 0, rect_.Height() - oy);
     observation_ = std::make_unique<Canvas>(canvas_->Buffer(), canvas_->GetX() + ox, canvas_->GetY() + oy, width, height);
+    // The target's camera, centred on the observation rectangle, a quarter
+    // turn wide.
+    targetCamera_ = std::make_unique<PerspectiveCamera>();
+    targetCamera_->SetViewport(observation_.get(), width, height);
+    targetCamera_->SetCentre(width, height);
+    targetCamera_->nearPlane = 1.0f;
+    targetCamera_->farPlane = 10000.0f;
+    targetCamera_->SetViewAngle(1.5707964f);
+    observation_->SetAttachment(new SpanMask(width, height));
+    observation_->Attachment()->ResetRows();
+    // The seven ship pictures; a missing one stays null and is skipped.
+    for (std::size_t i = 0; i < shipPictures_.size(); ++i) {
+        shipPictures_[i] = ImageLibrary().Get(ShipPictureNames[i]);
+        if (RenderContext().colourMode == 1)
+            if (auto* rle = dynamic_cast<Image_Rle16*>(shipPictures_[i]))
+                rle->ConvertTo15();
+    }
     return 1;
 }
 
@@ -213,18 +264,32 @@ void CPIT_MasterMonitor::Draw()
 
 void CPIT_MasterMonitor::DrawTargetPageCycle()
 {
+    VoxelRadar* radar = cockpit_->Radar();
     if (!NormalCockpit()) {
         PrepareBackground();
+        if (radar != nullptr) {
+            radar->DrawTerrain();
+            radar->DrawContacts();
+        }
+        DrawTargetPage();
         return;
     }
-    // The normal cockpit in two frames: the background, then (unless the
-    // damaged display drops it) the content, and the picture to the screen.
+    // The normal cockpit in two frames: the background and the terrain,
+    // then (unless the damaged display drops it) the markers and the target
+    // on the terrain of the frame before, and the picture to the screen.
     if (targetRedraw_ == 1) {
         PrepareBackground();
+        if (radar != nullptr)
+            radar->DrawTerrain();
         targetRedraw_ = 0;
         return;
     }
     contentShown_ = static_cast<float>(Rand()) / 32768.0f <= pictureProbability_ ? 1 : 0;
+    if (contentShown_) {
+        if (radar != nullptr)
+            radar->DrawContacts();
+        DrawTargetPage();
+    }
     Blit();
     targetRedraw_ = 1;
 }

@@ -18,6 +18,16 @@
 // Every command is refused outside the cockpit view. A taken command is
 // kept as the pending command, which the next Draw acts on.
 //
+// The target page (page 0): the voxel radar of the sea floor ahead with the
+// contacts' markers, and the player's target: a small 3D view of it (cargo
+// ships and their blocks: a picture of the ship type), its name, kind and
+// status lines. On the normal cockpit it takes two frames: the background
+// and the radar's terrain in one, the markers, the target and the picture
+// on the screen in the next.
+//
+// Mended: a ship picture the image library cannot supply is skipped (it was
+// drawn through whatever the library answered).
+//
 // End choice: -1 none, 0-7 the destination entry chosen, -2 abort the game,
 // -3 restart the scenario, -4 restore the autosave. Once set, the monitor
 // never resets it.
@@ -25,10 +35,17 @@
 
 #include "cockpit/monitors/CPIT_Monitor.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
+class Image;
+class PerspectiveCamera;
+class PersistentObject;
+class ScenarioObject;
 class TextString;
+class Weapon_Gun;
+class Weapon_TorpedoMagazine;
 
 class CPIT_MasterMonitor : public CPIT_Monitor {
 public:
@@ -59,6 +76,14 @@ public:
     void DrawRestartConfirm();
     void DrawRestoreConfirm();
     void DrawShipLost();
+    // The target's view, name, kind and status lines (no background, no
+    // blit).
+    void DrawTargetPage();
+    // The picture of a cargo ship of the ship type (dtyp): an index into
+    // the seven ship pictures, -1 for none.
+    static std::int32_t ShipPictureIndex(std::int32_t shipType);
+    Image* ShipPicture(std::int32_t index) const;
+    PerspectiveCamera* TargetCamera() const { return targetCamera_.get(); }
 
     std::int32_t EndChoiceValue() const { return endChoice_; }
     // The key handler's own end-menu mode writes the choice directly.
@@ -108,4 +133,13 @@ private:
     std::int32_t turretIndex_ = 0;
     float nextBlinkTime_ = 0.0f;
     std::int32_t blinkPhase_ = 0;
+    std::unique_ptr<Weapon_Gun> gun_;
+    std::unique_ptr<Weapon_TorpedoMagazine> magazine_;
+    std::unique_ptr<PerspectiveCamera> targetCamera_;
+    std::array<PersistentObject*, 7> shipPictures_{};
+
+    // The parts of the target page.
+    void DrawTargetView(ScenarioObject& target);
+    void DrawTargetTexts(ScenarioObject& target, std::uint32_t flags);
+    void DrawNoTarget();
 };

@@ -8,6 +8,7 @@
 #include "display/canvas/PixelBuffer.h"
 #include "display/vesa/VideoDriver.h"
 #include "engine3d/math/Random.h"
+#include "mission/scenario/Scenario.h"
 
 #include <algorithm>
 
@@ -18,6 +19,29 @@ CPIT_Monitor::~CPIT_Monitor() = default;
 bool CPIT_Monitor::NormalCockpit() const
 {
     return cockpit_->Variant() == 0;
+}
+
+bool CPIT_Monitor::RefreshDue()
+{
+    if (!NormalCockpit())
+        return true;
+    const float now = scenario_->Time();
+    if (now < nextRefresh_)
+        return false;
+    nextRefresh_ = now + refreshInterval_;
+    return true;
+}
+
+void CPIT_Monitor::PutPixel16(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t colour)
+{
+    PixelBuffer* buffer = canvas.Buffer();
+    if (buffer == nullptr || buffer->Pixels() == nullptr || x < 0 || y < 0 || x >= canvas.GetWidth() ||
+        y >= canvas.GetHeight())
+        return;
+    std::uint8_t* p = buffer->Pixels() + static_cast<std::ptrdiff_t>(canvas.GetY() + y) * buffer->Width() +
+                      2 * static_cast<std::ptrdiff_t>(canvas.GetX() + x);
+    p[0] = static_cast<std::uint8_t>(colour & 0xFF);
+    p[1] = static_cast<std::uint8_t>((colour >> 8) & 0xFF);
 }
 
 int CPIT_Monitor::ParseDescription(DescriptionReader& reader)

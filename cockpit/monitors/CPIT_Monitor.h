@@ -59,9 +59,16 @@ public:
     std::int32_t Radius() const { return radius_; }
     Canvas* MonitorCanvas() const { return canvas_.get(); }
 
+    // A 16-bit pixel of a canvas, when it lies inside it.
+    static void PutPixel16(Canvas& canvas, std::int32_t x, std::int32_t y, std::int32_t colour);
+
 protected:
     // The normal cockpit draws into its own pictures; the others directly.
     bool NormalCockpit() const;
+    // Whether a redraw is due: on the normal cockpit once the scenario's
+    // time reaches the next refresh time, which then moves on by the
+    // refresh interval; the transparent and small cockpits every frame.
+    bool RefreshDue();
 
     Cockpit* cockpit_;
     Scenario* scenario_;

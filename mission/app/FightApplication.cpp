@@ -12,6 +12,8 @@
 #include "cockpit/Cockpit.h"
 #include "cockpit/hud/CPIT_MasterHUD.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "cockpit/monitors/CPIT_RoundMonitor.h"
+#include "cockpit/monitors/CPIT_SlaveMonitor.h"
 #include "cockpit/screens/CPIT_ScreenBriefing.h"
 #include "cockpit/screens/CPIT_ScreenHelp.h"
 #include "cockpit/screens/CPIT_ScreenRadioLog.h"
@@ -26,6 +28,12 @@
 #include "mission/squadrons/SquadronRegistry.h"
 #include "mission/zones/SquadronNavpoint.h"
 #include "mission/zones/SquadronSpace.h"
+#include "objects/scout/SquadronScout.h"
+#include "objects/building/SquadronBuilding.h"
+#include "objects/groundplan/SquadronGroundPlan.h"
+#include "objects/mine/SquadronMine.h"
+#include "objects/trash/SquadronTrash.h"
+#include "objects/tube/SquadronTube.h"
 #include "mission/shared/FightText.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/HandOverText.h"
@@ -160,9 +168,17 @@ FightApplication::FightApplication()
         vect.transformationsOff = 0;
     }
 
-    // 7. The scenario, with the squadron classes of its type codes known.
+    // 7. The scenario, with the squadron classes of its type codes known:
+    //    the zones of the mission framework and the object kinds (objects/),
+    //    one line per kind.
     SquadronRegistry::Register(SquadronSpace::Type, &SquadronSpace::Create);
     SquadronRegistry::Register(SquadronNavpoint::Type, &SquadronNavpoint::Create);
+    SquadronRegistry::Register(SquadronScout::Type, &SquadronScout::Create);
+    SquadronRegistry::Register(SquadronTrash::Type, &SquadronTrash::Create);
+    SquadronRegistry::Register(SquadronTube::Type, &SquadronTube::Create);
+    SquadronRegistry::Register(SquadronGroundPlan::Type, &SquadronGroundPlan::Create);
+    SquadronRegistry::Register(SquadronBuilding::Type, &SquadronBuilding::Create);
+    SquadronRegistry::Register(SquadronMine::Type, &SquadronMine::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 
@@ -409,6 +425,14 @@ std::int32_t FightApplication::Run()
         else
             sonar.StopActive();
     }
+    // 5. The monitors' first pages: the magazine on the first slave monitor,
+    //    the armour on the second, half range on the second scope.
+    if (CPIT_SlaveMonitor* slave = cockpit.SlaveMonitor(0))
+        slave->HandleCommand(2);
+    if (CPIT_SlaveMonitor* slave = cockpit.SlaveMonitor(1))
+        slave->HandleCommand(23);
+    if (CPIT_RoundMonitor* scope = cockpit.RoundMonitor(1))
+        scope->HandleCommand(6);
     // 6. Perspective correction every 32 pixels.
     RenderContext().rasterView.subdivision = 5;
     // 7. Fade in over a second.

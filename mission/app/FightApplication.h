@@ -140,6 +140,8 @@ private:
     // The cockpit view, with the clock kept.
     void CameraInside();
     void CycleViewMode();
+    // A command to the first slave monitor (F1-F4), with the click.
+    void SlaveCommand(std::int32_t command);
     // The ship's keys (throttle, weapons, targets, sonar, support), the
     // turret keys, the held keys and the joystick, and the click of an
     // accepted key (FightInput.cpp).

@@ -15,6 +15,8 @@
 #include "base/sound/CDTrackPlayer.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "cockpit/monitors/CPIT_RoundMonitor.h"
+#include "cockpit/monitors/CPIT_SlaveMonitor.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
@@ -39,6 +41,8 @@ constexpr int KeyRightCtrl = 0x5A;
 
 constexpr int KeyF1 = 0x3B;
 constexpr int KeyF2 = 0x3C;
+constexpr int KeyF3 = 0x3D;
+constexpr int KeyF4 = 0x3E;
 constexpr int KeyF5 = 0x3F;
 constexpr int KeyF6 = 0x40;
 constexpr int KeyF7 = 0x41;
@@ -442,18 +446,32 @@ void FightApplication::HandleShipKey(SOB_Player& ship, int code, bool alt)
         KeyClick();
         break;
     case 'r':
-        // The active sonar on or off.
+        // The active sonar on or off; with Alt both scopes' next range step.
         if (!alt && sonar != nullptr) {
             if (sonar->activeOn != 0)
                 sonar->StopActive();
             else
                 sonar->StartActive();
             KeyClick();
+        } else if (alt) {
+            Cockpit& cockpit = *scenario_->GetCockpit();
+            for (int i = 0; i < 2; ++i)
+                if (CPIT_RoundMonitor* scope = cockpit.RoundMonitor(i))
+                    scope->HandleCommand(8);
+            KeyClick();
         }
         break;
     case 'i':
         if (alt && ship.GetRepairUnit() != nullptr) {
             ship.GetRepairUnit()->SelectNextPart();
+            KeyClick();
+        } else if (!alt) {
+            // Armour or systems on the second slave monitor, else the first.
+            Cockpit& cockpit = *scenario_->GetCockpit();
+            CPIT_SlaveMonitor* slave = cockpit.SlaveMonitor(1) != nullptr ? cockpit.SlaveMonitor(1)
+                                                                           : cockpit.SlaveMonitor(0);
+            if (slave != nullptr)
+                slave->HandleCommand(23);
             KeyClick();
         }
         break;
@@ -538,6 +556,8 @@ void FightApplication::HandleFunctionKey(int code)
             if (volume_ < 0.0f)
                 volume_ = 0.0f;
             ApplyVolume();
+        } else {
+            SlaveCommand(1);
         }
         break;
     case KeyF2:
@@ -546,7 +566,15 @@ void FightApplication::HandleFunctionKey(int code)
             if (volume_ > 127.0f)
                 volume_ = 127.0f;
             ApplyVolume();
+        } else {
+            SlaveCommand(2);
         }
+        break;
+    case KeyF3:
+        SlaveCommand(3);
+        break;
+    case KeyF4:
+        SlaveCommand(4);
         break;
     case KeyF5:
         if (alt)
@@ -584,6 +612,14 @@ void FightApplication::HandleFunctionKey(int code)
     default:
         break;
     }
+}
+
+void FightApplication::SlaveCommand(std::int32_t command)
+{
+    // F1-F4: the pages of the first slave monitor.
+    if (CPIT_SlaveMonitor* slave = scenario_->GetCockpit()->SlaveMonitor(0))
+        slave->HandleCommand(command);
+    KeyClick();
 }
 
 void FightApplication::CycleViewMode()

@@ -2,7 +2,11 @@
 
 #include "base/description/DescriptionReader.h"
 #include "base/files/DirectoryTable.h"
+#include "base/files/File.h"
+#include "base/persistence/NamedCollection.h"
 #include "base/strings/TextString.h"
+#include "engine3d/model/Object_3D.h"
+#include "engine3d/texture/VECT.h"
 #include "mission/effects/FreeStack.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundDaemon.h"
@@ -40,6 +44,19 @@ void ScenarioObject::ForgetCollisionTypes()
 {
     collisionTypes = CollisionTypeTable();
     collisionTypesLoaded = false;
+}
+
+const Object_3D& ScenarioObject::RequiredModel(const TextString& name)
+{
+    const auto* loaded = dynamic_cast<const Object_3D*>(RenderContext().models->Get(name));
+    if (loaded == nullptr) {
+        const TextString file = DirectoryTable::Entry(0) + "module\\" + name;
+        File probe;
+        probe.Open(file.CStr());
+        probe.Close();
+        File::Fatal(File::Error::Size, file.CStr(), 0);
+    }
+    return *loaded;
 }
 
 ScenarioObject::ScenarioObject() : contactDistance(std::numeric_limits<float>::max())

@@ -37,6 +37,8 @@ class DescriptionReader;
 class FreeStack;
 class Kinematics;
 class ModelNode;
+class Object_3D;
+class TextString;
 class Scenario;
 class SOB_State;
 class OrderSensor;
@@ -240,6 +242,14 @@ public:
 
     // The model node (position, orientation, velocity, radii).
     ModelNode& Node() const { return *node; }
+
+    // The model collection's model of the name (its file "vfx\module\" +
+    // name, loaded on first request). A model the collection cannot supply
+    // ends the program: a missing file with the file layer's open error
+    // naming it, a file that opens but holds no model with the size error.
+    // (Mended: objects went on without a model, and nothing showed or
+    // collided where the scenario placed them.)
+    static const Object_3D& RequiredModel(const TextString& name);
 
     // The program-wide collision-type table (empty until the first
     // construction read it), whether it was read, and its forgetting (the

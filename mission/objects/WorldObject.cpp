@@ -1,11 +1,14 @@
 #include "mission/objects/WorldObject.h"
 
 #include "mission/world/ObjectGrid.h"
+#include "platform/machine/ProgramData.h"
 
 namespace {
 
-// Raised by one for every world object constructed while the program runs.
+// Raised by one for every world object constructed while the program runs;
+// a program run after another in the same process counts from 0 again.
 std::int32_t g_serialCounter = 0;
+[[maybe_unused]] const bool serialReset = platform::RegisterProgramData([] { g_serialCounter = 0; });
 
 } // namespace
 

@@ -166,6 +166,7 @@ void Scenario::ReadSquadrons(DescriptionReader& scenario)
         }
         std::unique_ptr<Squadron> squadron = factory(this);
         Squadron& entry = *squadron;
+        entry.section = n;
         AddSquadron(std::move(squadron));
         entry.ReadDescription(scenario);
         // A navigation point also takes the slot of its letter.

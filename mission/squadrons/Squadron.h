@@ -109,6 +109,9 @@ public:
     virtual std::int32_t BlockCount(const ScenarioObject& member) const;
     virtual ScenarioObject* Block(const ScenarioObject& member, std::int32_t i) const;
 
+    // The ship type (dtyp) of a cargo ship's squadron, by which the master
+    // monitor chooses the ship's picture; -1 for every other kind.
+    virtual std::int32_t CargoShipType() const { return -1; }
     // The squadron's name on the radio: its information text.
     const TextString& Name() const { return infoText; }
     Scenario* GetScenario() const { return scenario; }
@@ -120,6 +123,9 @@ public:
     Vector position{0.0f, 0.0f, 0.0f};
     std::int32_t id = -1;
     std::int32_t type = 0;
+    // The number of the scenario section it was read from (Movable + n);
+    // the scenario reader sets it before ReadDescription, 0 otherwise.
+    std::int32_t section = 0;
     SOB_BirthCondition birthCondition;
     std::array<std::int32_t, WinWords> winConditions{};
     std::int32_t destroyedCount = 0;

@@ -1,10 +1,15 @@
 #include "mission/squadrons/SquadronRegistry.h"
 
+#include "platform/machine/ProgramData.h"
+
 #include <array>
 
 namespace {
 
 std::array<SquadronRegistry::Factory, SquadronRegistry::LastType - SquadronRegistry::FirstType + 1> factories{};
+// Each program registers the kinds it knows when it builds its scenario:
+// a program run after it in the same process starts with none.
+[[maybe_unused]] const bool registryReset = platform::RegisterProgramData(&SquadronRegistry::Clear);
 
 } // namespace
 

@@ -93,6 +93,8 @@ int DosFiles::Open(const char* dosName, int flags, int permission)
     FileSystem& fs = FileSystem::Instance();
     const bool creates = (flags & Create) != 0;
     const bool writes = access != ReadOnly || (flags & Truncate) != 0;
+    if (creates && fs.HasFault(dosName, FileSystem::Fault::Create))
+        return Fail(DosErrno::AccessDenied);
     std::optional<std::string> host =
         fs.Resolve(dosName, creates ? PathUse::Create : writes ? PathUse::Change : PathUse::Existing);
     if (!host)
@@ -122,6 +124,7 @@ int DosFiles::Open(const char* dosName, int flags, int permission)
         fs.Cache().Invalidate(FileSystem::ParentDirectory(*host));
     fds_[static_cast<std::size_t>(handle)] = fd;
     drives_[static_cast<std::size_t>(handle)] = fs.DriveOfName(dosName);
+    full_[static_cast<std::size_t>(handle)] = access != ReadOnly && fs.HasFault(dosName, FileSystem::Fault::Write);
     return handle;
 }
 
@@ -133,6 +136,7 @@ int DosFiles::Close(int handle)
     ::close(fd);
     fds_[static_cast<std::size_t>(handle)] = -1;
     drives_[static_cast<std::size_t>(handle)] = 0;
+    full_[static_cast<std::size_t>(handle)] = false;
     return 0;
 }
 
@@ -180,6 +184,8 @@ int DosFiles::Write(int handle, const void* buffer, std::uint32_t length)
     if (fd < 0)
         return Fail(DosErrno::BadHandle);
     std::size_t left = std::min<std::uint32_t>(length, INT_MAX);
+    if (full_[static_cast<std::size_t>(handle)] && left > 0)
+        return Fail(DosErrno::NoSpace);
     if (space_ && *space_ < left) {
         if (*space_ == 0 && left > 0)
             return Fail(DosErrno::NoSpace);
@@ -504,6 +510,7 @@ void DosFiles::Reset()
         fd = -1;
     }
     std::fill(drives_.begin(), drives_.end(), 0);
+    std::fill(full_.begin(), full_.end(), false);
     errno_ = 0;
     space_.reset();
 }

@@ -28,7 +28,11 @@
 //
 // A test can give the disk a limit of free space (SetSpaceLimit): a write
 // then stores what still fits and returns that count, as DOS does when the
-// disk fills up; a write of which nothing fits fails with NoSpace.
+// disk fills up; a write of which nothing fits fails with NoSpace. The file
+// layer's faults of chosen names (FileSystem::SetFault) hold here too: with
+// Create an open that may create the file fails with AccessDenied; with
+// Write the file opens (and is created or emptied) as the flags ask, but
+// every write through that handle stores nothing and fails with NoSpace.
 #pragma once
 
 #include <cstdint>
@@ -158,6 +162,7 @@ private:
 
     std::vector<int> fds_ = std::vector<int>(MaxHandles, -1); // host fd by handle, -1 free
     std::vector<int> drives_ = std::vector<int>(MaxHandles, 0); // DOS drive of the handle's file, 0 none
+    std::vector<bool> full_ = std::vector<bool>(MaxHandles, false); // writes fail (a Write fault)
     int errno_ = 0;
     std::optional<std::uint64_t> space_;
 };

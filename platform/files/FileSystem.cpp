@@ -257,13 +257,16 @@ namespace {
 void ReadOpenFile(int fd, std::int64_t expectedSize, std::vector<char>& bytes)
 {
     bytes.clear();
-    // With the size the resolution saw, the first read asks for one byte
-    // more: when it stops exactly at that size, short of what it asked, the
-    // file ends there and the read that would return nothing is saved. A
-    // file that changed since (grown, cut) reads on to its end as any other.
+    // With the size the resolution saw, the bytes go straight into a buffer
+    // of that size and one byte more (growing it chunk by chunk copied a
+    // large file's bytes several times over). The reads ask for that one
+    // byte more: when they stop exactly at that size, short of what they
+    // asked, the file ends there and the read that would return nothing is
+    // saved. A file that changed since (grown, cut) reads on to its end as
+    // any other.
     std::size_t filled = 0;
     bool ended = false;
-    if (expectedSize >= 0 && expectedSize < 65536) {
+    if (expectedSize >= 0) {
         const std::size_t expected = static_cast<std::size_t>(expectedSize);
         bytes.resize(expected + 1);
         for (;;) {

@@ -168,9 +168,13 @@ public:
     //           fails when it reaches the disk: ENOSPC
     //   Rename  Rename and Replace fail when the file is the old or the new
     //           name: EACCES
+    // The DOS run-time's handle calls (platform/files/DosFiles.h) honour
+    // Create and Write alike for their opens and writes.
     enum class Fault { Create, Write, Rename };
     void SetFault(std::string_view dosName, Fault fault);
     void ClearFaults();
+    // Whether the fault was set for the name.
+    bool HasFault(std::string_view dosName, Fault fault) const;
 
     // Back to the state at program start: no drives mapped, no current drive,
     // no DOS file handles open (platform/files/DosFiles.h), no listings kept,
@@ -199,7 +203,6 @@ private:
     std::optional<std::string> Resolve(std::string_view dosName, PathUse use, EntryKind& kind,
                                        EntryFacts* facts = nullptr);
     int Replace(const std::string& fromHost, const std::string& toHost);
-    bool HasFault(std::string_view dosName, Fault fault) const;
     // The host path of the components below host (a directory path, empty
     // for the current directory, ending in a slash otherwise).
     std::optional<std::string> Match(std::string host, const std::vector<std::string_view>& components,

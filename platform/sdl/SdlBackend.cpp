@@ -5,6 +5,7 @@
 #include "platform/input/HostKeys.h"
 #include "platform/input/HostMouse.h"
 #include "platform/video/HostView.h"
+#include "platform/video/PictureScaler.h"
 #include "platform/input/KeyboardController.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/ProgramExit.h"
@@ -107,10 +108,16 @@ struct SdlBackend::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    // Without a graphics processor the backend draws the window's pixels
+    // itself (its surface) instead of through a renderer.
+    bool drawsSurface = false;
+    PictureScaler scaler;
+    std::vector<std::uint32_t> converted; // a surface of another pixel layout
     bool videoFailed = false;
     int textureWidth = 0;
     int textureHeight = 0;
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t> pixels; // the scanout just taken
+    std::vector<std::uint32_t> shown;  // the picture the window shows
     int pictureWidth = 0;
     int pictureHeight = 0;
     std::uint64_t shownGeneration = 0;
@@ -133,11 +140,13 @@ struct SdlBackend::State {
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
     }
     bool OpenWindow(int width, int height);
+    bool Upload();
     void TakePacing();
     static int WindowFactor(int width, int height);
     void FitWindow(int width, int height);
     void ShowPicture(Machine& machine, std::uint64_t now);
     void Draw();
+    SDL_Surface* PaintSurface();
 
     void Shutdown()
     {
@@ -174,6 +183,7 @@ struct SdlBackend::State {
         texture = nullptr;
         renderer = nullptr;
         window = nullptr;
+        drawsSurface = false;
     }
 
     unsigned Modifiers() const
@@ -446,7 +456,10 @@ void SdlBackend::PumpInput(Machine& machine)
 // end of a program's frame (the frame loop keeps the display's pace itself,
 // Machine::FrameDone), else once a refresh of the host's display passed
 // since the last picture; twice a second it is taken again anyway, for
-// changes made past the driver.
+// changes made past the driver. A picture taken again that is the one the
+// window shows, pixel for pixel (a still picture presented again and again,
+// or taken again for its twice a second), is not drawn again: the window
+// keeps it.
 void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
 {
     constexpr std::uint64_t RetakeTime = 500000;
@@ -483,19 +496,19 @@ void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
             return;
         if (resized && !machine.DisplayIsText())
             FitWindow(width, height); // a new mode, as a monitor follows it
-        if (texture == nullptr || textureWidth != width || textureHeight != height) {
-            if (texture != nullptr)
-                SDL_DestroyTexture(texture);
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-            if (texture == nullptr) {
-                std::fprintf(stderr, "machine: no picture texture: %s\n", SDL_GetError());
-                videoFailed = true;
+        // The same size is the same picture only when each pixel is the
+        // same (the scanout's storage is reused: the comparison is its only
+        // extra pass).
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        const bool same = !resized && shown.size() == count && std::equal(shown.begin(), shown.end(), pixels.begin());
+        if (same && !exposed)
+            return;
+        if (!same) {
+            pixels.resize(count);
+            pixels.swap(shown);
+            if (!Upload())
                 return;
-            }
-            textureWidth = width;
-            textureHeight = height;
         }
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
     }
     if (window == nullptr)
         return;
@@ -509,6 +522,60 @@ void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
     }
 }
 
+// The picture just taken into the renderer's texture (made for its size);
+// a window without a renderer draws it from `shown` as it is drawn.
+bool SdlBackend::State::Upload()
+{
+    if (drawsSurface)
+        return true;
+    if (texture == nullptr || textureWidth != pictureWidth || textureHeight != pictureHeight) {
+        if (texture != nullptr)
+            SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pictureWidth,
+                                    pictureHeight);
+        if (texture == nullptr) {
+            std::fprintf(stderr, "machine: no picture texture: %s\n", SDL_GetError());
+            videoFailed = true;
+            return false;
+        }
+        textureWidth = pictureWidth;
+        textureHeight = pictureHeight;
+    }
+    SDL_UpdateTexture(texture, nullptr, shown.data(), pictureWidth * 4);
+    return true;
+}
+
+namespace {
+
+// Whether the renderer draws on the processor: SDL's software renderer, or
+// OpenGL without a graphics processor (Mesa's llvmpipe, softpipe or swrast,
+// as under a virtual X server), which scales the picture on several threads
+// of its own and then hands it to the window system anyway.
+bool RendersInSoftware(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0)
+        return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0)
+        return true;
+    if (info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    // The renderer's context is current: glGetString(GL_RENDERER) names the
+    // driver (GL_RENDERER is 0x1F01 in every OpenGL header).
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(0x1F01) : nullptr;
+    if (name == nullptr)
+        return false;
+    const std::string driver(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (driver.find(software) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool SdlBackend::State::OpenWindow(int width, int height)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -520,18 +587,38 @@ bool SdlBackend::State::OpenWindow(int width, int height)
     // Nearest-neighbour scaling keeps the pixels sharp; GAME_SCALE=linear
     // smooths them instead.
     const char* scale = std::getenv("GAME_SCALE");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scale != nullptr && std::strcmp(scale, "linear") == 0 ? "linear" : "nearest");
+    const bool linear = scale != nullptr && std::strcmp(scale, "linear") == 0;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, linear ? "linear" : "nearest");
+    // The window's surface is the backend's own to draw, never a texture of
+    // a renderer SDL would make for it behind the scenes.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int factor = WindowFactor(width, height);
     window = SDL_CreateWindow("undersea", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * factor,
                               height * factor, SDL_WINDOW_RESIZABLE);
     // Vsync where the renderer offers it: its presents wait for the
     // display's refresh and never tear.
-    if (window != nullptr) {
+    const auto makeRenderer = [this] {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
         if (renderer == nullptr)
             renderer = SDL_CreateRenderer(window, -1, 0);
+    };
+    if (window != nullptr) {
+        makeRenderer();
+        // A renderer on the processor costs far more than drawing the
+        // window's pixels here (nearest-neighbour, one pass) and handing them
+        // to the window system (under X11 through shared memory): it is
+        // given up for the window's surface then. Smoothed scaling stays
+        // with the renderer.
+        if (!linear && (renderer == nullptr || RendersInSoftware(renderer))) {
+            if (renderer != nullptr)
+                SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+            drawsSurface = SDL_GetWindowSurface(window) != nullptr;
+            if (!drawsSurface) // the window system offers no surface
+                makeRenderer();
+        }
     }
-    if (window == nullptr || renderer == nullptr) {
+    if (window == nullptr || (renderer == nullptr && !drawsSurface)) {
         std::fprintf(stderr, "machine: no window: %s\n", SDL_GetError());
         CloseWindow();
         videoFailed = true;
@@ -581,8 +668,41 @@ void SdlBackend::State::FitWindow(int width, int height)
     SDL_SetWindowSize(window, width * factor, height * factor);
 }
 
+// The window's surface (made again after a resize) with the picture drawn
+// into it; null when the window has none.
+SDL_Surface* SdlBackend::State::PaintSurface()
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr)
+        return nullptr;
+    const std::size_t count = static_cast<std::size_t>(pictureWidth) * static_cast<std::size_t>(pictureHeight);
+    if (count == 0 || shown.size() < count) {
+        SDL_FillRect(surface, nullptr, 0);
+        return surface;
+    }
+    // X11's 24-bit visuals take 0x00RRGGBB as it is; any other layout is
+    // converted by SDL from a copy in that one.
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888) {
+        scaler.Draw(shown.data(), pictureWidth, pictureHeight, static_cast<std::uint32_t*>(surface->pixels), surface->w,
+                    surface->h, surface->pitch);
+    } else {
+        converted.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+        scaler.Draw(shown.data(), pictureWidth, pictureHeight, converted.data(), surface->w, surface->h, surface->w * 4);
+        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_RGB888, converted.data(), surface->w * 4,
+                          surface->format->format, surface->pixels, surface->pitch);
+    }
+    return surface;
+}
+
 void SdlBackend::State::Draw()
 {
+    if (drawsSurface) {
+        if (PaintSurface() == nullptr)
+            return;
+        SDL_UpdateWindowSurface(window);
+        ++frames;
+        return;
+    }
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
@@ -691,10 +811,33 @@ int SdlBackend::FramesShown() const
     return state_->frames;
 }
 
+bool SdlBackend::DrawsWindowSurface() const
+{
+    return state_->drawsSurface;
+}
+
 bool SdlBackend::CaptureWindow(std::vector<std::uint32_t>& pixels, int& width, int& height)
 {
     State& s = *state_;
-    if (s.renderer == nullptr || X11ErrorGuard::Failed())
+    if (s.window == nullptr || X11ErrorGuard::Failed())
+        return false;
+    if (s.drawsSurface) {
+        // Drawn again into the surface (a resize leaves it empty), then read.
+        SDL_Surface* surface = s.PaintSurface();
+        if (surface == nullptr || surface->w <= 0 || surface->h <= 0)
+            return false;
+        pixels.assign(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h), 0);
+        if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, pixels.data(), surface->w * 4) != 0)
+            return false;
+        SDL_UpdateWindowSurface(s.window);
+        for (std::uint32_t& p : pixels)
+            p &= 0x00FFFFFFu;
+        width = surface->w;
+        height = surface->h;
+        return true;
+    }
+    if (s.renderer == nullptr)
         return false;
     // Draw again so that the back buffer holds the picture, then read it.
     int w = 0;

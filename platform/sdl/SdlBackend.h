@@ -22,13 +22,17 @@
 // - Video: a window shows the display card's scanout of the current mode
 //   (the machine's scanout), scaled to the window with the aspect kept
 //   (letterboxed), nearest-neighbour unless GAME_SCALE=linear, without the
-//   host's mouse cursor. While the picture changes it is shown again at
-//   most once per refresh of the host's display
+//   host's mouse cursor. Where SDL's renderer would draw on the processor
+//   (no graphics processor, as under a virtual X server) and the scaling is
+//   nearest-neighbour, the backend draws the window's pixels itself instead
+//   (platform/video/PictureScaler.h). While the picture changes it is
+//   shown again at most once per refresh of the host's display
 //   (platform/video/PresentPacing.h): the renderer waits for the refresh
 //   itself where it offers vsync; the refresh rate is the display mode's,
-//   60 Hz when the mode does not tell. A program's frame loop keeps the same pace (FrameDue),
-//   sleeping through the machine's wait, and each frame's picture is shown
-//   as the frame ends. The window opens with the first picture.
+//   60 Hz when the mode does not tell. A program's frame loop keeps the
+//   same pace (FrameDue), sleeping through the machine's wait, and each
+//   frame's picture is shown as the frame ends, unless the window shows
+//   that very picture already. The window opens with the first picture.
 // - Closing the window ends the program through ProgramExit with its exit
 //   hooks run (exit code 0).
 // - A failure of the window system under X11 (the window's connection killed,
@@ -94,6 +98,9 @@ public:
     bool HasWindow() const;
     // Pictures drawn into the window so far.
     int FramesShown() const;
+    // Whether the backend draws the window's pixels itself (its renderer
+    // would draw on the processor) rather than through SDL's renderer.
+    bool DrawsWindowSurface() const;
     // What the window shows now (bars included), as 0x00RRGGBB pixels, top
     // row first; false without a window.
     bool CaptureWindow(std::vector<std::uint32_t>& pixels, int& width, int& height);

@@ -191,18 +191,10 @@ void SOB_Player::ReadModel(DescriptionReader& ship)
     // 3. The model of the [Cluster] name from the model collection.
     ship.SelectSection("Cluster");
     const TextString cluster = ship.GetString("Name", "SOB_Player::ParseDescription no cluster name");
-    const auto* loaded = dynamic_cast<const Object_3D*>(RenderContext().models->Get(cluster));
-    if (loaded == nullptr) {
-        // Mended: the ship went on without a model. A model that cannot be
-        // read ends the program as its missing file does; a file that opens
-        // but holds no model is the size error naming it.
-        const TextString file = DirectoryTable::Entry(0) + "module\\" + cluster;
-        File probe;
-        probe.Open(file.CStr());
-        probe.Close();
-        File::Fatal(File::Error::Size, file.CStr(), 0);
-    }
-    node->SetModel(loaded->Clone());
+    // Mended: the ship went on without a model; one the collection cannot
+    // supply ends the program (ScenarioObject::RequiredModel).
+    const Object_3D& loaded = RequiredModel(cluster);
+    node->SetModel(loaded.Clone());
     shipModel_ = node->GetModel();
     // 4. The scale; then the model is taken off again: the ship starts in
     //    the cockpit view, where it is not drawn (ShowModel puts it back).

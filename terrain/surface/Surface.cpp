@@ -71,26 +71,34 @@ Vector Face(const Vector& a, const Vector& b)
     return n;
 }
 
-} // namespace
+// The heights of a vertex and its six neighbours in a hexagon: the rows
+// above and below are taken half a cell to the side, so that the six faces
+// are alike.
+struct Hexagon {
+    uint8_t centre, west, east, southWest, southEast, northEast, northWest;
+};
 
-void Surface::ComputeVertexNormal(int32_t x, int32_t y)
+// Vertex (x, y) and its six neighbours, wrapped like the height map.
+Hexagon HexagonAt(const Texture_3D& heights, int32_t x, int32_t y)
 {
-    if (!normals_)
-        return;
-    const Texture_3D& heights = maps_->Height();
-    auto point = [&](float px, float py, int32_t hx, int32_t hy) {
-        return Vector(px * scale_.x, py * scale_.y, static_cast<float>(SurfaceMaps::At(heights, hx, hy)) * scale_.z);
+    auto at = [&](int32_t hx, int32_t hy) { return SurfaceMaps::At(heights, hx, hy); };
+    return {at(x, y), at(x - 1, y), at(x + 1, y), at(x - 1, y - 1), at(x, y - 1), at(x + 1, y + 1), at(x, y + 1)};
+}
+
+// The normal of vertex (x, y): the six faces' normals summed and normalised.
+Vector HexagonNormal(const Hexagon& h, int32_t x, int32_t y, const Vector& scale)
+{
+    auto point = [&](float px, float py, uint8_t height) {
+        return Vector(px * scale.x, py * scale.y, static_cast<float>(height) * scale.z);
     };
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    // The centre and six neighbours in a hexagon: the rows above and below
-    // are taken half a cell to the side, so that the six faces are alike.
-    const Vector p = point(fx, fy, x, y);
-    const Vector w = point(fx - 1.0f, fy, x - 1, y) - p;
-    const Vector e = point(fx + 1.0f, fy, x + 1, y) - p;
-    const Vector sw = point(fx - 0.5f, fy - 1.0f, x - 1, y - 1) - p;
-    const Vector se = point(fx + 0.5f, fy - 1.0f, x, y - 1) - p;
-    const Vector ne = point(fx + 0.5f, fy + 1.0f, x + 1, y + 1) - p;
-    const Vector nw = point(fx - 0.5f, fy + 1.0f, x, y + 1) - p;
+    const Vector p = point(fx, fy, h.centre);
+    const Vector w = point(fx - 1.0f, fy, h.west) - p;
+    const Vector e = point(fx + 1.0f, fy, h.east) - p;
+    const Vector sw = point(fx - 0.5f, fy - 1.0f, h.southWest) - p;
+    const Vector se = point(fx + 0.5f, fy - 1.0f, h.southEast) - p;
+    const Vector ne = point(fx + 0.5f, fy + 1.0f, h.northEast) - p;
+    const Vector nw = point(fx - 0.5f, fy + 1.0f, h.northWest) - p;
     // The six faces counter-clockwise.
     Vector sum = Face(w, sw);
     sum = sum + Face(sw, se);
@@ -99,19 +107,45 @@ void Surface::ComputeVertexNormal(int32_t x, int32_t y)
     sum = sum + Face(ne, nw);
     sum = sum + Face(nw, w);
     sum.Normalize();
+    return sum;
+}
+
+} // namespace
+
+void Surface::ComputeVertexNormal(int32_t x, int32_t y)
+{
+    if (!normals_)
+        return;
     // The vertex whose heights were read: a vertex just outside 0..255
     // writes the wrapped one.
-    VertexNormal(x, y) = sum;
+    VertexNormal(x, y) = HexagonNormal(HexagonAt(maps_->Height(), x, y), x, y, scale_);
 }
 
 void Surface::ComputeAllVertexNormals()
 {
-    const int32_t side = static_cast<int32_t>(maps_->Height().Side());
+    const Texture_3D& heights = maps_->Height();
+    const int32_t side = static_cast<int32_t>(heights.Side());
     normals_.reset();
-    normals_ = std::make_unique<Vector[]>(static_cast<size_t>(side) * static_cast<size_t>(side));
-    for (int32_t y = 0; y < side; ++y)
-        for (int32_t x = 0; x < side; ++x)
-            ComputeVertexNormal(x, y);
+    // Every element is written below: no need to clear them first.
+    normals_ = std::make_unique_for_overwrite<Vector[]>(static_cast<size_t>(side) * static_cast<size_t>(side));
+    // Row by row with the three rows' bytes at hand: the arithmetic of each
+    // vertex is ComputeVertexNormal's (so the normals are the same to the
+    // bit), without looking up the map and wrapping seven coordinates per
+    // vertex, which made this pass the bulk of a surface's load.
+    const uint8_t* texels = heights.Texels();
+    const uint32_t mask = heights.SideMask();
+    Vector* out = normals_.get();
+    for (int32_t y = 0; y < side; ++y) {
+        const uint8_t* south = texels + static_cast<size_t>((static_cast<uint32_t>(y - 1) & mask) * heights.Side());
+        const uint8_t* row = texels + static_cast<size_t>(y) * static_cast<size_t>(side);
+        const uint8_t* north = texels + static_cast<size_t>((static_cast<uint32_t>(y + 1) & mask) * heights.Side());
+        for (int32_t x = 0; x < side; ++x) {
+            const uint32_t west = static_cast<uint32_t>(x - 1) & mask;
+            const uint32_t east = static_cast<uint32_t>(x + 1) & mask;
+            const Hexagon h{row[x], row[west], row[east], south[west], south[x], north[east], north[x]};
+            *out++ = HexagonNormal(h, x, y, scale_);
+        }
+    }
 }
 
 void Surface::ReleaseVertexNormals()
@@ -126,24 +160,32 @@ void Surface::LoadVertexNormals(const char* name)
     // file was longer, and left the rest undefined when it was shorter): the
     // normals are computed instead, as without a file.
     if (File::Exists(name) && File::Size(name) == kNormalFileSize) {
-        std::vector<uint8_t> bytes(static_cast<size_t>(kNormalFileSize));
+        // A slice of 16 rows (48 KB) at a time, decoded into a new array
+        // that replaces the normals once the whole file has been read: no
+        // second copy of the whole file is held beside the array.
+        constexpr size_t kSliceRecords = 16 * static_cast<size_t>(kMapSide);
+        constexpr size_t kRecords = static_cast<size_t>(kMapSide) * kMapSide;
+        std::vector<uint8_t> bytes(kSliceRecords * 12);
+        auto single = [&](size_t at) {
+            const uint32_t bits = static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+                                  static_cast<uint32_t>(bytes[at + 2]) << 16 |
+                                  static_cast<uint32_t>(bytes[at + 3]) << 24;
+            float v;
+            std::memcpy(&v, &bits, sizeof v);
+            return v;
+        };
+        auto read = std::make_unique_for_overwrite<Vector[]>(kRecords);
         File file;
         file.Open(name);
-        const int read = file.ReadBlock(bytes.data(), bytes.size());
+        bool whole = true;
+        for (size_t first = 0; whole && first < kRecords; first += kSliceRecords) {
+            whole = file.ReadBlock(bytes.data(), bytes.size()) == 1;
+            for (size_t i = 0; whole && i < kSliceRecords; ++i)
+                read[first + i].Set(single(12 * i), single(12 * i + 4), single(12 * i + 8));
+        }
         file.Close();
-        if (read == 1) {
-            normals_.reset();
-            normals_ = std::make_unique<Vector[]>(static_cast<size_t>(kMapSide) * kMapSide);
-            auto single = [&](size_t at) {
-                const uint32_t bits = static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-                                      static_cast<uint32_t>(bytes[at + 2]) << 16 |
-                                      static_cast<uint32_t>(bytes[at + 3]) << 24;
-                float v;
-                std::memcpy(&v, &bits, sizeof v);
-                return v;
-            };
-            for (size_t i = 0; i < static_cast<size_t>(kMapSide) * kMapSide; ++i)
-                normals_[i].Set(single(12 * i), single(12 * i + 4), single(12 * i + 8));
+        if (whole) {
+            normals_ = std::move(read);
             return;
         }
     }

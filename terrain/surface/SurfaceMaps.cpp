@@ -19,9 +19,11 @@ void SurfaceMaps::Allocate(int exponent)
 void SurfaceMaps::SetHeights(const uint8_t* heights)
 {
     const uint32_t count = height_.Side() * height_.Side();
+    uint8_t* height = height_.Texels();
+    uint8_t* shade = shade_.Texels();
     for (uint32_t i = 0; i < count; ++i) {
-        height_.Texels()[i] = heights[i];
-        shade_.Texels()[i] = static_cast<uint8_t>(heights[i] >> 2);
+        height[i] = heights[i];
+        shade[i] = static_cast<uint8_t>(heights[i] >> 2);
     }
     UpdateAllFoldFlags(kFoldThreshold);
 }
@@ -42,30 +44,59 @@ void SurfaceMaps::BuildFromHeightPicture(const char* name, int exponent)
     Allocate(exponent);
     height_.CreateFromPixels(pixels->Pixels(), pixels->Width(), picture.Width(), picture.Height(), 0, 0, exponent);
     const uint32_t count = shade_.Side() * shade_.Side();
+    const uint8_t* height = height_.Texels();
+    uint8_t* shade = shade_.Texels();
     for (uint32_t i = 0; i < count; ++i)
-        shade_.Texels()[i] = static_cast<uint8_t>(height_.Texels()[i] >> 2);
+        shade[i] = static_cast<uint8_t>(height[i] >> 2);
     UpdateAllFoldFlags(kFoldThreshold);
 }
 
-void SurfaceMaps::UpdateFoldFlag(int32_t x, int32_t y, float threshold)
+namespace {
+
+// The fold flag of a cell from its corner heights (see UpdateFoldFlag).
+uint8_t FoldFlag(float h00, float h10, float h01, float h11, float threshold)
 {
-    const float h00 = At(height_, x, y);
-    const float h10 = At(height_, x + 1, y);
-    const float h01 = At(height_, x, y + 1);
-    const float h11 = At(height_, x + 1, y + 1);
     // The normals of the two triangles on raw height bytes with unit cell
     // spacing: the scale does not enter.
     Vector upper(h01 - h11, h10 - h11, 1.0f);
     Vector lower(h00 - h10, h00 - h01, 1.0f);
     upper.Normalize();
     lower.Normalize();
-    At(fold_, x, y) = Dot(upper, lower) < 1.0f - threshold ? 1 : 0;
+    return Dot(upper, lower) < 1.0f - threshold ? 1 : 0;
+}
+
+} // namespace
+
+void SurfaceMaps::UpdateFoldFlag(int32_t x, int32_t y, float threshold)
+{
+    At(fold_, x, y) = FoldFlag(At(height_, x, y), At(height_, x + 1, y), At(height_, x, y + 1),
+                               At(height_, x + 1, y + 1), threshold);
 }
 
 void SurfaceMaps::UpdateAllFoldFlags(float threshold)
 {
+    // Row by row with both rows' bytes at hand (the corners of cell (x, y)
+    // are its own vertex, the next one east and the two north of them,
+    // wrapped): UpdateFoldFlag's arithmetic without looking up and wrapping
+    // four coordinates per cell.
     const int32_t side = static_cast<int32_t>(fold_.Side());
-    for (int32_t y = 0; y < side; ++y)
-        for (int32_t x = 0; x < side; ++x)
-            UpdateFoldFlag(x, y, threshold);
+    if (height_.Side() != fold_.Side()) {
+        // Maps of two sizes (only ever made by hand): cell by cell.
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t x = 0; x < side; ++x)
+                UpdateFoldFlag(x, y, threshold);
+        return;
+    }
+    const uint32_t mask = height_.SideMask();
+    const uint8_t* heights = height_.Texels();
+    uint8_t* fold = fold_.Texels();
+    for (int32_t y = 0; y < side; ++y) {
+        const uint8_t* row = heights + static_cast<size_t>(y) * static_cast<size_t>(side);
+        const uint8_t* north = heights + static_cast<size_t>((static_cast<uint32_t>(y + 1) & mask) * height_.Side());
+        uint8_t* flags = fold + static_cast<size_t>(y) * static_cast<size_t>(side);
+        for (int32_t x = 0; x < side; ++x) {
+            const uint32_t east = static_cast<uint32_t>(x + 1) & mask;
+            flags[x] = FoldFlag(row[x], row[east], north[x], north[east], threshold);
+        }
+    }
 }

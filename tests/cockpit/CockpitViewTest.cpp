@@ -7,6 +7,7 @@
 #include "cockpit/radio/CPIT_Radio.h"
 #include "display/canvas/PixelBuffer.h"
 #include "engine3d/model/ModelNode.h"
+#include "engine3d/view/PerspectiveCamera.h"
 #include "mission/app/FightApplication.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
@@ -143,6 +144,50 @@ TEST_F(CockpitViewTest, ModesSetThePictureAndTheRadio)
         EXPECT_EQ(b.Pixels()[2 * 7], 0x55);
         c.SetCameraMode(0);
     });
+}
+
+// The orbit view shows the ship: the picture's middle, where the camera
+// looks at the ship, is the hull's. Two frames with the ship differ there
+// only a little (it moves on slowly); with its model taken away for one
+// frame nearly every pixel there changes.
+TEST_F(CockpitViewTest, OrbitViewShowsTheShip)
+{
+    runner::ProgramRun run = NavDemoRun("1:kp5");
+    run.timeLimit = 3.0;
+    std::vector<std::uint32_t> shots[3];
+    int centreX = 0, centreY = 0;
+    run.onFrame = [&](std::uint64_t frame) {
+        if (frame < 39 || frame > 41)
+            return;
+        Scenario& s = FightApplication::Current()->GetScenario();
+        Cockpit& c = *s.GetCockpit();
+        ASSERT_EQ(c.CameraMode(), 6);
+        int w = 0, h = 0;
+        ASSERT_TRUE(runner::CaptureScreen(shots[frame - 39], w, h));
+        ASSERT_EQ(w, fixturegen::cockpit::Width);
+        // The camera's centre on the view canvas, which starts at the
+        // picture's (ViewX, ViewY).
+        centreX = fixturegen::cockpit::ViewX + static_cast<int>(c.Camera()->centre.x);
+        centreY = fixturegen::cockpit::ViewY + static_cast<int>(c.Camera()->centre.z);
+        if (frame == 40)
+            s.Ship()->HideModel();
+        else if (frame == 41)
+            s.Ship()->ShowModel();
+    };
+    runner::Run(run);
+    ASSERT_FALSE(shots[2].empty());
+    // The share of the 41 x 41 pixels around the centre that differ.
+    const auto changed = [&](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+        int n = 0, differ = 0;
+        for (int y = centreY - 20; y <= centreY + 20; ++y)
+            for (int x = centreX - 20; x <= centreX + 20; ++x, ++n) {
+                const std::size_t i = static_cast<std::size_t>(y) * fixturegen::cockpit::Width + x;
+                differ += a[i] != b[i] ? 1 : 0;
+            }
+        return static_cast<double>(differ) / n;
+    };
+    EXPECT_LT(changed(shots[0], shots[1]), 0.1) << "two frames with the ship";
+    EXPECT_GT(changed(shots[1], shots[2]), 0.9) << "the ship's model taken away";
 }
 
 // A shake started in an outside view does not move the display start.

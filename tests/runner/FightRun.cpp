@@ -2,6 +2,8 @@
 
 #include "base/devices/GameClock.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/monitors/CPIT_RoundMonitor.h"
+#include "cockpit/monitors/CPIT_SlaveMonitor.h"
 #include "cockpit/hud/CPIT_MasterHUD.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
 #include "cockpit/radio/CPIT_Radio.h"
@@ -15,6 +17,7 @@
 #include "mission/effects/SOB_ExplosionServer.h"
 #include "mission/effects/SOB_ShootServer.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/squadrons/Squadron.h"
 #include "mission/world/ObjectGrid.h"
 #include "mission/objects/Shield.h"
 #include "platform/machine/Machine.h"
@@ -163,6 +166,17 @@ std::string FightTraceLine()
                       static_cast<int>(hull));
         text += line;
     }
+    // The behaviour state of each squadron's first member that has one (the
+    // object kinds; not the player's ship): obj<section>=<state code>.
+    for (std::int32_t i = 0; i < s.SquadronCount(); ++i) {
+        const Squadron* squadron = s.SquadronAt(i);
+        const ScenarioObject* member = squadron != nullptr ? squadron->Member(0) : nullptr;
+        if (member == nullptr || member == s.Player() || member->BehaviourState() == nullptr)
+            continue;
+        std::snprintf(line, sizeof line, " obj%d=%d", static_cast<int>(squadron->section),
+                      static_cast<int>(member->BehaviourState()->code));
+        text += line;
+    }
     // The cockpit's camera mode and the head-up display's blinking states.
     std::snprintf(line, sizeof line, " camera=%d", static_cast<int>(cockpit.CameraMode()));
     text += line;
@@ -170,6 +184,21 @@ std::string FightTraceLine()
         std::snprintf(line, sizeof line, " alert=%d threat=%d pause=%d", static_cast<int>(hud->AlertState()),
                       static_cast<int>(hud->ThreatState()), static_cast<int>(hud->PauseState()));
         text += line;
+    }
+    // The monitors' pages: the slave monitors' (-1 when there is no
+    // second), each scope's display and range step.
+    {
+        const CPIT_SlaveMonitor* second = cockpit.SlaveMonitor(1);
+        const CPIT_RoundMonitor* scope0 = cockpit.RoundMonitor(0);
+        const CPIT_RoundMonitor* scope1 = cockpit.RoundMonitor(1);
+        if (cockpit.SlaveMonitor(0) != nullptr && scope0 != nullptr && scope1 != nullptr) {
+            std::snprintf(line, sizeof line, " slave0=%d slave1=%d scope0=%d step0=%d scope1=%d step1=%d",
+                          static_cast<int>(cockpit.SlaveMonitor(0)->Page()),
+                          second != nullptr ? static_cast<int>(second->Page()) : -1,
+                          static_cast<int>(scope0->Display()), static_cast<int>(scope0->RangeStep()),
+                          static_cast<int>(scope1->Display()), static_cast<int>(scope1->RangeStep()));
+            text += line;
+        }
     }
     return text;
 }

@@ -4,10 +4,12 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/EffectFixtures.h"
+#include "tools/fixturegen/KindFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
 #include "tools/fixturegen/SoundFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
+#include "tools/fixturegen/TextureFixtures.h"
 #include "tools/fixturegen/TradeData.h"
 #include "tools/fixturegen/WeaponFixtures.h"
 #include "tools/fixturegen/ZoneFixtures.h"
@@ -214,18 +216,16 @@ std::string PlayerShipText(const std::vector<int>& hullZones)
 
 ModelSpec PlayerShipModel()
 {
-    // The demo cube stretched into a hull: 200 long, 80 wide, 60 high, in
-    // plain colours (it needs no texture).
-    ModelSpec spec = CubeModel(40.0f, {"plate"});
+    // The demo cube stretched into a hull: 200 long, 80 wide, 60 high.
+    // Textured: the mission draws in 16-bit colour, where the engine leaves
+    // untextured (palette colour) patches out, so a hull of plain colours
+    // would never be seen from the outside views. Plates on the sides, the
+    // grid on bow, stern, deck and keel, so that the hull stands out from the
+    // sea floor's textures.
+    ModelSpec spec = CubeModel(40.0f, {"plate", "plate", "grid", "grid", "grid", "grid"});
     for (ModelPosition& p : spec.positions) {
         p.y *= demoship::Length / 80.0f;
         p.z *= demoship::Height / 80.0f;
-    }
-    int colour = 40;
-    for (ModelPatch& patch : spec.patches) {
-        patch.textured = false;
-        patch.colour = colour;
-        colour += 16;
     }
     return spec;
 }
@@ -339,9 +339,12 @@ std::string CockpitDescriptionText(int variant)
         l("[" + std::string(p->section) + "]").Key("Type", "round").Key("X1", panelX(p->x + p->width / 2));
         l.Key("Y1", p->y + p->height / 2 + panelShiftY).Key("Radius", p->width / 2)("");
     }
-    l("[VoxelRadar0]").Key("StartX", 104).Key("StartY", 22).Key("Width", 88).Key("Height", 64);
-    l.Key("WorldMinY", "64.0").Key("WorldMaxY", "2048.0").Key("Projection", "96.0").Key("FlightY", 48);
-    l.Key("FrameColor", "0x7BEF").Key("ShadingTable", "radar")("");
+    l("[VoxelRadar0]").Key("StartX", c::RadarX).Key("StartY", c::RadarY).Key("Width", c::RadarWidth);
+    l.Key("Height", c::RadarHeight);
+    // The square from 4 cells behind the ship to 28 ahead (map cells), the
+    // eye 12 cells behind it, the horizon on the radar's row 12.
+    l.Key("WorldMinY", "-4.0").Key("WorldMaxY", "28.0").Key("Projection", "12.0").Key("FlightY", 12);
+    l.Key("FrameColor", "radframe").Key("ShadingTable", "radar")("");
     // The head-up display and its blocks lie over the 3D view, in the order
     // the cockpit reads them.
     const int hx = viewX + viewWidth / 2 - 320, hy = viewY;
@@ -477,6 +480,78 @@ std::vector<uint8_t> PictureFile(const std::string& name)
 }
 
 } // namespace hud
+
+namespace monitors {
+
+const std::vector<std::string>& ShipPictureNames()
+{
+    static const std::vector<std::string> names = {"shpcontf", "shpseaco", "shptrito", "shppolar",
+                                                   "shpinder", "shpbiont", "shpbfm"};
+    return names;
+}
+
+uint16_t ShipPictureColour(int index)
+{
+    return static_cast<uint16_t>(0x3000 + 0x111 * (index + 1));
+}
+
+std::vector<uint8_t> ShipPictureFile(int index)
+{
+    Picture16 p{ShipW, ShipH, {}};
+    for (int y = 0; y < ShipH; ++y)
+        for (int x = 0; x < ShipW; ++x) {
+            const bool border = x == 0 || y == 0 || x == ShipW - 1 || y == ShipH - 1;
+            p.pixels.push_back(border ? ShipBorder : ShipPictureColour(index));
+        }
+    return ImageFile(TagImageRle16, p.width, p.height, 0, 0, RunLengthData16(p)).Data();
+}
+
+uint16_t ArmourColour(int level)
+{
+    static const uint16_t colours[4] = {0x07E0, 0xFFE0, 0xFC00, 0xF800};
+    return colours[std::clamp(level, 1, 4) - 1];
+}
+
+std::vector<uint8_t> ArmourPictureFile(int level, char letter)
+{
+    Picture16 p{ArmourSide, ArmourSide, {}};
+    for (int y = 0; y < ArmourSide; ++y)
+        for (int x = 0; x < ArmourSide; ++x) {
+            bool on = false;
+            switch (letter) {
+            case 'f': on = y < ArmourBand; break;
+            case 'b': on = y >= ArmourSide - ArmourBand; break;
+            case 'l': on = x < ArmourBand; break;
+            default: on = x >= ArmourSide - ArmourBand; break;
+            }
+            p.pixels.push_back(on ? ArmourColour(level) : 0);
+        }
+    return ImageFile(TagImageRle16, p.width, p.height, 0, 0, RunLengthData16(p)).Data();
+}
+
+std::vector<uint8_t> RadarShadingTable()
+{
+    std::vector<uint8_t> grey(768);
+    for (int i = 0; i < 256; ++i)
+        grey[3 * i] = grey[3 * i + 1] = grey[3 * i + 2] = static_cast<uint8_t>(i);
+    LeWriter levels;
+    for (int level = 0; level < 32; ++level)
+        for (int c = 0; c < 256; ++c) {
+            // Brightness by height, dimmed with distance (level 31 full).
+            const int shade = std::min(c, 63);
+            int r = 0, g = 8 + shade * 55 / 63, b = 4 + shade / 4;
+            if (c == 65 || c == 66) {
+                g = c == 65 ? 20 : 40;
+                b = 31;
+            }
+            g = g * (level + 1) / 32;
+            b = b * (level + 1) / 32;
+            levels.U16(static_cast<uint16_t>((r << 11) | (g << 5) | b));
+        }
+    return ShadeTableFile(512, 2, grey, levels.Data());
+}
+
+} // namespace monitors
 
 std::vector<uint8_t> CockpitMaskPcx()
 {
@@ -753,6 +828,14 @@ DataSet FightDataSet()
     set.Add(kFightTexts, Bytes(FightTextsText()));
     for (const std::string& name : hud::PictureNames())
         set.Add("gfx\\img\\cockpit\\" + name + ".img", hud::PictureFile(name));
+    for (size_t i = 0; i < monitors::ShipPictureNames().size(); ++i)
+        set.Add("gfx\\img\\cockpit\\" + monitors::ShipPictureNames()[i] + ".img",
+                monitors::ShipPictureFile(static_cast<int>(i)));
+    for (int level = 1; level <= 4; ++level)
+        for (char letter : {'f', 'l', 'r', 'b'})
+            set.Add("gfx\\img\\cockpit\\arm" + std::to_string(level) + letter + ".img",
+                    monitors::ArmourPictureFile(level, letter));
+    set.Add(monitors::RadarShadingPath, monitors::RadarShadingTable());
     set.Add(kCollideFile, Bytes(CollideText(DemoCollisionTable())));
     // The intro screen.
     set.Add(kDemoMission, Bytes(MissionText("demo", "demomap", intro::PointX, intro::PointY, DemoMissionB(),
@@ -783,6 +866,8 @@ DataSet FightDataSet()
     for (const DataFile& f : effects.Files())
         set.Add(f.dosPath, f.bytes);
     AddNavDemo(set);
+    // The object kinds' member files, models and scenarios.
+    AddKindData(set);
     return set;
 }
 
@@ -817,6 +902,10 @@ DataSet FightDataSetWith(FightFault fault)
     case FightFault::ResultPlaceTaken:
         set.Add("dat\\save\\fightout.tmp\\blocker", {});
         break;
+    case FightFault::NoRadarShading:
+        set.Remove(monitors::RadarShadingPath);
+        break;
+
     }
     return set;
 }

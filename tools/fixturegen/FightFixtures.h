@@ -40,7 +40,8 @@
 //   vfx\module\vedo.mod; the demo scenarios place it ([Movable2048]);
 // - the navigation demo vfx\scenario\navdemo.des and navdemoend1.des ..
 //   navdemoend4.des with the beacon models thumper1.mod and thumper2.mod
-//   (ZoneFixtures.h).
+//   (ZoneFixtures.h);
+// - the object kinds' member files, models and scenarios (KindFixtures.h).
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
@@ -171,6 +172,8 @@ inline constexpr Panel SlaveMonitor1{"SlaveMonitor1", 496, 332, 136, 96, 0x8400}
 inline constexpr Panel RoundMonitor0{"RoundMonitor0", 52, 428, 48, 48, 0x0418}; // centre 76, 452, radius 24
 inline constexpr Panel RoundMonitor1{"RoundMonitor1", 540, 428, 48, 48, 0x4810};
 inline constexpr Panel Radio{"RadioMessage", 152, 332, 60, 136, 0x6180};
+// The voxel radar's rectangle inside the master monitor's picture.
+inline constexpr int RadarX = 104, RadarY = 22, RadarWidth = 88, RadarHeight = 64;
 // The radio panel (512 x 12): in the normal cockpit on the frame just below
 // the view; in the transparent and small cockpits near the screen's foot.
 inline constexpr int RadioX = 64, RadioY = 320, RadioYOther = 440;
@@ -219,6 +222,29 @@ int PictureWidth(const std::string& name);
 int PictureHeight(const std::string& name);
 std::vector<uint8_t> PictureFile(const std::string& name);
 } // namespace hud
+
+// The monitors' pictures and the radar's shading table.
+namespace monitors {
+// The seven ship pictures of the master monitor's target page
+// ("cockpit\" + name + ".img"), 64 x 48, each a solid rectangle of its own
+// colour with a border of ShipBorder.
+const std::vector<std::string>& ShipPictureNames();
+inline constexpr int ShipW = 64, ShipH = 48;
+inline constexpr uint16_t ShipBorder = 0xFFFF;
+uint16_t ShipPictureColour(int index); // 0x3000 + 0x111 x (index + 1)
+std::vector<uint8_t> ShipPictureFile(int index);
+// The armour pictures "cockpit\arm" + level + letter + ".img", 64 x 64:
+// only the zone's band (f the top 10 rows, b the bottom 10, l the left 10
+// columns, r the right 10) in the level's colour, the rest transparent.
+inline constexpr int ArmourSide = 64, ArmourBand = 10;
+uint16_t ArmourColour(int level); // 1 green .. 4 red
+std::vector<uint8_t> ArmourPictureFile(int level, char letter);
+// The radar's shading table "vfx\texture\radar.s16": level L, entry c (the
+// radar shade byte: height / 4, 65 and 66 the currents) a green of
+// brightness c / 63 at distance level L (21 far .. 31 near), currents blue.
+std::vector<uint8_t> RadarShadingTable();
+inline constexpr const char* RadarShadingPath = "vfx\\texture\\radar.s16";
+} // namespace monitors
 
 // A cockpit description: variant 0 the normal cockpit, 1 transparent, 2 small.
 std::string CockpitDescriptionText(int variant);
@@ -282,6 +308,7 @@ enum class FightFault {
     NoColourPicture,
     NoMask,
     ResultPlaceTaken,     // a directory where the result's temporary file goes
+    NoRadarShading,       // the radar's shading table radar.s16 is not there
 };
 DataSet FightDataSetWith(FightFault fault);
 

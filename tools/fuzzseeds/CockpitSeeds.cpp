@@ -2,7 +2,10 @@
 // the normal one cut short in the head-up display's sections, blocks
 // reaching past the picture or with negative sizes, horizon counts above
 // the five points and below one, a description without any head-up display
-// section, and an empty file.
+// section, and an empty file; for the monitors and the radar: no second
+// slave monitor, a radar reaching past the master monitor, a radar square
+// of more rows than the drawer holds, a radar square behind the eye, a
+// shading table that is not there, and no armour pictures.
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fuzzseeds/SeedDir.h"
 
@@ -37,6 +40,17 @@ void WriteCockpitSeeds(SeedDir& dir)
                                            "DN_NumOfPoints = 3", "DN_NumOfPoints = -2"));
     dir.SaveText("bars-outside", Replace(normal, "BarY1 = 4", "BarY1 = 100000"));
     dir.SaveText("empty", "");
+    const std::size_t second = normal.find("[SlaveMonitor1]");
+    dir.SaveText("one-slave-monitor", normal.substr(0, second) + normal.substr(normal.find("[RoundMonitor0]")));
+    dir.SaveText("radar-past-the-monitor", Replace(Replace(normal, "StartX = 104", "StartX = 180"), "StartY = 22",
+                                                   "StartY = -30"));
+    dir.SaveText("radar-many-rows", Replace(Replace(Replace(normal, "WorldMaxY = 28.0", "WorldMaxY = 4000.0"),
+                                                    "Projection = 12.0", "Projection = 0.5"),
+                                            "FlightY = 12", "FlightY = -400"));
+    dir.SaveText("radar-behind-the-eye", Replace(Replace(normal, "WorldMinY = -4.0", "WorldMinY = -40.0"),
+                                                 "Projection = 12.0", "Projection = 2.0"));
+    dir.SaveText("radar-no-shading-table", Replace(normal, "ShadingTable = radar", "ShadingTable = nowhere"));
+    dir.SaveText("no-armour-pictures", Replace(normal, "ArmorImagePrefix = arm", "ArmorImage = arm"));
 }
 
 } // namespace fuzzseeds

@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     } corpora[] = {
         {"TextString", WriteTextStringSeeds},
         {"Cockpit", WriteCockpitSeeds},
+        {"Kinds", WriteKindsSeeds},
         {"SoundSample", WriteSoundSampleSeeds},
         {"Engine3dRecords", WriteEngine3dRecordsSeeds},
         {"Description", WriteDescriptionSeeds},

@@ -62,5 +62,6 @@ void WriteSurfaceSeeds(SeedDir& dir);
 void WriteSampleMapSeeds(SeedDir& dir);
 void WriteMissionSeeds(SeedDir& dir);
 void WriteCockpitSeeds(SeedDir& dir);
+void WriteKindsSeeds(SeedDir& dir);
 
 } // namespace fuzzseeds

@@ -3,10 +3,10 @@
 //
 //   runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]
 //                    [--frame-time MICROSECONDS] [--trace] [--expect CODE]
-//                    [--screen FILE.tga] [--sdl]
-//   runprogram desktop [--word WORD] [--clicks CLICKS] [--marks MARKS]
-//                      [--sound-log] and the options above
-//   runprogram setup [--install] [--marks MARKS] [--graphics FILE.tga]
+//                    [--screen FILE.tga] [--marks MARKS] [--sound-log] [--sdl]
+//                    [--scenario NAME]
+//   runprogram desktop [--word WORD] [--clicks CLICKS] and the options above
+//   runprogram setup [--install] [--graphics FILE.tga]
 //                    [-- ARGUMENTS...] and the options of fight
 //
 // --keys: a key script ("2:esc 2.5:2 3:1", platform/input/KeyScript.h);
@@ -19,26 +19,31 @@
 // --screen: the last screen as a TGA picture; --sdl: on the SDL2 backend,
 // in a window and in real time (--seconds counts the wall clock, the keys
 // are handed to the window at their times, the trace shows the frames the
-// host's pace gives). The directory (default "<program>-run") keeps the
+// host's pace gives); --scenario: the hand-over's Dramaturgy names the
+// scenario vfx\scenario\NAME.des of the demo set (an object kind's
+// scenario, tools/fixturegen/KindFixtures.h, or another of the set). The
+// directory (default "<program>-run") keeps the
 // data and what the program wrote. Without --expect the tool ends with 0
 // when the program ended by itself or ran for the --seconds asked for, and
-// 1 when it had to be stopped otherwise.
-//
-// desktop: --word the start word (default cold); --clicks left clicks
-// "t:x,y ..." (seconds, screen pixels); --marks "name:t ..." screens taken
+// 1 when it had to be stopped otherwise. --marks "name:t ..." screens taken
 // at those times, written as name.tga into the directory; --sound-log the
 // sound kit's log on standard output.
+//
+// desktop: --word the start word (default cold); --clicks left clicks
+// "t:x,y ..." (seconds, screen pixels).
 //
 // setup: the directory holds the drives, c\ (C:) and d\ (D:, the CD with
 // the install script, from which D:\SETUP.EXE runs); --graphics: the last
 // graphics picture before the program returned to text mode (setup ends in
 // text mode); arguments after "--" go to the program (its hand-over file);
 // --install: the small install of the tests (tools/fixturegen/SetupFixtures.h)
-// in place of the demo script; --marks as for desktop.
+// in place of the demo script.
 #include "tests/runner/DesktopRun.h"
 #include "tests/runner/FightRun.h"
 #include "tests/runner/SetupRun.h"
+#include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/SetupFixtures.h"
+#include "tools/fixturegen/TextLines.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -53,10 +58,10 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
-                         "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga] [--sdl]\n"
-                         "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] [--marks \"name:t ...\"]\n"
-                         "                  [--sound-log] and the options above\n"
-                         "       runprogram setup [--install] [--marks \"name:t ...\"] [--graphics FILE.tga] [-- ARGUMENTS...]\n"
+                         "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]\n"
+                         "                  [--marks \"name:t ...\"] [--sound-log] [--sdl] [--scenario NAME]\n"
+                         "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] and the options above\n"
+                         "       runprogram setup [--install] [--graphics FILE.tga] [-- ARGUMENTS...]\n"
                          "                  and the options of fight\n");
     return 2;
 }
@@ -106,11 +111,15 @@ int main(int argc, char** argv)
             expecting = true;
         } else if (a == "--screen" && value)
             screen = argv[++i];
-        else if (desktop && a == "--word" && value)
+        else if (!desktop && !setup && a == "--scenario" && value) {
+            fixturegen::FightInOptions options;
+            options.dramaturgy = argv[++i];
+            run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
+        } else if (desktop && a == "--word" && value)
             run.arguments = {"desktop", argv[++i]};
         else if (desktop && a == "--clicks" && value)
             clicks = argv[++i];
-        else if ((desktop || setup) && a == "--marks" && value) {
+        else if (a == "--marks" && value) {
             std::istringstream marks(argv[++i]);
             std::string item;
             while (marks >> item) {
@@ -119,7 +128,7 @@ int main(int argc, char** argv)
                     return Usage();
                 run.marks.push_back({item.substr(0, colon), std::atof(item.c_str() + colon + 1)});
             }
-        } else if (desktop && a == "--sound-log")
+        } else if (a == "--sound-log")
             run.soundLog = true;
         else if (setup && a == "--install")
             run.data = fixturegen::SetupInstallDataSet();
@@ -143,7 +152,7 @@ int main(int argc, char** argv)
         run.dumpDirectory = std::filesystem::absolute(run.directory).string();
         run.endDump.clear();
     }
-    if (setup && !run.marks.empty()) {
+    if (!desktop && !run.marks.empty()) {
         run.dumpDirectory = std::filesystem::absolute(run.directory).string();
         run.endDump.clear();
     }

@@ -114,6 +114,29 @@ TEST_F(DescriptionReaderTest, AMissingKeyKeepsThePreviousValueOfItsKind)
     EXPECT_EQ(reader.GetString("Name", ""), "abc");
 }
 
+// Rewind leaves the reader as a new reader that loaded the same file: no
+// section selected (a key reads nothing until one is), every value as
+// before the first fetch; the sections stay.
+TEST_F(DescriptionReaderTest, RewindIsANewLoadOfTheSameFile)
+{
+    ScratchDirectory::WriteText("r.des", "[A]\nSeven = 7\nName = abc\nYes = yes\n[B]\nOther = 1\n");
+    DescriptionReader reader;
+    ASSERT_EQ(reader.Load("r.des"), 1);
+    ASSERT_EQ(reader.SelectSection("A"), 1);
+    EXPECT_EQ(reader.GetInt("Seven", ""), 7);
+    EXPECT_EQ(reader.GetBool("Yes", ""), 1);
+    EXPECT_EQ(reader.GetString("Name", ""), "abc");
+    reader.Rewind();
+    EXPECT_EQ(reader.Get("Seven", DescriptionReader::Integer), 0) << "no section selected";
+    EXPECT_EQ(reader.GetInt("Seven", ""), 0);
+    EXPECT_EQ(reader.GetBool("Yes", ""), 0);
+    EXPECT_EQ(reader.GetString("Name", ""), "");
+    EXPECT_EQ(reader.SelectSection("Missing"), 0);
+    EXPECT_EQ(reader.GetInt("Seven", ""), 0) << "a failed selection selects nothing";
+    ASSERT_EQ(reader.SelectSection("B"), 1);
+    EXPECT_EQ(reader.GetInt("Other", ""), 1);
+}
+
 TEST_F(DescriptionReaderTest, NumberedKeys)
 {
     EXPECT_EQ(DescriptionReader::NumberedKey("Text", 5), "Text5");

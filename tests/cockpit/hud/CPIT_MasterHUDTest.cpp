@@ -802,4 +802,36 @@ TEST_F(MasterHUDTest, SurfaceAlertAndTorpedoThreatInTheMission)
     EXPECT_EQ(threat82, 1) << "its warning sounds once";
 }
 
+// A whole frame of the head-up display, pinned after looking at it: the
+// navigation demo a second into the mission with the way point A selected
+// ("n") and the beacon ahead locked ("l"): the digital block, the heading
+// tape with its way-point marker, the pitch scale, the depth meters, the
+// energy bar, the shield, the horizon, the frame corners, and the lock's
+// marker, gauges and time over the beacon. The 3D view is part of the
+// frame: headless, the virtual clock makes it the same on every run.
+constexpr std::uint64_t HudFrameHash = 0x93a37aad6986084full;
+
+TEST_F(MasterHUDTest, TheHudFrameIsPinned)
+{
+    fixturegen::FightInOptions options;
+    options.dramaturgy = "navdemo";
+    runner::ProgramRun run = runner::FightRun(options, "1:n 1.5:l");
+    run.timeLimit = 3.0;
+    std::uint64_t hash = 0;
+    run.onFrame = [&](std::uint64_t frame) {
+        if (frame != 40)
+            return;
+        Scenario& s = FightApplication::Current()->GetScenario();
+        EXPECT_EQ(s.GetCockpit()->CameraMode(), 0);
+        EXPECT_NE(s.NavigationTarget(), nullptr) << "a way point is selected";
+        EXPECT_NE(s.Ship()->CurrentTarget(), nullptr) << "the beacon is locked";
+        std::vector<std::uint32_t> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(runner::CaptureScreen(pixels, w, h));
+        hash = runner::HashPicture(pixels, w, h);
+    };
+    runner::Run(run);
+    EXPECT_EQ(hash, HudFrameHash);
+}
+
 } // namespace

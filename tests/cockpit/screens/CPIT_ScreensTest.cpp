@@ -218,10 +218,19 @@ TEST_F(CPIT_ScreensTest, ClosingRepaintsTheFrameBeforeOpening)
         std::uint64_t before = 0, after = 0;
         int stateAfter = -1;
         bool opened = false;
+        // The radar inside the master monitor follows the ship, which moves
+        // on between the two frames: it is left out.
         const auto screenHash = [] {
             std::vector<std::uint32_t> pixels;
             int w = 0, h = 0;
-            return runner::CaptureScreen(pixels, w, h) ? runner::HashBelowView(pixels, w, h) : 0;
+            if (!runner::CaptureScreen(pixels, w, h))
+                return std::uint64_t{0};
+            namespace c = fixturegen::cockpit;
+            for (int y = 0; y < c::RadarHeight; ++y)
+                for (int x = 0; x < c::RadarWidth; ++x)
+                    pixels[static_cast<std::size_t>(c::MasterMonitor.y + c::RadarY + y) * w + c::MasterMonitor.x +
+                           c::RadarX + x] = 0;
+            return runner::HashBelowView(pixels, w, h);
         };
         run.onFrame = [&](std::uint64_t) {
             const int state = static_cast<int>(FightApplication::Current()->GetRunState());

@@ -247,6 +247,7 @@ TEST_F(FightProgramTest, MissingOrShortDataAreFatalAndWriteNoResult)
         {FightFault::LongColourPicture, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 0\n"},
         {FightFault::NoColourPicture, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 2\n"},
         {FightFault::NoMask, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.pcx ERRNO: 2\n"},
+        {FightFault::NoRadarShading, "FILE OPEN ERROR: vfx\\texture\\radar.s16 ERRNO: 2\n"},
     };
     for (const auto& c : cases) {
         runner::ProgramRun run = runner::FightRun("2:esc 2.5:2 3:1");
@@ -258,6 +259,21 @@ TEST_F(FightProgramTest, MissingOrShortDataAreFatalAndWriteNoResult)
         EXPECT_EQ(result.console, c.message);
         EXPECT_FALSE(result.HasFile("dat\\save\\fightout.des")) << c.message;
         EXPECT_EQ(result.frames, 0u) << c.message;
+    }
+}
+
+// A ship picture or an armour picture that is not there leaves its place
+// empty: the mission runs and ends through its end menu as always.
+TEST_F(FightProgramTest, MissingMonitorPicturesLeaveTheirPlacesEmpty)
+{
+    for (const char* missing : {"gfx\\img\\cockpit\\shptrito.img", "gfx\\img\\cockpit\\arm2l.img"}) {
+        runner::ProgramRun run = runner::FightRun("2:esc 2.5:2 3:1");
+        run.data.Remove(missing);
+        const runner::RunResult result = runner::Run(run);
+        ASSERT_FALSE(result.stopped) << missing << result.failure;
+        EXPECT_EQ(result.exitCode, 2) << missing;
+        EXPECT_EQ(result.console, "") << missing;
+        EXPECT_EQ(result.Text("dat\\save\\fightout.des"), Golden("fightout.des")) << missing;
     }
 }
 

@@ -207,9 +207,10 @@ TEST_F(FightRunLoopTest, TheViewHoldsTheBackgroundWhereTheMaskIsOpenAndTheCockpi
 
 // The frame with the end menu on the master monitor, after looking at it:
 // the cockpit at full light, the menu's five lines (fight texts 49-52 and
-// 62) in the first cockpit font. Only the cockpit below the view counts:
+// 62) in the first cockpit font, the magazine page on the first slave
+// monitor, the armour page on the second, the scopes with the ship's mark. Only the cockpit below the view counts:
 // the view moves with the ship (and on SDL2 with the wall clock).
-constexpr std::uint64_t EndMenuFrameHash = 0x325df18bbab7e599ull;
+constexpr std::uint64_t EndMenuFrameHash = 0x5de77532b0e65997ull;
 
 // Runs to the end menu and returns the hash of the frame 20 frames after it
 // opened (the picture by then stands still).

@@ -211,17 +211,19 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
     // The frames after each group, as they were looked at: the explosions'
     // stages (one bar more per stage, a new hue each), the shots' muzzle
     // look and flight, the debris, the plume and the bubbles, with the
-    // head-up display over the view.
+    // head-up display over the view and the monitors below it (the radar's
+    // floor ahead with the ship's marker, the slave monitors' magazine and
+    // armour pages, the scopes).
     const std::uint64_t pinned[3][Pinned] = {
-        {0xf1d02f23d76770e1, 0xc09188c54e6374a0, 0x54ad71e8f47e4b81, 0x6bbe372fcfaf34e8, 0x2f27b163dd047256,
-         0xf8657aa6cd8316ba, 0x06db9e9556766cce, 0x810bf1af248e27a9, 0xacc1b2b469dd23e6, 0x43c3787f726eab2a,
-         0x86178a1b70095616, 0x6f17c4f712f1829f},
-        {0x1b3d03b61da05446, 0x0afb13e1fc874643, 0x46d5eb8cc28408f2, 0x7d415b94cc490b8f, 0x7047f007399aad65,
-         0x3466e9855c7ec67d, 0x24ae6668cc73f943, 0x66f9a6b4829835e1, 0xc2d4e6a8ff9c3664, 0x3696206584a3e658,
-         0xaab7c15e55656550, 0xbb36f4c71f9a3030},
-        {0xee7310d3419c04b9, 0xafd8e88a03e0a1f2, 0x1935fe7ec43c4735, 0x4d5328e30c03e6aa, 0xa1226a149d7ce0e9,
-         0x4755d78e616fe8d0, 0xadb72a9d9d16c47f, 0x810e693a7f580e08, 0x2534302d49c4c7d2, 0xd7ada90e85a4ef72,
-         0xaa4bd430d4803362, 0x0c206a7673a2ffa9},
+        {0x1e5962693e0eed94, 0x56d50f83779a540b, 0x8cb4e2a16673f74b, 0x1a3e293678234357, 0x21a75d1e3563cf37,
+         0xbbae77a3956beaa1, 0xb01e3d353835be60, 0xa0020e06c0f8c065, 0xb27141b1a4e6dc01, 0xf74b8f92af78adb5,
+         0xb69106c8130b9ef0, 0x3e6001ae94ca7b5a},
+        {0xa1e63bea69f88709, 0x098f16352e92d02a, 0xc9827d5932269f76, 0x336f1a5d2773c7ad, 0xc281d24c5a046a8a,
+         0xc19f5a654b5e3009, 0xc0ac1b6f2c0f5f62, 0x3743cf1badf62547, 0xb59e5975eb36abbd, 0x90a90b2cb375748a,
+         0xf8e52b44a6eb4fda, 0xd2e687f6cc0ff530},
+        {0x4d40d5c8f7d6eaaa, 0xa92aa63535d95460, 0xd28f761459079832, 0xf2f7c6756f4b60ea, 0x064f24234a2b3d85,
+         0x3757aa985f38b2b4, 0x39482ffc59cd31d8, 0x2ab6ed605d5bc5e5, 0xf7a4ee1c50bfe843, 0xac6c00cdf6df4e45,
+         0xe5a5c763fa5f521b, 0x301153460948f5d3},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {

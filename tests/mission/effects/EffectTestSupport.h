@@ -20,6 +20,7 @@
 #include "tests/mission/objects/ObjectTestSupport.h"
 #include "tools/fixturegen/EffectFixtures.h"
 #include "tools/fixturegen/SoundFixtures.h"
+#include "tests/engine3d/support/GameRenderContext.h"
 
 #include <cstdint>
 #include <string>
@@ -38,13 +39,7 @@ protected:
         fixturegen::DataSet sounds;
         fixturegen::AddFightSounds(sounds);
         ASSERT_TRUE(sounds.WriteTo("."));
-        RegisterEngine3dClasses();
-        CreateRenderContext();
-        VECT& vect = RenderContext();
-        vect.SetColourMode(2);
-        vect.textures->directory = "vfx\\texture\\";
-        vect.shadeTables->directory = "vfx\\texture\\";
-        vect.models->directory = "vfx\\module\\";
+        testsupport::CreateGameRenderContext();
     }
     void TearDown() override
     {

@@ -20,11 +20,16 @@ using squadrontest::TestSquadron;
 
 class SquadronRadioTest : public testsupport::MachineTest {
 protected:
+    // A type code that no kind of fight claims (yet): fight's set-up
+    // registers its own kinds after the test's, and would take the code
+    // over.
+    static constexpr std::int32_t TestType = 2063;
+
     void SetUp() override
     {
         MachineTest::SetUp();
         SquadronRegistry::Clear();
-        SquadronRegistry::Register(2049, &TestSquadron::Create);
+        SquadronRegistry::Register(TestType, &TestSquadron::Create);
     }
     void TearDown() override
     {
@@ -44,10 +49,13 @@ protected:
         runner::ProgramRun run = runner::FightRun(options, keys);
         run.data.Add("vfx\\scenario\\squad.des",
                      fixturegen::TextBytes(fixturegen::ScenarioWith({fixturegen::SectionText(
-                         "Movable2048", {{"typ", "2049"}, {"id", "1"}, {"px", "3"}, {"py", "3"}, {"pz", "0"},
+                         "Movable2048", {{"typ", std::to_string(TestType)}, {"id", "1"}, {"px", "3"}, {"py", "3"}, {"pz", "0"},
                                          {"iff", "2"}, {"card", "2"}, {"wccond0", "2"}, {"inf", "Konvoi"}})}) +
                                            more));
         run.timeLimit = 4.0;
+        // The program starts with no kind known beyond its own: the test's
+        // kind is registered once the machine is on.
+        run.beforeStart = [] { SquadronRegistry::Register(TestType, &TestSquadron::Create); };
         int frame = -1;
         bool done = false;
         run.onFrame = [&](std::uint64_t) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 using platform::DosFiles;
@@ -159,6 +160,62 @@ TEST_F(DosFilesTest, AFullDiskCutsWritesShort)
     EXPECT_EQ(files.Write(h, "", 0), 0) << "nothing to write needs no space";
     files.Close(h);
     EXPECT_EQ(sandbox->ReadBytes("C:\\OUT.DAT").size(), 5u);
+}
+
+// The file layer's faults of chosen names reach the handle calls too: a
+// Create fault refuses every open that may create the file, a Write fault
+// lets the file open as asked and fails every write through that handle.
+TEST_F(DosFilesTest, TheFileLayersFaultsHoldForHandles)
+{
+    using Fault = platform::FileSystem::Fault;
+    platform::FileSystem& fs = platform::FileSystem::Instance();
+    sandbox->WriteText("C:\\OLD.DAT", "old");
+    sandbox->WriteText("C:\\KEPT.DAT", "kept");
+    fs.SetFault("c:/new.dat", Fault::Create); // matched without regard to case, either separator
+    fs.SetFault("C:\\KEPT.DAT", Fault::Create);
+    fs.SetFault("C:\\OLD.DAT", Fault::Write);
+    auto text = [this](const char* name) {
+        const std::vector<std::uint8_t> bytes = sandbox->ReadBytes(name);
+        return std::string(bytes.begin(), bytes.end());
+    };
+
+    EXPECT_EQ(files.Open("C:\\NEW.DAT", DosFiles::WriteOnly | DosFiles::Create | DosFiles::Truncate), -1);
+    EXPECT_EQ(files.Errno(), dos::AccessDenied);
+    EXPECT_FALSE(sandbox->Exists("C:\\NEW.DAT"));
+    EXPECT_EQ(files.Open("C:\\KEPT.DAT", DosFiles::ReadWrite | DosFiles::Create), -1);
+    EXPECT_EQ(files.Errno(), dos::AccessDenied);
+    // Opens that create nothing are not refused.
+    int h = files.Open("C:\\KEPT.DAT", DosFiles::ReadWrite);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(files.Write(h, "K", 1), 1);
+    files.Close(h);
+    EXPECT_EQ(text("C:\\KEPT.DAT"), "Kept");
+
+    // The Write fault: the file is emptied as the flags ask, nothing is
+    // written, and reading it still works.
+    const int full = files.Open("C:\\OLD.DAT", DosFiles::ReadWrite | DosFiles::Create | DosFiles::Truncate);
+    ASSERT_GE(full, 0);
+    files.SetErrno(0);
+    EXPECT_EQ(files.Write(full, "abc", 3), -1);
+    EXPECT_EQ(files.Errno(), dos::NoSpace);
+    EXPECT_EQ(files.Write(full, "", 0), 0) << "nothing to write needs no space";
+    EXPECT_EQ(files.FileLength(full), 0);
+    const int reader = files.Open("C:\\OLD.DAT", DosFiles::ReadOnly);
+    char byte = 0;
+    EXPECT_EQ(files.Read(reader, &byte, 1), 0);
+    files.Close(reader);
+    files.Close(full);
+    // The handle's number, taken again by another file, writes.
+    const int other = files.Open("C:\\OTHER.DAT", DosFiles::WriteOnly | DosFiles::Create);
+    EXPECT_EQ(other, full);
+    EXPECT_EQ(files.Write(other, "x", 1), 1);
+    files.Close(other);
+
+    fs.ClearFaults();
+    h = files.Open("C:\\OLD.DAT", DosFiles::WriteOnly | DosFiles::Truncate);
+    EXPECT_EQ(files.Write(h, "new", 3), 3);
+    files.Close(h);
+    EXPECT_EQ(text("C:\\OLD.DAT"), "new");
 }
 
 } // namespace

@@ -318,7 +318,8 @@ TEST_F(FileSystemTest, ReadAllGivesTheWholeFileUnderAnySpellingAndWhateverItsSiz
         {"dat\\SMALL.DES", "[Ship]\r\ntype = 2\r\n"}, // matched without regard to case
         {"dat\\empty2.des", ""},
         {"dat\\empty.des", ""},
-        {"dat\\big.des", big},
+        {"dat\\big.des", big},       // straight into a buffer of its size
+        {"dat\\BIG.DES", big},       // its size unknown: chunk by chunk
         {"dat/../DAT/upper.des", "upper"},
     };
     for (const auto& c : cases) {

@@ -397,6 +397,43 @@ TEST_F(SdlBackendTest, WindowShowsTheScanoutWhenThePictureChanges)
     m.SetScanout(nullptr);
 }
 
+// A picture taken again that is the one the window shows, pixel for pixel,
+// is not drawn again; the first pixel that differs is.
+TEST_F(SdlBackendTest, TheSamePictureTakenAgainIsNotDrawnAgain)
+{
+    platform::Machine& m = TheMachine();
+    int scanouts = 0;
+    std::uint32_t corner = 0x00102030u;
+    m.SetScanout([&](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+        ++scanouts;
+        width = 320;
+        height = 200;
+        pixels.assign(320 * 200, 0x00102030u);
+        pixels.back() = corner; // the last pixel taken
+        return true;
+    });
+    Pump();
+    ASSERT_TRUE(sdl->HasWindow());
+    Pump(); // the window's own events of its making (an exposure draws again)
+    const int before = sdl->FramesShown();
+    for (int i = 0; i < 3; ++i) {
+        m.NotePictureChange();
+        platform::FrameDone();
+    }
+    EXPECT_EQ(scanouts, 4);
+    EXPECT_EQ(sdl->FramesShown(), before);
+    corner = 0x00102031u;
+    m.NotePictureChange();
+    platform::FrameDone();
+    EXPECT_EQ(sdl->FramesShown(), before + 1);
+    std::vector<std::uint32_t> shown;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(sdl->CaptureWindow(shown, w, h));
+    EXPECT_EQ(shown.back(), 0x00102031u);
+    m.SetScanout(nullptr);
+}
+
 // The window keeps the pace of its display: the dummy display's (60 Hz);
 // before any window the backend's is an unknown display's (60 Hz without
 // vsync). A frame loop ends each frame at the display's next refresh at the
@@ -406,10 +443,12 @@ TEST_F(SdlBackendTest, FramesKeepThePaceOfTheWindowsDisplay)
 {
     platform::Machine& m = TheMachine();
     EXPECT_EQ(sdl->Pacing().Interval(), platform::PresentPacing(0, false).Interval());
-    m.SetScanout([](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+    // Each frame's picture is a new one.
+    std::uint32_t colour = 0x00204060u;
+    m.SetScanout([&](std::vector<std::uint32_t>& pixels, int& width, int& height) {
         width = 320;
         height = 200;
-        pixels.assign(320 * 200, 0x00204060u);
+        pixels.assign(320 * 200, ++colour);
         return true;
     });
     Pump();
@@ -466,6 +505,49 @@ TEST_F(SdlBackendTest, WindowHoldsTheLetterboxedPictureNearestNeighbour)
         }
     }
     m.SetScanout(nullptr);
+}
+
+// The dummy driver's renderer draws on the processor: the backend draws the
+// window itself. Smoothed scaling stays with the renderer, which shows the
+// picture and its changes all the same (a picture of one colour keeps its
+// colour however it is filtered).
+TEST_F(SdlBackendTest, SmoothedScalingKeepsTheRendererOtherwiseTheWindowIsDrawnDirectly)
+{
+    for (const bool linear : {false, true}) {
+        SCOPED_TRACE(linear ? "linear" : "nearest");
+        if (linear) {
+            // A backend (and window) of its own for the second case.
+            auto backend = platform::SdlBackend::Create();
+            ASSERT_NE(backend, nullptr);
+            sdl = backend.get();
+            TheMachine().Reset(std::move(backend));
+            ::setenv("GAME_SCALE", "linear", 1);
+        }
+        platform::Machine& m = TheMachine();
+        std::uint32_t colour = 0x00336699u;
+        m.SetScanout([&](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+            width = 320;
+            height = 200;
+            pixels.assign(320 * 200, colour);
+            return true;
+        });
+        Pump();
+        ::unsetenv("GAME_SCALE");
+        ASSERT_TRUE(sdl->HasWindow());
+        EXPECT_EQ(sdl->DrawsWindowSurface(), !linear);
+        std::vector<std::uint32_t> shown;
+        int w = 0;
+        int h = 0;
+        for (const std::uint32_t c : {0x00336699u, 0x00996633u}) {
+            colour = c;
+            m.NotePictureChange();
+            platform::FrameDone();
+            ASSERT_TRUE(sdl->CaptureWindow(shown, w, h));
+            EXPECT_EQ(w * 200, h * 320);
+            EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [&](std::uint32_t p) { return p == c; })) << std::hex << c;
+        }
+        m.SetScanout(nullptr);
+    }
 }
 
 TEST_F(SdlBackendTest, WindowOpensWithTheFirstGraphicsModeAndFollowsModeChanges)

@@ -1,6 +1,7 @@
 // setup on a disk that fills: a copy (the DOS handles' free space runs out in
-// its second block), the update of setup.ini and the hand-over file (the
-// file layer's faults of chosen names) each fail. Every failure is
+// its second block, or the target's writes fail from the first), the update
+// of setup.ini and the hand-over file (the file layer's faults of chosen
+// names) each fail. Every failure is
 // the fatal write error naming the file, exit code 255; setup.ini and the
 // hand-over file keep their old bytes, and no partial or temporary file is
 // left behind.
@@ -42,6 +43,8 @@ TEST_F(FullDiskRunTest, AFailedWriteIsFatalAndKeepsTheOldFiles)
     const Case cases[] = {
         {"a copy's block", {"COPY D:\\A.DAT C:\\GAME\\", "UPDATE_INI", "END"}, nullptr, Fault::Write,
          "C:\\GAME\\A.DAT"},
+        {"a copy's first block", {"COPY D:\\A.DAT C:\\GAME\\", "UPDATE_INI", "END"}, "C:\\GAME\\A.DAT",
+         Fault::Write, "C:\\GAME\\A.DAT"},
         {"UPDATE_INI's copy of setup.ini", {"UPDATE_INI", "END"}, "D:\\SETUP.TMP", Fault::Write, "D:\\SETUP.ini"},
         {"UPDATE_INI's rename of setup.ini", {"UPDATE_INI", "END"}, "D:\\SETUP.TMP", Fault::Rename, "D:\\SETUP.ini"},
         {"the copy of setup.ini cannot be made", {"UPDATE_INI", "END"}, "D:\\SETUP.TMP", Fault::Create,

@@ -21,6 +21,7 @@
 #include "terrain/surface/SurfaceMaps.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/DataSet.h"
+#include "tests/engine3d/support/GameRenderContext.h"
 
 namespace terraintest {
 
@@ -56,13 +57,7 @@ protected:
         MachineTest::SetUp();
         ClearClassRegistry();
         RegisterBaseClasses();
-        RegisterEngine3dClasses();
-        CreateRenderContext();
-        VECT& vect = RenderContext();
-        vect.SetColourMode(2);
-        vect.textures->directory = "vfx\\texture\\";
-        vect.shadeTables->directory = "vfx\\texture\\";
-        vect.models->directory = "vfx\\module\\";
+        testsupport::CreateGameRenderContext();
     }
     void TearDown() override
     {

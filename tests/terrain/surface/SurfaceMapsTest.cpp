@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "tests/support/ExitCapture.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/terrain/support/SurfaceFixture.h"
@@ -83,6 +86,35 @@ TEST(SurfaceMapsFold, EdgeCellReadsTheWrappedCorners)
     EXPECT_EQ(SurfaceMaps::At(maps.Fold(), 0, 255), 1);
     EXPECT_EQ(SurfaceMaps::At(maps.Fold(), 1, 1), 0);
     EXPECT_EQ(SurfaceMaps::At(maps.Fold(), 254, 254), 0);
+}
+
+// The pass over the whole map flags every cell as the cell's own update
+// does, the edges' wrapped corners included, on a rough floor.
+TEST(SurfaceMapsFold, TheWholeMapPassIsEveryCellUpdatedAlone)
+{
+    std::vector<uint8_t> heights(256 * 256);
+    uint32_t seed = 777;
+    for (uint8_t& h : heights) {
+        seed = seed * 1103515245u + 12345u;
+        // Mostly gentle slopes with now and then a step, so that both
+        // answers occur often.
+        h = static_cast<uint8_t>((seed >> 28) < 3 ? seed >> 24 : 40 + ((seed >> 24) & 1));
+    }
+    SurfaceMaps maps;
+    maps.Allocate(8);
+    maps.SetHeights(heights.data());
+    const std::vector<uint8_t> whole(maps.Fold().Texels(), maps.Fold().Texels() + 256 * 256);
+    int folded = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            SurfaceMaps::At(maps.Fold(), x, y) = 2;
+            maps.UpdateFoldFlag(x, y, SurfaceMaps::kFoldThreshold);
+            ASSERT_EQ(SurfaceMaps::At(maps.Fold(), x, y), whole[static_cast<size_t>(y) * 256 + static_cast<size_t>(x)])
+                << x << ", " << y;
+            folded += whole[static_cast<size_t>(y) * 256 + static_cast<size_t>(x)];
+        }
+    EXPECT_GT(folded, 1000);
+    EXPECT_LT(folded, 256 * 256 - 1000);
 }
 
 class SurfaceMapsPicture : public SurfaceTest {};

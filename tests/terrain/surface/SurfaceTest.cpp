@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine3d/texture/Texture_3D.h"
 #include "terrain/query/SurfaceQuery.h"
@@ -109,6 +111,29 @@ TEST(SurfaceNormals, VertexOutsideTheMapWritesTheWrappedVertex)
     ExpectVector(surface->VertexNormal(0, 0), again.x, again.y, again.z, 0);
 }
 
+// The pass over the whole map gives every vertex exactly the normal its
+// own computation gives, the edges' wrapped neighbours included, on a rough
+// floor of pseudo-random heights.
+TEST(SurfaceNormals, TheWholeMapPassIsEveryVertexComputedAlone)
+{
+    uint32_t seed = 12345;
+    auto surface = SurfaceOf(Heights([&seed](int, int) {
+                                 seed = seed * 1103515245u + 12345u;
+                                 return static_cast<int>(seed >> 24);
+                             }),
+                             {640, 512, 36});
+    surface->ComputeAllVertexNormals();
+    std::vector<Vector> whole(surface->VertexNormals(), surface->VertexNormals() + 256 * 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            surface->VertexNormal(x, y).Set(0, 0, 0);
+            surface->ComputeVertexNormal(x, y);
+            const Vector& alone = surface->VertexNormal(x, y);
+            const Vector& passed = whole[static_cast<size_t>(y) * 256 + static_cast<size_t>(x)];
+            ASSERT_TRUE(alone.x == passed.x && alone.y == passed.y && alone.z == passed.z) << x << ", " << y;
+        }
+}
+
 class SurfaceDescription : public SurfaceTest {
 protected:
     std::unique_ptr<Surface> Parse(float maxHeightScale = 36.0f, int32_t patchComb = 0)
@@ -167,7 +192,9 @@ TEST_F(SurfaceDescription, GouraudModeReadsTheNormalFile)
     auto surface = Parse();
     ASSERT_NE(surface->VertexNormals(), nullptr);
     const std::vector<float> file = fixturegen::DifferenceNormals(fixturegen::DemoSurfaceHeights(), 640, 640, 36);
-    for (size_t i = 0; i < 256 * 256; i += 97) {
+    // Every record, so that none is lost between the slices the file is
+    // read in.
+    for (size_t i = 0; i < 256 * 256; ++i) {
         const Vector& n = surface->VertexNormals()[i];
         ASSERT_EQ(n.x, file[3 * i]) << i;
         ASSERT_EQ(n.y, file[3 * i + 1]) << i;

@@ -45,7 +45,9 @@ TEST(FightFixturesTest, TheSetHoldsWhatFightReads)
                              "gfx\\fnt\\cpit1bhc.fnt", "gfx\\fnt\\cpit1chc.fnt", fixturegen::kFightTexts,
                              "vfx\\texture\\brick.imb", "vfx\\module\\cube.mod", "vfx\\scenario\\navdemo.des",
                              "vfx\\scenario\\navdemoend1.des", "vfx\\scenario\\navdemoend4.des",
-                             "vfx\\module\\thumper1.mod", "vfx\\module\\thumper2.mod"})
+                             "vfx\\module\\thumper1.mod", "vfx\\module\\thumper2.mod", "vfx\\texture\\radar.s16",
+                             "gfx\\img\\cockpit\\shpcontf.img", "gfx\\img\\cockpit\\shpbfm.img",
+                             "gfx\\img\\cockpit\\arm1f.img", "gfx\\img\\cockpit\\arm4b.img"})
         EXPECT_NE(set.Find(path), nullptr) << path;
     // The colour picture: 640 x 480 16-bit pixels, the panels in their
     // colours (little-endian).

@@ -1,0 +1,90 @@
+// The squadron class every placeable object kind derives from: it reads a
+// scenario entry ("Movable" + n) in the one sequence all kinds share and
+// builds the kind's members, each with its member description file
+// ("vfx\sobjects\" + file + ".des"):
+//
+//   1. the keys every squadron has (Squadron::ReadDescription);
+//   2. the kind's own keys (ReadKindKeys);
+//   3. the squadron point moved to the centre of its map cell;
+//   4. the member slots, as many as the kind builds (MembersToBuild);
+//   5. the member file of each slot (MemberFile);
+//   6. each member built (CreateMember: the kind's constructor sets kind,
+//      sub-kind, party and collision mask and copies what it takes from the
+//      squadron), placed in its slot and given its member file
+//      (ScenarioObject::ParseDescription with the loaded file);
+//   7. every member's parkable flag := the squadron's sle flag, where the
+//      kind parks by it;
+//   8. where the kind has an order sensor (MemberSensor) or says so
+//      (ScalesDefense): the entry's "inte"/"eint" defence scaling; then, with
+//      a sensor, the sensor's owner and its keys "sen" and "senr".
+//
+// Birth: once the squadron's condition fires every member is born in member
+// order (Squadron::BirthWhenDue).
+//
+// Mended: the member array was not cleared and a key that named no member
+// description created no member, so that birth later used an empty slot.
+// Here a key that names no member (StopScenario) stops the mission before
+// it starts with "SCENARIO ERROR: Movable<n>: no member for <key> <value>",
+// as an entry of an unknown type does; no slot is ever left empty.
+#pragma once
+
+#include "base/strings/TextString.h"
+#include "mission/squadrons/Squadron.h"
+
+#include <cstdint>
+#include <memory>
+
+class DescriptionReader;
+class OrderSensor;
+class Scenario;
+class ScenarioObject;
+
+class KindSquadron : public Squadron {
+public:
+    explicit KindSquadron(Scenario* scenario);
+
+    // The shared sequence above.
+    void ReadDescription(DescriptionReader& reader) final;
+    // Every member born at once when the birth condition fires; 1.
+    std::int32_t CheckBirth() override { return BirthWhenDue(); }
+
+    // "vfx\" + "sobjects\" + file + ".des": the DOS name of a member file.
+    static TextString MemberFileName(const TextString& file);
+    // A key of the entry that names no member: text mode back, the message
+    // "SCENARIO ERROR: Movable<section>: no member for <key> <value>" and
+    // the program's end with code 0 (nothing is written).
+    [[noreturn]] void StopScenario(const char* key, const TextString& value) const;
+    [[noreturn]] void StopScenario(const char* key, std::int32_t value) const;
+
+    // The squadron entry of a section number that an order names ("ene",
+    // "esc"): null when no loaded squadron has that section, which then
+    // reads as a squadron without a live member. (Mended: the number was
+    // used as an index unchecked.)
+    static Squadron* OrderSquadron(const Scenario* scenario, std::int32_t section);
+    // Its first and a random live member; null when it has none or the
+    // number names no loaded squadron.
+    static ScenarioObject* FirstLiveMemberOf(const Scenario* scenario, std::int32_t section);
+    static ScenarioObject* RandomLiveMemberOf(const Scenario* scenario, std::int32_t section);
+    // The sea floor's height under a world point; 0 without a floor.
+    static float GroundUnder(const Scenario& scenario, float x, float y);
+
+protected:
+    // Step 2: the kind's own keys of the entry.
+    virtual void ReadKindKeys(DescriptionReader& reader) = 0;
+    // Step 4: the number of members (fixed by the kind or read in step 2).
+    virtual std::int32_t MembersToBuild() const = 0;
+    // Step 5: the member file of member i, without directory and ".des".
+    // A kind whose key chose the file checks it in step 2 (StopScenario); a
+    // file that then cannot be opened ends the program with the file
+    // layer's open error naming it.
+    virtual TextString MemberFile(std::int32_t i) const = 0;
+    // Step 6: member i, constructed for this squadron.
+    virtual std::unique_ptr<ScenarioObject> CreateMember(std::int32_t i) = 0;
+    // Step 7: whether the members park by the entry's sle flag.
+    virtual bool ParksBySle() const { return true; }
+    // Step 8: member i's order sensor; null for kinds without one.
+    virtual OrderSensor* MemberSensor(ScenarioObject& member);
+    // Step 8: whether a kind without a sensor still takes the entry's
+    // "inte"/"eint" defence scaling (a kind with a sensor always does).
+    virtual bool ScalesDefense() const { return false; }
+};

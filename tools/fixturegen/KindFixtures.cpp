@@ -1,0 +1,61 @@
+#include "tools/fixturegen/KindFixtures.h"
+
+#include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/ScoutFixtures.h"
+#include "tools/fixturegen/StructureFixtures.h"
+#include "tools/fixturegen/MineFixtures.h"
+#include "tools/fixturegen/TrashFixtures.h"
+
+namespace fixturegen {
+
+namespace {
+
+constexpr const char* FileMarker = "@@file ";
+
+} // namespace
+
+const std::vector<KindModule>& KindModules()
+{
+    static const std::vector<KindModule> modules = {
+        {"scout", {kScoutScenario}, &AddScouts, &ScoutSeeds},
+        {"trash", {"trash"}, &AddTrash, &TrashSeeds},
+        {"structures", {"structures"}, &AddStructures, &StructureSeeds},
+        {"mine", {"mines"}, &AddMines, &MineSeeds},
+    };
+    return modules;
+}
+
+void AddKindData(DataSet& set)
+{
+    for (const KindModule& module : KindModules())
+        module.add(set);
+}
+
+std::string KindFuzzInput(const KindSeed& seed)
+{
+    return seed.sections + "\n" + FileMarker + seed.file + "\n" + seed.fileText;
+}
+
+bool SplitKindFuzzInput(const std::string& input, KindSeed& out)
+{
+    const std::size_t at = input.find(std::string("\n") + FileMarker);
+    if (at == std::string::npos) {
+        out.sections = input;
+        out.file.clear();
+        out.fileText.clear();
+        return false;
+    }
+    out.sections = input.substr(0, at);
+    const std::size_t nameStart = at + 1 + std::string(FileMarker).size();
+    const std::size_t nameEnd = input.find('\n', nameStart);
+    out.file = input.substr(nameStart, nameEnd == std::string::npos ? std::string::npos : nameEnd - nameStart);
+    out.fileText = nameEnd == std::string::npos ? std::string() : input.substr(nameEnd + 1);
+    return true;
+}
+
+std::string KindFuzzScenario(const std::string& sections)
+{
+    return ScenarioText(0) + PlayerEntryText() + sections;
+}
+
+} // namespace fixturegen
