@@ -4,9 +4,12 @@
 #include "world/notebook/Notebook.h"
 
 #include "desktop/game/Game.h"
+#include "desktop/gui/FramedWindow.h"
+#include "display/windows/MouseArea.h"
 #include "display/windows/WindowSystem.h"
 #include "tests/world/StoryFixture.h"
 #include "world/notebook/ConversationPage.h"
+#include "world/notebook/NotebookDialogue.h"
 #include "world/station/Station.h"
 #include "world/story/Chapter.h"
 #include "world/story/DialogueDescription.h"
@@ -44,6 +47,28 @@ protected:
         station_->EndRun();
         station_->Leave();
         station_ = nullptr;
+    }
+    // Runs the book's idle pass until its conversation window is in the
+    // state; false when the conversation is gone or never gets there.
+    bool RunUntilDialogue(Notebook& book, std::int32_t state)
+    {
+        for (int i = 0; i < 200; ++i) {
+            ConversationPage* page = book.GetConversationPage();
+            if (page == nullptr)
+                return false;
+            if (page->Dialogue()->GetState() == state)
+                return true;
+            book.Run();
+            RunFor(0.05);
+        }
+        return false;
+    }
+    // A left press in the answer pane, as the window system reports it.
+    static void PressAnswers(Notebook& book)
+    {
+        Widget* area = book.GetConversationPage()->Dialogue()->GetWindow()->FindWidget(DialogueWindow::AnswerAreaId);
+        ASSERT_NE(area, nullptr);
+        static_cast<MouseArea*>(area)->LeftDown(10, 2);
     }
     Station* station_ = nullptr;
 };
@@ -104,6 +129,32 @@ TEST_F(NotebookConversationTest, AVisitEndingDuringTheConversationAppliesNothing
     // Its approach film replacement is not applied, the news not consumed.
     EXPECT_EQ(okeanos->Replacement(), before);
     EXPECT_NE(TheChapter().FindPending("news"), nullptr);
+}
+
+TEST_F(NotebookConversationTest, AFinishedConversationAppliesItsMessagesAndClosesTheBook)
+{
+    InstallStory();
+    TheChapter().AddSuccessMission("m01");
+    Notebook& book = *Visit("st02").GetNotebook();
+    ASSERT_EQ(book.StartPendingConversation(), 1);
+    // The one answer, then the continue mark.
+    ASSERT_TRUE(RunUntilDialogue(book, DialogueWindow::Answers));
+    // Past the guard against a choice within 0.25 s of the last one.
+    RunFor(0.3);
+    PressAnswers(book);
+    ASSERT_TRUE(RunUntilDialogue(book, DialogueWindow::Ended));
+    PressAnswers(book);
+    // The consequences first, then the book back to its icon: 0 lets the
+    // station's idle pass go on.
+    EXPECT_EQ(book.Run(), 0);
+    EXPECT_EQ(book.GetState(), Notebook::Icon);
+    EXPECT_EQ(book.GetConversationPage(), nullptr);
+    EXPECT_NE(book.IconWindow(), nullptr);
+    EXPECT_EQ(StationOf("st03")->Replacement(), TextString("d05.mvi"));
+    // A STORY dialogue ended with 99991 is consumed: the next idle pass of
+    // the same visit finds nothing.
+    EXPECT_EQ(TheChapter().FindPending("news"), nullptr);
+    EXPECT_EQ(book.StartPendingConversation(), 0);
 }
 
 } // namespace
