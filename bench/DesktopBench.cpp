@@ -4,6 +4,7 @@
 // small animations, and the demo chapter installed (3 stations, 6 rooms, 10
 // dialogues), one pass of a station visit's loop and a notebook page
 // built again.
+#include "bench/DesktopSetup.h"
 #include "base/devices/GameClock.h"
 #include "desktop/app/DesktopEntry.h"
 #include "desktop/film/MiniMovie.h"
@@ -38,43 +39,9 @@
 
 namespace {
 
-// The desktop's data in a scratch directory and its start-up, for one
-// benchmark.
-class DesktopBench {
-public:
-    DesktopBench()
-    {
-        directory_ = std::filesystem::temp_directory_path() / "undersea_desktop_bench";
-        std::filesystem::remove_all(directory_);
-        fixturegen::DesktopDataSet().WriteTo(directory_.string());
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
-        platform::Machine::Instance().Reset();
-        desktop::RegisterStartup(startup_);
-        startup_.Start();
-        Game& game = Game::Instance();
-        game.InitGraphics();
-        game.InitMouse();
-        game.LoadFonts();
-        CreateDesktopCursor();
-    }
-    ~DesktopBench()
-    {
-        DestroyDesktopCursor();
-        startup_.Stop();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
-    }
-
-private:
-    std::filesystem::path directory_;
-    std::filesystem::path previous_;
-    platform::EngineStartup startup_;
-};
-
 void BM_TitleLoopPassWithPanelRebuilt(benchmark::State& state)
 {
-    DesktopBench bench;
+    bench::DesktopBench bench;
     Game& game = Game::Instance();
     game.SetPresentShown(2);
     TitleScreen title(game);
@@ -98,7 +65,7 @@ BENCHMARK(BM_TitleLoopPassWithPanelRebuilt)->Unit(benchmark::kMicrosecond);
 
 void BM_FullScreenFramedWindow(benchmark::State& state)
 {
-    DesktopBench bench;
+    bench::DesktopBench bench;
     // One window holds the shared frame pieces, as on every desktop screen.
     FramedWindow holder(0, 0, 100, 100, 1, 0, "", 0);
     for (auto _ : state) {
@@ -113,7 +80,7 @@ BENCHMARK(BM_FullScreenFramedWindow)->Unit(benchmark::kMicrosecond);
 // loop that draws a new frame of each. Target: under 0.5 ms.
 void BM_EightSmallAnimationsInOneFrame(benchmark::State& state)
 {
-    DesktopBench bench;
+    bench::DesktopBench bench;
     constexpr int Count = 8;
     fixturegen::FilmBuildSpec spec;
     spec.width = 160;
@@ -181,7 +148,7 @@ private:
 
 void BM_InstallDemoChapter(benchmark::State& state)
 {
-    DesktopBench bench;
+    bench::DesktopBench bench;
     DemoChapter demo;
     Chapter& chapter = demo.TheChapter();
     for (auto _ : state) {
@@ -200,7 +167,7 @@ BENCHMARK(BM_InstallDemoChapter)->Unit(benchmark::kMicrosecond);
 // (seen: about 8 us).
 void BM_StationScreenFrame(benchmark::State& state)
 {
-    DesktopBench bench;
+    bench::DesktopBench bench;
     DemoChapter demo;
     Game& game = demo.TheGame();
     demo.TheChapter().RemoveDialogue("dockhand");
@@ -247,7 +214,7 @@ namespace {
 // under 200 us.
 void BM_NotebookPage(benchmark::State& state)
 {
-    DesktopBench bench;
+    bench::DesktopBench bench;
     WindowSystem::Instance().SetVideoMode(Game::Instance().DisplayMode());
     std::unique_ptr<FramedWindow> window = Notebook::MakePageWindow();
     WindowSystem::Instance().AddWindow(window.get());

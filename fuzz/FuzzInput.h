@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,6 +41,26 @@ inline const std::string& ScratchRoot()
         const bool shm = std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0;
         return std::string(shm ? "/dev/shm" : "/tmp");
     }();
+    return root;
+}
+
+// The directory of the run in which a target keeps the data it works beside
+// (<temp>/undersea-fuzz-<stem>-data-<pid>), named at the first call, removed
+// when the program ends: after everything made later (and so destroyed
+// earlier) wrote its files into it.
+inline const std::filesystem::path& RunDataDirectory(const char* stem)
+{
+    static const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                              ("undersea-fuzz-" + std::string(stem) + "-data-" +
+                                               std::to_string(::getpid()));
+    // Registered once the name stands, so that it goes after the removal.
+    static const bool removed = [] {
+        return std::atexit([] {
+            std::error_code error;
+            std::filesystem::remove_all(root, error);
+        }) == 0;
+    }();
+    (void)removed;
     return root;
 }
 

@@ -93,20 +93,6 @@ void PlayEveryone(Game& game)
     }
 }
 
-std::filesystem::path& DataRoot()
-{
-    static std::filesystem::path root;
-    return root;
-}
-
-// The data directory goes at the end of the program, after the game object
-// (made later, so destroyed earlier) wrote its options files into it.
-void RemoveDataRoot()
-{
-    std::error_code error;
-    std::filesystem::remove_all(DataRoot(), error);
-}
-
 } // namespace
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size)
@@ -114,12 +100,10 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
     // The demo set once, in a directory of the run that becomes the current
     // one (the story's files are found there).
     static const bool ready = [] {
-        DataRoot() =
-            std::filesystem::temp_directory_path() / ("undersea-fuzz-story-data-" + std::to_string(::getpid()));
-        std::atexit(RemoveDataRoot);
-        if (!fixturegen::DesktopDataSet().WriteTo(DataRoot().string()))
+        const std::filesystem::path& root = fuzzinput::RunDataDirectory("story");
+        if (!fixturegen::DesktopDataSet().WriteTo(root.string()))
             return false;
-        std::filesystem::current_path(DataRoot());
+        std::filesystem::current_path(root);
         ItemCatalogue::Fill();
         Game::Instance().CreateShip();
         return true;

@@ -8,9 +8,11 @@
 #include "display/windows/WindowSingletons.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/machine/Machine.h"
+#include "platform/sound/SoundLog.h"
 #include "tests/support/ExitCapture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -130,6 +132,21 @@ platform::MouseScript& DesktopTest::Mouse()
 void DesktopTest::ClickAt(double time, int x, int y)
 {
     mouse_->Click(static_cast<std::uint64_t>(time * 1e6), x, y);
+}
+
+std::string SampleHash(const char* dosPath)
+{
+    const fixturegen::DataSet set = fixturegen::DesktopDataSet();
+    const fixturegen::DataFile* file = set.Find(dosPath);
+    if (file == nullptr)
+        return "missing";
+    // The record's header is 31 bytes; the unsigned samples play signed.
+    std::vector<std::int8_t> data;
+    for (std::size_t i = 31; i < file->bytes.size(); ++i)
+        data.push_back(static_cast<std::int8_t>(file->bytes[i] ^ 0x80));
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", platform::SoundLog::DataHash(data.data(), data.size()));
+    return hex;
 }
 
 std::uint32_t Rgb565(std::uint16_t pixel)

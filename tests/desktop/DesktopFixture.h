@@ -64,6 +64,10 @@ public:
     void QuitGame(Game&) override {}
 };
 
+// The sound log's data hash of a sample file of the desktop's demo set (its
+// bytes as the kit plays them: signed), "missing" when the set has none.
+std::string SampleHash(const char* dosPath);
+
 // The 5-6-5 pixel as the card's scanout shows it (0x00RRGGBB).
 std::uint32_t Rgb565(std::uint16_t pixel);
 

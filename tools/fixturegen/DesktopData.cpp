@@ -2,6 +2,7 @@
 #include "tools/fixturegen/StoryData.h"
 
 #include "tools/fixturegen/ConsoleFontTable.h"
+#include "tools/fixturegen/DepotData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/FilmFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
@@ -123,7 +124,6 @@ std::vector<uint8_t> PictureRgb(const uint8_t from[3], const uint8_t to[3])
             rgb[3 * i + c] = static_cast<uint8_t>(sand[c] + (sun[c] - sand[c]) * (i - 200) / 45);
     return rgb;
 }
-
 
 // The title: a sea that darkens downwards, light rays, a sandy floor and a
 // band for the title's name; colours 10..245 only.
@@ -529,6 +529,7 @@ DataSet DesktopDataSet(const DesktopDataOptions& options)
         set.Add("gfx\\mvi\\film\\d02.mvi", BuildFilm(intro));
     }
     AddStoryData(set);
+    AddDepotData(set, options.films);
     AddVisitData(set);
     if (options.missionAtStart)
         set.Add(kDemoChapter, DosText(DemoChapterText() + "\n[Station1]\nMission1 = m01\n"));

@@ -1,5 +1,6 @@
 #include "tools/fixturegen/StoryData.h"
 
+#include "tools/fixturegen/DepotData.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DialogueFixtures.h"
 #include "tools/fixturegen/DisplayFixtures.h"
@@ -201,7 +202,7 @@ std::string DemoStationText(int n)
         text += "\n[Room" + std::to_string(m) + "]\nRoom = " + DemoRoomName(n, m) + "\nArrow = " +
                 (m == 1 ? "BottomRight" : "TopRight") + "\nX = " + std::to_string(200 * m) + "\nY = " +
                 std::to_string(150 + 40 * m) + "\nName = " + rooms[n - 1][m - 1] + "\n";
-    return text;
+    return text + DemoDepotText(n);
 }
 
 std::string DemoRoomText(int n, int m)

@@ -57,6 +57,7 @@ int main(int argc, char** argv)
         {"SetupTextFile", WriteSetupTextFileSeeds},
         {"CollisionTypeTable", WriteCollisionTypeTableSeeds},
         {"ShipBlock", WriteShipBlockSeeds},
+        {"Depot", WriteDepotSeeds},
         {"Story", WriteStorySeeds},
         {"Surface", WriteSurfaceSeeds},
         {"SampleMap", WriteSampleMapSeeds},

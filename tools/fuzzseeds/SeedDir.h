@@ -57,6 +57,7 @@ void WriteSetupIniSeeds(SeedDir& dir);
 void WriteSetupTextFileSeeds(SeedDir& dir);
 void WriteCollisionTypeTableSeeds(SeedDir& dir);
 void WriteShipBlockSeeds(SeedDir& dir);
+void WriteDepotSeeds(SeedDir& dir);
 void WriteStorySeeds(SeedDir& dir);
 void WriteSurfaceSeeds(SeedDir& dir);
 void WriteSampleMapSeeds(SeedDir& dir);

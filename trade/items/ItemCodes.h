@@ -49,6 +49,12 @@ constexpr std::int32_t FamilyCode(std::int32_t family)
     return family * FamilySize;
 }
 
+// Whether the code lies in first..last (both included).
+constexpr bool InRange(std::int32_t code, std::int32_t first, std::int32_t last)
+{
+    return code >= first && code <= last;
+}
+
 // The family code that selects every item the catalogue holds.
 inline constexpr std::int32_t AnyFamily = 9222;
 

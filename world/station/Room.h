@@ -37,6 +37,7 @@
 #include <vector>
 
 class DescriptionReader;
+class Depot;
 class DialogueWindow;
 class FramedWindow;
 class MiniMovie;
@@ -132,6 +133,10 @@ private:
     void LayOut(ArrowName& label);
     void DropEvents();
     bool IsDock() const { return type_ == Dock; }
+    // The station's depot opened for the visit's game (state 3), and
+    // closed again.
+    void OpenDepot();
+    void CloseDepot();
 
     std::int8_t index_ = 0;
     Station* station_ = nullptr;
@@ -157,6 +162,7 @@ private:
     Person* currentPerson_ = nullptr;
     PersonSlot roomSlot_;
     Widget* lastEvent_ = nullptr;
+    Depot* depot_ = nullptr; // the station's depot while its screen is open
     std::int32_t state_ = Left;
     float skipTime_ = 0.0f;
 };

@@ -36,6 +36,7 @@
 #include "display/windows/Widget.h"
 #include "display/windows/WindowSystem.h"
 #include "platform/machine/Machine.h"
+#include "trade/depot/Depot.h"
 #include "world/autopilot/AutopilotMonitor.h"
 #include "world/autopilot/StationList.h"
 #include "world/dialogue/DialogueWindow.h"
@@ -287,13 +288,13 @@ std::int32_t Room::RunIdle()
             return 0;
         case DockManId:
             SoundEffects::Play(SoundEffects::Click);
-            // The depot opens here; the dock man's click drops what was
-            // queued behind it.
+            OpenDepot();
+            // The dock man's click drops what was queued behind it.
             DropEvents();
             return 0;
         case WeaponManId:
             SoundEffects::Play(SoundEffects::Click);
-            // The depot opens here.
+            OpenDepot();
             return 0;
         default:
             break;
@@ -386,8 +387,11 @@ std::int32_t Room::Run()
         RunDeparture();
         return state_ == Left ? 1 : 0;
     case DepotOpen:
-        // The depot's screen is still to come.
-        state_ = Idle;
+        if (depot_ == nullptr || depot_->Run() == 1) {
+            CloseDepot();
+            DropEvents();
+            state_ = Idle;
+        }
         return 0;
     case PersonTalk:
         if (conversation_->Run() == 1) {
@@ -421,9 +425,25 @@ std::int32_t Room::Run()
     }
 }
 
+void Room::OpenDepot()
+{
+    if (station_ == nullptr || station_->Game() == nullptr)
+        return;
+    depot_ = &station_->GetDepot();
+    depot_->Open(*station_->Game());
+    state_ = DepotOpen;
+}
+
+void Room::CloseDepot()
+{
+    if (depot_ != nullptr)
+        depot_->Close();
+    depot_ = nullptr;
+}
+
 void Room::Leave()
 {
-    // The depot closes here.
+    CloseDepot();
     for (auto& film : films_)
         film->Close();
     if (conversation_) {

@@ -7,10 +7,11 @@
 #include "desktop/sound/SoundEffects.h"
 #include "mission/shared/HandOverText.h"
 #include "mission/shared/Mission.h"
+#include "trade/depot/Depot.h"
 #include "world/notebook/Notebook.h"
 #include "world/station/Room.h"
 
-Station::Station() = default;
+Station::Station() : depot_(std::make_unique<Depot>()) {}
 
 Station::Station(Area* area, std::int32_t code) : Station()
 {
@@ -53,6 +54,8 @@ int Station::ParseDescription(const TextString& name)
         room->MapLabel().SetSize(ArrowName::Medium);
         rooms_.push_back(std::move(room));
     }
+
+    depot_->ParseDescriptin(reader);
     return 1;
 }
 

@@ -15,6 +15,7 @@
 //                    flag
 //   [Room<n>]        Room (the room's description file) and the room's
 //                    label on the station map: Arrow, X, Y, Name (medium)
+//   [Depot]          the depot's offer, read by the depot last
 // Numbered sections count from 1 up to the first missing number; room i
 // (0-based) has the room index i + 1. A missing key keeps the reader's last
 // value of its kind. The depot's section is read by the depot.
@@ -35,6 +36,7 @@
 
 class Area;
 class DescriptionReader;
+class Depot;
 class FramedWindow;
 class HandOverText;
 class MiniMovie;
@@ -93,6 +95,9 @@ public:
 
     // The visit's state: the station loop and the story's actions end a
     // visit through them.
+    // The station's shop, read with the description.
+    Depot& GetDepot() const { return *depot_; }
+
     std::int32_t ExitFlag() const { return exitFlag_; }
     void SetExitFlag(std::int32_t flag) { exitFlag_ = flag; }
     std::int32_t Result() const { return result_; }
@@ -161,6 +166,7 @@ private:
     std::int32_t exitFlag_ = 0;
     std::int32_t result_ = -1;
     std::vector<std::unique_ptr<Mission>> missions_;
+    std::unique_ptr<Depot> depot_;
     // The visit's resources (between Enter and Leave).
     StoryGame* game_ = nullptr;
     std::unique_ptr<FramedWindow> window_;

@@ -37,6 +37,7 @@
 #include "display/windows/WindowSystem.h"
 #include "mission/shared/Mission.h"
 #include "platform/machine/Machine.h"
+#include "trade/depot/Depot.h"
 #include "world/notebook/Notebook.h"
 #include "world/station/Area.h"
 #include "world/station/Room.h"

@@ -5,6 +5,8 @@
 // that the story, below the desktop program, never names the game object.
 #pragma once
 
+#include "trade/depot/TradeGame.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -14,7 +16,7 @@ class Station;
 class StationList;
 class Thing_Ship;
 
-class StoryGame {
+class StoryGame : public TradeGame {
 public:
     // The list of films seen holds at most this many.
     static constexpr int MaxFilms = 48;
@@ -32,14 +34,10 @@ public:
     // The station being visited or visited last, null when none.
     virtual Station* CurrentStation() const = 0;
 
-    virtual std::int32_t Credit() const = 0;
-    virtual void SetCredit(std::int32_t credit) = 0;
-    // Credit + amount, computed in 64 bits and kept in the 32-bit range.
-    virtual void AddCredit(std::int64_t amount) = 0;
+    // The credit and the ship are TradeGame's.
+
     // The list of films seen replaced by the numbers (at most MaxFilms kept).
     virtual void SetFilms(const std::int32_t* numbers, std::int32_t count) = 0;
-    // The player's ship, null when none.
-    virtual Thing_Ship* Ship() const = 0;
 
     // mission2station and mission2area (see the game object).
     virtual int AddStationMission(const char* missionName, std::int32_t stationCode) = 0;

@@ -158,6 +158,56 @@ TEST_F(HandOverRunTest, AWarmStartTakesFightsResultOnTheMissionsAutosave)
               std::string::npos);
 }
 
+TEST_F(HandOverRunTest, AWarmStartsDamageIsRepairedAtTritonsWeaponMan)
+{
+    // As above, but between the office and the notebook the weapon man's
+    // depot: its repair panel shows the damage that came back, repair all
+    // pays for it, and save98 holds the repaired ship and the credit left.
+    runner::ProgramRun run = runner::DesktopRun("warm");
+    run.data.Add("dat\\save\\save99.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
+    run.data.Add("dat\\save\\fightout.des",
+                 fixturegen::TextBytes(desktoptest::Golden("handover/fightout-autoend.des")));
+    run.mouse = [](platform::MouseScript& mouse) {
+        mouse.Click(6000000, 95, 84);    // the guard's answer
+        mouse.Click(7000000, 95, 84);    // the continue mark
+        mouse.Click(8000000, 21, 53);    // the office's exit button
+        mouse.Click(9000000, 420, 222);  // "Depot" on the map
+        mouse.Click(10000000, 385, 194); // the weapon man
+        mouse.Click(12000000, 371, 149); // the depot's repair panel button
+        mouse.Click(13000000, 279, 258); // repair all
+        mouse.Click(14000000, 300, 250, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
+        mouse.Click(15000000, 198, 81);  // the room's exit button
+        mouse.Click(16000000, 602, 448); // the notebook's icon
+        mouse.Click(17000000, 362, 336); // quit
+        mouse.Click(18000000, 362, 226); // its confirmation
+        mouse.Click(20000000, kCentre, Large(408));
+    };
+    run.keys = "21:space";
+    run.marks = {{"repair-panel", 12.8}, {"repaired", 13.8}};
+    const runner::RunResult result = RunDesktop(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    // The panel replaced the ship's film: the two pictures differ in the
+    // rows' costs ($14 for the gun at 75 %, $30 for the armour at 84 %).
+    const runner::ScreenPicture* panel = result.Mark("repair-panel");
+    const runner::ScreenPicture* repaired = result.Mark("repaired");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(repaired, nullptr);
+    bool rowsChanged = false;
+    for (int y = 133 + 56; y < 133 + 120 && !rowsChanged; ++y)
+        for (int x = 67 + 146; x < 67 + 200 && !rowsChanged; ++x)
+            rowsChanged = panel->Pixel(x, y) != repaired->Pixel(x, y);
+    EXPECT_TRUE(rowsChanged);
+    // 4321 less 14 for the gun (3074 at Triton: 2339 x 0.25 x 0.025) and
+    // 30 for the armour (5121 at Triton: 1529 x 0.16 x 0.125).
+    const std::string autosave = result.Text("dat\\save\\save98.des");
+    EXPECT_EQ(autosave.rfind("[Global]\r\nName = autosave\r\nCredit = 4277\r\n", 0), 0u) << autosave;
+    EXPECT_NE(autosave.find("[Defect]\r\nGun = 1.000000\r\nToMa = 1.000000\r\nFArm = 1.000000\r\n"
+                            "LArm = 1.000000\r\nRArm = 1.000000\r\nBArm = 1.000000\r\n"),
+              std::string::npos)
+        << autosave;
+}
+
 TEST_F(HandOverRunTest, FilesThatCannotBeWrittenEndTheRunWithTheMessageAndKeepTheOldFiles)
 {
     struct Case {

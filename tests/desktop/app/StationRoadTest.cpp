@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -82,6 +83,49 @@ TEST_F(StationRoadTest, ANewGameGoesFromNereusToTritonsMission)
     // A room lowers the ambience to 32 and leaving it raises it to 64.
     EXPECT_TRUE(Logged(result, "volume voice 1 32"));
     EXPECT_TRUE(Logged(result, "volume voice 0 64"));
+}
+
+TEST_F(StationRoadTest, NereussDockManSellsAGunThatGoesToTheMission)
+{
+    // The same road with the depot between the dock hand and the bar: the
+    // dock man's label opens it, the turn shows the gun mounting (selected
+    // first), the gun 3076 is bought in exchange for the fitted 3074 and a
+    // right click leaves; the mission takes the new gun along.
+    runner::ProgramRun run = runner::DesktopRun("cold");
+    run.mouse = [](platform::MouseScript& mouse) {
+        mouse.Click(1000000, 320, kNewGameY);
+        mouse.Click(6000000, kDockAnswerX, kAnswerY);
+        mouse.Click(7000000, kDockAnswerX, kAnswerY);
+        mouse.Click(8000000, 330, 203);               // "Dock man"
+        mouse.Click(10000000, 371, 317);              // the depot's turn button
+        mouse.Click(12000000, 241, 86);               // the third gun offered: 3076
+        mouse.Click(13000000, 574, 317);              // buy
+        mouse.Click(14000000, 300, 250, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
+        mouse.Click(15000000, 195, 81);               // the dock's exit button
+        mouse.Click(16000000, 220, 196);              // "Bar" on the map
+        mouse.Click(17000000, 318, 228);              // Mira
+        mouse.Click(19000000, kBarAnswerX, kAnswerY);
+        mouse.Click(20000000, kBarAnswerX, kAnswerY);
+        mouse.Click(21000000, 200, 200, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
+        mouse.Click(22000000, 420, 222);              // "Dock" on the map
+        mouse.Click(23000000, 437, 283);              // "Departure"
+        mouse.Click(25000000, 320, 147);              // Triton on the monitor
+    };
+    run.marks = {{"depot-bought", 13.8}, {"depot-left", 14.8}};
+    if (const char* dumps = std::getenv("GAME_TEST_DUMPS"))
+        run.dumpDirectory = dumps;
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.console, "");
+    EXPECT_EQ(Text(result.ReadFile("dat\\save\\fightin.des")), desktoptest::Golden("handover/story-road-depot.des"));
+    // The credit paid the difference: 3076 at Nereus (3000 x 0.89999998)
+    // less 3074, which Nereus does not list (its 2600).
+    const std::string autosave = result.Text("dat\\save\\save98.des");
+    EXPECT_NE(autosave.find("Credit = 4901\r\n"), std::string::npos) << autosave;
+    EXPECT_NE(autosave.find("model = 3076\r\n"), std::string::npos) << autosave;
+    // The change sample played once, on voice 3.
+    EXPECT_TRUE(Logged(result, "start voice 3 size 1102"));
 }
 
 } // namespace

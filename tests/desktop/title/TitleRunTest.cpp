@@ -52,22 +52,6 @@ bool TextInRows(const runner::ScreenPicture* picture, int y0, int y1)
     return false;
 }
 
-// The sound log's data hash of a sample file of the demo set (its bytes as
-// the kit plays them: signed).
-std::string DataHashOf(const char* dosPath)
-{
-    const fixturegen::DataSet set = fixturegen::DesktopDataSet();
-    const fixturegen::DataFile* file = set.Find(dosPath);
-    if (file == nullptr)
-        return "missing";
-    std::vector<std::int8_t> data;
-    for (std::size_t i = 31; i < file->bytes.size(); ++i)
-        data.push_back(static_cast<std::int8_t>(file->bytes[i] ^ 0x80));
-    char hex[9];
-    std::snprintf(hex, sizeof hex, "%08x", platform::SoundLog::DataHash(data.data(), data.size()));
-    return hex;
-}
-
 // The start lines of the log that hold every one of the words, each with
 // the pan and loop lines that follow it for its voice at the same time.
 std::vector<std::string> Starts(const std::vector<std::string>& log, std::initializer_list<std::string> words)
@@ -138,10 +122,10 @@ TEST_F(TitleRunTest, ColdRunsTheTrainingOptionsAndQuitsThroughTheClosingPicture)
     EXPECT_NE(result.Text("config.des").find("Volume = 100\r\n"), std::string::npos);
 
     const std::vector<std::string>& log = result.soundLog;
-    const std::string left = DataHashOf("sfx\\snd\\bground\\b02.pcl");
-    const std::string right = DataHashOf("sfx\\snd\\bground\\b02.pcr");
-    const std::string click = DataHashOf("sfx\\snd\\desktop\\click.pcm");
-    const std::string shore = DataHashOf("sfx\\snd\\bground\\seashore.pcm");
+    const std::string left = desktoptest::SampleHash("sfx\\snd\\bground\\b02.pcl");
+    const std::string right = desktoptest::SampleHash("sfx\\snd\\bground\\b02.pcr");
+    const std::string click = desktoptest::SampleHash("sfx\\snd\\desktop\\click.pcm");
+    const std::string shore = desktoptest::SampleHash("sfx\\snd\\bground\\seashore.pcm");
     // The background sound: b02 left on voice 0, right on voice 1, looping.
     EXPECT_EQ(Starts(log, {"voice 0", left, "volume 64", "pan voice 0 0", "loops voice 0 0"}).size(), 1u);
     EXPECT_EQ(Starts(log, {"voice 1", right, "volume 64", "pan voice 1 128", "loops voice 1 0"}).size(), 1u);
@@ -213,7 +197,7 @@ TEST_F(TitleRunTest, WithoutAJoystickTheCalibrationSaysSoForThreeSeconds)
     EXPECT_TRUE(TextInRows(result.Mark("joystick-back"), 348, 362));
     EXPECT_FALSE(result.HasFile("joystick.cfg"));
     // The refusal sound of the calibration: the error effect.
-    const std::string error = DataHashOf("sfx\\snd\\desktop\\error.pcm");
+    const std::string error = desktoptest::SampleHash("sfx\\snd\\desktop\\error.pcm");
     EXPECT_EQ(Starts(result.soundLog, {error}).size(), 1u);
 }
 

@@ -43,6 +43,7 @@ TEST_F(HandOverGoldenTest, FightStartsFromEveryHandOverThatDesktopWrites)
         {"story-m01-lang1.des", "scen01", "m01", "map1", 1, {"Triton", "st02", "Nereus", "st01"}, {"m01"}},
         {"story-m01-no-magazine.des", "scen01", "m01", "map1", 0, {"Triton", "st02", "Nereus", "st01"}, {"m01"}},
         {"story-road.des", "scen01", "m01", "map1", 0, {"Nereus", "st01", "Triton", "st02"}, {"m01"}},
+        {"story-road-depot.des", "scen01", "m01", "map1", 0, {"Nereus", "st01", "Triton", "st02"}, {"m01"}},
         {"training-0.des", "trai0", "mtrai0", "tmap0", 0, {}, {"mtrai0"}},
     };
     for (const Case& c : cases) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 
 using tradetest::TradeTest;
@@ -137,6 +139,8 @@ TEST_F(ThingFilmTest, OpenFilmOpensTheItemsEntryAndCloseFilmGivesItUp)
 
 TEST_F(ThingFilmTest, AMissingFilmEndsTheProgramNamingIt)
 {
+    // The demo set holds every item's film: this one goes.
+    std::filesystem::remove(Scratch().Path() / "gfx/mvi/thing/sonar2.mvi");
     Thing& sonar = *ItemCatalogue::Find(6146);
     const testsupport::ExitOutcome outcome = testsupport::RunCapturingExit([&] { sonar.OpenFilm(); });
     EXPECT_TRUE(outcome.exited);

@@ -11,6 +11,7 @@
 #include "platform/dpmi/DpmiHost.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/world/StoryFixture.h"
+#include "trade/depot/Depot.h"
 #include "world/station/Area.h"
 #include "world/station/Room.h"
 #include "world/station/Station.h"
@@ -162,6 +163,29 @@ TEST_F(AreaStationTest, RoomsAreReadToTheFirstMissingNumberAndAtMostEight)
     Station full(nullptr, 1);
     full.ParseDescription("many");
     EXPECT_EQ(full.RoomCount(), Station::MaxRooms);
+}
+
+TEST_F(AreaStationTest, TheDepotReadsItsSectionLastFromTheStationsDescription)
+{
+    // Triton's weapon man and Nereus's dock man; Okeanos lists nothing.
+    auto area = ReadArea("[Area]\nCode = 1\n\n[Map]\nName = deep\n\n[Station1]\nName = st01\n\n"
+                         "[Station2]\nName = st02\n\n[Station3]\nName = st03\n");
+    ASSERT_EQ(area->StationCount(), 3);
+    const Depot& nereus = area->StationAt(0)->GetDepot();
+    ASSERT_EQ(nereus.Stock().Count(), 17u); // 18 entries, one an empty slot
+    EXPECT_EQ(nereus.Stock().At(0).code, 1);
+    EXPECT_EQ(nereus.PriceCount(), 17);
+    EXPECT_EQ(area->StationAt(1)->GetDepot().Stock().Count(), 20u);
+    EXPECT_EQ(area->StationAt(2)->GetDepot().Stock().Count(), 0u);
+    // A description whose depot section comes before its rooms: read all
+    // the same.
+    WriteDosText("dat\\world\\early.des", "[Station]\nName = Early\n\n[Depot]\nEntry0 = 3073\nEntry0Cost = 1\n\n"
+                                          "[Room1]\nRoom = r0101\nName = A\n");
+    Station early(nullptr, 1);
+    early.ParseDescription("early");
+    EXPECT_EQ(early.RoomCount(), 1);
+    ASSERT_EQ(early.GetDepot().PriceCount(), 1);
+    EXPECT_EQ(early.GetDepot().PriceAt(0).id, 3073);
 }
 
 TEST_F(AreaStationTest, RoomTypesPersonsAndLabelsByType)

@@ -1,0 +1,48 @@
+// The depots' demo data, part of the desktop's demo set (built byte by byte
+// here; no game class is used):
+//
+//   [Depot] of dat\world\st01.des and st02.des   Nereus's dock man offers
+//                              torpedoes, magazines, guns and the generator
+//                              family; Triton's weapon man armour, sonars,
+//                              software, the buzzer and the repair unit, more
+//                              guns and torpedoes: every family is offered
+//                              somewhere
+//   gfx\img\desktop\depot\    the background, the buttons (up and down), the
+//                              selection frame and the two checks
+//   gfx\img\desktop\gui\      horline.img, verline.img
+//   gfx\pal\depot\            torpedo.pal, gun.pal, specs.pal
+//   sfx\snd\desktop\          shipdreh.pcm, weapcash.pcm, weapchng.pcm
+//   gfx\mvi\sflip\            the four ship types' turning films (with films;
+//                              one pair of films under every type's names)
+//   gfx\mvi\thing\            every sold item's film (with films; one film
+//                              under every name)
+#pragma once
+
+#include "tools/fixturegen/DataSet.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fixturegen {
+
+// The offer of demo station n: {code, factor text} in key order ("" for an
+// empty slot 99999). Station 3 has none.
+std::vector<std::pair<int32_t, std::string>> DemoDepotEntries(int n);
+// The [Depot] section of demo station n ("" for none).
+std::string DemoDepotText(int n);
+
+// Frames of the turning films and of the item films.
+inline constexpr int32_t TurningFilmFrames = 8;
+inline constexpr int32_t ThingFilmFrames = 24;
+inline constexpr int32_t ThingFilmWidth = 128, ThingFilmHeight = 64;
+// The turning films' files below gfx\mvi\ of a ship type (2049-2052).
+std::string TurningFilmName(int32_t shipType, int i);
+
+// The colour of the selection frame, the green and the red check.
+inline constexpr uint8_t SelectionFrameColour = 9, GreenCheckColour = 7, RedCheckColour = 6;
+
+void AddDepotData(DataSet& set, bool films);
+
+} // namespace fixturegen
