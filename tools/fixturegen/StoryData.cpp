@@ -93,8 +93,12 @@ const std::vector<DemoDialogue>& DemoDialogues()
          1005, 99991},
         {"vela", "STORY", "Dr. Vela", "F", "1/3/2/1",
          "[Message1]\nId = 1006\nType = boat\nboat = 2\n", 1006, 99991},
+        // The notebook's message of the area, once the first mission is
+        // flown: before that a visit of area 1 shows no book by itself.
         {"news", "STORY", "News", "any", "1/0/0/99",
-         "[Message1]\nId = 1007\nType = replaceapproachmovie\nStation = 3\nName = d05\n", 1007, 99991},
+         "[Message1]\nId = 1007\nType = replaceapproachmovie\nStation = 3\nName = d05\n\n"
+         "[PreCondition1]\nType = MISSION\nName = m01\n",
+         1007, 99991},
         {"guard", "STORY", "Guard", "M", "1/2/1/20",
          "[Message1]\nId = 1008\nType = disablestation\nStation = 1\n", 1008, 99991},
         {"gossip", "SUPERSMALLTALK", "Gossip", "F", "1/1/1/1",

@@ -84,67 +84,82 @@ void DialogueWindow::Place(const Rect& anchor, std::int32_t screenWidth, std::in
 int DialogueWindow::Open(const TextString& directory, const DialogueDescription& dialogue, const char* picture,
                          const Window* anchor)
 {
-    if (Cursor* cursor = DesktopCursor())
-        cursor->SetBusy();
-    const TextString tree = directory + dialogue.name + ".dia";
-    const TextString sentences = directory + dialogue.name + ".sen";
-    // A tree or sentence file that does not read whole opens nothing: the
-    // caller leaves the dialogue pending.
-    if (!Load(tree.CStr())) {
-        platform::Console::Print("DialogueWindow::Open: %s does not read whole\n", tree.CStr());
-        if (Cursor* cursor = DesktopCursor())
-            cursor->SetNormal();
+    if (!LoadFiles(directory, dialogue.name))
         return 0;
-    }
-    if (!LoadSentences(sentences.CStr())) {
-        platform::Console::Print("DialogueWindow::Open: %s does not read whole\n", sentences.CStr());
-        if (Cursor* cursor = DesktopCursor())
-            cursor->SetNormal();
-        return 0;
-    }
-    effects_ = std::make_unique<SoundEffects>();
 
     DesktopText texts;
-    window_ = std::make_unique<FramedWindow>(1024, 1024, Width, Height, 8, 2, texts[TitleText].CStr(),
-                                             FramedWindow::NoExitButton);
+    auto window = std::make_unique<FramedWindow>(1024, 1024, Width, Height, 8, 2, texts[TitleText].CStr(),
+                                                 FramedWindow::NoExitButton);
     const TextString path = TextString("gfx\\img\\desktop\\") + picture;
-    window_->SetBackground(File::Exists(path.CStr()) ? picture : FallbackPicture, 0);
-    window_->Erase();
+    window->SetBackground(File::Exists(path.CStr()) ? picture : FallbackPicture, 0);
+    window->Erase();
     Palette palette;
     palette.Load(PaletteFile);
-    window_->SetPalette(palette, 1);
+    window->SetPalette(palette, 1);
+    DrawSeparator(window->Content(), kSeparatorY);
 
-    textPane_ = std::make_unique<WindowCanvas>(*window_, kPaneX, kTextY, PaneWidth, TextHeight);
-    answerPane_ = std::make_unique<WindowCanvas>(*window_, kPaneX, kAnswerY, PaneWidth, AnswerHeight);
+    std::int32_t x = 114, y = 50;
+    if (anchor != nullptr) {
+        VideoDriver& video = VideoDriver::Instance();
+        Place(*anchor, video.GetWidth(), video.GetHeight(), window->Width(), window->Height(), x, y);
+    }
+    Begin(std::move(window), kPaneX, kTextY, kAnswerY, PaneWidth, x, y, true);
+    return 1;
+}
+
+bool DialogueWindow::LoadFiles(const TextString& directory, const TextString& name)
+{
+    if (Cursor* cursor = DesktopCursor())
+        cursor->SetBusy();
+    const TextString tree = directory + name + ".dia";
+    const TextString sentences = directory + name + ".sen";
+    // A tree or sentence file that does not read whole opens nothing: the
+    // caller leaves the dialogue pending.
+    const char* failed = !Load(tree.CStr()) ? tree.CStr() : !LoadSentences(sentences.CStr()) ? sentences.CStr() : nullptr;
+    if (failed != nullptr) {
+        platform::Console::Print("DialogueWindow::Open: %s does not read whole\n", failed);
+        if (Cursor* cursor = DesktopCursor())
+            cursor->SetNormal();
+        return false;
+    }
+    effects_ = std::make_unique<SoundEffects>();
+    return true;
+}
+
+void DialogueWindow::DrawSeparator(Canvas& canvas, std::int32_t y)
+{
+    if (PersistentObject* object = ImageLibrary().Get(Separator)) {
+        if (auto* line = dynamic_cast<Image*>(object))
+            line->Draw(canvas, 0, y);
+        ImageLibrary().Release(object);
+    }
+}
+
+void DialogueWindow::Begin(std::unique_ptr<FramedWindow> window, std::int32_t paneX, std::int32_t textY,
+                           std::int32_t answerY, std::int32_t paneWidth, std::int32_t x, std::int32_t y,
+                           bool openEffect)
+{
+    window_ = std::move(window);
+    textPane_ = std::make_unique<WindowCanvas>(*window_, paneX, textY, paneWidth, TextHeight);
+    answerPane_ = std::make_unique<WindowCanvas>(*window_, paneX, answerY, paneWidth, AnswerHeight);
     for (WindowCanvas* pane : {textPane_.get(), answerPane_.get()}) {
         pane->SetFont(Font);
         pane->SetBackground(kNoBackground);
     }
-    buffer_ = std::make_unique<PixelBuffer>(PaneWidth, TextHeight);
+    buffer_ = std::make_unique<PixelBuffer>(paneWidth, TextHeight);
     bufferCanvas_ = std::make_unique<Canvas>(buffer_.get());
     bufferCanvas_->SetFont(Font);
     bufferCanvas_->SetBackground(kNoBackground);
     bufferCanvas_->Clear(0);
-    if (PersistentObject* object = ImageLibrary().Get(Separator)) {
-        if (auto* line = dynamic_cast<Image*>(object))
-            line->Draw(window_->Content(), 0, kSeparatorY);
-        ImageLibrary().Release(object);
-    }
 
     if (Cursor* cursor = DesktopCursor())
         cursor->SetNormal();
     WindowSystem& windows = WindowSystem::Instance();
     windows.AddWindow(window_.get());
-    SoundEffects::Play(SoundEffects::WindowOpen);
-    area_ = new MouseArea(AnswerAreaId, kPaneX + FramedWindow::FrameLeft, kAnswerY + FramedWindow::FrameTop,
-                          PaneWidth, AnswerHeight);
+    if (openEffect)
+        SoundEffects::Play(SoundEffects::WindowOpen);
+    area_ = new MouseArea(AnswerAreaId, paneX + window_->Left(), answerY + window_->Top(), paneWidth, AnswerHeight);
     window_->AddWidget(area_);
-
-    std::int32_t x = 114, y = 50;
-    if (anchor != nullptr) {
-        VideoDriver& video = VideoDriver::Instance();
-        Place(*anchor, video.GetWidth(), video.GetHeight(), window_->Width(), window_->Height(), x, y);
-    }
     window_->MoveTo(x, y);
 
     Start();
@@ -154,7 +169,6 @@ int DialogueWindow::Open(const TextString& directory, const DialogueDescription&
     moreMark_ = -1;
     timer_ = Now();
     open_ = true;
-    return 1;
 }
 
 void DialogueWindow::Close()
@@ -247,7 +261,8 @@ void DialogueWindow::ShowBuffer()
     const std::int32_t lines = bufferCanvas_->GetCursorY();
     const std::int32_t shown = lines < pane.GetHeight() ? lines : pane.GetHeight();
     if (shown > 0)
-        bufferCanvas_->BlitTransparent(pane, 0, lines - shown, PaneWidth, shown, 0, pane.GetHeight() - shown);
+        bufferCanvas_->BlitTransparent(pane, 0, lines - shown, bufferCanvas_->GetWidth(), shown, 0,
+                                       pane.GetHeight() - shown);
     pane.Show();
 }
 

@@ -110,6 +110,20 @@ public:
     std::int32_t RowBottom(int i) const { return rowBottoms_[static_cast<std::size_t>(i)]; }
     std::int32_t MoreMarkState() const { return moreMark_; }
 
+protected:
+    // The halves of Open, for a conversation window built another way (the
+    // notebook's). LoadFiles reads <directory><name>.dia and .sen under the
+    // busy pointer: false, the console told, when one does not read whole.
+    bool LoadFiles(const TextString& directory, const TextString& name);
+    // The separator picture drawn on the canvas at the height.
+    static void DrawSeparator(Canvas& canvas, std::int32_t y);
+    // Takes the built window: the panes at (paneX, textY) and (paneX,
+    // answerY) of the width given, the text buffer, the answer area; the
+    // window added (with the opening effect when asked) and moved to
+    // (x, y); the conversation starts.
+    void Begin(std::unique_ptr<FramedWindow> window, std::int32_t paneX, std::int32_t textY, std::int32_t answerY,
+               std::int32_t paneWidth, std::int32_t x, std::int32_t y, bool openEffect);
+
 private:
     // The pointer inside the answer area (its y there), or false.
     bool PointerInArea(std::int32_t& y) const;

@@ -24,9 +24,14 @@
 #include "platform/machine/Machine.h"
 #include "world/dialogue/CodedWords.h"
 #include "world/notebook/AreaMapPage.h"
+#include "world/notebook/ConversationPage.h"
 #include "world/notebook/SaveLoadPage.h"
 #include "world/notebook/TaskPage.h"
+#include "world/station/Area.h"
 #include "world/station/Station.h"
+#include "world/story/Chapter.h"
+#include "world/story/DialogueDescription.h"
+#include "world/story/StoryGame.h"
 
 #include <vector>
 
@@ -388,6 +393,17 @@ std::int32_t Notebook::Run()
         }
         break;
     }
+    case ConversationState:
+        // No right-button rule: only the conversation ends it.
+        if (conversationPage_ && conversationPage_->Step() == 0) {
+            // The consequences first, then the book closes to its icon.
+            station_.Game()->GetChapter().DialogueWasUsed(conversationSlot_, conversationPage_->Result());
+            conversationPage_->Close();
+            conversationPage_.reset();
+            SoundEffects::Play(SoundEffects::NotebookPage3);
+            CloseBook();
+        }
+        break;
     case TaskState:
     case SaveLoadState:
     case AreaMapState:
@@ -426,6 +442,39 @@ std::int32_t Notebook::Run()
     return 1;
 }
 
+std::int32_t Notebook::StartPendingConversation()
+{
+    StoryGame* game = station_.Game();
+    if (state_ == ConversationState || game == nullptr || station_.GetArea() == nullptr)
+        return 0;
+    Chapter& chapter = game->GetChapter();
+    conversationSlot_.position = StoryCondition(station_.GetArea()->Code(), station_.Code(), 0, NotebookPerson);
+    conversationSlot_.sex = PersonSlot::AnySex;
+    conversationSlot_.dialogue = chapter.FindPersonDialogue(conversationSlot_);
+    DialogueDescription* dialogue = conversationSlot_.dialogue;
+    if (dialogue == nullptr)
+        return 0;
+    SoundEffects effects;
+    SoundEffects::Play(SoundEffects::NotebookReplay);
+    StartBackgroundSound();
+    station_.LowerSounds();
+    if (iconWindow_)
+        Windows().RemoveWindow(iconWindow_.get());
+    OpenWindow(0);
+    Windows().AddWindow(window_.get());
+    conversationPage_ = std::make_unique<ConversationPage>();
+    if (conversationPage_->Open(chapter.DialogueDirectory(), dialogue->name, dialogue->personName) == 0) {
+        // Its files do not read whole: nothing opened, the dialogue stays
+        // pending, as in the rooms.
+        conversationPage_.reset();
+        chapter.ReleaseDialogue(dialogue);
+        CloseBook();
+        return 0;
+    }
+    state_ = ConversationState;
+    return 1;
+}
+
 void Notebook::RunPage()
 {
     if (state_ == TaskState && taskPage_ && taskPage_->Step(*this) == 0) {
@@ -450,6 +499,8 @@ void Notebook::RunPage()
 
 void Notebook::ClosePages()
 {
+    // A conversation cut short applies none of its consequences.
+    conversationPage_.reset();
     taskPage_.reset();
     saveLoadPage_.reset();
     areaMapPage_.reset();

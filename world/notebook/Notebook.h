@@ -15,8 +15,11 @@
 // The pages are objects of their own (TaskPage, SaveLoadPage, AreaMapPage)
 // with a window on top of the book's; Run hands them the steps of their
 // state and destroys a page once it has closed. The options page and the
-// notebook's conversations are still to come: button 9 is taken from the
-// queue and changes nothing.
+// A story conversation at (area, station, 0, 99) opens the book by itself
+// (StartPendingConversation, from the station loop's idle pass) and runs on
+// an empty page (state 3); its consequences apply when it ends, none when
+// the visit ends during it. The options page is still to come: button 9 is
+// taken from the queue and changes nothing.
 //
 // The text of the pages is laid out by PrintWrapped: words wrapped to a
 // column of the canvas, with a pair of counters (lines to skip at the top,
@@ -42,6 +45,7 @@
 
 class AreaMapPage;
 class Canvas;
+class ConversationPage;
 class FramedWindow;
 class PixelBuffer;
 class SoundSample;
@@ -52,7 +56,8 @@ class TaskPage;
 class Notebook {
 public:
     enum State : std::int32_t {
-        Icon = 0, MainPage = 1, TaskState = 2, SaveLoadState = 4, AreaMapState = 5, QuitConfirmation = 7
+        Icon = 0, MainPage = 1, TaskState = 2, ConversationState = 3, SaveLoadState = 4, AreaMapState = 5,
+        QuitConfirmation = 7
     };
     enum Id : std::int32_t {
         IconButton = 6, AreaMapButton = 7, TaskButton = 8, OptionsButton = 9, CloseButton = 12,
@@ -70,6 +75,8 @@ public:
     static constexpr const char* TextFont = "nfont1b.fnt";
     static constexpr const char* ButtonFont = "nfont1a.fnt";
     static constexpr const char* BackgroundSound = "sfx\\snd\\desktop\\noteback.pcm";
+    // The person number of the notebook's conversations (room 0).
+    static constexpr std::int32_t NotebookPerson = 99;
 
     // The notebook of the station's visit (its ambience and its exit flag).
     explicit Notebook(Station& station);
@@ -82,6 +89,10 @@ public:
     // state 0.
     void DisableIcon();
     void EnableIcon();
+    // A dialogue pending for the notebook at the current area and station:
+    // the book opened without its main page and the conversation started;
+    // 1 then, else 0 (also while a conversation runs).
+    std::int32_t StartPendingConversation();
     // One step; 1 while the book is open, 0 while the icon shows.
     std::int32_t Run();
     // Closes whatever is open, from any state.
@@ -130,6 +141,7 @@ public:
     TaskPage* GetTaskPage() const { return taskPage_.get(); }
     SaveLoadPage* GetSaveLoadPage() const { return saveLoadPage_.get(); }
     AreaMapPage* GetAreaMapPage() const { return areaMapPage_.get(); }
+    ConversationPage* GetConversationPage() const { return conversationPage_.get(); }
 
 private:
     // Closes the book to the icon (the caller plays its effects).
@@ -159,6 +171,7 @@ private:
     std::unique_ptr<TaskPage> taskPage_;
     std::unique_ptr<SaveLoadPage> saveLoadPage_;
     std::unique_ptr<AreaMapPage> areaMapPage_;
+    std::unique_ptr<ConversationPage> conversationPage_;
     // The counters of the page being composed.
     std::int32_t skip_ = 0;
     std::int32_t lines_ = 0;

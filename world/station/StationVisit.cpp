@@ -224,7 +224,9 @@ bool Station::Step()
             }
         }
         if (currentRoom_ == nullptr && !EnterPulledRoom() && notebook_) {
-            // The notebook's pending conversation is still to come.
+            // A conversation pending for the notebook opens the book.
+            if (notebook_->GetState() == Notebook::Icon)
+                notebook_->StartPendingConversation();
             while (notebook_->Run() == 1) {
                 HandleKeys();
                 platform::Wait("station visit: the notebook");
