@@ -192,8 +192,9 @@ TEST_F(SaveLoadPageTest, TheListsOfferNamedSlotsForLoadingAndAllSixteenForSaving
         if (c.nameless5)
             set.Add("dat\\save\\save5.des", fixturegen::DosText("[Global]\nCredit = 7\n"));
         WriteData(set);
-        if (c.named3)
+        if (c.named3) {
             ASSERT_EQ(TheGame().SaveGame(SaveSlot::FileName(3).CStr(), "Erste Reise"), 1);
+        }
         Notebook& book = OpenBook();
         SaveLoadPage& page = OpenSaveLoad(book);
         FramedWindow& window = *page.Window();
@@ -550,8 +551,9 @@ TEST_F(AreaMapPageTest, TheMapIsDrawnOnTheScreenOnlyWhenItsFileHasTheRightSize)
         fixturegen::DataSet set;
         set.Add(file, bytes);
         WriteData(set);
-        if (c.sizeChange == 1)
+        if (c.sizeChange == 1) {
             ASSERT_EQ(File::Delete(file), 0);
+        }
         Notebook& book = OpenBook();
         ClearLog();
         OpenPage(book, Notebook::AreaMapButton);
