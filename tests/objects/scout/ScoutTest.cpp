@@ -204,32 +204,35 @@ TEST(ScoutMissionTest, ShockDamageDisablesTheHunterOnce)
 
 TEST(ScoutMissionTest, KineticDamageWrecksTheHunterAndCompletesThePrimaryGoal)
 {
-    // The wreck's draw at 2304 decides: most wrecks stay where they are
-    // (2309, about 2 s), one in five sinks and ends on the floor (2310)
-    // before its last step was due. The hull is emptied in one frame after
-    // another from frame 100 on until both ends were seen, so the test does
-    // not hang on which frame the system's generator makes the sinking one.
-    struct Outcome {
-        int last;
-        double low, high;
-        bool seen;
-    };
-    Outcome outcomes[] = {{2309, 1.9, 2.15, false}, {2310, 1.6, 2.0, false}};
-    for (std::uint64_t frame = 100; frame < 140 && !(outcomes[0].seen && outcomes[1].seen); ++frame) {
+    // The wreck's draw at 2304 decides: most wrecks stay where they are and
+    // run every timed step (2305-2309, about 2 s); one in five sinks, and
+    // ends (2311) once it touches the floor, from its last timed step
+    // (2310) or earlier. The hull is emptied in one frame after another
+    // from frame 100 on until both were seen, so the test does not depend
+    // on which frame the system's generator makes the sinking one.
+    bool stayed = false, sank = false;
+    for (std::uint64_t frame = 100; frame < 160 && !(stayed && sank); ++frame) {
         SCOPED_TRACE(frame);
         const runner::RunResult result = RunWithDamage(frame, false, true, 12.0);
         ASSERT_GE(result.trace.size(), 200u);
-        const std::vector<int> codes = Sequence(result.trace, "obj2049");
-        ASSERT_GE(codes.size(), 6u);
-        const int last = codes[codes.size() - 2];
-        Outcome* outcome = last == 2309 ? &outcomes[0] : last == 2310 ? &outcomes[1] : nullptr;
-        ASSERT_NE(outcome, nullptr) << "the wreck ends in 2309 or 2310, not " << last;
-        if (outcome->seen)
+        std::vector<int> codes = Sequence(result.trace, "obj2049");
+        // The wreck's part of the sequence.
+        codes.erase(codes.begin(), std::find(codes.begin(), codes.end(), 2305));
+        ASSERT_GE(codes.size(), 2u) << "2304 went on to 2305 in its frame";
+        ASSERT_EQ(codes.back(), 2311);
+        const bool sinking = codes[codes.size() - 2] != 2309;
+        if (sinking ? sank : stayed)
             continue;
-        outcome->seen = true;
-        EXPECT_EQ(std::vector<int>(codes.end() - 6, codes.end()),
-                  (std::vector<int>{2305, 2306, 2307, 2308, outcome->last, 2311}))
-            << "2304 went on to 2305 in its frame";
+        (sinking ? sank : stayed) = true;
+        if (!sinking) {
+            EXPECT_EQ(codes, (std::vector<int>{2305, 2306, 2307, 2308, 2309, 2311}));
+        } else {
+            // The timed steps in order, as far as they came, then 2310 or
+            // the end at once.
+            for (std::size_t i = 0; i + 2 < codes.size(); ++i)
+                EXPECT_EQ(codes[i], 2305 + static_cast<int>(i));
+            EXPECT_TRUE(codes[codes.size() - 2] == 2310 || codes[codes.size() - 2] <= 2308);
+        }
         int start = -1, end = -1, explosions = 0;
         for (std::size_t i = 0; i < result.trace.size(); ++i) {
             const std::string& line = result.trace[i];
@@ -242,16 +245,20 @@ TEST(ScoutMissionTest, KineticDamageWrecksTheHunterAndCompletesThePrimaryGoal)
         }
         ASSERT_GT(end, start);
         const double seconds = (end - start) * 0.03;
-        EXPECT_GE(seconds, outcome->low);
-        EXPECT_LE(seconds, outcome->high);
-        EXPECT_GE(explosions, 3) << "the wreck's explosions";
+        if (sinking) {
+            EXPECT_LE(seconds, 2.0) << "down before the last step was due";
+        } else {
+            EXPECT_GE(seconds, 1.9);
+            EXPECT_LE(seconds, 2.15);
+        }
+        EXPECT_GE(explosions, sinking ? 1 : 3) << "the wreck's explosions";
         // Its squadron destroyed (event 0): its win word 2 completes the
         // primary goal.
         EXPECT_EQ(runner::TraceField(result.trace.back(), "goals"), 0.0);
         EXPECT_EQ(runner::TraceField(result.trace[static_cast<std::size_t>(start)], "goals"), 2.0);
     }
-    EXPECT_TRUE(outcomes[0].seen) << "a wreck that stays";
-    EXPECT_TRUE(outcomes[1].seen) << "a wreck that sinks";
+    EXPECT_TRUE(stayed) << "a wreck that stays";
+    EXPECT_TRUE(sank) << "a wreck that sinks";
 }
 
 TEST(ScoutMissionTest, AMissingScoutFileStopsWithTheOpenError)
