@@ -209,3 +209,19 @@ TEST(StructuresMissionTest, EntriesThatNameNoStructureStopBeforeTheMission)
 }
 
 } // namespace
+
+namespace {
+
+// The building falling under the ship's guns, 10 s into the run with the
+// guns firing: its explosions fill the view ahead. Pinned after it was
+// looked at: a change of the structures' data, placing, destruction or
+// looks shows here.
+TEST(StructuresMissionTest, TheFallingBuildingPictureIsPinned)
+{
+    runner::ProgramRun run = StructuresRun("0.6:space/40");
+    run.timeLimit = 10.0;
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_EQ(result.screenHash, 0xe1981a803b317d97ull);
+}
+
+} // namespace
