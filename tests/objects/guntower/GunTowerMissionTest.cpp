@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,39 @@ TEST(GunTowerMissionTest, ACarTwoTowerWatchesItsHalfAndFalls)
     for (const std::string& line : log)
         notices += line.rfind(destroyed, 0) == 0 ? 1 : 0;
     EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(result.stopped) << result.failure;
+}
+
+// The ship turns toward the car 2 tower (about 0.54 rad to the left, its
+// hull 300 units below the ship's height at 1870 units: about 0.16 rad
+// down) and holds its guns' trigger: the shots empty the tower's hull,
+// which passes its destruction steps to the end; the squadron reports event
+// 0 on the radio once, and the primary goal (wccond0 2) is met.
+TEST(GunTowerMissionTest, TheShipsGunsDestroyATower)
+{
+    runner::ProgramRun run = TowerRun("0.6:left/2.65 3.4:up/0.15 3.7:space/24");
+    run.timeLimit = 20.0;
+    std::vector<std::string> log;
+    std::set<int> states;
+    bool primary = false;
+    run.onFrame = [&](std::uint64_t) {
+        Scenario& s = FightApplication::Current()->GetScenario();
+        auto& tower = *static_cast<SOB_GunTower*>(s.SquadronOfSection(fg::guntower::RightSection)->Member(0));
+        CPIT_Radio* radio = s.GetCockpit()->Radio();
+        for (int i = static_cast<int>(log.size()); i < radio->TotalLogged(); ++i)
+            log.push_back(radio->Entry(i).text);
+        states.insert(tower.Code());
+        primary = primary || s.IsPrimaryCompleted() != 0;
+    };
+    const runner::RunResult result = runner::Run(run);
+    for (int code = SOB_GunTower::Destroyed + 1; code <= SOB_GunTower::Dead; ++code)
+        EXPECT_EQ(states.count(code), 1u) << code;
+    const std::string destroyed = "~Geschuetzturm " + fg::FightTextWord(5);
+    int notices = 0;
+    for (const std::string& line : log)
+        notices += line.rfind(destroyed, 0) == 0 ? 1 : 0;
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(primary);
     EXPECT_FALSE(result.stopped) << result.failure;
 }
 
