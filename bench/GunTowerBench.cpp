@@ -15,29 +15,15 @@
 // shots in flight. Target on one core: 64 towers under 0.5 ms a frame.
 #include <benchmark/benchmark.h>
 
-#include "base/description/DescriptionReader.h"
-#include "bench/DemoFloor.h"
-#include "display/images/DisplayClasses.h"
-#include "display/images/ResourceLibrary.h"
+#include "bench/KindField.h"
 #include "mission/effects/SOB_ShootServer.h"
-#include "mission/objects/Shield.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
-#include "mission/squadrons/SquadronRegistry.h"
-#include "mission/world/ObjectGrid.h"
 #include "objects/guntower/SOB_GunTower.h"
 #include "objects/guntower/SquadronGunTower.h"
-#include "ship/weapons/WeaponPrototypeTables.h"
-#include "tests/engine3d/support/GameRenderContext.h"
-#include "tools/fixturegen/CollisionFixtures.h"
-#include "tools/fixturegen/EffectFixtures.h"
 #include "tools/fixturegen/GunTowerFixtures.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
-#include "tools/fixturegen/TextLines.h"
-#include "tools/fixturegen/WeaponFixtures.h"
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
@@ -69,94 +55,23 @@ std::string Entry(int i)
                                           {"o0ene", std::to_string(neighbour)}});
 }
 
-class TowerField {
-public:
-    TowerField() : scenario(std::make_unique<Scenario>(nullptr))
-    {
-        const std::filesystem::path previous = std::filesystem::current_path();
-        root_ = std::filesystem::temp_directory_path() / "guntower-bench";
-        std::filesystem::remove_all(root_);
-        fixturegen::DataSet data = fixturegen::EffectDataSet();
-        fixturegen::AddGunTowers(data);
-        fixturegen::AddWeapons(data);
-        data.Add("vfx\\sobjects\\collide.des",
-                 fixturegen::TextBytes(fixturegen::CollideText(fixturegen::DemoCollisionTable())));
-        std::string entries;
-        for (int i = 0; i < Towers; ++i)
-            entries += Entry(i);
-        data.Add("field.des", fixturegen::TextBytes(entries));
-        data.WriteTo(root_.string());
-        std::filesystem::current_path(root_);
-        RegisterDisplayClasses();
-        testsupport::CreateGameRenderContext();
-        WeaponPrototypeTables::Create();
-        Scenario& s = *scenario;
-        s.UseSurface(bench::DemoFloor());
-        s.CreateEffectServers();
-        s.SetAttitude(0, 8, 2);
-        s.SetAttitude(8, 0, 2);
-        s.SetTimeStep(30.0f);
-        s.SetTime(1.0f);
-        DescriptionReader reader;
-        reader.Load("field.des");
-        // Registered once the machine is on (its power-on clears the kinds).
-        SquadronRegistry::Register(SquadronGunTower::Type, &SquadronGunTower::Create);
-        s.ReadSquadrons(reader);
-        s.Grid()->SetViewer(Vector(64.0f * d::CellSize, 192.0f * d::CellSize, 0.0f), 1.0e9f);
-        // Born in the second frame; both shields made indestructible, so
-        // that no tower is disabled or destroyed however long the benchmark
-        // runs; then ten seconds to find each other.
-        s.Update();
-        s.Update();
-        for (std::int32_t i = 0; i < s.SquadronCount(); ++i) {
-            ScenarioObject* tower = s.SquadronAt(i)->Member(0);
-            tower->defense.Kinetic(0).SetStrength(Shield::Indestructible);
-            tower->defense.Shock(0).SetStrength(Shield::Indestructible);
-        }
-        for (int i = 0; i < 300; ++i)
-            s.Update();
-        std::filesystem::current_path(previous);
-    }
-    ~TowerField()
-    {
-        scenario.reset();
-        WeaponPrototypeTables::Destroy();
-        DestroyResourceLibraries();
-        DestroyRenderContext();
-        std::filesystem::remove_all(root_);
-    }
-    TowerField(const TowerField&) = delete;
-    TowerField& operator=(const TowerField&) = delete;
-
-    // The live towers whose state lies in [low, high].
-    int InStates(std::int32_t low, std::int32_t high) const
-    {
-        int n = 0;
-        for (std::int32_t i = 0; i < scenario->SquadronCount(); ++i) {
-            const Squadron* squadron = scenario->SquadronAt(i);
-            const auto* tower = squadron != nullptr ? static_cast<const SOB_GunTower*>(squadron->Member(0)) : nullptr;
-            n += tower != nullptr && tower->state == ScenarioObject::Alive && tower->Code() >= low &&
-                         tower->Code() <= high
-                     ? 1
-                     : 0;
-        }
-        return n;
-    }
-
-    std::unique_ptr<Scenario> scenario;
-
-private:
-    std::filesystem::path root_;
-};
-
 void BM_GunTowers(benchmark::State& state)
 {
-    TowerField field;
+    std::string entries;
+    for (int i = 0; i < Towers; ++i)
+        entries += Entry(i);
+    // Ten seconds to find each other; no tower disabled either.
+    const bench::KindField field(
+        {"guntower-bench", &fixturegen::AddGunTowers, SquadronGunTower::Type, &SquadronGunTower::Create, true}, entries,
+        300);
     Scenario& s = *field.scenario;
     for (auto _ : state)
         s.Update();
-    state.counters["fighting"] = field.InStates(SOB_GunTower::Fighting, SOB_GunTower::Fighting);
-    state.counters["sweeping"] = field.InStates(SOB_GunTower::PatrolEntered, SOB_GunTower::AttackPausing);
+    state.counters["fighting"] =
+        field.CountMembers<SOB_GunTower>([](const SOB_GunTower& t) { return t.Code() == SOB_GunTower::Fighting; });
+    state.counters["sweeping"] = field.CountMembers<SOB_GunTower>([](const SOB_GunTower& t) {
+        return t.Code() >= SOB_GunTower::PatrolEntered && t.Code() <= SOB_GunTower::AttackPausing;
+    });
     state.counters["shots"] = s.GetShootServer()->Pool().LiveCount();
 }
 BENCHMARK(BM_GunTowers)->Unit(benchmark::kMicrosecond);
