@@ -111,15 +111,6 @@ std::vector<std::uint8_t> RadarMaps(const Scenario& s)
     return bytes;
 }
 
-std::vector<std::uint16_t> CanvasPixels(const Canvas& c)
-{
-    std::vector<std::uint16_t> pixels;
-    for (int y = 0; y < c.GetHeight(); ++y)
-        for (int x = 0; x < c.GetWidth(); ++x)
-            pixels.push_back(monitortest::At(c, x, y));
-    return pixels;
-}
-
 // The site's lifts are laid over the maps only while the voxel radar draws:
 // from the frame after the births on, both maps are byte for byte the same
 // after every frame of the mission (each frame draws the radar), and the
@@ -152,10 +143,10 @@ TEST(StructuresMissionTest, TheLiftsShowInTheRadarAndLeaveTheMapsAsTheyWere)
         const Canvas& canvas = *radar.RadarCanvas();
         monitortest::Fill(canvas, 0);
         radar.Renderer()->Render(s, 0, *radar.ShadingTable(), 0);
-        const std::vector<std::uint16_t> bare = CanvasPixels(canvas);
+        const std::vector<std::uint16_t> bare = monitortest::Pixels(canvas);
         monitortest::Fill(canvas, 0);
         radar.DrawTerrain();
-        EXPECT_NE(CanvasPixels(canvas), bare) << "the lifts show in the radar";
+        EXPECT_NE(monitortest::Pixels(canvas), bare) << "the lifts show in the radar";
         EXPECT_EQ(RadarMaps(s), standing) << "the maps as they were after the draw";
         // During the application each lifted cell holds its lift's bytes.
         query.ApplyLifts();
