@@ -195,32 +195,31 @@ TEST(GunTowerMissionTest, BadDataStopsBeforeTheMission)
 
 namespace {
 
-// The picture of the run without keys after 12 s: the towers' shots hit
-// the ship, and the bursts of those hits (explosion 19 at each contact
-// point, a few units from the viewer) fill most of the view. Pinned after it
-// was looked at: a change of the towers' data, placing or aim shows here.
-TEST(GunTowerMissionTest, TheTowerPictureIsPinned)
+// The tower scenario's pictures, pinned after they were looked at: a change
+// of the towers' data, placing, aim or look, or of the ship's shots, shows
+// here.
+// - Without keys after 12 s: the towers' shots hit the ship, and the bursts
+//   of those hits (explosion 19 at each contact point, a few units from the
+//   viewer) fill most of the view.
+// - The ship turned toward the car 2 tower with its guns firing, 4 s into
+//   the run: the tower in view below the horizon, its turret on top, the
+//   ship's shots bursting on it.
+TEST(GunTowerMissionTest, TheTowerPicturesArePinned)
 {
-    runner::ProgramRun run = TowerRun("");
-    run.timeLimit = 12.0;
-    const runner::RunResult result = runner::Run(run);
-    EXPECT_EQ(result.screenHash, 0x2ac8d448ddd2ddfdull);
-}
-
-} // namespace
-
-namespace {
-
-// The ship turned toward the car 2 tower with its guns firing, 4 s into the
-// run: the tower in view below the horizon, its turret on top, the ship's
-// shots bursting on it. Pinned after it was looked at: a change of the
-// tower's model, placing or look, or of the ship's shots, shows here.
-TEST(GunTowerMissionTest, TheTowerUnderFirePictureIsPinned)
-{
-    runner::ProgramRun run = TowerRun("0.6:left/2.65 3.4:up/0.15 3.7:space/24");
-    run.timeLimit = 4.1;
-    const runner::RunResult result = runner::Run(run);
-    EXPECT_EQ(result.screenHash, 0xfa11bf8ed2ce72c2ull);
+    const struct {
+        const char* keys;
+        double seconds;
+        std::uint64_t hash;
+    } cases[] = {
+        {"", 12.0, 0x2ac8d448ddd2ddfdull},
+        {"0.6:left/2.65 3.4:up/0.15 3.7:space/24", 4.1, 0xfa11bf8ed2ce72c2ull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        runner::ProgramRun run = TowerRun(c.keys);
+        run.timeLimit = c.seconds;
+        EXPECT_EQ(runner::Run(run).screenHash, c.hash);
+    }
 }
 
 } // namespace
