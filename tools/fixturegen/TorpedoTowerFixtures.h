@@ -37,12 +37,12 @@ inline constexpr float LaunchX = 12.0f, LaunchY = 40.0f, LaunchZ = 16.0f;
 inline constexpr int KineticShield = 200, ShockShield = 400;
 // The scenario tower's torpedoes: type 2 (the homer 63), three of them.
 inline constexpr int Torpedo = 2, Torpedoes = 3;
-// The sensor: active (2, range alone), 400 x 32 = 12800 units.
-inline constexpr int Sensor = 2, SensorRange = 400;
+// The sensor: active (2, range alone), 500 x 32 = 16000 units.
+inline constexpr int Sensor = 2, SensorRange = 500;
 // The scenario: the tower east of the ridge's north end, the ship on its
 // west flank heading north.
-inline constexpr int TowerSection = 2049, TowerX = 166, TowerY = 246, TowerCar = 6;
-inline constexpr int ShipX = 150, ShipY = 232;
+inline constexpr int TowerSection = 2049, TowerX = 164, TowerY = 244, TowerCar = 6;
+inline constexpr int ShipX = 150, ShipY = 236;
 } // namespace torpedotower
 
 // TorTurN.des, n = 0 (SoftBodyAdjust "yes") or 1 ("No").
