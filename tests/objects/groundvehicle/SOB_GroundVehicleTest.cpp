@@ -1,9 +1,8 @@
 // Ground vehicles: reading and birth on the ground, the order ring (and the
 // ring of empty orders), go to and go to with the arrival report, the slope's
 // speed and the pitch that follows the floor, the wait a parked vehicle
-// restarts, trail puffs only while driving, infiltration beside a target, the
-// disabled vehicle that
-// freezes and the wreck sequence.
+// restarts, trail puffs only while driving, infiltration beside a target,
+// the disabled vehicle that freezes and the wreck sequence.
 #include "objects/groundvehicle/SOB_GroundVehicle.h"
 #include "objects/groundvehicle/SquadronGroundVehicle.h"
 
