@@ -88,23 +88,17 @@ void SOB_GunTower::Birth(Scenario& owner)
 void SOB_GunTower::NextOrder()
 {
     lock.Lock(nullptr);
-    // One pass over the ring at most (mended: the search never ended when
-    // every order was empty; the state then stays).
-    for (std::int32_t n = 0; n < SOB_Order::Orders; ++n) {
-        orderIndex = (orderIndex + 1) % SOB_Order::Orders;
-        if (orderIndex < 0)
-            orderIndex += SOB_Order::Orders;
-        const SOB_Order& order = towerSquadron->orders[static_cast<std::size_t>(orderIndex)];
-        if (order.type == SOB_Order::Empty)
-            continue;
-        if (order.type == SOB_Order::Wait)
-            SetCode(Wait);
-        else if (order.type == SOB_Order::CardinalPatrol)
-            SetCode(PatrolEntered);
-        else if (order.type == SOB_Order::CardinalAttack)
-            SetCode(AttackEntered);
+    // One pass over the ring at most; without an order of nonzero type the
+    // state stays as it was.
+    const SOB_Order* order = towerSquadron->NextOrder(orderIndex);
+    if (order == nullptr)
         return;
-    }
+    if (order->type == SOB_Order::Wait)
+        SetCode(Wait);
+    else if (order->type == SOB_Order::CardinalPatrol)
+        SetCode(PatrolEntered);
+    else if (order->type == SOB_Order::CardinalAttack)
+        SetCode(AttackEntered);
 }
 
 float SOB_GunTower::RandomPause()

@@ -140,21 +140,17 @@ void SOB_TorpedoTower::Birth(Scenario& owner)
 void SOB_TorpedoTower::NextOrder()
 {
     lock.Lock(nullptr);
-    // One pass over the ring at most (mended: the search never ended when
-    // every order was empty; the state then stays).
-    for (std::int32_t n = 0; n < SOB_Order::Orders; ++n) {
-        orderIndex = (orderIndex + 1) & (SOB_Order::Orders - 1);
-        const SOB_Order& order = towerSquadron->orders[static_cast<std::size_t>(orderIndex)];
-        if (order.type == SOB_Order::Empty)
-            continue;
-        if (order.type == SOB_Order::Wait)
-            SetCode(WaitEntered);
-        else if (order.type == SOB_Order::CardinalPatrol)
-            SetCode(WatchEntered);
-        else if (order.type == SOB_Order::CardinalAttack)
-            SetCode(HuntEntered);
+    // One pass over the ring at most; without an order of nonzero type the
+    // state stays as it was.
+    const SOB_Order* order = towerSquadron->NextOrder(orderIndex);
+    if (order == nullptr)
         return;
-    }
+    if (order->type == SOB_Order::Wait)
+        SetCode(WaitEntered);
+    else if (order->type == SOB_Order::CardinalPatrol)
+        SetCode(WatchEntered);
+    else if (order->type == SOB_Order::CardinalAttack)
+        SetCode(HuntEntered);
 }
 
 float SOB_TorpedoTower::RandomPause()

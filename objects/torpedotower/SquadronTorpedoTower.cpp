@@ -1,9 +1,8 @@
 #include "objects/torpedotower/SquadronTorpedoTower.h"
 
-#include "base/description/DescriptionReader.h"
 #include "objects/torpedotower/SOB_TorpedoTower.h"
 
-SquadronTorpedoTower::SquadronTorpedoTower(Scenario* owner) : KindSquadron(owner) {}
+SquadronTorpedoTower::SquadronTorpedoTower(Scenario* owner) : TowerSquadron(owner) {}
 
 std::unique_ptr<Squadron> SquadronTorpedoTower::Create(Scenario* scenario)
 {
@@ -28,18 +27,6 @@ bool SquadronTorpedoTower::DescriptionOf(std::int32_t dtyp, TextString& file, st
     default:
         return false;
     }
-}
-
-void SquadronTorpedoTower::ReadKindKeys(DescriptionReader& reader)
-{
-    armament.ParseDescription(reader);
-    // Its found flag is not tested: a missing dtyp repeats the reader's
-    // previous integer.
-    const std::int32_t dtyp = reader.GetInt("dtyp", "SquadronTorpedoTower::ReadDescription no dtyp found");
-    if (!DescriptionOf(dtyp, memberFile, subKindNumber))
-        StopScenario("dtyp", dtyp);
-    for (std::int32_t i = 0; i < SOB_Order::Orders; ++i)
-        orders[static_cast<std::size_t>(i)].ReadDescription(reader, i);
 }
 
 std::unique_ptr<ScenarioObject> SquadronTorpedoTower::CreateMember(std::int32_t i)

@@ -5,23 +5,16 @@
 // tor, ntor, eng: the tower launches at most ntor torpedoes of type tor),
 // "dtyp" (the member file and sub-kind: 36 TorTow0 88, 37 TorTow1 89, 38
 // TorTow2 90) and the eight orders; the tower's sensor reads "sen" and
-// "senr", its shields the entry's "inte" and "eint" scaling.
-//
-// Mended: a dtyp outside the three created no tower and left the member
-// slot empty; here it stops the mission before it starts with the kinds'
-// message ("SCENARIO ERROR: Movable<n>: no member for dtyp <value>", exit
-// 0).
+// "senr", its shields the entry's "inte" and "eint" scaling. A dtyp outside
+// the table stops the mission before it starts (TowerSquadron).
 #pragma once
 
-#include "mission/armament/Armament.h"
-#include "mission/squadrons/SOB_Order.h"
-#include "objects/frame/KindSquadron.h"
+#include "objects/frame/TowerSquadron.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
-class SquadronTorpedoTower : public KindSquadron {
+class SquadronTorpedoTower : public TowerSquadron {
 public:
     static constexpr std::int32_t Type = 2059;
 
@@ -34,16 +27,11 @@ public:
     // dtyp; false for a dtyp that names none.
     static bool DescriptionOf(std::int32_t dtyp, TextString& file, std::int32_t& subKind);
 
-    TextString memberFile;
-    std::int32_t subKindNumber = 0;
-    std::array<SOB_Order, SOB_Order::Orders> orders;
-    Armament armament;
-
 protected:
-    // The armament, dtyp (checked) and the eight orders.
-    void ReadKindKeys(DescriptionReader& reader) override;
-    std::int32_t MembersToBuild() const override { return 1; }
-    TextString MemberFile(std::int32_t) const override { return memberFile; }
+    bool MemberOf(std::int32_t dtyp, TextString& file, std::int32_t& subKind) const override
+    {
+        return DescriptionOf(dtyp, file, subKind);
+    }
     std::unique_ptr<ScenarioObject> CreateMember(std::int32_t i) override;
     OrderSensor* MemberSensor(ScenarioObject& member) override;
 };

@@ -8,6 +8,7 @@
 #include "mission/armament/TorpedoMagazine.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sensors/TargetLock.h"
+#include "objects/frame/StructureLook.h"
 
 #include <cctype>
 #include <cmath>
@@ -108,17 +109,7 @@ void SOB_TorpedoTurret::AttackInSector(std::int32_t code, TargetLock* targetLock
 
 float SOB_TorpedoTurret::SectorHeading(std::int32_t code)
 {
-    // The single-precision pi/2 and pi of the system's constants.
-    switch (code) {
-    case 2:
-        return -1.5707964f;
-    case 4:
-        return -3.1415927f;
-    case 6:
-        return 1.5707964f;
-    default:
-        return 0.0f;
-    }
+    return StructureLook::CardinalHeading(code);
 }
 
 bool SOB_TorpedoTurret::HasSector(std::int32_t code)
