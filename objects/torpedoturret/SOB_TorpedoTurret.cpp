@@ -51,9 +51,12 @@ void SOB_TorpedoTurret::ParseDescription(DescriptionReader& reader)
     body = std::make_unique<ModelNode>(BodyNodeKind);
     body->shadingMode = FlatShading;
     body->SetModel(RequiredModel(bodyName).Clone());
-    body->offset.x = static_cast<float>(reader.GetFloat("BodyOffsetX", "SOB_GunTurret::ParseDescription no bodyx coordinate"));
-    body->offset.y = static_cast<float>(reader.GetFloat("BodyOffsetY", "SOB_GunTurret::ParseDescription no bodyy coordinate"));
-    body->offset.z = static_cast<float>(reader.GetFloat("BodyOffsetZ", "SOB_GunTurret::ParseDescription no bodyz coordinate"));
+    body->offset.x = static_cast<float>(
+        reader.GetFloat("BodyOffsetX", "SOB_GunTurret::ParseDescription no bodyx coordinate"));
+    body->offset.y = static_cast<float>(
+        reader.GetFloat("BodyOffsetY", "SOB_GunTurret::ParseDescription no bodyy coordinate"));
+    body->offset.z = static_cast<float>(
+        reader.GetFloat("BodyOffsetZ", "SOB_GunTurret::ParseDescription no bodyz coordinate"));
     node->AddChild(body.get());
     // 2.
     reader.SelectSection("Kinematics");

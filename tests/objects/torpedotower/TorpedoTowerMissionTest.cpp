@@ -109,8 +109,10 @@ TEST(TorpedoTowerMissionTest, BadDataStopsBeforeTheMission)
         std::string text;
         const char* message;
     } cases[] = {
-        {"dtyp 35", fg::kTorpedoTowerScenario, scenarioWith("35"), "SCENARIO ERROR: Movable2049: no member for dtyp 35"},
-        {"dtyp 39", fg::kTorpedoTowerScenario, scenarioWith("39"), "SCENARIO ERROR: Movable2049: no member for dtyp 39"},
+        {"dtyp 35", fg::kTorpedoTowerScenario, scenarioWith("35"),
+         "SCENARIO ERROR: Movable2049: no member for dtyp 35"},
+        {"dtyp 39", fg::kTorpedoTowerScenario, scenarioWith("39"),
+         "SCENARIO ERROR: Movable2049: no member for dtyp 39"},
         {"plane xz", "vfx\\sobjects\\TorTow0.des", fg::EffectText(plane),
          "SCENARIO ERROR: Movable2049: no member for Plane xz"},
         {"patch 77", "vfx\\sobjects\\TorTow0.des", fg::EffectText(patch),
