@@ -2,6 +2,7 @@
 
 #include "base/description/DescriptionReader.h"
 #include "base/strings/TextString.h"
+#include "engine3d/math/Random.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/model/Object_3D.h"
 #include "mission/effects/SOB_ExplosionServer.h"
@@ -92,6 +93,11 @@ void TowerSite::MountTurret(DescriptionReader& reader, ModelNode& turretNode, Mo
         KindSquadron::StopEntry(squadron, "PatchNumber", number);
     }
     towerNode.AddChild(&turretNode);
+}
+
+float TowerSite::RandomPause()
+{
+    return 0.5f + 2.0f * static_cast<float>(Rand()) / 32768.0f;
 }
 
 namespace {

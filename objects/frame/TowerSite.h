@@ -54,6 +54,10 @@ public:
     static void MountTurret(DescriptionReader& reader, ModelNode& turretNode, ModelNode& towerNode, float scale,
                             const Squadron* squadron);
 
+    // The pause of a tower's sweep at each turn it reached: 0.5 + 2.0 x
+    // rand()/32768 seconds (0.5 to 2.5 s), from the system's generator.
+    static float RandomPause();
+
     // One frame of the wreck (codes 1024 to 1029, each step after more than
     // its delay has passed since the state's entry; 1024 at once):
     //

@@ -2,7 +2,6 @@
 
 #include "base/description/DescriptionReader.h"
 #include "base/strings/TextString.h"
-#include "engine3d/math/Random.h"
 #include "engine3d/model/ModelNode.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/SOB_BirthCondition.h"
@@ -101,11 +100,6 @@ void SOB_GunTower::NextOrder()
         SetCode(AttackEntered);
 }
 
-float SOB_GunTower::RandomPause()
-{
-    return static_cast<float>(Rand()) / 32768.0f * 2.0f + 0.5f;
-}
-
 void SOB_GunTower::Retaliate()
 {
     scenario->Steering().LockSensedTarget(*this, sensor, lock);
@@ -191,7 +185,7 @@ void SOB_GunTower::PatrolStep()
             SetCode(PatrolPause);
         break;
     case PatrolPause:
-        patrolPause = RandomPause();
+        patrolPause = TowerSite::RandomPause();
         turret->Hold(10000.0f);
         SetCode(PatrolPausing);
         [[fallthrough]];
@@ -252,7 +246,7 @@ void SOB_GunTower::AttackStep()
             SetCode(Fighting);
         break;
     case AttackPause:
-        attackPause = RandomPause();
+        attackPause = TowerSite::RandomPause();
         turret->Hold(10000.0f);
         SetCode(AttackPausing);
         [[fallthrough]];

@@ -128,6 +128,4 @@ private:
     // The lock takes the attacker that hit the tower this frame when the
     // sensor perceives it as an enemy.
     void Retaliate();
-    // A random pause of 0.5 to 2.5 s.
-    static float RandomPause();
 };

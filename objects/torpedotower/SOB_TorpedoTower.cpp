@@ -2,7 +2,6 @@
 
 #include "base/description/DescriptionReader.h"
 #include "base/strings/TextString.h"
-#include "engine3d/math/Random.h"
 #include "engine3d/model/ModelNode.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundVoice.h"
@@ -153,11 +152,6 @@ void SOB_TorpedoTower::NextOrder()
         SetCode(HuntEntered);
 }
 
-float SOB_TorpedoTower::RandomPause()
-{
-    return 0.5f + 2.0f * static_cast<float>(Rand()) / 32768.0f;
-}
-
 void SOB_TorpedoTower::Retaliate()
 {
     scenario->Steering().LockSensedTarget(*this, sensor, lock);
@@ -264,7 +258,7 @@ void SOB_TorpedoTower::WatchMode()
             SetCode(WatchPause);
         break;
     case WatchPause:
-        watchPause = RandomPause();
+        watchPause = TowerSite::RandomPause();
         turret->Idle(SweepIdle);
         SetCode(WatchPausing);
         [[fallthrough]];
@@ -335,7 +329,7 @@ void SOB_TorpedoTower::HuntMode()
             SetCode(Attacking);
         break;
     case HuntPause:
-        huntPause = RandomPause();
+        huntPause = TowerSite::RandomPause();
         turret->Idle(SweepIdle);
         SetCode(HuntPausing);
         [[fallthrough]];

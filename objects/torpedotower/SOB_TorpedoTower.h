@@ -159,8 +159,6 @@ private:
     void Retaliate();
     // Cardinal code and heading from the order's car.
     void TakeCardinal(const SOB_Order& order);
-    // 0.5 to 2.5 s.
-    static float RandomPause();
 
     std::unique_ptr<SoundVoice> ownVoice_;
 };
