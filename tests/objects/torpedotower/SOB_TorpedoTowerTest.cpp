@@ -7,6 +7,8 @@
 
 #include "engine3d/model/ModelNode.h"
 #include "mission/armament/TorpedoMagazine.h"
+#include "mission/effects/SOB_TorpedoServer.h"
+#include "mission/torpedoes/SOB_Torpedo.h"
 #include "objects/torpedoturret/SOB_TorpedoTurret.h"
 #include "terrain/surface/SurfaceMaps.h"
 #include "tests/objects/torpedotower/TorpedoTowerTestSupport.h"
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -263,15 +266,27 @@ TEST_F(TorpedoTowerTest, AHuntPrefersItsDesignatedTarget)
 }
 
 // The tower launches at most ntor torpedoes, however many launch points its
-// turret has and however long it attacks.
+// turret has and however long it attacks: the torpedoes counted as they
+// appear in the scenario's pool, launched in the tower's name.
 TEST_F(TorpedoTowerTest, AtMostNtorTorpedoes)
 {
-    SOB_TorpedoTower& tower = Born(7, 2, "100000", {{"ntor", "2"}});
-    ASSERT_EQ(tower.Turret().Magazine().pointCount, 2);
-    Enemy(tower, 3000.0f, 0.0f);
-    Frames(3000);
-    EXPECT_EQ(tower.Code(), SOB_TorpedoTower::Attacking);
-    EXPECT_EQ(tower.armament.torpedoes, 0);
+    for (const char* ntor : {"1", "3"}) {
+        SCOPED_TRACE(ntor);
+        SOB_TorpedoTower& tower = Born(7, 2, "100000", {{"ntor", ntor}});
+        ASSERT_EQ(tower.Turret().Magazine().pointCount, 2);
+        Enemy(tower, 3000.0f, 0.0f);
+        std::set<std::pair<const SOB_Torpedo*, float>> seen;
+        for (int f = 0; f < 3000; ++f) {
+            Frame();
+            for (const SOB_Torpedo* torpedo : Live(scenario->GetTorpedoServer()->Pool())) {
+                EXPECT_EQ(torpedo->launcher, &tower);
+                seen.insert({torpedo, torpedo->birthTime});
+            }
+        }
+        EXPECT_EQ(tower.Code(), SOB_TorpedoTower::Attacking);
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(std::stoi(ntor)));
+        EXPECT_EQ(tower.armament.torpedoes, 0);
+    }
 }
 
 // A tower behind a ridge sees its enemy (the active sensor needs no line)
