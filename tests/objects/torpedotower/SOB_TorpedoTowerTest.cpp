@@ -353,6 +353,9 @@ TEST_F(TorpedoTowerTest, AWreckedTowersTurretGoesOnAttacking)
     Frames(400);
     ASSERT_EQ(tower.Code(), SOB_TorpedoTower::Attacking);
     const std::int32_t before = tower.armament.torpedoes;
+    // The next launch falls due 0.5 s into the wreck.
+    TorpedoMagazine& magazine = tower.Turret().Magazine();
+    magazine.lastLaunch = scenario->Time() - magazine.reloadDelay + 0.5f;
     tower.defense.Kinetic(0).strength = 0;
     int frames = 0;
     while (tower.state == ScenarioObject::Alive && frames < 500) {
@@ -360,9 +363,8 @@ TEST_F(TorpedoTowerTest, AWreckedTowersTurretGoesOnAttacking)
         ++frames;
         EXPECT_EQ(tower.Turret().Code(), SOB_TorpedoTurret::AttackingSector);
     }
-    // The wreck's 2 s hold at least one more reload (2.0 to 3.5 s) only
-    // sometimes: the turret's attack state is what the wreck leaves alone.
-    EXPECT_LE(tower.armament.torpedoes, before);
+    EXPECT_EQ(tower.state, ScenarioObject::Destroyed);
+    EXPECT_EQ(tower.armament.torpedoes, before - 1);
 }
 
 // Mended: an order's end condition that holds for good no longer restarts
