@@ -6,26 +6,13 @@
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/SOB_BirthCondition.h"
 #include "mission/steering/SteeringHelper.h"
-#include "mission/world/ObjectGrid.h"
 #include "objects/gunturret/SOB_GunTurret.h"
 #include "objects/frame/TowerSite.h"
 #include "objects/guntower/SquadronGunTower.h"
-#include "terrain/query/SurfaceQuery.h"
-#include "terrain/surface/Surface.h"
-
-namespace {
-
-constexpr std::int32_t NoTarget = 2; // the enemy relation of the sensor
-
-} // namespace
 
 SOB_GunTower::SOB_GunTower(SquadronGunTower& owner, std::int32_t memberIndex, std::int32_t subKindNumber)
-    : armament(owner.armament), towerSquadron(&owner)
+    : TowerObject(owner, KindGunTower, memberIndex, subKindNumber, {Wait, PatrolEntered, AttackEntered}, CellShade)
 {
-    SetKind(KindGunTower, subKindNumber, owner.party);
-    InitCollisionMask();
-    squadron = &owner;
-    index = memberIndex;
 }
 
 // The lock is not released here: its target may be gone already at the
@@ -41,74 +28,20 @@ void SOB_GunTower::ParseDescription(DescriptionReader& reader)
     turret = std::make_unique<SOB_GunTurret>(KindSquadron::MemberFileName(name), this, node.get(), armament, s);
     reader.SelectSection("GunTurret");
     TowerSite::MountTurret(reader, turret->Node(), *node, s, squadron);
-    reader.SelectSection("Defense");
-    defense.ParseDescription(reader);
-    reader.SelectSection("Offense");
-    offense.ParseDescription(reader);
-    reader.SelectSection("Collision");
-    radiusScale = static_cast<float>(reader.GetFloat("RadiusScale", "SOB_GunTower::ParseDescription no radiusscale"));
+    ReadShields(reader, "SOB_GunTower::ParseDescription no radiusscale");
     ParseNoiseClass(reader);
     lock.SetOwner(this);
 }
 
-float SOB_GunTower::Now() const
+void SOB_GunTower::BirthTurret(Scenario& owner)
 {
-    return scenario != nullptr ? scenario->Time() : time;
-}
-
-void SOB_GunTower::SetCode(std::int32_t code)
-{
-    towerState.Set(Now(), code);
-}
-
-void SOB_GunTower::Birth(Scenario& owner)
-{
-    // 1.
-    ScenarioObject::Birth(owner);
-    // 2.-3. On the raw height value of the cell holding the squadron's
-    //    point (not interpolated), still; 5. that cell flattened to it and
-    //    darkened (done here: the turret's birth does not read the floor).
-    const Vector& p = towerSquadron->position;
-    TowerSite::Stand(*this, p.x, p.y, CellShade);
-    // 4.
-    cardinal = 0;
     sectorCentre = 0.0f;
     turret->Birth(owner);
-    // 6.
-    orderIndex = -1;
-    NextOrder();
-    // 7.
-    torpedoLockers.SetCapacity(owner.AttackerLockCapacity());
-    otherLockers.SetCapacity(owner.AttackerLockCapacity());
-    if (ObjectGrid* grid = owner.Grid())
-        EnterWorld(*grid);
-}
-
-void SOB_GunTower::NextOrder()
-{
-    lock.Lock(nullptr);
-    // One pass over the ring at most; without an order of nonzero type the
-    // state stays as it was.
-    const SOB_Order* order = towerSquadron->NextOrder(orderIndex);
-    if (order == nullptr)
-        return;
-    if (order->type == SOB_Order::Wait)
-        SetCode(Wait);
-    else if (order->type == SOB_Order::CardinalPatrol)
-        SetCode(PatrolEntered);
-    else if (order->type == SOB_Order::CardinalAttack)
-        SetCode(AttackEntered);
-}
-
-void SOB_GunTower::Retaliate()
-{
-    scenario->Steering().LockSensedTarget(*this, sensor, lock);
 }
 
 std::int32_t SOB_GunTower::Update(float)
 {
     time = Now();
-    const float dt = scenario->TimeStep();
     // 1.
     turret->Update(time);
     // 2. The damage checks: a spent shock shield disables, a spent kinetic
@@ -121,7 +54,7 @@ std::int32_t SOB_GunTower::Update(float)
     }
     // 3. The order's end condition.
     if (towerState.mode <= 2) {
-        SOB_Order& order = towerSquadron->orders[static_cast<std::size_t>(orderIndex)];
+        const SOB_Order& order = CurrentOrder();
         if (order.condition != nullptr && order.condition->Check(*scenario) == 1)
             NextOrder();
     }
@@ -129,13 +62,11 @@ std::int32_t SOB_GunTower::Update(float)
     switch (towerState.mode) {
     case 0:
         if (towerState.code == Wait) {
-            waitTimeLeft = towerSquadron->orders[static_cast<std::size_t>(orderIndex)].duration;
+            waitTimeLeft = CurrentOrder().duration;
             turret->TurnTo(sectorCentre);
             SetCode(Wait + 1);
         }
-        waitTimeLeft -= dt;
-        if (waitTimeLeft < 0.0f)
-            NextOrder();
+        CountDown(waitTimeLeft);
         break;
     case 1:
         PatrolStep();
@@ -154,20 +85,13 @@ std::int32_t SOB_GunTower::Update(float)
     default:
         break;
     }
-    // 5. A hit is reported to the squadron.
-    if (defense.Kinetic(0).change < 0 && squadron != nullptr)
-        squadron->MemberHit(*this);
-    // 6.
-    if (towerState.code == Dead) {
-        Die();
-        return 1;
-    }
-    return 0;
+    // 5. A hit is reported to the squadron; 6. the end.
+    return EndFrame();
 }
 
 void SOB_GunTower::PatrolStep()
 {
-    const SOB_Order& order = towerSquadron->orders[static_cast<std::size_t>(orderIndex)];
+    const SOB_Order& order = CurrentOrder();
     switch (towerState.code) {
     case PatrolEntered:
         cardinal = order.cardinal;
@@ -205,18 +129,14 @@ void SOB_GunTower::PatrolTail()
 {
     if (towerState.mode != 1)
         return;
-    Retaliate();
-    if (ScenarioObject* found = sensor.FindTarget(lock.target, NoTarget))
-        if (lock.Lock(found) != 0)
-            SetCode(Fighting);
-    patrolTimeLeft -= scenario->TimeStep();
-    if (patrolTimeLeft < 0.0f)
-        NextOrder();
+    if (FindsTarget())
+        SetCode(Fighting);
+    CountDown(patrolTimeLeft);
 }
 
 void SOB_GunTower::AttackStep()
 {
-    const SOB_Order& order = towerSquadron->orders[static_cast<std::size_t>(orderIndex)];
+    const SOB_Order& order = CurrentOrder();
     switch (towerState.code) {
     case AttackEntered:
         cardinal = order.cardinal;
@@ -235,14 +155,7 @@ void SOB_GunTower::AttackStep()
         if (turret->Code() != SOB_GunTurret::Turned)
             break;
         SetCode(AttackPause);
-        if (sensor.Senses(enemyCandidate, NoTarget) != 0)
-            lock.Lock(enemyCandidate);
-        if (enemyCandidate != lock.target) {
-            Retaliate();
-            if (ScenarioObject* found = sensor.FindTarget(lock.target, NoTarget))
-                lock.Lock(found);
-        }
-        if (lock.target != nullptr)
+        if (LocksDesignated(enemyCandidate))
             SetCode(Fighting);
         break;
     case AttackPause:
@@ -270,39 +183,25 @@ void SOB_GunTower::AttackTail()
 {
     if (towerState.mode != 2)
         return;
-    const SOB_Order& order = towerSquadron->orders[static_cast<std::size_t>(orderIndex)];
+    const SOB_Order& order = CurrentOrder();
     if (order.type == SOB_Order::CardinalPatrol) {
         // A patrol that found a target: back to the sweep once it is lost.
-        Retaliate();
-        if (sensor.Senses(lock.target, NoTarget) == 0) {
-            lock.Lock(nullptr);
+        if (!KeepsTarget())
             SetCode(PatrolTurn);
-        }
-        patrolTimeLeft -= scenario->TimeStep();
-        if (patrolTimeLeft < 0.0f)
-            NextOrder();
+        CountDown(patrolTimeLeft);
         return;
     }
     if (order.type != SOB_Order::CardinalAttack)
         return;
     if (towerState.code == Fighting) {
-        if (sensor.Senses(enemyCandidate, NoTarget) != 0)
+        if (sensor.Senses(enemyCandidate, Enemy) != 0)
             lock.Lock(enemyCandidate);
         else
             lock.Lock(nullptr);
-        if (enemyCandidate != lock.target) {
-            Retaliate();
-            if (ScenarioObject* found = sensor.FindTarget(lock.target, NoTarget))
-                lock.Lock(found);
-            else
-                lock.Lock(nullptr);
-        }
-        if (lock.target == nullptr)
+        if (!FollowsDesignated(enemyCandidate))
             SetCode(AttackTurn);
     }
-    attackTimeLeft -= scenario->TimeStep();
-    if (attackTimeLeft < 0.0f)
-        NextOrder();
+    CountDown(attackTimeLeft);
 }
 
 void SOB_GunTower::DisabledStep()
@@ -336,20 +235,4 @@ std::int32_t SOB_GunTower::Park(float now)
         return 1;
     }
     return 0;
-}
-
-std::int32_t SOB_GunTower::Wake(float now)
-{
-    time = now;
-    --orderIndex;
-    NextOrder();
-    return 1;
-}
-
-void SOB_GunTower::Die()
-{
-    if (scenario != nullptr && scenario->GetSurface() != nullptr)
-        scenario->GetSurface()->Query().RestoreCellNormals(cell);
-    lock.Lock(nullptr);
-    ScenarioObject::Die();
 }

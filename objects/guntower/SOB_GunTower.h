@@ -26,11 +26,7 @@
 // stops the mission before it starts with the kinds' message.
 #pragma once
 
-#include "mission/armament/Armament.h"
-#include "mission/objects/SOB_State.h"
-#include "mission/objects/ScenarioObject.h"
-#include "mission/sensors/OrderSensor.h"
-#include "mission/sensors/TargetLock.h"
+#include "objects/frame/TowerObject.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +34,7 @@
 class SOB_GunTurret;
 class SquadronGunTower;
 
-class SOB_GunTower : public ScenarioObject {
+class SOB_GunTower : public TowerObject {
 public:
     enum Code : std::int32_t {
         Wait = 0,
@@ -70,31 +66,16 @@ public:
     SOB_GunTower(SquadronGunTower& squadron, std::int32_t memberIndex, std::int32_t subKindNumber);
     ~SOB_GunTower() override;
 
+    // The state's code (the enum's name would hide it).
+    using TowerObject::Code;
+
     void ParseDescription(DescriptionReader& reader) override;
-    // On the raw height of its cell, which is flattened and darkened; the
-    // first order; into the grid.
-    void Birth(Scenario& scenario) override;
     std::int32_t Update(float now) override;
     std::int32_t Park(float now) override;
-    std::int32_t Wake(float now) override;
-    // The cell's shading back, the lock released, the common death.
-    void Die() override;
-    const SOB_State* BehaviourState() const override { return &towerState; }
-    const OrderSensor* OwnSensor() const override { return &sensor; }
 
-    // Releases the lock and starts the next order of nonzero type; after
-    // one pass over the eight without one the state stays as it was
-    // (mended: the search never ended).
-    void NextOrder();
-    std::int32_t Code() const { return towerState.code; }
     SOB_GunTurret& Turret() const { return *turret; }
 
-    // --- the members, in the system's order ---------------------------------------
-    Armament armament;
-    OrderSensor sensor;
-    SOB_State towerState;
-    TargetLock lock;
-    float waitTimeLeft = 0.0f;
+    // --- the members, in the system's order (the shared ones first) -------------
     float patrolTurnSide = 0.0f;
     float patrolAzimuth = 0.0f;
     float patrolTimeLeft = 0.0f;
@@ -105,19 +86,13 @@ public:
     float attackPause = 0.0f;
     ScenarioObject* enemyCandidate = nullptr;
     float sectorCentre = 0.0f;
-    std::int32_t cardinal = 0;
     float stepDelay = 0.0f;
     std::unique_ptr<SOB_GunTurret> turret;
-    SquadronGunTower* towerSquadron;
-    std::int32_t orderIndex = 0;
     float scaleFactor = 1.0f;
 
 private:
-    // The state change, stamped with the scenario time.
-    void SetCode(std::int32_t code);
-    float Now() const;
-    // The seconds spent in the current state.
-    float InState() const { return Now() - towerState.time; }
+    // The sector centre back to north, the turret's birth.
+    void BirthTurret(Scenario& scenario) override;
     void PatrolStep();
     void AttackStep();
     void DisabledStep();
@@ -125,7 +100,4 @@ private:
     void PatrolTail();
     // Mode 2's tail by the order's type.
     void AttackTail();
-    // The lock takes the attacker that hit the tower this frame when the
-    // sensor perceives it as an enemy.
-    void Retaliate();
 };

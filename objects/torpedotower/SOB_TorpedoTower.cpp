@@ -8,20 +8,16 @@
 #include "mission/squadrons/SOB_BirthCondition.h"
 #include "mission/squadrons/SOB_Order.h"
 #include "mission/steering/SteeringHelper.h"
-#include "mission/world/ObjectGrid.h"
 #include "objects/frame/KindSquadron.h"
 #include "objects/frame/TowerSite.h"
 #include "objects/torpedotower/SquadronTorpedoTower.h"
 #include "objects/torpedoturret/SOB_TorpedoTurret.h"
-#include "terrain/query/SurfaceQuery.h"
-#include "terrain/surface/Surface.h"
 
 #include <cctype>
 #include <string>
 
 namespace {
 
-constexpr std::int32_t Enemy = 2; // the enemy relation of the sensor
 // The turret's idle times: between two sweep turns (ended by the next
 // command long before), and for good once the tower is disabled.
 constexpr float SweepIdle = 10000.0f;
@@ -46,12 +42,9 @@ std::int32_t ViewDirectionCode(const TextString& text)
 
 SOB_TorpedoTower::SOB_TorpedoTower(SquadronTorpedoTower& owner, std::int32_t memberIndex,
                                    std::int32_t subKindNumber)
-    : armament(owner.armament), towerSquadron(&owner)
+    : TowerObject(owner, KindTorpedoTower, memberIndex, subKindNumber, {WaitEntered, WatchEntered, HuntEntered},
+                  CellShade)
 {
-    SetKind(KindTorpedoTower, subKindNumber, owner.party);
-    InitCollisionMask();
-    squadron = &owner;
-    index = memberIndex;
     ownVoice_ = std::make_unique<SoundVoice>(this);
     voice = ownVoice_.get();
 }
@@ -79,13 +72,7 @@ void SOB_TorpedoTower::ParseDescription(DescriptionReader& reader)
     reader.SelectSection("TorpedoTurret");
     TowerSite::MountTurret(reader, turret->Node(), *node, s, squadron);
     // 6.
-    reader.SelectSection("Defense");
-    defense.ParseDescription(reader);
-    reader.SelectSection("Offense");
-    offense.ParseDescription(reader);
-    reader.SelectSection("Collision");
-    radiusScale =
-        static_cast<float>(reader.GetFloat("RadiusScale", "SOB_TorpedoTower::ParseDescription no radiusscale"));
+    ReadShields(reader, "SOB_TorpedoTower::ParseDescription no radiusscale");
     // 7. Another value leaves the field as it was.
     reader.SelectSection("ViewFrustrum");
     const std::int32_t view =
@@ -97,64 +84,10 @@ void SOB_TorpedoTower::ParseDescription(DescriptionReader& reader)
     lock.SetOwner(this);
 }
 
-float SOB_TorpedoTower::Now() const
+void SOB_TorpedoTower::BirthTurret(Scenario& owner)
 {
-    return scenario != nullptr ? scenario->Time() : time;
-}
-
-void SOB_TorpedoTower::SetCode(std::int32_t code)
-{
-    towerState.Set(Now(), code);
-}
-
-const SOB_Order& SOB_TorpedoTower::CurrentOrder() const
-{
-    const std::int32_t i = orderIndex >= 0 && orderIndex < SOB_Order::Orders ? orderIndex : 0;
-    return towerSquadron->orders[static_cast<std::size_t>(i)];
-}
-
-void SOB_TorpedoTower::Birth(Scenario& owner)
-{
-    // 1.
-    ScenarioObject::Birth(owner);
-    // 2. and 4.: on the raw height value of the cell holding the squadron's
-    //    point, still; the cell levelled to it and darkened (done here: the
-    //    turret's birth does not read the floor).
-    const Vector& p = towerSquadron->position;
-    TowerSite::Stand(*this, p.x, p.y, CellShade);
-    // 3.
     cardinalHeading = 0.0f;
-    cardinal = 0;
     turret->Birth(owner);
-    // 5.
-    orderIndex = -1;
-    NextOrder();
-    // 6.
-    torpedoLockers.SetCapacity(owner.AttackerLockCapacity());
-    otherLockers.SetCapacity(owner.AttackerLockCapacity());
-    if (ObjectGrid* grid = owner.Grid())
-        EnterWorld(*grid);
-}
-
-void SOB_TorpedoTower::NextOrder()
-{
-    lock.Lock(nullptr);
-    // One pass over the ring at most; without an order of nonzero type the
-    // state stays as it was.
-    const SOB_Order* order = towerSquadron->NextOrder(orderIndex);
-    if (order == nullptr)
-        return;
-    if (order->type == SOB_Order::Wait)
-        SetCode(WaitEntered);
-    else if (order->type == SOB_Order::CardinalPatrol)
-        SetCode(WatchEntered);
-    else if (order->type == SOB_Order::CardinalAttack)
-        SetCode(HuntEntered);
-}
-
-void SOB_TorpedoTower::Retaliate()
-{
-    scenario->Steering().LockSensedTarget(*this, sensor, lock);
 }
 
 void SOB_TorpedoTower::TakeCardinal(const SOB_Order& order)
@@ -215,15 +148,8 @@ std::int32_t SOB_TorpedoTower::Update(float)
     default:
         break;
     }
-    // 4. A hit is reported to the squadron.
-    if (defense.Kinetic(0).change < 0 && squadron != nullptr)
-        squadron->MemberHit(*this);
-    // 5.
-    if (towerState.code == Dead) {
-        Die();
-        return 1;
-    }
-    return 0;
+    // 4. A hit is reported to the squadron; 5. the end.
+    return EndFrame();
 }
 
 void SOB_TorpedoTower::WaitMode()
@@ -233,9 +159,7 @@ void SOB_TorpedoTower::WaitMode()
         turret->TurnTo(cardinalHeading);
         SetCode(Waiting);
     }
-    waitTimeLeft -= scenario->TimeStep();
-    if (waitTimeLeft < 0.0f)
-        NextOrder();
+    CountDown(waitTimeLeft);
 }
 
 void SOB_TorpedoTower::WatchMode()
@@ -276,13 +200,9 @@ void SOB_TorpedoTower::WatchMode()
 
 void SOB_TorpedoTower::WatchTail()
 {
-    Retaliate();
-    if (ScenarioObject* found = sensor.FindTarget(lock.target, Enemy))
-        if (lock.Lock(found) != 0)
-            SetCode(Attacking);
-    watchTimeLeft -= scenario->TimeStep();
-    if (watchTimeLeft < 0.0f)
-        NextOrder();
+    if (FindsTarget())
+        SetCode(Attacking);
+    CountDown(watchTimeLeft);
 }
 
 void SOB_TorpedoTower::DisabledMode()
@@ -318,14 +238,7 @@ void SOB_TorpedoTower::HuntMode()
         SetCode(HuntPause);
         // The designated target first; else what hit the tower or what the
         // sensor finds.
-        if (sensor.Senses(designatedTarget, Enemy) != 0)
-            lock.Lock(designatedTarget);
-        if (designatedTarget != lock.target) {
-            Retaliate();
-            if (ScenarioObject* found = sensor.FindTarget(lock.target, Enemy))
-                lock.Lock(found);
-        }
-        if (lock.target != nullptr)
+        if (LocksDesignated(designatedTarget))
             SetCode(Attacking);
         break;
     case HuntPause:
@@ -352,17 +265,11 @@ void SOB_TorpedoTower::HuntMode()
 void SOB_TorpedoTower::HuntTail()
 {
     const SOB_Order& order = CurrentOrder();
-    const float dt = scenario->TimeStep();
     if (order.type == SOB_Order::CardinalPatrol) {
         // A watch that found a target: back to the sweep once it is lost.
-        Retaliate();
-        if (sensor.Senses(lock.target, Enemy) == 0) {
-            lock.Lock(nullptr);
+        if (!KeepsTarget())
             SetCode(WatchTurn);
-        }
-        watchTimeLeft -= dt;
-        if (watchTimeLeft < 0.0f)
-            NextOrder();
+        CountDown(watchTimeLeft);
         return;
     }
     if (order.type != SOB_Order::CardinalAttack)
@@ -372,16 +279,10 @@ void SOB_TorpedoTower::HuntTail()
         // another is locked.
         if (sensor.Senses(designatedTarget, Enemy) != 0)
             lock.Lock(designatedTarget);
-        if (designatedTarget != lock.target) {
-            Retaliate();
-            lock.Lock(sensor.FindTarget(lock.target, Enemy));
-        }
-        if (lock.target == nullptr)
+        if (!FollowsDesignated(designatedTarget))
             SetCode(HuntTurn);
     }
-    huntTimeLeft -= dt;
-    if (huntTimeLeft < 0.0f)
-        NextOrder();
+    CountDown(huntTimeLeft);
 }
 
 std::int32_t SOB_TorpedoTower::Park(float now)
@@ -395,24 +296,6 @@ std::int32_t SOB_TorpedoTower::Park(float now)
         return 1;
     }
     return 0;
-}
-
-std::int32_t SOB_TorpedoTower::Wake(float now)
-{
-    time = now;
-    --orderIndex;
-    NextOrder();
-    return 1;
-}
-
-void SOB_TorpedoTower::Die()
-{
-    // The world grid's cell of the tower: its shading back; the height
-    // stays levelled.
-    if (scenario != nullptr && scenario->GetSurface() != nullptr)
-        scenario->GetSurface()->Query().RestoreCellNormals(cell);
-    lock.Lock(nullptr);
-    ScenarioObject::Die();
 }
 
 std::int32_t SOB_TorpedoTower::IsInViewDirection(const ModelNode& other) const

@@ -39,12 +39,7 @@
 // the order search endless; it ends after one pass with the state unchanged.
 #pragma once
 
-#include "engine3d/math/SOB_TerrainReference.h"
-#include "mission/armament/Armament.h"
-#include "mission/objects/SOB_State.h"
-#include "mission/objects/ScenarioObject.h"
-#include "mission/sensors/OrderSensor.h"
-#include "mission/sensors/TargetLock.h"
+#include "objects/frame/TowerObject.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,7 +50,7 @@ class SOB_TorpedoTurret;
 class SoundVoice;
 class SquadronTorpedoTower;
 
-class SOB_TorpedoTower : public ScenarioObject {
+class SOB_TorpedoTower : public TowerObject {
 public:
     enum Code : std::int32_t {
         WaitEntered = 0,
@@ -88,23 +83,13 @@ public:
     // The turret's node leaves the tower's first, then the turret goes.
     ~SOB_TorpedoTower() override;
 
+    // The state's code (the enum's name would hide it).
+    using TowerObject::Code;
+
     void ParseDescription(DescriptionReader& reader) override;
-    // On the raw height value of its cell, which is levelled and darkened;
-    // the turret's birth; the first order; into the grid.
-    void Birth(Scenario& scenario) override;
     std::int32_t Update(float now) override;
     std::int32_t Park(float now) override;
-    std::int32_t Wake(float now) override;
-    // The cell's shading back (not its height), the lock released, the
-    // common death.
-    void Die() override;
-    const SOB_State* BehaviourState() const override { return &towerState; }
-    const OrderSensor* OwnSensor() const override { return &sensor; }
 
-    // Releases the lock and starts the next order of nonzero type: wait 0,
-    // watch 256, hunt 768, another type leaves the state as it was; after
-    // one pass over the eight without one the state stays as it was.
-    void NextOrder();
     // 1 when the node lies in the tower's view direction: always for "ud",
     // above the tower for "u", below it for "d".
     std::int32_t IsInViewDirection(const ModelNode& other) const;
@@ -112,16 +97,9 @@ public:
     void StartSound();
     void StopSound();
 
-    std::int32_t Code() const { return towerState.code; }
     SOB_TorpedoTurret& Turret() const { return *turret; }
-    const SOB_Order& CurrentOrder() const;
 
-    // --- the members, in the system's order ---------------------------------------
-    Armament armament;
-    OrderSensor sensor;
-    SOB_State towerState;
-    TargetLock lock;
-    float waitTimeLeft = 0.0f;
+    // --- the members, in the system's order (the shared ones first) -------------
     float watchTurnState = 0.0f;
     float watchAim = 0.0f;
     float watchTimeLeft = 0.0f;
@@ -132,18 +110,13 @@ public:
     float huntPause = 0.0f;
     ScenarioObject* designatedTarget = nullptr;
     float cardinalHeading = 0.0f;
-    std::int32_t cardinal = 0;
     std::int32_t viewDirection = 0;
     float wreckDelay = 0.0f;
     std::unique_ptr<SOB_TorpedoTurret> turret;
-    SquadronTorpedoTower* towerSquadron;
-    std::int32_t orderIndex = -1;
 
 private:
-    void SetCode(std::int32_t code);
-    float Now() const;
-    // The seconds spent in the current state.
-    float InState() const { return Now() - towerState.time; }
+    // The cardinal heading back to north, the turret's birth.
+    void BirthTurret(Scenario& scenario) override;
     void WaitMode();
     void WatchMode();
     void DisabledMode();
@@ -154,9 +127,6 @@ private:
     void WatchTail();
     // Mode 3's tail by the order's type.
     void HuntTail();
-    // The lock takes the attacker that hit the tower this frame when the
-    // sensor perceives it as an enemy.
-    void Retaliate();
     // Cardinal code and heading from the order's car.
     void TakeCardinal(const SOB_Order& order);
 
