@@ -1,8 +1,9 @@
 #include "objects/frame/TowerSquadron.h"
 
 #include "base/description/DescriptionReader.h"
+#include "objects/frame/TowerObject.h"
 
-TowerSquadron::TowerSquadron(Scenario* owner) : KindSquadron(owner) {}
+TowerSquadron::TowerSquadron(Scenario* owner, MemberTable memberOf) : KindSquadron(owner), memberOf_(memberOf) {}
 
 void TowerSquadron::ReadKindKeys(DescriptionReader& reader)
 {
@@ -10,7 +11,7 @@ void TowerSquadron::ReadKindKeys(DescriptionReader& reader)
     // Its found flag is not tested: a missing dtyp repeats the reader's
     // previous integer.
     const std::int32_t dtyp = reader.GetInt("dtyp", "ReadDescription no dtyp found");
-    if (!MemberOf(dtyp, memberFile, subKindNumber))
+    if (!memberOf_(dtyp, memberFile, subKindNumber))
         StopScenario("dtyp", dtyp);
     for (std::int32_t i = 0; i < SOB_Order::Orders; ++i)
         orders[static_cast<std::size_t>(i)].ReadDescription(reader, i);
@@ -26,4 +27,9 @@ const SOB_Order* TowerSquadron::NextOrder(std::int32_t& index) const
             return &order;
     }
     return nullptr;
+}
+
+OrderSensor* TowerSquadron::MemberSensor(ScenarioObject& member)
+{
+    return &static_cast<TowerObject&>(member).sensor;
 }

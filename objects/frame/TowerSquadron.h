@@ -20,7 +20,11 @@
 
 class TowerSquadron : public KindSquadron {
 public:
-    explicit TowerSquadron(Scenario* scenario);
+    // The kind's dtyp table: the member file (without directory and ".des")
+    // and sub-kind of a dtyp; false for a dtyp that names none.
+    using MemberTable = bool (*)(std::int32_t dtyp, TextString& file, std::int32_t& subKind);
+
+    TowerSquadron(Scenario* scenario, MemberTable memberOf);
 
     // The order after index in the ring of eight whose type is not 0, index
     // moved to it; null after one pass over the eight without one (index
@@ -34,11 +38,13 @@ public:
     Armament armament;
 
 protected:
-    // The member file (without directory and ".des") and sub-kind of a
-    // dtyp; false for a dtyp that names none.
-    virtual bool MemberOf(std::int32_t dtyp, TextString& file, std::int32_t& subKind) const = 0;
     // The armament, dtyp (checked) and the eight orders.
     void ReadKindKeys(DescriptionReader& reader) final;
     std::int32_t MembersToBuild() const final { return 1; }
     TextString MemberFile(std::int32_t) const final { return memberFile; }
+    // Every tower has its order sensor.
+    OrderSensor* MemberSensor(ScenarioObject& member) final;
+
+private:
+    MemberTable memberOf_;
 };

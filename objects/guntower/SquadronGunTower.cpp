@@ -2,7 +2,7 @@
 
 #include "objects/guntower/SOB_GunTower.h"
 
-SquadronGunTower::SquadronGunTower(Scenario* owner) : TowerSquadron(owner) {}
+SquadronGunTower::SquadronGunTower(Scenario* owner) : TowerSquadron(owner, &DescriptionOf) {}
 
 std::unique_ptr<Squadron> SquadronGunTower::Create(Scenario* scenario)
 {
@@ -36,9 +36,4 @@ bool SquadronGunTower::DescriptionOf(std::int32_t dtyp, TextString& file, std::i
 std::unique_ptr<ScenarioObject> SquadronGunTower::CreateMember(std::int32_t i)
 {
     return std::make_unique<SOB_GunTower>(*this, i, subKindNumber);
-}
-
-OrderSensor* SquadronGunTower::MemberSensor(ScenarioObject& member)
-{
-    return &static_cast<SOB_GunTower&>(member).sensor;
 }

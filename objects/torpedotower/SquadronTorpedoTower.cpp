@@ -2,7 +2,7 @@
 
 #include "objects/torpedotower/SOB_TorpedoTower.h"
 
-SquadronTorpedoTower::SquadronTorpedoTower(Scenario* owner) : TowerSquadron(owner) {}
+SquadronTorpedoTower::SquadronTorpedoTower(Scenario* owner) : TowerSquadron(owner, &DescriptionOf) {}
 
 std::unique_ptr<Squadron> SquadronTorpedoTower::Create(Scenario* scenario)
 {
@@ -32,9 +32,4 @@ bool SquadronTorpedoTower::DescriptionOf(std::int32_t dtyp, TextString& file, st
 std::unique_ptr<ScenarioObject> SquadronTorpedoTower::CreateMember(std::int32_t i)
 {
     return std::make_unique<SOB_TorpedoTower>(*this, i, subKindNumber);
-}
-
-OrderSensor* SquadronTorpedoTower::MemberSensor(ScenarioObject& member)
-{
-    return &static_cast<SOB_TorpedoTower&>(member).sensor;
 }

@@ -28,10 +28,5 @@ public:
     static bool DescriptionOf(std::int32_t dtyp, TextString& file, std::int32_t& subKind);
 
 protected:
-    bool MemberOf(std::int32_t dtyp, TextString& file, std::int32_t& subKind) const override
-    {
-        return DescriptionOf(dtyp, file, subKind);
-    }
     std::unique_ptr<ScenarioObject> CreateMember(std::int32_t i) override;
-    OrderSensor* MemberSensor(ScenarioObject& member) override;
 };

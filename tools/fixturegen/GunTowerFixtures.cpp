@@ -8,21 +8,73 @@
 
 namespace fixturegen {
 
-namespace {
-
-std::string Number(int n)
+std::string TowerNumber(int n)
 {
     return std::to_string(n);
 }
 
-std::string Float(float f)
+std::string TowerFloat(float f)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(f));
     return text;
 }
 
-} // namespace
+EffectFile TowerFile(const std::string& scale, const std::string& base, const std::string& turretSection,
+                     const std::string& turretName, const std::string& plane, int kineticShield, int shockShield)
+{
+    EffectFile file;
+    file.push_back({"Size", {{"Scale", scale}}});
+    file.push_back({"CLUSTER", {{"Base", base}}});
+    file.push_back({turretSection,
+                    {{"Name", turretName},
+                     {"Alpha", "0"},
+                     {"PatchNumber", TowerNumber(guntower::TopPatch)},
+                     {"RelativePositionX", "0"},
+                     {"RelativePositionY", "0"},
+                     {"RelativePositionZ", "0"},
+                     {"Plane", plane}}});
+    file.push_back({"Defense",
+                    {{"KineticShield0", TowerNumber(kineticShield)}, {"ShockShield0", TowerNumber(shockShield)}}});
+    file.push_back({"Offense", {{"KineticStrength", "40"}, {"ShockStrength", "0"}}});
+    file.push_back({"Collision", {{"RadiusScale", "0.9"}}});
+    file.push_back({"Noise", {{"Level", "1"}}});
+    return file;
+}
+
+EffectSection TurretKinematics(const std::array<std::string, 3>& yaw, const std::array<std::string, 3>& pitch,
+                               const std::vector<std::pair<std::string, std::string>>& more)
+{
+    EffectSection section{"Kinematics",
+                          {{"MaxAngleAccelerationA", yaw[0]},
+                           {"MaxAngleAccelerationB", pitch[0]},
+                           {"MaxAngleAccelerationC", "1.0"},
+                           {"MaxAngleVelocityA", yaw[1]},
+                           {"MaxAngleVelocityB", pitch[1]},
+                           {"MaxAngleVelocityC", "1.0"},
+                           {"AngleFrictionA", yaw[2]},
+                           {"AngleFrictionB", pitch[2]},
+                           {"AngleFrictionC", "1.0"},
+                           {"MaxOrientationAcceleration", "0"},
+                           {"MaxOrientationRetardation", "0"},
+                           {"MaxVelocity", "0"},
+                           {"MinVelocity", "0"},
+                           {"OrientationFrictionX", "0"},
+                           {"OrientationFrictionY", "0"},
+                           {"OrientationFrictionZ", "0"}}};
+    section.keys.insert(section.keys.end(), more.begin(), more.end());
+    return section;
+}
+
+std::vector<KindSeed> TowerMountSeeds(const std::string& entry, const std::string& fileName,
+                                      const EffectFile& file, const std::string& turretSection)
+{
+    EffectFile badPlane = file;
+    SetKey(badPlane, turretSection, "Plane", "xz");
+    EffectFile badPatch = file;
+    SetKey(badPatch, turretSection, "PatchNumber", "77");
+    return {{"bad-plane", entry, fileName, EffectText(badPlane)}, {"bad-patch", entry, fileName, EffectText(badPatch)}};
+}
 
 ModelSpec PatchBoxModel(float x0, float x1, float y0, float y1, float z0, float z1, const std::string& texture)
 {
@@ -61,47 +113,17 @@ EffectFile GunTurretFile(int arms)
                      {"State1", "p"},
                      {"Duration1", "0.4"},
                      {"Tolerance1", "0.1"}}});
-    file.push_back({"Kinematics",
-                    {{"MaxAngleAccelerationA", Float(YawAcceleration)},
-                     {"MaxAngleAccelerationB", Float(PitchAcceleration)},
-                     {"MaxAngleAccelerationC", "1.0"},
-                     {"MaxAngleVelocityA", Float(YawVelocity)},
-                     {"MaxAngleVelocityB", Float(PitchVelocity)},
-                     {"MaxAngleVelocityC", "1.0"},
-                     {"AngleFrictionA", Float(YawFriction)},
-                     {"AngleFrictionB", Float(PitchFriction)},
-                     {"AngleFrictionC", "1.0"},
-                     {"MaxOrientationAcceleration", "0"},
-                     {"MaxOrientationRetardation", "0"},
-                     {"MaxVelocity", "0"},
-                     {"MinVelocity", "0"},
-                     {"OrientationFrictionX", "0"},
-                     {"OrientationFrictionY", "0"},
-                     {"OrientationFrictionZ", "0"},
-                     {"SoftBodyAdjust", "yes"},
-                     {"SoftArmRAdjust", "yes"}}});
+    file.push_back(TurretKinematics({TowerFloat(YawAcceleration), TowerFloat(YawVelocity), TowerFloat(YawFriction)},
+                                    {TowerFloat(PitchAcceleration), TowerFloat(PitchVelocity), TowerFloat(PitchFriction)},
+                                    {{"SoftBodyAdjust", "yes"}, {"SoftArmRAdjust", "yes"}}));
     return file;
 }
 
 EffectFile GunTowerFile(int n)
 {
     using namespace guntower;
-    EffectFile file;
-    file.push_back({"Size", {{"Scale", n >= 2 ? "1.5" : "1.0"}}});
-    file.push_back({"CLUSTER", {{"Base", "guntow.mod"}}});
-    file.push_back({"GunTurret",
-                    {{"Name", n % 2 == 0 ? "GunTur1" : "GunTur2"},
-                     {"Alpha", "0"},
-                     {"PatchNumber", Number(TopPatch)},
-                     {"RelativePositionX", "0"},
-                     {"RelativePositionY", "0"},
-                     {"RelativePositionZ", "0"},
-                     {"Plane", "xy"}}});
-    file.push_back({"Defense", {{"KineticShield0", Number(KineticShield)}, {"ShockShield0", Number(ShockShield)}}});
-    file.push_back({"Offense", {{"KineticStrength", "40"}, {"ShockStrength", "0"}}});
-    file.push_back({"Collision", {{"RadiusScale", "0.9"}}});
-    file.push_back({"Noise", {{"Level", "1"}}});
-    return file;
+    return TowerFile(n >= 2 ? "1.5" : "1.0", "guntow.mod", "GunTurret", n % 2 == 0 ? "GunTur1" : "GunTur2", "xy",
+                     KineticShield, ShockShield);
 }
 
 std::string GunTowerEntryText(int section, int x, int y, const std::string& dtyp, int orderType, int car,
@@ -110,14 +132,14 @@ std::string GunTowerEntryText(int section, int x, int y, const std::string& dtyp
 {
     using namespace guntower;
     std::vector<std::pair<std::string, std::string>> keys = {
-        {"typ", "2052"},           {"id", Number(section - 2047)},
-        {"px", Number(x)},         {"py", Number(y)},
+        {"typ", "2052"},           {"id", TowerNumber(section - 2047)},
+        {"px", TowerNumber(x)},         {"py", TowerNumber(y)},
         {"pz", "0"},               {"iff", "0"},
-        {"gun", Number(Gun)},      {"tor", "0"},
-        {"ntor", "0"},             {"eng", Number(Engine)},
-        {"dtyp", dtyp},            {"sen", Number(Sensor)},
-        {"senr", Number(SensorRange)}, {"o0typ", Number(orderType)},
-        {"o0car", Number(car)},    {"o0dur", dur},
+        {"gun", TowerNumber(Gun)},      {"tor", "0"},
+        {"ntor", "0"},             {"eng", TowerNumber(Engine)},
+        {"dtyp", dtyp},            {"sen", TowerNumber(Sensor)},
+        {"senr", TowerNumber(SensorRange)}, {"o0typ", TowerNumber(orderType)},
+        {"o0car", TowerNumber(car)},    {"o0dur", dur},
         {"o0ene", "2048"}};
     // A further key of a name already there replaces its value.
     for (const auto& key : more) {
@@ -130,7 +152,7 @@ std::string GunTowerEntryText(int section, int x, int y, const std::string& dtyp
         if (!replaced)
             keys.push_back(key);
     }
-    return SectionText("Movable" + Number(section), keys);
+    return SectionText("Movable" + TowerNumber(section), keys);
 }
 
 std::string GunTowerScenarioText(int endType)
@@ -146,7 +168,7 @@ void AddGunTowers(DataSet& set)
 {
     using namespace guntower;
     for (int n = 0; n < 4; ++n)
-        set.Add("vfx\\sobjects\\GunTow" + Number(n) + ".des", TextBytes(EffectText(GunTowerFile(n))));
+        set.Add("vfx\\sobjects\\GunTow" + TowerNumber(n) + ".des", TextBytes(EffectText(GunTowerFile(n))));
     set.Add("vfx\\sobjects\\GunTur1.des", TextBytes(EffectText(GunTurretFile(1))));
     set.Add("vfx\\sobjects\\GunTur2.des", TextBytes(EffectText(GunTurretFile(2))));
     set.Add("vfx\\module\\guntow.mod", ModelFile(PatchBoxModel(-TowerHalfWidth, TowerHalfWidth, -TowerHalfWidth,
@@ -160,18 +182,15 @@ std::vector<KindSeed> GunTowerSeeds()
 {
     const std::string file = EffectText(GunTowerFile(0));
     const std::string patrol = GunTowerEntryText(2049, 97, 134, "5", 7, 2, "100");
-    EffectFile badPlane = GunTowerFile(0);
-    SetKey(badPlane, "GunTurret", "Plane", "xz");
-    EffectFile badPatch = GunTowerFile(0);
-    SetKey(badPatch, "GunTurret", "PatchNumber", "77");
+    const std::vector<KindSeed> mount = TowerMountSeeds(patrol, "GunTow0.des", GunTowerFile(0), "GunTurret");
     return {
         {"patrol", patrol, "GunTow0.des", file},
         {"attack", GunTowerEntryText(2049, 97, 134, "5", 8, 6, "100"), "GunTow0.des", file},
         {"wait", GunTowerEntryText(2049, 97, 134, "5", 1, 0, "0", {{"card", "3"}}), "GunTow0.des", file},
         {"no-order", GunTowerEntryText(2049, 97, 134, "5", 0, 0, "0"), "GunTow0.des", file},
         {"bad-dtyp", GunTowerEntryText(2049, 97, 134, "4", 7, 2, "100"), "GunTow0.des", file},
-        {"bad-plane", patrol, "GunTow0.des", EffectText(badPlane)},
-        {"bad-patch", patrol, "GunTow0.des", EffectText(badPatch)},
+        mount[0],
+        mount[1],
         {"arm-no", patrol, "GunTur1.des", "[CLUSTER]\nBody=gtbody.mod\nArmR=NO\nArmL=no\n"},
         {"empty-file", patrol, "GunTow0.des", ""},
     };

@@ -21,6 +21,7 @@
 #include "tools/fixturegen/KindFixtures.h"
 #include "tools/fixturegen/ModelFixtures.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,24 @@ inline constexpr int LeftSection = 2050, LeftX = 101, LeftY = 130, LeftCar = 6;
 // The unit cube's corners moved to the box [x0, x1] x [y0, y1] x [z0, z1];
 // its patch keys stay the cube's (1000 + 11 face, the top face 1044).
 ModelSpec PatchBoxModel(float x0, float x1, float y0, float y1, float z0, float z1, const std::string& texture);
+
+// What the towers' data share (the torpedo tower's too): n in decimal, f
+// with two decimals.
+std::string TowerNumber(int n);
+std::string TowerFloat(float f);
+// A tower's file: Size Scale, CLUSTER Base, the turret's section (Name,
+// Alpha 0, PatchNumber guntower::TopPatch, RelativePosition 0, Plane),
+// Defense (the two shields), Offense, Collision, Noise.
+EffectFile TowerFile(const std::string& scale, const std::string& base, const std::string& turretSection,
+                     const std::string& turretName, const std::string& plane, int kineticShield, int shockShield);
+// A turret's Kinematics: angle keys A and B, each {acceleration, velocity,
+// friction}, key C 1.0, no movement; then the further keys.
+EffectSection TurretKinematics(const std::array<std::string, 3>& yaw, const std::array<std::string, 3>& pitch,
+                               const std::vector<std::pair<std::string, std::string>>& more);
+// The seeds "bad-plane" (Plane xz) and "bad-patch" (PatchNumber 77) of a
+// tower's file under the entry.
+std::vector<KindSeed> TowerMountSeeds(const std::string& entry, const std::string& fileName,
+                                      const EffectFile& file, const std::string& turretSection);
 
 // GunTurN.des, arms = 1 or 2.
 EffectFile GunTurretFile(int arms);

@@ -9,75 +9,31 @@
 
 namespace fixturegen {
 
-namespace {
-
-std::string Number(int n)
-{
-    return std::to_string(n);
-}
-
-std::string Float(float f)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(f));
-    return text;
-}
-
-} // namespace
-
 EffectFile TorpedoTurretFile(int n)
 {
     using namespace torpedotower;
     EffectFile file;
     file.push_back({"CLUSTER",
                     {{"Body", "ttbody.mod"}, {"BodyOffsetX", "0"}, {"BodyOffsetY", "0"}, {"BodyOffsetZ", "0"}}});
-    file.push_back({"Kinematics",
-                    {{"MaxAngleAccelerationA", Float(YawAcceleration)},
-                     {"MaxAngleAccelerationB", "1.0"},
-                     {"MaxAngleAccelerationC", "1.0"},
-                     {"MaxAngleVelocityA", Float(YawVelocity)},
-                     {"MaxAngleVelocityB", "1.0"},
-                     {"MaxAngleVelocityC", "1.0"},
-                     {"AngleFrictionA", Float(YawFriction)},
-                     {"AngleFrictionB", "1.0"},
-                     {"AngleFrictionC", "1.0"},
-                     {"MaxOrientationAcceleration", "0"},
-                     {"MaxOrientationRetardation", "0"},
-                     {"MaxVelocity", "0"},
-                     {"MinVelocity", "0"},
-                     {"OrientationFrictionX", "0"},
-                     {"OrientationFrictionY", "0"},
-                     {"OrientationFrictionZ", "0"},
-                     {"SoftBodyAdjust", n == 1 ? "No" : "yes"}}});
+    file.push_back(TurretKinematics({TowerFloat(YawAcceleration), TowerFloat(YawVelocity), TowerFloat(YawFriction)},
+                                    {"1.0", "1.0", "1.0"}, {{"SoftBodyAdjust", n == 1 ? "No" : "yes"}}));
     file.push_back({"TorpedoMagazine",
-                    {{"Relative0X", Float(-LaunchX)},
-                     {"Relative0Y", Float(LaunchY)},
-                     {"Relative0Z", Float(LaunchZ)},
-                     {"Relative1X", Float(LaunchX)},
-                     {"Relative1Y", Float(LaunchY)},
-                     {"Relative1Z", Float(LaunchZ)}}});
+                    {{"Relative0X", TowerFloat(-LaunchX)},
+                     {"Relative0Y", TowerFloat(LaunchY)},
+                     {"Relative0Z", TowerFloat(LaunchZ)},
+                     {"Relative1X", TowerFloat(LaunchX)},
+                     {"Relative1Y", TowerFloat(LaunchY)},
+                     {"Relative1Z", TowerFloat(LaunchZ)}}});
     return file;
 }
 
 EffectFile TorpedoTowerFile(int n)
 {
     using namespace torpedotower;
-    EffectFile file;
-    file.push_back({"Size", {{"Scale", n == 2 ? "1.5" : "1.0"}}});
-    file.push_back({"CLUSTER", {{"Base", "tortow.mod"}}});
-    file.push_back({"TorpedoTurret",
-                    {{"Name", n == 1 ? "TorTur1" : "TorTur0"},
-                     {"Alpha", "0"},
-                     {"PatchNumber", Number(guntower::TopPatch)},
-                     {"RelativePositionX", "0"},
-                     {"RelativePositionY", "0"},
-                     {"RelativePositionZ", "0"},
-                     {"Plane", "XY"}}});
-    file.push_back({"Defense", {{"KineticShield0", Number(KineticShield)}, {"ShockShield0", Number(ShockShield)}}});
-    file.push_back({"Offense", {{"KineticStrength", "40"}, {"ShockStrength", "0"}}});
-    file.push_back({"Collision", {{"RadiusScale", "0.9"}}});
-    file.push_back({"ViewFrustrum", {{"ViewDirection", "ud"}}});
-    file.push_back({"Noise", {{"Level", "1"}}});
+    EffectFile file = TowerFile(n == 2 ? "1.5" : "1.0", "tortow.mod", "TorpedoTurret", n == 1 ? "TorTur1" : "TorTur0",
+                                "XY", KineticShield, ShockShield);
+    // The view direction between Collision and Noise.
+    file.insert(file.end() - 1, {"ViewFrustrum", {{"ViewDirection", "ud"}}});
     return file;
 }
 
@@ -90,8 +46,8 @@ std::string TorpedoTowerEntryText(int section, int x, int y, const std::string& 
     // sensor; never parked.
     std::vector<std::pair<std::string, std::string>> keys = {
         {"typ", "2059"},       {"gun", "0"},
-        {"tor", Number(Torpedo)}, {"ntor", Number(Torpedoes)},
-        {"sen", Number(Sensor)}, {"senr", Number(SensorRange)},
+        {"tor", TowerNumber(Torpedo)}, {"ntor", TowerNumber(Torpedoes)},
+        {"sen", TowerNumber(Sensor)}, {"senr", TowerNumber(SensorRange)},
         {"sle", "0"}};
     keys.insert(keys.end(), more.begin(), more.end());
     return GunTowerEntryText(section, x, y, dtyp, orderType, car, dur, keys);
@@ -110,9 +66,9 @@ void AddTorpedoTowers(DataSet& set)
 {
     using namespace torpedotower;
     for (int n = 0; n < 3; ++n)
-        set.Add("vfx\\sobjects\\TorTow" + Number(n) + ".des", TextBytes(EffectText(TorpedoTowerFile(n))));
+        set.Add("vfx\\sobjects\\TorTow" + TowerNumber(n) + ".des", TextBytes(EffectText(TorpedoTowerFile(n))));
     for (int n = 0; n < 2; ++n)
-        set.Add("vfx\\sobjects\\TorTur" + Number(n) + ".des", TextBytes(EffectText(TorpedoTurretFile(n))));
+        set.Add("vfx\\sobjects\\TorTur" + TowerNumber(n) + ".des", TextBytes(EffectText(TorpedoTurretFile(n))));
     set.Add("vfx\\module\\tortow.mod", ModelFile(PatchBoxModel(-TowerHalfWidth, TowerHalfWidth, -TowerHalfWidth,
                                                                TowerHalfWidth, 0.0f, TowerHeight, "rock")));
     set.Add("vfx\\module\\ttbody.mod", ModelFile(PatchBoxModel(-20.0f, 20.0f, -24.0f, 44.0f, 0.0f, 28.0f, "check")));
@@ -123,10 +79,7 @@ std::vector<KindSeed> TorpedoTowerSeeds()
 {
     const std::string file = EffectText(TorpedoTowerFile(0));
     const std::string watch = TorpedoTowerEntryText(2049, 97, 134, "36", 7, 2, "100");
-    EffectFile badPlane = TorpedoTowerFile(0);
-    SetKey(badPlane, "TorpedoTurret", "Plane", "xz");
-    EffectFile badPatch = TorpedoTowerFile(0);
-    SetKey(badPatch, "TorpedoTurret", "PatchNumber", "77");
+    const std::vector<KindSeed> mount = TowerMountSeeds(watch, "TorTow0.des", TorpedoTowerFile(0), "TorpedoTurret");
     return {
         {"watch", watch, "TorTow0.des", file},
         {"hunt", TorpedoTowerEntryText(2049, 97, 134, "37", 8, 6, "100"), "TorTow1.des",
@@ -135,8 +88,8 @@ std::vector<KindSeed> TorpedoTowerSeeds()
          EffectText(TorpedoTowerFile(2))},
         {"no-order", TorpedoTowerEntryText(2049, 97, 134, "36", 0, 0, "0"), "TorTow0.des", file},
         {"bad-dtyp", TorpedoTowerEntryText(2049, 97, 134, "39", 7, 2, "100"), "TorTow0.des", file},
-        {"bad-plane", watch, "TorTow0.des", EffectText(badPlane)},
-        {"bad-patch", watch, "TorTow0.des", EffectText(badPatch)},
+        mount[0],
+        mount[1],
         {"no-points", watch, "TorTur0.des", "[CLUSTER]\nBody=ttbody.mod\n[Kinematics]\nSoftBodyAdjust=NO\n"},
         {"empty-file", watch, "TorTow0.des", ""},
     };

@@ -12,6 +12,7 @@
 #include "ship/weapons/Weapon_Gun.h"
 #include "terrain/surface/Surface.h"
 #include "terrain/surface/SurfaceMaps.h"
+#include "tests/objects/frame/TowerMissionSupport.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/GunTowerFixtures.h"
@@ -28,7 +29,6 @@ namespace {
 
 namespace fg = fixturegen;
 
-constexpr const char* kFightOut = "dat\\save\\fightout.des";
 constexpr float Pi = 3.1415927f;
 
 runner::ProgramRun TowerRun(const std::string& keys)
@@ -153,42 +153,18 @@ TEST(GunTowerMissionTest, TheShipsGunsDestroyATower)
 // code 0, and no result written (an old one stays as it was).
 TEST(GunTowerMissionTest, BadDataStopsBeforeTheMission)
 {
-    fg::EffectFile plane = fg::GunTowerFile(0);
-    fg::SetKey(plane, "GunTurret", "Plane", "xz");
-    fg::EffectFile patch = fg::GunTowerFile(0);
-    fg::SetKey(patch, "GunTurret", "PatchNumber", "77");
     fg::EffectFile noArm = fg::GunTurretFile(1);
     fg::SetKey(noArm, "CLUSTER", "ArmR", "no");
     const std::string badDtyp = fg::ScenarioText(3) + fg::PlayerEntryText() +
                                 fg::GunTowerEntryText(2049, 97, 134, "4", 7, 2, "100");
-    const struct {
-        const char* name;
-        const char* file;
-        std::string text;
-        const char* message;
-    } cases[] = {
+    std::vector<towertest::BadData> cases = {
         {"ArmR no", "vfx\\sobjects\\GunTur1.des", fg::EffectText(noArm),
          "SCENARIO ERROR: Movable2049: no member for ArmR no"},
         {"dtyp 4", fg::kGunTowerScenario, badDtyp, "SCENARIO ERROR: Movable2049: no member for dtyp 4"},
-        {"plane xz", "vfx\\sobjects\\GunTow0.des", fg::EffectText(plane),
-         "SCENARIO ERROR: Movable2049: no member for Plane xz"},
-        {"patch 77", "vfx\\sobjects\\GunTow0.des", fg::EffectText(patch),
-         "SCENARIO ERROR: Movable2049: no member for PatchNumber 77"},
     };
-    const std::string old = "[Destination]\r\nDestination = old\r\n";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        runner::ProgramRun run = TowerRun("");
-        run.timeLimit = 10.0;
-        run.data.Add(c.file, fg::TextBytes(c.text));
-        run.data.Add(kFightOut, fg::TextBytes(old));
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_NE(result.console.find(c.message), std::string::npos) << result.console;
-        const std::vector<std::uint8_t> out = result.ReadFile(kFightOut);
-        EXPECT_EQ(std::string(out.begin(), out.end()), old);
-    }
+    for (towertest::BadData& mount : towertest::BadMountData("GunTow0.des", fg::GunTowerFile(0), "GunTurret"))
+        cases.push_back(mount);
+    towertest::ExpectStopsBeforeTheMission([] { return TowerRun(""); }, cases);
 }
 
 } // namespace

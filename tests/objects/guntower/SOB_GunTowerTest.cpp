@@ -13,6 +13,7 @@
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 #include "terrain/surface/SurfaceMaps.h"
+#include "tests/objects/frame/TowerTestSupport.h"
 #include "tests/objects/guntower/GunTowerTestSupport.h"
 #include "tests/support/ExitCapture.h"
 #include "tests/terrain/support/SurfaceFixture.h"
@@ -33,15 +34,7 @@ using objecttest::TestObject;
 
 constexpr float Pi = 3.1415927f;
 
-// A shot of the tests: it names its shooter.
-class TestShot : public objecttest::TestObject {
-public:
-    explicit TestShot(ScenarioObject* from) : TestObject(KindShot, 1), shooter(from) {}
-    ScenarioObject* Originator() const override { return shooter; }
-    ScenarioObject* shooter;
-};
-
-class TowerTest : public GunTowerTest {
+class TowerTest : public GunTowerTest, protected towertest::TowerHits {
 protected:
     // The entries read into a new scenario over the heights (default: the
     // flat floor at byte 20), with vertex normals and effect servers.
@@ -57,27 +50,12 @@ protected:
             World();
         }
         scenario->GetSurface()->ComputeAllVertexNormals();
-        testsupport::ScratchDirectory::WriteText("scenario.des", entries);
-        DescriptionReader reader;
-        reader.Load("scenario.des");
-        scenario->ReadSquadrons(reader);
+        towertest::ReadEntries(*scenario, entries);
         return *scenario;
     }
     // Birth conditions checked over two frames; the towers kept active
-    // wherever the viewer is (the grid parks them otherwise).
-    void Births()
-    {
-        for (std::int32_t i = 0; i < scenario->SquadronCount(); ++i)
-            if (Squadron* s = scenario->SquadronAt(i))
-                for (std::int32_t m = 0; m < s->MemberCount(); ++m)
-                    s->Member(m)->parkable = 0;
-        for (int f = 0; f < 2; ++f) {
-            scenario->SetTime(scenario->Time() + 0.1f);
-            for (std::int32_t i = 0; i < scenario->SquadronCount(); ++i)
-                if (Squadron* s = scenario->SquadronAt(i))
-                    s->CheckBirth();
-        }
-    }
+    // wherever the viewer is.
+    void Births() { towertest::BirthsUnparked(*scenario); }
     SOB_GunTower& Tower(std::int32_t section = 2048)
     {
         return *static_cast<SOB_GunTower*>(scenario->SquadronOfSection(section)->Member(0));
@@ -99,14 +77,6 @@ protected:
         enemy.EnterWorld(*scenario->Grid());
         return enemy;
     }
-    // The tower hit in this frame by a shot of the attacker.
-    void HitBy(SOB_GunTower& tower, ScenarioObject& attacker)
-    {
-        shots.push_back(std::make_unique<TestShot>(&attacker));
-        tower.contactPartner = shots.back().get();
-        tower.defense.Kinetic(0).change = -5;
-    }
-    std::vector<std::unique_ptr<TestShot>> shots;
 };
 
 // One tower whatever card says, of the dtyp's file and sub-kind; at the

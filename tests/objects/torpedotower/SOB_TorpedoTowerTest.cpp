@@ -32,15 +32,7 @@ namespace fg = fixturegen;
 constexpr float Pi = 3.1415927f;
 constexpr float Degree = Pi / 180.0f;
 
-// A shot of the tests: it names its shooter.
-class TestShot : public objecttest::TestObject {
-public:
-    explicit TestShot(ScenarioObject* from) : TestObject(KindShot, 1), shooter(from) {}
-    ScenarioObject* Originator() const override { return shooter; }
-    ScenarioObject* shooter;
-};
-
-class TorpedoTowerTest : public TorpedoTest {
+class TorpedoTowerTest : public TorpedoTest, protected towertest::TowerHits {
 protected:
     // The codes the tower and its turret pass in the frames.
     void Run(SOB_TorpedoTower& tower, int frames)
@@ -55,14 +47,7 @@ protected:
     {
         return fg::torpedotower::Torpedoes - tower.armament.torpedoes;
     }
-    void HitBy(SOB_TorpedoTower& tower, ScenarioObject& attacker)
-    {
-        shots.push_back(std::make_unique<TestShot>(&attacker));
-        tower.contactPartner = shots.back().get();
-        tower.defense.Kinetic(0).change = -5;
-    }
     std::set<int> towerCodes;
-    std::vector<std::unique_ptr<TestShot>> shots;
 };
 
 // One tower whatever card says, of the dtyp's file and sub-kind; at the

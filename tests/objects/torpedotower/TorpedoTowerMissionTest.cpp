@@ -8,6 +8,7 @@
 #include "mission/squadrons/Squadron.h"
 #include "objects/torpedotower/SOB_TorpedoTower.h"
 #include "objects/torpedoturret/SOB_TorpedoTurret.h"
+#include "tests/objects/frame/TowerMissionSupport.h"
 #include "tests/runner/FightRun.h"
 #include "engine3d/model/ModelNode.h"
 #include "terrain/query/SurfaceQuery.h"
@@ -26,7 +27,6 @@ namespace {
 
 namespace fg = fixturegen;
 
-constexpr const char* kFightOut = "dat\\save\\fightout.des";
 
 runner::ProgramRun TowerRun(const std::string& keys)
 {
@@ -95,43 +95,19 @@ TEST(TorpedoTowerMissionTest, TheTowerLaunchesWhenTheShipClearsTheRidge)
 // it was).
 TEST(TorpedoTowerMissionTest, BadDataStopsBeforeTheMission)
 {
-    fg::EffectFile plane = fg::TorpedoTowerFile(0);
-    fg::SetKey(plane, "TorpedoTurret", "Plane", "xz");
-    fg::EffectFile patch = fg::TorpedoTowerFile(0);
-    fg::SetKey(patch, "TorpedoTurret", "PatchNumber", "77");
     const auto scenarioWith = [](const char* dtyp) {
         return fg::ScenarioText(3) + fg::PlayerEntryText() +
                fg::TorpedoTowerEntryText(2049, 97, 134, dtyp, 7, 2, "100");
     };
-    const struct {
-        const char* name;
-        const char* file;
-        std::string text;
-        const char* message;
-    } cases[] = {
+    std::vector<towertest::BadData> cases = {
         {"dtyp 35", fg::kTorpedoTowerScenario, scenarioWith("35"),
          "SCENARIO ERROR: Movable2049: no member for dtyp 35"},
         {"dtyp 39", fg::kTorpedoTowerScenario, scenarioWith("39"),
          "SCENARIO ERROR: Movable2049: no member for dtyp 39"},
-        {"plane xz", "vfx\\sobjects\\TorTow0.des", fg::EffectText(plane),
-         "SCENARIO ERROR: Movable2049: no member for Plane xz"},
-        {"patch 77", "vfx\\sobjects\\TorTow0.des", fg::EffectText(patch),
-         "SCENARIO ERROR: Movable2049: no member for PatchNumber 77"},
     };
-    const std::string old = "[Destination]\r\nDestination = old\r\n";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        runner::ProgramRun run = TowerRun("");
-        run.timeLimit = 10.0;
-        run.data.Add(c.file, fg::TextBytes(c.text));
-        run.data.Add(kFightOut, fg::TextBytes(old));
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_NE(result.console.find(c.message), std::string::npos) << result.console;
-        const std::vector<std::uint8_t> out = result.ReadFile(kFightOut);
-        EXPECT_EQ(std::string(out.begin(), out.end()), old);
-    }
+    for (towertest::BadData& mount : towertest::BadMountData("TorTow0.des", fg::TorpedoTowerFile(0), "TorpedoTurret"))
+        cases.push_back(mount);
+    towertest::ExpectStopsBeforeTheMission([] { return TowerRun(""); }, cases);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 // births, and enemies placed about a tower.
 #pragma once
 
-#include "base/description/DescriptionReader.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
@@ -14,6 +13,7 @@
 #include "objects/torpedotower/SquadronTorpedoTower.h"
 #include "terrain/surface/Surface.h"
 #include "tests/mission/effects/EffectTestSupport.h"
+#include "tests/objects/frame/TowerTestSupport.h"
 #include "tests/terrain/support/SurfaceFixture.h"
 #include "tools/fixturegen/TorpedoTowerFixtures.h"
 
@@ -73,26 +73,14 @@ protected:
     Scenario& Read(const std::string& entries, const std::vector<std::uint8_t>* heights = nullptr)
     {
         World(heights);
-        testsupport::ScratchDirectory::WriteText("scenario.des", entries);
-        DescriptionReader reader;
-        reader.Load("scenario.des");
-        scenario->ReadSquadrons(reader);
+        towertest::ReadEntries(*scenario, entries);
         return *scenario;
     }
     // Birth conditions checked over two frames; the towers never parked by
     // the grid, and active from the next frame on.
     void Births()
     {
-        for (std::int32_t i = 0; i < scenario->SquadronCount(); ++i)
-            if (Squadron* s = scenario->SquadronAt(i))
-                for (std::int32_t m = 0; m < s->MemberCount(); ++m)
-                    s->Member(m)->parkable = 0;
-        for (int f = 0; f < 2; ++f) {
-            scenario->SetTime(scenario->Time() + 0.1f);
-            for (std::int32_t i = 0; i < scenario->SquadronCount(); ++i)
-                if (Squadron* s = scenario->SquadronAt(i))
-                    s->CheckBirth();
-        }
+        towertest::BirthsUnparked(*scenario);
         Frame();
     }
     SOB_TorpedoTower& Tower(std::int32_t section = 2048)
