@@ -157,14 +157,14 @@ TEST(GunTowerMissionTest, BadDataStopsBeforeTheMission)
     fg::SetKey(noArm, "CLUSTER", "ArmR", "no");
     const std::string badDtyp = fg::ScenarioText(3) + fg::PlayerEntryText() +
                                 fg::GunTowerEntryText(2049, 97, 134, "4", 7, 2, "100");
-    std::vector<towertest::BadData> cases = {
+    std::vector<kindtest::BadData> cases = {
         {"ArmR no", "vfx\\sobjects\\GunTur1.des", fg::EffectText(noArm),
          "SCENARIO ERROR: Movable2049: no member for ArmR no"},
         {"dtyp 4", fg::kGunTowerScenario, badDtyp, "SCENARIO ERROR: Movable2049: no member for dtyp 4"},
     };
-    for (towertest::BadData& mount : towertest::BadMountData("GunTow0.des", fg::GunTowerFile(0), "GunTurret"))
+    for (kindtest::BadData& mount : towertest::BadMountData("GunTow0.des", fg::GunTowerFile(0), "GunTurret"))
         cases.push_back(mount);
-    towertest::ExpectStopsBeforeTheMission([] { return TowerRun(""); }, cases);
+    kindtest::ExpectStopsBeforeTheMission([] { return TowerRun(""); }, cases);
 }
 
 } // namespace

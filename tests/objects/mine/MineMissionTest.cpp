@@ -7,6 +7,7 @@
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
 #include "objects/mine/SOB_Mine.h"
+#include "tests/objects/frame/KindMissionSupport.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/MineFixtures.h"
@@ -16,12 +17,12 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
 namespace fg = fixturegen;
 
-constexpr const char* kFightOut = "dat\\save\\fightout.des";
 
 runner::ProgramRun MineRun(const std::string& keys)
 {
@@ -101,21 +102,13 @@ TEST(MineMissionTest, EntriesThatNameNoMineStopBeforeTheMission)
         {"26", "3", "SCENARIO ERROR: Movable2049: no member for dtyp 26"},
         {"28", "-1", "SCENARIO ERROR: Movable2049: no member for num -1"},
     };
-    const std::string old = "[Destination]\r\nDestination = old\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         runner::ProgramRun run = MineRun("");
-        run.timeLimit = 10.0;
         run.data.Add(fg::kMineScenario,
                      fg::TextBytes(fg::ScenarioText(3) + fg::PlayerEntryText() +
                                    fg::MineEntryText(2049, 10, 10, c.dtyp, c.num, "2", "1")));
-        run.data.Add(kFightOut, fg::TextBytes(old));
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_NE(result.console.find(c.message), std::string::npos) << result.console;
-        const std::vector<std::uint8_t> out = result.ReadFile(kFightOut);
-        EXPECT_EQ(std::string(out.begin(), out.end()), old);
+        kindtest::ExpectStopsBeforeTheMission(std::move(run), c.message);
     }
 }
 

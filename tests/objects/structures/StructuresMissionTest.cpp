@@ -17,6 +17,7 @@
 #include "terrain/surface/Surface.h"
 #include "terrain/surface/SurfaceMaps.h"
 #include "tests/cockpit/support/MonitorTestSupport.h"
+#include "tests/objects/frame/KindMissionSupport.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/StructureFixtures.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,7 +36,6 @@ namespace {
 namespace fg = fixturegen;
 namespace st = fixturegen::structures;
 
-constexpr const char* kFightOut = "dat\\save\\fightout.des";
 
 runner::ProgramRun StructuresRun(const std::string& keys)
 {
@@ -182,20 +183,12 @@ TEST(StructuresMissionTest, EntriesThatNameNoStructureStopBeforeTheMission)
         {fg::SiteEntryText(2049, 102, 134, 102, 134, "0", 0, 4),
          "SCENARIO ERROR: Movable2049: no member for HeightReference 1003"},
     };
-    const std::string old = "[Destination]\r\nDestination = old\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         runner::ProgramRun run = StructuresRun("");
-        run.timeLimit = 10.0;
         run.data.Add(fg::kStructuresScenario, fg::TextBytes(fg::ScenarioText(3) + fg::PlayerEntryText() + c.entry));
         run.data.Add("vfx\\sobjects\\gp1x1_4.des", fg::TextBytes(fg::EffectText(badSite)));
-        run.data.Add(kFightOut, fg::TextBytes(old));
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_NE(result.console.find(c.message), std::string::npos) << result.console;
-        const std::vector<std::uint8_t> out = result.ReadFile(kFightOut);
-        EXPECT_EQ(std::string(out.begin(), out.end()), old);
+        kindtest::ExpectStopsBeforeTheMission(std::move(run), c.message);
     }
 }
 

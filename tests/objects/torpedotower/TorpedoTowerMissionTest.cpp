@@ -99,15 +99,15 @@ TEST(TorpedoTowerMissionTest, BadDataStopsBeforeTheMission)
         return fg::ScenarioText(3) + fg::PlayerEntryText() +
                fg::TorpedoTowerEntryText(2049, 97, 134, dtyp, 7, 2, "100");
     };
-    std::vector<towertest::BadData> cases = {
+    std::vector<kindtest::BadData> cases = {
         {"dtyp 35", fg::kTorpedoTowerScenario, scenarioWith("35"),
          "SCENARIO ERROR: Movable2049: no member for dtyp 35"},
         {"dtyp 39", fg::kTorpedoTowerScenario, scenarioWith("39"),
          "SCENARIO ERROR: Movable2049: no member for dtyp 39"},
     };
-    for (towertest::BadData& mount : towertest::BadMountData("TorTow0.des", fg::TorpedoTowerFile(0), "TorpedoTurret"))
+    for (kindtest::BadData& mount : towertest::BadMountData("TorTow0.des", fg::TorpedoTowerFile(0), "TorpedoTurret"))
         cases.push_back(mount);
-    towertest::ExpectStopsBeforeTheMission([] { return TowerRun(""); }, cases);
+    kindtest::ExpectStopsBeforeTheMission([] { return TowerRun(""); }, cases);
 }
 
 } // namespace
