@@ -8,6 +8,7 @@
 #include "mission/sensors/OrderSensor.h"
 #include "mission/squadrons/SquadronRegistry.h"
 #include "tests/mission/objects/ObjectTestSupport.h"
+#include "tests/objects/frame/KindTestSupport.h"
 #include "tests/support/ExitCapture.h"
 
 #include <gtest/gtest.h>
@@ -98,10 +99,7 @@ protected:
     Scenario& Read(const std::string& entries)
     {
         Scenario& s = MakeScenario();
-        testsupport::ScratchDirectory::WriteText("scenario.des", entries);
-        DescriptionReader reader;
-        reader.Load("scenario.des");
-        s.ReadSquadrons(reader);
+        kindtest::ReadEntries(s, entries);
         return s;
     }
     static std::string Entry(int section, const std::string& keys)

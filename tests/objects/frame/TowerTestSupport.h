@@ -1,31 +1,18 @@
-// What the gun tower's and torpedo tower's tests share: entries read into a
-// scenario, the towers' births, and the hit of a shot that names its
-// shooter.
+// What the gun tower's and torpedo tower's tests share: the towers' births
+// and the hit of a shot that names its shooter.
 #pragma once
 
-#include "base/description/DescriptionReader.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
 #include "tests/mission/objects/ObjectTestSupport.h"
-#include "tests/support/ScratchDirectory.h"
+#include "tests/objects/frame/KindTestSupport.h"
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace towertest {
-
-// The entries written to scenario.des in the scratch directory and read
-// into the scenario's squadrons.
-inline void ReadEntries(Scenario& scenario, const std::string& entries)
-{
-    testsupport::ScratchDirectory::WriteText("scenario.des", entries);
-    DescriptionReader reader;
-    reader.Load("scenario.des");
-    scenario.ReadSquadrons(reader);
-}
 
 // Every member made unparkable (the grid parks a tower far from the viewer
 // otherwise), then the birth conditions checked over two frames 0.1 s apart.
@@ -35,12 +22,7 @@ inline void BirthsUnparked(Scenario& scenario)
         if (Squadron* s = scenario.SquadronAt(i))
             for (std::int32_t m = 0; m < s->MemberCount(); ++m)
                 s->Member(m)->parkable = 0;
-    for (int f = 0; f < 2; ++f) {
-        scenario.SetTime(scenario.Time() + 0.1f);
-        for (std::int32_t i = 0; i < scenario.SquadronCount(); ++i)
-            if (Squadron* s = scenario.SquadronAt(i))
-                s->CheckBirth();
-    }
+    kindtest::CheckBirths(scenario, 2, 0.1f);
 }
 
 // A shot of the tests: it names its shooter.

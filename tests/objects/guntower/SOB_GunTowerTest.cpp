@@ -50,7 +50,7 @@ protected:
             World();
         }
         scenario->GetSurface()->ComputeAllVertexNormals();
-        towertest::ReadEntries(*scenario, entries);
+        kindtest::ReadEntries(*scenario, entries);
         return *scenario;
     }
     // Birth conditions checked over two frames; the towers kept active

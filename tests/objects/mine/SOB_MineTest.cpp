@@ -11,6 +11,7 @@
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 #include "tests/mission/effects/EffectTestSupport.h"
+#include "tests/objects/frame/KindTestSupport.h"
 #include "tests/support/ExitCapture.h"
 #include "tools/fixturegen/MineFixtures.h"
 
@@ -49,21 +50,13 @@ protected:
         ship = &Make(Vector(0.0f, 0.0f, 5000.0f), ScenarioObject::KindCraft, ScenarioObject::PlayerParty);
         ship->subKind = ScenarioObject::SubKindPlayer;
         scenario->SetPlayer(ship);
-        testsupport::ScratchDirectory::WriteText("scenario.des", entries);
-        DescriptionReader reader;
-        reader.Load("scenario.des");
-        scenario->ReadSquadrons(reader);
+        kindtest::ReadEntries(*scenario, entries);
         return *scenario;
     }
     // Birth conditions checked over three frames.
     void Births()
     {
-        for (int f = 0; f < 3; ++f) {
-            scenario->SetTime(scenario->Time() + 0.05f);
-            for (std::int32_t i = 0; i < scenario->SquadronCount(); ++i)
-                if (Squadron* s = scenario->SquadronAt(i))
-                    s->CheckBirth();
-        }
+        kindtest::CheckBirths(*scenario, 3, 0.05f);
     }
     SOB_Mine& Mine(std::int32_t i, std::int32_t section = 2048)
     {

@@ -73,7 +73,7 @@ protected:
     Scenario& Read(const std::string& entries, const std::vector<std::uint8_t>* heights = nullptr)
     {
         World(heights);
-        towertest::ReadEntries(*scenario, entries);
+        kindtest::ReadEntries(*scenario, entries);
         return *scenario;
     }
     // Birth conditions checked over two frames; the towers never parked by

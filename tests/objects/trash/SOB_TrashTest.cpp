@@ -11,6 +11,7 @@
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 #include "tests/mission/effects/EffectTestSupport.h"
+#include "tests/objects/frame/KindTestSupport.h"
 #include "tests/support/ExitCapture.h"
 #include "tools/fixturegen/TrashFixtures.h"
 
@@ -48,21 +49,13 @@ protected:
         objects.clear();
         MakeScenario(demoFloor, 0.02f);
         AddEffectServers();
-        testsupport::ScratchDirectory::WriteText("scenario.des", entries);
-        DescriptionReader reader;
-        reader.Load("scenario.des");
-        scenario->ReadSquadrons(reader);
+        kindtest::ReadEntries(*scenario, entries);
         return *scenario;
     }
     // Birth conditions checked over frames of 0.1 s.
     void Births(int frames = 3)
     {
-        for (int f = 0; f < frames; ++f) {
-            scenario->SetTime(scenario->Time() + 0.1f);
-            for (std::int32_t i = 0; i < scenario->SquadronCount(); ++i)
-                if (Squadron* s = scenario->SquadronAt(i))
-                    s->CheckBirth();
-        }
+        kindtest::CheckBirths(*scenario, frames, 0.1f);
     }
     SOB_Trash& Piece(std::int32_t section, std::int32_t i)
     {
