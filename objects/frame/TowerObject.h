@@ -47,8 +47,8 @@ public:
     // stays as it was (mended: the search never ended).
     void NextOrder();
     std::int32_t Code() const { return towerState.code; }
-    // The order at the current index; the first while no order was found
-    // (mended: a ring without orders read before the table).
+    // The order at the current index (the first before the tower's birth
+    // set one).
     const SOB_Order& CurrentOrder() const;
 
     // --- the members both kinds keep, in the system's order ---------------------

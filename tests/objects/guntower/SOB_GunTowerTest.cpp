@@ -165,6 +165,13 @@ TEST_F(TowerTest, NoOrderLeavesTheStateAlone)
     tower.towerState.Set(scenario->Time(), SOB_GunTower::PatrolPausing);
     tower.NextOrder();
     EXPECT_EQ(tower.Code(), SOB_GunTower::PatrolPausing);
+    // The tower of empty orders keeps running frame after frame in its wait,
+    // its index where it was.
+    const std::int32_t index = tower.orderIndex;
+    tower.towerState.Set(scenario->Time(), SOB_GunTower::Wait);
+    Frames(20);
+    EXPECT_EQ(tower.Code(), SOB_GunTower::Wait + 1);
+    EXPECT_EQ(tower.orderIndex, index);
 }
 
 // The sweep of car 2 keeps to the right half (0 down to -pi) and of car 6
