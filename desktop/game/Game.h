@@ -225,7 +225,7 @@ public:
     void ReturnFromFilms();
 
     // --- state -----------------------------------------------------------------------
-    Options& GetOptions() { return options_; }
+    Options& GetOptions() override { return options_; }
     Options& GetTitleOptions() { return titleOptions_; }
     std::int32_t Credit() const override { return credit_; }
     void SetCredit(std::int32_t credit) override { credit_ = credit; }

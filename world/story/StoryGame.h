@@ -1,5 +1,5 @@
 // What the story changes and reads of the running game: the credit, the
-// films seen, the current area and station, the station list, the player's
+// options, the films seen, the current area and station, the station list, the player's
 // ship, the area's and stations' missions and the saving of the game. The desktop's game object
 // implements it and gives itself to its chapter and its station list, so
 // that the story, below the desktop program, never names the game object.
@@ -12,6 +12,7 @@
 
 class Area;
 class Chapter;
+class Options;
 class Station;
 class StationList;
 class Thing_Ship;
@@ -33,6 +34,8 @@ public:
     virtual void DestroyArea() = 0;
     // The station being visited or visited last, null when none.
     virtual Station* CurrentStation() const = 0;
+    // The story game's options ("config.des"), which the notebook edits.
+    virtual Options& GetOptions() = 0;
 
     // The credit and the ship are TradeGame's.
 
