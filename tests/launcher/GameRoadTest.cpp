@@ -29,6 +29,18 @@ runner::GameRunOptions GameIn(const testsupport::ScratchDirectory& scratch)
     return options;
 }
 
+// desktop, fight and desktop again, which ends the game: the launcher's
+// lines and its 0.
+void ExpectToAMissionAndBack(const runner::GameRunResult& result)
+{
+    EXPECT_EQ(result.output, "launcher: desktop cold\n"
+                             "launcher: fight lizl\n"
+                             "launcher: desktop warm\n"
+                             "launcher: desktop ended with exit code 0\n");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.runs.size(), 3u);
+}
+
 std::string Text(const runner::RunResult& run, const char* dosPath)
 {
     return run.Text(dosPath);
@@ -40,11 +52,7 @@ TEST(GameRoadTest, FromTheTitleToAMissionAndBackToTheTitle)
     runner::GameRunOptions options = GameIn(scratch);
     options.starts = runner::DemoRoad();
     const runner::GameRunResult result = runner::RunGame(options);
-    EXPECT_EQ(result.output, "launcher: desktop cold\n"
-                             "launcher: fight lizl\n"
-                             "launcher: desktop warm\n"
-                             "launcher: desktop ended with exit code 0\n");
-    EXPECT_EQ(result.code, 0);
+    ExpectToAMissionAndBack(result);
     ASSERT_EQ(result.runs.size(), 3u);
     const runner::RunResult& cold = result.runs[0].second;
     const runner::RunResult& fight = result.runs[1].second;
@@ -99,11 +107,7 @@ TEST(GameRoadTest, TheTrainingMissionThroughTheLauncher)
     for (runner::GameStart& start : options.starts)
         start.timeLimit = 30.0;
     const runner::GameRunResult result = runner::RunGame(options);
-    EXPECT_EQ(result.output, "launcher: desktop cold\n"
-                             "launcher: fight lizl\n"
-                             "launcher: desktop warm\n"
-                             "launcher: desktop ended with exit code 0\n");
-    EXPECT_EQ(result.code, 0);
+    ExpectToAMissionAndBack(result);
     ASSERT_EQ(result.runs.size(), 3u);
     const std::string handOver = Text(result.runs[1].second, "dat\\save\\fightin.des");
     EXPECT_NE(handOver.find(std::string("Dramaturgy = ") + fixturegen::kTrainingDramaturgy), std::string::npos)

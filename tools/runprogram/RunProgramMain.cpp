@@ -87,6 +87,20 @@ int Usage()
     return 2;
 }
 
+// What a run left on standard output: the trace, the sound log, the screens
+// at the marks and the console.
+void PrintRun(const runner::RunResult& run, const std::string& directory)
+{
+    for (const std::string& line : run.trace)
+        std::printf("%s\n", line.c_str());
+    for (const std::string& line : run.soundLog)
+        std::printf("sound: %s\n", line.c_str());
+    for (const runner::ScreenPicture& mark : run.marks)
+        std::printf("runprogram: screen %s at %.3f s written to %s/%s.tga\n", mark.name.c_str(),
+                    static_cast<double>(mark.time) / 1e6, directory.c_str(), mark.name.c_str());
+    std::fwrite(run.console.data(), 1, run.console.size(), stdout);
+}
+
 bool ParseMarks(const std::string& text, std::vector<std::pair<std::string, double>>& marks)
 {
     std::istringstream in(text);
@@ -152,16 +166,8 @@ int RunGame(int argc, char** argv)
     options.directory = std::filesystem::absolute(options.directory).string();
     options.dumpDirectory = options.directory;
     const runner::GameRunResult result = runner::RunGame(options);
-    for (const auto& [start, run] : result.runs) {
-        for (const std::string& line : run.trace)
-            std::printf("%s\n", line.c_str());
-        for (const std::string& line : run.soundLog)
-            std::printf("sound: %s\n", line.c_str());
-        for (const runner::ScreenPicture& mark : run.marks)
-            std::printf("runprogram: screen %s at %.3f s written to %s/%s.tga\n", mark.name.c_str(),
-                        static_cast<double>(mark.time) / 1e6, options.directory.c_str(), mark.name.c_str());
-        std::fwrite(run.console.data(), 1, run.console.size(), stdout);
-    }
+    for (const auto& [start, run] : result.runs)
+        PrintRun(run, options.directory);
     std::fputs(result.output.c_str(), stdout);
     std::printf("runprogram: the launcher ended with exit code %d\n", result.code);
     if (expect >= 0 && result.code != expect) {
@@ -263,14 +269,7 @@ int main(int argc, char** argv)
         run.traceLine = nullptr;
 
     const runner::RunResult result = runner::Run(run);
-    for (const std::string& line : result.trace)
-        std::printf("%s\n", line.c_str());
-    for (const std::string& line : result.soundLog)
-        std::printf("sound: %s\n", line.c_str());
-    for (const runner::ScreenPicture& mark : result.marks)
-        std::printf("runprogram: screen %s at %.3f s written to %s/%s.tga\n", mark.name.c_str(),
-                    static_cast<double>(mark.time) / 1e6, run.directory.c_str(), mark.name.c_str());
-    std::fwrite(result.console.data(), 1, result.console.size(), stdout);
+    PrintRun(result, run.directory);
     // Frames, time and the last screen are told only where the program
     // counted frames, let time pass or left a picture.
     std::string counts;
