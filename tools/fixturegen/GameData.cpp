@@ -2,6 +2,7 @@
 
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/StoryData.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/TradeData.h"
 #include "tools/fixturegen/TrashFixtures.h"
@@ -103,6 +104,28 @@ DataSet GameDataSet()
         set.Add("dat\\save\\ftrai0.des", TextBytes(Replaced(text, "Dramaturgy = trai0",
                                                             std::string("Dramaturgy = ") + kTrainingDramaturgy)));
     }
+    // The second mission of the area, m02 (scenario scen02, the same
+    // field), among the first chapter's area missions: once it is flown,
+    // the captain's conversation at Okeanos installs chapter 2, which
+    // starts at the third station and replaces Triton's approach film by
+    // the film 36.
+    if (const DataFile* chapter = set.Find(kDemoChapter)) {
+        const std::string text(chapter->bytes.begin(), chapter->bytes.end());
+        set.Add(kDemoChapter, TextBytes(Replaced(text, "[Area1]\r\nMission1 = m01\r\n",
+                                                   "[Area1]\r\nMission1 = m01\r\nMission2 = m02\r\n")));
+    }
+    set.Add(SpeltAs(set, "dat\\mission\\m02.des"),
+            DosText("[Mission]\nDramaturgy = scen02\n\n[AreaMap]\nName = Canyon\nX = 40\nY = 140\n\n"
+                    "[B]\n{\nDebris blocks the canyon west of Nereus.\n}\n[P]\n{\nClear the canyon.\n}\n"
+                    "[S]\n{\nNone.\n}\n"));
+    set.Add("vfx\\scenario\\scen02.des", TextBytes(TrashScenarioText(0)));
+    set.Add(kSecondChapter, DosText("[Chapter]\nCode = 2\nArea = area1\nStartStation = st03\n\n"
+                                    "[SuccessMissions]\nClearMissions = yes\n\n"
+                                    "[RunningTasks]\nClearTasks = yes\n\n"
+                                    "[MessageBoard]\nClearBoard = yes\n\n"
+                                    "[Global]\nCredit = 8000\n\n"
+                                    "[Station2]\nApproachMovieReplacement = d36.mvi\n"));
+
     // fight's intro shows the mission's area map.
     for (const char* map : {"map1", "tmap0"})
         set.Add(SpeltAs(set, std::string("gfx\\pic\\area\\") + map + ".r16"), AreaMapPicture());

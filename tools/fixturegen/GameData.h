@@ -25,6 +25,12 @@
 //                             ship, destroying it the primary goal, end type
 //                             0 (the destination is the player's choice of
 //                             the hand-over's stations)
+//   dat\mission\m02.des, vfx\scenario\scen02.des   the area's second
+//                             mission (the same field), among chapter 1's
+//                             area missions: flown, it lets the captain at
+//                             the third station install chapter 2
+//   dat\story\ch2.des         chapter 2: area1 from the third station on,
+//                             Triton's approach film replaced by d36.mvi
 //   vfx\scenario\<training>   the training mission's scenario (kTraining-
 //                             Dramaturgy): the same field, end type 1 (the
 //                             goal reached, leaving ends with AutoEnd)
@@ -48,6 +54,7 @@ namespace fixturegen {
 // writes one of its own (the trash field).
 inline constexpr const char* kTrainingDramaturgy = "trai0";
 inline constexpr const char* kStoryScenario = "vfx\\scenario\\scen01.des";
+inline constexpr const char* kSecondChapter = "dat\\story\\ch2.des";
 
 // Joins a set into another: a file whose name the set already holds (in any
 // case) is kept as it is unless replace is true; directories take the

@@ -4,6 +4,7 @@
 
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/StoryData.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,19 @@ TEST(GameDataTest, TheSharedFilesServeBothPrograms)
               std::string::npos);
     EXPECT_NE(game.Find(std::string("vfx\\scenario\\") + fg::kTrainingDramaturgy + ".des"), nullptr);
     EXPECT_NE(game.Find("gfx\\pic\\area\\map1.r16"), nullptr);
+    // The road to chapter 2: m02 among the first chapter's area missions,
+    // its scenario, the captain's chapter message, the chapter with its
+    // station whose approach film is replaced by d36.mvi, and the film.
+    EXPECT_NE(Text(game, fg::kDemoChapter).find("[Area1]\r\nMission1 = m01\r\nMission2 = m02\r\n"),
+              std::string::npos);
+    EXPECT_NE(Text(game, "dat\\mission\\m02.des").find("Dramaturgy = scen02"), std::string::npos);
+    EXPECT_NE(game.Find("vfx\\scenario\\scen02.des"), nullptr);
+    EXPECT_NE(Text(game, "txt\\dia\\001\\captain.des").find("Type = chapter\r\nChapterCode = 2"),
+              std::string::npos);
+    const std::string chapter2 = Text(game, fg::kSecondChapter);
+    EXPECT_NE(chapter2.find("[Chapter]\r\nCode = 2\r\n"), std::string::npos) << chapter2;
+    EXPECT_NE(chapter2.find("[Station2]\r\nApproachMovieReplacement = d36.mvi"), std::string::npos) << chapter2;
+    EXPECT_NE(game.Find("gfx\\mvi\\film\\d36.mvi"), nullptr);
     EXPECT_NE(game.Find("gfx\\pic\\area\\tmap0.r16"), nullptr);
 }
 
