@@ -161,6 +161,20 @@ void BM_InstallDemoChapter(benchmark::State& state)
 }
 BENCHMARK(BM_InstallDemoChapter)->Unit(benchmark::kMicrosecond);
 
+// Nereus visited on the demo chapter, without its dock hand's pulled
+// conversation: entered and its loop begun on its map.
+Station& VisitNereus(DemoChapter& demo)
+{
+    Game& game = demo.TheGame();
+    demo.TheChapter().RemoveDialogue("dockhand");
+    Station& station = *game.CurrentArea()->StationByKey("st01");
+    game.SetCurrentStation(&station);
+    WindowSystem::Instance().SetVideoMode(game.DisplayMode());
+    station.Enter(game);
+    station.BeginRun();
+    return station;
+}
+
 // One pass of a station visit's loop with the bar of Nereus open over the
 // map: the window system's pump, the room's film and the station's film
 // (both due: a frame period passes between two passes), the labels drawn
@@ -171,13 +185,7 @@ void BM_StationScreenFrame(benchmark::State& state)
 {
     bench::DesktopBench bench;
     DemoChapter demo;
-    Game& game = demo.TheGame();
-    demo.TheChapter().RemoveDialogue("dockhand");
-    Station& station = *game.CurrentArea()->StationByKey("st01");
-    game.SetCurrentStation(&station);
-    WindowSystem::Instance().SetVideoMode(game.DisplayMode());
-    station.Enter(game);
-    station.BeginRun();
+    Station& station = VisitNereus(demo);
     station.EnterRoom(0);
     GameClock& clock = GameClock::Instance();
     platform::Machine& machine = platform::Machine::Instance();
@@ -258,13 +266,7 @@ void BM_StationVisitFrame(benchmark::State& state)
 {
     bench::DesktopBench bench;
     DemoChapter demo;
-    Game& game = demo.TheGame();
-    demo.TheChapter().RemoveDialogue("dockhand");
-    Station& station = *game.CurrentArea()->StationByKey("st01");
-    game.SetCurrentStation(&station);
-    WindowSystem::Instance().SetVideoMode(game.DisplayMode());
-    station.Enter(game);
-    station.BeginRun();
+    Station& station = VisitNereus(demo);
     Notebook& book = *station.GetNotebook();
     // The book opened by its icon, then its options page by button 9.
     const auto press = [](FramedWindow* window, std::int32_t id) {
