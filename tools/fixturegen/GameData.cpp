@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace fixturegen {
 
@@ -58,6 +59,18 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // their flight and harbour films.
 constexpr const char* kShipNames[4] = {"vedo", "verur", "zedo", "vedareze"};
 constexpr const char* kFilmStems[4] = {"hiob", "gator", "zorn", "succub"};
+
+// The file's bytes under each of the names (nothing without the file).
+void AddCopies(DataSet& set, const std::string& from, const std::vector<std::string>& names)
+{
+    const DataFile* file = set.Find(from);
+    if (file == nullptr)
+        return;
+    // A copy: adding to the set may move its files.
+    const std::vector<uint8_t> bytes = file->bytes;
+    for (const std::string& name : names)
+        set.Add(name, bytes);
+}
 
 } // namespace
 
@@ -152,14 +165,18 @@ DataSet GameDataSet()
     }
     // The other types' flight and harbour films: the VEDO's films under
     // their names.
-    for (const char* kind : {"fl", "hf"}) {
-        const DataFile* film = set.Find(std::string("gfx\\mvi\\film\\") + kFilmStems[0] + kind + ".mvi");
-        if (film == nullptr)
-            continue;
-        const std::vector<uint8_t> bytes = film->bytes;
+    for (const std::string kind : {"fl", "hf"}) {
+        std::vector<std::string> names;
         for (int i = 1; i < 4; ++i)
-            set.Add(std::string("gfx\\mvi\\film\\") + kFilmStems[i] + kind + ".mvi", bytes);
+            names.push_back(std::string("gfx\\mvi\\film\\") + kFilmStems[i] + kind + ".mvi");
+        AddCopies(set, std::string("gfx\\mvi\\film\\") + kFilmStems[0] + kind + ".mvi", names);
     }
+    // The four torpedo films of the item-film table that belong to no item
+    // (the depots sell none of them, so the desktop's set leaves them
+    // out): a sold torpedo's film under their names.
+    AddCopies(set, "gfx\\mvi\\thing\\stanley2.mvi",
+              {"gfx\\mvi\\thing\\stanley1.mvi", "gfx\\mvi\\thing\\bigbang1.mvi",
+               "gfx\\mvi\\thing\\melter1.mvi", "gfx\\mvi\\thing\\melter2.mvi"});
     return set;
 }
 

@@ -42,6 +42,8 @@
 //                             mission screens)
 //   gfx\mvi\film\<type>fl.mvi, <type>hf.mvi   the flight and harbour films
 //                             of the three other ship types
+//   gfx\mvi\thing\stanley1.mvi, bigbang1, melter1, melter2   the item
+//                             films of the table that belong to no item
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"

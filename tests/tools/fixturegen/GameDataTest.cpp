@@ -76,6 +76,9 @@ TEST(GameDataTest, TheSharedFilesServeBothPrograms)
     }
     for (const char* film : {"gatorfl", "gatorhf", "zornfl", "zornhf", "succubfl", "succubhf"})
         EXPECT_NE(game.Find(std::string("gfx\\mvi\\film\\") + film + ".mvi"), nullptr) << film;
+    // The item films that belong to no item.
+    for (const char* film : {"stanley1", "bigbang1", "melter1", "melter2"})
+        EXPECT_NE(game.Find(std::string("gfx\\mvi\\thing\\") + film + ".mvi"), nullptr) << film;
     // The story's mission and the training mission name scenarios that are
     // there, and their intros' area maps.
     EXPECT_NE(Text(game, fg::kStoryScenario).find("[End]\r\ntype = 0\r\n"), std::string::npos);
