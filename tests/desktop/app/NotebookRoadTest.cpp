@@ -160,4 +160,56 @@ TEST_F(NotebookRoadTest, TheNewsOpensTheBookByItselfAndItsMessageIsInTheNextSave
     EXPECT_EQ(save.find("= news\r\n"), std::string::npos) << save;
 }
 
+TEST_F(NotebookRoadTest, AFilmOfTheArchiveIsReplayedAndTheBookComesBackOverTheStation)
+{
+    // The slot's films seen: 2, 5, 36 and 2 again, one button a line from
+    // the page's fifth line.
+    constexpr int kMainOptions = 121 + 130 + 5;
+    constexpr int kFilm5 = 121 + 50 + 5;
+    constexpr int kArchiveBack = 121 + 90 + 5;
+    runner::ProgramRun run = runner::DesktopRun("autosave");
+    run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
+    run.mouse = [](platform::MouseScript& mouse) {
+        mouse.Click(6000000, 95, 84);
+        mouse.Click(7000000, 95, 84);
+        mouse.Click(8000000, 21, 53);
+        mouse.Click(9000000, kIcon[0], kIcon[1]);
+        mouse.Click(10000000, kBookX, kMainOptions);
+        mouse.Click(11000000, kBookX, kFilm5);
+        // During the film, on the page's back button: it ends the film and
+        // goes nowhere else.
+        mouse.Click(11200000, kBookX, kArchiveBack);
+        // The pointer back where it was before the film.
+        mouse.MoveTo(12000000, kBookX, kMainOptions);
+        mouse.Click(14000000, kBookX, kArchiveBack);
+        mouse.Click(15000000, kBookX, kMainQuit);
+        mouse.Click(16000000, kBookX, kConfirmQuit);
+        mouse.Click(18000000, 320, 415);
+    };
+    run.keys = "19:space";
+    run.marks = {{"archive", 10.9}, {"film", 11.15}, {"replayed", 13.0}, {"mainpage", 14.5}};
+    run.soundLog = true;
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_EQ(result.marks.size(), 4u);
+    const runner::ScreenPicture& archive = result.marks[0];
+    const runner::ScreenPicture& film = result.marks[1];
+    const runner::ScreenPicture& replayed = result.marks[2];
+    // The film's screen: black beside the logo, above the upper rule.
+    EXPECT_EQ(film.Pixel(20, 20), 0u);
+    EXPECT_NE(archive.Pixel(20, 20), 0u);
+    // Afterwards the same screen as before the film (the station darkened
+    // once, the book, the page), the pointer where it was; but for the
+    // line of the film's button, which the click has drawn again.
+    int differing = 0;
+    for (int y = 0; y < archive.height; ++y)
+        for (int x = 0; x < archive.width; ++x)
+            if ((y < kFilm5 - 5 || y >= kFilm5 + 8) && archive.Pixel(x, y) != replayed.Pixel(x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+    // The page stayed until its back button was clicked after the film.
+    EXPECT_NE(result.marks[3].Pixel(kBookX, kFilm5), replayed.Pixel(kBookX, kFilm5));
+}
+
 } // namespace
