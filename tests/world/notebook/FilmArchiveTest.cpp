@@ -16,7 +16,6 @@
 #include "display/images/Font.h"
 #include "display/windows/WindowSystem.h"
 #include "mission/shared/DesktopText.h"
-#include "platform/input/HostMouse.h"
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/DataSet.h"
 #include "tools/fixturegen/DesktopData.h"
@@ -167,11 +166,7 @@ TEST_F(FilmArchiveTest, TheBackButtonAndTheRightButtonReturnToTheMainPage)
         SCOPED_TRACE(right ? "right button" : "button 55");
         Notebook& book = OpenArchive({2});
         if (right) {
-            const double at = Seconds() + 0.05;
-            Mouse().MoveTo(static_cast<std::uint64_t>(at * 1e6), 230, 395);
-            Mouse().Press(static_cast<std::uint64_t>((at + 0.05) * 1e6), platform::HostMouse::RightButton);
-            Mouse().Release(static_cast<std::uint64_t>((at + 0.15) * 1e6), platform::HostMouse::RightButton);
-            RunUntil(at + 0.1);
+            RunUntil(ScriptRightClick(230, 395));
         } else {
             Press(Page(book), FilmArchivePage::BackButton);
         }

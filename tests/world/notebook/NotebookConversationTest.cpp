@@ -182,10 +182,7 @@ TEST_F(NotebookConversationTest, TheRightButtonDoesNotEndAConversation)
     Notebook& book = *Visit("st02").GetNotebook();
     ASSERT_EQ(book.StartPendingConversation(), 1);
     // A right click on the book page, held for 0.1 s.
-    const double at = Seconds() + 0.05;
-    Mouse().MoveTo(static_cast<std::uint64_t>(at * 1e6), 230, 395);
-    Mouse().Press(static_cast<std::uint64_t>((at + 0.05) * 1e6), platform::HostMouse::RightButton);
-    Mouse().Release(static_cast<std::uint64_t>((at + 0.15) * 1e6), platform::HostMouse::RightButton);
+    ScriptRightClick(230, 395);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(book.Run(), 1);
         RunFor(0.05);

@@ -627,11 +627,7 @@ protected:
     // waits for the release as a page would.
     void RightClick(Notebook& book, int x, int y)
     {
-        const double at = Seconds() + 0.05;
-        Mouse().MoveTo(static_cast<std::uint64_t>(at * 1e6), x, y);
-        Mouse().Press(static_cast<std::uint64_t>((at + 0.05) * 1e6), platform::HostMouse::RightButton);
-        Mouse().Release(static_cast<std::uint64_t>((at + 0.15) * 1e6), platform::HostMouse::RightButton);
-        RunUntil(at + 0.1);
+        RunUntil(ScriptRightClick(x, y));
         book.Run();
         RunFor(0.1);
     }
