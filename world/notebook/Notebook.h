@@ -6,7 +6,7 @@
 // answers 0 again.
 //
 // States of Run: 0 the icon, 1 the main page, 2..6 a page (tasks,
-// conversation, save and load, area map, options), 7 the quit
+// conversation, save and load, area map, the film archive), 7 the quit
 // confirmation. Main-page buttons: 8 tasks, 13 save and load, 9 options, 7
 // area map, 12 close the book, 14 quit; the quit confirmation's 15 (quit)
 // and 16 (back). The icon's button is 6. A right click on the book's window

@@ -1,7 +1,9 @@
 // The notebook's save and load page on the desktop's road: Triton from the
 // autosave, the notebook, save, slot 3, the name typed as console keys,
 // Enter; then load, slot 3, confirm: the visit ends with 303 and the game
-// goes on from the save; the notebook's quit ends it.
+// goes on from the save; the notebook's quit ends it. The area's news
+// opening the book by itself once m01 is flown, and a film of the archive
+// replayed.
 #include "tests/runner/DesktopRun.h"
 
 #include "tests/desktop/game/GameFixture.h"

@@ -1,8 +1,10 @@
 // The notebook's pages during a visit of Nereus on the demo set: saving and
 // loading (the lists, the name editor, a save that cannot be written, the
 // load that ends the visit), the tasks with their INFO buttons and the
-// mission information, and the area map. Button presses are queued on the
-// page's window as the window system queues a click.
+// mission information (also in a chapter that runs no task), the area map,
+// and the right button as each page's back button. Button presses are
+// queued on the page's window as the window system queues a click; the
+// right button is pressed through the mouse.
 #include "world/notebook/Notebook.h"
 
 #include "base/containers/RingBuffer.h"
