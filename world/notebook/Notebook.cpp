@@ -176,6 +176,14 @@ void Notebook::EnableIcon()
 
 void Notebook::OpenWindow(int withMainPage)
 {
+    DrawBookBackground();
+    window_ = MakeBookWindow(21);
+    if (withMainPage == 1)
+        ShowMainPage();
+}
+
+void Notebook::DrawBookBackground()
+{
     VideoDriver& video = VideoDriver::Instance();
     Mouse& mouse = Windows().GetMouse();
     mouse.BeginExclude(ScreenRect());
@@ -191,9 +199,6 @@ void Notebook::OpenWindow(int withMainPage)
                                       picture.GetPalette()->Colour16Table());
         mouse.EndExclude();
     }
-    window_ = MakeBookWindow(21);
-    if (withMainPage == 1)
-        ShowMainPage();
 }
 
 void Notebook::CloseBook()

@@ -100,6 +100,10 @@ public:
     void CloseAll();
 
     void OpenWindow(int withMainPage);
+    // The book's background on the screen: the screen darkened by one step
+    // and the book's picture at (48, 48), colour 0 transparent, the pointer
+    // kept off while it is drawn.
+    void DrawBookBackground();
     void ShowMainPage();
     void ClearMainPage();
     void ShowQuitConfirmation();

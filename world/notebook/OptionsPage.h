@@ -34,6 +34,7 @@
 #pragma once
 
 #include "base/strings/TextString.h"
+#include "world/notebook/FilmArchive.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,7 +54,7 @@ public:
         Volume = 5, FlipStereo = 6, CdMusic = 7, Voices = 8, Halfline = 25, Shading = 26, Perspective = 27,
         Cockpit = 28, Difficulty = 29, Autopilot = 35, Approach = 36, Harbour = 37, Joystick = 45, Steering = 46,
         BackButton = 55, SoundEntry = 65, GraphicsEntry = 66, FilmsEntry = 67, ControlsEntry = 68,
-        ArchiveEntry = 69, FirstFilm = 105, LastFilm = 152
+        ArchiveEntry = 69, FirstFilm = FilmArchive::FirstButton, LastFilm = FilmArchive::LastButton
     };
     // The text area leaves the window's 16 bottom rows free.
     static constexpr std::int32_t BottomRows = 16;
