@@ -20,8 +20,9 @@ namespace {
 // Screen places: the book's pages print lines 10 rows apart, the first
 // button (line 9, after three blanks, two headings and four blanks) on the
 // rows 211-220 and every next one 20 rows lower; the main page's and the
-// menu's buttons stand alike. The pointer's place is the click's point
-// and 3, 4 pixels, so the clicks aim at a button's upper rows.
+// menu's buttons stand alike. The mouse reports the click's point plus
+// the normal pointer's hot spot (3, 4), so the clicks aim at a button's
+// upper rows.
 constexpr int kBookX = 362;
 constexpr int kIcon[2] = {602, 448};
 constexpr int Entry(int n) { return 212 + 20 * n; }
