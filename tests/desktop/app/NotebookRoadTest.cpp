@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -28,6 +30,9 @@ constexpr int kMenuLoad = 121 + 70 + 5, kMenuSave = 121 + 90 + 5;
 // and the load list's first named slot.
 constexpr int kSaveSlot3 = 121 + 80 + 4, kLoadFirst = 121 + 50 + 4;
 constexpr int kConfirmLoad = 121 + 120 + 5;
+// The eighth named slot of the load list: on the load button's line.
+constexpr int kEighthSlot = kLoadFirst + 7 * 10;
+static_assert(kEighthSlot - 4 == kConfirmLoad - 5, "the slot's line is the load button's");
 // In the answer pane of a conversation over the book (its content at
 // (16, 122) of the window at (210, 121)): the first answer's line.
 constexpr int kAnswerX = 210 + 16 + 40, kAnswerY = 121 + 122 + 4;
@@ -108,6 +113,51 @@ TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
     ASSERT_NE(chapter, std::string::npos);
     EXPECT_NE(autosave.find(save.substr(chapter, save.find("\r\n\r\n", chapter) - chapter)), std::string::npos);
     EXPECT_NE(autosave.find("Name = autosave"), std::string::npos);
+}
+
+// Clicks of no length (press and release in one poll, as a host tool makes
+// them) all along the load: eight named slots, so that the eighth's line is
+// where the confirmation's load button comes, under the resting pointer.
+TEST_F(NotebookRoadTest, ClicksOfNoLengthLoadASlotWhoseConfirmationComesUnderThePointer)
+{
+    runner::ProgramRun run = runner::DesktopRun("autosave");
+    const auto save = fixturegen::TextBytes(desktoptest::Golden("saves/save3.des"));
+    run.data.Add("dat\\save\\save98.des", save);
+    for (int slot = 0; slot < 8; ++slot)
+        run.data.Add("dat\\save\\save" + std::to_string(slot) + ".des", save);
+    run.mouse = [](platform::MouseScript& mouse) {
+        for (const auto& [time, x, y] : std::initializer_list<std::tuple<std::uint64_t, int, int>>{
+                 {6000000, 95, 84}, {7000000, 95, 84}, {8000000, 21, 53}, {9000000, kIcon[0], kIcon[1]},
+                 {10000000, kBookX, kMainSaveLoad}, {11000000, kBookX, kMenuLoad}, {12000000, kBookX, kEighthSlot}})
+            mouse.Click(time, x, y, 0);
+        // The pointer rests: the load button came under it.
+        mouse.Press(13000000);
+        mouse.Release(13000000);
+        // The loaded game's visit, then the notebook's quit and the title's.
+        mouse.Click(30000000, 95, 84);
+        mouse.Click(31000000, 95, 84);
+        mouse.Click(32000000, 21, 53);
+        mouse.Click(33000000, kIcon[0], kIcon[1]);
+        mouse.Click(34000000, kBookX, kMainQuit);
+        mouse.Click(35000000, kBookX, kConfirmQuit);
+        mouse.Click(37000000, 320, 415);
+    };
+    run.keys = "38:space";
+    run.marks = {{"before", 8.9}, {"confirmation", 12.5}, {"loaded", 13.5}};
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_EQ(result.marks.size(), 3u);
+    // The book over Triton's lower right while the load is asked for, gone
+    // once it is confirmed: the loaded game's visit as before.
+    int asked = 0, loaded = 0;
+    for (int y = 330; y < 420; ++y)
+        for (int x = 440; x < 570; ++x) {
+            asked += result.marks[0].Pixel(x, y) != result.marks[1].Pixel(x, y) ? 1 : 0;
+            loaded += result.marks[0].Pixel(x, y) != result.marks[2].Pixel(x, y) ? 1 : 0;
+        }
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(loaded, 0);
 }
 
 // The autosave of a game that has flown m01, at Triton without the guard's
