@@ -18,28 +18,11 @@
 #include "terrain/surface/Surface.h"
 #include "terrain/surface/SurfaceMaps.h"
 
-#include <cctype>
 #include <cmath>
 
 namespace {
 
 constexpr std::int32_t NoTarget = 2; // the enemy relation of the sensor
-
-// The plane code of a Plane value ("xy" 0, "zx" 1, "yz" 2, without regard
-// to case); -1 for anything else.
-std::int32_t PlaneCode(const TextString& text)
-{
-    std::string v(text.View());
-    for (char& c : v)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (v == "xy")
-        return 0;
-    if (v == "zx")
-        return 1;
-    if (v == "yz")
-        return 2;
-    return -1;
-}
 
 } // namespace
 
@@ -81,7 +64,7 @@ void SOB_GunTower::ParseDescription(DescriptionReader& reader)
     relative.y = static_cast<float>(reader.GetFloat("RelativePositionY", "SOB_GunTower::no relativepositiony"));
     relative.z = static_cast<float>(reader.GetFloat("RelativePositionZ", "SOB_GunTower::no relativepositionz"));
     const TextString planeName = reader.GetString("Plane", "SOB_GunTower::ParseDescription no plane");
-    const std::int32_t plane = PlaneCode(planeName);
+    const std::int32_t plane = KindSquadron::PlaneCode(planeName);
     // Mended: an unknown plane left its code undefined.
     if (plane < 0)
         KindSquadron::StopEntry(squadron, "Plane", planeName);

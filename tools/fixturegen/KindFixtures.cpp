@@ -1,5 +1,6 @@
 #include "tools/fixturegen/KindFixtures.h"
 
+#include "tools/fixturegen/CargoShipFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/GroundVehicleFixtures.h"
 #include "tools/fixturegen/ScoutFixtures.h"
@@ -25,6 +26,7 @@ const std::vector<KindModule>& KindModules()
         {"structures", {"structures"}, &AddStructures, &StructureSeeds},
         {"mine", {"mines"}, &AddMines, &MineSeeds},
         {"groundvehicle", {"vehicles"}, &AddGroundVehicles, &GroundVehicleSeeds},
+        {"cargoship", {"convoy"}, &AddCargoShips, &CargoShipSeeds},
     };
     return modules;
 }
