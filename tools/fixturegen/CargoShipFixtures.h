@@ -44,8 +44,8 @@ inline constexpr float MaxVelocity = 80.0f;
 // The convoy of the scenario: its section, start cell and heading (card 2:
 // -pi/2, facing +x), the go-to points (cells) and their height steps.
 inline constexpr int Section = 2049;
-inline constexpr int StartX = 96, StartY = 132, Card = 2;
-inline constexpr int EastX = 104, WestX = 96, CruiseSteps = 3;
+inline constexpr int StartX = 99, StartY = 131, Card = 2;
+inline constexpr int EastX = 104, WestX = 96, CruiseSteps = 9;
 // Block i of the convoy: its file, reference block and side flags.
 struct BlockLink {
     const char* name;
