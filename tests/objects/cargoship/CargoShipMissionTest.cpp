@@ -4,6 +4,7 @@
 // stop the mission before it starts.
 #include "mission/app/FightApplication.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/monitors/CPIT_MasterMonitor.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/model/Object_3D.h"
@@ -12,7 +13,10 @@
 #include "objects/cargoship/SquadronCargoShip.h"
 #include "objects/moduleblock/SOB_ModuleBlock.h"
 #include "objects/turret/SOB_Turret.h"
+#include "ship/player/SOB_Player.h"
+#include "ship/sonar/SonarSensor.h"
 #include "ship/weapons/Weapon_Gun.h"
+#include "tests/cockpit/support/MonitorTestSupport.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/CargoShipFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -150,6 +154,58 @@ TEST(CargoShipMissionTest, TheConvoyCrossesFightsAndEndsItself)
     // The trace names the ship's state.
     ASSERT_FALSE(result.trace.empty());
     EXPECT_NE(runner::TraceField(result.trace.front(), "obj2049"), -1e9);
+}
+
+// The convoy in the cockpit: the sonar hears its blocks and the radar of
+// the master monitor shows their markers; "t" makes a block the target,
+// and the target page shows the picture of the ship's type (dtyp 79, an
+// armed ship of three blocks: shptrito) instead of a view.
+TEST(CargoShipMissionTest, TheCockpitShowsTheConvoysBlocksAndPicture)
+{
+    runner::ProgramRun run = ConvoyRun("1.0:t");
+    run.timeLimit = 3.0;
+    run.data.Add(fg::kCargoShipScenario,
+                 fg::TextBytes(fg::ScenarioText(3) + fg::PlayerEntryText() +
+                               fg::CargoShipEntryText(fg::cargo::Section, fg::cargo::StartX, fg::cargo::StartY, "79",
+                                                      fg::cargo::Card, {{"hei", "9"}, {"o0typ", "1"}, {"o0dur", "100"}})));
+    int heard = 0, markers = 0;
+    bool blockTargeted = false, picture = false;
+    run.onFrame = [&](std::uint64_t) {
+        Scenario& s = FightApplication::Current()->GetScenario();
+        SOB_CargoShip* ship = ConvoyShip(s);
+        ASSERT_NE(ship, nullptr);
+        const SonarSensor& sonar = *s.Ship()->Sonar();
+        const CPIT_MasterMonitor& monitor = *s.GetCockpit()->MasterMonitor();
+        int blocks = 0;
+        std::int32_t colour = -1;
+        for (std::int32_t i = 0; i < sonar.contactCount; ++i) {
+            const SonarContact& contact = sonar.Contact(i);
+            if (contact.object != nullptr && contact.object->kind == ScenarioObject::KindModuleBlock &&
+                contact.IsDetected()) {
+                ++blocks;
+                colour = contact.colour;
+            }
+        }
+        heard = std::max(heard, blocks);
+        if (colour >= 0)
+            markers = std::max(markers, monitortest::Count(*monitor.MonitorCanvas(), static_cast<std::uint16_t>(colour)));
+        const ScenarioObject* target = s.Ship()->CurrentTarget();
+        if (target != nullptr && target->kind == ScenarioObject::KindModuleBlock && target->squadron == ship->squadron) {
+            blockTargeted = true;
+            picture = picture || monitortest::At(*monitor.ObservationCanvas(), 1, 1) == fg::monitors::ShipPictureColour(2);
+        }
+    };
+    const runner::RunResult result = runner::Run(run);
+    // Stopped by the time limit only.
+    EXPECT_TRUE(result.timeUp) << result.failure;
+    EXPECT_EQ(heard, 3);
+    EXPECT_GT(markers, 0) << "no marker of the convoy on the radar";
+    EXPECT_TRUE(blockTargeted);
+    EXPECT_TRUE(picture) << "the target page shows no shptrito";
+    // The whole cockpit after 3 s, looked at: the armed ship ahead on the
+    // left, the master monitor's target page with the ship's picture and
+    // its lines, the radar with the markers.
+    EXPECT_EQ(result.screenHash, 0x7d8a2f594aa311daull);
 }
 
 // Bad data stops the mission before it starts with the kinds' message, exit
