@@ -35,6 +35,15 @@ float CardHeading(std::int32_t card)
     return card >= 0 && card < 8 ? Headings[card] : 0.0f;
 }
 
+// The state an order starts, by its type: wait 0, go to 256, patrol 257,
+// attack 258, go to with arrival 512, explode 1280; any other type the
+// wait's 0.
+std::int32_t StartCode(std::int32_t type)
+{
+    static constexpr std::int32_t Codes[SOB_Order::Explode + 1] = {0, 0, 256, 257, 258, 0, 0, 0, 0, 512, 0, 1280};
+    return type >= 0 && type <= SOB_Order::Explode ? Codes[type] : 0;
+}
+
 } // namespace
 
 SOB_CargoShip::SOB_CargoShip(SquadronCargoShip& owner, std::int32_t memberIndex, std::int32_t subKindNumber)
@@ -205,26 +214,7 @@ void SOB_CargoShip::NextOrder()
             continue;
         for (std::int32_t i = 0; i < blockCount; ++i)
             blocks[static_cast<std::size_t>(i)]->SetOrder(&order);
-        switch (order.type) {
-        case SOB_Order::GoTo:
-            SetState(GoToStart);
-            break;
-        case SOB_Order::Patrol:
-            SetState(PatrolStart);
-            break;
-        case SOB_Order::PatrolEngage:
-            SetState(AttackStart);
-            break;
-        case SOB_Order::GoToArrive:
-            SetState(ArriveStart);
-            break;
-        case SOB_Order::Explode:
-            SetState(ExplodeStart);
-            break;
-        default:
-            SetState(WaitStart);
-            break;
-        }
+        SetState(StartCode(order.type));
         return;
     }
 }

@@ -16,6 +16,7 @@
 #include "mission/world/ObjectGrid.h"
 #include "objects/cargoship/SOB_CargoShip.h"
 #include "objects/frame/KindSquadron.h"
+#include "objects/frame/WreckSequence.h"
 #include "objects/turret/SOB_Turret.h"
 
 #include <cmath>
@@ -41,6 +42,14 @@ Box_3D BoxOf(const ModelNode& node)
 std::int32_t PatchOf(double value)
 {
     return std::isfinite(value) && std::fabs(value) < 2.0e9 ? static_cast<std::int32_t>(value) : -1;
+}
+
+// The state a new order starts, by its type: wait 0, go to 256, patrol
+// 768, attack 1024, go to with arrival 512; any other type 1.
+std::int32_t StartCode(std::int32_t type)
+{
+    static constexpr std::int32_t Codes[SOB_Order::Explode + 1] = {1, 0, 256, 768, 1024, 1, 1, 1, 1, 512, 1, 1};
+    return type >= 0 && type <= SOB_Order::Explode ? Codes[type] : 1;
 }
 
 } // namespace
@@ -229,26 +238,7 @@ void SOB_ModuleBlock::TakeOrder()
     if (order == lastOrder)
         return;
     lastOrder = order;
-    switch (order->type) {
-    case SOB_Order::Wait:
-        SetState(WaitStart);
-        break;
-    case SOB_Order::GoTo:
-        SetState(GoToStart);
-        break;
-    case SOB_Order::Patrol:
-        SetState(PatrolStart);
-        break;
-    case SOB_Order::PatrolEngage:
-        SetState(AttackStart);
-        break;
-    case SOB_Order::GoToArrive:
-        SetState(ArriveStart);
-        break;
-    default:
-        SetState(Waiting);
-        break;
-    }
+    SetState(StartCode(order->type));
     for (std::int32_t i = 0; i < turretCount; ++i) {
         SOB_Turret& turret = *turrets[static_cast<std::size_t>(i)];
         turret.order = order;
@@ -264,7 +254,7 @@ void SOB_ModuleBlock::ReportHits()
             squadron->MemberHit(*this);
         const float f =
             hull.maximum != 0 ? static_cast<float>(hull.strength) / static_cast<float>(hull.maximum) : 0.0f;
-        const bool crossed = CrossesBurstLevel(kineticFraction, f);
+        const bool crossed = WreckSequence::CrossesBurstLevel(kineticFraction, f);
         Cockpit* cockpit = scenario->GetCockpit();
         SOB_ExplosionServer* explosions = scenario->GetExplosionServer();
         if (crossed && explosions != nullptr && cockpit != nullptr && cockpit->CameraNode() != nullptr)
@@ -312,12 +302,6 @@ void SOB_ModuleBlock::Operate()
     }
 }
 
-void SOB_ModuleBlock::Blast(std::int32_t variant, float factor)
-{
-    if (SOB_ExplosionServer* explosions = scenario->GetExplosionServer())
-        explosions->SpawnScattered(*node, variant, factor);
-}
-
 void SOB_ModuleBlock::DestroyTurrets(std::int32_t from, std::int32_t to)
 {
     for (std::int32_t i = from; i < to; ++i) {
@@ -329,7 +313,6 @@ void SOB_ModuleBlock::DestroyTurrets(std::int32_t from, std::int32_t to)
 
 void SOB_ModuleBlock::DestructionStep()
 {
-    const float fifth = Angle::kPi / 5.0f;
     // 1536 only leads on to 1537, in the same frame (so that the sinking
     // starts from the block's own place).
     if (blockState.code == DestructionLead)
@@ -340,82 +323,41 @@ void SOB_ModuleBlock::DestructionStep()
     // Every step after 1537 waits for its delay.
     if (code != DestructionStart && !(InState() > stepDelay))
         return;
-    switch (code) {
-    case DestructionStart:
+    if (code == DestructionStart) {
         // Sinking at 10 to 40 units a second, pitch and roll rates each
         // within plus or minus 4 degrees per second.
         sinkFactor = -10.0f - 30.0f * R();
         node->angularVelocity[1] = -0.06981317f + 0.13962634f * R();
         node->angularVelocity[2] = -0.06981317f + 0.13962634f * R();
         sinkingStart = node->position;
-        Blast(10, 0.6f);
-        Blast(13, 0.6f);
-        Blast(13, 0.6f);
-        stepDelay = 0.4f;
-        SetState(1538);
+        stepDelay = WreckSequence::Step(*this, 0);
+        SetState(code + 1);
         DestroyTurrets(0, turretCount / 2);
         // Only the slower sinkers groan.
         if (sinkFactor > -30.0f && voice_ != nullptr)
             voice_->Start(scenario, 18, 1, -1, -1, 4);
-        break;
-    case 1538:
-        Blast(14, 0.5f);
-        stepDelay = 0.5f;
-        SetState(1539);
-        break;
-    case 1539:
-        Blast(11, 0.4f);
-        Blast(14, 0.4f);
-        Blast(14, 0.7f);
-        for (const std::int32_t variant : {40, 40, 39})
-            KindSquadron::ThrowDebris(*this, variant, fifth, 2.0f * fifth);
-        stepDelay = 0.4f;
-        SetState(1540);
-        break;
-    case 1540:
-        Blast(15, 0.3f);
-        stepDelay = 0.3f;
-        SetState(1541);
-        break;
-    case 1541:
-        Blast(15, 0.6f);
-        Blast(12, 0.6f);
-        DestroyTurrets(turretCount / 2, turretCount);
-        stepDelay = 0.4f;
-        SetState(1542);
-        break;
-    case 1542: {
-        Blast(12, 0.1f);
-        Blast(12, 0.4f);
-        for (const std::int32_t variant : {40, 39, 40, 39})
-            KindSquadron::ThrowDebris(*this, variant, 0.0f, fifth);
-        // One more piece: 0 and 3 give variant 53, 1 and 4 variant 52, 2
-        // variant 54.
-        static constexpr std::int32_t Pieces[5] = {53, 52, 54, 53, 52};
-        KindSquadron::ThrowDebris(*this, Pieces[Rand() % 5], 0.0f, Angle::kPi / 2.0f);
-        // The last blast on the block's face toward the viewer: half the
-        // model's height up, one bounding radius toward the camera.
-        Cockpit* cockpit = scenario->GetCockpit();
-        SOB_ExplosionServer* explosions = scenario->GetExplosionServer();
-        if (explosions != nullptr && cockpit != nullptr && cockpit->CameraNode() != nullptr) {
-            Vector point = node->position;
-            point.z += 0.5f * BoxOf(*node).max.z;
-            Vector toward = cockpit->CameraNode()->position - point;
-            toward.SetLength(node->radius);
-            explosions->SpawnScaled(point + toward, 0.6f, 0.35f * node->radius, 12, party);
-        }
-        stepDelay = 0.7f;
-        SetState(Sunk);
-        break;
+        return;
     }
-    case Sunk:
+    if (code == Sunk) {
         // The block stops sinking where it is.
         sinkFactor = 0.0f;
         SetState(DestructionEnd);
-        break;
-    default:
-        break;
+        return;
     }
+    // 1538-1542: the shared steps 1 to 5.
+    const std::int32_t k = code - DestructionStart;
+    stepDelay = WreckSequence::Step(*this, k);
+    if (k == 4)
+        DestroyTurrets(turretCount / 2, turretCount);
+    if (k == WreckSequence::Steps - 1) {
+        // One more piece: 0 and 3 give variant 53, 1 and 4 variant 52, 2
+        // variant 54; then the last blast on the block's face toward the
+        // viewer.
+        static constexpr std::int32_t Pieces[5] = {53, 52, 54, 53, 52};
+        KindSquadron::ThrowDebris(*this, Pieces[Rand() % 5], 0.0f, Angle::kPi / 2.0f);
+        WreckSequence::FaceBlast(*this);
+    }
+    SetState(code + 1);
 }
 
 void SOB_ModuleBlock::Sink()

@@ -71,9 +71,6 @@ public:
     };
     static constexpr std::int32_t ModeDisabled = 5;
     static constexpr std::int32_t ModeDestruction = 6;
-    // The impact bursts: 6 to 11 explosions when the kinetic fraction
-    // crosses 0.4 or 0.2.
-    static constexpr float FirstBurst = 0.4f, SecondBurst = 0.2f;
 
     // Kind 0x100000 with the sub-kind and the squadron's party; the
     // squadron, index and ship stored; the description read from the file
@@ -109,13 +106,6 @@ public:
     void ConnectOffset(const ModelNode& reference, std::int32_t sides, Vector& out) const;
     // The behaviour step of one frame, after the ship moved the block.
     void Operate();
-    // Whether a fall of the kinetic fraction from `before` to `after` shows
-    // an impact burst: it crosses 0.4 or 0.2 (one burst when it crosses
-    // both).
-    static bool CrossesBurstLevel(float before, float after)
-    {
-        return (before > FirstBurst && after < FirstBurst) || (before > SecondBurst && after < SecondBurst);
-    }
     void SetOrder(const SOB_Order* runningOrder) { order = runningOrder; }
     // State 1 (the ship's park).
     void Reset() { SetState(Waiting); }
@@ -151,7 +141,6 @@ private:
     void Sink();
     // The destroyed state for the live turrets of [from, to).
     void DestroyTurrets(std::int32_t from, std::int32_t to);
-    void Blast(std::int32_t variant, float factor);
 
     std::unique_ptr<SoundVoice> voice_;
 };

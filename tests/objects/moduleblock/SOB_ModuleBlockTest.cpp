@@ -9,6 +9,7 @@
 
 #include "engine3d/model/ModelNode.h"
 #include "mission/squadrons/SOB_Order.h"
+#include "objects/frame/WreckSequence.h"
 #include "tests/support/ExitCapture.h"
 #include "tools/fixturegen/TurretFixtures.h"
 
@@ -190,7 +191,7 @@ TEST_F(ModuleBlockTest, ImpactBurstsAtFortyAndTwentyPercent)
                  {0.1f, 0.0f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.before) + " -> " + std::to_string(c.after));
-        EXPECT_EQ(SOB_ModuleBlock::CrossesBurstLevel(c.before, c.after), c.burst);
+        EXPECT_EQ(WreckSequence::CrossesBurstLevel(c.before, c.after), c.burst);
     }
     SOB_CargoShip& s = Ship({{"o0typ", "1"}, {"o0dur", "100"}});
     Frame();
