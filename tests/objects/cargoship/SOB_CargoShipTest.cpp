@@ -382,6 +382,23 @@ TEST_F(CargoShipTest, TheSelfDestructionTakesTheBlocksOneByOne)
         EXPECT_EQ(s.Block(i)->state, ScenarioObject::Destroyed);
 }
 
+// Mended: a ship without blocks indexed block 0 when it destroyed itself;
+// here its self-destruction ends at once and the ship dies.
+TEST_F(CargoShipTest, ASelfDestructionWithoutBlocksEnds)
+{
+    WriteFile("vfx\\sobjects\\cship0.des", fg::CargoShipFile({}));
+    SOB_CargoShip& s = Ship({{"o0typ", "11"}, {"o0dur", "0"}, {"o0con", "2"}});
+    EXPECT_EQ(s.BlockCount(), 0);
+    EXPECT_EQ(squadron->FirstLiveMember(), &s);
+    bool finished = false;
+    for (int f = 0; f < 20 && !finished; ++f)
+        finished = Frame() == 1;
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(Seen(shipCodes, SOB_CargoShip::LastBlocks));
+    EXPECT_EQ(s.state, ScenarioObject::Destroyed);
+    EXPECT_TRUE(squadron->AllDestroyed());
+}
+
 // The squadron queries answer by blocks: the first live block (the ship
 // when none lives), the block the generator draws when it lives, else the
 // ship; the navigation target of a beacon's cargo ship is its first live

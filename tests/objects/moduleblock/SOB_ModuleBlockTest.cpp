@@ -236,7 +236,10 @@ TEST_F(ModuleBlockTest, ADestroyedBlockHoldsItsPlaceAndDiesAfterItsTurrets)
     SOB_CargoShip& s = Ship({{"o0typ", "11"}, {"o0dur", "0"}, {"o0con", "2"}});
     SOB_ModuleBlock& block = *s.Block(0);
     std::vector<std::int32_t> codes;
-    ASSERT_TRUE(RunUntil(200, [&] { return block.Code() >= SOB_ModuleBlock::DestructionStart; }));
+    ASSERT_TRUE(RunUntil(200, [&] {
+        Record(codes, block.blockState);
+        return block.Code() >= SOB_ModuleBlock::DestructionStart;
+    }));
     EXPECT_EQ(block.Code(), 1538);
     EXPECT_EQ(block.Turret(0)->behaviour.mode, SOB_Turret::ModeDestroyed);
     EXPECT_LT(block.Turret(1)->behaviour.mode, SOB_Turret::ModeDestroyed);
@@ -245,10 +248,20 @@ TEST_F(ModuleBlockTest, ADestroyedBlockHoldsItsPlaceAndDiesAfterItsTurrets)
     const Vector start = block.sinkingStart;
     EXPECT_LE(block.sinkFactor, -10.0f);
     EXPECT_GT(block.sinkFactor, -40.0f);
-    ASSERT_TRUE(RunUntil(200, [&] { return block.Code() == 1542; }));
+    ASSERT_TRUE(RunUntil(200, [&] {
+        Record(codes, block.blockState);
+        return block.Code() == 1542;
+    }));
     EXPECT_EQ(block.Turret(1)->behaviour.mode, SOB_Turret::ModeDestroyed);
     EXPECT_LT(block.Node().position.z, startZ);
-    ASSERT_TRUE(RunUntil(200, [&] { return block.Code() == SOB_ModuleBlock::DestructionEnd; }));
+    ASSERT_TRUE(RunUntil(200, [&] {
+        Record(codes, block.blockState);
+        return block.Code() == SOB_ModuleBlock::DestructionEnd;
+    }));
+    // Every step in turn, from the wait order's state on.
+    const std::vector<std::int32_t> steps = {1537, 1538, 1539, 1540, 1541, 1542, 1543, 1544};
+    ASSERT_GE(codes.size(), steps.size());
+    EXPECT_EQ(std::vector<std::int32_t>(codes.end() - static_cast<std::ptrdiff_t>(steps.size()), codes.end()), steps);
     EXPECT_FLOAT_EQ(block.sinkFactor, 0.0f);
     const float restZ = block.Node().position.z;
     bool turretsLived = false;
@@ -269,6 +282,23 @@ TEST_F(ModuleBlockTest, ADestroyedBlockHoldsItsPlaceAndDiesAfterItsTurrets)
     EXPECT_FALSE(diedWithTurrets);
     EXPECT_EQ(block.state, ScenarioObject::Destroyed);
     EXPECT_EQ(block.Code(), SOB_ModuleBlock::DestructionEnd);
+}
+
+// 1536 only leads on to 1537, in the same frame: the sinking starts from the
+// block's own place.
+TEST_F(ModuleBlockTest, DestructionLeadGoesOnAtOnce)
+{
+    SOB_CargoShip& s = Ship({{"o0typ", "1"}, {"o0dur", "100"}});
+    Frame();
+    SOB_ModuleBlock& block = *s.Block(1);
+    const Vector at = block.Node().position;
+    block.SetState(SOB_ModuleBlock::DestructionLead);
+    Frame();
+    EXPECT_EQ(block.Code(), 1538);
+    EXPECT_EQ(block.blockState.previousCode, SOB_ModuleBlock::DestructionStart);
+    EXPECT_FLOAT_EQ(block.sinkingStart.x, at.x);
+    EXPECT_FLOAT_EQ(block.sinkingStart.y, at.y);
+    EXPECT_LE(std::fabs(block.Node().position.x - at.x), 1.6f + 1e-3f);
 }
 
 // Mended: the first turret's Plane outside the three has no plane before
