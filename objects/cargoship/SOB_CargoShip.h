@@ -31,7 +31,10 @@
 // before it starts with the kinds' message ("SCENARIO ERROR: Movable<n>: no
 // member for ConnectReference <value>"); NextOrder searches the ring once
 // and leaves the state as it was when every order is empty (the search
-// never ended); a self-destruction without blocks ends at once.
+// never ended); a self-destruction without blocks ends at once; the blocks
+// follow the way the ship went in the frame, not the displacement of its
+// last integration, which a ship that stands without forces (disabled,
+// awaiting its explosion) kept, so that its blocks drifted away from it.
 #pragma once
 
 #include "mission/objects/Kinematics.h"
