@@ -100,18 +100,6 @@ void KindSquadron::ThrowDebris(ScenarioObject& member, std::int32_t variant, flo
         debris->SpawnWreckage(node.position, spread, variant, member.party);
 }
 
-std::int32_t KindSquadron::PlaneCode(const TextString& text)
-{
-    const TextString lower = text.Lower();
-    if (Compare(lower.View(), "xy") == 0)
-        return 0;
-    if (Compare(lower.View(), "zx") == 0)
-        return 1;
-    if (Compare(lower.View(), "yz") == 0)
-        return 2;
-    return -1;
-}
-
 OrderSensor* KindSquadron::MemberSensor(ScenarioObject&)
 {
     return nullptr;

@@ -82,9 +82,6 @@ public:
     // position: 0.1 to 0.6 of its bounding radius away, any heading, the
     // elevation between the two angles, at the variant's own speeds.
     static void ThrowDebris(ScenarioObject& member, std::int32_t variant, float elevationLow, float elevationHigh);
-    // The plane code of a turret mounting's Plane value ("xy" 0, "zx" 1,
-    // "yz" 2, without regard to case); -1 for anything else.
-    static std::int32_t PlaneCode(const TextString& text);
 
 protected:
     // Step 2: the kind's own keys of the entry.

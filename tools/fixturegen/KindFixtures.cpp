@@ -7,6 +7,7 @@
 #include "tools/fixturegen/StructureFixtures.h"
 #include "tools/fixturegen/MineFixtures.h"
 #include "tools/fixturegen/GunTowerFixtures.h"
+#include "tools/fixturegen/TorpedoTowerFixtures.h"
 #include "tools/fixturegen/TrashFixtures.h"
 
 namespace fixturegen {
@@ -26,6 +27,7 @@ const std::vector<KindModule>& KindModules()
         {"structures", {"structures"}, &AddStructures, &StructureSeeds},
         {"mine", {"mines"}, &AddMines, &MineSeeds},
         {"groundvehicle", {"vehicles"}, &AddGroundVehicles, &GroundVehicleSeeds},
+        {"torpedotower", {"torpedotowers"}, &AddTorpedoTowers, &TorpedoTowerSeeds},
         {"cargoship", {"convoy"}, &AddCargoShips, &CargoShipSeeds},
     };
     return modules;
