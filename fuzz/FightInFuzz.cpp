@@ -1,0 +1,27 @@
+// Runs fight on the demo data with arbitrary bytes as the hand-over file
+// dat\save\fightin.des: the difficulty, dramaturgy, language, the options,
+// the ship with its mountings and defects, the stations and missions, for a
+// second and a half. A hand-over the mission cannot start from ends the
+// program with its message and code 0 before a result is written; one it
+// can start from runs. Nothing may write outside its data (the sanitizers
+// watch) or leave the run hanging.
+#include "fuzz/FuzzInput.h"
+#include "tests/runner/FightRun.h"
+#include "tools/fixturegen/FightFixtures.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
+{
+    runner::ProgramRun run = runner::FightRun();
+    run.data.Add(fixturegen::kFightIn, std::vector<std::uint8_t>(data, data + size));
+    run.timeLimit = 1.5;
+    const runner::RunResult result = runner::Run(run);
+    if (result.stopped && result.failure.find("time") == std::string::npos && !result.exited)
+        __builtin_trap();
+    if (!result.stopped && result.exitCode == 0 && result.HasFile("dat\\save\\fightout.des"))
+        __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,30 @@
+// Runs fight on the demo data with arbitrary bytes as the mission's
+// scenario description (vfx\scenario\demo.des, the hand-over's Dramaturgy):
+// its end, sea floor, attitude and current sections, its squadron entries
+// of every kind the program registers and its radio messages, for two
+// seconds of the mission with the gun fired. A description the scenario
+// cannot use may end the program (its scenario error, the file layer's
+// fatal error); nothing may write outside its data (the sanitizers watch),
+// leave the run hanging, or write a result when it ends with code 0.
+#include "fuzz/FuzzInput.h"
+#include "tests/runner/FightRun.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
+{
+    runner::ProgramRun run = runner::FightRun("0.8:space 1.2:space 1.6:tab");
+    run.data.Add("vfx\\scenario\\demo.des", std::vector<std::uint8_t>(data, data + size));
+    run.timeLimit = 2.0;
+    const runner::RunResult result = runner::Run(run);
+    // Ended by the time limit, by the program's exit or by its end: a
+    // failure of another kind (a wait that never ends) is a fault.
+    if (result.stopped && result.failure.find("time") == std::string::npos && !result.exited)
+        __builtin_trap();
+    // A mission that could not start ends with 0 and leaves no result.
+    if (!result.stopped && result.exitCode == 0 && result.HasFile("dat\\save\\fightout.des"))
+        __builtin_trap();
+    return 0;
+}
