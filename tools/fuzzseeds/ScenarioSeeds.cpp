@@ -1,9 +1,11 @@
 // Scenario descriptions: the demo scenario with each end type, the radio
-// demo, the navigation demo and every object kind's scenario; then an empty
-// file, one without the player's entry, one whose player stands off the
-// map, squadron entries with counts and types out of range, radio messages
-// whose conditions name sections that are not there, an attitude matrix and
-// currents with wild values, and a description cut in the middle of a key.
+// demo, the navigation demo, the whole mission and every object kind's
+// scenario; then an empty file, one without the player's entry, one whose
+// player stands off the map, squadron entries with counts and types out of
+// range, radio messages whose conditions name sections that are not there,
+// an attitude matrix and currents with wild values, and a description cut
+// in the middle of a key.
+#include "tools/fixturegen/DemoFullFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/KindFixtures.h"
 #include "tools/fixturegen/ZoneFixtures.h"
@@ -21,6 +23,7 @@ void WriteScenarioSeeds(SeedDir& dir)
         dir.SaveText("demo-end" + std::to_string(type), ScenarioText(type) + PlayerEntryText());
     dir.SaveText("radio", RadioScenarioText() + PlayerEntryText());
     dir.SaveText("navdemo", NavDemoScenarioText(0));
+    dir.SaveText("demo-full", DemoFullScenarioText());
     // Every scenario of the set that the kinds add (their own and the whole
     // mission's), read back from the set as it is written.
     const DataSet set = FightDataSet();

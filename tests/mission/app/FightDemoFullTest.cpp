@@ -162,6 +162,51 @@ TEST_F(FightDemoFullTest, ALostShipEndsThroughTheLostScreen)
     }
 }
 
+// Each loader of the mission meets a malformed file of its own: the
+// program prints the loader's message and ends with 0 before a frame, and
+// no result is written (desktop then finds none and knows the mission did
+// not run). (The effect servers read what they can of their descriptions
+// and run on: MalformedEffectFileTest; the hand-over file has its own
+// cases in FightProgramTest.)
+TEST_F(FightDemoFullTest, AMalformedFileOfEachLoaderEndsWithItsMessageAndNoResult)
+{
+    const std::string ship = fixturegen::PlayerEntryText();
+    const struct {
+        const char* name;
+        const char* path;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"a mine entry of no mine", "vfx\\scenario\\demo-full.des",
+         fixturegen::ScenarioText(0) + ship + "[Movable2049]\ntyp = 2058\nid = 2\npx = 100\npy = 130\nhei = 9\n"
+                                              "dis = 2\nnum = 3\ndtyp = 99\n",
+         "SCENARIO ERROR: Movable2049: no member for dtyp 99\n"},
+        // A member or ship file without its model's name: the model's
+        // directory is opened as the file.
+        {"a scout file cut short", "vfx\\sobjects\\anscout1.des", "[Kinematics]\nMaxVel",
+         "FILE OPEN ERROR: vfx\\module\\ ERRNO: 13\n"},
+        {"an empty ship description", "vfx\\sobjects\\vedo.des", "", "FILE OPEN ERROR: vfx\\module\\ ERRNO: 13\n"},
+        {"an empty collision table", "vfx\\sobjects\\collide.des", "",
+         "FILE SIZE ERROR: vfx\\sobjects\\collide.des ERRNO: 0\n"},
+        {"an empty sea floor description", "vfx\\surface\\demo.des", "",
+         "FILE OPEN ERROR: vfx\\surface\\ ERRNO: 13\n"},
+        {"an empty cockpit description", "vfx\\cockpit\\000.des", "",
+         "FILE SIZE ERROR: vfx\\cockpit\\.pcx ERRNO: 2\n"},
+    };
+    for (const auto& c : cases) {
+        runner::ProgramRun run = runner::FightRun(DemoFull(), "2:esc 2.5:2 3:1");
+        run.data.Add(c.path, std::vector<std::uint8_t>(c.text.begin(), c.text.end()));
+        run.timeLimit = 10.0;
+        const runner::RunResult result = runner::Run(run);
+        EXPECT_FALSE(result.stopped) << c.name << result.failure;
+        EXPECT_TRUE(result.exited) << c.name;
+        EXPECT_EQ(result.exitCode, 0) << c.name;
+        EXPECT_EQ(result.console, c.message) << c.name;
+        EXPECT_FALSE(result.HasFile("dat\\save\\fightout.des")) << c.name;
+        EXPECT_EQ(result.frames, 0u) << c.name;
+    }
+}
+
 #ifdef GAME_FIGHT
 // The built program, headless with GAME_KEYS in a directory of the same
 // data, writes the same result as the run in this process.
