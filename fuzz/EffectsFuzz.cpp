@@ -7,6 +7,7 @@
 // and burst. A file the servers cannot use may end the program with its
 // message; nothing may write outside its tables (the sanitizers watch) or
 // leave the run hanging.
+#include "fuzz/FightRunCheck.h"
 #include "fuzz/FuzzInput.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/EffectFixtures.h"
@@ -70,7 +71,6 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
     keep();
     run.timeLimit = 3.0;
     const runner::RunResult result = runner::Run(run);
-    if (result.stopped && result.failure.find("time") == std::string::npos && !result.exited)
-        __builtin_trap();
+    fuzzinput::CheckFightRun(result);
     return 0;
 }

@@ -5,6 +5,7 @@
 // program with its message and code 0 before a result is written; one it
 // can start from runs. Nothing may write outside its data (the sanitizers
 // watch) or leave the run hanging.
+#include "fuzz/FightRunCheck.h"
 #include "fuzz/FuzzInput.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -19,9 +20,6 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
     run.data.Add(fixturegen::kFightIn, std::vector<std::uint8_t>(data, data + size));
     run.timeLimit = 1.5;
     const runner::RunResult result = runner::Run(run);
-    if (result.stopped && result.failure.find("time") == std::string::npos && !result.exited)
-        __builtin_trap();
-    if (!result.stopped && result.exitCode == 0 && result.HasFile("dat\\save\\fightout.des"))
-        __builtin_trap();
+    fuzzinput::CheckFightRun(result);
     return 0;
 }

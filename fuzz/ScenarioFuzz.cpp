@@ -6,6 +6,7 @@
 // cannot use may end the program (its scenario error, the file layer's
 // fatal error); nothing may write outside its data (the sanitizers watch),
 // leave the run hanging, or write a result when it ends with code 0.
+#include "fuzz/FightRunCheck.h"
 #include "fuzz/FuzzInput.h"
 #include "tests/runner/FightRun.h"
 
@@ -19,12 +20,6 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
     run.data.Add("vfx\\scenario\\demo.des", std::vector<std::uint8_t>(data, data + size));
     run.timeLimit = 2.0;
     const runner::RunResult result = runner::Run(run);
-    // Ended by the time limit, by the program's exit or by its end: a
-    // failure of another kind (a wait that never ends) is a fault.
-    if (result.stopped && result.failure.find("time") == std::string::npos && !result.exited)
-        __builtin_trap();
-    // A mission that could not start ends with 0 and leaves no result.
-    if (!result.stopped && result.exitCode == 0 && result.HasFile("dat\\save\\fightout.des"))
-        __builtin_trap();
+    fuzzinput::CheckFightRun(result);
     return 0;
 }

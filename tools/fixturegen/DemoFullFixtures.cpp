@@ -9,6 +9,7 @@
 #include "tools/fixturegen/SurfaceFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/TrashFixtures.h"
+#include "tools/fixturegen/ZoneFixtures.h"
 
 #include <utility>
 #include <vector>
@@ -20,29 +21,6 @@ namespace {
 std::string Number(int n)
 {
     return std::to_string(n);
-}
-
-// A birth condition that holds at once when the squadron of the section
-// counts as destroyed (test kind 1 on a squadron; a zone when the player
-// entered it, a navigation point when it was reached).
-Keys AfterDestruction(int section)
-{
-    return {{"bccond1", "1"}, {"bcdep1", "1"}, {"bcref1", Number(section)}, {"bcop", "0"},
-            {"bccond2", "0"}, {"bcdep2", "0"}, {"bcref2", "-1"},           {"bcdel", "0"}};
-}
-
-// Always true, held for the delay in seconds.
-Keys AfterDelay(int seconds)
-{
-    return {{"bccond1", "0"}, {"bcdep1", "0"}, {"bcref1", "-1"}, {"bcop", "0"},
-            {"bccond2", "0"}, {"bcdep2", "0"}, {"bcref2", "-1"}, {"bcdel", Number(seconds)}};
-}
-
-// The primary goal completed (test kind 4), at once.
-Keys AfterPrimaryGoal()
-{
-    return {{"bccond1", "4"}, {"bcdep1", "0"}, {"bcref1", "-1"}, {"bcop", "0"},
-            {"bccond2", "0"}, {"bcdep2", "0"}, {"bcref2", "-1"}, {"bcdel", "0"}};
 }
 
 } // namespace
@@ -78,34 +56,10 @@ std::string DemoFullScenarioText()
     std::string text = l.Text() + DemoCurrentsText();
 
     text += PlayerEntryText();
-    text += SectionText("Movable" + Number(d::Zone), {{"typ", "2060"},
-                                                      {"id", Number(d::Zone - 2047)},
-                                                      {"px", Number(d::ZoneX)},
-                                                      {"py", Number(d::ZoneY)},
-                                                      {"pz", "0"},
-                                                      {"iff", "8"},
-                                                      {"card", "1"},
-                                                      {"dimx", Number(d::ZoneWidth)},
-                                                      {"dimy", Number(d::ZoneDepth)},
-                                                      {"minz", "0"},
-                                                      {"maxz", "16"},
-                                                      {"inf", "Sperrzone"},
-                                                      {"infe", "Restricted zone"},
-                                                      {"inff", "Zone interdite"}});
-    const struct {
-        int section, x, y, point;
-        const char* goal;
-    } beacons[2] = {{d::BeaconA, d::BeaconAX, d::BeaconAY, 0, "0"}, {d::BeaconD, d::BeaconDX, d::BeaconDY, 3, "2"}};
-    for (const auto& b : beacons)
-        text += SectionText("Movable" + Number(b.section), {{"typ", "2061"},
-                                                            {"id", Number(b.section - 2047)},
-                                                            {"px", Number(b.x)},
-                                                            {"py", Number(b.y)},
-                                                            {"pz", "0"},
-                                                            {"iff", "8"},
-                                                            {"card", "1"},
-                                                            {"dtyp", Number(b.point)},
-                                                            {"wccond12", b.goal}});
+    text += ZoneEntryText(d::Zone, d::ZoneX, d::ZoneY, d::ZoneWidth, d::ZoneDepth, 0, 16,
+                          {{"inf", "Sperrzone"}, {"infe", "Restricted zone"}, {"inff", "Zone interdite"}});
+    text += BeaconEntryText(d::BeaconA, d::BeaconAX, d::BeaconAY, 0, "0");
+    text += BeaconEntryText(d::BeaconD, d::BeaconDX, d::BeaconDY, 3, "2");
 
     // The structures. Until the convoy comes, the building is the primary
     // goal: it waits (one wait order of 1000 s) just off the course to A.
@@ -169,9 +123,13 @@ std::string DemoFullScenarioText()
                      {"rtxt", DemoFullRadioText(i, 0)},
                      {"rtxte", DemoFullRadioText(i, 1)},
                      {"rtxtf", DemoFullRadioText(i, 2)}};
-        const Keys when = i == 0 ? AfterDelay(2) : i == 1 ? AfterDestruction(d::Zone)
-                                                 : i == 2 ? AfterDestruction(d::BeaconA)
-                                                          : AfterPrimaryGoal();
+        // The start message 2 s after the start (always true), the zone and
+        // A once they count as destroyed, the last once the primary goal is
+        // complete (test kind 4).
+        const Keys when = i == 0   ? BirthConditionKeys(0, 0, -1, 2)
+                          : i == 1 ? AfterDestruction(d::Zone)
+                          : i == 2 ? AfterDestruction(d::BeaconA)
+                                   : BirthConditionKeys(4, 0, -1, 0);
         keys.insert(keys.end(), when.begin(), when.end());
         text += SectionText("Radio" + Number(5120 + i), keys);
     }

@@ -39,7 +39,8 @@ constexpr const char* WinScript =
     "7:h 7.4:h 7.8:esc 8:m 8.5:m 9:b 9.4:b 9.8:esc 12:left/0.2 12.5:right/0.2 21:lalt+a 21.5:2 22:1";
 
 // The same flight with the ship's armour nearly gone: the gun and full
-// ahead into the building.
+// ahead towards the building; the wreck is shown at about 10.7 s, the lost
+// screen then takes the key at 11.5 s.
 constexpr const char* LoseScript = "1:n 1.2:lalt+n 1.5:s 1.6:s 1.7:s 1.8:s 1.9:s 2:s 2.1:s 2.2:s 3:space/6";
 
 std::string Golden(const char* name)
@@ -60,9 +61,17 @@ fixturegen::FightInOptions DemoFull()
 runner::ProgramRun WinRun()
 {
     runner::ProgramRun run = runner::FightRun(DemoFull(), WinScript);
-    run.hashFrames = true;
     run.timeLimit = 40.0;
     return run;
+}
+
+// The hand-over of a ship whose armour is nearly gone (1 % of each zone).
+fixturegen::FightInOptions WeakShip()
+{
+    fixturegen::FightInOptions options = DemoFull();
+    options.defects = std::vector<std::string>{"1.000000", "1.000000", "0.010000", "0.010000",
+                                               "0.010000", "0.010000", "1.000000", "1.000000"};
+    return options;
 }
 
 // The largest and smallest value of a trace field over the run, and the
@@ -121,22 +130,33 @@ TEST_F(FightDemoFullTest, TheScriptPlaysTheWholeMissionToAStation)
     EXPECT_GE(MaxField(result, "radio"), 4);
 }
 
+// The same script twice in this process: the same frames to the pixel, the
+// same traces and the same result. (The long script of the won mission
+// takes too long to run twice in one test; the built program repeats it
+// below, and its result is pinned.) The lost mission's script runs from
+// the start through the flight, the fire, the wreck and the lost screen.
 TEST_F(FightDemoFullTest, TheSameScriptTwiceGivesTheSameRun)
 {
-    const runner::RunResult one = runner::Run(WinRun());
-    const runner::RunResult two = runner::Run(WinRun());
+    const auto run = [] {
+        runner::ProgramRun r = runner::FightRun(WeakShip(), std::string(LoseScript) + " 11.5:2");
+        r.hashFrames = true;
+        r.timeLimit = 30.0;
+        return runner::Run(r);
+    };
+    const runner::RunResult one = run();
+    const runner::RunResult two = run();
     ASSERT_FALSE(one.stopped) << one.failure;
     ASSERT_FALSE(two.stopped) << two.failure;
-    EXPECT_EQ(one.exitCode, two.exitCode);
+    EXPECT_EQ(one.exitCode, 2);
+    EXPECT_EQ(two.exitCode, 2);
     EXPECT_EQ(one.trace, two.trace);
     ASSERT_FALSE(one.frameHashes.empty());
     EXPECT_EQ(one.frameHashes, two.frameHashes);
     EXPECT_EQ(one.Text("dat\\save\\fightout.des"), two.Text("dat\\save\\fightout.des"));
 }
 
-// A ship whose armour is nearly gone (1 % of each zone) breaks on its way
-// to the building: the lost screen, where "1" ends the game (3) and "2"
-// restarts the mission (2).
+// A ship whose armour is nearly gone breaks on its way to the building: the
+// lost screen, where "1" ends the game (3) and "2" restarts the mission (2).
 TEST_F(FightDemoFullTest, ALostShipEndsThroughTheLostScreen)
 {
     const struct {
@@ -145,10 +165,7 @@ TEST_F(FightDemoFullTest, ALostShipEndsThroughTheLostScreen)
         const char* destination;
     } cases[] = {{"1", 3, "AbortGame"}, {"2", 2, "RestartScenario"}};
     for (const auto& c : cases) {
-        fixturegen::FightInOptions options = DemoFull();
-        options.defects = std::vector<std::string>{"1.000000", "1.000000", "0.010000", "0.010000",
-                                                   "0.010000", "0.010000", "1.000000", "1.000000"};
-        runner::ProgramRun run = runner::FightRun(options, std::string(LoseScript) + " 16:" + c.key);
+        runner::ProgramRun run = runner::FightRun(WeakShip(), std::string(LoseScript) + " 11.5:" + c.key);
         run.timeLimit = 30.0;
         const runner::RunResult result = runner::Run(run);
         ASSERT_FALSE(result.stopped) << result.failure;
