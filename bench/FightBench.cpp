@@ -536,8 +536,9 @@ BENCHMARK(BM_FightMissionLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The flight of the demo-full test script up to its busiest stretch: full
 // ahead towards beacon A, the gun held, a torpedo and a decoy, the ship
 // invulnerable (both Ctrl and 3) so that every run reaches the stretch. The
-// ship flies into the building at about 13.6 s, the building breaks, the
-// hunter and the towers attack: the frames from BusyFrom to BusyTo.
+// ship flies into the building at about 10 s, the building breaks and
+// burns, the hunter and the towers fire: the frames from BusyFrom to BusyTo
+// (about 12.6 s to 18.6 s).
 constexpr const char* BusyScript = "0.7:lctrl+rctrl+3 1:n 1.2:lalt+n 1.5:s 1.6:s 1.7:s 1.8:s 1.9:s 2:s 2.1:s 2.2:s "
                                    "2.5:t 2.7:l 3:space/16 4:tab 4.5:d 12:tab";
 constexpr int BusyFrom = 400, BusyTo = 600;
