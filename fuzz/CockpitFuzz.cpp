@@ -7,18 +7,12 @@
 // leave the run hanging.
 #include "fuzz/FightRunCheck.h"
 #include "fuzz/FuzzInput.h"
-#include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
 
 #include <cstdint>
-#include <vector>
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
-    runner::ProgramRun run = runner::FightRun();
-    run.data.Add(fixturegen::kCockpitDescription, std::vector<std::uint8_t>(data, data + size));
-    run.timeLimit = 1.5;
-    const runner::RunResult result = runner::Run(run);
-    fuzzinput::CheckFightRun(result);
+    fuzzinput::RunFightWithFile(runner::FightRun(), fixturegen::kCockpitDescription, data, size, 1.5);
     return 0;
 }

@@ -7,19 +7,12 @@
 // watch) or leave the run hanging.
 #include "fuzz/FightRunCheck.h"
 #include "fuzz/FuzzInput.h"
-#include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
-    runner::ProgramRun run = runner::FightRun();
-    run.data.Add(fixturegen::kFightIn, std::vector<std::uint8_t>(data, data + size));
-    run.timeLimit = 1.5;
-    const runner::RunResult result = runner::Run(run);
-    fuzzinput::CheckFightRun(result);
+    fuzzinput::RunFightWithFile(runner::FightRun(), fixturegen::kFightIn, data, size, 1.5);
     return 0;
 }

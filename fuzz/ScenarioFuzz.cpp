@@ -8,18 +8,12 @@
 // leave the run hanging, or write a result when it ends with code 0.
 #include "fuzz/FightRunCheck.h"
 #include "fuzz/FuzzInput.h"
-#include "tests/runner/FightRun.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
-    runner::ProgramRun run = runner::FightRun("0.8:space 1.2:space 1.6:tab");
-    run.data.Add("vfx\\scenario\\demo.des", std::vector<std::uint8_t>(data, data + size));
-    run.timeLimit = 2.0;
-    const runner::RunResult result = runner::Run(run);
-    fuzzinput::CheckFightRun(result);
+    fuzzinput::RunFightWithFile(runner::FightRun("0.8:space 1.2:space 1.6:tab"), "vfx\\scenario\\demo.des", data, size,
+                                2.0);
     return 0;
 }
