@@ -34,6 +34,7 @@
 #include "objects/groundvehicle/SquadronGroundVehicle.h"
 #include "objects/mine/SquadronMine.h"
 #include "objects/guntower/SquadronGunTower.h"
+#include "objects/torpedotower/SquadronTorpedoTower.h"
 #include "objects/trash/SquadronTrash.h"
 #include "objects/tube/SquadronTube.h"
 #include "mission/shared/FightText.h"
@@ -183,6 +184,7 @@ FightApplication::FightApplication()
     SquadronRegistry::Register(SquadronBuilding::Type, &SquadronBuilding::Create);
     SquadronRegistry::Register(SquadronMine::Type, &SquadronMine::Create);
     SquadronRegistry::Register(SquadronGroundVehicle::Type, &SquadronGroundVehicle::Create);
+    SquadronRegistry::Register(SquadronTorpedoTower::Type, &SquadronTorpedoTower::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 

@@ -2,44 +2,20 @@
 
 #include "base/description/DescriptionReader.h"
 #include "base/strings/TextString.h"
-#include "engine3d/math/Random.h"
-#include "engine3d/math/SOB_TerrainReference.h"
 #include "engine3d/model/ModelNode.h"
-#include "engine3d/model/Object_3D.h"
-#include "mission/effects/SOB_DebrisServer.h"
-#include "mission/effects/SOB_ExplosionServer.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/SOB_BirthCondition.h"
 #include "mission/steering/SteeringHelper.h"
 #include "mission/world/ObjectGrid.h"
 #include "objects/gunturret/SOB_GunTurret.h"
+#include "objects/frame/TowerSite.h"
 #include "objects/guntower/SquadronGunTower.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
-#include "terrain/surface/SurfaceMaps.h"
-
-#include <cctype>
-#include <cmath>
 
 namespace {
 
 constexpr std::int32_t NoTarget = 2; // the enemy relation of the sensor
-
-// The plane code of a Plane value ("xy" 0, "zx" 1, "yz" 2, without regard
-// to case); -1 for anything else.
-std::int32_t PlaneCode(const TextString& text)
-{
-    std::string v(text.View());
-    for (char& c : v)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (v == "xy")
-        return 0;
-    if (v == "zx")
-        return 1;
-    if (v == "yz")
-        return 2;
-    return -1;
-}
 
 } // namespace
 
@@ -58,43 +34,13 @@ SOB_GunTower::~SOB_GunTower() = default;
 
 void SOB_GunTower::ParseDescription(DescriptionReader& reader)
 {
-    reader.SelectSection("Size");
-    scaleFactor = static_cast<float>(reader.GetFloat("Scale", "SOB_GunTower::ParseDescription no scale"));
+    scaleFactor = TowerSite::ReadBase(reader, *node);
     const float s = scaleFactor;
-    reader.SelectSection("CLUSTER");
-    const TextString base = reader.GetString("Base", "SOB_GunTower::ParseDescription no base");
-    node->SetModel(RequiredModel(base).Clone());
-    node->Scale(0, s, s, s);
-    node->shadingMode = 1;
     reader.SelectSection("GunTurret");
     const TextString name = reader.GetString("Name", "SOB_GunTower::ParseDescription no turret name");
     turret = std::make_unique<SOB_GunTurret>(KindSquadron::MemberFileName(name), this, node.get(), armament, s);
     reader.SelectSection("GunTurret");
-    const float alpha = static_cast<float>(reader.GetFloat("Alpha", "SOB_GunTower::ParseDescription no alpha"));
-    // A float in the file, truncated toward zero.
-    const double patchValue = reader.GetFloat("PatchNumber", "SOB_GunTower::ParseDescription no patchnumber");
-    const std::int32_t patch = std::isfinite(patchValue) && std::fabs(patchValue) < 2.0e9
-                                   ? static_cast<std::int32_t>(patchValue)
-                                   : -1;
-    Vector relative;
-    relative.x = static_cast<float>(reader.GetFloat("RelativePositionX", "SOB_GunTower::no relativepositionx"));
-    relative.y = static_cast<float>(reader.GetFloat("RelativePositionY", "SOB_GunTower::no relativepositiony"));
-    relative.z = static_cast<float>(reader.GetFloat("RelativePositionZ", "SOB_GunTower::no relativepositionz"));
-    const TextString planeName = reader.GetString("Plane", "SOB_GunTower::ParseDescription no plane");
-    const std::int32_t plane = PlaneCode(planeName);
-    // Mended: an unknown plane left its code undefined.
-    if (plane < 0)
-        KindSquadron::StopEntry(squadron, "Plane", planeName);
-    ModelNode& turretNode = turret->Node();
-    turretNode.Scale(0, s, s, s);
-    // Mended: a patch the model lacks left the turret unplaced at the
-    // tower's foot.
-    if (turretNode.MountOnPatch(*node, relative, alpha, plane, patch) == 0) {
-        TextString number;
-        number.FromInt(patch, 10);
-        KindSquadron::StopEntry(squadron, "PatchNumber", number);
-    }
-    node->AddChild(&turretNode);
+    TowerSite::MountTurret(reader, turret->Node(), *node, s, squadron);
     reader.SelectSection("Defense");
     defense.ParseDescription(reader);
     reader.SelectSection("Offense");
@@ -119,36 +65,15 @@ void SOB_GunTower::Birth(Scenario& owner)
 {
     // 1.
     ScenarioObject::Birth(owner);
-    // 2. On the raw height sample of the cell holding the squadron's point
-    //    (not interpolated), x the surface's height scale.
+    // 2.-3. On the raw height value of the cell holding the squadron's
+    //    point (not interpolated), still; 5. that cell flattened to it and
+    //    darkened (done here: the turret's birth does not read the floor).
     const Vector& p = towerSquadron->position;
-    Surface* surface = owner.GetSurface();
-    std::uint8_t sample = 0;
-    SOB_TerrainReference cellHere(0, 0);
-    float z = 0.0f;
-    if (surface != nullptr && surface->Maps() != nullptr) {
-        const Vector& inverse = surface->InverseScale();
-        cellHere = SOB_TerrainReference(static_cast<std::int32_t>(std::floor(p.x * inverse.x)),
-                                        static_cast<std::int32_t>(std::floor(p.y * inverse.y)));
-        sample = SurfaceMaps::At(surface->Maps()->Height(), cellHere.refx, cellHere.refy);
-        z = static_cast<float>(sample) * surface->Scale().z;
-    }
-    Vector at(p.x, p.y, z);
-    const Vector zero(0.0f, 0.0f, 0.0f);
-    // 3.
-    node->SetMotion(&at, &zero, 0.0f);
-    node->SetOrientation(&zero, &zero, 0.0f);
-    node->UpdateTransform(0);
+    TowerSite::Stand(*this, p.x, p.y, CellShade);
     // 4.
     cardinal = 0;
     sectorCentre = 0.0f;
     turret->Birth(owner);
-    // 5. The ground under it flat at that sample and darkened (the gouraud
-    //    normals; the radar's shade map stays).
-    if (surface != nullptr && surface->Maps() != nullptr) {
-        surface->Query().SetCellHeight(cellHere, sample);
-        surface->Query().ScaleCellNormals(cellHere, CellShade);
-    }
     // 6.
     orderIndex = -1;
     NextOrder();
@@ -162,28 +87,17 @@ void SOB_GunTower::Birth(Scenario& owner)
 void SOB_GunTower::NextOrder()
 {
     lock.Lock(nullptr);
-    // One pass over the ring at most (mended: the search never ended when
-    // every order was empty; the state then stays).
-    for (std::int32_t n = 0; n < SOB_Order::Orders; ++n) {
-        orderIndex = (orderIndex + 1) % SOB_Order::Orders;
-        if (orderIndex < 0)
-            orderIndex += SOB_Order::Orders;
-        const SOB_Order& order = towerSquadron->orders[static_cast<std::size_t>(orderIndex)];
-        if (order.type == SOB_Order::Empty)
-            continue;
-        if (order.type == SOB_Order::Wait)
-            SetCode(Wait);
-        else if (order.type == SOB_Order::CardinalPatrol)
-            SetCode(PatrolEntered);
-        else if (order.type == SOB_Order::CardinalAttack)
-            SetCode(AttackEntered);
+    // One pass over the ring at most; without an order of nonzero type the
+    // state stays as it was.
+    const SOB_Order* order = towerSquadron->NextOrder(orderIndex);
+    if (order == nullptr)
         return;
-    }
-}
-
-float SOB_GunTower::RandomPause()
-{
-    return static_cast<float>(Rand()) / 32768.0f * 2.0f + 0.5f;
+    if (order->type == SOB_Order::Wait)
+        SetCode(Wait);
+    else if (order->type == SOB_Order::CardinalPatrol)
+        SetCode(PatrolEntered);
+    else if (order->type == SOB_Order::CardinalAttack)
+        SetCode(AttackEntered);
 }
 
 void SOB_GunTower::Retaliate()
@@ -235,7 +149,7 @@ std::int32_t SOB_GunTower::Update(float)
         DisabledStep();
         break;
     case 4:
-        DestroyedStep();
+        TowerSite::WreckStep(*this, towerState, stepDelay, Now());
         break;
     default:
         break;
@@ -271,7 +185,7 @@ void SOB_GunTower::PatrolStep()
             SetCode(PatrolPause);
         break;
     case PatrolPause:
-        patrolPause = RandomPause();
+        patrolPause = TowerSite::RandomPause();
         turret->Hold(10000.0f);
         SetCode(PatrolPausing);
         [[fallthrough]];
@@ -332,7 +246,7 @@ void SOB_GunTower::AttackStep()
             SetCode(Fighting);
         break;
     case AttackPause:
-        attackPause = RandomPause();
+        attackPause = TowerSite::RandomPause();
         turret->Hold(10000.0f);
         SetCode(AttackPausing);
         [[fallthrough]];
@@ -405,80 +319,6 @@ void SOB_GunTower::DisabledStep()
         if (turret->Code() == SOB_GunTurret::Pointed) {
             turret->Hold(1000000.0f);
             SetCode(Disabled);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void SOB_GunTower::Explode(std::int32_t variant, float factor)
-{
-    if (SOB_ExplosionServer* explosions = scenario->GetExplosionServer())
-        explosions->SpawnScattered(*node, variant, factor);
-}
-
-void SOB_GunTower::Wreckage(std::int32_t variant, float pitchMin, float pitchMax)
-{
-    SOB_DebrisServer* debris = scenario->GetDebrisServer();
-    if (debris == nullptr)
-        return;
-    debris->SpawnWreckage(node->position, DebrisSpread::Wreck(node->radius, pitchMin, pitchMax), variant, party);
-}
-
-void SOB_GunTower::DestroyedStep()
-{
-    // Spread A throws the pieces up at 36 to 72 degrees, spread B low, at 0
-    // to 36.
-    constexpr float A0 = 0.6283185f, A1 = 1.2566371f;
-    switch (towerState.code) {
-    case 1024:
-        Explode(10, 0.6f);
-        Explode(13, 0.6f);
-        Explode(13, 0.6f);
-        stepDelay = 0.4f;
-        SetCode(1025);
-        break;
-    case 1025:
-        if (InState() > stepDelay) {
-            Explode(14, 0.5f);
-            stepDelay = 0.5f;
-            SetCode(1026);
-        }
-        break;
-    case 1026:
-        if (InState() > stepDelay) {
-            Explode(11, 0.4f);
-            Explode(14, 0.4f);
-            Explode(14, 0.7f);
-            for (const std::int32_t v : {40, 40, 39, 41, 41})
-                Wreckage(v, A0, A1);
-            stepDelay = 0.4f;
-            SetCode(1027);
-        }
-        break;
-    case 1027:
-        if (InState() > stepDelay) {
-            Explode(15, 0.3f);
-            stepDelay = 0.3f;
-            SetCode(1028);
-        }
-        break;
-    case 1028:
-        if (InState() > stepDelay) {
-            Explode(15, 0.6f);
-            Explode(12, 0.6f);
-            stepDelay = 0.4f;
-            SetCode(1029);
-        }
-        break;
-    case 1029:
-        if (InState() > stepDelay) {
-            Explode(12, 0.1f);
-            Explode(12, 0.4f);
-            for (const std::int32_t v : {40, 40, 40, 39, 41, 41})
-                Wreckage(v, 0.0f, A0);
-            SetCode(Dead);
         }
         break;
     default:

@@ -121,7 +121,6 @@ private:
     void PatrolStep();
     void AttackStep();
     void DisabledStep();
-    void DestroyedStep();
     // Mode 1's common tail: retaliation, the sensor's find, the countdown.
     void PatrolTail();
     // Mode 2's tail by the order's type.
@@ -129,8 +128,4 @@ private:
     // The lock takes the attacker that hit the tower this frame when the
     // sensor perceives it as an enemy.
     void Retaliate();
-    // A random pause of 0.5 to 2.5 s.
-    static float RandomPause();
-    void Explode(std::int32_t variant, float factor);
-    void Wreckage(std::int32_t variant, float pitchMin, float pitchMax);
 };

@@ -1,9 +1,8 @@
 #include "objects/guntower/SquadronGunTower.h"
 
-#include "base/description/DescriptionReader.h"
 #include "objects/guntower/SOB_GunTower.h"
 
-SquadronGunTower::SquadronGunTower(Scenario* owner) : KindSquadron(owner) {}
+SquadronGunTower::SquadronGunTower(Scenario* owner) : TowerSquadron(owner) {}
 
 std::unique_ptr<Squadron> SquadronGunTower::Create(Scenario* scenario)
 {
@@ -32,18 +31,6 @@ bool SquadronGunTower::DescriptionOf(std::int32_t dtyp, TextString& file, std::i
     default:
         return false;
     }
-}
-
-void SquadronGunTower::ReadKindKeys(DescriptionReader& reader)
-{
-    armament.ParseDescription(reader);
-    // Its found flag is not tested: a missing dtyp repeats the reader's
-    // previous integer.
-    const std::int32_t dtyp = reader.GetInt("dtyp", "SquadronGunTower::ReadDescription no dtyp found");
-    if (!DescriptionOf(dtyp, memberFile, subKindNumber))
-        StopScenario("dtyp", dtyp);
-    for (std::int32_t i = 0; i < SOB_Order::Orders; ++i)
-        orders[static_cast<std::size_t>(i)].ReadDescription(reader, i);
 }
 
 std::unique_ptr<ScenarioObject> SquadronGunTower::CreateMember(std::int32_t i)

@@ -22,9 +22,9 @@ std::string Float(float f)
     return text;
 }
 
-// The unit cube's corners moved to the box [x0, x1] x [y0, y1] x [z0, z1];
-// its patch keys stay the cube's (1000 + 11 face, the top face 1044).
-ModelSpec BoxModel(float x0, float x1, float y0, float y1, float z0, float z1, const std::string& texture)
+} // namespace
+
+ModelSpec PatchBoxModel(float x0, float x1, float y0, float y1, float z0, float z1, const std::string& texture)
 {
     ModelSpec spec = CubeModel(1.0f, {texture});
     for (ModelPosition& p : spec.positions) {
@@ -34,8 +34,6 @@ ModelSpec BoxModel(float x0, float x1, float y0, float y1, float z0, float z1, c
     }
     return spec;
 }
-
-} // namespace
 
 EffectFile GunTurretFile(int arms)
 {
@@ -151,10 +149,10 @@ void AddGunTowers(DataSet& set)
         set.Add("vfx\\sobjects\\GunTow" + Number(n) + ".des", TextBytes(EffectText(GunTowerFile(n))));
     set.Add("vfx\\sobjects\\GunTur1.des", TextBytes(EffectText(GunTurretFile(1))));
     set.Add("vfx\\sobjects\\GunTur2.des", TextBytes(EffectText(GunTurretFile(2))));
-    set.Add("vfx\\module\\guntow.mod", ModelFile(BoxModel(-TowerHalfWidth, TowerHalfWidth, -TowerHalfWidth,
+    set.Add("vfx\\module\\guntow.mod", ModelFile(PatchBoxModel(-TowerHalfWidth, TowerHalfWidth, -TowerHalfWidth,
                                                            TowerHalfWidth, 0.0f, TowerHeight, "rock")));
-    set.Add("vfx\\module\\gtbody.mod", ModelFile(BoxModel(-16.0f, 16.0f, -16.0f, 16.0f, 0.0f, 24.0f, "check")));
-    set.Add("vfx\\module\\gtarm.mod", ModelFile(BoxModel(-4.0f, 4.0f, 0.0f, 48.0f, -4.0f, 4.0f, "check")));
+    set.Add("vfx\\module\\gtbody.mod", ModelFile(PatchBoxModel(-16.0f, 16.0f, -16.0f, 16.0f, 0.0f, 24.0f, "check")));
+    set.Add("vfx\\module\\gtarm.mod", ModelFile(PatchBoxModel(-4.0f, 4.0f, 0.0f, 48.0f, -4.0f, 4.0f, "check")));
     set.Add(kGunTowerScenario, TextBytes(GunTowerScenarioText()));
 }
 

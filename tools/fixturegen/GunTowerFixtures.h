@@ -19,6 +19,7 @@
 #include "tools/fixturegen/DataSet.h"
 #include "tools/fixturegen/EffectFixtures.h"
 #include "tools/fixturegen/KindFixtures.h"
+#include "tools/fixturegen/ModelFixtures.h"
 
 #include <string>
 #include <utility>
@@ -45,6 +46,10 @@ inline constexpr int Sensor = 2, SensorRange = 60;
 inline constexpr int RightSection = 2049, RightX = 98, RightY = 130, RightCar = 2;
 inline constexpr int LeftSection = 2050, LeftX = 101, LeftY = 130, LeftCar = 6;
 } // namespace guntower
+
+// The unit cube's corners moved to the box [x0, x1] x [y0, y1] x [z0, z1];
+// its patch keys stay the cube's (1000 + 11 face, the top face 1044).
+ModelSpec PatchBoxModel(float x0, float x1, float y0, float y1, float z0, float z1, const std::string& texture);
 
 // GunTurN.des, arms = 1 or 2.
 EffectFile GunTurretFile(int arms);

@@ -6,6 +6,7 @@
 #include "tools/fixturegen/StructureFixtures.h"
 #include "tools/fixturegen/MineFixtures.h"
 #include "tools/fixturegen/GunTowerFixtures.h"
+#include "tools/fixturegen/TorpedoTowerFixtures.h"
 #include "tools/fixturegen/TrashFixtures.h"
 
 namespace fixturegen {
@@ -25,6 +26,7 @@ const std::vector<KindModule>& KindModules()
         {"structures", {"structures"}, &AddStructures, &StructureSeeds},
         {"mine", {"mines"}, &AddMines, &MineSeeds},
         {"groundvehicle", {"vehicles"}, &AddGroundVehicles, &GroundVehicleSeeds},
+        {"torpedotower", {"torpedotowers"}, &AddTorpedoTowers, &TorpedoTowerSeeds},
     };
     return modules;
 }

@@ -6,20 +6,21 @@
 // answers 0 again.
 //
 // States of Run: 0 the icon, 1 the main page, 2..6 a page (tasks,
-// conversation, save and load, area map, options), 7 the quit
+// conversation, save and load, area map, the film archive), 7 the quit
 // confirmation. Main-page buttons: 8 tasks, 13 save and load, 9 options, 7
 // area map, 12 close the book, 14 quit; the quit confirmation's 15 (quit)
 // and 16 (back). The icon's button is 6. A right click on the book's window
 // (held until the button is released) acts as the page's back button.
 //
-// The pages are objects of their own (TaskPage, SaveLoadPage, AreaMapPage)
-// with a window on top of the book's; Run hands them the steps of their
-// state and destroys a page once it has closed. The options page and the
+// The pages are objects of their own (TaskPage, SaveLoadPage, AreaMapPage,
+// FilmArchivePage) with a window on top of the book's; Run hands them the
+// steps of their state and destroys a page once it has closed.
+//
 // A story conversation at (area, station, 0, 99) opens the book by itself
 // (StartPendingConversation, from the station loop's idle pass) and runs on
 // an empty page (state 3); its consequences apply when it ends, none when
-// the visit ends during it. The options page is still to come: button 9 is
-// taken from the queue and changes nothing.
+// the visit ends during it. Button 9 opens the film archive's page
+// (state 6).
 //
 // The text of the pages is laid out by PrintWrapped: words wrapped to a
 // column of the canvas, with a pair of counters (lines to skip at the top,
@@ -46,6 +47,7 @@
 class AreaMapPage;
 class Canvas;
 class ConversationPage;
+class FilmArchivePage;
 class FramedWindow;
 class PixelBuffer;
 class SoundSample;
@@ -57,7 +59,7 @@ class Notebook {
 public:
     enum State : std::int32_t {
         Icon = 0, MainPage = 1, TaskState = 2, ConversationState = 3, SaveLoadState = 4, AreaMapState = 5,
-        QuitConfirmation = 7
+        FilmArchiveState = 6, QuitConfirmation = 7
     };
     enum Id : std::int32_t {
         IconButton = 6, AreaMapButton = 7, TaskButton = 8, OptionsButton = 9, CloseButton = 12,
@@ -99,6 +101,10 @@ public:
     void CloseAll();
 
     void OpenWindow(int withMainPage);
+    // The book's background on the screen: the screen darkened by one step
+    // and the book's picture at (48, 48), colour 0 transparent, the pointer
+    // kept off while it is drawn.
+    void DrawBookBackground();
     void ShowMainPage();
     void ClearMainPage();
     void ShowQuitConfirmation();
@@ -142,6 +148,7 @@ public:
     SaveLoadPage* GetSaveLoadPage() const { return saveLoadPage_.get(); }
     AreaMapPage* GetAreaMapPage() const { return areaMapPage_.get(); }
     ConversationPage* GetConversationPage() const { return conversationPage_.get(); }
+    FilmArchivePage* GetFilmArchivePage() const { return filmArchivePage_.get(); }
 
 private:
     // Closes the book to the icon (the caller plays its effects).
@@ -172,6 +179,7 @@ private:
     std::unique_ptr<SaveLoadPage> saveLoadPage_;
     std::unique_ptr<AreaMapPage> areaMapPage_;
     std::unique_ptr<ConversationPage> conversationPage_;
+    std::unique_ptr<FilmArchivePage> filmArchivePage_;
     // The counters of the page being composed.
     std::int32_t skip_ = 0;
     std::int32_t lines_ = 0;

@@ -38,6 +38,14 @@ public:
 
     // The list of films seen replaced by the numbers (at most MaxFilms kept).
     virtual void SetFilms(const std::int32_t* numbers, std::int32_t count) = 0;
+    // The films seen, in the order seen: their count and the number of
+    // entry i (0 outside the list).
+    virtual std::int32_t FilmCount() const = 0;
+    virtual std::int32_t FilmAt(int i) const = 0;
+    // A story film ("d05.mvi") full-screen: display mode 2, the film under
+    // the film logo (a missing or damaged one passed over), then back to
+    // the desktop's display mode and sound.
+    virtual void PlayStoryFilm(const char* name) = 0;
 
     // mission2station and mission2area (see the game object).
     virtual int AddStationMission(const char* missionName, std::int32_t stationCode) = 0;

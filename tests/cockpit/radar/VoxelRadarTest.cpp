@@ -21,20 +21,12 @@
 #include <vector>
 
 using monitortest::AtFrame;
+using monitortest::Pixels;
 using monitortest::Probe;
 
 namespace {
 
 class VoxelRadarTest : public testsupport::MachineTest {};
-
-std::vector<std::uint16_t> Pixels(const Canvas& c)
-{
-    std::vector<std::uint16_t> pixels;
-    for (int y = 0; y < c.GetHeight(); ++y)
-        for (int x = 0; x < c.GetWidth(); ++x)
-            pixels.push_back(monitortest::At(c, x, y));
-    return pixels;
-}
 
 // A world position n map cells ahead of the ship (and right cells to its
 // right), at the ship's height.

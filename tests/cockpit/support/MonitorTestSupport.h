@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace monitortest {
 
@@ -63,6 +64,16 @@ inline void Fill(const Canvas& c, std::uint16_t colour)
             p[0] = static_cast<std::uint8_t>(colour);
             p[1] = static_cast<std::uint8_t>(colour >> 8);
         }
+}
+
+// Every pixel of the canvas, row by row.
+inline std::vector<std::uint16_t> Pixels(const Canvas& c)
+{
+    std::vector<std::uint16_t> pixels;
+    for (int y = 0; y < c.GetHeight(); ++y)
+        for (int x = 0; x < c.GetWidth(); ++x)
+            pixels.push_back(At(c, x, y));
+    return pixels;
 }
 
 inline int Count(const Canvas& c, std::uint16_t colour)

@@ -1,7 +1,9 @@
 // The notebook's save and load page on the desktop's road: Triton from the
 // autosave, the notebook, save, slot 3, the name typed as console keys,
 // Enter; then load, slot 3, confirm: the visit ends with 303 and the game
-// goes on from the save; the notebook's quit ends it.
+// goes on from the save; the notebook's quit ends it. The area's news
+// opening the book by itself once m01 is flown, and a film of the archive
+// replayed.
 #include "tests/runner/DesktopRun.h"
 
 #include "tests/desktop/game/GameFixture.h"
@@ -26,6 +28,9 @@ constexpr int kMenuLoad = 121 + 70 + 5, kMenuSave = 121 + 90 + 5;
 // and the load list's first named slot.
 constexpr int kSaveSlot3 = 121 + 80 + 4, kLoadFirst = 121 + 50 + 4;
 constexpr int kConfirmLoad = 121 + 120 + 5;
+// In the answer pane of a conversation over the book (its content at
+// (16, 122) of the window at (210, 121)): the first answer's line.
+constexpr int kAnswerX = 210 + 16 + 40, kAnswerY = 121 + 122 + 4;
 
 class NotebookRoadTest : public testsupport::MachineTest {};
 
@@ -76,9 +81,24 @@ TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
     t = 38.0;
     tap("space");
     run.keys = keys;
+    // Triton before the notebook opened, and twice again once the loaded
+    // game's visit has begun (the load is confirmed at 24 s).
+    run.marks = {{"before", 8.9}, {"loaded", 24.3}, {"pulled", 26.0}};
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
     EXPECT_EQ(result.exitCode, 0);
+    // The loaded game goes on at once at the slot's station, without an
+    // arrival film: the lower right of Triton's screen (beside the guard's
+    // pulled conversation, which opens at once) as before.
+    ASSERT_EQ(result.marks.size(), 3u);
+    for (std::size_t m = 1; m < 3; ++m) {
+        int differing = 0;
+        for (int y = 330; y < 420; ++y)
+            for (int x = 440; x < 570; ++x)
+                if (result.marks[0].Pixel(x, y) != result.marks[m].Pixel(x, y))
+                    ++differing;
+        EXPECT_EQ(differing, 0) << result.marks[m].name;
+    }
     const std::string save = result.Text("dat\\save\\save3.des");
     EXPECT_NE(save.find("[Global]\r\nName = Erste Reise\r\n"), std::string::npos) << save;
     // The loaded game's visit wrote its autosave: the same chapter and
@@ -88,6 +108,110 @@ TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
     ASSERT_NE(chapter, std::string::npos);
     EXPECT_NE(autosave.find(save.substr(chapter, save.find("\r\n\r\n", chapter) - chapter)), std::string::npos);
     EXPECT_NE(autosave.find("Name = autosave"), std::string::npos);
+}
+
+// The autosave of a game that has flown m01, at Triton without the guard's
+// pulled conversation: the area's news waits for the notebook.
+std::string NewsSave()
+{
+    std::string save = desktoptest::Golden("saves/save3.des");
+    auto replace = [&save](const std::string& from, const std::string& to) {
+        const std::size_t at = save.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            save.replace(at, from.size(), to);
+    };
+    replace("Dialogue8 = guard\r\nDialogue9 = gossip\r\nDialogue10 = captain\r\n",
+            "Dialogue8 = gossip\r\nDialogue9 = captain\r\n");
+    replace("[SuccessMissions]\r\nClearMissions = yes\r\n", "[SuccessMissions]\r\nClearMissions = yes\r\nMission1 = m01\r\n");
+    return save;
+}
+
+TEST_F(NotebookRoadTest, TheNewsOpensTheBookByItselfAndItsMessageIsInTheNextSave)
+{
+    runner::ProgramRun run = runner::DesktopRun("autosave");
+    run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(NewsSave()));
+    run.marks = {{"news", 5.5}, {"closed", 9.5}};
+    run.mouse = [](platform::MouseScript& mouse) {
+        // The news's one answer, then its continue mark, in the answer pane
+        // of the conversation over the book.
+        mouse.Click(6000000, kAnswerX, kAnswerY);
+        mouse.Click(7000000, kAnswerX, kAnswerY);
+        // Saved in slot 3 under the slot's caption; then the notebook's
+        // quit and the title's.
+        mouse.Click(10000000, kIcon[0], kIcon[1]);
+        mouse.Click(11000000, kBookX, kMainSaveLoad);
+        mouse.Click(12000000, kBookX, kMenuSave);
+        mouse.Click(13000000, kBookX, kSaveSlot3);
+        // Enter at 14 s.
+        mouse.Click(16000000, kIcon[0], kIcon[1]);
+        mouse.Click(17000000, kBookX, kMainQuit);
+        mouse.Click(18000000, kBookX, kConfirmQuit);
+        mouse.Click(20000000, 320, 415);
+    };
+    run.keys = "14:enter 21:space";
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_EQ(result.marks.size(), 2u);
+    // The conversation's heading over the book, then the station again.
+    EXPECT_NE(result.marks[0].Pixel(kAnswerX, kAnswerY), result.marks[1].Pixel(kAnswerX, kAnswerY));
+    const std::string save = result.Text("dat\\save\\save3.des");
+    // Okeanos's approach film replaced, the news consumed.
+    EXPECT_NE(save.find("[Station3]\r\nApproachMovieReplacement = d05.mvi\r\n"), std::string::npos) << save;
+    EXPECT_EQ(save.find("= news\r\n"), std::string::npos) << save;
+}
+
+TEST_F(NotebookRoadTest, AFilmOfTheArchiveIsReplayedAndTheBookComesBackOverTheStation)
+{
+    // The slot's films seen: 2, 5, 36 and 2 again, one button a line from
+    // the page's fifth line.
+    constexpr int kMainOptions = 121 + 130 + 5;
+    constexpr int kFilm5 = 121 + 50 + 5;
+    constexpr int kArchiveBack = 121 + 90 + 5;
+    runner::ProgramRun run = runner::DesktopRun("autosave");
+    run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
+    run.mouse = [](platform::MouseScript& mouse) {
+        mouse.Click(6000000, 95, 84);
+        mouse.Click(7000000, 95, 84);
+        mouse.Click(8000000, 21, 53);
+        mouse.Click(9000000, kIcon[0], kIcon[1]);
+        mouse.Click(10000000, kBookX, kMainOptions);
+        mouse.Click(11000000, kBookX, kFilm5);
+        // During the film, on the page's back button: it ends the film and
+        // goes nowhere else.
+        mouse.Click(11200000, kBookX, kArchiveBack);
+        // The pointer back where it was before the film.
+        mouse.MoveTo(12000000, kBookX, kMainOptions);
+        mouse.Click(14000000, kBookX, kArchiveBack);
+        mouse.Click(15000000, kBookX, kMainQuit);
+        mouse.Click(16000000, kBookX, kConfirmQuit);
+        mouse.Click(18000000, 320, 415);
+    };
+    run.keys = "19:space";
+    run.marks = {{"archive", 10.9}, {"film", 11.15}, {"replayed", 13.0}, {"mainpage", 14.5}};
+    run.soundLog = true;
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_EQ(result.marks.size(), 4u);
+    const runner::ScreenPicture& archive = result.marks[0];
+    const runner::ScreenPicture& film = result.marks[1];
+    const runner::ScreenPicture& replayed = result.marks[2];
+    // The film's screen: black beside the logo, above the upper rule.
+    EXPECT_EQ(film.Pixel(20, 20), 0u);
+    EXPECT_NE(archive.Pixel(20, 20), 0u);
+    // Afterwards the same screen as before the film (the station darkened
+    // once, the book, the page), the pointer where it was; but for the
+    // line of the film's button, which the click has drawn again.
+    int differing = 0;
+    for (int y = 0; y < archive.height; ++y)
+        for (int x = 0; x < archive.width; ++x)
+            if ((y < kFilm5 - 5 || y >= kFilm5 + 8) && archive.Pixel(x, y) != replayed.Pixel(x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+    // The page stayed until its back button was clicked after the film.
+    EXPECT_NE(result.marks[3].Pixel(kBookX, kFilm5), replayed.Pixel(kBookX, kFilm5));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Ground vehicles: reading and birth on the ground, the order ring (and the
 // ring of empty orders), go to and go to with the arrival report, the slope's
 // speed and the pitch that follows the floor, the wait a parked vehicle
-// restarts, trail puffs only while driving, the disabled vehicle that
-// freezes and the wreck sequence.
+// restarts, trail puffs only while driving, infiltration beside a target,
+// the disabled vehicle that freezes and the wreck sequence.
 #include "objects/groundvehicle/SOB_GroundVehicle.h"
 #include "objects/groundvehicle/SquadronGroundVehicle.h"
 
@@ -310,6 +310,91 @@ TEST_F(GroundVehicleTest, PatrolLegsFromOutsideEndInsideTheCircle)
         // The next leg's time: its length at a quarter of the patrol speed.
         EXPECT_GT(v.legTimeLeft, (Horizontal(v.Node().position, centre) - 320.0f - 10.0f) / 30.0f);
     }
+}
+
+// Infiltration (order type 10): the vehicle drives to the approach point
+// beside a member of the ene squadron (1280 -> 1281 -> 1282), and only
+// while it stays within 1.5 of its radii of that point does the dur run
+// down; pulled away it goes back to the approach (1281) with the time
+// already spent kept; at the end the infiltration counts on the target's
+// squadron (not its own) and the next order starts. An ene squadron with
+// no live member ends the order at once.
+TEST_F(GroundVehicleTest, InfiltrationCountsOnlyBesideTheTarget)
+{
+    objects.clear();
+    MakeScenario(false, 0.05f);
+    AddEffectServers();
+    testsupport::ScratchDirectory::WriteText(
+        "scenario.des",
+        fg::GroundVehicleEntryText(2048, 10, 10,
+                                   {{"o0typ", "10"}, {"o0vel", "100"}, {"o0mih", "0"}, {"o0mah", "0"},
+                                    {"o0ene", "2049"}, {"o0dur", "2"}, {"o1typ", "1"}, {"o1dur", "1000"}}) +
+            fg::GroundVehicleEntryText(2049, 14, 10, {{"o0typ", "1"}, {"o0dur", "100000"}}));
+    DescriptionReader reader;
+    reader.Load("scenario.des");
+    scenario->ReadSquadrons(reader);
+    Squadron& own = *scenario->SquadronOfSection(2048);
+    Squadron& theirs = *scenario->SquadronOfSection(2049);
+    for (int f = 0; f < 3; ++f) {
+        scenario->SetTime(scenario->Time() + 0.05f);
+        own.CheckBirth();
+        theirs.CheckBirth();
+    }
+    auto& v = *static_cast<SOB_GroundVehicle*>(own.Member(0));
+    ScenarioObject& target = *theirs.Member(0);
+    EXPECT_EQ(v.vehicleState.code, SOB_GroundVehicle::InfiltrateStart);
+    ASSERT_EQ(Frames(v, 1), 0);
+    EXPECT_EQ(v.infiltrationTarget, &target);
+    EXPECT_FLOAT_EQ(v.infiltrationTimeLeft, 2.0f);
+    // Approach: the time stands still.
+    int frames = 0;
+    while (v.vehicleState.code != SOB_GroundVehicle::Staying && frames < 2000) {
+        EXPECT_EQ(v.vehicleState.code, SOB_GroundVehicle::Approaching);
+        EXPECT_FLOAT_EQ(v.infiltrationTimeLeft, 2.0f);
+        ASSERT_EQ(Frames(v, 1), 0);
+        ++frames;
+    }
+    ASSERT_EQ(v.vehicleState.code, SOB_GroundVehicle::Staying) << "never reached the target";
+    // Beside the target, on the vehicle's side of it: just outside its hull.
+    const float r = v.Node().radius;
+    EXPECT_LT(Horizontal(v.Node().position, target.Node().position), target.Node().radius + 2.0f * r);
+    EXPECT_LT(v.Node().position.x, target.Node().position.x);
+    // One second beside it: half the time spent.
+    ASSERT_EQ(Frames(v, 20), 0);
+    EXPECT_NEAR(v.infiltrationTimeLeft, 1.0f, 0.051f);
+    // The target moved 2 radii on (the approach point with it): back to the
+    // approach, the time kept while it drives.
+    target.Node().position.x += 2.0f * r + target.Node().radius;
+    ASSERT_EQ(Frames(v, 1), 0);
+    EXPECT_EQ(v.vehicleState.code, SOB_GroundVehicle::Approaching);
+    const float kept = v.infiltrationTimeLeft;
+    EXPECT_NEAR(kept, 1.0f, 0.051f);
+    frames = 0;
+    while (v.vehicleState.code == SOB_GroundVehicle::Approaching && frames < 2000) {
+        EXPECT_EQ(v.infiltrationTimeLeft, kept);
+        ASSERT_EQ(Frames(v, 1), 0);
+        ++frames;
+    }
+    EXPECT_EQ(theirs.infiltratedCount, 0);
+    // The rest of the second, then the count on the target's squadron.
+    frames = 0;
+    while (v.orderIndex == 0 && frames < 100) {
+        ASSERT_EQ(Frames(v, 1), 0);
+        ++frames;
+    }
+    EXPECT_GE(frames, 19);
+    EXPECT_LE(frames, 23);
+    EXPECT_EQ(v.orderIndex, 1);
+    EXPECT_EQ(theirs.infiltratedCount, 1);
+    EXPECT_EQ(own.infiltratedCount, 0);
+
+    // No live member to infiltrate: the next order at once.
+    SOB_GroundVehicle& alone = Vehicle(10, 10,
+                                       {{"o0typ", "10"}, {"o0vel", "100"}, {"o0ene", "2049"}, {"o0dur", "2"},
+                                        {"o1typ", "1"}, {"o1dur", "1000"}});
+    ASSERT_EQ(Frames(alone, 1), 0);
+    EXPECT_EQ(alone.orderIndex, 1);
+    EXPECT_EQ(alone.infiltrationTarget, nullptr);
 }
 
 } // namespace

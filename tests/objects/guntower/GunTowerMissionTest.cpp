@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,20 +38,23 @@ runner::ProgramRun TowerRun(const std::string& keys)
     return runner::FightRun(options, keys);
 }
 
-// The car 2 tower: its turret's heading stays in the right half (0 down to
-// -pi) while the ship passes; its gun fires only while the ship lies in
-// that half (east of the tower); its cell is flat at the tower's raw height
-// with the corner normals at 0.25; its hull emptied, it is destroyed and
-// its squadron reports event 0 on the radio.
+// The car 2 tower while the ship turns west and crosses its front at cruise
+// speed, from the tower's right half (east of it) into its left: its
+// turret's heading stays in the right half (0 down to -pi); its gun fires
+// only while the ship lies in that half, and once the ship has left it the
+// tower sweeps again; its cell is flat at the tower's raw height with the
+// corner normals at 0.25; its hull emptied, it is destroyed and its
+// squadron reports event 0 on the radio.
 TEST(GunTowerMissionTest, ACarTwoTowerWatchesItsHalfAndFalls)
 {
-    runner::ProgramRun run = TowerRun("0.6:up/3");
+    runner::ProgramRun run = TowerRun("0.6:left/7.5 8.1:s 8.4:s 8.7:s 9:s");
     run.timeLimit = 40.0;
     std::vector<std::string> log;
     bool cellFlat = false, headingInHalf = true, firedOutside = false;
     int volleys = 0;
     std::int32_t lastGunState = -1;
     bool emptied = false;
+    bool wasEast = false, wasWest = false, sweptAfter = false;
     run.onFrame = [&](std::uint64_t frame) {
         Scenario& s = FightApplication::Current()->GetScenario();
         Squadron* squadron = s.SquadronOfSection(fg::guntower::RightSection);
@@ -75,6 +79,11 @@ TEST(GunTowerMissionTest, ACarTwoTowerWatchesItsHalfAndFalls)
         }
         if (tower.state != ScenarioObject::Alive)
             return;
+        const float shipX = s.Player()->Node().position.x, towerX = tower.Node().position.x;
+        wasEast = wasEast || shipX > towerX;
+        wasWest = wasWest || (wasEast && shipX < towerX);
+        // Well past its front (a cell), the tower has dropped the ship.
+        sweptAfter = sweptAfter || (shipX < towerX - 640.0f && tower.Code() / 256 == 1);
         const SOB_GunTurret& turret = tower.Turret();
         const float h = turret.body->heading.value;
         headingInHalf = headingInHalf && (h <= 0.02f || h >= Pi - 0.02f);
@@ -97,11 +106,46 @@ TEST(GunTowerMissionTest, ACarTwoTowerWatchesItsHalfAndFalls)
     EXPECT_TRUE(headingInHalf);
     EXPECT_GT(volleys, 0) << "the tower never fired at the ship";
     EXPECT_FALSE(firedOutside);
+    EXPECT_TRUE(wasEast && wasWest) << "the ship crossed the tower's front";
+    EXPECT_TRUE(sweptAfter);
     const std::string destroyed = "~Geschuetzturm " + fg::FightTextWord(5);
     int notices = 0;
     for (const std::string& line : log)
         notices += line.rfind(destroyed, 0) == 0 ? 1 : 0;
     EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(result.stopped) << result.failure;
+}
+
+// The ship turns toward the car 2 tower (about 0.54 rad to the left, its
+// hull 300 units below the ship's height at 1870 units: about 0.16 rad
+// down) and holds its guns' trigger: the shots empty the tower's hull,
+// which passes its destruction steps to the end; the squadron reports event
+// 0 on the radio once, and the primary goal (wccond0 2) is met.
+TEST(GunTowerMissionTest, TheShipsGunsDestroyATower)
+{
+    runner::ProgramRun run = TowerRun("0.6:left/2.65 3.4:up/0.15 3.7:space/24");
+    run.timeLimit = 20.0;
+    std::vector<std::string> log;
+    std::set<int> states;
+    bool primary = false;
+    run.onFrame = [&](std::uint64_t) {
+        Scenario& s = FightApplication::Current()->GetScenario();
+        auto& tower = *static_cast<SOB_GunTower*>(s.SquadronOfSection(fg::guntower::RightSection)->Member(0));
+        CPIT_Radio* radio = s.GetCockpit()->Radio();
+        for (int i = static_cast<int>(log.size()); i < radio->TotalLogged(); ++i)
+            log.push_back(radio->Entry(i).text);
+        states.insert(tower.Code());
+        primary = primary || s.IsPrimaryCompleted() != 0;
+    };
+    const runner::RunResult result = runner::Run(run);
+    for (int code = SOB_GunTower::Destroyed + 1; code <= SOB_GunTower::Dead; ++code)
+        EXPECT_EQ(states.count(code), 1u) << code;
+    const std::string destroyed = "~Geschuetzturm " + fg::FightTextWord(5);
+    int notices = 0;
+    for (const std::string& line : log)
+        notices += line.rfind(destroyed, 0) == 0 ? 1 : 0;
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(primary);
     EXPECT_FALSE(result.stopped) << result.failure;
 }
 
@@ -151,15 +195,31 @@ TEST(GunTowerMissionTest, BadDataStopsBeforeTheMission)
 
 namespace {
 
-// The picture of the run without keys after 12 s (the towers' shots on
-// their way to the ship, both towers in view), pinned after it was looked
-// at: a change of the towers' data, placing or aim shows here.
-TEST(GunTowerMissionTest, TheTowerPictureIsPinned)
+// The tower scenario's pictures, pinned after they were looked at: a change
+// of the towers' data, placing, aim or look, or of the ship's shots, shows
+// here.
+// - Without keys after 12 s: the towers' shots hit the ship, and the bursts
+//   of those hits (explosion 19 at each contact point, a few units from the
+//   viewer) fill most of the view.
+// - The ship turned toward the car 2 tower with its guns firing, 4 s into
+//   the run: the tower in view below the horizon, its turret on top, the
+//   ship's shots bursting on it.
+TEST(GunTowerMissionTest, TheTowerPicturesArePinned)
 {
-    runner::ProgramRun run = TowerRun("");
-    run.timeLimit = 12.0;
-    const runner::RunResult result = runner::Run(run);
-    EXPECT_EQ(result.screenHash, 0x2ac8d448ddd2ddfdull);
+    const struct {
+        const char* keys;
+        double seconds;
+        std::uint64_t hash;
+    } cases[] = {
+        {"", 12.0, 0x2ac8d448ddd2ddfdull},
+        {"0.6:left/2.65 3.4:up/0.15 3.7:space/24", 4.1, 0xfa11bf8ed2ce72c2ull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        runner::ProgramRun run = TowerRun(c.keys);
+        run.timeLimit = c.seconds;
+        EXPECT_EQ(runner::Run(run).screenHash, c.hash);
+    }
 }
 
 } // namespace

@@ -399,6 +399,78 @@ TEST_F(TowerTest, ParkedIgnoresDamageAndWakesToItsOrder)
     EXPECT_EQ(tower.Park(scenario->Time()), 0);
 }
 
+// Every state code of the tower, each seen at the end of a frame or as the
+// code the last change replaced (a code passed within a frame, such as
+// 1024, which the destruction's first step leaves at once): the wait, the
+// sweep of a patrol and its fight that loses its target (257), an attack
+// order whose enemy lies beyond its sensor (the search's pauses) and one
+// that finds it and then loses it (513), disabled, destroyed and parked.
+TEST_F(TowerTest, EveryStateCodeIsReached)
+{
+    std::set<int> seen;
+    auto note = [&](const SOB_GunTower& t) {
+        seen.insert(t.Code());
+        seen.insert(t.towerState.previousCode);
+    };
+    auto run = [&](SOB_GunTower& t, int frames) {
+        for (int f = 0; f < frames; ++f) {
+            Frame();
+            note(t);
+        }
+    };
+    // The wait (0, then 1 while it runs), then the patrol's sweep.
+    Read(fg::GunTowerEntryText(2048, 10, 10, "5", 1, 0, "0.5", {{"o1typ", "7"}, {"o1car", "2"}, {"o1dur", "1000"}}));
+    Births();
+    note(Tower());
+    run(Tower(), 600);
+    // A patrol's fight with what hit it, lost when it leaves the sensor.
+    SOB_GunTower& patrol = Patrol(2);
+    run(patrol, 5);
+    TestObject& enemy = Enemy(patrol, 600.0f, 0.0f);
+    HitBy(patrol, enemy);
+    run(patrol, 1);
+    enemy.Node().position.x += 5000.0f;
+    run(patrol, 2);
+    // An attack order whose enemy stands four cells away, beyond the
+    // sensor: it sweeps and pauses.
+    Read(fg::GunTowerEntryText(2048, 10, 10, "5", 8, 2, "1000", {{"o0ene", "2049"}}) +
+         fg::GunTowerEntryText(2049, 14, 10, "5", 1, 0, "1000", {{"iff", "1"}}));
+    Births();
+    note(Tower());
+    run(Tower(), 600);
+    // One whose enemy stands beside it: found, fought, and lost when it
+    // moves out of reach.
+    Read(fg::GunTowerEntryText(2048, 10, 10, "5", 8, 2, "1000", {{"o0ene", "2049"}}) +
+         fg::GunTowerEntryText(2049, 11, 10, "5", 1, 0, "1000", {{"iff", "1"}}));
+    Births();
+    SOB_GunTower& attacker = Tower(2048);
+    for (int f = 0; f < 400 && attacker.Code() != SOB_GunTower::Fighting; ++f)
+        run(attacker, 1);
+    Tower(2049).Node().position.x += 10000.0f;
+    run(attacker, 2);
+    // Disabled, then destroyed.
+    SOB_GunTower& hurt = Patrol(2);
+    run(hurt, 3);
+    hurt.defense.Shock(0).strength = 0;
+    for (int f = 0; f < 400 && hurt.Code() != SOB_GunTower::Disabled; ++f)
+        run(hurt, 1);
+    hurt.defense.Kinetic(0).strength = 0;
+    for (int f = 0; f < 500 && hurt.state == ScenarioObject::Alive; ++f)
+        run(hurt, 1);
+    // Parked.
+    SOB_GunTower& parked = Patrol(2);
+    run(parked, 3);
+    parked.Park(scenario->Time());
+    note(parked);
+
+    std::set<int> all = {0, 1, 1280};
+    for (const auto& [low, high] : {std::pair{256, 260}, std::pair{512, 517}, std::pair{768, 770},
+                                    std::pair{1024, 1030}})
+        for (int code = low; code <= high; ++code)
+            all.insert(code);
+    EXPECT_EQ(seen, all);
+}
+
 // Mended faults of the data: each stops the mission before it starts with
 // the kinds' message and exit code 0.
 TEST_F(TowerTest, BadDataStopsWithTheKindsMessage)

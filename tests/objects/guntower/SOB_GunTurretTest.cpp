@@ -269,6 +269,57 @@ TEST_F(GunTurretTest, VolleyRestartsOutOfLineAndHoldStepsNeverFire)
     EXPECT_EQ(LiveShots(), 0);
 }
 
+// The firing cone's edge, with the turret at rest (ArmR's forward axis
+// exactly +y) and a still target, so that the lead point is the target
+// itself. Its offset from the muzzle is K (0, c, s): with K = 2^18 the sums
+// with the muzzle (6412, 6448, 736) are exact, and for c = 0.97f the float
+// s = 0.243104801 makes s*s + c*c round to exactly 1 (checked below), so the
+// normalised direction's y, the cone's cosine, is exactly 0.97f. Strictly
+// greater fires: 14.06 degrees (cos 0.970042) fires, exactly 0.97 and
+// 14.08 degrees (cos 0.969958) do not, and a shot not fired restarts the
+// volley at the turret's time.
+TEST_F(GunTurretTest, FiresOnlyStrictlyInsideTheCone)
+{
+    const float c = 0.97f;
+    const float s = 0.243104801f;
+    ASSERT_EQ(s * s + c * c, 1.0f);
+    constexpr float K = 262144.0f;
+    struct Case {
+        const char* name;
+        float y, z;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"13 degrees", std::cos(13.0f * Deg), std::sin(13.0f * Deg), true},
+        {"14.06 degrees", std::cos(14.06f * Deg), std::sin(14.06f * Deg), true},
+        {"exactly 0.97", c, s, false},
+        {"14.08 degrees", std::cos(14.08f * Deg), std::sin(14.08f * Deg), false},
+        {"20 degrees", std::cos(20.0f * Deg), std::sin(20.0f * Deg), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        World();
+        SOB_GunTurret& t = MakeTurret("GunTur1");
+        const Vector m = t.MuzzlePoint();
+        ASSERT_EQ(m.x, 6412.0f);
+        ASSERT_EQ(m.y, 6448.0f);
+        ASSERT_EQ(m.z, 736.0f);
+        Vector forward;
+        t.armR->worldRotation.GetColumnY(forward);
+        ASSERT_EQ(forward.x, 0.0f);
+        ASSERT_EQ(forward.y, 1.0f);
+        ASSERT_EQ(forward.z, 0.0f);
+        LockTarget(Vector(m.x, m.y + K * k.y, m.z + K * k.z));
+        t.lock = &lock;
+        // The volley began earlier and is in its first step, "a" (fire).
+        t.volley.Start(t.time);
+        t.time += 0.01f;
+        t.FireWhenAligned();
+        EXPECT_EQ(LiveShots() > 0, k.fires);
+        EXPECT_EQ(t.volley.StepStart() == t.time, !k.fires);
+    }
+}
+
 // Two arms fire in the same frame, ArmR first, aimed from the mean of both
 // muzzle means.
 TEST_F(GunTurretTest, TwoArmsFireInOneFrameFromTheirMeanMuzzle)

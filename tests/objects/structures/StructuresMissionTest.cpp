@@ -4,7 +4,10 @@
 // plan beside it), and the entries that stop the mission before it starts.
 #include "mission/app/FightApplication.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/radar/VoxelRadar.h"
+#include "cockpit/radar/VoxelRenderer.h"
 #include "cockpit/radio/CPIT_Radio.h"
+#include "display/canvas/Canvas.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
@@ -13,6 +16,7 @@
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 #include "terrain/surface/SurfaceMaps.h"
+#include "tests/cockpit/support/MonitorTestSupport.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/StructureFixtures.h"
@@ -95,6 +99,74 @@ TEST(StructuresMissionTest, TheBaseStandsAndTheBuildingFalls)
     EXPECT_EQ(result.exitCode, 1);
 }
 
+// Both maps the voxel radar reads, byte for byte: heights, then shades.
+std::vector<std::uint8_t> RadarMaps(const Scenario& s)
+{
+    const SurfaceMaps& maps = *s.GetSurface()->Maps();
+    std::vector<std::uint8_t> bytes;
+    for (const Texture_3D* map : {&maps.Height(), &maps.Shade()}) {
+        const std::size_t n = std::size_t{1} << (2 * map->SideExponent());
+        bytes.insert(bytes.end(), map->Texels(), map->Texels() + n);
+    }
+    return bytes;
+}
+
+// The site's lifts are laid over the maps only while the voxel radar draws:
+// from the frame after the births on, both maps are byte for byte the same
+// after every frame of the mission (each frame draws the radar), and the
+// same after a draw of the test's own as before it; yet the radar's picture
+// of the terrain with the lifts differs from the renderer's picture of the
+// bare maps, and during the application the lifted cells hold the lifts'
+// bytes.
+TEST(StructuresMissionTest, TheLiftsShowInTheRadarAndLeaveTheMapsAsTheyWere)
+{
+    runner::ProgramRun run = StructuresRun("");
+    run.timeLimit = 4.0;
+    std::vector<std::uint8_t> standing;
+    int framesCompared = 0, framesDiffering = 0;
+    bool drawn = false;
+    run.onFrame = [&](std::uint64_t frame) {
+        Scenario& s = FightApplication::Current()->GetScenario();
+        if (frame < 5)
+            return;
+        if (frame == 5) {
+            standing = RadarMaps(s);
+            return;
+        }
+        ++framesCompared;
+        framesDiffering += RadarMaps(s) != standing ? 1 : 0;
+        if (frame != 10)
+            return;
+        SurfaceQuery& query = s.GetSurface()->Query();
+        ASSERT_EQ(query.LiftCount(), 2);
+        VoxelRadar& radar = *s.GetCockpit()->Radar();
+        const Canvas& canvas = *radar.RadarCanvas();
+        monitortest::Fill(canvas, 0);
+        radar.Renderer()->Render(s, 0, *radar.ShadingTable(), 0);
+        const std::vector<std::uint16_t> bare = monitortest::Pixels(canvas);
+        monitortest::Fill(canvas, 0);
+        radar.DrawTerrain();
+        EXPECT_NE(monitortest::Pixels(canvas), bare) << "the lifts show in the radar";
+        EXPECT_EQ(RadarMaps(s), standing) << "the maps as they were after the draw";
+        // During the application each lifted cell holds its lift's bytes.
+        query.ApplyLifts();
+        const SurfaceMaps& maps = *s.GetSurface()->Maps();
+        for (std::int32_t i = 0; i < query.LiftCount(); ++i) {
+            const SurfaceLift& lift = query.Lift(i);
+            EXPECT_EQ(SurfaceMaps::At(maps.Height(), lift.x, lift.y), lift.newHeight) << i;
+            EXPECT_EQ(SurfaceMaps::At(maps.Shade(), lift.x, lift.y), lift.newShade) << i;
+        }
+        EXPECT_NE(RadarMaps(s), standing);
+        query.RestoreLifts();
+        EXPECT_EQ(RadarMaps(s), standing);
+        drawn = true;
+    };
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_TRUE(drawn) << result.console << result.failure;
+    EXPECT_GT(framesCompared, 60);
+    EXPECT_EQ(framesDiffering, 0);
+}
+
 // Each entry that names no structure stops with its message, exit code 0,
 // and no result written (an old one stays as it was).
 TEST(StructuresMissionTest, EntriesThatNameNoStructureStopBeforeTheMission)
@@ -125,6 +197,22 @@ TEST(StructuresMissionTest, EntriesThatNameNoStructureStopBeforeTheMission)
         const std::vector<std::uint8_t> out = result.ReadFile(kFightOut);
         EXPECT_EQ(std::string(out.begin(), out.end()), old);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The building falling under the ship's guns, 10 s into the run with the
+// guns firing: its explosions fill the view ahead. Pinned after it was
+// looked at: a change of the structures' data, placing, destruction or
+// looks shows here.
+TEST(StructuresMissionTest, TheFallingBuildingPictureIsPinned)
+{
+    runner::ProgramRun run = StructuresRun("0.6:space/40");
+    run.timeLimit = 10.0;
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_EQ(result.screenHash, 0xe1981a803b317d97ull);
 }
 
 } // namespace
