@@ -8,6 +8,7 @@
 #include "tools/fixturegen/StructureFixtures.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
 #include "tools/fixturegen/TextLines.h"
+#include "tools/fixturegen/TorpedoTowerFixtures.h"
 #include "tools/fixturegen/TrashFixtures.h"
 #include "tools/fixturegen/ZoneFixtures.h"
 
@@ -113,10 +114,15 @@ std::string DemoFullScenarioText()
                                     {"o0mih", "0"}, {"o0mah", "0"}, {"o0rad", "30"}, {"o0dur", "900"},
                                     {"diff", "1"}});
 
+    // The torpedo tower north-east of beacon A, watching west (car 6)
+    // over the course.
+    text += TorpedoTowerEntryText(d::TorpedoTower, 108, 140, "36", 7, 6, "100000",
+                                  {{"inf", "Torpedoturm"}, {"infe", "Torpedo tower"}, {"inff", "Tour lance-torpilles"}});
+
     // ---- The kinds still to come, from d::NextSection on, in this order:
-    // ---- the bomber (typ 2050), tanks, torpedo towers, and the convoy
-    // ---- (cargo ship), whose entry then takes wccond0 2 (the building's
-    // ---- goes): "won by destroying the convoy".
+    // ---- the bomber (typ 2050), tanks, and the convoy (cargo ship), whose
+    // ---- entry then takes wccond0 2 (the building's goes): "won by
+    // ---- destroying the convoy".
 
     for (int i = 0; i < d::RadioCount; ++i) {
         Keys keys = {{"id", Number(i + 1)},

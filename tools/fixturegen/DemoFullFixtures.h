@@ -18,6 +18,7 @@
 // - Movable2062, 2063: a column of hunting mines and one of fixed mines;
 // - Movable2064, 2065: two ground vehicles, the second (diff 1) present at
 //   difficulty 1;
+// - Movable2066: a torpedo tower north-east of beacon A, watching west;
 // - Radio5120 .. 5123: messages in German, English and French: at the
 //   start, on entering the zone, on reaching A, and once the primary goal
 //   is complete.
@@ -25,8 +26,8 @@
 // The attitude matrix: party 0 hostile to the player's party 8 and to
 // party 1, party 8 and party 1 hostile to party 0, friends with each other.
 //
-// The kinds still to come (the bomber, tanks, torpedo towers and the
-// convoy) join at the place marked in DemoFullScenarioText; once the convoy
+// The kinds still to come (the bomber, tanks and the convoy) join at the
+// place marked in DemoFullScenarioText; once the convoy
 // is there its destruction becomes the primary goal (the building's wccond0
 // then goes).
 #pragma once
@@ -43,9 +44,9 @@ inline constexpr int Player = 2048, Zone = 2049, BeaconA = 2050, BeaconD = 2051;
 inline constexpr int Building = 2052, Tube = 2053, Site = 2054;
 inline constexpr int Hunter = 2055, Friend = 2056, Ambusher = 2057, HardScout = 2058;
 inline constexpr int TowerRight = 2059, TowerLeft = 2060, Trash = 2061, HuntingMines = 2062, FixedMines = 2063;
-inline constexpr int VehicleRoute = 2064, VehiclePatrol = 2065;
+inline constexpr int VehicleRoute = 2064, VehiclePatrol = 2065, TorpedoTower = 2066;
 // The first section free for the kinds to come.
-inline constexpr int NextSection = 2066;
+inline constexpr int NextSection = 2067;
 // Cells: the zone's corner of smallest x and largest y and its sides, the
 // beacons and the building (the current primary goal).
 inline constexpr int ZoneX = 98, ZoneY = 133, ZoneWidth = 4, ZoneDepth = 4;

@@ -39,8 +39,9 @@ constexpr const char* WinScript =
     "7:h 7.4:h 7.8:esc 8:m 8.5:m 9:b 9.4:b 9.8:esc 12:left/0.2 12.5:right/0.2 21:lalt+a 21.5:2 22:1";
 
 // The same flight with the ship's armour nearly gone: the gun and full
-// ahead towards the building; the wreck is shown at about 10.7 s, the lost
-// screen then takes the key at 11.5 s.
+// ahead into the building, which breaks the ship at about 11 s (and the
+// building with it); the wreck is shown at about 14 s, the lost screen then
+// takes the key at 15 s.
 constexpr const char* LoseScript = "1:n 1.2:lalt+n 1.5:s 1.6:s 1.7:s 1.8:s 1.9:s 2:s 2.1:s 2.2:s 3:space/6";
 
 std::string Golden(const char* name)
@@ -112,7 +113,7 @@ TEST_F(FightDemoFullTest, TheScriptPlaysTheWholeMissionToAStation)
     // Every kind is there from the first frames; the scout of diff 2 is
     // left out at difficulty 1, the vehicle of diff 1 is not.
     const std::string& first = result.trace[1];
-    for (const int section : {2052, 2053, 2054, 2055, 2056, 2057, 2059, 2060, 2062, 2063, 2064, 2065})
+    for (const int section : {2052, 2053, 2054, 2055, 2056, 2057, 2059, 2060, 2062, 2063, 2064, 2065, 2066})
         EXPECT_GT(TraceField(first, "obj" + std::to_string(section)), -1e9) << section;
     EXPECT_EQ(TraceField(first, "obj2058"), -1e9);
     // The orbit view was shown, shots and a torpedo flew.
@@ -138,8 +139,10 @@ TEST_F(FightDemoFullTest, TheScriptPlaysTheWholeMissionToAStation)
 TEST_F(FightDemoFullTest, TheSameScriptTwiceGivesTheSameRun)
 {
     const auto run = [] {
-        runner::ProgramRun r = runner::FightRun(WeakShip(), std::string(LoseScript) + " 11.5:2");
+        runner::ProgramRun r = runner::FightRun(WeakShip(), std::string(LoseScript) + " 15:2");
         r.hashFrames = true;
+        // Frames of 60 ms: half the frames of the same flight, hashed.
+        r.frameTime = 60000;
         r.timeLimit = 30.0;
         return runner::Run(r);
     };
@@ -165,7 +168,7 @@ TEST_F(FightDemoFullTest, ALostShipEndsThroughTheLostScreen)
         const char* destination;
     } cases[] = {{"1", 3, "AbortGame"}, {"2", 2, "RestartScenario"}};
     for (const auto& c : cases) {
-        runner::ProgramRun run = runner::FightRun(WeakShip(), std::string(LoseScript) + " 11.5:" + c.key);
+        runner::ProgramRun run = runner::FightRun(WeakShip(), std::string(LoseScript) + " 15:" + c.key);
         run.timeLimit = 30.0;
         const runner::RunResult result = runner::Run(run);
         ASSERT_FALSE(result.stopped) << result.failure;
@@ -173,9 +176,8 @@ TEST_F(FightDemoFullTest, ALostShipEndsThroughTheLostScreen)
         const std::string out = result.Text("dat\\save\\fightout.des");
         EXPECT_NE(out.find(std::string("Destination = ") + c.destination + "\r\n"), std::string::npos) << out;
         // The wreck was shown (state 264) before the lost screen took the
-        // key, and the goal was never reached.
+        // key.
         EXPECT_GE(MaxField(result, "shipstate"), 264) << c.key;
-        EXPECT_EQ(FirstLineWith(result, "goals", 0), -1) << c.key;
     }
 }
 
