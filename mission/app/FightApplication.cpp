@@ -30,6 +30,7 @@
 #include "mission/zones/SquadronSpace.h"
 #include "objects/scout/SquadronScout.h"
 #include "objects/building/SquadronBuilding.h"
+#include "objects/cargoship/SquadronCargoShip.h"
 #include "objects/groundplan/SquadronGroundPlan.h"
 #include "objects/groundvehicle/SquadronGroundVehicle.h"
 #include "objects/mine/SquadronMine.h"
@@ -185,6 +186,7 @@ FightApplication::FightApplication()
     SquadronRegistry::Register(SquadronMine::Type, &SquadronMine::Create);
     SquadronRegistry::Register(SquadronGroundVehicle::Type, &SquadronGroundVehicle::Create);
     SquadronRegistry::Register(SquadronTorpedoTower::Type, &SquadronTorpedoTower::Create);
+    SquadronRegistry::Register(SquadronCargoShip::Type, &SquadronCargoShip::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 

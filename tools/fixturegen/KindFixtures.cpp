@@ -1,5 +1,6 @@
 #include "tools/fixturegen/KindFixtures.h"
 
+#include "tools/fixturegen/CargoShipFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/GroundVehicleFixtures.h"
 #include "tools/fixturegen/ScoutFixtures.h"
@@ -27,6 +28,7 @@ const std::vector<KindModule>& KindModules()
         {"mine", {"mines"}, &AddMines, &MineSeeds},
         {"groundvehicle", {"vehicles"}, &AddGroundVehicles, &GroundVehicleSeeds},
         {"torpedotower", {"torpedotowers"}, &AddTorpedoTowers, &TorpedoTowerSeeds},
+        {"cargoship", {"convoy"}, &AddCargoShips, &CargoShipSeeds},
     };
     return modules;
 }

@@ -60,6 +60,10 @@ void FilmArchive::PlayFilm(std::int32_t id, FramedWindow& pageWindow, Notebook& 
     if (game == nullptr || !IsFilmButton(id))
         return;
     SoundEffects::Play(SoundEffects::Click);
+    // The pointer goes to its place before the film only: the return to the
+    // game's display mode through the window system puts it at (1, 1), the
+    // top left corner, where it shows again afterwards. Kept as the system
+    // does it.
     mouse.SetPosition(PointerX, PointerY);
     mouse.HideCursor();
     game->PlayStoryFilm(FilmName(id - FirstButton).CStr());

@@ -28,11 +28,49 @@ constexpr int kMenuLoad = 121 + 70 + 5, kMenuSave = 121 + 90 + 5;
 // and the load list's first named slot.
 constexpr int kSaveSlot3 = 121 + 80 + 4, kLoadFirst = 121 + 50 + 4;
 constexpr int kConfirmLoad = 121 + 120 + 5;
+// The eighth named slot of the load list: on the load button's line.
+constexpr int kEighthSlot = kLoadFirst + 7 * 10;
+static_assert(kEighthSlot - 4 == kConfirmLoad - 5, "the slot's line is the load button's");
 // In the answer pane of a conversation over the book (its content at
 // (16, 122) of the window at (210, 121)): the first answer's line.
 constexpr int kAnswerX = 210 + 16 + 40, kAnswerY = 121 + 122 + 4;
 
 class NotebookRoadTest : public testsupport::MachineTest {};
+
+// From the time on, a second apart: Triton's guard's pulled conversation
+// held and left, then the notebook's icon.
+void PassTheGuardAndOpenTheBook(platform::MouseScript& mouse, std::uint64_t from,
+                                std::uint64_t hold = platform::MouseScript::DefaultHold)
+{
+    mouse.Click(from, 95, 84, hold);
+    mouse.Click(from + 1000000, 95, 84, hold);
+    mouse.Click(from + 2000000, 21, 53, hold);
+    mouse.Click(from + 3000000, kIcon[0], kIcon[1], hold);
+}
+
+// From 30 s, the visit of a game loaded from the save of the golden slot:
+// the guard's conversation again (the save was made before it was held),
+// the notebook's quit, then the title's. The closing picture waits for a key
+// at 38 s.
+void QuitTheLoadedVisit(platform::MouseScript& mouse)
+{
+    PassTheGuardAndOpenTheBook(mouse, 30000000);
+    mouse.Click(34000000, kBookX, kMainQuit);
+    mouse.Click(35000000, kBookX, kConfirmQuit);
+    mouse.Click(37000000, 320, 415);
+}
+
+// The pixels that differ in Triton's lower right, beside the guard's pulled
+// conversation (which opens at once in the loaded game's visit).
+int DifferingInTheLowerRight(const runner::ScreenPicture& a, const runner::ScreenPicture& b)
+{
+    int differing = 0;
+    for (int y = 330; y < 420; ++y)
+        for (int x = 440; x < 570; ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                ++differing;
+    return differing;
+}
 
 TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
 {
@@ -40,10 +78,7 @@ TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
     run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
     // Triton's guard's pulled conversation first (as the autosave road).
     run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(6000000, 95, 84);
-        mouse.Click(7000000, 95, 84);
-        mouse.Click(8000000, 21, 53);
-        mouse.Click(9000000, kIcon[0], kIcon[1]);
+        PassTheGuardAndOpenTheBook(mouse, 6000000);
         mouse.Click(10000000, kBookX, kMainSaveLoad);
         mouse.Click(11000000, kBookX, kMenuSave);
         mouse.Click(12000000, kBookX, kSaveSlot3);
@@ -52,16 +87,7 @@ TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
         mouse.Click(22000000, kBookX, kMenuLoad);
         mouse.Click(23000000, kBookX, kLoadFirst);
         mouse.Click(24000000, kBookX, kConfirmLoad);
-        // The loaded game's visit: the guard's conversation again (the
-        // save was made before it was held), the notebook's quit, then the
-        // title's.
-        mouse.Click(30000000, 95, 84);
-        mouse.Click(31000000, 95, 84);
-        mouse.Click(32000000, 21, 53);
-        mouse.Click(33000000, kIcon[0], kIcon[1]);
-        mouse.Click(34000000, kBookX, kMainQuit);
-        mouse.Click(35000000, kBookX, kConfirmQuit);
-        mouse.Click(37000000, 320, 415);
+        QuitTheLoadedVisit(mouse);
     };
     // The slot's caption deleted, then "Erste Reise" and Enter.
     std::string keys;
@@ -91,14 +117,8 @@ TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
     // arrival film: the lower right of Triton's screen (beside the guard's
     // pulled conversation, which opens at once) as before.
     ASSERT_EQ(result.marks.size(), 3u);
-    for (std::size_t m = 1; m < 3; ++m) {
-        int differing = 0;
-        for (int y = 330; y < 420; ++y)
-            for (int x = 440; x < 570; ++x)
-                if (result.marks[0].Pixel(x, y) != result.marks[m].Pixel(x, y))
-                    ++differing;
-        EXPECT_EQ(differing, 0) << result.marks[m].name;
-    }
+    for (std::size_t m = 1; m < 3; ++m)
+        EXPECT_EQ(DifferingInTheLowerRight(result.marks[0], result.marks[m]), 0) << result.marks[m].name;
     const std::string save = result.Text("dat\\save\\save3.des");
     EXPECT_NE(save.find("[Global]\r\nName = Erste Reise\r\n"), std::string::npos) << save;
     // The loaded game's visit wrote its autosave: the same chapter and
@@ -108,6 +128,38 @@ TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
     ASSERT_NE(chapter, std::string::npos);
     EXPECT_NE(autosave.find(save.substr(chapter, save.find("\r\n\r\n", chapter) - chapter)), std::string::npos);
     EXPECT_NE(autosave.find("Name = autosave"), std::string::npos);
+}
+
+// Clicks of no length (press and release in one poll, as a host tool makes
+// them) all along the load: eight named slots, so that the eighth's line is
+// where the confirmation's load button comes, under the resting pointer.
+TEST_F(NotebookRoadTest, ClicksOfNoLengthLoadASlotWhoseConfirmationComesUnderThePointer)
+{
+    runner::ProgramRun run = runner::DesktopRun("autosave");
+    const auto save = fixturegen::TextBytes(desktoptest::Golden("saves/save3.des"));
+    run.data.Add("dat\\save\\save98.des", save);
+    for (int slot = 0; slot < 8; ++slot)
+        run.data.Add("dat\\save\\save" + std::to_string(slot) + ".des", save);
+    run.mouse = [](platform::MouseScript& mouse) {
+        PassTheGuardAndOpenTheBook(mouse, 6000000, 0);
+        mouse.Click(10000000, kBookX, kMainSaveLoad, 0);
+        mouse.Click(11000000, kBookX, kMenuLoad, 0);
+        mouse.Click(12000000, kBookX, kEighthSlot, 0);
+        // The pointer rests: the load button came under it.
+        mouse.Press(13000000);
+        mouse.Release(13000000);
+        QuitTheLoadedVisit(mouse);
+    };
+    run.keys = "38:space";
+    run.marks = {{"before", 8.9}, {"confirmation", 12.5}, {"loaded", 13.5}};
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_EQ(result.marks.size(), 3u);
+    // The book over Triton's lower right while the load is asked for, gone
+    // once it is confirmed: the loaded game's visit as before.
+    EXPECT_GT(DifferingInTheLowerRight(result.marks[0], result.marks[1]), 0);
+    EXPECT_EQ(DifferingInTheLowerRight(result.marks[0], result.marks[2]), 0);
 }
 
 // The autosave of a game that has flown m01, at Triton without the guard's
@@ -174,10 +226,7 @@ TEST_F(NotebookRoadTest, AFilmOfTheArchiveIsReplayedAndTheBookComesBackOverTheSt
     runner::ProgramRun run = runner::DesktopRun("autosave");
     run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
     run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(6000000, 95, 84);
-        mouse.Click(7000000, 95, 84);
-        mouse.Click(8000000, 21, 53);
-        mouse.Click(9000000, kIcon[0], kIcon[1]);
+        PassTheGuardAndOpenTheBook(mouse, 6000000);
         mouse.Click(10000000, kBookX, kMainOptions);
         mouse.Click(11000000, kBookX, kMenuArchive);
         mouse.Click(12000000, kBookX, kFilm5);

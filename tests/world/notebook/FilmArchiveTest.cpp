@@ -14,6 +14,7 @@
 #include "display/canvas/Rect.h"
 #include "display/vesa/VideoDriver.h"
 #include "display/images/Font.h"
+#include "display/windows/Mouse.h"
 #include "display/windows/WindowSystem.h"
 #include "mission/shared/DesktopText.h"
 #include "tests/world/StoryFixture.h"
@@ -240,6 +241,10 @@ TEST_F(FilmArchiveTest, AReplayedFilmLeavesTheBookOverTheStationDarkenedOnce)
         EXPECT_EQ(book.GetState(), Notebook::OptionsState);
         ASSERT_NE(book.GetOptionsPage(), nullptr);
         EXPECT_EQ(book.GetOptionsPage()->GetPage(), OptionsPage::ArchivePage);
+        // The pointer went to (32, 32) before the film; the return to the
+        // game's display mode put it at (1, 1), where it shows again.
+        EXPECT_EQ(WindowSystem::Instance().GetMouse().X(), 1);
+        EXPECT_EQ(WindowSystem::Instance().GetMouse().Y(), 1);
         // The screen as before the film, but for the pointer's corner.
         const std::vector<std::uint32_t> after = Screen();
         ASSERT_EQ(after.size(), before.size());
