@@ -112,13 +112,20 @@ private:
 #ifdef GAME_HAVE_SDL
 // A left click at a picture place, made through the window (its size and
 // letterbox as they are then): the press at the time, the release 0.1 s on.
-// The runner's mouse script drives the headless backend only.
+// The runner's mouse script drives the headless backend only. In real time
+// the title may still be loading when the click is due: the title's button
+// is clicked again every second until a film plays.
 class WindowClick : public platform::InterruptSource {
 public:
-    WindowClick(std::uint64_t due, int x, int y) : due_(due), x_(x), y_(y) {}
+    WindowClick(std::uint64_t due, int x, int y, bool untilFilm) : due_(due), x_(x), y_(y), untilFilm_(untilFilm) {}
     std::uint64_t NextDue() override { return step_ < 2 ? due_ : NoEvent; }
     void Deliver() override
     {
+        if (untilFilm_ && VideoDriver::Exists() &&
+            VideoDriver::Instance().CurrentDisplayMode() == Game::FilmDisplayMode) {
+            step_ = 2;
+            return;
+        }
         platform::SdlBackend* sdl = Sdl();
         std::vector<std::uint32_t> pixels;
         int w = 0;
@@ -136,12 +143,17 @@ public:
         sdl->InjectMouseButton(1, step_ == 0, wx, wy);
         ++step_;
         due_ += 100000;
+        if (step_ == 2 && untilFilm_) {
+            step_ = 0;
+            due_ += 900000;
+        }
     }
 
 private:
     std::uint64_t due_;
     int x_;
     int y_;
+    bool untilFilm_;
     int step_ = 0;
 };
 #endif
@@ -221,8 +233,8 @@ protected:
 #ifdef GAME_HAVE_SDL
         if (sdl)
             for (const auto& [time, place] : all)
-                sources.push_back(
-                    std::make_unique<WindowClick>(static_cast<std::uint64_t>(time * 1e6), place.first, place.second));
+                sources.push_back(std::make_unique<WindowClick>(static_cast<std::uint64_t>(time * 1e6), place.first,
+                                                                place.second, sources.empty()));
 #endif
         run.beforeStart = [&] {
             platform::Machine::Instance().AddSource(&box, 14);
@@ -280,10 +292,15 @@ TEST_F(WindowCloseTest, ClosedDuringAStationVisitLeavesTheOptionsAndSaveGamesWho
 // The same on SDL2 (its dummy video driver unless the environment names a
 // display's): the close box's own event, in real time; the clicks go
 // through the window. The visit is closed in the dock hand's conversation.
-TEST_F(WindowCloseTest, OnSdlClosedDuringAFilmOrAVisitLeavesTheOptionsAndSaveGamesWhole)
+TEST_F(WindowCloseTest, OnSdlClosedDuringAFilmLeavesTheOptionsAndSaveGamesWhole)
 {
     PlayToTheMission();
     CloseDuringNewGame("sdl-closed-in-film", true, 1.0, true, {});
+}
+
+TEST_F(WindowCloseTest, OnSdlClosedDuringAStationVisitLeavesTheOptionsAndSaveGamesWhole)
+{
+    PlayToTheMission();
     CloseDuringNewGame("sdl-closed-in-visit", true, 1.0, false, {});
 }
 #endif
