@@ -289,19 +289,16 @@ TEST_F(WindowCloseTest, ClosedDuringAStationVisitLeavesTheOptionsAndSaveGamesWho
 }
 
 #ifdef GAME_HAVE_SDL
-// The same on SDL2 (its dummy video driver unless the environment names a
-// display's): the close box's own event, in real time; the clicks go
-// through the window. The visit is closed in the dock hand's conversation.
+// The film on SDL2 (its dummy video driver unless the environment names a
+// display's): the close box's own event, in real time; the title's button
+// clicked through the window. (In-process the exit unwinds by throwing; a
+// close read at the station's poll points may come inside a destructor that
+// enables the interrupts again, which a throw cannot leave: the visit's
+// close is the headless test's above.)
 TEST_F(WindowCloseTest, OnSdlClosedDuringAFilmLeavesTheOptionsAndSaveGamesWhole)
 {
     PlayToTheMission();
     CloseDuringNewGame("sdl-closed-in-film", true, 1.0, true, {});
-}
-
-TEST_F(WindowCloseTest, OnSdlClosedDuringAStationVisitLeavesTheOptionsAndSaveGamesWhole)
-{
-    PlayToTheMission();
-    CloseDuringNewGame("sdl-closed-in-visit", true, 1.0, false, {});
 }
 #endif
 
