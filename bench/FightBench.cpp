@@ -581,12 +581,33 @@ void BM_FightFullFrame(benchmark::State& state)
 }
 BENCHMARK(BM_FightFullFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A scout hunting the player's ship.
+std::string HunterEntry(int section, int x, int y)
+{
+    using namespace fixturegen;
+    return ScoutEntryText(section, x, y, 39,
+                          {{"o0typ", "4"}, {"o0refx", std::to_string(DemoShipX)},
+                           {"o0refy", std::to_string(DemoShipY)}, {"o0vel", "100"}, {"o0mih", "2"},
+                           {"o0mah", "40"}, {"o0rad", "30"}, {"o0dur", "900"}, {"o0ene", "2048"}});
+}
+
+// A ground vehicle patrolling around its own cell.
+std::string PatrolEntry(int section, int x, int y)
+{
+    using namespace fixturegen;
+    return GroundVehicleEntryText(section, x, y,
+                                  {{"o0typ", "3"}, {"o0refx", std::to_string(x)}, {"o0refy", std::to_string(y)},
+                                   {"o0vel", "60"}, {"o0mih", "0"}, {"o0mah", "0"}, {"o0rad", "30"},
+                                   {"o0dur", "900"}});
+}
+
 // A crowd of mixed objects: groups of six squadrons, each on a cell of a
 // square block around the ship's start: a scout hunting the player, a
 // ground vehicle patrolling, a column of fixed mines (mines of them), a
 // trash field (nine pieces), a gun tower, a building; 13 + mines objects a
 // group. A scenario holds at most 256 squadrons, so that a large crowd
-// needs the long mine columns.
+// needs the long mine columns, and every cell of the block holds a
+// squadron: the densest field a scenario can make.
 std::string CrowdScenario(int groups, int mines)
 {
     using namespace fixturegen;
@@ -597,18 +618,12 @@ std::string CrowdScenario(int groups, int mines)
         const int section = 2049 + i;
         const int x = DemoShipX - side / 2 + i % side;
         const int y = DemoShipY - side / 2 + i / side;
-        const std::string cx = std::to_string(x), cy = std::to_string(y);
         switch (i % 6) {
         case 0:
-            text += ScoutEntryText(section, x, y, 39,
-                                   {{"o0typ", "4"}, {"o0refx", std::to_string(DemoShipX)},
-                                    {"o0refy", std::to_string(DemoShipY)}, {"o0vel", "100"}, {"o0mih", "2"},
-                                    {"o0mah", "40"}, {"o0rad", "30"}, {"o0dur", "900"}, {"o0ene", "2048"}});
+            text += HunterEntry(section, x, y);
             break;
         case 1:
-            text += GroundVehicleEntryText(section, x, y,
-                                           {{"o0typ", "3"}, {"o0refx", cx}, {"o0refy", cy}, {"o0vel", "60"},
-                                            {"o0mih", "0"}, {"o0mah", "0"}, {"o0rad", "30"}, {"o0dur", "900"}});
+            text += PatrolEntry(section, x, y);
             break;
         case 2:
             text += MineEntryText(section, x, y, "27", std::to_string(mines), "2", "2");
@@ -627,20 +642,65 @@ std::string CrowdScenario(int groups, int mines)
     return text;
 }
 
-// The simulation of one frame (Scenario::Update: every object's update,
-// the collision pass, the squadrons, the goals) with a crowd of the given
-// count of objects (256: 16 groups with columns of 3 mines; 2000: 40
-// groups with columns of 37), after 30 frames of the mission; each
-// iteration one frame, the drawing left out. Targets: 256 objects under
-// 0.3 ms, 2000 under 2 ms. Reports the grid's active objects (with the
-// turrets, the ship and the effects).
-void BM_FightSimulation(benchmark::State& state)
+// A mission's field of the given count of objects, spread as the kinds
+// spread: groups of six squadrons on the cells of a square block around
+// the ship's start whose x + y is even, one squadron a cell, so that a
+// squadron's eight neighbours hold four squadrons (on the diagonals). A
+// group: a scout hunting the player, a ground vehicle, a gun tower or a building (in
+// turn), a column of fixed mines and three trash fields of nine pieces;
+// 29 objects and the mines. The mines make up the count: with 42 groups
+// (252 squadrons, the most a scenario holds beside the player) 2000
+// objects leave 782 mines, columns of 18 and 19; 256 objects in 8 groups
+// give columns of 3, the fixtures' own.
+std::string FieldScenario(int count)
 {
-    const int count = static_cast<int>(state.range(0));
-    const int groups = count <= 256 ? 16 : 40;
-    const int mines = count / groups - 13;
-    const std::string name = "crowd" + std::to_string(count);
-    const std::string text = CrowdScenario(groups, mines);
+    using namespace fixturegen;
+    const int groups = count <= 256 ? 8 : 42;
+    const int mines = count - groups * 29;
+    std::string text = ScenarioText(0) + PlayerEntryText();
+    const int entries = groups * 6;
+    // The cells of a square block whose x + y is even (a chessboard's
+    // black squares): side x side / 2 of them.
+    const int side = static_cast<int>(std::ceil(std::sqrt(2.0 * static_cast<double>(entries))));
+    for (int i = 0; i < entries; ++i) {
+        const int section = 2049 + i;
+        const int row = 2 * i / side;
+        const int y = DemoShipY - side / 2 + row;
+        const int x = DemoShipX - side / 2 + (2 * i) % side + (side % 2 == 0 ? row % 2 : 0);
+        const int group = i / 6;
+        switch (i % 6) {
+        case 0:
+            text += HunterEntry(section, x, y);
+            break;
+        case 1:
+            if (group % 3 == 0)
+                text += PatrolEntry(section, x, y);
+            else if (group % 3 == 1)
+                text += GunTowerEntryText(section, x, y, "5", 7, 2, "100000");
+            else
+                text += BuildingEntryText(section, x, y, "45", "2", {{"o0typ", "1"}, {"o0dur", "1000"}});
+            break;
+        case 2: {
+            // The first mines % groups columns take one mine more.
+            const int column = mines / groups + (group < mines % groups ? 1 : 0);
+            text += MineEntryText(section, x, y, "27", std::to_string(column), "2", "2");
+            break;
+        }
+        default:
+            text += TrashEntryText(section, x, y, "1");
+            break;
+        }
+    }
+    return text;
+}
+
+// One frame of the simulation (Scenario::Update: every object's update,
+// the collision pass, the squadrons, the goals) on the given scenario,
+// after 30 frames of the mission; each iteration one frame, the drawing
+// left out. Reports the grid's active objects (with the turrets, the ship
+// and the effects).
+void RunSimulation(benchmark::State& state, const std::string& name, const std::string& text, int objects)
+{
     QuickMission mission(name, "", 1,
                          {{"vfx\\scenario\\" + name + ".des", std::vector<std::uint8_t>(text.begin(), text.end())}});
     FightApplication& app = mission.App();
@@ -652,9 +712,32 @@ void BM_FightSimulation(benchmark::State& state)
         app.SetTimeStep();
         s.Update();
     }
-    state.counters["objects"] = static_cast<double>(groups * (13 + mines));
+    state.counters["objects"] = static_cast<double>(objects);
     state.counters["active"] = static_cast<double>(s.Grid()->ActiveCount());
 }
+
+// A mission's field of 256 or 2000 mixed objects (FieldScenario). Targets:
+// 256 objects under 0.3 ms, 2000 under 2 ms. The squadrons in the block's
+// far corners lie beyond the grid's viewer radius and stay parked, as in
+// a mission: "active" tells how many took part.
+void BM_FightSimulation(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    RunSimulation(state, "field" + std::to_string(count), FieldScenario(count), count);
+}
 BENCHMARK(BM_FightSimulation)->Arg(256)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The densest crowd (CrowdScenario): 256 objects as 16 groups with columns
+// of 3 mines, 2000 as 40 groups with columns of 37 on a block of 16 by 16
+// cells, about eight objects a cell. Shows the collision pass at a density
+// no mission of that size needs.
+void BM_FightSimulationDense(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const int groups = count <= 256 ? 16 : 40;
+    const int mines = count / groups - 13;
+    RunSimulation(state, "crowd" + std::to_string(count), CrowdScenario(groups, mines), groups * (13 + mines));
+}
+BENCHMARK(BM_FightSimulationDense)->Arg(256)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -124,8 +124,9 @@ TEST_F(CargoShipTest, StartHeightAndHeading)
         SCOPED_TRACE(c.card);
         SOB_CargoShip& s = Ship({{"o0typ", "1"}, {"o0dur", "100"}}, 10, 10, "68", c.card);
         EXPECT_NEAR(std::fabs(s.Node().heading.value), std::fabs(c.heading), 1e-5f);
-        if (c.card != 4)
+        if (c.card != 4) {
             EXPECT_NEAR(s.Node().heading.value, c.heading, 1e-5f);
+        }
         // Block 1, 80 ahead of block 0 in the ship's axes, lies 80 along
         // the ship's forward axis.
         const Vector ahead = s.Block(1)->Node().position - s.Block(0)->Node().position;
@@ -240,15 +241,17 @@ TEST_F(CargoShipTest, TheExplodeOrderByItsCondition)
         squadron->infiltratedCount = c.infiltrated ? 1 : 0;
         const Vector at = s.Node().position;
         Frame();
-        if (c.waiting == SOB_CargoShip::ExplodeAfterInfiltration)
+        if (c.waiting == SOB_CargoShip::ExplodeAfterInfiltration) {
             EXPECT_EQ(s.Code(), SOB_CargoShip::ExplodeAwaitInfiltration);
+        }
         Frame();
         EXPECT_EQ(s.Code(), c.waiting);
         const float start = scenario->Time();
         const bool fired = RunToCode(SOB_CargoShip::Destroying, 60);
         EXPECT_EQ(fired, c.fires);
-        if (fired)
+        if (fired) {
             EXPECT_GT(scenario->Time() - start, 0.9f);
+        }
         // Mode 5 applies no forces: the ship and its blocks stay.
         if (!fired) {
             EXPECT_FLOAT_EQ(Horizontal(s.Node().position, at), 0.0f);

@@ -155,8 +155,9 @@ TEST_F(ModuleBlockTest, OrdersAreRecordedAndHandedToTheTurrets)
         block.SetOrder(&order);
         block.Operate();
         EXPECT_EQ(block.Code(), c.running);
-        if (c.start >= 0)
+        if (c.start >= 0) {
             EXPECT_EQ(block.blockState.previousCode, c.start);
+        }
         EXPECT_EQ(block.lastOrder, &order);
         for (std::int32_t t = 0; t < block.TurretCount(); ++t) {
             EXPECT_EQ(block.Turret(t)->order, &order);
