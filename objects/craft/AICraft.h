@@ -58,9 +58,11 @@
 #include <memory>
 
 class BuzzerMagazine;
+class DescriptionReader;
 class ModelNode;
 class SOB_Engine;
 class SOB_Order;
+class SoundVoice;
 class Squadron;
 class TorpedoMagazine;
 class Weapon_Gun;
@@ -122,6 +124,7 @@ public:
     // The base, the sensor's and the lock's owner, state 0, order index -1,
     // no orders, weapons or engine yet (the kind makes them).
     AICraft();
+    // The magazines, gun, engine and engine voice go before the base.
     ~AICraft() override;
 
     // One frame at `now`, in this order: the buzzer magazine (modes 2, 4, 5,
@@ -131,6 +134,9 @@ public:
     // it is now (none in 11); the gun's and the engine's step; the hit report
     // when kinetic shield 0 fell. 1 (after Die) in state 2311, else 0.
     std::int32_t Update(float now) override;
+    // All of Update but the wreck's end: a kind that carries more runs it
+    // and then its own parts.
+    void Behave(float now);
     // Modes 0-2 and 4-8: the lock released, the sensor back to its base
     // range, state 2816 and 1 (park it). Modes 3, 9, 10 and 11: 0.
     std::int32_t Park(float now) override;
@@ -234,6 +240,23 @@ public:
     // Kinetic shield 0 changed in this frame (a hit).
     bool HitThisFrame() const;
 
+    // --- what the kinds share of their making -------------------------------------
+    // Kind bit, sub-kind and the squadron's party, the collision mask, the
+    // squadron's ring of orders and its armament, and the engine voice.
+    void TakeSquadron(std::uint32_t kindBit, std::int32_t subKindNumber, const Squadron& owner,
+                      const SOB_Order* ring, const Armament& squadronArmament);
+    // The member file of a craft up to its torpedo magazine, in this order
+    // (no key is tested for presence: a missing one repeats the reader's
+    // previous value of its type): CLUSTER Base; Size Scale (the hull now,
+    // the mountings as they are read); Defense; Offense; Collision
+    // RadiusScale; Kinematics (the limits, the climbing angles in degrees,
+    // VelocityIncrease, VelocityDecrease); Attack; StaticGun; Engine;
+    // VolleyGun; TorpedoMagazine. `owner` names the reading class in the
+    // getters' messages.
+    void ParseHull(DescriptionReader& reader, const char* owner);
+    // The rest: BuzzerMagazine, Noise, and the lock's owner.
+    void ParseFittings(DescriptionReader& reader);
+
     // --- the members ----------------------------------------------------------------
     Kinematics kinematics;
     // Copied from the squadron; the torpedo count runs down.
@@ -310,6 +333,11 @@ public:
     std::int32_t sinking = 0;
     float wreckInterval = 0.0f;
     float savedSpeed = 0.0f;
+
+    // The size scale of the description (hull and mountings).
+    float sizeScale = 1.0f;
+    // The engine's sound (the kind starts it at birth).
+    std::unique_ptr<SoundVoice> engineVoice;
 
 private:
     // The combat steps of the attack (1030, 1031): the break-off tests, the
