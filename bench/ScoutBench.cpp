@@ -7,29 +7,16 @@
 // one core: 64 scouts under 0.4 ms a frame.
 #include <benchmark/benchmark.h>
 
-#include "base/description/DescriptionReader.h"
-#include "bench/DemoFloor.h"
-#include "display/images/DisplayClasses.h"
-#include "display/images/ResourceLibrary.h"
+#include "bench/KindField.h"
 #include "mission/objects/Shield.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
-#include "mission/squadrons/SquadronRegistry.h"
-#include "mission/world/ObjectGrid.h"
 #include "objects/scout/SOB_Scout.h"
 #include "objects/scout/SquadronScout.h"
-#include "ship/weapons/WeaponPrototypeTables.h"
-#include "tests/engine3d/support/GameRenderContext.h"
-#include "tools/fixturegen/CollisionFixtures.h"
-#include "tools/fixturegen/EffectFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/ScoutFixtures.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
-#include "tools/fixturegen/TextLines.h"
-#include "tools/fixturegen/WeaponFixtures.h"
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
@@ -69,61 +56,19 @@ std::string Entry(int i, int n)
                                     {"senr", "100"}});
 }
 
-class ScoutField {
+class ScoutField : public bench::KindField {
 public:
-    explicit ScoutField(int scouts) : scenario(std::make_unique<Scenario>(nullptr))
+    // Their hulls made indestructible once born, so that the field stays
+    // whole however long the benchmark runs; then ten seconds to find each
+    // other.
+    explicit ScoutField(int scouts)
+        : KindField("scout", &fixturegen::AddScouts, Entries(scouts), SquadronScout::Type, &SquadronScout::Create,
+                    [](Scenario& s) {
+                        for (std::int32_t i = 0; i < s.SquadronCount(); ++i)
+                            s.SquadronAt(i)->Member(0)->defense.Kinetic(0).SetStrength(Shield::Indestructible);
+                    })
     {
-        const std::filesystem::path previous = std::filesystem::current_path();
-        root_ = std::filesystem::temp_directory_path() / "scout-bench";
-        std::filesystem::remove_all(root_);
-        fixturegen::DataSet data = fixturegen::EffectDataSet();
-        fixturegen::AddScouts(data);
-        fixturegen::AddWeapons(data);
-        data.Add("vfx\\sobjects\\collide.des",
-                 fixturegen::TextBytes(fixturegen::CollideText(fixturegen::DemoCollisionTable())));
-        std::string entries;
-        for (int i = 0; i < scouts; ++i)
-            entries += Entry(i, scouts);
-        data.Add("field.des", fixturegen::TextBytes(entries));
-        data.WriteTo(root_.string());
-        std::filesystem::current_path(root_);
-        RegisterDisplayClasses();
-        testsupport::CreateGameRenderContext();
-        WeaponPrototypeTables::Create();
-        Scenario& s = *scenario;
-        s.UseSurface(bench::DemoFloor());
-        s.CreateEffectServers();
-        s.SetAttitude(0, 8, 2);
-        s.SetAttitude(8, 0, 2);
-        s.SetTimeStep(30.0f);
-        s.SetTime(1.0f);
-        DescriptionReader reader;
-        reader.Load("field.des");
-        // Registered once the machine is on (its power-on clears the kinds).
-        SquadronRegistry::Register(SquadronScout::Type, &SquadronScout::Create);
-        s.ReadSquadrons(reader);
-        s.Grid()->SetViewer(Vector(64.0f * d::CellSize, 192.0f * d::CellSize, 0.0f), 1.0e9f);
-        // Born in the second frame; their hulls made indestructible, so
-        // that the field stays whole however long the benchmark runs; then
-        // ten seconds to find each other.
-        s.Update();
-        s.Update();
-        for (std::int32_t i = 0; i < s.SquadronCount(); ++i)
-            s.SquadronAt(i)->Member(0)->defense.Kinetic(0).SetStrength(Shield::Indestructible);
-        for (int i = 0; i < 300; ++i)
-            s.Update();
-        std::filesystem::current_path(previous);
     }
-    ~ScoutField()
-    {
-        scenario.reset();
-        WeaponPrototypeTables::Destroy();
-        DestroyResourceLibraries();
-        DestroyRenderContext();
-        std::filesystem::remove_all(root_);
-    }
-    ScoutField(const ScoutField&) = delete;
-    ScoutField& operator=(const ScoutField&) = delete;
 
     // The live scouts engaged with a target (states 1026-1033).
     int Engaged() const
@@ -140,10 +85,14 @@ public:
         return n;
     }
 
-    std::unique_ptr<Scenario> scenario;
-
 private:
-    std::filesystem::path root_;
+    static std::string Entries(int scouts)
+    {
+        std::string entries;
+        for (int i = 0; i < scouts; ++i)
+            entries += Entry(i, scouts);
+        return entries;
+    }
 };
 
 void BM_ScoutsInCombat(benchmark::State& state)
