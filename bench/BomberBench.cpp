@@ -29,46 +29,11 @@
 
 namespace {
 
-namespace d = fixturegen::demosurface;
-
-// Bomber i of n: side i % 2 (party 0 or 8), on a grid of cells three apart
-// from the plain's corner, hunting about its own cell the bomber beside it
-// of the other side.
-std::string Entry(int i, int n)
-{
-    const int section = Squadron::FirstSection + i;
-    const int x = d::PlainX0 + 8 + (i % 4) * 3;
-    const int y = d::PlainY0 + 8 + (i / 4) * 3;
-    const int partner = Squadron::FirstSection + ((i % 2 == 0) ? (i + 1) % n : i - 1);
-    return fixturegen::SectionText("Movable" + std::to_string(section),
-                                   {{"typ", "2050"},
-                                    {"id", std::to_string(i + 2)},
-                                    {"px", std::to_string(x)},
-                                    {"py", std::to_string(y)},
-                                    {"iff", i % 2 == 0 ? "0" : "8"},
-                                    {"gun", "1"},
-                                    {"tor", "0"},
-                                    {"ntor", "4"},
-                                    {"eng", "2"},
-                                    {"dtyp", "41"},
-                                    {"o0typ", "4"},
-                                    {"o0refx", std::to_string(x)},
-                                    {"o0refy", std::to_string(y)},
-                                    {"o0vel", "80"},
-                                    {"o0mih", "2"},
-                                    {"o0mah", "40"},
-                                    {"o0rad", "20"},
-                                    {"o0dur", "100000"},
-                                    {"o0ene", std::to_string(partner)},
-                                    {"sen", "2"},
-                                    {"senr", "100"}});
-}
-
 std::string Entries(int bombers)
 {
     std::string entries;
     for (int i = 0; i < bombers; ++i)
-        entries += Entry(i, bombers);
+        entries += bench::HuntingEntry(i, bombers, "2050", "41", 4, 3, "80");
     return entries;
 }
 

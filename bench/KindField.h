@@ -13,6 +13,7 @@
 #include "display/images/DisplayClasses.h"
 #include "display/images/ResourceLibrary.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/squadrons/Squadron.h"
 #include "mission/squadrons/SquadronRegistry.h"
 #include "mission/world/ObjectGrid.h"
 #include "ship/weapons/WeaponPrototypeTables.h"
@@ -31,6 +32,42 @@
 #include <string>
 
 namespace bench {
+
+// The entry of craft i of n (its squadron type and dtyp given): side i % 2
+// (party 0 or 8), on a grid of `perRow` cells a row, `spacing` cells apart,
+// from the plain's corner, hunting about its own cell (at vel `velocity`)
+// the craft beside it of the other side.
+inline std::string HuntingEntry(int i, int n, const char* type, const char* dtyp, int perRow, int spacing,
+                                const char* velocity)
+{
+    namespace d = fixturegen::demosurface;
+    const int section = Squadron::FirstSection + i;
+    const int x = d::PlainX0 + 8 + (i % perRow) * spacing;
+    const int y = d::PlainY0 + 8 + (i / perRow) * spacing;
+    const int partner = Squadron::FirstSection + ((i % 2 == 0) ? (i + 1) % n : i - 1);
+    return fixturegen::SectionText("Movable" + std::to_string(section),
+                                   {{"typ", type},
+                                    {"id", std::to_string(i + 2)},
+                                    {"px", std::to_string(x)},
+                                    {"py", std::to_string(y)},
+                                    {"iff", i % 2 == 0 ? "0" : "8"},
+                                    {"gun", "1"},
+                                    {"tor", "0"},
+                                    {"ntor", "4"},
+                                    {"eng", "2"},
+                                    {"dtyp", dtyp},
+                                    {"o0typ", "4"},
+                                    {"o0refx", std::to_string(x)},
+                                    {"o0refy", std::to_string(y)},
+                                    {"o0vel", velocity},
+                                    {"o0mih", "2"},
+                                    {"o0mah", "40"},
+                                    {"o0rad", "20"},
+                                    {"o0dur", "100000"},
+                                    {"o0ene", std::to_string(partner)},
+                                    {"sen", "2"},
+                                    {"senr", "100"}});
+}
 
 class KindField {
 public:

@@ -83,11 +83,8 @@ void SOB_Bomber::ParseDescription(DescriptionReader& reader)
 
 void SOB_Bomber::Birth(Scenario& s)
 {
-    // 1.-3. Over the squadron's cell centre, two radii above the floor.
-    ScenarioObject::Birth(s);
-    const Vector& at = squadron->position;
-    const Vector place(at.x, at.y, GroundHeight(at.x, at.y) + 2.0f * node->radius);
-    SetMotion(&place, nullptr, 0.0f);
+    // 1.-3.
+    BirthOverCell(s);
     EnterWorld(*s.Grid());
     // 4. The turrets follow the hull and only the bomber runs them: the
     //    grid never parks them.
@@ -256,21 +253,11 @@ void SOB_Bomber::WreckMode()
 void SOB_Bomber::WreckMotion()
 {
     if (sinking == 0) {
-        // Held where it is, the nose levelled by half its pitch.
-        sinkFactor = 0.0f;
-        ControlSpeed(kinematics, 0.0f);
-        SteerByError(ModelNode::kAxisX | ModelNode::kAxisY, kinematics, 0, 0.0f, -node->pitch.value * 0.5f);
-        ApplyForces(kinematics);
+        HoldWreck();
         return;
     }
-    // Sinking under way: nose down along its path, spinning, at 70 % of its
-    // speed, until it meets the floor.
-    sinkFactor = -0.5f;
-    SteerToPoint(ModelNode::kAxisY, kinematics, node->position + node->displacement * kinematics.maxVelocity);
-    for (float& a : node->angularAcceleration)
-        a = Draw() * 6.0f - 3.0f;
-    ControlSpeed(kinematics, savedSpeed * 0.7f);
-    ApplyForces(kinematics);
+    // Sinking under way until it meets the floor.
+    SinkWreck();
     const Vector& p = node->position;
     if (GroundHeight(p.x, p.y) + node->radius > p.z) {
         // On the floor: the last step in the next frame.

@@ -1,6 +1,5 @@
 #include "objects/bomber/SquadronBomber.h"
 
-#include "base/description/DescriptionReader.h"
 #include "objects/bomber/SOB_Bomber.h"
 
 namespace {
@@ -18,7 +17,10 @@ constexpr MemberChoice Choices[] = {
 
 } // namespace
 
-SquadronBomber::SquadronBomber(Scenario* scenario) : KindSquadron(scenario) {}
+SquadronBomber::SquadronBomber(Scenario* scenario)
+    : CraftSquadron(scenario, "SquadronBomber::ReadDescription no dtyp found")
+{
+}
 
 std::unique_ptr<Squadron> SquadronBomber::Create(Scenario* scenario)
 {
@@ -36,14 +38,10 @@ bool SquadronBomber::DescriptionOf(std::int32_t value, const char*& file, std::i
     return false;
 }
 
-void SquadronBomber::ReadKindKeys(DescriptionReader& reader)
+void SquadronBomber::TakeDtyp()
 {
-    armament.ParseDescription(reader);
-    dtyp = reader.GetInt("dtyp", "SquadronBomber::ReadDescription no dtyp found");
     if (!DescriptionOf(dtyp, file_, subKind_))
         StopScenario("dtyp", dtyp);
-    for (std::int32_t i = 0; i < SOB_Order::Orders; ++i)
-        orders[static_cast<std::size_t>(i)].ReadDescription(reader, i);
 }
 
 TextString SquadronBomber::MemberFile(std::int32_t) const
@@ -54,9 +52,4 @@ TextString SquadronBomber::MemberFile(std::int32_t) const
 std::unique_ptr<ScenarioObject> SquadronBomber::CreateMember(std::int32_t)
 {
     return std::make_unique<SOB_Bomber>(*this, subKind_);
-}
-
-OrderSensor* SquadronBomber::MemberSensor(ScenarioObject& member)
-{
-    return &static_cast<SOB_Bomber&>(member).sensor;
 }

@@ -15,15 +15,12 @@
 // reader's previous integer, as the getters do.
 #pragma once
 
-#include "mission/armament/Armament.h"
-#include "mission/squadrons/SOB_Order.h"
-#include "objects/frame/KindSquadron.h"
+#include "objects/craft/CraftSquadron.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
-class SquadronBomber : public KindSquadron {
+class SquadronBomber : public CraftSquadron {
 public:
     static constexpr std::int32_t Type = 2050;
 
@@ -34,17 +31,11 @@ public:
     // outside the table.
     static bool DescriptionOf(std::int32_t dtyp, const char*& file, std::int32_t& subKind);
 
-    std::int32_t dtyp = 0;
-    std::array<SOB_Order, SOB_Order::Orders> orders;
-    Armament armament;
-
 protected:
-    // Armament, dtyp (checked against the table) and the eight orders.
-    void ReadKindKeys(DescriptionReader& reader) override;
-    std::int32_t MembersToBuild() const override { return 1; }
+    // The table's file and sub-kind; a dtyp outside it stops the mission.
+    void TakeDtyp() override;
     TextString MemberFile(std::int32_t i) const override;
     std::unique_ptr<ScenarioObject> CreateMember(std::int32_t i) override;
-    OrderSensor* MemberSensor(ScenarioObject& member) override;
 
 private:
     const char* file_ = nullptr;

@@ -176,6 +176,14 @@ void AICraft::FlySteer(const Vector& p, float minimum, float maximum, std::int32
     ControlSpeed(kinematics, speed);
 }
 
+void AICraft::BirthOverCell(Scenario& s)
+{
+    ScenarioObject::Birth(s);
+    const Vector& at = squadron->position;
+    const Vector place(at.x, at.y, GroundHeight(at.x, at.y) + 2.0f * node->radius);
+    SetMotion(&place, nullptr, 0.0f);
+}
+
 float AICraft::BandLow() const
 {
     return node->radius * 0.599f + minHeight;

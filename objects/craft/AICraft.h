@@ -60,6 +60,7 @@
 class BuzzerMagazine;
 class DescriptionReader;
 class ModelNode;
+class Scenario;
 class SOB_Engine;
 class SOB_Order;
 class SoundVoice;
@@ -194,6 +195,13 @@ public:
         float interval;
     };
     static const WreckStep& WreckStepOf(std::int32_t code);
+    // The hull of a wreck that stays: sink factor 0, braking to a stop, the
+    // nose levelled by half its pitch, the forces applied.
+    void HoldWreck();
+    // One frame of a wreck sinking under way: sink factor -0.5, the nose
+    // turned down along its path, a random spin of up to 3 on each axis,
+    // 70 % of the speed it had when the wreck began, the forces applied.
+    void SinkWreck();
 
     // --- manoeuvres (AICraftManoeuvres.cpp) -------------------------------------
     // a or b, one half each (rand() < 16384 gives a).
@@ -256,6 +264,9 @@ public:
     void ParseHull(DescriptionReader& reader, const char* owner);
     // The rest: BuzzerMagazine, Noise, and the lock's owner.
     void ParseFittings(DescriptionReader& reader);
+    // The base's birth, then the craft over its squadron's cell centre, two
+    // radii above the floor (the entry's pz is not used).
+    void BirthOverCell(Scenario& scenario);
 
     // --- the members ----------------------------------------------------------------
     Kinematics kinematics;

@@ -106,6 +106,24 @@ const AICraft::WreckStep& AICraft::WreckStepOf(std::int32_t code)
     return steps[code - WreckStart];
 }
 
+void AICraft::HoldWreck()
+{
+    sinkFactor = 0.0f;
+    ControlSpeed(kinematics, 0.0f);
+    SteerByError(ModelNode::kAxisX | ModelNode::kAxisY, kinematics, 0, 0.0f, -node->pitch.value * 0.5f);
+    ApplyForces(kinematics);
+}
+
+void AICraft::SinkWreck()
+{
+    sinkFactor = -0.5f;
+    SteerToPoint(ModelNode::kAxisY, kinematics, node->position + node->displacement * kinematics.maxVelocity);
+    for (float& a : node->angularAcceleration)
+        a = Draw() * 6.0f - 3.0f;
+    ControlSpeed(kinematics, savedSpeed * 0.7f);
+    ApplyForces(kinematics);
+}
+
 void AICraft::WreckMode()
 {
     SOB_ExplosionServer& explosions = *scenario->GetExplosionServer();
@@ -139,21 +157,14 @@ void AICraft::WreckMode()
     if (behaviour.code == WreckDone)
         return;
     if (sinking == 0) {
-        sinkFactor = 0.0f;
-        ControlSpeed(kinematics, 0.0f);
-        SteerByError(ModelNode::kAxisX | ModelNode::kAxisY, kinematics, 0, 0.0f, -node->pitch.value * 0.5f);
-        ApplyForces(kinematics);
+        HoldWreck();
         return;
     }
     // The sinking wreck: nose down along its path, tumbling, slowing to 70 %
     // of its speed, until it touches the floor or has sunk for 5 s in 2310.
-    sinkFactor = -0.5f;
+    // The scout's thrust is cleared first.
     kinematics.thrust = 0.0f;
-    SteerToPoint(ModelNode::kAxisY, kinematics, node->position + node->displacement * kinematics.maxVelocity);
-    for (float& a : node->angularAcceleration)
-        a = Draw() * 6.0f - 3.0f;
-    ControlSpeed(kinematics, savedSpeed * 0.7f);
-    ApplyForces(kinematics);
+    SinkWreck();
     const Vector& p = node->position;
     if (GroundHeight(p.x, p.y) + node->radius > p.z ||
         (behaviour.code == WreckSinking && TimeInState() > 5.0f)) {

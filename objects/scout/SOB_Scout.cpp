@@ -19,12 +19,7 @@ void SOB_Scout::ParseDescription(DescriptionReader& reader)
 
 void SOB_Scout::Birth(Scenario& s)
 {
-    ScenarioObject::Birth(s);
-    // Over the squadron's cell centre, two radii above the floor (the
-    // entry's pz is not used).
-    const Vector& at = squadron->position;
-    const Vector place(at.x, at.y, GroundHeight(at.x, at.y) + 2.0f * node->radius);
-    SetMotion(&place, nullptr, 0.0f);
+    BirthOverCell(s);
     orderIndex = -1;
     NextOrder();
     engineVoice->Start(scenario, subKind == SubKindBioscout ? BioscoutEngineSample : EngineSample, 0, -1, -1, 0);

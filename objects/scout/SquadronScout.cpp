@@ -1,6 +1,5 @@
 #include "objects/scout/SquadronScout.h"
 
-#include "base/description/DescriptionReader.h"
 #include "objects/scout/SOB_Scout.h"
 
 namespace {
@@ -28,7 +27,10 @@ const MemberChoice& ChoiceOf(std::int32_t dtyp)
 
 } // namespace
 
-SquadronScout::SquadronScout(Scenario* scenario) : KindSquadron(scenario) {}
+SquadronScout::SquadronScout(Scenario* scenario)
+    : CraftSquadron(scenario, "SquadronScout::ReadDescription no dtyp found")
+{
+}
 
 std::unique_ptr<Squadron> SquadronScout::Create(Scenario* scenario)
 {
@@ -45,14 +47,6 @@ std::int32_t SquadronScout::SubKindOf(std::int32_t value)
     return ChoiceOf(value).subKind;
 }
 
-void SquadronScout::ReadKindKeys(DescriptionReader& reader)
-{
-    armament.ParseDescription(reader);
-    dtyp = reader.GetInt("dtyp", "SquadronScout::ReadDescription no dtyp found");
-    for (std::int32_t i = 0; i < SOB_Order::Orders; ++i)
-        orders[static_cast<std::size_t>(i)].ReadDescription(reader, i);
-}
-
 TextString SquadronScout::MemberFile(std::int32_t) const
 {
     return TextString(FileOf(dtyp));
@@ -61,9 +55,4 @@ TextString SquadronScout::MemberFile(std::int32_t) const
 std::unique_ptr<ScenarioObject> SquadronScout::CreateMember(std::int32_t)
 {
     return std::make_unique<SOB_Scout>(*this, SubKindOf(dtyp));
-}
-
-OrderSensor* SquadronScout::MemberSensor(ScenarioObject& member)
-{
-    return &static_cast<SOB_Scout&>(member).sensor;
 }

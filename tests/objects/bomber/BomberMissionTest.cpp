@@ -24,8 +24,6 @@ namespace {
 
 namespace fg = fixturegen;
 
-constexpr const char* kFightOut = "dat\\save\\fightout.des";
-
 runner::ProgramRun BomberRun(const std::string& keys = "")
 {
     fg::FightInOptions options;
@@ -39,18 +37,6 @@ SOB_Bomber* RunningBomber()
 {
     Squadron* squadron = FightApplication::Current()->GetScenario().SquadronOfSection(fg::bomber::Section);
     return squadron != nullptr ? static_cast<SOB_Bomber*>(squadron->Member(0)) : nullptr;
-}
-
-// The distinct values of a trace field, in order.
-std::vector<int> Sequence(const std::vector<std::string>& trace, const std::string& field)
-{
-    std::vector<int> codes;
-    for (const std::string& line : trace) {
-        const int code = static_cast<int>(runner::TraceField(line, field));
-        if (codes.empty() || codes.back() != code)
-            codes.push_back(code);
-    }
-    return codes;
 }
 
 // The ship holds still; the bomber hunts it, its turrets take the hunt's
@@ -102,7 +88,7 @@ TEST(BomberMissionTest, AThreeTurretBomberAttacksTheShipFiresAndIsShotDown)
     ASSERT_FALSE(result.trace.empty());
     // The hunt: found at once, aligning, then the wreck that stays where
     // it is (2309, not the sinking 2310) and its end.
-    EXPECT_EQ(Sequence(result.trace, "obj2049"),
+    EXPECT_EQ(runner::TraceSequence(result.trace, "obj2049"),
               (std::vector<int>{0, 1024, 1025, 1026, 1028, 2305, 2306, 2307, 2308, 2309, 2311}));
     // Each turret: born idle, the hunt's attack (its turns and pauses),
     // the ship locked (516), then its own destruction to its end.
@@ -158,19 +144,11 @@ TEST(BomberMissionTest, BadDataStopsBeforeTheMission)
         {"first plane xz", "vfx\\sobjects\\anbombr1.des", fg::BomberFileText(badFirst),
          "SCENARIO ERROR: Movable2049: no member for Plane xz"},
     };
-    const std::string old = "[Destination]\r\nDestination = old\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         runner::ProgramRun run = BomberRun();
-        run.timeLimit = 10.0;
         run.data.Add(c.file, fg::TextBytes(c.text));
-        run.data.Add(kFightOut, fg::TextBytes(old));
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_NE(result.console.find(c.message), std::string::npos) << result.console;
-        const std::vector<std::uint8_t> out = result.ReadFile(kFightOut);
-        EXPECT_EQ(std::string(out.begin(), out.end()), old);
+        EXPECT_EQ(runner::StopsBeforeTheMission(run, c.message), "");
     }
 }
 
