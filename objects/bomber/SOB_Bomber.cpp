@@ -178,12 +178,6 @@ void SOB_Bomber::KillRange(std::int32_t from, std::int32_t to)
         Kill(*turrets_[static_cast<std::size_t>(i)]);
 }
 
-void SOB_Bomber::WreckPiecesOf(const std::int32_t* variants, std::int32_t count, float low, float high)
-{
-    for (std::int32_t k = 0; k < count; ++k)
-        KindSquadron::ThrowDebris(*this, variants[k], low, high);
-}
-
 void SOB_Bomber::WreckMode()
 {
     SOB_ExplosionServer& explosions = *scenario->GetExplosionServer();
@@ -191,38 +185,25 @@ void SOB_Bomber::WreckMode()
     // The halves: turrets 0 to half - 1 go at the start, the rest in 2308
     // (integer division: one turret is all second half).
     const std::int32_t half = turretCount_ / 2;
-    if (code >= WreckStart && code <= WreckLast) {
-        if (code == WreckStart) {
-            sinking = Draw() < 0.2f ? 1 : 0;
-            savedSpeed = node->speed;
-        }
-        // The craft's timed steps (explosions, the first pieces in 2306 and
-        // the waits), without the jolts that tumble a scout's hull.
-        if (code == WreckStart || TimeInState() > wreckInterval) {
-            const WreckStep& step = WreckStepOf(code);
-            for (std::int32_t k = 0; k < step.count; ++k)
-                explosions.SpawnScattered(*node, step.explosions[k].variant, step.explosions[k].spread);
-            if (step.firstPieces) {
-                static constexpr std::int32_t first[] = {40, 40, 39, 41, 41};
-                WreckPiecesOf(first, 5, Pi / 5.0f, 2.0f * Pi / 5.0f);
-            }
-            if (code == WreckStart)
-                KillRange(0, half);
-            if (code == WreckLast) {
-                KillRange(half, turretCount_);
-                wreckInterval = sinking != 0 ? 5.0f : step.interval;
-                SetState(sinking != 0 ? WreckSinking : WreckEnd);
-            } else {
-                wreckInterval = step.interval;
-                SetState(code + 1);
-            }
+    // The craft's timed steps (explosions, the first pieces in 2306 and
+    // the waits), without the jolts that tumble a scout's hull.
+    if (const WreckStep* step = DueWreckStep()) {
+        if (code == WreckStart)
+            KillRange(0, half);
+        if (code == WreckLast) {
+            KillRange(half, turretCount_);
+            wreckInterval = sinking != 0 ? 5.0f : step->interval;
+            SetState(sinking != 0 ? WreckSinking : WreckEnd);
+        } else {
+            wreckInterval = step->interval;
+            SetState(code + 1);
         }
     } else if (code == WreckEnd) {
         if (TimeInState() > wreckInterval) {
             explosions.SpawnScattered(*node, 12, 0.1f);
             explosions.SpawnScattered(*node, 12, 0.4f);
-            static constexpr std::int32_t second[] = {40, 55, 39, 41, 41};
-            WreckPiecesOf(second, 5, -Pi / 5.0f, Pi / 5.0f);
+            for (std::int32_t variant : {40, 55, 39, 41, 41})
+                KindSquadron::ThrowDebris(*this, variant, -Pi / 5.0f, Pi / 5.0f);
             if (subKind != SubKindBiobomber) {
                 // k = the generator's two low bits: 54; 53, 54; 52-54; none.
                 const std::int32_t k = Rand() & 3;

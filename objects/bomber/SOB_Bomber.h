@@ -101,7 +101,6 @@ private:
     // The hull's motion of a wreck frame: held and levelled, or sinking
     // nose down and spinning until it meets the floor.
     void WreckMotion();
-    void WreckPiecesOf(const std::int32_t* variants, std::int32_t count, float low, float high);
 
     SquadronBomber* bomberSquadron_;
     std::array<std::unique_ptr<SOB_Turret>, MaxTurrets> turrets_;

@@ -4,11 +4,7 @@
 
 namespace {
 
-struct MemberChoice {
-    std::int32_t dtyp;
-    const char* file;
-    std::int32_t subKind;
-};
+using MemberChoice = CraftSquadron::MemberChoice;
 
 constexpr MemberChoice Choices[] = {
     {16, "anbombr1", 134}, {40, "anbombr2", 135}, {41, "atbomber", 136},
@@ -29,13 +25,12 @@ std::unique_ptr<Squadron> SquadronBomber::Create(Scenario* scenario)
 
 bool SquadronBomber::DescriptionOf(std::int32_t value, const char*& file, std::int32_t& subKind)
 {
-    for (const MemberChoice& c : Choices)
-        if (c.dtyp == value) {
-            file = c.file;
-            subKind = c.subKind;
-            return true;
-        }
-    return false;
+    const MemberChoice* choice = Choose(Choices, value);
+    if (choice == nullptr)
+        return false;
+    file = choice->file;
+    subKind = choice->subKind;
+    return true;
 }
 
 void SquadronBomber::TakeDtyp()

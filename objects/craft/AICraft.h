@@ -195,6 +195,11 @@ public:
         float interval;
     };
     static const WreckStep& WreckStepOf(std::int32_t code);
+    // The timed step of 2304-2308 when it is due in this frame (2304 at
+    // once, drawing whether the wreck sinks and keeping its speed; a later
+    // step once the previous step's wait is over): its explosions and, in
+    // 2306, the first set of pieces. Null when none is due.
+    const WreckStep* DueWreckStep();
     // The hull of a wreck that stays: sink factor 0, braking to a stop, the
     // nose levelled by half its pitch, the forces applied.
     void HoldWreck();

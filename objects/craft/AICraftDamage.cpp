@@ -124,29 +124,36 @@ void AICraft::SinkWreck()
     ApplyForces(kinematics);
 }
 
+const AICraft::WreckStep* AICraft::DueWreckStep()
+{
+    const std::int32_t code = behaviour.code;
+    if (code < WreckStart || code >= WreckEnd)
+        return nullptr;
+    // 2304 at once, each later step once the previous step's wait is over.
+    if (code == WreckStart) {
+        sinking = Draw() < 0.2f ? 1 : 0;
+        savedSpeed = node->speed;
+    }
+    if (code != WreckStart && !(TimeInState() > wreckInterval))
+        return nullptr;
+    const WreckStep& step = WreckStepOf(code);
+    SOB_ExplosionServer& explosions = *scenario->GetExplosionServer();
+    for (std::int32_t k = 0; k < step.count; ++k)
+        explosions.SpawnScattered(*node, step.explosions[k].variant, step.explosions[k].spread);
+    if (step.firstPieces)
+        for (std::int32_t variant : {40, 40, 39, 41, 41})
+            Debris(variant, Pi / 5.0f, 2.0f * Pi / 5.0f);
+    return &step;
+}
+
 void AICraft::WreckMode()
 {
-    SOB_ExplosionServer& explosions = *scenario->GetExplosionServer();
     const std::int32_t code = behaviour.code;
-    if (code >= WreckStart && code < WreckEnd) {
-        // 2304 at once, each later step once the previous step's wait is
-        // over.
-        if (code == WreckStart) {
-            sinking = Draw() < 0.2f ? 1 : 0;
-            savedSpeed = node->speed;
-        }
-        if (code == WreckStart || TimeInState() > wreckInterval) {
-            const WreckStep& step = WreckStepOf(code);
-            for (std::int32_t k = 0; k < step.count; ++k)
-                explosions.SpawnScattered(*node, step.explosions[k].variant, step.explosions[k].spread);
-            if (step.firstPieces)
-                for (std::int32_t variant : {40, 40, 39, 41, 41})
-                    Debris(variant, Pi / 5.0f, 2.0f * Pi / 5.0f);
-            WreckJolt();
-            wreckInterval = step.interval;
-            const bool last = code == WreckEnd - 1;
-            SetState(!last ? code + 1 : sinking != 0 ? WreckSinking : WreckEnd);
-        }
+    if (const WreckStep* step = DueWreckStep()) {
+        WreckJolt();
+        wreckInterval = step->interval;
+        const bool last = code == WreckEnd - 1;
+        SetState(!last ? code + 1 : sinking != 0 ? WreckSinking : WreckEnd);
     } else if (code == WreckEnd && TimeInState() > wreckInterval) {
         WreckFinale(true);
         WreckJolt();

@@ -10,10 +10,27 @@
 #include "objects/frame/KindSquadron.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 class CraftSquadron : public KindSquadron {
 public:
+    // A line of a kind's dtyp table.
+    struct MemberChoice {
+        std::int32_t dtyp;
+        const char* file;
+        std::int32_t subKind;
+    };
+    // The line of the table for dtyp; null when it has none.
+    template <std::size_t N>
+    static const MemberChoice* Choose(const MemberChoice (&table)[N], std::int32_t value)
+    {
+        for (const MemberChoice& c : table)
+            if (c.dtyp == value)
+                return &c;
+        return nullptr;
+    }
+
     std::int32_t dtyp = 0;
     std::array<SOB_Order, SOB_Order::Orders> orders;
     Armament armament;

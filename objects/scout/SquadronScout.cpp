@@ -4,11 +4,7 @@
 
 namespace {
 
-struct MemberChoice {
-    std::int32_t dtyp;
-    const char* file;
-    std::int32_t subKind;
-};
+using MemberChoice = CraftSquadron::MemberChoice;
 
 constexpr MemberChoice Choices[] = {
     {39, "anscout1", 115}, {1, "anscout2", 116},  {8, "bioscout", 117},  {9, "honglong", 118},
@@ -19,10 +15,8 @@ constexpr MemberChoice Otherwise = {0, "anscout4", 127};
 
 const MemberChoice& ChoiceOf(std::int32_t dtyp)
 {
-    for (const MemberChoice& c : Choices)
-        if (c.dtyp == dtyp)
-            return c;
-    return Otherwise;
+    const MemberChoice* choice = CraftSquadron::Choose(Choices, dtyp);
+    return choice != nullptr ? *choice : Otherwise;
 }
 
 } // namespace

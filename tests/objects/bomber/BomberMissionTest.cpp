@@ -50,7 +50,6 @@ TEST(BomberMissionTest, AThreeTurretBomberAttacksTheShipFiresAndIsShotDown)
 {
     runner::ProgramRun run = BomberRun();
     run.timeLimit = 16.0;
-    run.hashFrames = true;
     run.marks = {{"bomber-combat", 8.0}, {"bomber-wreck", 10.0}};
     std::array<std::vector<int>, 3> turretCodes;
     std::array<int, 3> volleys{};
@@ -110,15 +109,13 @@ TEST(BomberMissionTest, AThreeTurretBomberAttacksTheShipFiresAndIsShotDown)
     // The pictures of the fight (the bomber close, its turrets firing), of
     // the wreck, and of the empty sea after it, pinned after they were
     // looked at.
-    std::size_t combat = 0, wreck = 0;
-    for (std::size_t i = 0; i < result.trace.size(); ++i) {
-        const double t = runner::TraceField(result.trace[i], "time");
-        combat = t <= 8.0 ? i : combat;
-        wreck = t <= 10.0 ? i : wreck;
-    }
-    ASSERT_LT(wreck, result.frameHashes.size());
-    EXPECT_EQ(result.frameHashes[combat], 3539833496316552244ull) << "the hull passing over the ship";
-    EXPECT_EQ(result.frameHashes[wreck], 16270800111433297582ull) << "the wreck close by";
+    const runner::ScreenPicture* combat = result.Mark("bomber-combat");
+    const runner::ScreenPicture* wreck = result.Mark("bomber-wreck");
+    ASSERT_NE(combat, nullptr);
+    ASSERT_NE(wreck, nullptr);
+    EXPECT_EQ(runner::HashPicture(combat->pixels, combat->width, combat->height), 11703883225784023238ull)
+        << "the hull passing over the ship";
+    EXPECT_EQ(runner::HashPicture(wreck->pixels, wreck->width, wreck->height), 16270800111433297582ull) << "the wreck close by";
     EXPECT_EQ(result.screenHash, 1140470066647354657ull) << "the wreck's last explosions and pieces";
     EXPECT_FALSE(result.stopped && result.failure.find("time") == std::string::npos) << result.failure;
 }
