@@ -26,8 +26,10 @@
 // condition that fires in the frame the damage check set 768 starts the next
 // order instead, and the check sets 768 again in the next frame).
 //
-// The kind derives from this class, gives the description (its own files
-// and sections), the birth and the orders (a ring of eight of its squadron).
+// The kind derives from this class, gives its member files (the craft's
+// sections read by ParseHull and ParseFittings, the kind's own between
+// them), the birth and the orders (a ring of eight of its squadron,
+// CraftSquadron).
 // Random numbers are the system's generator scaled by 1/32768, each draw
 // separate and in the order written.
 //
