@@ -29,6 +29,7 @@
 #include "mission/zones/SquadronNavpoint.h"
 #include "mission/zones/SquadronSpace.h"
 #include "objects/scout/SquadronScout.h"
+#include "objects/bomber/SquadronBomber.h"
 #include "objects/building/SquadronBuilding.h"
 #include "objects/groundplan/SquadronGroundPlan.h"
 #include "objects/groundvehicle/SquadronGroundVehicle.h"
@@ -177,6 +178,7 @@ FightApplication::FightApplication()
     SquadronRegistry::Register(SquadronSpace::Type, &SquadronSpace::Create);
     SquadronRegistry::Register(SquadronNavpoint::Type, &SquadronNavpoint::Create);
     SquadronRegistry::Register(SquadronScout::Type, &SquadronScout::Create);
+    SquadronRegistry::Register(SquadronBomber::Type, &SquadronBomber::Create);
     SquadronRegistry::Register(SquadronGunTower::Type, &SquadronGunTower::Create);
     SquadronRegistry::Register(SquadronTrash::Type, &SquadronTrash::Create);
     SquadronRegistry::Register(SquadronTube::Type, &SquadronTube::Create);

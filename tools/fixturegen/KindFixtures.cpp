@@ -1,5 +1,6 @@
 #include "tools/fixturegen/KindFixtures.h"
 
+#include "tools/fixturegen/BomberFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/GroundVehicleFixtures.h"
 #include "tools/fixturegen/ScoutFixtures.h"
@@ -21,6 +22,7 @@ const std::vector<KindModule>& KindModules()
 {
     static const std::vector<KindModule> modules = {
         {"scout", {kScoutScenario}, &AddScouts, &ScoutSeeds},
+        {"bomber", {kBomberScenario}, &AddBombers, &BomberSeeds},
         {"guntower", {"guntower"}, &AddGunTowers, &GunTowerSeeds},
         {"trash", {"trash"}, &AddTrash, &TrashSeeds},
         {"structures", {"structures"}, &AddStructures, &StructureSeeds},
