@@ -25,22 +25,6 @@ namespace {
 
 constexpr std::int32_t NoTarget = 2; // the enemy relation of the sensor
 
-// The plane code of a Plane value ("xy" 0, "zx" 1, "yz" 2, without regard
-// to case); -1 for anything else.
-std::int32_t PlaneCode(const TextString& text)
-{
-    std::string v(text.View());
-    for (char& c : v)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (v == "xy")
-        return 0;
-    if (v == "zx")
-        return 1;
-    if (v == "yz")
-        return 2;
-    return -1;
-}
-
 } // namespace
 
 SOB_GunTower::SOB_GunTower(SquadronGunTower& owner, std::int32_t memberIndex, std::int32_t subKindNumber)
@@ -66,35 +50,7 @@ void SOB_GunTower::ParseDescription(DescriptionReader& reader)
     node->SetModel(RequiredModel(base).Clone());
     node->Scale(0, s, s, s);
     node->shadingMode = 1;
-    reader.SelectSection("GunTurret");
-    const TextString name = reader.GetString("Name", "SOB_GunTower::ParseDescription no turret name");
-    turret = std::make_unique<SOB_GunTurret>(KindSquadron::MemberFileName(name), this, node.get(), armament, s);
-    reader.SelectSection("GunTurret");
-    const float alpha = static_cast<float>(reader.GetFloat("Alpha", "SOB_GunTower::ParseDescription no alpha"));
-    // A float in the file, truncated toward zero.
-    const double patchValue = reader.GetFloat("PatchNumber", "SOB_GunTower::ParseDescription no patchnumber");
-    const std::int32_t patch = std::isfinite(patchValue) && std::fabs(patchValue) < 2.0e9
-                                   ? static_cast<std::int32_t>(patchValue)
-                                   : -1;
-    Vector relative;
-    relative.x = static_cast<float>(reader.GetFloat("RelativePositionX", "SOB_GunTower::no relativepositionx"));
-    relative.y = static_cast<float>(reader.GetFloat("RelativePositionY", "SOB_GunTower::no relativepositiony"));
-    relative.z = static_cast<float>(reader.GetFloat("RelativePositionZ", "SOB_GunTower::no relativepositionz"));
-    const TextString planeName = reader.GetString("Plane", "SOB_GunTower::ParseDescription no plane");
-    const std::int32_t plane = PlaneCode(planeName);
-    // Mended: an unknown plane left its code undefined.
-    if (plane < 0)
-        KindSquadron::StopEntry(squadron, "Plane", planeName);
-    ModelNode& turretNode = turret->Node();
-    turretNode.Scale(0, s, s, s);
-    // Mended: a patch the model lacks left the turret unplaced at the
-    // tower's foot.
-    if (turretNode.MountOnPatch(*node, relative, alpha, plane, patch) == 0) {
-        TextString number;
-        number.FromInt(patch, 10);
-        KindSquadron::StopEntry(squadron, "PatchNumber", number);
-    }
-    node->AddChild(&turretNode);
+    turret = SOB_GunTurret::Mount(reader, *this, *node, armament, s);
     reader.SelectSection("Defense");
     defense.ParseDescription(reader);
     reader.SelectSection("Offense");

@@ -44,7 +44,62 @@ Vector ReadOffset(DescriptionReader& reader, const char* prefix)
     return Vector(x, y, z);
 }
 
+// The plane code of a Plane value ("xy" 0, "zx" 1, "yz" 2, without regard
+// to case); -1 for anything else.
+std::int32_t PlaneCode(const TextString& text)
+{
+    std::string v(text.View());
+    for (char& c : v)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (v == "xy")
+        return 0;
+    if (v == "zx")
+        return 1;
+    if (v == "yz")
+        return 2;
+    return -1;
+}
+
 } // namespace
+
+std::unique_ptr<SOB_GunTurret> SOB_GunTurret::Mount(DescriptionReader& reader, ScenarioObject& carrier,
+                                                    ModelNode& carrierNode, const Armament& armament, float s)
+{
+    const Squadron* squadron = carrier.squadron;
+    reader.SelectSection("GunTurret");
+    const TextString name = reader.GetString("Name", "SOB_GunTurret::Mount no turret name");
+    auto turret = std::make_unique<SOB_GunTurret>(KindSquadron::MemberFileName(name), &carrier, &carrierNode,
+                                                  armament, s);
+    // The turret's own file was read by another reader; this one still
+    // holds the carrier's, whose section is selected again.
+    reader.SelectSection("GunTurret");
+    const float alpha = static_cast<float>(reader.GetFloat("Alpha", "SOB_GunTurret::Mount no alpha"));
+    // A float in the file, truncated toward zero.
+    const double patchValue = reader.GetFloat("PatchNumber", "SOB_GunTurret::Mount no patchnumber");
+    const std::int32_t patch = std::isfinite(patchValue) && std::fabs(patchValue) < 2.0e9
+                                   ? static_cast<std::int32_t>(patchValue)
+                                   : -1;
+    Vector relative;
+    relative.x = static_cast<float>(reader.GetFloat("RelativePositionX", "SOB_GunTurret::Mount no relativepositionx"));
+    relative.y = static_cast<float>(reader.GetFloat("RelativePositionY", "SOB_GunTurret::Mount no relativepositiony"));
+    relative.z = static_cast<float>(reader.GetFloat("RelativePositionZ", "SOB_GunTurret::Mount no relativepositionz"));
+    const TextString planeName = reader.GetString("Plane", "SOB_GunTurret::Mount no plane");
+    const std::int32_t plane = PlaneCode(planeName);
+    // Mended: an unknown plane left its code undefined.
+    if (plane < 0)
+        KindSquadron::StopEntry(squadron, "Plane", planeName);
+    ModelNode& turretNode = turret->Node();
+    turretNode.Scale(0, s, s, s);
+    // Mended: a patch the model lacks left the turret unplaced at the
+    // carrier's origin.
+    if (turretNode.MountOnPatch(carrierNode, relative, alpha, plane, patch) == 0) {
+        TextString number;
+        number.FromInt(patch, 10);
+        KindSquadron::StopEntry(squadron, "PatchNumber", number);
+    }
+    carrierNode.AddChild(&turretNode);
+    return turret;
+}
 
 SOB_GunTurret::SOB_GunTurret(const TextString& file, ScenarioObject* owner, ModelNode* ownerNode,
                              const Armament& ownerArmament, float ownerScale)

@@ -22,19 +22,6 @@ std::string Float(float f)
     return text;
 }
 
-// The unit cube's corners moved to the box [x0, x1] x [y0, y1] x [z0, z1];
-// its patch keys stay the cube's (1000 + 11 face, the top face 1044).
-ModelSpec BoxModel(float x0, float x1, float y0, float y1, float z0, float z1, const std::string& texture)
-{
-    ModelSpec spec = CubeModel(1.0f, {texture});
-    for (ModelPosition& p : spec.positions) {
-        p.x = p.x < 0.0f ? x0 : x1;
-        p.y = p.y < 0.0f ? y0 : y1;
-        p.z = p.z < 0.0f ? z0 : z1;
-    }
-    return spec;
-}
-
 } // namespace
 
 EffectFile GunTurretFile(int arms)

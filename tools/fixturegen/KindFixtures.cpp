@@ -4,6 +4,7 @@
 #include "tools/fixturegen/GroundVehicleFixtures.h"
 #include "tools/fixturegen/ScoutFixtures.h"
 #include "tools/fixturegen/StructureFixtures.h"
+#include "tools/fixturegen/TankFixtures.h"
 #include "tools/fixturegen/MineFixtures.h"
 #include "tools/fixturegen/GunTowerFixtures.h"
 #include "tools/fixturegen/TrashFixtures.h"
@@ -20,6 +21,7 @@ const std::vector<KindModule>& KindModules()
 {
     static const std::vector<KindModule> modules = {
         {"scout", {kScoutScenario}, &AddScouts, &ScoutSeeds},
+        {"tank", {"tanks"}, &AddTanks, &TankSeeds},
         {"guntower", {"guntower"}, &AddGunTowers, &GunTowerSeeds},
         {"trash", {"trash"}, &AddTrash, &TrashSeeds},
         {"structures", {"structures"}, &AddStructures, &StructureSeeds},
