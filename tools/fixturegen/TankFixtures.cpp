@@ -99,7 +99,8 @@ EffectFile TankFile(int n)
                      {"MaxAlignTime", "6"},
                      {"MinAttackTime", "3"},
                      {"MaxAttackTime", "5"}}});
-    file.push_back({"Shadow", {{"Brightness", "-3.0"}, {"Range", "1.2"}}});
+    // A dark spot within 700 units (a cell and some) of the hull.
+    file.push_back({"Shadow", {{"Brightness", "-0.7"}, {"Range", "700"}}});
     file.push_back({"BuzzerMagazine",
                     {{"Type", "0"},
                      {"RelativeX", "0.0"},
@@ -162,7 +163,8 @@ std::string TankScenarioText(int endType)
     turretKeys.push_back({"inf", "Panzer"});
     turretKeys.push_back({"infe", "Tank"});
     turretKeys.push_back({"inff", "Char"});
-    return ScenarioText(endType) + PlayerEntryText(ShipX, ShipY) +
+    // The ship faces south (card 4), up the hill toward the tanks.
+    return ScenarioText(endType) + PlayerEntryText(ShipX, ShipY, 4, 4) +
            TankEntryText(TurretSection, TurretX, TurretY, "2", turretKeys) +
            TankEntryText(FixedSection, FixedX, FixedY, "3", TankAttackOrder(0, ShipX, ShipY, 20, 80, 100000, 2048));
 }

@@ -36,10 +36,13 @@ inline constexpr int KineticShield = 300, ShockShield = 200;
 inline constexpr int Gun = 1, Engine = 0;
 inline constexpr int Sensor = 2, SensorRange = 80;
 // The scenario: the ship on the hill's south flank, the two tanks uphill of
-// it (about 2860 units away), attacking around the ship's cell.
+// it (the turret tank about 1010 units away, within its sensor, the
+// fixed-gun tank about 3040, beyond it; the ship stands on a cell's corner),
+// attacking around the ship's cell; the ship
+// low over the floor (4 height steps), looking at them.
 inline constexpr int ShipX = 64, ShipY = 92;
-inline constexpr int TurretSection = 2049, TurretX = 62, TurretY = 88;
-inline constexpr int FixedSection = 2050, FixedX = 66, FixedY = 88;
+inline constexpr int TurretSection = 2049, TurretX = 63, TurretY = 90;
+inline constexpr int FixedSection = 2050, FixedX = 65, FixedY = 87;
 } // namespace tank
 
 // tankN.des, n = 0..4.
