@@ -11,6 +11,7 @@
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
 #include "mission/steering/SteeringHelper.h"
+#include "mission/world/ObjectGrid.h"
 #include "objects/frame/KindSquadron.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
@@ -59,6 +60,33 @@ void GroundUnit::FollowGround(ScenarioObject& unit)
 {
     if (Surface* surface = unit.scenario->GetSurface())
         surface->Query().FollowGround(unit.Node());
+}
+
+void GroundUnit::PlaceOnSquadronPoint(ScenarioObject& unit)
+{
+    const Vector& p = unit.squadron->position;
+    const Vector at(p.x, p.y, KindSquadron::GroundUnder(*unit.scenario, p.x, p.y));
+    unit.Node().SetMotion(&at, nullptr, 0.0f);
+    FollowGround(unit);
+}
+
+void GroundUnit::EnterWorld(ScenarioObject& unit)
+{
+    Scenario& scenario = *unit.scenario;
+    unit.torpedoLockers.SetCapacity(scenario.AttackerLockCapacity());
+    unit.otherLockers.SetCapacity(scenario.AttackerLockCapacity());
+    if (ObjectGrid* grid = scenario.Grid())
+        unit.WorldObject::EnterWorld(*grid);
+}
+
+bool GroundUnit::GoTo(ScenarioObject& unit, Kinematics& kinematics, const Vector& point, float radius, bool reports,
+                      float speed, const Slope& slope)
+{
+    const bool arrived = unit.scenario->Steering().IsWithinHorizontal(unit, point, radius) != 0;
+    if (arrived && reports && unit.squadron != nullptr)
+        unit.squadron->MemberArrived(unit);
+    Drive(unit, kinematics, point, speed, &slope);
+    return arrived;
 }
 
 void GroundUnit::Drive(ScenarioObject& unit, Kinematics& kinematics, const Vector& point, float speed,

@@ -45,6 +45,12 @@ public:
         float decrease;
     };
 
+    // Birth's placing: on the squadron's point, on the floor, standing; and
+    // the entry into the world once the orders are set: both locker lists
+    // with the scenario's capacity, into its grid.
+    static void PlaceOnSquadronPoint(ScenarioObject& unit);
+    static void EnterWorld(ScenarioObject& unit);
+
     // Turns by yaw toward the point, thrusts toward the speed (scaled by the
     // hull's climb after the turn when a slope is given), integrates and
     // puts the unit on the floor.
@@ -54,6 +60,12 @@ public:
     static void Brake(ScenarioObject& unit, Kinematics& kinematics);
     // Height, pitch and roll from the floor under the node's footprint.
     static void FollowGround(ScenarioObject& unit);
+
+    // One frame of a go-to order: true when the unit was within the radius
+    // of the point (horizontally) as the frame began, its arrival reported
+    // to its squadron when asked; it drives toward the point either way.
+    static bool GoTo(ScenarioObject& unit, Kinematics& kinematics, const Vector& point, float radius, bool reports,
+                     float speed, const Slope& slope);
 
     // The next waypoint of a patrol circle of radius R about the centre,
     // from the point `at`: the leg's length (returned) between max(d - R,

@@ -8,13 +8,10 @@
 #include "mission/squadrons/SOB_BirthCondition.h"
 #include "mission/squadrons/SOB_Order.h"
 #include "mission/steering/SteeringHelper.h"
-#include "mission/world/ObjectGrid.h"
 #include "objects/frame/GroundUnit.h"
 #include "objects/frame/KindSquadron.h"
 #include "objects/groundvehicle/SquadronGroundVehicle.h"
-#include "terrain/query/SurfaceQuery.h"
 #include "terrain/render/SurfaceShadow.h"
-#include "terrain/surface/Surface.h"
 
 #include <cmath>
 
@@ -95,21 +92,14 @@ void SOB_GroundVehicle::Birth(Scenario& owner)
     // 1.
     ScenarioObject::Birth(owner);
     // 2. On the squadron's point, on the ground.
-    const Vector& p = squadron->position;
-    const Vector at(p.x, p.y, KindSquadron::GroundUnder(owner, p.x, p.y));
-    node->SetMotion(&at, nullptr, 0.0f);
-    if (Surface* surface = owner.GetSurface())
-        surface->Query().FollowGround(*node);
+    GroundUnit::PlaceOnSquadronPoint(*this);
     // 3.
     lastTrailTime = 0.0f;
     trailInterval = 0.0f;
     orderIndex = -1;
     NextOrder();
     // 4.
-    torpedoLockers.SetCapacity(owner.AttackerLockCapacity());
-    otherLockers.SetCapacity(owner.AttackerLockCapacity());
-    if (ObjectGrid* grid = owner.Grid())
-        EnterWorld(*grid);
+    GroundUnit::EnterWorld(*this);
     // 5. The engine, looping.
     ownVoice_->Start(scenario, EngineSample, 0, -1, -1, 0);
 }
@@ -248,12 +238,9 @@ void SOB_GroundVehicle::GotoMode(bool reports)
     }
     // Go to ends within MaxVelocity; go to and report within the hull.
     const float radius = reports ? node->radius : kinematics.maxVelocity;
-    if (scenario->Steering().IsWithinHorizontal(*this, targetPoint, radius) != 0) {
-        if (reports && squadron != nullptr)
-            squadron->MemberArrived(*this);
+    const GroundUnit::Slope slope{velocityIncrease, velocityDecrease};
+    if (GroundUnit::GoTo(*this, kinematics, targetPoint, radius, reports, kinematics.maxVelocity * speedFactor, slope))
         NextOrder();
-    }
-    DriveToward(targetPoint);
     EmitTrail();
 }
 

@@ -11,7 +11,6 @@
 #include "mission/squadrons/SOB_BirthCondition.h"
 #include "mission/squadrons/SOB_Order.h"
 #include "mission/steering/SteeringHelper.h"
-#include "mission/world/ObjectGrid.h"
 #include "objects/frame/GroundUnit.h"
 #include "objects/frame/KindSquadron.h"
 #include "objects/gunturret/SOB_GunTurret.h"
@@ -48,22 +47,6 @@ float ForwardHeading(const ModelNode& node)
     Vector forward;
     node.worldRotation.GetColumnY(forward);
     return std::atan2(-forward.x, forward.y);
-}
-
-// The ambush heading of a cardinal code: 2 east (-pi/2), 4 south (-pi), 6
-// west (+pi/2), any other north (0).
-float CardinalHeading(std::int32_t car)
-{
-    switch (car) {
-    case 2:
-        return -1.5707964f;
-    case 4:
-        return -3.1415927f;
-    case 6:
-        return 1.5707964f;
-    default:
-        return 0.0f;
-    }
 }
 
 // A uniform draw between the two.
@@ -183,11 +166,7 @@ void SOB_Tank::SetState(std::int32_t code)
 void SOB_Tank::Birth(Scenario& owner)
 {
     ScenarioObject::Birth(owner);
-    // On the squadron's point, on the ground, standing.
-    const Vector& p = squadron->position;
-    const Vector at(p.x, p.y, KindSquadron::GroundUnder(owner, p.x, p.y));
-    node->SetMotion(&at, nullptr, 0.0f);
-    GroundUnit::FollowGround(*this);
+    GroundUnit::PlaceOnSquadronPoint(*this);
     dustTime = 0.0f;
     dustInterval = 0.0f;
     orderIndex = -1;
@@ -195,10 +174,7 @@ void SOB_Tank::Birth(Scenario& owner)
     if (turret != nullptr)
         turret->Birth(owner);
     ownVoice_->Start(scenario, EngineSample, 0, -1, -1, 0);
-    torpedoLockers.SetCapacity(owner.AttackerLockCapacity());
-    otherLockers.SetCapacity(owner.AttackerLockCapacity());
-    if (ObjectGrid* grid = owner.Grid())
-        EnterWorld(*grid);
+    GroundUnit::EnterWorld(*this);
 }
 
 const SOB_Order* SOB_Tank::CurrentOrder() const
@@ -378,8 +354,14 @@ void SOB_Tank::RestFixedGun()
     if (gunNode == nullptr)
         return;
     SteerNodeByError(PitchAxis, *gunNode, limits, 0.0f, -gunNode->pitch.value);
-    if (gunNode->pitch.value < RestLowStop) {
-        gunNode->pitch.Set(RestLowStop);
+    ClampGun(RestLowStop);
+}
+
+void SOB_Tank::ClampGun(float low)
+{
+    // Held between the stops, its pitch speed zeroed at either.
+    if (gunNode->pitch.value < low) {
+        gunNode->pitch.Set(low);
         gunNode->angularVelocity[1] = 0.0f;
     } else if (gunNode->pitch.value > HighStop) {
         gunNode->pitch.Set(HighStop);
@@ -409,13 +391,7 @@ void SOB_Tank::AimFixedGun()
     float elevation = 0.0f;
     node->ElevationTo(pivot, target, elevation);
     SteerNodeByError(PitchAxis, *gunNode, limits, 0.0f, gunNode->pitch.DeltaTo(elevation));
-    if (gunNode->pitch.value < AimLowStop) {
-        gunNode->pitch.Set(AimLowStop);
-        gunNode->angularVelocity[1] = 0.0f;
-    } else if (gunNode->pitch.value > HighStop) {
-        gunNode->pitch.Set(HighStop);
-        gunNode->angularVelocity[1] = 0.0f;
-    }
+    ClampGun(AimLowStop);
 }
 
 std::int32_t SOB_Tank::FireFixedGun()
@@ -508,12 +484,9 @@ void SOB_Tank::GoToMode(bool reports)
     // Go to ends within MaxVelocity taken as a distance; go to and report
     // within the hull's bounding radius.
     const float radius = reports ? node->radius : limits.maxVelocity;
-    if (scenario->Steering().IsWithinHorizontal(*this, goToPoint, radius) != 0) {
-        if (reports && squadron != nullptr)
-            squadron->MemberArrived(*this);
+    const GroundUnit::Slope slope{velocityIncrease, velocityDecrease};
+    if (GroundUnit::GoTo(*this, limits, goToPoint, radius, reports, limits.maxVelocity * speedFactor, slope))
         NextOrder();
-    }
-    DriveToward(goToPoint, limits.maxVelocity * speedFactor);
     RestWeapons();
     TrackDust();
 }
@@ -781,7 +754,9 @@ void SOB_Tank::AmbushMode()
             ambushPoint.z += bandLow;
             ambushTimeLeft = order->duration;
             speedFactor = order->velocity * 0.01f;
-            ambushHeading = CardinalHeading(order->cardinal);
+            // The cardinal codes' headings are the turret's sector centres:
+            // 2 east (-pi/2), 4 south (-pi), 6 west (+pi/2), any other north.
+            ambushHeading = SOB_GunTurret::SectorCentre(order->cardinal);
             ambushCandidate = KindSquadron::RandomLiveMemberOf(scenario, order->enemy);
         }
         SetState(AmbushApproach);

@@ -227,6 +227,8 @@ private:
     void AmbushMode();
     void InfiltrateMode();
     void DestroyedMode();
+    // The fixed gun's pitch held to [low, +90 degrees].
+    void ClampGun(float low);
     // The turret or the fixed gun at rest (modes 0, 1, 2, 7 and 8).
     void RestWeapons();
     // The search of patrol, attack search and ambush: the attacker of this

@@ -3,7 +3,9 @@
 // orders; the speed over slopes and the hull on the floor; the track dust;
 // go to, go to with arrival, patrol, attack (search, align, run), ambush,
 // infiltration; the fixed gun's cone; disabled, destroyed and parked; the
-// mended faults of its data.
+// mended faults of its data. Every state code is met: the codes that move
+// on within their frame (0, 256, 512, 768, 1024, 1280, 1792, 2304) as the
+// previous code after it.
 #include "objects/tank/SOB_Tank.h"
 #include "objects/tank/SquadronTank.h"
 
@@ -378,6 +380,9 @@ TEST_F(TankTest, GoToIgnoresAttackersAndEndsWithinMaxVelocity)
                            {{"o0typ", c.type}, {"o0refx", "12"}, {"o0refy", "10"}, {"o0vel", "100"}, {"o1typ", "1"},
                             {"o1dur", "1000"}});
         TestObject& enemy = Enemy(Vector(t.Node().position.x, t.Node().position.y + 800.0f, 800.0f));
+        ASSERT_EQ(Frame(t), 0);
+        // 256 and 1792 take the point and move on in the same frame.
+        EXPECT_EQ(t.tankState.previousCode, c.code - 1);
         const Vector goal(12.5f * 640.0f, 10.5f * 640.0f, 0.0f);
         int frames = 0;
         while (t.orderIndex == 0 && frames < 2000) {
@@ -415,6 +420,7 @@ TEST_F(TankTest, OnPatrolAHitFromAnEnemyAtTwiceTheRangeLocksIt)
         SCOPED_TRACE(c.distance);
         SOB_Tank& t = Tank(10, 10, patrol);
         ASSERT_EQ(Frame(t), 0);
+        EXPECT_EQ(t.tankState.previousCode, SOB_Tank::PatrolStart);
         ASSERT_EQ(t.Code(), SOB_Tank::Patrolling);
         const Vector& p = t.Node().position;
         TestObject& enemy = Enemy(Vector(p.x + c.distance, p.y, p.z + 100.0f));
@@ -443,6 +449,7 @@ TEST_F(TankTest, TheAttackCycle)
     SOB_Tank& t = Member(2048);
     ASSERT_EQ(t.Code(), SOB_Tank::AttackStart);
     ASSERT_EQ(Frame(t), 0);
+    EXPECT_EQ(t.tankState.previousCode, SOB_Tank::AttackStart);
     EXPECT_EQ(t.Code(), SOB_Tank::Searching);
     EXPECT_EQ(t.enemyCandidate, &Member(2049));
     std::vector<std::int32_t> codes{t.Code()};
@@ -545,6 +552,9 @@ TEST_F(TankTest, AmbushReachedOrNeverReached)
     SOB_Tank& t = Member(2048);
     const float noise = t.noise;
     ASSERT_GT(noise, 0.0f);
+    ASSERT_EQ(Frame(t), 0);
+    EXPECT_EQ(t.tankState.previousCode, SOB_Tank::AmbushStart);
+    EXPECT_EQ(t.Code(), SOB_Tank::AmbushApproach);
     ASSERT_TRUE(RunTo(t, SOB_Tank::AmbushSettle, 600));
     EXPECT_EQ(t.noise, 0.0f);
     ASSERT_TRUE(RunTo(t, SOB_Tank::AmbushLying, 600));
@@ -648,6 +658,8 @@ TEST_F(TankTest, DisabledThenDestroyed)
     ASSERT_EQ(Frames(t, 40), 0);
     t.defense.Shock(0).Lose(fg::tank::ShockShield);
     ASSERT_EQ(Frame(t), 0);
+    // 768 reports and moves on in the same frame.
+    EXPECT_EQ(t.tankState.previousCode, SOB_Tank::DisabledStart);
     EXPECT_EQ(t.Code(), SOB_Tank::Stopping);
     EXPECT_EQ(scenario->SquadronOfSection(2048)->disabledCount, 1);
     ASSERT_EQ(Frames(t, 99), 0);
@@ -686,6 +698,7 @@ TEST_F(TankTest, BothShieldsAtOnceDestroy)
     t.defense.Shock(0).Lose(fg::tank::ShockShield);
     t.defense.Kinetic(0).Lose(fg::tank::KineticShield);
     ASSERT_EQ(Frame(t), 0);
+    EXPECT_EQ(t.tankState.previousCode, SOB_Tank::DestroyedStart);
     EXPECT_EQ(t.Code(), SOB_Tank::DestroyedStart + 1);
     EXPECT_EQ(scenario->SquadronOfSection(2048)->disabledCount, 0);
 }
@@ -696,7 +709,10 @@ TEST_F(TankTest, AParkedTankIgnoresDamageAndRestartsItsOrder)
 {
     SOB_Tank& t = Tank(10, 10, {{"o0typ", "1"}, {"o0dur", "4"}, {"o1typ", "2"}, {"o1refx", "20"}, {"o1refy", "10"},
                                 {"o1vel", "50"}});
-    ASSERT_EQ(Frames(t, 40), 0);
+    ASSERT_EQ(Frame(t), 0);
+    EXPECT_EQ(t.tankState.previousCode, SOB_Tank::WaitStart);
+    EXPECT_EQ(t.Code(), SOB_Tank::Waiting);
+    ASSERT_EQ(Frames(t, 39), 0);
     EXPECT_NEAR(t.waitTimeLeft, 2.0f, 0.06f);
     EXPECT_EQ(t.Park(scenario->Time()), 1);
     EXPECT_EQ(t.Code(), SOB_Tank::Parked);
