@@ -33,6 +33,7 @@
 #include "objects/building/SquadronBuilding.h"
 #include "objects/groundplan/SquadronGroundPlan.h"
 #include "objects/groundvehicle/SquadronGroundVehicle.h"
+#include "objects/tank/SquadronTank.h"
 #include "objects/mine/SquadronMine.h"
 #include "objects/guntower/SquadronGunTower.h"
 #include "objects/torpedotower/SquadronTorpedoTower.h"
@@ -187,6 +188,7 @@ FightApplication::FightApplication()
     SquadronRegistry::Register(SquadronMine::Type, &SquadronMine::Create);
     SquadronRegistry::Register(SquadronGroundVehicle::Type, &SquadronGroundVehicle::Create);
     SquadronRegistry::Register(SquadronTorpedoTower::Type, &SquadronTorpedoTower::Create);
+    SquadronRegistry::Register(SquadronTank::Type, &SquadronTank::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 
