@@ -24,6 +24,7 @@
 #include "tests/engine3d/support/GameRenderContext.h"
 #include "tools/fixturegen/CollisionFixtures.h"
 #include "tools/fixturegen/EffectFixtures.h"
+#include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/WeaponFixtures.h"
