@@ -28,7 +28,6 @@ namespace {
 
 namespace fg = fixturegen;
 
-constexpr const char* kFightOut = "dat\\save\\fightout.des";
 constexpr float Pi = 3.1415927f;
 
 runner::ProgramRun TowerRun(const std::string& keys)
@@ -175,19 +174,11 @@ TEST(GunTowerMissionTest, BadDataStopsBeforeTheMission)
         {"patch 77", "vfx\\sobjects\\GunTow0.des", fg::EffectText(patch),
          "SCENARIO ERROR: Movable2049: no member for PatchNumber 77"},
     };
-    const std::string old = "[Destination]\r\nDestination = old\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         runner::ProgramRun run = TowerRun("");
-        run.timeLimit = 10.0;
         run.data.Add(c.file, fg::TextBytes(c.text));
-        run.data.Add(kFightOut, fg::TextBytes(old));
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_NE(result.console.find(c.message), std::string::npos) << result.console;
-        const std::vector<std::uint8_t> out = result.ReadFile(kFightOut);
-        EXPECT_EQ(std::string(out.begin(), out.end()), old);
+        EXPECT_EQ(runner::StopsBeforeTheMission(run, c.message), "");
     }
 }
 

@@ -21,8 +21,6 @@ namespace {
 
 namespace fg = fixturegen;
 
-constexpr const char* kFightOut = "dat\\save\\fightout.des";
-
 runner::ProgramRun MineRun(const std::string& keys)
 {
     fg::FightInOptions options;
@@ -101,21 +99,13 @@ TEST(MineMissionTest, EntriesThatNameNoMineStopBeforeTheMission)
         {"26", "3", "SCENARIO ERROR: Movable2049: no member for dtyp 26"},
         {"28", "-1", "SCENARIO ERROR: Movable2049: no member for num -1"},
     };
-    const std::string old = "[Destination]\r\nDestination = old\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         runner::ProgramRun run = MineRun("");
-        run.timeLimit = 10.0;
         run.data.Add(fg::kMineScenario,
                      fg::TextBytes(fg::ScenarioText(3) + fg::PlayerEntryText() +
                                    fg::MineEntryText(2049, 10, 10, c.dtyp, c.num, "2", "1")));
-        run.data.Add(kFightOut, fg::TextBytes(old));
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_NE(result.console.find(c.message), std::string::npos) << result.console;
-        const std::vector<std::uint8_t> out = result.ReadFile(kFightOut);
-        EXPECT_EQ(std::string(out.begin(), out.end()), old);
+        EXPECT_EQ(runner::StopsBeforeTheMission(run, c.message), "");
     }
 }
 

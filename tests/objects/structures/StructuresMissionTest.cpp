@@ -34,8 +34,6 @@ namespace {
 namespace fg = fixturegen;
 namespace st = fixturegen::structures;
 
-constexpr const char* kFightOut = "dat\\save\\fightout.des";
-
 runner::ProgramRun StructuresRun(const std::string& keys)
 {
     fg::FightInOptions options;
@@ -182,20 +180,12 @@ TEST(StructuresMissionTest, EntriesThatNameNoStructureStopBeforeTheMission)
         {fg::SiteEntryText(2049, 102, 134, 102, 134, "0", 0, 4),
          "SCENARIO ERROR: Movable2049: no member for HeightReference 1003"},
     };
-    const std::string old = "[Destination]\r\nDestination = old\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         runner::ProgramRun run = StructuresRun("");
-        run.timeLimit = 10.0;
         run.data.Add(fg::kStructuresScenario, fg::TextBytes(fg::ScenarioText(3) + fg::PlayerEntryText() + c.entry));
         run.data.Add("vfx\\sobjects\\gp1x1_4.des", fg::TextBytes(fg::EffectText(badSite)));
-        run.data.Add(kFightOut, fg::TextBytes(old));
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_NE(result.console.find(c.message), std::string::npos) << result.console;
-        const std::vector<std::uint8_t> out = result.ReadFile(kFightOut);
-        EXPECT_EQ(std::string(out.begin(), out.end()), old);
+        EXPECT_EQ(runner::StopsBeforeTheMission(run, c.message), "");
     }
 }
 

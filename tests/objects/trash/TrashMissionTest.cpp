@@ -119,22 +119,14 @@ TEST(TrashMissionTest, BadDataStopsBeforeTheMission)
         {"no model", false, "FILE OPEN ERROR: vfx\\module\\nothing.mod"},
         {"no member file", true, "FILE OPEN ERROR: vfx\\sobjects\\trash.des"},
     };
-    const std::string old = "[Destination]\r\nDestination = old\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         runner::ProgramRun run = TrashRun("");
-        run.timeLimit = 10.0;
         if (c.removeFile)
             run.data.Remove(fg::kTrashFile);
         else
             run.data.Add(fg::kTrashFile, fg::TextBytes(fg::EffectText(noModel)));
-        run.data.Add(kFightOut, fg::TextBytes(old));
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_NE(result.console.find(c.message), std::string::npos) << result.console;
-        const std::vector<std::uint8_t> out = result.ReadFile(kFightOut);
-        EXPECT_EQ(std::string(out.begin(), out.end()), old);
+        EXPECT_EQ(runner::StopsBeforeTheMission(run, c.message), "");
     }
 }
 
