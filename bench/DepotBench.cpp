@@ -2,6 +2,7 @@
 // due and the pointer moving, and one step of a strip's slide. Target:
 // each under 0.5 ms on one core (eight small films take 91 us a frame).
 #include "bench/DesktopSetup.h"
+#include "bench/FrameCopy.h"
 #include "base/description/DescriptionReader.h"
 #include "base/devices/GameClock.h"
 #include "desktop/film/MiniMovie.h"
@@ -51,6 +52,20 @@ public:
     Depot depot;
 };
 
+// One pass of the depot's loop: the pointer moves over the screen, a film
+// interval (1/12 s, 17 ticks of 5 ms) later the info film is due, the
+// window system's event pump and the depot's pass.
+void DepotPass(Depot& depot, int i)
+{
+    platform::Machine& machine = platform::Machine::Instance();
+    GameClock& clock = GameClock::Instance();
+    machine.Pointer().Push(platform::HostMouseEvent{machine.Now(), 20 + (i * 7) % 600, 20 + (i * 5) % 440, 0});
+    machine.RunFor(1000);
+    clock.SetTicks(clock.Ticks() + 17);
+    WindowSystem::Instance().ProcessEvents();
+    benchmark::DoNotOptimize(depot.Run());
+}
+
 void BM_DepotRunPass(benchmark::State& state)
 {
     bench::DesktopBench bench;
@@ -59,22 +74,12 @@ void BM_DepotRunPass(benchmark::State& state)
         state.SkipWithError("the depot did not come up");
         return;
     }
-    platform::Machine& machine = platform::Machine::Instance();
-    platform::HostMouse& pointer = machine.Pointer();
-    WindowSystem& windows = WindowSystem::Instance();
-    GameClock& clock = GameClock::Instance();
     MiniMovie* film = open.depot.InfoItem()->Film();
     std::uint32_t chunk = film != nullptr ? film->CurrentChunk() : 0;
     std::int64_t frames = 0;
     int i = 0;
     for (auto _ : state) {
-        // The pointer moves over the screen; a film interval (1/12 s, 17
-        // ticks of 5 ms) later the info film is due.
-        pointer.Push(platform::HostMouseEvent{machine.Now(), 20 + (i * 7) % 600, 20 + (i * 5) % 440, 0});
-        machine.RunFor(1000);
-        clock.SetTicks(clock.Ticks() + 17);
-        windows.ProcessEvents();
-        benchmark::DoNotOptimize(open.depot.Run());
+        DepotPass(open.depot, i);
         if (film != nullptr && film->CurrentChunk() != chunk) {
             chunk = film->CurrentChunk();
             ++frames;
@@ -86,6 +91,31 @@ void BM_DepotRunPass(benchmark::State& state)
         state.SkipWithError("the info film did not draw every pass");
 }
 BENCHMARK(BM_DepotRunPass)->Unit(benchmark::kMicrosecond);
+
+// One frame of the depot at its busiest: the loop's pass (the pointer
+// moving, the event pump, the info panel's film due) and a step of the
+// offer strip's slide, both drawn to the screen. Target: under 1 ms on one
+// core (seen: about 30 us).
+void BM_DepotFrame(benchmark::State& state)
+{
+    bench::DesktopBench bench;
+    OpenDepot open;
+    Depot& depot = open.depot;
+    if (depot.TurningFilm() != nullptr || depot.InfoItem() == nullptr || depot.OfferCanvas() == nullptr) {
+        state.SkipWithError("the depot did not come up");
+        return;
+    }
+    static const std::int32_t kOffsets[6] = {0, -12, -24, -36, -48, -54};
+    int i = 0;
+    const bench::FrameCopyCounter copies;
+    for (auto _ : state) {
+        DepotPass(depot, i);
+        depot.SlideStep(depot.Offers(), *depot.OfferCanvas(), 0, kOffsets[i % 6], 0);
+        ++i;
+    }
+    copies.Report(state);
+}
+BENCHMARK(BM_DepotFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_DepotStripScroll(benchmark::State& state)
 {

@@ -5,6 +5,7 @@
 // dialogues), one pass of a station visit's loop and a notebook page
 // built again.
 #include "bench/DesktopSetup.h"
+#include "base/containers/RingBuffer.h"
 #include "base/devices/GameClock.h"
 #include "desktop/app/DesktopEntry.h"
 #include "desktop/film/MiniMovie.h"
@@ -23,6 +24,7 @@
 #include "tools/fixturegen/FilmFixtures.h"
 #include "trade/items/ItemCatalogue.h"
 #include "world/notebook/Notebook.h"
+#include "world/notebook/OptionsPage.h"
 #include "world/notebook/PagePrinter.h"
 #include "world/station/Area.h"
 #include "world/station/Room.h"
@@ -159,6 +161,20 @@ void BM_InstallDemoChapter(benchmark::State& state)
 }
 BENCHMARK(BM_InstallDemoChapter)->Unit(benchmark::kMicrosecond);
 
+// Nereus visited on the demo chapter, without its dock hand's pulled
+// conversation: entered and its loop begun on its map.
+Station& VisitNereus(DemoChapter& demo)
+{
+    Game& game = demo.TheGame();
+    demo.TheChapter().RemoveDialogue("dockhand");
+    Station& station = *game.CurrentArea()->StationByKey("st01");
+    game.SetCurrentStation(&station);
+    WindowSystem::Instance().SetVideoMode(game.DisplayMode());
+    station.Enter(game);
+    station.BeginRun();
+    return station;
+}
+
 // One pass of a station visit's loop with the bar of Nereus open over the
 // map: the window system's pump, the room's film and the station's film
 // (both due: a frame period passes between two passes), the labels drawn
@@ -169,13 +185,7 @@ void BM_StationScreenFrame(benchmark::State& state)
 {
     bench::DesktopBench bench;
     DemoChapter demo;
-    Game& game = demo.TheGame();
-    demo.TheChapter().RemoveDialogue("dockhand");
-    Station& station = *game.CurrentArea()->StationByKey("st01");
-    game.SetCurrentStation(&station);
-    WindowSystem::Instance().SetVideoMode(game.DisplayMode());
-    station.Enter(game);
-    station.BeginRun();
+    Station& station = VisitNereus(demo);
     station.EnterRoom(0);
     GameClock& clock = GameClock::Instance();
     platform::Machine& machine = platform::Machine::Instance();
@@ -240,5 +250,69 @@ void BM_NotebookPage(benchmark::State& state)
     WindowSystem::Instance().RemoveWindow(window.get());
 }
 BENCHMARK(BM_NotebookPage)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// One frame of a station visit with the notebook open on its options page
+// over Nereus's map (the book opens from the map, where its icon is): the
+// window system's event pump with the pointer moving over the book, the
+// station's film (due: a frame period passes between two frames), the
+// notebook's step with the page's (its event and the right button's rule),
+// the changed rectangles going to the screen. Target: under 1 ms on one
+// core (seen: about 10 us).
+void BM_StationVisitFrame(benchmark::State& state)
+{
+    bench::DesktopBench bench;
+    DemoChapter demo;
+    Station& station = VisitNereus(demo);
+    Notebook& book = *station.GetNotebook();
+    // The book opened by its icon, then its options page by button 9.
+    const auto press = [](FramedWindow* window, std::int32_t id) {
+        if (window != nullptr && window->FindWidget(id) != nullptr)
+            window->Events().Put(window->FindWidget(id));
+    };
+    press(book.IconWindow(), Notebook::IconButton);
+    book.Run();
+    press(book.Window(), Notebook::OptionsButton);
+    book.Run();
+    if (book.GetOptionsPage() == nullptr) {
+        state.SkipWithError("the options page did not open");
+        return;
+    }
+    GameClock& clock = GameClock::Instance();
+    platform::Machine& machine = platform::Machine::Instance();
+    platform::HostMouse& pointer = machine.Pointer();
+    std::int32_t ticks = 1000;
+    MiniMovie& mapFilm = *station.Film(0);
+    std::int64_t drawn = 0;
+    int i = 0;
+    const bench::FrameCopyCounter copies;
+    for (auto _ : state) {
+        const std::uint32_t map = mapFilm.CurrentChunk();
+        pointer.Push(platform::HostMouseEvent{machine.Now(), 220 + (i * 7) % 280, 130 + (i * 5) % 260, 0});
+        ticks += 14;
+        clock.SetTicks(ticks);
+        machine.RunFor(1000);
+        WindowSystem::Instance().ProcessEvents();
+        station.UpdateMovies();
+        benchmark::DoNotOptimize(book.Run());
+        drawn += mapFilm.CurrentChunk() != map ? 1 : 0;
+        ++i;
+    }
+    copies.Report(state);
+    state.counters["films_drawn"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+    if (book.GetState() != Notebook::OptionsState)
+        state.SkipWithError("the options page closed");
+    // The looping film rests one interval after its last frame: it draws
+    // on about 4 passes in 5 (seen: 0.8).
+    if (drawn * 2 < static_cast<std::int64_t>(state.iterations()))
+        state.SkipWithError("the film did not draw");
+    book.CloseAll();
+    station.EndRun();
+    station.Leave();
+}
+BENCHMARK(BM_StationVisitFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

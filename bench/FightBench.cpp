@@ -6,7 +6,9 @@
 // one frame, the start from the entry point to the first frame (engine start-up,
 // display mode, hand-over, the intro screen, scenario and cockpit with their
 // pictures), building the intro screen of the demo mission, and opening the
-// radio-log screen over a full log.
+// radio-log screen over a full log; the whole mission demo-full: its load,
+// a frame at its busiest, and the simulation of crowds of 256 and 2000
+// objects of the kinds in turn.
 //
 // All run on the fight demo set, written once into a temporary directory.
 // The intro screen's waits (1.7 s of typing for the demo mission) pass in
@@ -18,8 +20,10 @@
 // the ship, 64 explosions and 64 shots under 2 ms; the head-up display
 // with 40 contacts and a lock under 0.2 ms; the radar under 0.2 ms and the
 // monitors under 0.3 ms; simulation plus drawing
-// of the flight under 2 ms per frame on average. The frames report their
-// time as frame copies too.
+// of the flight under 2 ms per frame on average; demo-full loaded under
+// 50 ms, its busiest frame under 1.5 ms, the simulation of 256 objects
+// under 0.3 ms and of 2000 under 2 ms. The frames report their time as
+// frame copies too.
 #include "base/devices/BaseSingletons.h"
 #include "base/devices/GameClock.h"
 #include "base/devices/Keyboard.h"
@@ -61,6 +65,13 @@
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/ZoneFixtures.h"
+#include "tools/fixturegen/DemoFullFixtures.h"
+#include "tools/fixturegen/GroundVehicleFixtures.h"
+#include "tools/fixturegen/GunTowerFixtures.h"
+#include "tools/fixturegen/MineFixtures.h"
+#include "tools/fixturegen/ScoutFixtures.h"
+#include "tools/fixturegen/StructureFixtures.h"
+#include "tools/fixturegen/TrashFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,7 +92,9 @@ class DemoDirectory {
 public:
     // quickIntro: the demo mission replaced by the quick one; dramaturgy:
     // the scenario the hand-over file names (empty: the set's own).
-    explicit DemoDirectory(bool quickIntro = false, const std::string& dramaturgy = "")
+    // extra: files added to the set (a scenario of the benchmark's own).
+    explicit DemoDirectory(bool quickIntro = false, const std::string& dramaturgy = "",
+                           const std::vector<fixturegen::DataFile>& extra = {})
     {
         previous_ = std::filesystem::current_path();
         std::string pattern = (std::filesystem::temp_directory_path() / "undersea-bench-XXXXXX").string();
@@ -96,6 +109,8 @@ public:
             options.dramaturgy = dramaturgy;
             set.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
         }
+        for (const fixturegen::DataFile& file : extra)
+            set.Add(file.dosPath, file.bytes);
         set.WriteTo(path_.string());
         std::filesystem::current_path(path_);
     }
@@ -172,8 +187,9 @@ public:
     QuickMission() : QuickMission("", "", 1) {}
     // The scenario named by dramaturgy (empty: the demo's), the keys of the
     // script after the intro, frames of frameTime microseconds.
-    QuickMission(const std::string& dramaturgy, const std::string& script, std::uint64_t frameTime)
-        : directory_(true, dramaturgy)
+    QuickMission(const std::string& dramaturgy, const std::string& script, std::uint64_t frameTime,
+                 const std::vector<fixturegen::DataFile>& extra = {})
+        : directory_(true, dramaturgy, extra)
     {
         platform::Machine::Instance().Headless()->SetFrameTime(frameTime);
         ScriptIntroKey(script);
@@ -348,9 +364,11 @@ void BM_CockpitMonitors(benchmark::State& state)
 }
 BENCHMARK(BM_CockpitMonitors)->Unit(benchmark::kMicrosecond);
 
-void BM_FightMainToFirstFrame(benchmark::State& state)
+// From fight's entry point to the end of the mission's first frame, in the
+// demo directory whose hand-over names the scenario (empty: the demo's).
+void MainToFirstFrame(benchmark::State& state, const std::string& dramaturgy)
 {
-    DemoDirectory directory(true);
+    DemoDirectory directory(true, dramaturgy);
     char name[] = "fight";
     char word[] = "lizl";
     char* argv[] = {name, word, nullptr};
@@ -372,6 +390,11 @@ void BM_FightMainToFirstFrame(benchmark::State& state)
         platform::Console::EndCapture();
     }
     PowerOn();
+}
+
+void BM_FightMainToFirstFrame(benchmark::State& state)
+{
+    MainToFirstFrame(state, "");
 }
 BENCHMARK(BM_FightMainToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -498,5 +521,223 @@ void BM_FightFlight(benchmark::State& state)
     state.counters["peak_shots"] = peakShots;
 }
 BENCHMARK(BM_FightFlight)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- the whole mission ------------------------------------------------------------
+
+// The whole mission, demo-full, loaded from fight's entry point to the end
+// of its first frame: the hand-over, every kind's member files and models,
+// the sea floor, the cockpit. Target: under 50 ms.
+void BM_FightMissionLoad(benchmark::State& state)
+{
+    MainToFirstFrame(state, fixturegen::kDemoFullScenario);
+}
+BENCHMARK(BM_FightMissionLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The flight of the demo-full test script up to its busiest stretch: full
+// ahead towards beacon A, the gun held, a torpedo and a decoy, the ship
+// invulnerable (both Ctrl and 3) so that every run reaches the stretch. The
+// ship flies into the building at about 10 s, the building breaks and
+// burns, the hunter and the towers fire: the frames from BusyFrom to BusyTo
+// (about 12.6 s to 18.6 s).
+constexpr const char* BusyScript = "0.7:lctrl+rctrl+3 1:n 1.2:lalt+n 1.5:s 1.6:s 1.7:s 1.8:s 1.9:s 2:s 2.1:s 2.2:s "
+                                   "2.5:t 2.7:l 3:space/16 4:tab 4.5:d 12:tab";
+constexpr int BusyFrom = 400, BusyTo = 600;
+
+// A frame of demo-full at its busiest: input, simulation of every kind,
+// the sea floor, the objects and effects, the cockpit with its head-up
+// display, radar and monitors, the present. Each iteration starts the
+// mission anew (not timed) and times the busy stretch; the time is the
+// mean frame. Target: under 1.5 ms.
+void BM_FightFullFrame(benchmark::State& state)
+{
+    FlightWindows windows;
+    double objects = 0.0, peakEffects = 0.0;
+    for (auto _ : state) {
+        QuickMission mission(fixturegen::kDemoFullScenario, BusyScript, platform::HeadlessBackend::DefaultFrameTime);
+        FightApplication& app = mission.App();
+        Scenario& s = app.GetScenario();
+        FlightWindows run;
+        for (int frame = 0; frame < BusyTo; ++frame) {
+            if (frame < BusyFrom) {
+                app.RunningFrame();
+                continue;
+            }
+            FlightFrame(app, run);
+            objects = std::max(objects, static_cast<double>(s.Grid()->ActiveCount()));
+            peakEffects = std::max(peakEffects, static_cast<double>(s.GetExplosionServer()->Pool().LiveCount() +
+                                                                    s.GetShootServer()->Pool().LiveCount()));
+        }
+        state.SetIterationTime(run.frame / (BusyTo - BusyFrom));
+        windows.simulation += run.simulation;
+        windows.drawing += run.drawing;
+        windows.frame += run.frame;
+    }
+    const double frames = static_cast<double>(state.iterations()) * (BusyTo - BusyFrom);
+    state.counters["sim_ms"] = 1000.0 * windows.simulation / frames;
+    state.counters["draw_ms"] = 1000.0 * windows.drawing / frames;
+    state.counters["frame_ms"] = 1000.0 * windows.frame / frames;
+    state.counters["active"] = objects;
+    state.counters["peak_effects"] = peakEffects;
+}
+BENCHMARK(BM_FightFullFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A scout hunting the player's ship.
+std::string HunterEntry(int section, int x, int y)
+{
+    using namespace fixturegen;
+    return ScoutEntryText(section, x, y, 39,
+                          {{"o0typ", "4"}, {"o0refx", std::to_string(DemoShipX)},
+                           {"o0refy", std::to_string(DemoShipY)}, {"o0vel", "100"}, {"o0mih", "2"},
+                           {"o0mah", "40"}, {"o0rad", "30"}, {"o0dur", "900"}, {"o0ene", "2048"}});
+}
+
+// A ground vehicle patrolling around its own cell.
+std::string PatrolEntry(int section, int x, int y)
+{
+    using namespace fixturegen;
+    return GroundVehicleEntryText(section, x, y,
+                                  {{"o0typ", "3"}, {"o0refx", std::to_string(x)}, {"o0refy", std::to_string(y)},
+                                   {"o0vel", "60"}, {"o0mih", "0"}, {"o0mah", "0"}, {"o0rad", "30"},
+                                   {"o0dur", "900"}});
+}
+
+// A crowd of mixed objects: groups of six squadrons, each on a cell of a
+// square block around the ship's start: a scout hunting the player, a
+// ground vehicle patrolling, a column of fixed mines (mines of them), a
+// trash field (nine pieces), a gun tower, a building; 13 + mines objects a
+// group. A scenario holds at most 256 squadrons, so that a large crowd
+// needs the long mine columns, and every cell of the block holds a
+// squadron: the densest field a scenario can make.
+std::string CrowdScenario(int groups, int mines)
+{
+    using namespace fixturegen;
+    std::string text = ScenarioText(0) + PlayerEntryText();
+    const int entries = groups * 6;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(entries))));
+    for (int i = 0; i < entries; ++i) {
+        const int section = 2049 + i;
+        const int x = DemoShipX - side / 2 + i % side;
+        const int y = DemoShipY - side / 2 + i / side;
+        switch (i % 6) {
+        case 0:
+            text += HunterEntry(section, x, y);
+            break;
+        case 1:
+            text += PatrolEntry(section, x, y);
+            break;
+        case 2:
+            text += MineEntryText(section, x, y, "27", std::to_string(mines), "2", "2");
+            break;
+        case 3:
+            text += TrashEntryText(section, x, y, "1");
+            break;
+        case 4:
+            text += GunTowerEntryText(section, x, y, "5", 7, 2, "100000");
+            break;
+        default:
+            text += BuildingEntryText(section, x, y, "45", "2", {{"o0typ", "1"}, {"o0dur", "1000"}});
+            break;
+        }
+    }
+    return text;
+}
+
+// A mission's field of the given count of objects, spread as the kinds
+// spread: groups of six squadrons on the cells of a square block around
+// the ship's start whose x + y is even, one squadron a cell, so that a
+// squadron's eight neighbours hold four squadrons (on the diagonals). A
+// group: a scout hunting the player, a ground vehicle, a gun tower or a building (in
+// turn), a column of fixed mines and three trash fields of nine pieces;
+// 29 objects and the mines. The mines make up the count: with 42 groups
+// (252 squadrons, the most a scenario holds beside the player) 2000
+// objects leave 782 mines, columns of 18 and 19; 256 objects in 8 groups
+// give columns of 3, the fixtures' own.
+std::string FieldScenario(int count)
+{
+    using namespace fixturegen;
+    const int groups = count <= 256 ? 8 : 42;
+    const int mines = count - groups * 29;
+    std::string text = ScenarioText(0) + PlayerEntryText();
+    const int entries = groups * 6;
+    // The cells of a square block whose x + y is even (a chessboard's
+    // black squares): side x side / 2 of them.
+    const int side = static_cast<int>(std::ceil(std::sqrt(2.0 * static_cast<double>(entries))));
+    for (int i = 0; i < entries; ++i) {
+        const int section = 2049 + i;
+        const int row = 2 * i / side;
+        const int y = DemoShipY - side / 2 + row;
+        const int x = DemoShipX - side / 2 + (2 * i) % side + (side % 2 == 0 ? row % 2 : 0);
+        const int group = i / 6;
+        switch (i % 6) {
+        case 0:
+            text += HunterEntry(section, x, y);
+            break;
+        case 1:
+            if (group % 3 == 0)
+                text += PatrolEntry(section, x, y);
+            else if (group % 3 == 1)
+                text += GunTowerEntryText(section, x, y, "5", 7, 2, "100000");
+            else
+                text += BuildingEntryText(section, x, y, "45", "2", {{"o0typ", "1"}, {"o0dur", "1000"}});
+            break;
+        case 2: {
+            // The first mines % groups columns take one mine more.
+            const int column = mines / groups + (group < mines % groups ? 1 : 0);
+            text += MineEntryText(section, x, y, "27", std::to_string(column), "2", "2");
+            break;
+        }
+        default:
+            text += TrashEntryText(section, x, y, "1");
+            break;
+        }
+    }
+    return text;
+}
+
+// One frame of the simulation (Scenario::Update: every object's update,
+// the collision pass, the squadrons, the goals) on the given scenario,
+// after 30 frames of the mission; each iteration one frame, the drawing
+// left out. Reports the grid's active objects (with the turrets, the ship
+// and the effects).
+void RunSimulation(benchmark::State& state, const std::string& name, const std::string& text, int objects)
+{
+    QuickMission mission(name, "", 1,
+                         {{"vfx\\scenario\\" + name + ".des", std::vector<std::uint8_t>(text.begin(), text.end())}});
+    FightApplication& app = mission.App();
+    Scenario& s = app.GetScenario();
+    for (int frame = 0; frame < 30; ++frame)
+        app.RunningFrame();
+    for (auto _ : state) {
+        app.HandleInput();
+        app.SetTimeStep();
+        s.Update();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["active"] = static_cast<double>(s.Grid()->ActiveCount());
+}
+
+// A mission's field of 256 or 2000 mixed objects (FieldScenario). Targets:
+// 256 objects under 0.3 ms, 2000 under 2 ms. The squadrons in the block's
+// far corners lie beyond the grid's viewer radius and stay parked, as in
+// a mission: "active" tells how many took part.
+void BM_FightSimulation(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    RunSimulation(state, "field" + std::to_string(count), FieldScenario(count), count);
+}
+BENCHMARK(BM_FightSimulation)->Arg(256)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The densest crowd (CrowdScenario): 256 objects as 16 groups with columns
+// of 3 mines, 2000 as 40 groups with columns of 37 on a block of 16 by 16
+// cells, about eight objects a cell. Shows the collision pass at a density
+// no mission of that size needs.
+void BM_FightSimulationDense(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const int groups = count <= 256 ? 16 : 40;
+    const int mines = count / groups - 13;
+    RunSimulation(state, "crowd" + std::to_string(count), CrowdScenario(groups, mines), groups * (13 + mines));
+}
+BENCHMARK(BM_FightSimulationDense)->Arg(256)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

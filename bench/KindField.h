@@ -6,7 +6,8 @@
 // The members are born in the second frame; then their hulls (and, when
 // asked, their shock shields) are made indestructible, so that the field
 // stays whole however long the benchmark runs, and the frames that bring
-// them together pass before the timing.
+// them together pass before the timing. A kind whose members carry parts
+// of their own (a bomber's turrets) makes those whole in its `prepare`.
 #pragma once
 
 #include "base/description/DescriptionReader.h"
@@ -23,15 +24,53 @@
 #include "tests/engine3d/support/GameRenderContext.h"
 #include "tools/fixturegen/CollisionFixtures.h"
 #include "tools/fixturegen/EffectFixtures.h"
+#include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/WeaponFixtures.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace bench {
+
+// The entry of craft i of n (its squadron type and dtyp given): side i % 2
+// (party 0 or 8), on a grid of `perRow` cells a row, `spacing` cells apart,
+// from the plain's corner, hunting about its own cell (at vel `velocity`)
+// the craft beside it of the other side.
+inline std::string HuntingEntry(int i, int n, const char* type, const char* dtyp, int perRow, int spacing,
+                                const char* velocity)
+{
+    namespace d = fixturegen::demosurface;
+    const int section = Squadron::FirstSection + i;
+    const int x = d::PlainX0 + 8 + (i % perRow) * spacing;
+    const int y = d::PlainY0 + 8 + (i / perRow) * spacing;
+    const int partner = Squadron::FirstSection + ((i % 2 == 0) ? (i + 1) % n : i - 1);
+    return fixturegen::SectionText("Movable" + std::to_string(section),
+                                   {{"typ", type},
+                                    {"id", std::to_string(i + 2)},
+                                    {"px", std::to_string(x)},
+                                    {"py", std::to_string(y)},
+                                    {"iff", i % 2 == 0 ? "0" : "8"},
+                                    {"gun", "1"},
+                                    {"tor", "0"},
+                                    {"ntor", "4"},
+                                    {"eng", "2"},
+                                    {"dtyp", dtyp},
+                                    {"o0typ", "4"},
+                                    {"o0refx", std::to_string(x)},
+                                    {"o0refy", std::to_string(y)},
+                                    {"o0vel", velocity},
+                                    {"o0mih", "2"},
+                                    {"o0mah", "40"},
+                                    {"o0rad", "20"},
+                                    {"o0dur", "100000"},
+                                    {"o0ene", std::to_string(partner)},
+                                    {"sen", "2"},
+                                    {"senr", "100"}});
+}
 
 class KindField {
 public:
@@ -44,6 +83,9 @@ public:
         SquadronRegistry::Factory factory;
         // Whether the shock shields are made indestructible as well.
         bool shockToo;
+        // Sees the scenario after the hulls are made whole, before the
+        // settling frames (nothing when null).
+        void (*prepare)(Scenario&) = nullptr;
     };
 
     KindField(const Kind& kind, const std::string& entries, int settleFrames)
@@ -85,6 +127,8 @@ public:
             if (kind.shockToo)
                 member->defense.Shock(0).SetStrength(Shield::Indestructible);
         }
+        if (kind.prepare != nullptr)
+            kind.prepare(s);
         for (int i = 0; i < settleFrames; ++i)
             s.Update();
         std::filesystem::current_path(previous);

@@ -15,53 +15,17 @@
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/ScoutFixtures.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
-#include "tools/fixturegen/TextLines.h"
 
 #include <string>
 
 namespace {
-
-namespace d = fixturegen::demosurface;
-
-// Scout i of n: side i % 2 (party 0 or 8), on a grid of cells two apart
-// from the plain's corner, hunting about its own cell the scout beside it
-// of the other side.
-std::string Entry(int i, int n)
-{
-    const int section = Squadron::FirstSection + i;
-    const int x = d::PlainX0 + 8 + (i % 8) * 2;
-    const int y = d::PlainY0 + 8 + (i / 8) * 2;
-    const int partner = Squadron::FirstSection + ((i % 2 == 0) ? (i + 1) % n : i - 1);
-    return fixturegen::SectionText("Movable" + std::to_string(section),
-                                   {{"typ", "2049"},
-                                    {"id", std::to_string(i + 2)},
-                                    {"px", std::to_string(x)},
-                                    {"py", std::to_string(y)},
-                                    {"iff", i % 2 == 0 ? "0" : "8"},
-                                    {"gun", "1"},
-                                    {"tor", "0"},
-                                    {"ntor", "4"},
-                                    {"eng", "2"},
-                                    {"dtyp", "39"},
-                                    {"o0typ", "4"},
-                                    {"o0refx", std::to_string(x)},
-                                    {"o0refy", std::to_string(y)},
-                                    {"o0vel", "100"},
-                                    {"o0mih", "2"},
-                                    {"o0mah", "40"},
-                                    {"o0rad", "20"},
-                                    {"o0dur", "100000"},
-                                    {"o0ene", std::to_string(partner)},
-                                    {"sen", "2"},
-                                    {"senr", "100"}});
-}
 
 void BM_ScoutsInCombat(benchmark::State& state)
 {
     const int scouts = static_cast<int>(state.range(0));
     std::string entries;
     for (int i = 0; i < scouts; ++i)
-        entries += Entry(i, scouts);
+        entries += bench::HuntingEntry(i, scouts, "2049", "39", 8, 2, "100");
     // Ten seconds to find each other.
     const bench::KindField field({"scout-bench", &fixturegen::AddScouts, SquadronScout::Type, &SquadronScout::Create, false},
                                  entries, 300);

@@ -5,22 +5,14 @@
 // the cockpit cannot use may end the program with the file layer's fatal
 // error; nothing may write outside its pictures (the sanitizers watch) or
 // leave the run hanging.
+#include "fuzz/FightRunCheck.h"
 #include "fuzz/FuzzInput.h"
-#include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
 
 #include <cstdint>
-#include <vector>
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
-    runner::ProgramRun run = runner::FightRun();
-    run.data.Add(fixturegen::kCockpitDescription, std::vector<std::uint8_t>(data, data + size));
-    run.timeLimit = 1.5;
-    const runner::RunResult result = runner::Run(run);
-    // Ended by the time limit, by the program's exit or by its end: a
-    // failure of another kind (a wait that never ends) is a fault.
-    if (result.stopped && result.failure.find("time") == std::string::npos && !result.exited)
-        __builtin_trap();
+    fuzzinput::RunFightWithFile(runner::FightRun(), fixturegen::kCockpitDescription, data, size, 1.5);
     return 0;
 }

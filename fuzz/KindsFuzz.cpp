@@ -7,6 +7,7 @@
 // kind cannot use may end the program (its scenario error, the file
 // layer's fatal error); nothing may write outside its data (the sanitizers
 // watch) or leave the run hanging.
+#include "fuzz/FightRunCheck.h"
 #include "fuzz/FuzzInput.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -46,7 +47,6 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
         run.data.Add("vfx\\sobjects\\" + input.file, fixturegen::TextBytes(input.fileText));
     run.timeLimit = 1.5;
     const runner::RunResult result = runner::Run(run);
-    if (result.stopped && result.failure.find("time") == std::string::npos && !result.exited)
-        __builtin_trap();
+    fuzzinput::CheckFightRun(result);
     return 0;
 }

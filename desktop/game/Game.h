@@ -196,6 +196,10 @@ public:
     // sound (ReturnFromFilms). The caller records it as seen once the first
     // chapter's install has set the list of films seen.
     void PlayIntro();
+    // A story film of "film\" full-screen: display mode 2, the film under
+    // the logo, then ReturnFromFilms. Not recorded as seen (the caller's
+    // choice). The film archive replays the films seen with it.
+    void PlayStoryFilm(const char* name) override;
 
     // What a station visit's films need of the station and the ship.
     struct StationFilms {
@@ -225,7 +229,7 @@ public:
     void ReturnFromFilms();
 
     // --- state -----------------------------------------------------------------------
-    Options& GetOptions() { return options_; }
+    Options& GetOptions() override { return options_; }
     Options& GetTitleOptions() { return titleOptions_; }
     std::int32_t Credit() const override { return credit_; }
     void SetCredit(std::int32_t credit) override { credit_ = credit; }
@@ -237,8 +241,8 @@ public:
     FramedWindow* TitleWindow() const { return titleWindow_; }
     void SetTitleWindow(FramedWindow* window) { titleWindow_ = window; }
     std::int32_t Language() const { return language_; }
-    std::int32_t FilmCount() const { return filmCount_; }
-    std::int32_t FilmAt(int i) const { return (i >= 0 && i < filmCount_) ? films_[i] : 0; }
+    std::int32_t FilmCount() const override { return filmCount_; }
+    std::int32_t FilmAt(int i) const override { return (i >= 0 && i < filmCount_) ? films_[i] : 0; }
     Font* GetFont(int i) const { return (i >= 0 && i < FontCount) ? fonts_[i] : nullptr; }
     TextString& CockpitName() { return cockpitName_; }
     std::array<std::int32_t, MaxSlots>& SlotList() { return slotList_; }

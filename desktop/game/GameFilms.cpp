@@ -32,11 +32,16 @@ void Game::ReturnFromFilms()
 
 void Game::PlayIntro()
 {
+    PlayStoryFilm(IntroFilm);
+}
+
+void Game::PlayStoryFilm(const char* name)
+{
     VideoDriver::Instance().SetMode(FilmDisplayMode, 1);
     {
         MoviePlayer player(options_);
         player.Open();
-        player.PlayFilm(IntroFilm);
+        player.PlayFilm(name);
         player.Close();
     }
     ReturnFromFilms();

@@ -47,7 +47,11 @@ void TextButton::Draw()
     Canvas& canvas = window_->GetCanvas();
     auto* framed = dynamic_cast<FramedWindow*>(window_);
 
-    // The button's area first shows what lies under it.
+    // The button's area first shows what lies under it. Only this rectangle
+    // is erased (and copied to the screen below): a caption that reaches past
+    // it, by the pressed shift or because it is wider or higher than the
+    // button, keeps its pressed edge in the window outside the rectangle,
+    // seen at the window's next redraw. Kept as the system draws it.
     if (framed == nullptr || (framed->BackgroundFlags() & FramedWindow::NoPicture)) {
         canvas.FillRect(X1(), Y1(), Width(), Height(), 0);
     } else {

@@ -25,6 +25,9 @@ public:
     void SetFont(const char* name);
     Font* OwnFont() const { return font_; }
     const TextString& Caption() const { return caption_; }
+    // A new caption in the button's place and size (drawn when the window's
+    // widgets are drawn).
+    void SetCaption(const TextString& caption) { caption_ = caption; }
 
     void Draw() override;
 

@@ -1,32 +1,14 @@
 #include "desktop/title/OptionPanels.h"
 
 #include "mission/shared/DesktopText.h"
+#include "desktop/options/OptionCaptions.h"
 #include "desktop/options/Options.h"
 
 namespace optionpanels {
 
-namespace {
-
-// A toggle sets a value of 1 to 0 and any other value to 1.
-void Toggle(std::int32_t& value)
-{
-    value = value == 1 ? 0 : 1;
-}
-
-// The 32-bit sum, wrapping as the original's did.
-std::int32_t Plus(std::int32_t value, std::int32_t step)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(step));
-}
-
-TextString Number(std::int32_t value)
-{
-    TextString text;
-    text.FromInt(value, 10);
-    return text;
-}
-
-} // namespace
+using optioncaptions::Key;
+using optioncaptions::Plus;
+using optioncaptions::Toggle;
 
 const std::vector<OptionLine>& Lines(OptionPanel panel)
 {
@@ -59,19 +41,17 @@ TextString Heading(OptionPanel panel, const DesktopText& texts)
 TextString Caption(const Options& o, std::int32_t id, const DesktopText& t)
 {
     switch (id) {
-    case Volume: return t[60] + " " + Number(o.volume) + "%";
-    case FlipStereo: return o.flipStereo == 1 ? t[61] : t[62];
-    case CdMusic: return o.cdMusic == 1 ? t[63] : t[64];
-    case Voices: return t[65] + " " + Number(o.numOfVoices);
-    case Halfline:
-        return o.halfline == 0 ? t[69] : o.halfline == 1 ? t[68] : o.halfline == 2 ? t[188] : t[68];
-    case Shading: return o.shading == 0 ? t[70] : t[71];
-    case Perspective: return o.perspective == 0 ? t[90] : t[89];
-    case Cockpit:
-        return o.cockpit == 0 ? t[99] : o.cockpit == 1 ? t[100] : o.cockpit == 2 ? t[187] : t[99];
-    case Difficulty: return o.difficulty == 0 ? t[107] : o.difficulty == 1 ? t[108] : t[109];
-    case Steering: return o.steering == 0 ? t[80] : t[81];
-    case Joystick: return o.joystick == 0 ? t[82] : t[83];
+    case Volume: return optioncaptions::Caption(o, Key::Volume, t);
+    case FlipStereo: return optioncaptions::Caption(o, Key::FlipStereo, t);
+    case CdMusic: return optioncaptions::Caption(o, Key::CdMusic, t);
+    case Voices: return optioncaptions::Caption(o, Key::Voices, t);
+    case Halfline: return optioncaptions::Caption(o, Key::Halfline, t);
+    case Shading: return optioncaptions::Caption(o, Key::Shading, t);
+    case Perspective: return optioncaptions::Caption(o, Key::Perspective, t);
+    case Cockpit: return optioncaptions::Caption(o, Key::Cockpit, t);
+    case Difficulty: return optioncaptions::Caption(o, Key::Difficulty, t);
+    case Steering: return optioncaptions::Caption(o, Key::Steering, t);
+    case Joystick: return optioncaptions::Caption(o, Key::Joystick, t);
     case SoundBack:
     case GraphicsBack:
     case InputBack: return t[112];

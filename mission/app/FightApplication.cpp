@@ -29,9 +29,12 @@
 #include "mission/zones/SquadronNavpoint.h"
 #include "mission/zones/SquadronSpace.h"
 #include "objects/scout/SquadronScout.h"
+#include "objects/bomber/SquadronBomber.h"
 #include "objects/building/SquadronBuilding.h"
+#include "objects/cargoship/SquadronCargoShip.h"
 #include "objects/groundplan/SquadronGroundPlan.h"
 #include "objects/groundvehicle/SquadronGroundVehicle.h"
+#include "objects/tank/SquadronTank.h"
 #include "objects/mine/SquadronMine.h"
 #include "objects/guntower/SquadronGunTower.h"
 #include "objects/torpedotower/SquadronTorpedoTower.h"
@@ -177,6 +180,7 @@ FightApplication::FightApplication()
     SquadronRegistry::Register(SquadronSpace::Type, &SquadronSpace::Create);
     SquadronRegistry::Register(SquadronNavpoint::Type, &SquadronNavpoint::Create);
     SquadronRegistry::Register(SquadronScout::Type, &SquadronScout::Create);
+    SquadronRegistry::Register(SquadronBomber::Type, &SquadronBomber::Create);
     SquadronRegistry::Register(SquadronGunTower::Type, &SquadronGunTower::Create);
     SquadronRegistry::Register(SquadronTrash::Type, &SquadronTrash::Create);
     SquadronRegistry::Register(SquadronTube::Type, &SquadronTube::Create);
@@ -185,6 +189,8 @@ FightApplication::FightApplication()
     SquadronRegistry::Register(SquadronMine::Type, &SquadronMine::Create);
     SquadronRegistry::Register(SquadronGroundVehicle::Type, &SquadronGroundVehicle::Create);
     SquadronRegistry::Register(SquadronTorpedoTower::Type, &SquadronTorpedoTower::Create);
+    SquadronRegistry::Register(SquadronCargoShip::Type, &SquadronCargoShip::Create);
+    SquadronRegistry::Register(SquadronTank::Type, &SquadronTank::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 

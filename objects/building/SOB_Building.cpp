@@ -2,11 +2,9 @@
 
 #include "base/description/DescriptionReader.h"
 #include "cockpit/Cockpit.h"
-#include "engine3d/math/Angle.h"
 #include "engine3d/math/Random.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/model/Object_3D.h"
-#include "mission/effects/SOB_DebrisServer.h"
 #include "mission/effects/SOB_ExplosionServer.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundVoice.h"
@@ -15,6 +13,7 @@
 #include "objects/building/SquadronBuilding.h"
 #include "objects/frame/FloorCell.h"
 #include "objects/frame/StructureLook.h"
+#include "objects/frame/WreckSequence.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 
@@ -226,104 +225,28 @@ std::int32_t SOB_Building::Update(float)
 void SOB_Building::DestructionStep()
 {
     const float now = scenario->Time();
-    SOB_ExplosionServer* explosions = scenario->GetExplosionServer();
-    auto blast = [&](std::int32_t id, float factor) {
-        if (explosions != nullptr)
-            explosions->SpawnScattered(*node, id, factor);
-    };
-    auto debris = [&](std::int32_t id, float pitchMin, float pitchMax) {
-        SOB_DebrisServer* server = scenario->GetDebrisServer();
-        if (server == nullptr)
-            return;
-        DebrisSpread spread;
-        spread.distanceMin = 0.1f * node->radius;
-        spread.distanceMax = 0.6f * node->radius;
-        spread.headingMin = -Angle::kPi;
-        spread.headingMax = Angle::kPi;
-        spread.pitchMin = pitchMin;
-        spread.pitchMax = pitchMax;
-        server->SpawnWreckage(node->position, spread, id, party);
-    };
     const bool due = now - buildingState.time > stepDelay;
-    const float fifth = Angle::kPi / 5.0f;
-    switch (buildingState.code) {
-    case 256:
+    const std::int32_t code = buildingState.code;
+    if (code == 256) {
         // Pitch and roll rates each within plus or minus 4 degrees per second.
         node->angularVelocity[1] = -0.06981317f + 0.13962634f * R();
         node->angularVelocity[2] = -0.06981317f + 0.13962634f * R();
         shakeCentre = node->position;
-        blast(10, 0.6f);
-        blast(13, 0.6f);
-        blast(13, 0.6f);
-        stepDelay = 0.4f;
+        stepDelay = WreckSequence::Step(*this, 0);
         if (R() < 0.6f && voice != nullptr)
             voice->Start(scenario, 18, 1, -1, -1, 4);
         buildingState.Set(now, 257);
-        break;
-    case 257:
-        if (!due)
-            break;
-        blast(14, 0.5f);
-        stepDelay = 0.5f;
-        buildingState.Set(now, 258);
-        break;
-    case 258:
-        if (!due)
-            break;
-        blast(11, 0.4f);
-        blast(14, 0.4f);
-        blast(14, 0.7f);
-        buildingState.Set(now, 259);
-        stepDelay = 0.4f;
-        debris(40, fifth, 2.0f * fifth);
-        debris(40, fifth, 2.0f * fifth);
-        debris(39, fifth, 2.0f * fifth);
-        break;
-    case 259:
-        if (!due)
-            break;
-        blast(15, 0.3f);
-        buildingState.Set(now, 260);
-        stepDelay = 0.3f;
-        break;
-    case 260:
-        if (!due)
-            break;
-        blast(15, 0.6f);
-        blast(12, 0.6f);
-        buildingState.Set(now, 261);
-        stepDelay = 0.4f;
-        break;
-    case 261: {
-        if (!due)
-            break;
-        blast(12, 0.1f);
-        blast(12, 0.4f);
-        debris(40, 0.0f, fifth);
-        debris(39, 0.0f, fifth);
-        debris(40, 0.0f, fifth);
-        debris(39, 0.0f, fifth);
-        // The last blast on the building's face toward the viewer: half the
-        // model's height up, one bounding radius toward the camera.
-        Cockpit* cockpit = scenario->GetCockpit();
-        const Object_3D* model = node->GetModel();
-        if (explosions != nullptr && cockpit != nullptr && cockpit->CameraNode() != nullptr) {
-            Vector point = node->position;
-            point.z += 0.5f * (model != nullptr ? model->Box().max.z : 0.0f);
-            Vector toward = cockpit->CameraNode()->position - point;
-            toward.SetLength(node->radius);
-            explosions->SpawnScaled(point + toward, 0.6f, 0.35f * node->radius, 12, party);
+    } else if (code > 256 && code < 256 + WreckSequence::Steps) {
+        if (due) {
+            stepDelay = WreckSequence::Step(*this, code - 256);
+            // The last blast on the building's face toward the viewer.
+            if (code == 256 + WreckSequence::Steps - 1)
+                WreckSequence::FaceBlast(*this);
+            buildingState.Set(now, code + 1);
         }
-        stepDelay = 0.7f;
-        buildingState.Set(now, 262);
-        break;
-    }
-    case 262:
+    } else if (code == 262) {
         if (due)
             buildingState.Set(now, DestructionEnd);
-        break;
-    default:
-        break;
     }
     // Every frame of the sequence: the tumble and the shake about the
     // centre, each offset within plus or minus 1.6.
@@ -342,7 +265,7 @@ void SOB_Building::ReportHits()
     if (squadron != nullptr)
         squadron->MemberHit(*this);
     const float f = hull.maximum > 0 ? static_cast<float>(hull.strength) / static_cast<float>(hull.maximum) : 0.0f;
-    const bool crossed = (kineticFraction > 0.4f && f < 0.4f) || (kineticFraction > 0.2f && f < 0.2f);
+    const bool crossed = WreckSequence::CrossesBurstLevel(kineticFraction, f);
     Cockpit* cockpit = scenario->GetCockpit();
     SOB_ExplosionServer* explosions = scenario->GetExplosionServer();
     if (crossed && explosions != nullptr && cockpit != nullptr && cockpit->CameraNode() != nullptr)

@@ -7,6 +7,7 @@
 #include "mission/armament/BuzzerMagazine.h"
 #include "mission/armament/TorpedoMagazine.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/sound/SoundVoice.h"
 #include "mission/squadrons/SOB_Order.h"
 #include "mission/squadrons/Squadron.h"
 #include "mission/steering/SteeringHelper.h"
@@ -22,9 +23,39 @@ AICraft::AICraft()
     lock.SetOwner(this);
 }
 
-AICraft::~AICraft() = default;
+AICraft::~AICraft()
+{
+    torpedoMagazine.reset();
+    gun.reset();
+    buzzerMagazine.reset();
+    engine.reset();
+    voice = nullptr;
+    engineVoice.reset();
+}
+
+void AICraft::TakeSquadron(std::uint32_t kindBit, std::int32_t subKindNumber, const Squadron& owner,
+                           const SOB_Order* ring, const Armament& squadronArmament)
+{
+    SetKind(kindBit, subKindNumber, owner.party);
+    InitCollisionMask();
+    orders = ring;
+    armament = squadronArmament;
+    engineVoice = std::make_unique<SoundVoice>(this);
+    voice = engineVoice.get();
+}
 
 std::int32_t AICraft::Update(float now)
+{
+    Behave(now);
+    // 7. The wreck's end.
+    if (behaviour.code == WreckDone) {
+        Die();
+        return 1;
+    }
+    return 0;
+}
+
+void AICraft::Behave(float now)
 {
     time = now;
     // The conditions are read in the modes the frame started in: a craft
@@ -90,12 +121,6 @@ std::int32_t AICraft::Update(float now)
     // 6. A hit is reported in every frame in which the hull shield fell.
     if (defense.Kinetic(0).change < 0 && squadron != nullptr)
         squadron->MemberHit(*this);
-    // 7. The wreck's end.
-    if (behaviour.code == WreckDone) {
-        Die();
-        return 1;
-    }
-    return 0;
 }
 
 std::int32_t AICraft::Park(float now)
@@ -149,6 +174,14 @@ void AICraft::FlySteer(const Vector& p, float minimum, float maximum, std::int32
     scenario->Steering().FlyToPoint(*this, minimum, maximum, p, steer, avoid);
     SteerToPoint(ModelNode::kAllAxes, kinematics, steer);
     ControlSpeed(kinematics, speed);
+}
+
+void AICraft::BirthOverCell(Scenario& s)
+{
+    ScenarioObject::Birth(s);
+    const Vector& at = squadron->position;
+    const Vector place(at.x, at.y, GroundHeight(at.x, at.y) + 2.0f * node->radius);
+    SetMotion(&place, nullptr, 0.0f);
 }
 
 float AICraft::BandLow() const

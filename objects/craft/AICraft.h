@@ -26,8 +26,10 @@
 // condition that fires in the frame the damage check set 768 starts the next
 // order instead, and the check sets 768 again in the next frame).
 //
-// The kind derives from this class, gives the description (its own files
-// and sections), the birth and the orders (a ring of eight of its squadron).
+// The kind derives from this class, gives its member files (the craft's
+// sections read by ParseHull and ParseFittings, the kind's own between
+// them), the birth and the orders (a ring of eight of its squadron,
+// CraftSquadron).
 // Random numbers are the system's generator scaled by 1/32768, each draw
 // separate and in the order written.
 //
@@ -58,9 +60,12 @@
 #include <memory>
 
 class BuzzerMagazine;
+class DescriptionReader;
 class ModelNode;
+class Scenario;
 class SOB_Engine;
 class SOB_Order;
+class SoundVoice;
 class Squadron;
 class TorpedoMagazine;
 class Weapon_Gun;
@@ -122,6 +127,7 @@ public:
     // The base, the sensor's and the lock's owner, state 0, order index -1,
     // no orders, weapons or engine yet (the kind makes them).
     AICraft();
+    // The magazines, gun, engine and engine voice go before the base.
     ~AICraft() override;
 
     // One frame at `now`, in this order: the buzzer magazine (modes 2, 4, 5,
@@ -131,6 +137,9 @@ public:
     // it is now (none in 11); the gun's and the engine's step; the hit report
     // when kinetic shield 0 fell. 1 (after Die) in state 2311, else 0.
     std::int32_t Update(float now) override;
+    // All of Update but the wreck's end: a kind that carries more runs it
+    // and then its own parts.
+    void Behave(float now);
     // Modes 0-2 and 4-8: the lock released, the sensor back to its base
     // range, state 2816 and 1 (park it). Modes 3, 9, 10 and 11: 0.
     std::int32_t Park(float now) override;
@@ -188,6 +197,18 @@ public:
         float interval;
     };
     static const WreckStep& WreckStepOf(std::int32_t code);
+    // The timed step of 2304-2308 when it is due in this frame (2304 at
+    // once, drawing whether the wreck sinks and keeping its speed; a later
+    // step once the previous step's wait is over): its explosions and, in
+    // 2306, the first set of pieces. Null when none is due.
+    const WreckStep* DueWreckStep();
+    // The hull of a wreck that stays: sink factor 0, braking to a stop, the
+    // nose levelled by half its pitch, the forces applied.
+    void HoldWreck();
+    // One frame of a wreck sinking under way: sink factor -0.5, the nose
+    // turned down along its path, a random spin of up to 3 on each axis,
+    // 70 % of the speed it had when the wreck began, the forces applied.
+    void SinkWreck();
 
     // --- manoeuvres (AICraftManoeuvres.cpp) -------------------------------------
     // a or b, one half each (rand() < 16384 gives a).
@@ -233,6 +254,26 @@ public:
     bool AcquireTarget();
     // Kinetic shield 0 changed in this frame (a hit).
     bool HitThisFrame() const;
+
+    // --- what the kinds share of their making -------------------------------------
+    // Kind bit, sub-kind and the squadron's party, the collision mask, the
+    // squadron's ring of orders and its armament, and the engine voice.
+    void TakeSquadron(std::uint32_t kindBit, std::int32_t subKindNumber, const Squadron& owner,
+                      const SOB_Order* ring, const Armament& squadronArmament);
+    // The member file of a craft up to its torpedo magazine, in this order
+    // (no key is tested for presence: a missing one repeats the reader's
+    // previous value of its type): CLUSTER Base; Size Scale (the hull now,
+    // the mountings as they are read); Defense; Offense; Collision
+    // RadiusScale; Kinematics (the limits, the climbing angles in degrees,
+    // VelocityIncrease, VelocityDecrease); Attack; StaticGun; Engine;
+    // VolleyGun; TorpedoMagazine. `owner` names the reading class in the
+    // getters' messages.
+    void ParseHull(DescriptionReader& reader, const char* owner);
+    // The rest: BuzzerMagazine, Noise, and the lock's owner.
+    void ParseFittings(DescriptionReader& reader);
+    // The base's birth, then the craft over its squadron's cell centre, two
+    // radii above the floor (the entry's pz is not used).
+    void BirthOverCell(Scenario& scenario);
 
     // --- the members ----------------------------------------------------------------
     Kinematics kinematics;
@@ -310,6 +351,11 @@ public:
     std::int32_t sinking = 0;
     float wreckInterval = 0.0f;
     float savedSpeed = 0.0f;
+
+    // The size scale of the description (hull and mountings).
+    float sizeScale = 1.0f;
+    // The engine's sound (the kind starts it at birth).
+    std::unique_ptr<SoundVoice> engineVoice;
 
 private:
     // The combat steps of the attack (1030, 1031): the break-off tests, the

@@ -106,29 +106,54 @@ const AICraft::WreckStep& AICraft::WreckStepOf(std::int32_t code)
     return steps[code - WreckStart];
 }
 
+void AICraft::HoldWreck()
+{
+    sinkFactor = 0.0f;
+    ControlSpeed(kinematics, 0.0f);
+    SteerByError(ModelNode::kAxisX | ModelNode::kAxisY, kinematics, 0, 0.0f, -node->pitch.value * 0.5f);
+    ApplyForces(kinematics);
+}
+
+void AICraft::SinkWreck()
+{
+    sinkFactor = -0.5f;
+    SteerToPoint(ModelNode::kAxisY, kinematics, node->position + node->displacement * kinematics.maxVelocity);
+    for (float& a : node->angularAcceleration)
+        a = Draw() * 6.0f - 3.0f;
+    ControlSpeed(kinematics, savedSpeed * 0.7f);
+    ApplyForces(kinematics);
+}
+
+const AICraft::WreckStep* AICraft::DueWreckStep()
+{
+    const std::int32_t code = behaviour.code;
+    if (code < WreckStart || code >= WreckEnd)
+        return nullptr;
+    // 2304 at once, each later step once the previous step's wait is over.
+    if (code == WreckStart) {
+        sinking = Draw() < 0.2f ? 1 : 0;
+        savedSpeed = node->speed;
+    }
+    if (code != WreckStart && !(TimeInState() > wreckInterval))
+        return nullptr;
+    const WreckStep& step = WreckStepOf(code);
+    SOB_ExplosionServer& explosions = *scenario->GetExplosionServer();
+    for (std::int32_t k = 0; k < step.count; ++k)
+        explosions.SpawnScattered(*node, step.explosions[k].variant, step.explosions[k].spread);
+    if (step.firstPieces)
+        for (std::int32_t variant : {40, 40, 39, 41, 41})
+            Debris(variant, Pi / 5.0f, 2.0f * Pi / 5.0f);
+    return &step;
+}
+
 void AICraft::WreckMode()
 {
-    SOB_ExplosionServer& explosions = *scenario->GetExplosionServer();
     const std::int32_t code = behaviour.code;
-    if (code >= WreckStart && code < WreckEnd) {
-        // 2304 at once, each later step once the previous step's wait is
-        // over.
-        if (code == WreckStart) {
-            sinking = Draw() < 0.2f ? 1 : 0;
-            savedSpeed = node->speed;
-        }
-        if (code == WreckStart || TimeInState() > wreckInterval) {
-            const WreckStep& step = WreckStepOf(code);
-            for (std::int32_t k = 0; k < step.count; ++k)
-                explosions.SpawnScattered(*node, step.explosions[k].variant, step.explosions[k].spread);
-            if (step.firstPieces)
-                for (std::int32_t variant : {40, 40, 39, 41, 41})
-                    Debris(variant, Pi / 5.0f, 2.0f * Pi / 5.0f);
-            WreckJolt();
-            wreckInterval = step.interval;
-            const bool last = code == WreckEnd - 1;
-            SetState(!last ? code + 1 : sinking != 0 ? WreckSinking : WreckEnd);
-        }
+    if (const WreckStep* step = DueWreckStep()) {
+        WreckJolt();
+        wreckInterval = step->interval;
+        const bool last = code == WreckEnd - 1;
+        SetState(!last ? code + 1 : sinking != 0 ? WreckSinking : WreckEnd);
     } else if (code == WreckEnd && TimeInState() > wreckInterval) {
         WreckFinale(true);
         WreckJolt();
@@ -139,21 +164,14 @@ void AICraft::WreckMode()
     if (behaviour.code == WreckDone)
         return;
     if (sinking == 0) {
-        sinkFactor = 0.0f;
-        ControlSpeed(kinematics, 0.0f);
-        SteerByError(ModelNode::kAxisX | ModelNode::kAxisY, kinematics, 0, 0.0f, -node->pitch.value * 0.5f);
-        ApplyForces(kinematics);
+        HoldWreck();
         return;
     }
     // The sinking wreck: nose down along its path, tumbling, slowing to 70 %
     // of its speed, until it touches the floor or has sunk for 5 s in 2310.
-    sinkFactor = -0.5f;
+    // The scout's thrust is cleared first.
     kinematics.thrust = 0.0f;
-    SteerToPoint(ModelNode::kAxisY, kinematics, node->position + node->displacement * kinematics.maxVelocity);
-    for (float& a : node->angularAcceleration)
-        a = Draw() * 6.0f - 3.0f;
-    ControlSpeed(kinematics, savedSpeed * 0.7f);
-    ApplyForces(kinematics);
+    SinkWreck();
     const Vector& p = node->position;
     if (GroundHeight(p.x, p.y) + node->radius > p.z ||
         (behaviour.code == WreckSinking && TimeInState() > 5.0f)) {

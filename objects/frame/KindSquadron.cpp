@@ -14,7 +14,10 @@
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstring>
+#include <string>
 
 KindSquadron::KindSquadron(Scenario* owner) : Squadron(owner) {}
 
@@ -82,6 +85,25 @@ Vector KindSquadron::OrderCellCentre(const Scenario& scenario, const SOB_Order& 
     const float x = (static_cast<float>(refx) + 0.5f) * cell.x;
     const float y = (static_cast<float>(refy) + 0.5f) * cell.y;
     return Vector(x, y, GroundUnder(scenario, x, y));
+}
+
+std::int32_t KindSquadron::PatchPlane(const TextString& name)
+{
+    std::string v(name.View());
+    for (char& c : v)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (v == "xy")
+        return 0;
+    if (v == "zx")
+        return 1;
+    if (v == "yz")
+        return 2;
+    return -1;
+}
+
+std::int32_t KindSquadron::PatchKey(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < 2.0e9 ? static_cast<std::int32_t>(value) : -1;
 }
 
 void KindSquadron::ThrowDebris(ScenarioObject& member, std::int32_t variant, float elevationLow, float elevationHigh)

@@ -82,6 +82,12 @@ public:
     // position: 0.1 to 0.6 of its bounding radius away, any heading, the
     // elevation between the two angles, at the variant's own speeds.
     static void ThrowDebris(ScenarioObject& member, std::int32_t variant, float elevationLow, float elevationHigh);
+    // The plane code of a mounting's "Plane" value, compared in lower case
+    // (ModelNode::MountOnPatch): "xy" 0, "zx" 1, "yz" 2; -1 for any other.
+    static std::int32_t PatchPlane(const TextString& name);
+    // A "PatchNumber" value, truncated toward zero; -1 (no patch) for a
+    // value no 32-bit integer holds.
+    static std::int32_t PatchKey(double value);
 
 protected:
     // Step 2: the kind's own keys of the entry.

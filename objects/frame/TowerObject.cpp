@@ -6,11 +6,11 @@
 #include "mission/steering/SteeringHelper.h"
 #include "mission/world/ObjectGrid.h"
 #include "objects/frame/TowerSite.h"
-#include "objects/frame/TowerSquadron.h"
+#include "objects/frame/ArmedSquadron.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 
-TowerObject::TowerObject(TowerSquadron& owner, std::int32_t kind, std::int32_t memberIndex,
+TowerObject::TowerObject(ArmedSquadron& owner, std::int32_t kind, std::int32_t memberIndex,
                          std::int32_t subKindNumber, OrderEntries entries, float cellShade)
     : armament(owner.armament), towerSquadron(&owner), entries_(entries), cellShade_(cellShade)
 {

@@ -18,7 +18,7 @@
 #include <cstdint>
 
 class SOB_Order;
-class TowerSquadron;
+class ArmedSquadron;
 
 class TowerObject : public ScenarioObject {
 public:
@@ -58,7 +58,7 @@ public:
     TargetLock lock;
     float waitTimeLeft = 0.0f;
     std::int32_t cardinal = 0;
-    TowerSquadron* towerSquadron;
+    ArmedSquadron* towerSquadron;
     std::int32_t orderIndex = -1;
 
 protected:
@@ -67,7 +67,7 @@ protected:
 
     // Kind of the sub-kind and the squadron's party; the squadron's
     // armament.
-    TowerObject(TowerSquadron& owner, std::int32_t kind, std::int32_t memberIndex, std::int32_t subKindNumber,
+    TowerObject(ArmedSquadron& owner, std::int32_t kind, std::int32_t memberIndex, std::int32_t subKindNumber,
                 OrderEntries entries, float cellShade);
 
     // Birth's kind-specific part: the sweep's heading reset and the turret

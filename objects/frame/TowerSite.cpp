@@ -14,9 +14,7 @@
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 
-#include <cctype>
 #include <cmath>
-#include <string>
 
 SOB_TerrainReference TowerSite::Stand(ScenarioObject& tower, float x, float y, float shade)
 {
@@ -51,36 +49,20 @@ float TowerSite::ReadBase(DescriptionReader& reader, ModelNode& node)
     return s;
 }
 
-std::int32_t TowerSite::PlaneCode(const TextString& value)
-{
-    std::string v(value.View());
-    for (char& c : v)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (v == "xy")
-        return 0;
-    if (v == "zx")
-        return 1;
-    if (v == "yz")
-        return 2;
-    return -1;
-}
-
 void TowerSite::MountTurret(DescriptionReader& reader, ModelNode& turretNode, ModelNode& towerNode, float scale,
                             const Squadron* squadron)
 {
     const float alpha = static_cast<float>(reader.GetFloat("Alpha", "TowerSite::MountTurret no alpha"));
     // A float in the file, truncated toward zero; a value no integer holds
     // names no patch.
-    const double patchValue = reader.GetFloat("PatchNumber", "TowerSite::MountTurret no PatchNumber");
-    const std::int32_t patch = std::isfinite(patchValue) && std::fabs(patchValue) < 2.0e9
-                                   ? static_cast<std::int32_t>(patchValue)
-                                   : -1;
+    const std::int32_t patch =
+        KindSquadron::PatchKey(reader.GetFloat("PatchNumber", "TowerSite::MountTurret no PatchNumber"));
     Vector relative;
     relative.x = static_cast<float>(reader.GetFloat("RelativePositionX", "TowerSite::MountTurret no relativex"));
     relative.y = static_cast<float>(reader.GetFloat("RelativePositionY", "TowerSite::MountTurret no relativey"));
     relative.z = static_cast<float>(reader.GetFloat("RelativePositionZ", "TowerSite::MountTurret no relativez"));
     const TextString planeName = reader.GetString("Plane", "TowerSite::MountTurret no plane");
-    const std::int32_t plane = PlaneCode(planeName);
+    const std::int32_t plane = KindSquadron::PatchPlane(planeName);
     // Mended: an unknown plane left its code undefined.
     if (plane < 0)
         KindSquadron::StopEntry(squadron, "Plane", planeName);

@@ -14,7 +14,6 @@ class ModelNode;
 class SOB_State;
 class ScenarioObject;
 class Squadron;
-class TextString;
 
 class TowerSite {
 public:
@@ -37,14 +36,10 @@ public:
     // flat shaded (mode 1).
     static float ReadBase(DescriptionReader& reader, ModelNode& node);
 
-    // The plane code of a Plane value ("xy" 0, "zx" 1, "yz" 2, without
-    // regard to case); -1 for anything else.
-    static std::int32_t PlaneCode(const TextString& value);
-
     // The turret's mounting, from the section the tower selected: Alpha,
-    // PatchNumber (a float, truncated toward zero), RelativePositionX/Y/Z,
-    // Plane. The turret's node is scaled by the tower's scale (children
-    // included), placed on the patch (ModelNode::MountOnPatch) and made a
+    // PatchNumber (a float, truncated toward zero: KindSquadron::PatchKey),
+    // RelativePositionX/Y/Z, Plane (KindSquadron::PatchPlane). The turret's
+    // node is scaled by the tower's scale (children included), placed on the patch (ModelNode::MountOnPatch) and made a
     // child of the tower's node.
     // Mended: a Plane outside the three left its code undefined, and a patch
     // the tower's model lacks left the turret unplaced at the tower's foot;

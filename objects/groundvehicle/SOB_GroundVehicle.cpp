@@ -1,39 +1,25 @@
 #include "objects/groundvehicle/SOB_GroundVehicle.h"
 
 #include "base/description/DescriptionReader.h"
-#include "engine3d/math/AsinAcosTables.h"
-#include "engine3d/math/Intersect.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/model/Object_3D.h"
-#include "mission/effects/SOB_ExplosionServer.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundVoice.h"
 #include "mission/squadrons/SOB_BirthCondition.h"
 #include "mission/squadrons/SOB_Order.h"
 #include "mission/steering/SteeringHelper.h"
-#include "mission/world/ObjectGrid.h"
+#include "objects/frame/GroundUnit.h"
 #include "objects/frame/KindSquadron.h"
 #include "objects/groundvehicle/SquadronGroundVehicle.h"
-#include "terrain/query/SurfaceQuery.h"
 #include "terrain/render/SurfaceShadow.h"
-#include "terrain/surface/Surface.h"
 
 #include <cmath>
 
 namespace {
 
-// The single-precision pi of the system's constants.
-constexpr float Pi = 3.141592741012573f;
-
 float Read(DescriptionReader& reader, const char* key, const char* message)
 {
     return static_cast<float>(reader.GetFloat(key, message));
-}
-
-// Degrees to radians, in the program's single-precision steps.
-float Radians(double degrees)
-{
-    return static_cast<float>(degrees * 3.1415927f * 0.005555555555555555);
 }
 
 float HorizontalDistance(const Vector& a, const Vector& b)
@@ -42,18 +28,6 @@ float HorizontalDistance(const Vector& a, const Vector& b)
     const float dy = a.y - b.y;
     return std::sqrt(dx * dx + dy * dy);
 }
-
-// Bearings are measured from +y, positive toward -x.
-float Bearing(const Vector& from, const Vector& to)
-{
-    return std::atan2(-(to.x - from.x), to.y - from.y);
-}
-
-// The explosions of one wreck step: variant and spread factor.
-struct Blast {
-    std::int32_t variant;
-    float spread;
-};
 
 } // namespace
 
@@ -97,13 +71,8 @@ void SOB_GroundVehicle::ParseDescription(DescriptionReader& reader)
     radiusScale = Read(reader, "RadiusScale", "SOB_GroundVehicle::ParseDescription no radiusscale");
     // 5.
     reader.SelectSection("Kinematics");
-    Kinematics::ParseLimits(kinematics, reader);
-    minClimbingAngle =
-        Radians(reader.GetFloat("MinClimbingAngle", "SOB_GroundVehicle::ParseDescription no MinClimbingAngle"));
-    maxClimbingAngle =
-        Radians(reader.GetFloat("MaxClimbingAngle", "SOB_GroundVehicle::ParseDescription no MaxClimbingAngle"));
-    velocityIncrease = Read(reader, "VelocityIncrease", "SOB_GroundVehicle::ParseDescription no VelocityIncrease");
-    velocityDecrease = Read(reader, "VelocityDecrease", "SOB_GroundVehicle::ParseDescription no VelocityDecrease");
+    GroundUnit::ReadKinematics(reader, kinematics, minClimbingAngle, maxClimbingAngle, velocityIncrease,
+                               velocityDecrease);
     // 6. A dark spot under the vehicle (kind 4).
     reader.SelectSection("Shadow");
     ownShadow_ = std::make_unique<SurfaceShadow>(4, -3.0f, 1.0f);
@@ -123,21 +92,14 @@ void SOB_GroundVehicle::Birth(Scenario& owner)
     // 1.
     ScenarioObject::Birth(owner);
     // 2. On the squadron's point, on the ground.
-    const Vector& p = squadron->position;
-    const Vector at(p.x, p.y, KindSquadron::GroundUnder(owner, p.x, p.y));
-    node->SetMotion(&at, nullptr, 0.0f);
-    if (Surface* surface = owner.GetSurface())
-        surface->Query().FollowGround(*node);
+    GroundUnit::PlaceOnSquadronPoint(*this);
     // 3.
     lastTrailTime = 0.0f;
     trailInterval = 0.0f;
     orderIndex = -1;
     NextOrder();
     // 4.
-    torpedoLockers.SetCapacity(owner.AttackerLockCapacity());
-    otherLockers.SetCapacity(owner.AttackerLockCapacity());
-    if (ObjectGrid* grid = owner.Grid())
-        EnterWorld(*grid);
+    GroundUnit::EnterWorld(*this);
     // 5. The engine, looping.
     ownVoice_->Start(scenario, EngineSample, 0, -1, -1, 0);
 }
@@ -187,21 +149,14 @@ Vector SOB_GroundVehicle::CellCentre(const SOB_Order& order) const
 
 void SOB_GroundVehicle::DriveToward(const Vector& point)
 {
-    SteerToPoint(ModelNode::kAxisX, kinematics, point);
     // Slower uphill, faster downhill: the nose's climb scales the speed.
-    ControlSpeed(kinematics, scenario->Steering().PitchScaledSpeed(*node, kinematics.maxVelocity * speedFactor,
-                                                                   velocityIncrease, velocityDecrease));
-    ApplyForces(kinematics);
-    if (Surface* surface = scenario->GetSurface())
-        surface->Query().FollowGround(*node);
+    const GroundUnit::Slope slope{velocityIncrease, velocityDecrease};
+    GroundUnit::Drive(*this, kinematics, point, kinematics.maxVelocity * speedFactor, &slope);
 }
 
 void SOB_GroundVehicle::Brake()
 {
-    ControlSpeed(kinematics, 0.0f);
-    ApplyForces(kinematics);
-    if (Surface* surface = scenario->GetSurface())
-        surface->Query().FollowGround(*node);
+    GroundUnit::Brake(*this, kinematics);
 }
 
 std::int32_t SOB_GroundVehicle::Update(float)
@@ -283,12 +238,9 @@ void SOB_GroundVehicle::GotoMode(bool reports)
     }
     // Go to ends within MaxVelocity; go to and report within the hull.
     const float radius = reports ? node->radius : kinematics.maxVelocity;
-    if (scenario->Steering().IsWithinHorizontal(*this, targetPoint, radius) != 0) {
-        if (reports && squadron != nullptr)
-            squadron->MemberArrived(*this);
+    const GroundUnit::Slope slope{velocityIncrease, velocityDecrease};
+    if (GroundUnit::GoTo(*this, kinematics, targetPoint, radius, reports, kinematics.maxVelocity * speedFactor, slope))
         NextOrder();
-    }
-    DriveToward(targetPoint);
     EmitTrail();
 }
 
@@ -326,40 +278,7 @@ void SOB_GroundVehicle::NextPatrolPoint()
     const SOB_Order* order = CurrentOrder();
     const float R = (order != nullptr ? order->radius : 0.0f) * 32.0f;
     const float velocity = order != nullptr ? order->velocity : 0.0f;
-    const Vector& at = node->position;
-    const float d = HorizontalDistance(at, patrolCentre);
-    // 1. The leg's length: from the far side of the circle back to it, at
-    //    least half its radius.
-    float low = 0.5f * R;
-    if (d >= R && d - R > low)
-        low = d - R;
-    const float high = R + d;
-    const float r = low + AsinAcosTables::RandomUnit() * (high - low);
-    // 2., 3. A bearing on the arc of the patrol circle that the leg can
-    //    reach, on the centre's side; 4. any bearing when they do not meet.
-    Vector p1(0.0f, 0.0f, 0.0f);
-    Vector p2(0.0f, 0.0f, 0.0f);
-    float b;
-    if (IntersectCirclesXY(Sphere_3D(at, r), Sphere_3D(patrolCentre, R), p1, p2) != 0) {
-        float b1 = Bearing(at, p1);
-        float b2 = Bearing(at, p2);
-        const float bc = Bearing(at, patrolCentre);
-        const float lo0 = std::fmin(b1, b2);
-        const float hi0 = std::fmax(b1, b2);
-        if (!(bc >= lo0 && bc <= hi0)) {
-            if (b1 < 0.0f)
-                b1 += 2.0f * Pi;
-            if (b2 < 0.0f)
-                b2 += 2.0f * Pi;
-        }
-        const float lo = std::fmin(b1, b2);
-        const float hi = std::fmax(b1, b2);
-        b = lo + AsinAcosTables::RandomUnit() * (hi - lo);
-    } else {
-        b = AsinAcosTables::RandomUnit() * 6.283185482025146f - Pi;
-    }
-    // 5.
-    patrolTarget = Vector(at.x - r * std::sin(b), at.y + r * std::cos(b), at.z);
+    const float r = GroundUnit::PatrolPoint(node->position, patrolCentre, R, patrolTarget);
     legTimeLeft = r / (kinematics.maxVelocity * velocity * 0.01f * 0.25f);
 }
 
@@ -378,26 +297,9 @@ void SOB_GroundVehicle::DisabledMode()
     // 770: it stays where it stopped, no forces.
 }
 
-Vector SOB_GroundVehicle::ApproachPoint() const
-{
-    // From the target toward the vehicle, horizontally, just outside the
-    // target's hull, at the target's height.
-    const Vector& t = infiltrationTarget->Node().position;
-    const Vector& at = node->position;
-    float dx = at.x - t.x;
-    float dy = at.y - t.y;
-    const float length = std::sqrt(dx * dx + dy * dy);
-    if (length > 0.0f) {
-        dx /= length;
-        dy /= length;
-    }
-    const float distance = infiltrationTarget->Node().radius + 0.5f * node->radius;
-    return Vector(t.x + dx * distance, t.y + dy * distance, t.z);
-}
 
 void SOB_GroundVehicle::InfiltrateMode()
 {
-    SteeringHelper& steering = scenario->Steering();
     const SOB_Order* order = CurrentOrder();
     const std::int32_t enemy = order != nullptr ? order->enemy : 0;
     if (vehicleState.code == InfiltrateStart) {
@@ -410,34 +312,27 @@ void SOB_GroundVehicle::InfiltrateMode()
         }
         SetState(Approaching);
         ApplyForces(kinematics);
-        if (Surface* surface = scenario->GetSurface())
-            surface->Query().FollowGround(*node);
+        GroundUnit::FollowGround(*this);
         EmitTrail();
         return;
     }
-    if (infiltrationTarget == nullptr || infiltrationTarget->state == Destroyed) {
+    const GroundUnit::Slope slope{velocityIncrease, velocityDecrease};
+    switch (GroundUnit::Infiltrate(*this, kinematics, infiltrationTarget, enemy, vehicleState.code == Staying,
+                                   kinematics.maxVelocity * speedFactor, slope, infiltrationTimeLeft)) {
+    case GroundUnit::Infiltration::Gone:
         NextOrder();
         return;
-    }
-    targetPoint = ApproachPoint();
-    if (vehicleState.code == Approaching) {
-        if (steering.IsWithinHorizontal(*this, targetPoint, node->radius) != 0)
-            SetState(Staying);
-        DriveToward(targetPoint);
-    } else {
-        // Counted only while it stays beside the target; leaving keeps the
-        // time already spent.
-        if (steering.IsWithinHorizontal(*this, targetPoint, 1.5f * node->radius) != 0) {
-            infiltrationTimeLeft -= scenario->TimeStep();
-            if (infiltrationTimeLeft < 0.0f) {
-                if (Squadron* theirs = KindSquadron::OrderSquadron(scenario, enemy))
-                    theirs->MemberInfiltrated(*this);
-                NextOrder();
-            }
-        } else {
+    case GroundUnit::Infiltration::Infiltrated:
+        NextOrder();
+        break;
+    case GroundUnit::Infiltration::Approach:
+        if (vehicleState.code != Approaching)
             SetState(Approaching);
-        }
-        Brake();
+        break;
+    case GroundUnit::Infiltration::Stay:
+        if (vehicleState.code != Staying)
+            SetState(Staying);
+        break;
     }
     EmitTrail();
 }
@@ -447,72 +342,18 @@ void SOB_GroundVehicle::WreckMode()
     // Braking, the turn stopped.
     SteerByError(ModelNode::kAxisX, kinematics, 0, 0.0f, 0.0f);
     Brake();
-    struct Step {
-        float delay;
-        Blast blasts[3];
-        std::int32_t count;
-    };
-    static const Step steps[] = {
-        {0.0f, {{10, 0.6f}, {13, 0.6f}, {13, 0.6f}}, 3}, // 1536
-        {0.4f, {{14, 0.5f}, {0, 0.0f}, {0, 0.0f}}, 1},   // 1537
-        {0.5f, {{11, 0.4f}, {14, 0.4f}, {14, 0.7f}}, 3}, // 1538
-        {0.4f, {{15, 0.3f}, {0, 0.0f}, {0, 0.0f}}, 1},   // 1539
-        {0.3f, {{15, 0.6f}, {12, 0.6f}, {0, 0.0f}}, 2},  // 1540
-        {0.4f, {{12, 0.1f}, {12, 0.4f}, {0, 0.0f}}, 2},  // 1541
-    };
     const std::int32_t code = vehicleState.code;
     if (code < WreckStart || code >= WreckDone)
         return;
-    const Step& step = steps[code - WreckStart];
-    if (code != WreckStart && !(scenario->Time() - vehicleState.time > step.delay))
-        return;
-    if (SOB_ExplosionServer* explosions = scenario->GetExplosionServer())
-        for (std::int32_t k = 0; k < step.count; ++k)
-            explosions->SpawnScattered(*node, step.blasts[k].variant, step.blasts[k].spread);
-    // Elevations: a fifth of pi to two fifths, up to a fifth, up to a half.
-    if (code == WreckStart + 2)
-        for (std::int32_t variant : {40, 40, 39, 41, 41})
-            KindSquadron::ThrowDebris(*this, variant, 0.6283185f, 1.2566371f);
-    if (code == WreckDone - 1) {
-        for (std::int32_t variant : {40, 40, 40, 39, 41, 41})
-            KindSquadron::ThrowDebris(*this, variant, 0.0f, 0.6283185f);
-        for (std::int32_t variant : {52, 53, 54})
-            KindSquadron::ThrowDebris(*this, variant, 0.0f, 1.5707964f);
-    }
-    SetState(code + 1);
+    if (GroundUnit::WreckStep(*this, code - WreckStart, scenario->Time() - vehicleState.time))
+        SetState(code + 1);
 }
 
 void SOB_GroundVehicle::EmitTrail()
 {
-    const float now = scenario->Time();
-    // 1. A puff every 0.16 to 0.30 s.
-    if (!(now - lastTrailTime > trailInterval))
-        return;
-    lastTrailTime = now;
-    trailInterval = AsinAcosTables::RandomUnit() * 0.14f + 0.16f;
-    const Object_3D* model = node->GetModel();
-    if (model == nullptr)
-        return;
-    const Box_3D& box = model->Box();
-    // 2. Beside one track: 0.6 to 1.1 of the half width, either side.
-    float lateral = 0.6f * box.max.x + AsinAcosTables::RandomUnit() * (1.1f * box.max.x - 0.6f * box.max.x);
-    if (AsinAcosTables::RandomUnit() < 0.5f)
-        lateral = -lateral;
-    // 3. At the rear, on the ground.
-    Vector forward(0.0f, 0.0f, 0.0f);
-    Vector right(0.0f, 0.0f, 0.0f);
-    node->worldRotation.GetColumnY(forward);
-    node->worldRotation.GetColumnX(right);
-    Vector point = node->position;
-    point.x += forward.x * box.min.y + right.x * lateral;
-    point.y += forward.y * box.min.y + right.y * lateral;
-    point.z = KindSquadron::GroundUnder(*scenario, point.x, point.y);
-    // 4. As large as the vehicle is fast: a standing vehicle's puff is 0.
-    const float size = (kinematics.maxVelocity > 0.0f ? node->speed / kinematics.maxVelocity : 0.0f) * box.max.z *
-                       (0.8f + 0.2f * AsinAcosTables::RandomUnit());
-    // 5.
-    if (SOB_ExplosionServer* explosions = scenario->GetExplosionServer())
-        explosions->SpawnScaled(point, 0.0f, size, TrailVariant, NoParty);
+    // A puff every 0.16 to 0.30 s.
+    static constexpr GroundUnit::DustLook look{0.16f, 0.14f, TrailVariant, -1};
+    GroundUnit::TrackDust(*this, kinematics, look, lastTrailTime, trailInterval);
 }
 
 std::int32_t SOB_GroundVehicle::Park(float now)

@@ -119,8 +119,6 @@ private:
     // or braking to a stop; both end on the ground.
     void DriveToward(const Vector& point);
     void Brake();
-    // The approach point beside the infiltration target.
-    Vector ApproachPoint() const;
 
     std::unique_ptr<SurfaceShadow> ownShadow_;
     std::unique_ptr<SoundVoice> ownVoice_;

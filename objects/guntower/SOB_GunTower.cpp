@@ -23,11 +23,7 @@ void SOB_GunTower::ParseDescription(DescriptionReader& reader)
 {
     scaleFactor = TowerSite::ReadBase(reader, *node);
     const float s = scaleFactor;
-    reader.SelectSection("GunTurret");
-    const TextString name = reader.GetString("Name", "SOB_GunTower::ParseDescription no turret name");
-    turret = std::make_unique<SOB_GunTurret>(KindSquadron::MemberFileName(name), this, node.get(), armament, s);
-    reader.SelectSection("GunTurret");
-    TowerSite::MountTurret(reader, turret->Node(), *node, s, squadron);
+    turret = SOB_GunTurret::Mount(reader, *this, *node, armament, s);
     ReadShields(reader, "SOB_GunTower::ParseDescription no radiusscale");
     ParseNoiseClass(reader);
     lock.SetOwner(this);

@@ -2,38 +2,31 @@
 
 #include "objects/guntower/SOB_GunTower.h"
 
-SquadronGunTower::SquadronGunTower(Scenario* owner) : TowerSquadron(owner, &DescriptionOf) {}
+namespace {
+
+const ArmedSquadron::Description Towers[] = {
+    {5, "GunTow0", 83},
+    {6, "GunTow1", 84},
+    {7, "GunTow2", 85},
+    {90, "GunTow3", 86},
+};
+constexpr std::int32_t TowerCount = 4;
+
+} // namespace
+
+SquadronGunTower::SquadronGunTower(Scenario* owner) : ArmedSquadron(owner, Towers, TowerCount) {}
 
 std::unique_ptr<Squadron> SquadronGunTower::Create(Scenario* scenario)
 {
     return std::make_unique<SquadronGunTower>(scenario);
 }
 
-bool SquadronGunTower::DescriptionOf(std::int32_t dtyp, TextString& file, std::int32_t& subKind)
-{
-    switch (dtyp) {
-    case 5:
-        file = "GunTow0";
-        subKind = 83;
-        return true;
-    case 6:
-        file = "GunTow1";
-        subKind = 84;
-        return true;
-    case 7:
-        file = "GunTow2";
-        subKind = 85;
-        return true;
-    case 90:
-        file = "GunTow3";
-        subKind = 86;
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::unique_ptr<ScenarioObject> SquadronGunTower::CreateMember(std::int32_t i)
 {
     return std::make_unique<SOB_GunTower>(*this, i, subKindNumber);
+}
+
+OrderSensor* SquadronGunTower::MemberSensor(ScenarioObject& member)
+{
+    return &static_cast<SOB_GunTower&>(member).sensor;
 }

@@ -5,16 +5,16 @@
 // tor, ntor, eng), "dtyp" (the member file and sub-kind: 5 GunTow0 83,
 // 6 GunTow1 84, 7 GunTow2 85, 90 GunTow3 86) and the eight orders; the
 // tower's sensor reads "sen" and "senr", its shields the entry's "inte" and
-// "eint" scaling. A dtyp outside the table stops the mission before it
-// starts (TowerSquadron).
+// "eint" scaling. A dtyp outside the four stops the mission before it
+// starts (ArmedSquadron).
 #pragma once
 
-#include "objects/frame/TowerSquadron.h"
+#include "objects/frame/ArmedSquadron.h"
 
 #include <cstdint>
 #include <memory>
 
-class SquadronGunTower : public TowerSquadron {
+class SquadronGunTower : public ArmedSquadron {
 public:
     static constexpr std::int32_t Type = 2052;
 
@@ -23,10 +23,7 @@ public:
     // The factory of the scenario's squadron registry.
     static std::unique_ptr<Squadron> Create(Scenario* scenario);
 
-    // The member file (without directory and ".des") and sub-kind of a
-    // dtyp; false for a dtyp that names none.
-    static bool DescriptionOf(std::int32_t dtyp, TextString& file, std::int32_t& subKind);
-
 protected:
     std::unique_ptr<ScenarioObject> CreateMember(std::int32_t i) override;
+    OrderSensor* MemberSensor(ScenarioObject& member) override;
 };

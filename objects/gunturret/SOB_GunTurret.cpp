@@ -9,6 +9,7 @@
 #include "mission/sensors/TargetLock.h"
 #include "mission/steering/SteeringHelper.h"
 #include "objects/frame/KindSquadron.h"
+#include "objects/frame/TowerSite.h"
 #include "ship/engine/SOB_Engine.h"
 #include "ship/weapons/Weapon_Gun.h"
 
@@ -45,6 +46,21 @@ Vector ReadOffset(DescriptionReader& reader, const char* prefix)
 }
 
 } // namespace
+
+std::unique_ptr<SOB_GunTurret> SOB_GunTurret::Mount(DescriptionReader& reader, ScenarioObject& carrier,
+                                                    ModelNode& carrierNode, const Armament& armament, float s)
+{
+    const Squadron* squadron = carrier.squadron;
+    reader.SelectSection("GunTurret");
+    const TextString name = reader.GetString("Name", "SOB_GunTurret::Mount no turret name");
+    auto turret = std::make_unique<SOB_GunTurret>(KindSquadron::MemberFileName(name), &carrier, &carrierNode,
+                                                  armament, s);
+    // The turret's own file was read by another reader; this one still
+    // holds the carrier's, whose section is selected again.
+    reader.SelectSection("GunTurret");
+    TowerSite::MountTurret(reader, turret->Node(), carrierNode, s, squadron);
+    return turret;
+}
 
 SOB_GunTurret::SOB_GunTurret(const TextString& file, ScenarioObject* owner, ModelNode* ownerNode,
                              const Armament& ownerArmament, float ownerScale)

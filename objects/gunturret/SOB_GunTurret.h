@@ -95,6 +95,16 @@ public:
                   float scale);
     ~SOB_GunTurret() override;
 
+    // The turret a carrier's description names in its GunTurret section
+    // (Name, Alpha, PatchNumber, RelativePositionX/Y/Z, Plane "xy", "zx" or
+    // "yz" without regard to case), built for the carrier, scaled by s and
+    // mounted on the patch of the carrier node's model as a child of it.
+    // Mended: a Plane outside the three (its code was left undefined) and a
+    // patch the model lacks (the turret stood unplaced) stop the mission
+    // before it starts with the kinds' message.
+    static std::unique_ptr<SOB_GunTurret> Mount(DescriptionReader& reader, ScenarioObject& carrier,
+                                                ModelNode& carrierNode, const Armament& armament, float s);
+
     void ParseDescription(DescriptionReader& reader) override;
     // The scenario and its time, hold time-out 100000 s, state 0; not into
     // the grid.

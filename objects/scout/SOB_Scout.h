@@ -31,11 +31,9 @@
 #include "objects/craft/AICraft.h"
 
 #include <cstdint>
-#include <memory>
 
 class DescriptionReader;
 class Scenario;
-class SoundVoice;
 class SquadronScout;
 
 class SOB_Scout : public AICraft {
@@ -47,18 +45,10 @@ public:
     // orders and armament, and its voice. The squadron reads the member file
     // next (ParseDescription).
     SOB_Scout(SquadronScout& squadron, std::int32_t subKindNumber);
-    // The weapons, engine and voice go before the base.
-    ~SOB_Scout() override;
 
     void ParseDescription(DescriptionReader& reader) override;
     // Alive at the squadron's point, twice its radius over the floor; the
     // first order started, the engine sound on, both locker lists as large
     // as the difficulty allows, into the world.
     void Birth(Scenario& scenario) override;
-
-    // The size scale of the description (hull and mountings).
-    float sizeScale = 1.0f;
-
-private:
-    std::unique_ptr<SoundVoice> engineVoice_;
 };

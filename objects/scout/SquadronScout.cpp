@@ -1,15 +1,10 @@
 #include "objects/scout/SquadronScout.h"
 
-#include "base/description/DescriptionReader.h"
 #include "objects/scout/SOB_Scout.h"
 
 namespace {
 
-struct MemberChoice {
-    std::int32_t dtyp;
-    const char* file;
-    std::int32_t subKind;
-};
+using MemberChoice = CraftSquadron::MemberChoice;
 
 constexpr MemberChoice Choices[] = {
     {39, "anscout1", 115}, {1, "anscout2", 116},  {8, "bioscout", 117},  {9, "honglong", 118},
@@ -20,15 +15,16 @@ constexpr MemberChoice Otherwise = {0, "anscout4", 127};
 
 const MemberChoice& ChoiceOf(std::int32_t dtyp)
 {
-    for (const MemberChoice& c : Choices)
-        if (c.dtyp == dtyp)
-            return c;
-    return Otherwise;
+    const MemberChoice* choice = CraftSquadron::Choose(Choices, dtyp);
+    return choice != nullptr ? *choice : Otherwise;
 }
 
 } // namespace
 
-SquadronScout::SquadronScout(Scenario* scenario) : KindSquadron(scenario) {}
+SquadronScout::SquadronScout(Scenario* scenario)
+    : CraftSquadron(scenario, "SquadronScout::ReadDescription no dtyp found")
+{
+}
 
 std::unique_ptr<Squadron> SquadronScout::Create(Scenario* scenario)
 {
@@ -45,14 +41,6 @@ std::int32_t SquadronScout::SubKindOf(std::int32_t value)
     return ChoiceOf(value).subKind;
 }
 
-void SquadronScout::ReadKindKeys(DescriptionReader& reader)
-{
-    armament.ParseDescription(reader);
-    dtyp = reader.GetInt("dtyp", "SquadronScout::ReadDescription no dtyp found");
-    for (std::int32_t i = 0; i < SOB_Order::Orders; ++i)
-        orders[static_cast<std::size_t>(i)].ReadDescription(reader, i);
-}
-
 TextString SquadronScout::MemberFile(std::int32_t) const
 {
     return TextString(FileOf(dtyp));
@@ -61,9 +49,4 @@ TextString SquadronScout::MemberFile(std::int32_t) const
 std::unique_ptr<ScenarioObject> SquadronScout::CreateMember(std::int32_t)
 {
     return std::make_unique<SOB_Scout>(*this, SubKindOf(dtyp));
-}
-
-OrderSensor* SquadronScout::MemberSensor(ScenarioObject& member)
-{
-    return &static_cast<SOB_Scout&>(member).sensor;
 }

@@ -14,15 +14,12 @@
 // A missing dtyp repeats the reader's previous integer, as the getters do.
 #pragma once
 
-#include "mission/armament/Armament.h"
-#include "mission/squadrons/SOB_Order.h"
-#include "objects/frame/KindSquadron.h"
+#include "objects/craft/CraftSquadron.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
-class SquadronScout : public KindSquadron {
+class SquadronScout : public CraftSquadron {
 public:
     static constexpr std::int32_t Type = 2049;
 
@@ -33,15 +30,9 @@ public:
     static const char* FileOf(std::int32_t dtyp);
     static std::int32_t SubKindOf(std::int32_t dtyp);
 
-    std::int32_t dtyp = 0;
-    std::array<SOB_Order, SOB_Order::Orders> orders;
-    Armament armament;
-
 protected:
-    // Armament, dtyp and the eight orders.
-    void ReadKindKeys(DescriptionReader& reader) override;
-    std::int32_t MembersToBuild() const override { return 1; }
+    // Every dtyp has a member.
+    void TakeDtyp() override {}
     TextString MemberFile(std::int32_t i) const override;
     std::unique_ptr<ScenarioObject> CreateMember(std::int32_t i) override;
-    OrderSensor* MemberSensor(ScenarioObject& member) override;
 };

@@ -5,7 +5,6 @@
 #include "engine3d/math/Random.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/model/Object_3D.h"
-#include "mission/effects/SOB_DebrisServer.h"
 #include "mission/effects/SOB_ExplosionServer.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundVoice.h"
@@ -485,17 +484,6 @@ void SOB_Turret::DisabledMode()
         SetState(Lowered);
 }
 
-void SOB_Turret::Debris(std::int32_t variant, float pitchLow, float pitchHigh)
-{
-    DebrisSpread spread;
-    spread.distanceMin = node->radius * 0.1f;
-    spread.distanceMax = node->radius * 0.6f;
-    spread.headingMin = -Pi;
-    spread.headingMax = Pi;
-    spread.pitchMin = pitchLow;
-    spread.pitchMax = pitchHigh;
-    scenario->GetDebrisServer()->SpawnWreckage(node->position, spread, variant, party);
-}
 
 void SOB_Turret::DestroyedMode()
 {
@@ -510,10 +498,10 @@ void SOB_Turret::DestroyedMode()
         explosions.SpawnScattered(*node, step.blasts[k].variant, step.blasts[k].factor);
     if (code == DestroyedStart + 2)
         for (std::int32_t variant : {55, 40, 39})
-            Debris(variant, Pi / 5.0f, 2.0f * Pi / 5.0f);
+            KindSquadron::ThrowDebris(*this, variant, Pi / 5.0f, 2.0f * Pi / 5.0f);
     if (code == DestroyedStart + 5)
         for (std::int32_t variant : {38, 55, 40, 39})
-            Debris(variant, 0.0f, Pi / 5.0f);
+            KindSquadron::ThrowDebris(*this, variant, 0.0f, Pi / 5.0f);
     stepDelay = step.delay;
     SetState(code + 1);
 }

@@ -173,7 +173,6 @@ private:
     void FireTest();
     // ArmL follows ArmR's pitch and rates.
     void CopyArm();
-    void Debris(std::int32_t variant, float pitchLow, float pitchHigh);
 
     std::unique_ptr<ModelNode> bodyNode_, armRNode_, armLNode_;
     std::unique_ptr<SoundVoice> voice_;

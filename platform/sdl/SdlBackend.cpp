@@ -806,6 +806,11 @@ bool SdlBackend::HasWindow() const
     return state_->window != nullptr;
 }
 
+std::uint32_t SdlBackend::WindowId() const
+{
+    return state_->window != nullptr ? SDL_GetWindowID(state_->window) : 0;
+}
+
 int SdlBackend::FramesShown() const
 {
     return state_->frames;
@@ -904,6 +909,14 @@ void SdlBackend::InjectMouseButton(int button, bool pressed, int windowX, int wi
     e.button.x = windowX;
     e.button.y = windowY;
     SDL_PushEvent(&e);
+    state_->pumpNow = true;
+}
+
+void SdlBackend::InjectWindowSize(int width, int height)
+{
+    if (state_->window == nullptr)
+        return;
+    SDL_SetWindowSize(state_->window, width, height);
     state_->pumpNow = true;
 }
 

@@ -90,12 +90,17 @@ public:
     void InjectMouseMotion(int windowX, int windowY);
     void InjectMouseButton(int button, bool pressed, int windowX, int windowY); // 1 left, 2 middle, 3 right
     void InjectQuit();
+    // The window given a new size, as the user drags its frame.
+    void InjectWindowSize(int width, int height);
     // Forces the next PumpInput to read SDL's queue (it is read at most once a
     // millisecond otherwise).
     void PumpNow();
 
     // The window: made when the machine first has a picture to show.
     bool HasWindow() const;
+    // SDL's number of the window (0 without one): the same number is the
+    // same window.
+    std::uint32_t WindowId() const;
     // Pictures drawn into the window so far.
     int FramesShown() const;
     // Whether the backend draws the window's pixels itself (its renderer

@@ -215,4 +215,33 @@ double TraceField(const std::string& line, const std::string& name)
     return -1e9;
 }
 
+std::vector<int> TraceSequence(const std::vector<std::string>& trace, const std::string& field)
+{
+    std::vector<int> values;
+    for (const std::string& line : trace) {
+        const int value = static_cast<int>(TraceField(line, field));
+        if (values.empty() || values.back() != value)
+            values.push_back(value);
+    }
+    return values;
+}
+
+std::string StopsBeforeTheMission(ProgramRun run, const std::string& message)
+{
+    constexpr const char* fightOut = "dat\\save\\fightout.des";
+    const std::string old = "[Destination]\r\nDestination = old\r\n";
+    run.timeLimit = 10.0;
+    run.data.Add(fightOut, fixturegen::TextBytes(old));
+    const RunResult result = Run(run);
+    std::string failure;
+    if (!result.exited || result.exitCode != 0)
+        failure += "did not end by itself with code 0 (" + std::to_string(result.exitCode) + "); ";
+    if (result.console.find(message) == std::string::npos)
+        failure += "no message \"" + message + "\" on the console: " + result.console + "; ";
+    const std::vector<std::uint8_t> out = result.ReadFile(fightOut);
+    if (std::string(out.begin(), out.end()) != old)
+        failure += "the old result was not kept; ";
+    return failure;
+}
+
 } // namespace runner

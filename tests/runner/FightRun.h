@@ -78,5 +78,14 @@ std::string FightTraceLine();
 
 // Fields of a trace line by name ("state", "page"...); -1e9 when missing.
 double TraceField(const std::string& line, const std::string& name);
+// The distinct values of a trace field in order (a value repeated in a row
+// once), as whole numbers: the state codes an object ran through.
+std::vector<int> TraceSequence(const std::vector<std::string>& trace, const std::string& field);
+
+// What a mission stopped before it starts leaves: the run (ten seconds at
+// most) with an old result file dat\save\fightout.des in its data ends by
+// itself with exit code 0 and the message on the console, and the old
+// result stays as it was. Empty when so, else what differed.
+std::string StopsBeforeTheMission(ProgramRun run, const std::string& message);
 
 } // namespace runner

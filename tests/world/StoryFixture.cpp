@@ -2,6 +2,7 @@
 
 #include "desktop/game/Game.h"
 #include "mission/shared/HandOverText.h"
+#include "platform/input/HostMouse.h"
 #include "tools/fixturegen/StoryData.h"
 #include "world/autopilot/StationList.h"
 #include "world/station/Area.h"
@@ -47,6 +48,16 @@ Station* StoryTest::StationOf(const char* key)
 {
     Area* area = TheGame().CurrentArea();
     return area != nullptr ? area->StationByKey(key) : nullptr;
+}
+
+double StoryTest::ScriptRightClick(int x, int y)
+{
+    const double at = Seconds() + 0.05;
+    auto micros = [](double seconds) { return static_cast<std::uint64_t>(seconds * 1e6); };
+    Mouse().MoveTo(micros(at), x, y);
+    Mouse().Press(micros(at + 0.05), platform::HostMouse::RightButton);
+    Mouse().Release(micros(at + 0.15), platform::HostMouse::RightButton);
+    return at + 0.1;
 }
 
 std::string StoryTest::StoryBlocks()

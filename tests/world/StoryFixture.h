@@ -30,6 +30,10 @@ protected:
     std::string StoryBlocks();
     // The station of the key in the current area (null when none).
     Station* StationOf(const char* key);
+    // A right click at the screen point scripted from now: the pointer
+    // there after 0.05 s, the button pressed 0.05 s later and held for
+    // 0.1 s. Answers the machine time (seconds) while it is held.
+    double ScriptRightClick(int x, int y);
 };
 
 } // namespace storytest

@@ -1,13 +1,15 @@
 // datagen: writes a demo data set of the fixture generator below a
 // directory, in the game's layout, and lists the files.
 //
-//   datagen [engine|fight|desktop] DIR
+//   datagen [engine|fight|desktop|game] DIR
 //
 // engine (the default): the 3D engine's textures and shading tables in
 // texture\, its models in module\ and the demo films in films\. fight:
 // everything `fight` reads to run the demo mission
 // (tools/fixturegen/FightFixtures.h). desktop: what `desktop` reads up to
-// the end of its title screen (tools/fixturegen/DesktopData.h).
+// the end of its title screen (tools/fixturegen/DesktopData.h). game: both
+// programs' data in one directory, as the launcher runs them there
+// (tools/fixturegen/GameData.h).
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/FilmFixtures.h"
+#include "tools/fixturegen/GameData.h"
 
 int main(int argc, char** argv)
 {
@@ -30,12 +33,14 @@ int main(int argc, char** argv)
     const bool engine = std::strcmp(kind, "engine") == 0;
     const bool fight = std::strcmp(kind, "fight") == 0;
     const bool desktop = std::strcmp(kind, "desktop") == 0;
-    if (dir == nullptr || (!engine && !fight && !desktop)) {
+    const bool game = std::strcmp(kind, "game") == 0;
+    if (dir == nullptr || (!engine && !fight && !desktop && !game)) {
         std::fprintf(stderr, "usage: datagen [SET] DIR   writes a demo data set below DIR; the sets:\n"
                              "  engine   (the default) the 3D engine's textures (texture/), models (module/)\n"
                              "           and the film demo's pictures and sound (films/)\n"
                              "  fight    what fight reads to run the demo mission\n"
-                             "  desktop  what desktop reads: texts, fonts, title pictures, sounds, films\n");
+                             "  desktop  what desktop reads: texts, fonts, title pictures, sounds, films\n"
+                             "  game     both programs' data in one directory, for the launcher\n");
         return 2;
     }
     std::vector<fixturegen::DataSet> sets;
@@ -43,6 +48,8 @@ int main(int argc, char** argv)
         sets.push_back(fixturegen::FightDataSet());
     } else if (desktop) {
         sets.push_back(fixturegen::DesktopDataSet());
+    } else if (game) {
+        sets.push_back(fixturegen::GameDataSet());
     } else {
         sets.push_back(fixturegen::EngineDataSet());
         sets.push_back(fixturegen::FilmDataSet());

@@ -1,6 +1,7 @@
 #include "tools/fixturegen/FightFixtures.h"
 
 #include "tools/fixturegen/CollisionFixtures.h"
+#include "tools/fixturegen/DemoFullFixtures.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/EffectFixtures.h"
@@ -868,6 +869,7 @@ DataSet FightDataSet()
     AddNavDemo(set);
     // The object kinds' member files, models and scenarios.
     AddKindData(set);
+    AddDemoFull(set);
     return set;
 }
 

@@ -41,7 +41,8 @@
 // - the navigation demo vfx\scenario\navdemo.des and navdemoend1.des ..
 //   navdemoend4.des with the beacon models thumper1.mod and thumper2.mod
 //   (ZoneFixtures.h);
-// - the object kinds' member files, models and scenarios (KindFixtures.h).
+// - the object kinds' member files, models and scenarios (KindFixtures.h);
+// - the whole mission vfx\scenario\demo-full.des (DemoFullFixtures.h).
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"

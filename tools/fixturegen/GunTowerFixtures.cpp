@@ -76,17 +76,6 @@ std::vector<KindSeed> TowerMountSeeds(const std::string& entry, const std::strin
     return {{"bad-plane", entry, fileName, EffectText(badPlane)}, {"bad-patch", entry, fileName, EffectText(badPatch)}};
 }
 
-ModelSpec PatchBoxModel(float x0, float x1, float y0, float y1, float z0, float z1, const std::string& texture)
-{
-    ModelSpec spec = CubeModel(1.0f, {texture});
-    for (ModelPosition& p : spec.positions) {
-        p.x = p.x < 0.0f ? x0 : x1;
-        p.y = p.y < 0.0f ? y0 : y1;
-        p.z = p.z < 0.0f ? z0 : z1;
-    }
-    return spec;
-}
-
 EffectFile GunTurretFile(int arms)
 {
     using namespace guntower;
@@ -171,10 +160,10 @@ void AddGunTowers(DataSet& set)
         set.Add("vfx\\sobjects\\GunTow" + TowerNumber(n) + ".des", TextBytes(EffectText(GunTowerFile(n))));
     set.Add("vfx\\sobjects\\GunTur1.des", TextBytes(EffectText(GunTurretFile(1))));
     set.Add("vfx\\sobjects\\GunTur2.des", TextBytes(EffectText(GunTurretFile(2))));
-    set.Add("vfx\\module\\guntow.mod", ModelFile(PatchBoxModel(-TowerHalfWidth, TowerHalfWidth, -TowerHalfWidth,
+    set.Add("vfx\\module\\guntow.mod", ModelFile(BoxModel(-TowerHalfWidth, TowerHalfWidth, -TowerHalfWidth,
                                                            TowerHalfWidth, 0.0f, TowerHeight, "rock")));
-    set.Add("vfx\\module\\gtbody.mod", ModelFile(PatchBoxModel(-16.0f, 16.0f, -16.0f, 16.0f, 0.0f, 24.0f, "check")));
-    set.Add("vfx\\module\\gtarm.mod", ModelFile(PatchBoxModel(-4.0f, 4.0f, 0.0f, 48.0f, -4.0f, 4.0f, "check")));
+    set.Add("vfx\\module\\gtbody.mod", ModelFile(BoxModel(-16.0f, 16.0f, -16.0f, 16.0f, 0.0f, 24.0f, "check")));
+    set.Add("vfx\\module\\gtarm.mod", ModelFile(BoxModel(-4.0f, 4.0f, 0.0f, 48.0f, -4.0f, 4.0f, "check")));
     set.Add(kGunTowerScenario, TextBytes(GunTowerScenarioText()));
 }
 

@@ -48,10 +48,6 @@ inline constexpr int RightSection = 2049, RightX = 98, RightY = 130, RightCar = 
 inline constexpr int LeftSection = 2050, LeftX = 101, LeftY = 130, LeftCar = 6;
 } // namespace guntower
 
-// The unit cube's corners moved to the box [x0, x1] x [y0, y1] x [z0, z1];
-// its patch keys stay the cube's (1000 + 11 face, the top face 1044).
-ModelSpec PatchBoxModel(float x0, float x1, float y0, float y1, float z0, float z1, const std::string& texture);
-
 // What the towers' data share (the torpedo tower's too): n in decimal, f
 // with two decimals.
 std::string TowerNumber(int n);

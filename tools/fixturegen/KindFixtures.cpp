@@ -1,9 +1,12 @@
 #include "tools/fixturegen/KindFixtures.h"
 
+#include "tools/fixturegen/BomberFixtures.h"
+#include "tools/fixturegen/CargoShipFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/GroundVehicleFixtures.h"
 #include "tools/fixturegen/ScoutFixtures.h"
 #include "tools/fixturegen/StructureFixtures.h"
+#include "tools/fixturegen/TankFixtures.h"
 #include "tools/fixturegen/MineFixtures.h"
 #include "tools/fixturegen/GunTowerFixtures.h"
 #include "tools/fixturegen/TorpedoTowerFixtures.h"
@@ -21,12 +24,15 @@ const std::vector<KindModule>& KindModules()
 {
     static const std::vector<KindModule> modules = {
         {"scout", {kScoutScenario}, &AddScouts, &ScoutSeeds},
+        {"bomber", {kBomberScenario}, &AddBombers, &BomberSeeds},
+        {"tank", {"tanks"}, &AddTanks, &TankSeeds},
         {"guntower", {"guntower"}, &AddGunTowers, &GunTowerSeeds},
         {"trash", {"trash"}, &AddTrash, &TrashSeeds},
         {"structures", {"structures"}, &AddStructures, &StructureSeeds},
         {"mine", {"mines"}, &AddMines, &MineSeeds},
         {"groundvehicle", {"vehicles"}, &AddGroundVehicles, &GroundVehicleSeeds},
         {"torpedotower", {"torpedotowers"}, &AddTorpedoTowers, &TorpedoTowerSeeds},
+        {"cargoship", {"convoy"}, &AddCargoShips, &CargoShipSeeds},
     };
     return modules;
 }

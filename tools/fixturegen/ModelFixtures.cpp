@@ -181,6 +181,17 @@ ModelSpec TriangleModel(const std::string& texture, float size)
     return spec;
 }
 
+ModelSpec BoxModel(float x0, float x1, float y0, float y1, float z0, float z1, const std::string& texture)
+{
+    ModelSpec spec = CubeModel(1.0f, {texture});
+    for (ModelPosition& p : spec.positions) {
+        p.x = p.x < 0.0f ? x0 : x1;
+        p.y = p.y < 0.0f ? y0 : y1;
+        p.z = p.z < 0.0f ? z0 : z1;
+    }
+    return spec;
+}
+
 ModelSpec CubeModel(float h, const std::vector<std::string>& faceTextures)
 {
     ModelSpec spec;

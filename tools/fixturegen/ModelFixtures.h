@@ -94,6 +94,10 @@ ModelSpec TriangleModel(const std::string& texture, float size);
 // clockwise seen from outside; faces in the order +x, -x, +y, -y, +z, -z,
 // textured with the names given (one per face, repeated when fewer).
 ModelSpec CubeModel(float h, const std::vector<std::string>& faceTextures);
+// The unit cube's corners moved to the box [x0, x1] x [y0, y1] x [z0, z1],
+// every face of the texture; its patch keys stay the cube's (1000 + 11 x
+// face, the top face 1044).
+ModelSpec BoxModel(float x0, float x1, float y0, float y1, float z0, float z1, const std::string& texture);
 // A ball of radius r: `segments` around, `bands` quad bands between the
 // polar caps of triangles: segments x (bands + 2) textured patches.
 ModelSpec BallModel(float r, int segments, int bands, const std::string& texture);

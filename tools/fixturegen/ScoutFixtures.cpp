@@ -2,6 +2,7 @@
 
 #include "tools/fixturegen/FightFixtures.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace fixturegen {
@@ -10,7 +11,11 @@ namespace {
 
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
-std::string OrderEntry(int section, int x, int y, int dtyp, const Keys& orderKeys, const Keys& extra = {})
+} // namespace
+
+std::string ScoutEntryText(int section, int x, int y, int dtyp,
+                           const std::vector<std::pair<std::string, std::string>>& orderKeys,
+                           const std::vector<std::pair<std::string, std::string>>& extra)
 {
     Keys keys = {{"typ", "2049"},
                  {"id", std::to_string(section - 2047)},
@@ -18,7 +23,14 @@ std::string OrderEntry(int section, int x, int y, int dtyp, const Keys& orderKey
                  {"py", std::to_string(y)},
                  {"pz", "0"},
                  {"iff", "0"}};
-    keys.insert(keys.end(), extra.begin(), extra.end());
+    // An extra key already among the common ones takes its place.
+    for (const auto& key : extra) {
+        auto same = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first == key.first; });
+        if (same != keys.end())
+            same->second = key.second;
+        else
+            keys.push_back(key);
+    }
     const Keys armament = {{"gun", "1"}, {"tor", "0"}, {"ntor", "4"}, {"eng", "2"}, {"dtyp", std::to_string(dtyp)}};
     keys.insert(keys.end(), armament.begin(), armament.end());
     keys.insert(keys.end(), orderKeys.begin(), orderKeys.end());
@@ -26,8 +38,6 @@ std::string OrderEntry(int section, int x, int y, int dtyp, const Keys& orderKey
     keys.insert(keys.end(), sensor.begin(), sensor.end());
     return SectionText("Movable" + std::to_string(section), keys);
 }
-
-} // namespace
 
 const std::vector<ScoutMember>& ScoutMembers()
 {
@@ -138,7 +148,7 @@ ModelSpec ScoutModel()
 std::string ScoutHunterEntry()
 {
     // Hunts the player's squadron about its cell, and is the primary goal.
-    return OrderEntry(2049, scout::HunterX, scout::HunterY, 39,
+    return ScoutEntryText(2049, scout::HunterX, scout::HunterY, 39,
                       {{"o0typ", "4"},
                        {"o0refx", std::to_string(DemoShipX)},
                        {"o0refy", std::to_string(DemoShipY)},
@@ -153,7 +163,7 @@ std::string ScoutHunterEntry()
 
 std::string ScoutPatrolEntry()
 {
-    return OrderEntry(2050, scout::PatrolX, scout::PatrolY, 8,
+    return ScoutEntryText(2050, scout::PatrolX, scout::PatrolY, 8,
                       {{"o0typ", "3"},
                        {"o0refx", std::to_string(scout::PatrolX)},
                        {"o0refy", std::to_string(scout::PatrolY)},
@@ -166,7 +176,7 @@ std::string ScoutPatrolEntry()
 
 std::string ScoutAmbushEntry()
 {
-    return OrderEntry(2051, scout::AmbushX, scout::AmbushY, 12,
+    return ScoutEntryText(2051, scout::AmbushX, scout::AmbushY, 12,
                       {{"o0typ", "6"},
                        {"o0refx", std::to_string(scout::AmbushX)},
                        {"o0refy", std::to_string(scout::AmbushY)},

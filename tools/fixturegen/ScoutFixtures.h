@@ -44,6 +44,14 @@ inline constexpr int AmbushX = 92, AmbushY = 122;
 std::string ScoutFileText(const std::string& model, int hullShield = scout::HullShield,
                           int shockShield = scout::ShockShield);
 ModelSpec ScoutModel();
+// The entry [Movable<section>] of a scout squadron (party 0 unless the
+// extra keys say otherwise: an extra key among the common ones takes its
+// place) at the cell: the common keys, the extra keys,
+// the armament (gun 1, four torpedoes of type 0, engine 2), dtyp, the
+// orders' keys and the active sensor.
+std::string ScoutEntryText(int section, int x, int y, int dtyp,
+                           const std::vector<std::pair<std::string, std::string>>& orderKeys,
+                           const std::vector<std::pair<std::string, std::string>>& extra = {});
 // The scenario entries and the whole scenario.
 std::string ScoutHunterEntry();
 std::string ScoutPatrolEntry();

@@ -329,6 +329,30 @@ void AddStoryVariants(DataSet& set)
     set.Add("gfx\\pic\\bground\\st04.pcx", StationPicture(4));
     set.Add("dat\\mission\\m02.des",
             DosText("[Mission]\nDramaturgy = scen02\n\n[AreaMap]\nName = Canyon\nX = 40\nY = 140\n"));
+
+    // Chapter 8: area9 again, no running task, and a notebook message at
+    // Proteus whose answer adds a second one at the same place.
+    set.Add(kChainChapter, DosText("[Chapter]\nCode = 8\nArea = area9\nStartStation = st04\n\n"
+                                   "[PendingDialogues]\nDialogue1 = memo1\n\n"
+                                   "[RunningTasks]\nClearTasks = yes\n\n[Global]\nCredit = 100\n"));
+    for (const DemoDialogue& d : ChainedDialogues()) {
+        const std::string stem = std::string("txt\\dia\\008\\") + d.name;
+        set.Add(stem + ".des", DosText(DialogueDescriptionText(d)));
+        const std::string sentences = DemoSentenceFile(d);
+        set.Add(stem + ".sen", std::vector<uint8_t>(sentences.begin(), sentences.end()));
+        set.Add(stem + ".dia", DemoDialogueTree(d));
+    }
+}
+
+const std::vector<DemoDialogue>& ChainedDialogues()
+{
+    static const std::vector<DemoDialogue> dialogues = {
+        {"memo1", "STORY", "First memo", "any", "9/4/0/99",
+         "[Message1]\nId = 1101\nType = addperson\nName = memo2\n", 1101, 99991},
+        {"memo2", "STORY", "Second memo", "any", "9/4/0/99",
+         "[Message1]\nId = 1102\nType = credit\nAmount = 50\n", 1102, 99991},
+    };
+    return dialogues;
 }
 
 } // namespace fixturegen

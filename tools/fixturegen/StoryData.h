@@ -87,11 +87,16 @@ void AddStoryData(DataSet& set);
 
 namespace fixturegen {
 
-// Chapter 9 for the tests, beside the demo chapter: area9 (code 9) with
-// four stations (st01, st02, st03 and st04) and the missions m01 and m02 in
-// the area, nothing disabled; st04 (Proteus, no rooms, no SFV sample) has
-// its map picture.
+// Chapters 9 and 8 for the tests, beside the demo chapter. Chapter 9:
+// area9 (code 9) with four stations (st01, st02, st03 and st04) and the
+// missions m01 and m02 in the area, nothing disabled; st04 (Proteus, no
+// rooms, no SFV sample) has its map picture.
 inline constexpr const char* kVariantChapter = "dat\\story\\ch9.des";
+// Chapter 8 (code 8, area9, start st04) runs no task; its one pending
+// dialogue, memo1, is a notebook message at Proteus (9/4/0/99) whose
+// answer adds memo2 at the same place (credit 50 when answered).
+inline constexpr const char* kChainChapter = "dat\\story\\ch8.des";
+const std::vector<DemoDialogue>& ChainedDialogues();
 void AddStoryVariants(DataSet& set);
 
 } // namespace fixturegen

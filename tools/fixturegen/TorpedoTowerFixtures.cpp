@@ -69,9 +69,9 @@ void AddTorpedoTowers(DataSet& set)
         set.Add("vfx\\sobjects\\TorTow" + TowerNumber(n) + ".des", TextBytes(EffectText(TorpedoTowerFile(n))));
     for (int n = 0; n < 2; ++n)
         set.Add("vfx\\sobjects\\TorTur" + TowerNumber(n) + ".des", TextBytes(EffectText(TorpedoTurretFile(n))));
-    set.Add("vfx\\module\\tortow.mod", ModelFile(PatchBoxModel(-TowerHalfWidth, TowerHalfWidth, -TowerHalfWidth,
+    set.Add("vfx\\module\\tortow.mod", ModelFile(BoxModel(-TowerHalfWidth, TowerHalfWidth, -TowerHalfWidth,
                                                                TowerHalfWidth, 0.0f, TowerHeight, "rock")));
-    set.Add("vfx\\module\\ttbody.mod", ModelFile(PatchBoxModel(-20.0f, 20.0f, -24.0f, 44.0f, 0.0f, 28.0f, "check")));
+    set.Add("vfx\\module\\ttbody.mod", ModelFile(BoxModel(-20.0f, 20.0f, -24.0f, 44.0f, 0.0f, 28.0f, "check")));
     set.Add(kTorpedoTowerScenario, TextBytes(TorpedoTowerScenarioText()));
 }
 

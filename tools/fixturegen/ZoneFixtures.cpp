@@ -12,15 +12,44 @@ std::string Number(int n)
     return std::to_string(n);
 }
 
-// A birth condition that holds once the squadron of the section counts as
-// destroyed (test kind 1 on a squadron), at once.
-std::vector<std::pair<std::string, std::string>> AfterDestruction(int section)
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> BirthConditionKeys(int kind, int dependency, int reference,
+                                                                    int delay)
 {
-    return {{"bccond1", "1"}, {"bcdep1", "1"}, {"bcref1", Number(section)}, {"bcop", "0"},
-            {"bccond2", "0"}, {"bcdep2", "0"}, {"bcref2", "-1"},           {"bcdel", "0"}};
+    return {{"bccond1", Number(kind)}, {"bcdep1", Number(dependency)}, {"bcref1", Number(reference)},
+            {"bcop", "0"},             {"bccond2", "0"},               {"bcdep2", "0"},
+            {"bcref2", "-1"},          {"bcdel", Number(delay)}};
 }
 
-} // namespace
+std::vector<std::pair<std::string, std::string>> AfterDestruction(int section)
+{
+    return BirthConditionKeys(1, 1, section, 0);
+}
+
+std::string ZoneEntryText(int section, int x, int y, int width, int depth, int minZ, int maxZ,
+                          const std::vector<std::pair<std::string, std::string>>& more)
+{
+    std::vector<std::pair<std::string, std::string>> keys = {
+        {"typ", "2060"},      {"id", Number(section - 2047)}, {"px", Number(x)},        {"py", Number(y)},
+        {"pz", "0"},          {"iff", "8"},                   {"card", "1"},            {"dimx", Number(width)},
+        {"dimy", Number(depth)}, {"minz", Number(minZ)},      {"maxz", Number(maxZ)}};
+    keys.insert(keys.end(), more.begin(), more.end());
+    return SectionText("Movable" + Number(section), keys);
+}
+
+std::string BeaconEntryText(int section, int x, int y, int letter, const std::string& goal)
+{
+    return SectionText("Movable" + Number(section), {{"typ", "2061"},
+                                                     {"id", Number(section - 2047)},
+                                                     {"px", Number(x)},
+                                                     {"py", Number(y)},
+                                                     {"pz", "0"},
+                                                     {"iff", "8"},
+                                                     {"card", "1"},
+                                                     {"dtyp", Number(letter)},
+                                                     {"wccond12", goal}});
+}
 
 std::string NavDemoRadioText(int message, int language)
 {
@@ -51,36 +80,10 @@ std::string NavDemoScenarioText(int endType)
                                                                 {"hei", Number(n::StartHeight)},
                                                                 {"card", "0"},
                                                                 {"iff", "8"}});
-    text += SectionText("Movable" + Number(n::ZoneSection), {{"typ", "2060"},
-                                                              {"id", "2"},
-                                                              {"px", Number(n::ZoneX)},
-                                                              {"py", Number(n::ZoneY)},
-                                                              {"pz", "0"},
-                                                              {"iff", "8"},
-                                                              {"card", "1"},
-                                                              {"dimx", Number(n::ZoneWidth)},
-                                                              {"dimy", Number(n::ZoneDepth)},
-                                                              {"minz", Number(n::ZoneMinZ)},
-                                                              {"maxz", Number(n::ZoneMaxZ)},
-                                                              {"wccond0", "2"},
-                                                              {"inf", "Startzone"},
-                                                              {"infe", "Start zone"},
-                                                              {"inff", "Zone de depart"}});
-    const struct {
-        int section, x, y, point;
-        const char* goal;
-    } beacons[2] = {{n::BeaconASection, n::BeaconAX, n::BeaconAY, 0, "0"},
-                    {n::BeaconDSection, n::BeaconDX, n::BeaconDY, 3, "2"}};
-    for (const auto& b : beacons)
-        text += SectionText("Movable" + Number(b.section), {{"typ", "2061"},
-                                                             {"id", Number(b.section - 2047)},
-                                                             {"px", Number(b.x)},
-                                                             {"py", Number(b.y)},
-                                                             {"pz", "0"},
-                                                             {"iff", "8"},
-                                                             {"card", "1"},
-                                                             {"dtyp", Number(b.point)},
-                                                             {"wccond12", b.goal}});
+    text += ZoneEntryText(n::ZoneSection, n::ZoneX, n::ZoneY, n::ZoneWidth, n::ZoneDepth, n::ZoneMinZ, n::ZoneMaxZ,
+                          {{"wccond0", "2"}, {"inf", "Startzone"}, {"infe", "Start zone"}, {"inff", "Zone de depart"}});
+    text += BeaconEntryText(n::BeaconASection, n::BeaconAX, n::BeaconAY, 0, "0");
+    text += BeaconEntryText(n::BeaconDSection, n::BeaconDX, n::BeaconDY, 3, "2");
     const int after[3] = {n::ZoneSection, n::BeaconASection, n::BeaconDSection};
     for (int i = 0; i < 3; ++i) {
         std::vector<std::pair<std::string, std::string>> keys = {{"id", Number(i + 1)},

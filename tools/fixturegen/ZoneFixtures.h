@@ -23,6 +23,8 @@
 #include "tools/fixturegen/ModelFixtures.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fixturegen {
 
@@ -45,6 +47,21 @@ std::string NavDemoScenarioText(int endType);
 // The text of radio message i (0 zone, 1 A, 2 D) in the language: 1
 // English, 2 French, anything else German.
 std::string NavDemoRadioText(int message, int language);
+// The keys of a squadron's or radio message's birth condition: one test
+// (test kind, dependency, reference section), held for the delay in
+// seconds; the second test empty. AfterDestruction: the squadron of the
+// section counts as destroyed (test kind 1 on a squadron; a zone when the
+// player entered it, a navigation point when it was reached), at once.
+std::vector<std::pair<std::string, std::string>> BirthConditionKeys(int kind, int dependency, int reference,
+                                                                    int delay);
+std::vector<std::pair<std::string, std::string>> AfterDestruction(int section);
+// The entry [Movable<section>] of a trigger zone (typ 2060, party 8) with
+// its corner of smallest x and largest y, its sides in cells and its layer
+// in units of 32, then the further keys; of a navigation point (typ 2061)
+// of the letter (0 A .. 3 D) with its goal word wccond12.
+std::string ZoneEntryText(int section, int x, int y, int width, int depth, int minZ, int maxZ,
+                          const std::vector<std::pair<std::string, std::string>>& more);
+std::string BeaconEntryText(int section, int x, int y, int letter, const std::string& goal);
 // The beacon's models: on (thumper1.mod) and off (thumper2.mod).
 ModelSpec BeaconModel(bool on);
 // The scenario files and the two models.

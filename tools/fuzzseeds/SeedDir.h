@@ -64,5 +64,8 @@ void WriteSampleMapSeeds(SeedDir& dir);
 void WriteMissionSeeds(SeedDir& dir);
 void WriteCockpitSeeds(SeedDir& dir);
 void WriteKindsSeeds(SeedDir& dir);
+void WriteScenarioSeeds(SeedDir& dir);
+void WriteEffectsSeeds(SeedDir& dir);
+void WriteFightInSeeds(SeedDir& dir);
 
 } // namespace fuzzseeds

@@ -8,6 +8,11 @@
 //   runprogram desktop [--word WORD] [--clicks CLICKS] and the options above
 //   runprogram setup [--install] [--graphics FILE.tga]
 //                    [-- ARGUMENTS...] and the options of fight
+//   runprogram game [--dir DIR] [--keep-data] [--start fight] [--expect CODE]
+//                   [--trace] [--sound-log] and for each start in turn
+//                   [--clicks CLICKS] [--keys SCRIPT] [--marks MARKS]
+//                   [--seconds N], the starts separated by --next;
+//                   or --road: the demo road's input (tests/runner/GameRun.h)
 //
 // --keys: a key script ("2:esc 2.5:2 3:1", platform/input/KeyScript.h);
 // fight shows its intro first, and the script's first key after the intro
@@ -32,6 +37,16 @@
 // desktop: --word the start word (default cold); --clicks left clicks
 // "t:x,y ..." (seconds, screen pixels).
 //
+// game: the launcher's run (launcher/Launcher.h) in-process, "desktop cold"
+// first (--start fight: "fight lizl"), every start of desktop and fight on
+// the runner in one directory, which holds the game's data set
+// (tools/fixturegen/GameData.h; written there unless --keep-data, for a
+// directory that datagen game wrote). The options before the first --next
+// are the first start's input, the next group the second start's, and so
+// on; a start without a group gets no input; --seconds stops that start
+// after so many seconds (default 300). The launcher's lines, then its exit
+// code, which --expect checks.
+//
 // setup: the directory holds the drives, c\ (C:) and d\ (D:, the CD with
 // the install script, from which D:\SETUP.EXE runs); --graphics: the last
 // graphics picture before the program returned to text mode (setup ends in
@@ -40,8 +55,10 @@
 // in place of the demo script.
 #include "tests/runner/DesktopRun.h"
 #include "tests/runner/FightRun.h"
+#include "tests/runner/GameRun.h"
 #include "tests/runner/SetupRun.h"
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/GameData.h"
 #include "tools/fixturegen/SetupFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 
@@ -62,14 +79,110 @@ int Usage()
                          "                  [--marks \"name:t ...\"] [--sound-log] [--sdl] [--scenario NAME]\n"
                          "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] and the options above\n"
                          "       runprogram setup [--install] [--graphics FILE.tga] [-- ARGUMENTS...]\n"
-                         "                  and the options of fight\n");
+                         "                  and the options of fight\n"
+                         "       runprogram game [--dir DIR] [--keep-data] [--start fight] [--expect CODE]\n"
+                         "                  [--trace] [--sound-log] then for each start [--clicks ...]\n"
+                         "                  [--keys ...] [--marks ...] [--seconds N], starts separated by --next;\n"
+                         "                  or --road, the demo road's input\n");
     return 2;
+}
+
+// What a run left on standard output: the trace, the sound log, the screens
+// at the marks and the console.
+void PrintRun(const runner::RunResult& run, const std::string& directory)
+{
+    for (const std::string& line : run.trace)
+        std::printf("%s\n", line.c_str());
+    for (const std::string& line : run.soundLog)
+        std::printf("sound: %s\n", line.c_str());
+    for (const runner::ScreenPicture& mark : run.marks)
+        std::printf("runprogram: screen %s at %.3f s written to %s/%s.tga\n", mark.name.c_str(),
+                    static_cast<double>(mark.time) / 1e6, directory.c_str(), mark.name.c_str());
+    std::fwrite(run.console.data(), 1, run.console.size(), stdout);
+}
+
+bool ParseMarks(const std::string& text, std::vector<std::pair<std::string, double>>& marks)
+{
+    std::istringstream in(text);
+    std::string item;
+    while (in >> item) {
+        const std::size_t colon = item.rfind(':');
+        if (colon == std::string::npos || colon == 0)
+            return false;
+        marks.push_back({item.substr(0, colon), std::atof(item.c_str() + colon + 1)});
+    }
+    return true;
+}
+
+int RunGame(int argc, char** argv)
+{
+    runner::GameRunOptions options;
+    options.directory = "game-run";
+    options.starts.emplace_back();
+    bool keepData = false;
+    int expect = -1;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool value = i + 1 < argc;
+        runner::GameStart& start = options.starts.back();
+        if (a == "--dir" && value)
+            options.directory = argv[++i];
+        else if (a == "--keep-data")
+            keepData = true;
+        else if (a == "--start" && value && std::strcmp(argv[i + 1], "fight") == 0) {
+            options.first = {launcher::Program::Fight, "lizl"};
+            ++i;
+        } else if (a == "--expect" && value)
+            expect = std::atoi(argv[++i]);
+        else if (a == "--trace")
+            options.trace = true;
+        else if (a == "--sound-log")
+            options.soundLog = true;
+        else if (a == "--clicks" && value) {
+            start.clicks = argv[++i];
+            std::string error;
+            if (!runner::ParseClicks(start.clicks, nullptr, error)) {
+                std::fprintf(stderr, "runprogram: %s\n", error.c_str());
+                return 2;
+            }
+        } else if (a == "--keys" && value)
+            start.keys = argv[++i];
+        else if (a == "--marks" && value) {
+            if (!ParseMarks(argv[++i], start.marks))
+                return Usage();
+        } else if (a == "--seconds" && value)
+            start.timeLimit = std::atof(argv[++i]);
+        else if (a == "--next")
+            options.starts.emplace_back();
+        else if (a == "--road")
+            options.starts = runner::DemoRoad();
+        else
+            return Usage();
+    }
+    if (!keepData && !fixturegen::GameDataSet().WriteTo(options.directory)) {
+        std::fprintf(stderr, "runprogram: cannot write below %s\n", options.directory.c_str());
+        return 1;
+    }
+    options.directory = std::filesystem::absolute(options.directory).string();
+    options.dumpDirectory = options.directory;
+    const runner::GameRunResult result = runner::RunGame(options);
+    for (const auto& [start, run] : result.runs)
+        PrintRun(run, options.directory);
+    std::fputs(result.output.c_str(), stdout);
+    std::printf("runprogram: the launcher ended with exit code %d\n", result.code);
+    if (expect >= 0 && result.code != expect) {
+        std::printf("runprogram: expected exit code %d\n", expect);
+        return 1;
+    }
+    return expect >= 0 ? 0 : result.code;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "game") == 0)
+        return RunGame(argc, argv);
     if (argc < 2 || (std::strcmp(argv[1], "fight") != 0 && std::strcmp(argv[1], "desktop") != 0 &&
                      std::strcmp(argv[1], "setup") != 0))
         return Usage();
@@ -120,14 +233,8 @@ int main(int argc, char** argv)
         else if (desktop && a == "--clicks" && value)
             clicks = argv[++i];
         else if (a == "--marks" && value) {
-            std::istringstream marks(argv[++i]);
-            std::string item;
-            while (marks >> item) {
-                const std::size_t colon = item.rfind(':');
-                if (colon == std::string::npos || colon == 0)
-                    return Usage();
-                run.marks.push_back({item.substr(0, colon), std::atof(item.c_str() + colon + 1)});
-            }
+            if (!ParseMarks(argv[++i], run.marks))
+                return Usage();
         } else if (a == "--sound-log")
             run.soundLog = true;
         else if (setup && a == "--install")
@@ -162,14 +269,7 @@ int main(int argc, char** argv)
         run.traceLine = nullptr;
 
     const runner::RunResult result = runner::Run(run);
-    for (const std::string& line : result.trace)
-        std::printf("%s\n", line.c_str());
-    for (const std::string& line : result.soundLog)
-        std::printf("sound: %s\n", line.c_str());
-    for (const runner::ScreenPicture& mark : result.marks)
-        std::printf("runprogram: screen %s at %.3f s written to %s/%s.tga\n", mark.name.c_str(),
-                    static_cast<double>(mark.time) / 1e6, run.directory.c_str(), mark.name.c_str());
-    std::fwrite(result.console.data(), 1, result.console.size(), stdout);
+    PrintRun(result, run.directory);
     // Frames, time and the last screen are told only where the program
     // counted frames, let time pass or left a picture.
     std::string counts;

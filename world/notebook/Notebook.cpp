@@ -25,6 +25,7 @@
 #include "world/dialogue/CodedWords.h"
 #include "world/notebook/AreaMapPage.h"
 #include "world/notebook/ConversationPage.h"
+#include "world/notebook/OptionsPage.h"
 #include "world/notebook/SaveLoadPage.h"
 #include "world/notebook/TaskPage.h"
 #include "world/station/Area.h"
@@ -175,6 +176,14 @@ void Notebook::EnableIcon()
 
 void Notebook::OpenWindow(int withMainPage)
 {
+    DrawBookBackground();
+    window_ = MakeBookWindow(21);
+    if (withMainPage == 1)
+        ShowMainPage();
+}
+
+void Notebook::DrawBookBackground()
+{
     VideoDriver& video = VideoDriver::Instance();
     Mouse& mouse = Windows().GetMouse();
     mouse.BeginExclude(ScreenRect());
@@ -190,9 +199,6 @@ void Notebook::OpenWindow(int withMainPage)
                                       picture.GetPalette()->Colour16Table());
         mouse.EndExclude();
     }
-    window_ = MakeBookWindow(21);
-    if (withMainPage == 1)
-        ShowMainPage();
 }
 
 void Notebook::CloseBook()
@@ -384,7 +390,13 @@ std::int32_t Notebook::Run()
                 state_ = AreaMapState;
                 break;
             }
-            // Button 9 opens the options page, which is still to come.
+            if (id == OptionsButton) {
+                SoundEffects::Play(SoundEffects::Click);
+                optionsPage_ = std::make_unique<OptionsPage>();
+                optionsPage_->Open(*this);
+                state_ = OptionsState;
+                break;
+            }
         }
         if (RightClickOnBook()) {
             SoundEffects::Play(SoundEffects::Click);
@@ -407,6 +419,7 @@ std::int32_t Notebook::Run()
     case TaskState:
     case SaveLoadState:
     case AreaMapState:
+    case OptionsState:
         RunPage();
         break;
     case QuitConfirmation: {
@@ -494,6 +507,9 @@ void Notebook::RunPage()
     } else if (state_ == AreaMapState && areaMapPage_ && areaMapPage_->Step() == 0) {
         areaMapPage_.reset();
         state_ = MainPage;
+    } else if (state_ == OptionsState && optionsPage_ && optionsPage_->Step() == 0) {
+        optionsPage_.reset();
+        state_ = MainPage;
     }
 }
 
@@ -504,6 +520,7 @@ void Notebook::ClosePages()
     taskPage_.reset();
     saveLoadPage_.reset();
     areaMapPage_.reset();
+    optionsPage_.reset();
 }
 
 void Notebook::CloseAll()

@@ -12,14 +12,14 @@
 // and 16 (back). The icon's button is 6. A right click on the book's window
 // (held until the button is released) acts as the page's back button.
 //
-// The pages are objects of their own (TaskPage, SaveLoadPage, AreaMapPage)
-// with a window on top of the book's; Run hands them the steps of their
-// state and destroys a page once it has closed. The options page and the
+// The pages are objects of their own (TaskPage, SaveLoadPage, AreaMapPage,
+// OptionsPage) with a window on top of the book's; Run hands them the steps
+// of their state and destroys a page once it has closed.
+//
 // A story conversation at (area, station, 0, 99) opens the book by itself
 // (StartPendingConversation, from the station loop's idle pass) and runs on
 // an empty page (state 3); its consequences apply when it ends, none when
-// the visit ends during it. The options page is still to come: button 9 is
-// taken from the queue and changes nothing.
+// the visit ends during it.
 //
 // The text of the pages is laid out by PrintWrapped: words wrapped to a
 // column of the canvas, with a pair of counters (lines to skip at the top,
@@ -47,6 +47,7 @@ class AreaMapPage;
 class Canvas;
 class ConversationPage;
 class FramedWindow;
+class OptionsPage;
 class PixelBuffer;
 class SoundSample;
 class SaveLoadPage;
@@ -57,7 +58,7 @@ class Notebook {
 public:
     enum State : std::int32_t {
         Icon = 0, MainPage = 1, TaskState = 2, ConversationState = 3, SaveLoadState = 4, AreaMapState = 5,
-        QuitConfirmation = 7
+        OptionsState = 6, QuitConfirmation = 7
     };
     enum Id : std::int32_t {
         IconButton = 6, AreaMapButton = 7, TaskButton = 8, OptionsButton = 9, CloseButton = 12,
@@ -99,6 +100,10 @@ public:
     void CloseAll();
 
     void OpenWindow(int withMainPage);
+    // The book's background on the screen: the screen darkened by one step
+    // and the book's picture at (48, 48), colour 0 transparent, the pointer
+    // kept off while it is drawn.
+    void DrawBookBackground();
     void ShowMainPage();
     void ClearMainPage();
     void ShowQuitConfirmation();
@@ -142,6 +147,7 @@ public:
     SaveLoadPage* GetSaveLoadPage() const { return saveLoadPage_.get(); }
     AreaMapPage* GetAreaMapPage() const { return areaMapPage_.get(); }
     ConversationPage* GetConversationPage() const { return conversationPage_.get(); }
+    OptionsPage* GetOptionsPage() const { return optionsPage_.get(); }
 
 private:
     // Closes the book to the icon (the caller plays its effects).
@@ -172,6 +178,7 @@ private:
     std::unique_ptr<SaveLoadPage> saveLoadPage_;
     std::unique_ptr<AreaMapPage> areaMapPage_;
     std::unique_ptr<ConversationPage> conversationPage_;
+    std::unique_ptr<OptionsPage> optionsPage_;
     // The counters of the page being composed.
     std::int32_t skip_ = 0;
     std::int32_t lines_ = 0;

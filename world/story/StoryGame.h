@@ -1,5 +1,5 @@
 // What the story changes and reads of the running game: the credit, the
-// films seen, the current area and station, the station list, the player's
+// options, the films seen, the current area and station, the station list, the player's
 // ship, the area's and stations' missions and the saving of the game. The desktop's game object
 // implements it and gives itself to its chapter and its station list, so
 // that the story, below the desktop program, never names the game object.
@@ -12,6 +12,7 @@
 
 class Area;
 class Chapter;
+class Options;
 class Station;
 class StationList;
 class Thing_Ship;
@@ -33,11 +34,21 @@ public:
     virtual void DestroyArea() = 0;
     // The station being visited or visited last, null when none.
     virtual Station* CurrentStation() const = 0;
+    // The story game's options ("config.des"), which the notebook edits.
+    virtual Options& GetOptions() = 0;
 
     // The credit and the ship are TradeGame's.
 
     // The list of films seen replaced by the numbers (at most MaxFilms kept).
     virtual void SetFilms(const std::int32_t* numbers, std::int32_t count) = 0;
+    // The films seen, in the order seen: their count and the number of
+    // entry i (0 outside the list).
+    virtual std::int32_t FilmCount() const = 0;
+    virtual std::int32_t FilmAt(int i) const = 0;
+    // A story film ("d05.mvi") full-screen: display mode 2, the film under
+    // the film logo (a missing or damaged one passed over), then back to
+    // the desktop's display mode and sound.
+    virtual void PlayStoryFilm(const char* name) = 0;
 
     // mission2station and mission2area (see the game object).
     virtual int AddStationMission(const char* missionName, std::int32_t stationCode) = 0;

@@ -1,7 +1,9 @@
 // The notebook's save and load page on the desktop's road: Triton from the
 // autosave, the notebook, save, slot 3, the name typed as console keys,
 // Enter; then load, slot 3, confirm: the visit ends with 303 and the game
-// goes on from the save; the notebook's quit ends it.
+// goes on from the save; the notebook's quit ends it. The area's news
+// opening the book by itself once m01 is flown, and a film of the archive
+// replayed.
 #include "tests/runner/DesktopRun.h"
 
 #include "tests/desktop/game/GameFixture.h"
@@ -26,8 +28,49 @@ constexpr int kMenuLoad = 121 + 70 + 5, kMenuSave = 121 + 90 + 5;
 // and the load list's first named slot.
 constexpr int kSaveSlot3 = 121 + 80 + 4, kLoadFirst = 121 + 50 + 4;
 constexpr int kConfirmLoad = 121 + 120 + 5;
+// The eighth named slot of the load list: on the load button's line.
+constexpr int kEighthSlot = kLoadFirst + 7 * 10;
+static_assert(kEighthSlot - 4 == kConfirmLoad - 5, "the slot's line is the load button's");
+// In the answer pane of a conversation over the book (its content at
+// (16, 122) of the window at (210, 121)): the first answer's line.
+constexpr int kAnswerX = 210 + 16 + 40, kAnswerY = 121 + 122 + 4;
 
 class NotebookRoadTest : public testsupport::MachineTest {};
+
+// From the time on, a second apart: Triton's guard's pulled conversation
+// held and left, then the notebook's icon.
+void PassTheGuardAndOpenTheBook(platform::MouseScript& mouse, std::uint64_t from,
+                                std::uint64_t hold = platform::MouseScript::DefaultHold)
+{
+    mouse.Click(from, 95, 84, hold);
+    mouse.Click(from + 1000000, 95, 84, hold);
+    mouse.Click(from + 2000000, 21, 53, hold);
+    mouse.Click(from + 3000000, kIcon[0], kIcon[1], hold);
+}
+
+// From 30 s, the visit of a game loaded from the save of the golden slot:
+// the guard's conversation again (the save was made before it was held),
+// the notebook's quit, then the title's. The closing picture waits for a key
+// at 38 s.
+void QuitTheLoadedVisit(platform::MouseScript& mouse)
+{
+    PassTheGuardAndOpenTheBook(mouse, 30000000);
+    mouse.Click(34000000, kBookX, kMainQuit);
+    mouse.Click(35000000, kBookX, kConfirmQuit);
+    mouse.Click(37000000, 320, 415);
+}
+
+// The pixels that differ in Triton's lower right, beside the guard's pulled
+// conversation (which opens at once in the loaded game's visit).
+int DifferingInTheLowerRight(const runner::ScreenPicture& a, const runner::ScreenPicture& b)
+{
+    int differing = 0;
+    for (int y = 330; y < 420; ++y)
+        for (int x = 440; x < 570; ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                ++differing;
+    return differing;
+}
 
 TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
 {
@@ -35,10 +78,7 @@ TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
     run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
     // Triton's guard's pulled conversation first (as the autosave road).
     run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(6000000, 95, 84);
-        mouse.Click(7000000, 95, 84);
-        mouse.Click(8000000, 21, 53);
-        mouse.Click(9000000, kIcon[0], kIcon[1]);
+        PassTheGuardAndOpenTheBook(mouse, 6000000);
         mouse.Click(10000000, kBookX, kMainSaveLoad);
         mouse.Click(11000000, kBookX, kMenuSave);
         mouse.Click(12000000, kBookX, kSaveSlot3);
@@ -47,16 +87,7 @@ TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
         mouse.Click(22000000, kBookX, kMenuLoad);
         mouse.Click(23000000, kBookX, kLoadFirst);
         mouse.Click(24000000, kBookX, kConfirmLoad);
-        // The loaded game's visit: the guard's conversation again (the
-        // save was made before it was held), the notebook's quit, then the
-        // title's.
-        mouse.Click(30000000, 95, 84);
-        mouse.Click(31000000, 95, 84);
-        mouse.Click(32000000, 21, 53);
-        mouse.Click(33000000, kIcon[0], kIcon[1]);
-        mouse.Click(34000000, kBookX, kMainQuit);
-        mouse.Click(35000000, kBookX, kConfirmQuit);
-        mouse.Click(37000000, 320, 415);
+        QuitTheLoadedVisit(mouse);
     };
     // The slot's caption deleted, then "Erste Reise" and Enter.
     std::string keys;
@@ -76,9 +107,18 @@ TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
     t = 38.0;
     tap("space");
     run.keys = keys;
+    // Triton before the notebook opened, and twice again once the loaded
+    // game's visit has begun (the load is confirmed at 24 s).
+    run.marks = {{"before", 8.9}, {"loaded", 24.3}, {"pulled", 26.0}};
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
     EXPECT_EQ(result.exitCode, 0);
+    // The loaded game goes on at once at the slot's station, without an
+    // arrival film: the lower right of Triton's screen (beside the guard's
+    // pulled conversation, which opens at once) as before.
+    ASSERT_EQ(result.marks.size(), 3u);
+    for (std::size_t m = 1; m < 3; ++m)
+        EXPECT_EQ(DifferingInTheLowerRight(result.marks[0], result.marks[m]), 0) << result.marks[m].name;
     const std::string save = result.Text("dat\\save\\save3.des");
     EXPECT_NE(save.find("[Global]\r\nName = Erste Reise\r\n"), std::string::npos) << save;
     // The loaded game's visit wrote its autosave: the same chapter and
@@ -88,6 +128,145 @@ TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
     ASSERT_NE(chapter, std::string::npos);
     EXPECT_NE(autosave.find(save.substr(chapter, save.find("\r\n\r\n", chapter) - chapter)), std::string::npos);
     EXPECT_NE(autosave.find("Name = autosave"), std::string::npos);
+}
+
+// Clicks of no length (press and release in one poll, as a host tool makes
+// them) all along the load: eight named slots, so that the eighth's line is
+// where the confirmation's load button comes, under the resting pointer.
+TEST_F(NotebookRoadTest, ClicksOfNoLengthLoadASlotWhoseConfirmationComesUnderThePointer)
+{
+    runner::ProgramRun run = runner::DesktopRun("autosave");
+    const auto save = fixturegen::TextBytes(desktoptest::Golden("saves/save3.des"));
+    run.data.Add("dat\\save\\save98.des", save);
+    for (int slot = 0; slot < 8; ++slot)
+        run.data.Add("dat\\save\\save" + std::to_string(slot) + ".des", save);
+    run.mouse = [](platform::MouseScript& mouse) {
+        PassTheGuardAndOpenTheBook(mouse, 6000000, 0);
+        mouse.Click(10000000, kBookX, kMainSaveLoad, 0);
+        mouse.Click(11000000, kBookX, kMenuLoad, 0);
+        mouse.Click(12000000, kBookX, kEighthSlot, 0);
+        // The pointer rests: the load button came under it.
+        mouse.Press(13000000);
+        mouse.Release(13000000);
+        QuitTheLoadedVisit(mouse);
+    };
+    run.keys = "38:space";
+    run.marks = {{"before", 8.9}, {"confirmation", 12.5}, {"loaded", 13.5}};
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_EQ(result.marks.size(), 3u);
+    // The book over Triton's lower right while the load is asked for, gone
+    // once it is confirmed: the loaded game's visit as before.
+    EXPECT_GT(DifferingInTheLowerRight(result.marks[0], result.marks[1]), 0);
+    EXPECT_EQ(DifferingInTheLowerRight(result.marks[0], result.marks[2]), 0);
+}
+
+// The autosave of a game that has flown m01, at Triton without the guard's
+// pulled conversation: the area's news waits for the notebook.
+std::string NewsSave()
+{
+    std::string save = desktoptest::Golden("saves/save3.des");
+    auto replace = [&save](const std::string& from, const std::string& to) {
+        const std::size_t at = save.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            save.replace(at, from.size(), to);
+    };
+    replace("Dialogue8 = guard\r\nDialogue9 = gossip\r\nDialogue10 = captain\r\n",
+            "Dialogue8 = gossip\r\nDialogue9 = captain\r\n");
+    replace("[SuccessMissions]\r\nClearMissions = yes\r\n", "[SuccessMissions]\r\nClearMissions = yes\r\nMission1 = m01\r\n");
+    return save;
+}
+
+TEST_F(NotebookRoadTest, TheNewsOpensTheBookByItselfAndItsMessageIsInTheNextSave)
+{
+    runner::ProgramRun run = runner::DesktopRun("autosave");
+    run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(NewsSave()));
+    run.marks = {{"news", 5.5}, {"closed", 9.5}};
+    run.mouse = [](platform::MouseScript& mouse) {
+        // The news's one answer, then its continue mark, in the answer pane
+        // of the conversation over the book.
+        mouse.Click(6000000, kAnswerX, kAnswerY);
+        mouse.Click(7000000, kAnswerX, kAnswerY);
+        // Saved in slot 3 under the slot's caption; then the notebook's
+        // quit and the title's.
+        mouse.Click(10000000, kIcon[0], kIcon[1]);
+        mouse.Click(11000000, kBookX, kMainSaveLoad);
+        mouse.Click(12000000, kBookX, kMenuSave);
+        mouse.Click(13000000, kBookX, kSaveSlot3);
+        // Enter at 14 s.
+        mouse.Click(16000000, kIcon[0], kIcon[1]);
+        mouse.Click(17000000, kBookX, kMainQuit);
+        mouse.Click(18000000, kBookX, kConfirmQuit);
+        mouse.Click(20000000, 320, 415);
+    };
+    run.keys = "14:enter 21:space";
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_EQ(result.marks.size(), 2u);
+    // The conversation's heading over the book, then the station again.
+    EXPECT_NE(result.marks[0].Pixel(kAnswerX, kAnswerY), result.marks[1].Pixel(kAnswerX, kAnswerY));
+    const std::string save = result.Text("dat\\save\\save3.des");
+    // Okeanos's approach film replaced, the news consumed.
+    EXPECT_NE(save.find("[Station3]\r\nApproachMovieReplacement = d05.mvi\r\n"), std::string::npos) << save;
+    EXPECT_EQ(save.find("= news\r\n"), std::string::npos) << save;
+}
+
+TEST_F(NotebookRoadTest, AFilmOfTheArchiveIsReplayedAndTheBookComesBackOverTheStation)
+{
+    // The slot's films seen: 2, 5, 36 and 2 again, one button a line from
+    // the page's fifth line.
+    constexpr int kMainOptions = 121 + 130 + 5;
+    // The options' menu: its fifth entry, the film archive, on line 17.
+    constexpr int kMenuArchive = 121 + 170 + 5;
+    constexpr int kFilm5 = 121 + 50 + 5;
+    constexpr int kArchiveBack = 121 + 90 + 5;
+    runner::ProgramRun run = runner::DesktopRun("autosave");
+    run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
+    run.mouse = [](platform::MouseScript& mouse) {
+        PassTheGuardAndOpenTheBook(mouse, 6000000);
+        mouse.Click(10000000, kBookX, kMainOptions);
+        mouse.Click(11000000, kBookX, kMenuArchive);
+        mouse.Click(12000000, kBookX, kFilm5);
+        // During the film, on the page's back button: it ends the film and
+        // goes nowhere else.
+        mouse.Click(12200000, kBookX, kArchiveBack);
+        // The pointer back where it was before the film.
+        mouse.MoveTo(13000000, kBookX, kMenuArchive);
+        // Back to the options' menu, then by the right button to the main
+        // page.
+        mouse.Click(15000000, kBookX, kArchiveBack);
+        mouse.Click(15700000, 300, 380, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
+        mouse.Click(16500000, kBookX, kMainQuit);
+        mouse.Click(17500000, kBookX, kConfirmQuit);
+        mouse.Click(19500000, 320, 415);
+    };
+    run.keys = "20:space";
+    run.marks = {{"archive", 11.9}, {"film", 12.15}, {"replayed", 14.0}, {"menu", 15.5}};
+    run.soundLog = true;
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_EQ(result.marks.size(), 4u);
+    const runner::ScreenPicture& archive = result.marks[0];
+    const runner::ScreenPicture& film = result.marks[1];
+    const runner::ScreenPicture& replayed = result.marks[2];
+    // The film's screen: black beside the logo, above the upper rule.
+    EXPECT_EQ(film.Pixel(20, 20), 0u);
+    EXPECT_NE(archive.Pixel(20, 20), 0u);
+    // Afterwards the same screen as before the film (the station darkened
+    // once, the book, the page), the pointer where it was; but for the
+    // line of the film's button, which the click has drawn again.
+    int differing = 0;
+    for (int y = 0; y < archive.height; ++y)
+        for (int x = 0; x < archive.width; ++x)
+            if ((y < kFilm5 - 5 || y >= kFilm5 + 8) && archive.Pixel(x, y) != replayed.Pixel(x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+    // The archive stayed until its back button was clicked after the film.
+    EXPECT_NE(result.marks[3].Pixel(kBookX, kFilm5), replayed.Pixel(kBookX, kFilm5));
 }
 
 } // namespace

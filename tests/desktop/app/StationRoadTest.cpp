@@ -44,20 +44,7 @@ bool Logged(const runner::RunResult& result, const std::string& part, const std:
 TEST_F(StationRoadTest, ANewGameGoesFromNereusToTritonsMission)
 {
     runner::ProgramRun run = runner::DesktopRun("cold");
-    run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(1000000, 320, kNewGameY);
-        mouse.Click(6000000, kDockAnswerX, kAnswerY); // the dock hand's answer
-        mouse.Click(7000000, kDockAnswerX, kAnswerY); // the continue mark
-        mouse.Click(8000000, 195, 81);                // the dock's exit button
-        mouse.Click(9000000, 220, 196);               // "Bar" on the map
-        mouse.Click(10000000, 318, 228);              // Mira
-        mouse.Click(12000000, kBarAnswerX, kAnswerY);
-        mouse.Click(13000000, kBarAnswerX, kAnswerY);
-        mouse.Click(14000000, 200, 200, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
-        mouse.Click(15000000, 420, 222);              // "Dock" on the map
-        mouse.Click(16000000, 437, 283);              // "Departure"
-        mouse.Click(18000000, 320, 147);              // Triton on the monitor
-    };
+    run.mouse = desktoptest::ClickRoadToTritonsMission;
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
     EXPECT_EQ(result.exitCode, 2);

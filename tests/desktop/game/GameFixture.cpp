@@ -2,6 +2,8 @@
 
 #include "desktop/game/Game.h"
 #include "platform/files/FileSystem.h"
+#include "platform/input/HostMouse.h"
+#include "platform/input/MouseScript.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/TextLines.h"
 #include "trade/items/ItemCatalogue.h"
@@ -128,6 +130,22 @@ std::string Golden(const std::string& relativePath)
 std::string DosLines(const std::string& text)
 {
     return fixturegen::DosLineEnds(text);
+}
+
+void ClickRoadToTritonsMission(platform::MouseScript& mouse)
+{
+    mouse.Click(1000000, 320, 295);              // the title's new game
+    mouse.Click(6000000, 270, 84);               // the dock hand's answer
+    mouse.Click(7000000, 270, 84);               // the continue mark
+    mouse.Click(8000000, 195, 81);               // the dock's exit button
+    mouse.Click(9000000, 220, 196);              // "Bar" on the map
+    mouse.Click(10000000, 318, 228);             // Mira
+    mouse.Click(12000000, 95, 84);               // her answer
+    mouse.Click(13000000, 95, 84);               // the continue mark
+    mouse.Click(14000000, 200, 200, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
+    mouse.Click(15000000, 420, 222);             // "Dock" on the map
+    mouse.Click(16000000, 437, 283);             // "Departure"
+    mouse.Click(18000000, 320, 147);             // Triton on the monitor
 }
 
 } // namespace desktoptest

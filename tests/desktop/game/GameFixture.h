@@ -12,6 +12,10 @@ class Chapter;
 class Game;
 class Station;
 
+namespace platform {
+class MouseScript;
+}
+
 namespace desktoptest {
 
 class GameTest : public DesktopTest {
@@ -46,5 +50,12 @@ protected:
 std::string Golden(const std::string& relativePath);
 // Line feeds as CR LF.
 std::string DosLines(const std::string& text);
+
+// The demo set's road from the title to Triton's mission, clicked at its
+// times: a new game, the dock hand's pulled conversation in Nereus's dock,
+// the station map, Mira in the bar (the mission m01 goes to Triton), a right
+// click out of the bar, the dock's departure and Triton on the monitor.
+// desktop hands the mission over (exit 2) with save98 written.
+void ClickRoadToTritonsMission(platform::MouseScript& mouse);
 
 } // namespace desktoptest

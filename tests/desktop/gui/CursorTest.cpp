@@ -54,6 +54,14 @@ TEST_F(CursorTest, TheNormalPointerClicksAndTheBusyPointerReachesNoWindow)
     ClickAt(0.1, 250, 190);
     Pump(0.5);
     ASSERT_EQ(window.Events().Count(), 1u);
+    // The position the mouse reports is the host pointer's plus the hot
+    // spot: a click given at (250, 190) lands at (253, 194), where the
+    // picture drawn from the pointer's place has its hot spot.
+    {
+        NestedInterruptsOff off;
+        EXPECT_EQ(mouse.X(), 250 + 3);
+        EXPECT_EQ(mouse.Y(), 190 + 4);
+    }
     window.Events().Flush();
 
     // The busy pointer: the picture stays at the pointer, but every

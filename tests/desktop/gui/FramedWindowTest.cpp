@@ -11,6 +11,7 @@
 #include "tests/desktop/DesktopFixture.h"
 
 #include <memory>
+#include <vector>
 
 using desktoptest::DesktopTest;
 
@@ -110,6 +111,53 @@ TEST_F(FramedWindowTest, ACaptionIsDrawnAtTheCornerAndOnePixelFurtherWhilePresse
     EXPECT_EQ(downY, upY + 1);
     EXPECT_EQ(button->Width(), 60);
     EXPECT_EQ(button->Height(), 15);
+}
+
+// A press and a release over a picture background: the release erases the
+// button's rectangle with the picture and prints the caption back where it
+// was. Only the rectangle is erased, so a pressed caption that reached past
+// it (one pixel right and down) keeps that edge outside, as the system
+// draws it; with room for the shift nothing is left.
+TEST_F(FramedWindowTest, AReleasedCaptionIsDrawnAgainOverThePictureInsideItsRectangle)
+{
+    // Room for the shift, and a rectangle smaller than the caption (one
+    // measured in a smaller font than the button's own).
+    const struct {
+        int width, height;
+        bool edgeLeft;
+    } cases[] = {{20, 20, false}, {12, 10, true}};
+    for (const auto& c : cases) {
+        FramedWindow window(0, 0, 200, 100, 1, 0, "",
+                            FramedWindow::NoFrame | FramedWindow::NoExitButton | FramedWindow::NoDragStrips);
+        std::vector<std::uint8_t> picture(200 * 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                picture[static_cast<std::size_t>(y) * 200 + x] = static_cast<std::uint8_t>(20 + (x + 3 * y) % 7);
+        window.SetBackgroundImage(picture.data(), 0);
+        window.Erase();
+        // 'A' and 'B' of the 9x15 font: 18 pixels wide, ink down to row 14.
+        auto* button = new TextButton(7, 10, 20, c.width, c.height, "", "", TextString("AB"));
+        button->SetFont("dplarge.fnt");
+        window.AddWidget(button);
+        const auto pixels = [&window] {
+            const PixelBuffer& p = *window.Pixels();
+            return std::vector<std::uint8_t>(p.Pixels(), p.Pixels() + static_cast<std::size_t>(p.Width()) * p.Height());
+        };
+        const std::vector<std::uint8_t> up = pixels();
+        button->LeftDown(1, 1);
+        EXPECT_NE(pixels(), up) << c.height;
+        button->LeftUp(1, 1);
+        const std::vector<std::uint8_t> released = pixels();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * 200 + x;
+                if (released[i] != up[i])
+                    ++(button->Contains(x, y) ? inside : outside);
+            }
+        EXPECT_EQ(inside, 0) << c.height;
+        EXPECT_EQ(outside > 0, c.edgeLeft) << c.height;
+    }
 }
 
 TEST_F(FramedWindowTest, DraggingTheTopStripMovesTheWindowAndItsChild)

@@ -64,6 +64,33 @@ TEST_F(WidgetTest, APushButtonReportsOnceWhenReleasedOverIt)
     EXPECT_TRUE(Events().empty()) << "exactly once";
 }
 
+// Press and release in one poll (a click of no length, as a host tool makes
+// it) reach a button that was just put under the resting pointer, and one the
+// pointer jumps onto with the click, in two passes.
+TEST_F(WidgetTest, AClickOfNoLengthReachesAButtonJustPutUnderThePointer)
+{
+    auto* first = Add<PushButton>(7, 20, 20, "up.img", "down.img");
+    Click(125, 124);
+    ASSERT_EQ(Events(), (std::vector<Widget*>{first}));
+    // The page changes under the pointer: the button goes, another comes at
+    // the same place and one further down.
+    window->RemoveWidget(first);
+    delete first;
+    auto* under = Add<PushButton>(8, 20, 20, "up.img", "down.img");
+    auto* below = Add<PushButton>(9, 20, 80, "up.img", "down.img");
+    const std::uint64_t at = In(1000);
+    Script().Press(at);
+    Script().Release(at);
+    Pump(100000);
+    EXPECT_EQ(Events(), (std::vector<Widget*>{under}));
+    EXPECT_TRUE(under->IsUp());
+    const std::uint64_t jump = In(1000);
+    Script().Click(jump, 125, 184, 0);
+    Pump(100000);
+    EXPECT_EQ(Events(), (std::vector<Widget*>{below}));
+    EXPECT_TRUE(below->IsUp());
+}
+
 TEST_F(WidgetTest, APushButtonPressedAndMovedOffReportsNothing)
 {
     auto* button = Add<PushButton>(7, 20, 20, "up.img", "down.img");

@@ -5,6 +5,9 @@
 
 #include "base/sound/SoundSystem.h"
 #include "cockpit/Cockpit.h"
+#include "engine3d/texture/VECT.h"
+#include "ship/player/SOB_Player.h"
+#include "ship/sonar/SonarSensor.h"
 #include "mission/scenario/Scenario.h"
 #include "base/sound/CDTrackPlayer.h"
 #include "platform/machine/BackendSelect.h"
@@ -122,6 +125,21 @@ TEST_F(FightRunLoopTest, AFrameThatTookTwoSecondsAdvancesTheClockByFiftyTicks)
     EXPECT_EQ(ticks(28) - ticks(27), 6.0);  // frames 29 and 28
     EXPECT_EQ(ticks(30) - ticks(29), 50.0); // frame 31 after the stall: 0.25 s at most
     EXPECT_EQ(ticks(31) - ticks(30), 6.0);
+}
+
+// Before the loop the run switches the ship's active sonar over (off at
+// the start, so on), gives the monitors their first pages and sets the
+// rasteriser's perspective correction to every 32 pixels (shift 5).
+TEST_F(FightRunLoopTest, TheRunStartsTheActiveSonarAndCorrectsPerspectiveEvery32Pixels)
+{
+    int activeOn = -1, subdivision = -1;
+    const bool checked = runner::CheckScenarioAtFrame(fixturegen::FightInOptions{}, 1, [&](Scenario& s) {
+        activeOn = s.Ship()->Sonar()->activeOn;
+        subdivision = RenderContext().rasterView.subdivision;
+    });
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(activeOn, 1);
+    EXPECT_EQ(subdivision, 5);
 }
 
 TEST_F(FightRunLoopTest, TheVolumeOfTheHandOverBecomesTheMasterVolume)

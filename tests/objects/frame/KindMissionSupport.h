@@ -7,30 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace kindtest {
-
-// The run (an old result put on its disk) stops before the mission starts:
-// the program exits with code 0 and the message on the console, and the
-// old result stays as it was.
-inline void ExpectStopsBeforeTheMission(runner::ProgramRun run, const std::string& message)
-{
-    const char* fightOut = "dat\\save\\fightout.des";
-    const std::string old = "[Destination]\r\nDestination = old\r\n";
-    run.timeLimit = 10.0;
-    run.data.Add(fightOut, fixturegen::TextBytes(old));
-    const runner::RunResult result = runner::Run(run);
-    EXPECT_TRUE(result.exited);
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.console.find(message), std::string::npos) << result.console;
-    const std::vector<std::uint8_t> out = result.ReadFile(fightOut);
-    EXPECT_EQ(std::string(out.begin(), out.end()), old);
-}
 
 // A file of the run replaced by the text, and the message it stops with.
 struct BadData {
@@ -48,7 +29,7 @@ inline void ExpectStopsBeforeTheMission(const std::function<runner::ProgramRun()
         SCOPED_TRACE(c.name);
         runner::ProgramRun run = makeRun();
         run.data.Add(c.file, fixturegen::TextBytes(c.text));
-        ExpectStopsBeforeTheMission(std::move(run), c.message);
+        EXPECT_EQ(runner::StopsBeforeTheMission(std::move(run), c.message), "");
     }
 }
 

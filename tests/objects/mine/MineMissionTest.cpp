@@ -7,7 +7,6 @@
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
 #include "objects/mine/SOB_Mine.h"
-#include "tests/objects/frame/KindMissionSupport.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/MineFixtures.h"
@@ -22,7 +21,6 @@
 namespace {
 
 namespace fg = fixturegen;
-
 
 runner::ProgramRun MineRun(const std::string& keys)
 {
@@ -108,7 +106,7 @@ TEST(MineMissionTest, EntriesThatNameNoMineStopBeforeTheMission)
         run.data.Add(fg::kMineScenario,
                      fg::TextBytes(fg::ScenarioText(3) + fg::PlayerEntryText() +
                                    fg::MineEntryText(2049, 10, 10, c.dtyp, c.num, "2", "1")));
-        kindtest::ExpectStopsBeforeTheMission(std::move(run), c.message);
+        EXPECT_EQ(runner::StopsBeforeTheMission(run, c.message), "");
     }
 }
 

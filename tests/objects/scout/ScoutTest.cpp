@@ -76,18 +76,6 @@ SOB_Scout& ScoutOf(std::int32_t section)
     return *static_cast<SOB_Scout*>(Running().SquadronOfSection(section)->Member(0));
 }
 
-// The distinct values of a trace field, in order.
-std::vector<int> Sequence(const std::vector<std::string>& trace, const std::string& field)
-{
-    std::vector<int> codes;
-    for (const std::string& line : trace) {
-        const int code = static_cast<int>(runner::TraceField(line, field));
-        if (codes.empty() || codes.back() != code)
-            codes.push_back(code);
-    }
-    return codes;
-}
-
 TEST(ScoutMissionTest, ItReadsItsFileAndIsBornOverItsCell)
 {
     runner::ProgramRun run = ScoutRun();
@@ -147,7 +135,7 @@ TEST(ScoutMissionTest, TheHunterAttacksTheShipThatHoldsStill)
     const std::vector<std::string> frames(result.trace.begin(), result.trace.begin() + 900);
     // The hunt finds the ship at once, aligns (two sides given up), and
     // attacks twice with a break-away between.
-    EXPECT_EQ(Sequence(frames, "obj2049"),
+    EXPECT_EQ(runner::TraceSequence(frames, "obj2049"),
               (std::vector<int>{0, 1024, 1025, 1026, 1028, 1027, 1028, 1027, 1028, 1029, 1030, 1032, 1033, 1027,
                                 1028, 1029, 1030}));
     EXPECT_LT(nearest, fg::scout::MaxAlignRadius);
@@ -155,8 +143,8 @@ TEST(ScoutMissionTest, TheHunterAttacksTheShipThatHoldsStill)
     EXPECT_LT(runner::TraceField(frames.back(), "hull"), runner::TraceField(frames.front(), "hull"))
         << "the ship was hit";
     // The patroller far away is parked; the ambusher lies in wait.
-    EXPECT_EQ(Sequence(frames, "obj2050"), (std::vector<int>{0, 512, 2816}));
-    EXPECT_EQ(Sequence(frames, "obj2051"), (std::vector<int>{0, 1280, 1281, 1282}));
+    EXPECT_EQ(runner::TraceSequence(frames, "obj2050"), (std::vector<int>{0, 512, 2816}));
+    EXPECT_EQ(runner::TraceSequence(frames, "obj2051"), (std::vector<int>{0, 1280, 1281, 1282}));
 }
 
 // The shields given out in a frame of the mission (the test stands in for
@@ -186,7 +174,7 @@ TEST(ScoutMissionTest, ShockDamageDisablesTheHunterOnce)
     int disabled = -1;
     const runner::RunResult result = RunWithDamage(100, true, false, 12.0, &disabled);
     ASSERT_FALSE(result.trace.empty());
-    const std::vector<int> codes = Sequence(result.trace, "obj2049");
+    const std::vector<int> codes = runner::TraceSequence(result.trace, "obj2049");
     ASSERT_GE(codes.size(), 3u);
     EXPECT_EQ(std::vector<int>(codes.end() - 2, codes.end()), (std::vector<int>{769, 770})) << "768 went in its frame";
     // 5 s in 769 at 0.03 s a frame.
@@ -215,7 +203,7 @@ TEST(ScoutMissionTest, KineticDamageWrecksTheHunterAndCompletesThePrimaryGoal)
         SCOPED_TRACE(frame);
         const runner::RunResult result = RunWithDamage(frame, false, true, 12.0);
         ASSERT_GE(result.trace.size(), 200u);
-        std::vector<int> codes = Sequence(result.trace, "obj2049");
+        std::vector<int> codes = runner::TraceSequence(result.trace, "obj2049");
         // The wreck's part of the sequence.
         codes.erase(codes.begin(), std::find(codes.begin(), codes.end(), 2305));
         ASSERT_GE(codes.size(), 2u) << "2304 went on to 2305 in its frame";

@@ -17,7 +17,6 @@
 #include "terrain/surface/Surface.h"
 #include "terrain/surface/SurfaceMaps.h"
 #include "tests/cockpit/support/MonitorTestSupport.h"
-#include "tests/objects/frame/KindMissionSupport.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/StructureFixtures.h"
@@ -35,7 +34,6 @@ namespace {
 
 namespace fg = fixturegen;
 namespace st = fixturegen::structures;
-
 
 runner::ProgramRun StructuresRun(const std::string& keys)
 {
@@ -188,7 +186,7 @@ TEST(StructuresMissionTest, EntriesThatNameNoStructureStopBeforeTheMission)
         runner::ProgramRun run = StructuresRun("");
         run.data.Add(fg::kStructuresScenario, fg::TextBytes(fg::ScenarioText(3) + fg::PlayerEntryText() + c.entry));
         run.data.Add("vfx\\sobjects\\gp1x1_4.des", fg::TextBytes(fg::EffectText(badSite)));
-        kindtest::ExpectStopsBeforeTheMission(std::move(run), c.message);
+        EXPECT_EQ(runner::StopsBeforeTheMission(run, c.message), "");
     }
 }
 

@@ -8,7 +8,6 @@
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
-#include "tests/objects/frame/KindMissionSupport.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/TextLines.h"
@@ -128,7 +127,7 @@ TEST(TrashMissionTest, BadDataStopsBeforeTheMission)
             run.data.Remove(fg::kTrashFile);
         else
             run.data.Add(fg::kTrashFile, fg::TextBytes(fg::EffectText(noModel)));
-        kindtest::ExpectStopsBeforeTheMission(std::move(run), c.message);
+        EXPECT_EQ(runner::StopsBeforeTheMission(run, c.message), "");
     }
 }
 

@@ -586,6 +586,51 @@ TEST_F(SdlBackendTest, WindowOpensWithTheFirstGraphicsModeAndFollowsModeChanges)
     EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](std::uint32_t p) { return p == 0; }));
 }
 
+// desktop's own switches: its 640 x 480 high-colour mode and the films'
+// 640 x 480 256-colour mode, back and forth. The picture keeps its size, so
+// the window stays the one window, at the size the user gave it (its
+// picture letterboxed in it as before), never fitted anew.
+TEST_F(SdlBackendTest, ModeSwitchesOfOneSizeKeepTheWindowAndTheSizeTheUserGaveIt)
+{
+    platform::Machine& m = TheMachine();
+    auto modeNumber = [&](int bits) -> int {
+        for (const platform::CardMode& mode : m.Card().Profile().modes)
+            if (mode.width == 640 && mode.height == 480 && mode.bitsPerPixel == bits)
+                return mode.number;
+        return -1;
+    };
+    const int desktopMode = modeNumber(16);
+    const int filmMode = modeNumber(8);
+    ASSERT_GE(desktopMode, 0);
+    ASSERT_GE(filmMode, 0);
+    auto setMode = [&](int number) {
+        platform::DpmiRegisters regs;
+        regs.SetAX(0x4F02);
+        regs.SetBX(static_cast<std::uint16_t>(number | 0x4000));
+        m.Interrupt(0x10, regs);
+        m.RunFor(20000); // past a frame of the card's beam
+        Pump();
+    };
+    setMode(desktopMode);
+    const std::uint32_t window = sdl->WindowId();
+    ASSERT_NE(window, 0u);
+    // The user drags the window to a size of another shape.
+    sdl->InjectWindowSize(1000, 700);
+    m.RunFor(20000);
+    Pump();
+    std::vector<std::uint32_t> shown;
+    int w = 0;
+    int h = 0;
+    for (int number : {filmMode, desktopMode, filmMode, desktopMode}) {
+        SCOPED_TRACE(number);
+        setMode(number);
+        EXPECT_EQ(sdl->WindowId(), window);
+        ASSERT_TRUE(sdl->CaptureWindow(shown, w, h));
+        EXPECT_EQ(w, 1000);
+        EXPECT_EQ(h, 700);
+    }
+}
+
 #endif
 
 } // namespace

@@ -1,6 +1,8 @@
 // The notebook's conversations on the demo set: the area's news opens the
-// book by itself once its precondition holds, and a visit that ends during
-// the conversation applies none of its consequences.
+// book by itself once its precondition holds, a visit that ends during the
+// conversation applies none of its consequences, the right button does not
+// end it, and a message that adds another notebook message is followed by
+// that one on the station's next idle pass.
 #include "world/notebook/Notebook.h"
 
 #include "desktop/game/Game.h"
@@ -69,6 +71,22 @@ protected:
         Widget* area = book.GetConversationPage()->Dialogue()->GetWindow()->FindWidget(DialogueWindow::AnswerAreaId);
         ASSERT_NE(area, nullptr);
         static_cast<MouseArea*>(area)->LeftDown(10, 2);
+    }
+    // The screen point of the answer pane's middle row (left part), found
+    // through the window system's own hit test.
+    static bool AnswerPoint(Notebook& book, int& x, int& y)
+    {
+        Widget* area = book.GetConversationPage()->Dialogue()->GetWindow()->FindWidget(DialogueWindow::AnswerAreaId);
+        for (y = 0; y < 480; y += 2)
+            for (x = 0; x < 640; x += 2) {
+                std::int32_t wx = 0, wy = 0;
+                if (area != nullptr && area->HitTest(x, y, wx, wy) == 1) {
+                    x += 20;
+                    y += 2;
+                    return true;
+                }
+            }
+        return false;
     }
     Station* station_ = nullptr;
 };
@@ -154,6 +172,61 @@ TEST_F(NotebookConversationTest, AFinishedConversationAppliesItsMessagesAndClose
     // A STORY dialogue ended with 99991 is consumed: the next idle pass of
     // the same visit finds nothing.
     EXPECT_EQ(TheChapter().FindPending("news"), nullptr);
+    EXPECT_EQ(book.StartPendingConversation(), 0);
+}
+
+TEST_F(NotebookConversationTest, TheRightButtonDoesNotEndAConversation)
+{
+    InstallStory();
+    TheChapter().AddSuccessMission("m01");
+    Notebook& book = *Visit("st02").GetNotebook();
+    ASSERT_EQ(book.StartPendingConversation(), 1);
+    // A right click on the book page, held for 0.1 s.
+    ScriptRightClick(230, 395);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(book.Run(), 1);
+        RunFor(0.05);
+    }
+    EXPECT_EQ(book.GetState(), Notebook::ConversationState);
+    ASSERT_NE(book.GetConversationPage(), nullptr);
+    EXPECT_EQ(book.GetConversationPage()->IsOpen(), 1);
+    EXPECT_NE(TheChapter().FindPending("news"), nullptr);
+}
+
+TEST_F(NotebookConversationTest, AMessageThatAddsAnotherIsFollowedByItOnTheNextIdlePass)
+{
+    // Chapter 8 at Proteus: memo1 adds memo2 at the same place.
+    InstallStory("ch8");
+    ASSERT_NE(TheChapter().FindPending("memo1"), nullptr);
+    ASSERT_EQ(TheChapter().FindPending("memo2"), nullptr);
+    const std::int32_t credit = TheGame().Credit();
+    Notebook& book = *Visit("st04").GetNotebook();
+    ASSERT_EQ(book.StartPendingConversation(), 1);
+    EXPECT_EQ(book.ConversationSlot().dialogue->name, TextString("memo1"));
+    int x = 0, y = 0;
+    ASSERT_TRUE(AnswerPoint(book, x, y));
+    ASSERT_TRUE(RunUntilDialogue(book, DialogueWindow::Answers));
+    RunFor(0.3);
+    PressAnswers(book);
+    ASSERT_TRUE(RunUntilDialogue(book, DialogueWindow::Ended));
+    PressAnswers(book);
+    EXPECT_EQ(book.Run(), 0);
+    EXPECT_EQ(book.GetState(), Notebook::Icon);
+    EXPECT_EQ(TheChapter().FindPending("memo1"), nullptr);
+    ASSERT_NE(TheChapter().FindPending("memo2"), nullptr);
+    EXPECT_EQ(TheGame().Credit(), credit);
+
+    // The station's next idle pass opens the book with memo2 and stays in
+    // it until that conversation has ended: clicks on the answer pane every
+    // half second answer it.
+    const double now = Seconds();
+    for (int i = 1; i <= 16; ++i)
+        ClickAt(now + 0.5 * i, x, y);
+    EXPECT_TRUE(station_->Step());
+    EXPECT_EQ(book.GetState(), Notebook::Icon);
+    EXPECT_EQ(TheChapter().FindPending("memo2"), nullptr);
+    EXPECT_EQ(TheGame().Credit(), credit + 50);
+    // Nothing more is pending: the pass after opens no book.
     EXPECT_EQ(book.StartPendingConversation(), 0);
 }
 

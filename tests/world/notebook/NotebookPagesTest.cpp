@@ -1,8 +1,10 @@
 // The notebook's pages during a visit of Nereus on the demo set: saving and
 // loading (the lists, the name editor, a save that cannot be written, the
 // load that ends the visit), the tasks with their INFO buttons and the
-// mission information, and the area map. Button presses are queued on the
-// page's window as the window system queues a click.
+// mission information (also in a chapter that runs no task), the area map,
+// and the right button as each page's back button. Button presses are
+// queued on the page's window as the window system queues a click; the
+// right button is pressed through the mouse.
 #include "world/notebook/Notebook.h"
 
 #include "base/containers/RingBuffer.h"
@@ -66,11 +68,11 @@ protected:
     }
     // A visit of Nereus without its pulled conversation; the notebook open
     // on its main page.
-    Notebook& OpenBook()
+    Notebook& OpenBook(const char* chapter = "ch1", const char* station = "st01")
     {
-        InstallStory();
+        InstallStory(chapter);
         TheChapter().RemoveDialogue("dockhand");
-        station_ = StationOf("st01");
+        station_ = StationOf(station);
         TheGame().SetCurrentStation(station_);
         station_->Enter(TheGame());
         // The effects' samples held, so that the test can tell them apart.
@@ -415,6 +417,8 @@ protected:
         return *book.GetTaskPage();
     }
     static bool Enabled(TaskPage& page, std::int32_t id) { return page.Window()->FindWidget(id)->Enabled() != 0; }
+    // No task: text 23 alone, neither arrow working, back to the main page.
+    void CheckTaskless(Notebook& book);
     void Scroll(Notebook& book, TaskPage& page, std::int32_t id, int times)
     {
         for (int i = 0; i < times; ++i) {
@@ -426,8 +430,27 @@ protected:
 
 TEST_F(TaskPageTest, WithoutRunningTasksTheListFitsAndNeitherArrowWorks)
 {
-    Notebook& book = OpenBook();
-    TheChapter().RemoveTask(1);
+    struct Case {
+        const char* what;
+        const char* chapter;
+        const char* station;
+        bool removeTask;
+    } const cases[] = {{"the demo chapter's task done", "ch1", "st01", true},
+                       {"a chapter that runs none", "ch8", "st04", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Notebook& book = OpenBook(c.chapter, c.station);
+        if (c.removeTask)
+            TheChapter().RemoveTask(1);
+        CheckTaskless(book);
+        station_->EndRun();
+        station_->Leave();
+        station_ = nullptr;
+    }
+}
+
+void TaskPageTest::CheckTaskless(Notebook& book)
+{
     ASSERT_EQ(TheChapter().TaskCount(), 0);
     TaskPage& page = OpenTasks(book);
     // Two headings and their blanks, a blank and text 23.
@@ -595,6 +618,106 @@ TEST_F(AreaMapPageTest, ALeftPressClosesTheMapAReleaseOrAMoveDoesNot)
 TEST_F(AreaMapPageTest, TheFileNameHoldsTwoBackslashesInARow)
 {
     EXPECT_EQ(AreaMapPage::MapFile("map1"), "gfx\\pic\\\\notebook\\map1.r16");
+}
+
+// --- the right button as the back button ------------------------------------------
+
+class RightButtonTest : public NotebookPagesTest {
+protected:
+    // A right click (pressed, then released 0.1 s later) at the screen
+    // point; the book's step is taken while the button is held, so that it
+    // waits for the release as a page would.
+    void RightClick(Notebook& book, int x, int y)
+    {
+        RunUntil(ScriptRightClick(x, y));
+        book.Run();
+        RunFor(0.1);
+    }
+};
+
+TEST_F(RightButtonTest, ARightClickOnThePageGoesBackWhereThePageHasABackButton)
+{
+    // In the book, away from its buttons; and outside it, on the station.
+    constexpr int InX = 230, InY = 395;
+    constexpr int OutX = 60, OutY = 60;
+    enum class Page { Main, Quit, Tasks, Mission, Menu, LoadList, SaveList, Editor, LoadConfirm, Map };
+    struct Case {
+        const char* what;
+        Page page;
+        bool inside;
+        std::int32_t bookState; // after the click
+        std::int32_t pageState; // the page's own state, -1 when it is gone
+    } const cases[] = {
+        {"the main page closes the book", Page::Main, true, Notebook::Icon, -1},
+        {"outside the book nothing happens", Page::Main, false, Notebook::MainPage, -1},
+        {"the quit confirmation goes back", Page::Quit, true, Notebook::MainPage, -1},
+        {"the task list closes", Page::Tasks, true, Notebook::MainPage, -1},
+        {"the mission information goes back to the list", Page::Mission, true, Notebook::TaskState, TaskPage::List},
+        {"the save and load menu closes", Page::Menu, true, Notebook::MainPage, -1},
+        {"the load list goes back to the menu", Page::LoadList, true, Notebook::SaveLoadState, SaveLoadPage::Menu},
+        {"the save list goes back to the menu", Page::SaveList, true, Notebook::SaveLoadState, SaveLoadPage::Menu},
+        {"the name editor keeps editing", Page::Editor, true, Notebook::SaveLoadState, SaveLoadPage::NameEntry},
+        {"the load confirmation waits for its answer", Page::LoadConfirm, true, Notebook::SaveLoadState,
+         SaveLoadPage::LoadConfirmation},
+        {"the area map closes", Page::Map, true, Notebook::MainPage, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(TheGame().SaveGame(SaveSlot::FileName(3).CStr(), "Erste Reise"), 1);
+        Notebook& book = OpenBook();
+        TheChapter().AddTask(2); // the mission task, with its INFO button
+        switch (c.page) {
+        case Page::Main:
+            break;
+        case Page::Quit:
+            OpenPage(book, Notebook::QuitButton);
+            break;
+        case Page::Tasks:
+        case Page::Mission:
+            OpenPage(book, Notebook::TaskButton);
+            if (c.page == Page::Mission) {
+                Press(*book.GetTaskPage()->Window(), TaskPage::FirstInfo);
+                book.Run();
+                ASSERT_EQ(book.GetTaskPage()->GetState(), TaskPage::MissionInfo);
+            }
+            break;
+        case Page::Map:
+            OpenPage(book, Notebook::AreaMapButton);
+            break;
+        default: {
+            OpenPage(book, Notebook::SaveLoadButton);
+            SaveLoadPage& page = *book.GetSaveLoadPage();
+            auto press = [&](std::int32_t id) {
+                Press(*page.Window(), id);
+                book.Run();
+            };
+            if (c.page == Page::LoadList || c.page == Page::LoadConfirm)
+                press(SaveLoadPage::LoadButton);
+            if (c.page == Page::SaveList || c.page == Page::Editor)
+                press(SaveLoadPage::SaveButton);
+            if (c.page == Page::Editor || c.page == Page::LoadConfirm)
+                press(SaveLoadPage::FirstSlot + 3);
+            break;
+        }
+        }
+        const std::int32_t before = book.GetState();
+        ClearLog();
+        RightClick(book, c.inside ? InX : OutX, c.inside ? InY : OutY);
+        EXPECT_EQ(book.GetState(), c.bookState);
+        const bool back = book.GetState() != before || c.pageState == TaskPage::List ||
+                          (before == Notebook::SaveLoadState && c.pageState == SaveLoadPage::Menu);
+        EXPECT_EQ(Played(SoundEffects::Click), back ? 1 : 0);
+        std::int32_t pageState = -1;
+        if (book.GetState() == Notebook::TaskState)
+            pageState = book.GetTaskPage()->GetState();
+        else if (book.GetState() == Notebook::SaveLoadState)
+            pageState = book.GetSaveLoadPage()->GetState();
+        EXPECT_EQ(pageState, c.pageState);
+        book.CloseAll();
+        station_->EndRun();
+        station_->Leave();
+        station_ = nullptr;
+    }
 }
 
 } // namespace

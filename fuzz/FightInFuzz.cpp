@@ -1,0 +1,18 @@
+// Runs fight on the demo data with arbitrary bytes as the hand-over file
+// dat\save\fightin.des: the difficulty, dramaturgy, language, the options,
+// the ship with its mountings and defects, the stations and missions, for a
+// second and a half. A hand-over the mission cannot start from ends the
+// program with its message and code 0 before a result is written; one it
+// can start from runs. Nothing may write outside its data (the sanitizers
+// watch) or leave the run hanging.
+#include "fuzz/FightRunCheck.h"
+#include "fuzz/FuzzInput.h"
+#include "tools/fixturegen/FightFixtures.h"
+
+#include <cstdint>
+
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzzinput::RunFightWithFile(runner::FightRun(), fixturegen::kFightIn, data, size, 1.5);
+    return 0;
+}

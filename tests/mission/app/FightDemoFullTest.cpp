@@ -1,0 +1,252 @@
+// The whole mission, vfx\scenario\demo-full.des, played from start to end
+// by key scripts on the headless runner as a player would: the flight to
+// beacon A, targets locked, the gun, a torpedo and a decoy, the outside
+// view and back, the help, radio log and briefing screens, the attack
+// survived, the target destroyed and a station chosen; a lost ship through
+// the lost screen; the same script again, in this process and in the built
+// program, giving the same run.
+#include "platform/machine/Machine.h"
+#include "tests/runner/FightRun.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/MachineTest.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tools/fixturegen/DemoFullFixtures.h"
+#include "tools/fixturegen/FightFixtures.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using runner::TraceField;
+
+namespace {
+
+class FightDemoFullTest : public testsupport::MachineTest {};
+
+// The script, times of machine time (the runner's tap of Shift ends the
+// intro at 0.5 s): n selects navigation point A and Alt+N makes it the
+// target, eight steps of cruise speed; t picks the next target and l locks
+// the monitor's; the gun held for six seconds, a torpedo (Tab) and a decoy
+// (d); pad 5 the orbit view, pad 0 the cockpit again; the help (h, a
+// second page, Escape), the radio log (m, m) and the briefing (b, its
+// second page, Escape); a touch of the cursor keys left and right. The ship
+// enters the zone, flies into the building ahead at about 10 s, which
+// breaks (the goal), is fired at by the hunter and the towers on its way,
+// reaches A at about 18 s, and Alt+A, 2, 1 choose the second station.
+constexpr const char* WinScript =
+    "1:n 1.2:lalt+n 1.5:s 1.6:s 1.7:s 1.8:s 1.9:s 2:s 2.1:s 2.2:s 2.5:t 2.7:l 3:space/6 4:tab 4.5:d 5:kp5 6:kp0 "
+    "7:h 7.4:h 7.8:esc 8:m 8.5:m 9:b 9.4:b 9.8:esc 12:left/0.2 12.5:right/0.2 21:lalt+a 21.5:2 22:1";
+
+// The same flight with the ship's armour nearly gone: the gun and full
+// ahead into the building, which breaks the ship at about 11 s (and the
+// building with it); the wreck is shown at about 14 s, the lost screen then
+// takes the key at 15 s.
+constexpr const char* LoseScript = "1:n 1.2:lalt+n 1.5:s 1.6:s 1.7:s 1.8:s 1.9:s 2:s 2.1:s 2.2:s 3:space/6";
+
+std::string Golden(const char* name)
+{
+    const char* source = std::getenv("GAME_SOURCE_DIR");
+    const std::string path = std::string(source ? source : ".") + "/tests/data/handover/" + name;
+    const std::vector<std::uint8_t> bytes = testsupport::ScratchDirectory::ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+fixturegen::FightInOptions DemoFull()
+{
+    fixturegen::FightInOptions options;
+    options.dramaturgy = fixturegen::kDemoFullScenario;
+    return options;
+}
+
+runner::ProgramRun WinRun()
+{
+    runner::ProgramRun run = runner::FightRun(DemoFull(), WinScript);
+    run.timeLimit = 40.0;
+    return run;
+}
+
+// The hand-over of a ship whose armour is nearly gone (1 % of each zone).
+fixturegen::FightInOptions WeakShip()
+{
+    fixturegen::FightInOptions options = DemoFull();
+    options.defects = std::vector<std::string>{"1.000000", "1.000000", "0.010000", "0.010000",
+                                               "0.010000", "0.010000", "1.000000", "1.000000"};
+    return options;
+}
+
+// The largest and smallest value of a trace field over the run, and the
+// first line where it takes the value.
+double MaxField(const runner::RunResult& r, const char* name)
+{
+    double m = -1e9;
+    for (const std::string& line : r.trace)
+        m = std::max(m, TraceField(line, name));
+    return m;
+}
+double MinField(const runner::RunResult& r, const char* name)
+{
+    double m = 1e9;
+    for (const std::string& line : r.trace)
+        m = std::min(m, TraceField(line, name));
+    return m;
+}
+long FirstLineWith(const runner::RunResult& r, const char* name, double value)
+{
+    for (std::size_t i = 0; i < r.trace.size(); ++i)
+        if (TraceField(r.trace[i], name) == value)
+            return static_cast<long>(i);
+    return -1;
+}
+
+TEST_F(FightDemoFullTest, TheScriptPlaysTheWholeMissionToAStation)
+{
+    const runner::RunResult result = runner::Run(WinRun());
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.console, "");
+    // The result: the goal done, the secondary (D) not, one torpedo of the
+    // two and the decoy gone, the front armour dented, the second station.
+    EXPECT_EQ(result.Text("dat\\save\\fightout.des"), Golden("fightout-demofull.des"));
+
+    ASSERT_FALSE(result.trace.empty());
+    // Every kind is there from the first frames; the scout of diff 2 is
+    // left out at difficulty 1, the vehicle of diff 1 is not.
+    const std::string& first = result.trace[1];
+    for (const int section : {2052, 2053, 2054, 2055, 2056, 2057, 2059, 2060, 2062, 2063, 2064, 2065, 2066})
+        EXPECT_GT(TraceField(first, "obj" + std::to_string(section)), -1e9) << section;
+    EXPECT_EQ(TraceField(first, "obj2058"), -1e9);
+    // The orbit view was shown, shots and a torpedo flew.
+    EXPECT_EQ(MaxField(result, "camera"), 6);
+    EXPECT_GT(MaxField(result, "effects"), 0);
+    // The attack is survived: the hull took hits and held.
+    EXPECT_LT(MinField(result, "hull"), 7500);
+    EXPECT_GT(MinField(result, "hull"), 0);
+    // The goal completed before A was reached; the radio's four messages
+    // (the start, the zone, the goal, A) and the events came in that order.
+    const long goal = FirstLineWith(result, "goals", 0);
+    ASSERT_GE(goal, 0);
+    EXPECT_LT(FirstLineWith(result, "radio", 1), FirstLineWith(result, "radio", 2));
+    EXPECT_LT(FirstLineWith(result, "radio", 2), goal);
+    EXPECT_GE(MaxField(result, "radio"), 4);
+}
+
+// The same script twice in this process: the same frames to the pixel, the
+// same traces and the same result. (The long script of the won mission
+// takes too long to run twice in one test; the built program repeats it
+// below, and its result is pinned.) The lost mission's script runs from
+// the start through the flight, the fire, the wreck and the lost screen.
+TEST_F(FightDemoFullTest, TheSameScriptTwiceGivesTheSameRun)
+{
+    const auto run = [] {
+        runner::ProgramRun r = runner::FightRun(WeakShip(), std::string(LoseScript) + " 15:2");
+        r.hashFrames = true;
+        // Frames of 60 ms: half the frames of the same flight, hashed.
+        r.frameTime = 60000;
+        r.timeLimit = 30.0;
+        return runner::Run(r);
+    };
+    const runner::RunResult one = run();
+    const runner::RunResult two = run();
+    ASSERT_FALSE(one.stopped) << one.failure;
+    ASSERT_FALSE(two.stopped) << two.failure;
+    EXPECT_EQ(one.exitCode, 2);
+    EXPECT_EQ(two.exitCode, 2);
+    EXPECT_EQ(one.trace, two.trace);
+    ASSERT_FALSE(one.frameHashes.empty());
+    EXPECT_EQ(one.frameHashes, two.frameHashes);
+    EXPECT_EQ(one.Text("dat\\save\\fightout.des"), two.Text("dat\\save\\fightout.des"));
+}
+
+// A ship whose armour is nearly gone breaks on its way to the building: the
+// lost screen, where "1" ends the game (3) and "2" restarts the mission (2).
+TEST_F(FightDemoFullTest, ALostShipEndsThroughTheLostScreen)
+{
+    const struct {
+        const char* key;
+        int exitCode;
+        const char* destination;
+    } cases[] = {{"1", 3, "AbortGame"}, {"2", 2, "RestartScenario"}};
+    for (const auto& c : cases) {
+        runner::ProgramRun run = runner::FightRun(WeakShip(), std::string(LoseScript) + " 15:" + c.key);
+        run.timeLimit = 30.0;
+        const runner::RunResult result = runner::Run(run);
+        ASSERT_FALSE(result.stopped) << result.failure;
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.key;
+        const std::string out = result.Text("dat\\save\\fightout.des");
+        EXPECT_NE(out.find(std::string("Destination = ") + c.destination + "\r\n"), std::string::npos) << out;
+        // The wreck was shown (state 264) before the lost screen took the
+        // key.
+        EXPECT_GE(MaxField(result, "shipstate"), 264) << c.key;
+    }
+}
+
+// Each loader of the mission meets a malformed file of its own: the
+// program prints the loader's message and ends with 0 before a frame, and
+// no result is written (desktop then finds none and knows the mission did
+// not run). (The effect servers read what they can of their descriptions
+// and run on: MalformedEffectFileTest; the hand-over file has its own
+// cases in FightProgramTest.)
+TEST_F(FightDemoFullTest, AMalformedFileOfEachLoaderEndsWithItsMessageAndNoResult)
+{
+    const std::string ship = fixturegen::PlayerEntryText();
+    const struct {
+        const char* name;
+        const char* path;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"a mine entry of no mine", "vfx\\scenario\\demo-full.des",
+         fixturegen::ScenarioText(0) + ship + "[Movable2049]\ntyp = 2058\nid = 2\npx = 100\npy = 130\nhei = 9\n"
+                                              "dis = 2\nnum = 3\ndtyp = 99\n",
+         "SCENARIO ERROR: Movable2049: no member for dtyp 99\n"},
+        // A member or ship file without its model's name: the model's
+        // directory is opened as the file.
+        {"a scout file cut short", "vfx\\sobjects\\anscout1.des", "[Kinematics]\nMaxVel",
+         "FILE OPEN ERROR: vfx\\module\\ ERRNO: 13\n"},
+        {"an empty ship description", "vfx\\sobjects\\vedo.des", "", "FILE OPEN ERROR: vfx\\module\\ ERRNO: 13\n"},
+        {"an empty collision table", "vfx\\sobjects\\collide.des", "",
+         "FILE SIZE ERROR: vfx\\sobjects\\collide.des ERRNO: 0\n"},
+        {"an empty sea floor description", "vfx\\surface\\demo.des", "",
+         "FILE OPEN ERROR: vfx\\surface\\ ERRNO: 13\n"},
+        {"an empty cockpit description", "vfx\\cockpit\\000.des", "",
+         "FILE SIZE ERROR: vfx\\cockpit\\.pcx ERRNO: 2\n"},
+    };
+    for (const auto& c : cases) {
+        runner::ProgramRun run = runner::FightRun(DemoFull(), "2:esc 2.5:2 3:1");
+        run.data.Add(c.path, std::vector<std::uint8_t>(c.text.begin(), c.text.end()));
+        run.timeLimit = 10.0;
+        const runner::RunResult result = runner::Run(run);
+        EXPECT_FALSE(result.stopped) << c.name << result.failure;
+        EXPECT_TRUE(result.exited) << c.name;
+        EXPECT_EQ(result.exitCode, 0) << c.name;
+        EXPECT_EQ(result.console, c.message) << c.name;
+        EXPECT_FALSE(result.HasFile("dat\\save\\fightout.des")) << c.name;
+        EXPECT_EQ(result.frames, 0u) << c.name;
+    }
+}
+
+#ifdef GAME_FIGHT
+// The built program, headless with GAME_KEYS in a directory of the same
+// data, writes the same result as the run in this process.
+TEST_F(FightDemoFullTest, TheBuiltProgramPlaysTheSameMission)
+{
+    testsupport::ScratchDirectory scratch;
+    ASSERT_TRUE(WinRun().data.WriteTo(scratch.Path().string()));
+    testsupport::ChildOptions options;
+    options.arguments = {GAME_FIGHT, "lizl"};
+    options.directory = scratch.Path().string();
+    options.environment = {{"GAME_BACKEND", "headless"},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"GAME_KEYS", std::string("0.5:lshift ") + WinScript}};
+    testsupport::ChildProgram child;
+    ASSERT_TRUE(child.Start(options));
+    const testsupport::ChildProgram::ExitStatus status = child.Wait(600);
+    EXPECT_TRUE(status.exited) << child.Output();
+    EXPECT_EQ(status.code, 1) << child.Output();
+    const std::vector<std::uint8_t> out = testsupport::ScratchDirectory::ReadBytes(scratch.Path() / "dat/save/fightout.des");
+    EXPECT_EQ(std::string(out.begin(), out.end()), Golden("fightout-demofull.des"));
+}
+#endif
+
+} // namespace

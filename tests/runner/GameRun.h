@@ -1,0 +1,69 @@
+// The whole game on the headless runner: the launcher's run
+// (launcher/Launcher.h) with a start function that runs each start of
+// desktop or fight in-process, one after the other, in one directory that
+// holds the game's data (tools/fixturegen/GameData.h). Each start powers
+// the machine on anew, as a new process would, and gets its own input:
+// desktop its clicks and keys, fight its keys, both screens at marks, all
+// at times from that start's power-on.
+#pragma once
+
+#include "launcher/Launcher.h"
+#include "tests/runner/ProgramRunner.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace runner {
+
+// The input of one start.
+struct GameStart {
+    std::string clicks; // desktop's mouse clicks (ParseClicks), ignored by fight
+    std::string keys;   // a key script
+    // Screens at marks, written as <name>.tga into the dump directory.
+    std::vector<std::pair<std::string, double>> marks;
+    double timeLimit = 300.0;
+};
+
+struct GameRunOptions {
+    std::string directory;     // the game's directory (its data already there)
+    std::vector<GameStart> starts; // by the start's number; later starts get no input
+    launcher::Start first{launcher::Program::Desktop, "cold"};
+    int maxStarts = 16;
+    std::string dumpDirectory; // where the marks go; empty: nowhere
+    bool soundLog = false;
+    bool trace = false;        // fight's trace lines
+    // A last word on each start's run before it begins (tests).
+    std::function<void(ProgramRun& run, launcher::Program program, int start)> adjust;
+};
+
+struct GameRunResult {
+    int code = 1;        // the launcher's exit code
+    std::string output;  // the launcher's lines, and the runner's when it had to stop a start
+    // Each start's program, word and what its run left.
+    std::vector<std::pair<launcher::Start, RunResult>> runs;
+};
+
+// The run of one start as the launcher asks for it.
+ProgramRun GameProgramRun(const launcher::Start& start, const GameStart& input, const GameRunOptions& options);
+
+GameRunResult RunGame(const GameRunOptions& options);
+
+// The demo road through the game's data set, start by start, as a new
+// player takes it:
+//  1. desktop cold: a new game (the opening film), Nereus's dock hand's
+//     conversation, the dock man's depot (the gun 3076 bought), Mira in
+//     the bar (the mission m01), the dock's departure, Triton on the
+//     autopilot's monitor: the mission is handed over, exit 2;
+//  2. fight lizl on scen01: the intro ended by a key, the primary goal
+//     reached (both Ctrl keys and 0), the destination chosen
+//     (Alt+A, entry 2 Triton, confirmed): exit 1;
+//  3. desktop warm at Triton: the guard's conversation, the notebook's
+//     news, the weapon man's depot with its repair panel (repair all), the
+//     notebook: a save in slot 3 named "Road", its load, the notebook's
+//     quit, the title's quit and the closing picture: exit 0.
+// Each start leaves screens at marks named after its steps.
+std::vector<GameStart> DemoRoad();
+
+} // namespace runner

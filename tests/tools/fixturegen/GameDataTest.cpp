@@ -1,0 +1,105 @@
+// The game's data set: both programs' files in one directory, one version
+// of every file both write, every directory spelt one way.
+#include "tools/fixturegen/GameData.h"
+
+#include "tools/fixturegen/DesktopData.h"
+#include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/StoryData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fg = fixturegen;
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string Text(const fg::DataSet& set, const std::string& dosPath)
+{
+    const fg::DataFile* f = set.Find(dosPath);
+    return f != nullptr ? std::string(f->bytes.begin(), f->bytes.end()) : std::string();
+}
+
+TEST(GameDataTest, EveryNameAndDirectoryIsThereInOneSpellingOnly)
+{
+    const fg::DataSet game = fg::GameDataSet();
+    std::set<std::string> names;
+    std::set<std::string> directories;
+    std::set<std::string> lowerDirectories;
+    for (const fg::DataFile& f : game.Files()) {
+        EXPECT_TRUE(names.insert(Lower(f.dosPath)).second) << f.dosPath;
+        for (std::size_t end = f.dosPath.find('\\'); end != std::string::npos; end = f.dosPath.find('\\', end + 1))
+            directories.insert(f.dosPath.substr(0, end));
+    }
+    for (const std::string& d : directories)
+        EXPECT_TRUE(lowerDirectories.insert(Lower(d)).second) << d << " twice";
+    // Both programs' files: the desktop's title and fight's cockpit.
+    for (const fg::DataSet& part : {fg::DesktopDataSet(), fg::FightDataSet()})
+        for (const fg::DataFile& f : part.Files())
+            if (f.dosPath != fg::kFightIn)
+                EXPECT_EQ(names.count(Lower(f.dosPath)), 1u) << f.dosPath;
+    // desktop writes the hand-over when a mission starts.
+    EXPECT_EQ(names.count(Lower(fg::kFightIn)), 0u);
+}
+
+TEST(GameDataTest, TheSharedFilesServeBothPrograms)
+{
+    const fg::DataSet game = fg::GameDataSet();
+    // The VEDO's description: the depot's Compatibility and fight's keys.
+    const std::string vedo = Text(game, fg::kShipDescription);
+    EXPECT_NE(vedo.find("[Compatibility]"), std::string::npos);
+    EXPECT_NE(vedo.find("[Kinematics]"), std::string::npos);
+    EXPECT_NE(vedo.find("Name = vedo.mod"), std::string::npos);
+    // Every ship type fight may be handed: its description with its own
+    // model, the model, the cockpit's description and its mission screen.
+    const struct {
+        const char* name;
+        const char* cockpit;
+    } types[] = {{"verur", "001"}, {"zedo", "002"}, {"vedareze", "003"}};
+    for (const auto& t : types) {
+        const std::string description = Text(game, std::string("vfx\\sobjects\\") + t.name + ".des");
+        EXPECT_NE(description.find("[Compatibility]"), std::string::npos) << t.name;
+        EXPECT_NE(description.find(std::string("Name = ") + t.name + ".mod"), std::string::npos) << t.name;
+        EXPECT_NE(game.Find(std::string("vfx\\module\\") + t.name + ".mod"), nullptr) << t.name;
+        EXPECT_NE(game.Find(std::string("vfx\\cockpit\\") + t.cockpit + ".des"), nullptr) << t.name;
+        EXPECT_NE(game.Find(std::string("vfx\\cockpit\\") + t.cockpit + "\\cockpit.r16"), nullptr) << t.name;
+    }
+    for (const char* film : {"gatorfl", "gatorhf", "zornfl", "zornhf", "succubfl", "succubhf"})
+        EXPECT_NE(game.Find(std::string("gfx\\mvi\\film\\") + film + ".mvi"), nullptr) << film;
+    // The item films that belong to no item.
+    for (const char* film : {"stanley1", "bigbang1", "melter1", "melter2"})
+        EXPECT_NE(game.Find(std::string("gfx\\mvi\\thing\\") + film + ".mvi"), nullptr) << film;
+    // The story's mission and the training mission name scenarios that are
+    // there, and their intros' area maps.
+    EXPECT_NE(Text(game, fg::kStoryScenario).find("[End]\r\ntype = 0\r\n"), std::string::npos);
+    EXPECT_NE(Text(game, "dat\\save\\ftrai0.des").find(std::string("Dramaturgy = ") + fg::kTrainingDramaturgy),
+              std::string::npos);
+    EXPECT_NE(game.Find(std::string("vfx\\scenario\\") + fg::kTrainingDramaturgy + ".des"), nullptr);
+    EXPECT_NE(game.Find("gfx\\pic\\area\\map1.r16"), nullptr);
+    // The road to chapter 2: m02 among the first chapter's area missions,
+    // its scenario, the captain's chapter message, the chapter with its
+    // station whose approach film is replaced by d36.mvi, and the film.
+    EXPECT_NE(Text(game, fg::kDemoChapter).find("[Area1]\r\nMission1 = m01\r\nMission2 = m02\r\n"),
+              std::string::npos);
+    EXPECT_NE(Text(game, "dat\\mission\\m02.des").find("Dramaturgy = scen02"), std::string::npos);
+    EXPECT_NE(game.Find("vfx\\scenario\\scen02.des"), nullptr);
+    EXPECT_NE(Text(game, "txt\\dia\\001\\captain.des").find("Type = chapter\r\nChapterCode = 2"),
+              std::string::npos);
+    const std::string chapter2 = Text(game, fg::kSecondChapter);
+    EXPECT_NE(chapter2.find("[Chapter]\r\nCode = 2\r\n"), std::string::npos) << chapter2;
+    EXPECT_NE(chapter2.find("[Station2]\r\nApproachMovieReplacement = d36.mvi"), std::string::npos) << chapter2;
+    EXPECT_NE(game.Find("gfx\\mvi\\film\\d36.mvi"), nullptr);
+    EXPECT_NE(game.Find("gfx\\pic\\area\\tmap0.r16"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// The whole mission of the fight set: vfx\scenario\demo-full.des (end type
+// 0, so that the end lets the player choose one of the hand-over's two
+// stations), built from the kinds' own entries on the demo sea floor with
+// its water currents. From the ship at (100, 128), facing north:
+//
+// - Movable2048: the player (party 8);
+// - Movable2049: a trigger zone ahead of the ship, entered on the way to A;
+// - Movable2050, 2051: the navigation points A (straight ahead) and D (to
+//   the north-east, the secondary goal);
+// - Movable2052 .. 2054: the structures: a building (for now the primary
+//   goal, see below), a tube and a ground-plan site;
+// - Movable2055 .. 2058: scouts: a hunter of party 0 that attacks the
+//   player, a patroller of party 1 (the player's friend, the enemies'
+//   enemy), an ambusher of party 0, and a fourth (diff 2) that the
+//   hand-over's difficulty 1 leaves out;
+// - Movable2059, 2060: two gun towers beside the course;
+// - Movable2061: a field of trash;
+// - Movable2062, 2063: a column of hunting mines and one of fixed mines;
+// - Movable2064, 2065: two ground vehicles, the second (diff 1) present at
+//   difficulty 1;
+// - Movable2066: a torpedo tower north-east of beacon A, watching west;
+// - Radio5120 .. 5123: messages in German, English and French: at the
+//   start, on entering the zone, on reaching A, and once the primary goal
+//   is complete.
+//
+// The attitude matrix: party 0 hostile to the player's party 8 and to
+// party 1, party 8 and party 1 hostile to party 0, friends with each other.
+//
+// The kinds still to come (the bomber, tanks and the convoy) join at the
+// place marked in DemoFullScenarioText; once the convoy
+// is there its destruction becomes the primary goal (the building's wccond0
+// then goes).
+#pragma once
+
+#include "tools/fixturegen/DataSet.h"
+
+#include <string>
+
+namespace fixturegen {
+
+namespace demofull {
+// Section numbers (consecutive: the reader stops at the first gap).
+inline constexpr int Player = 2048, Zone = 2049, BeaconA = 2050, BeaconD = 2051;
+inline constexpr int Building = 2052, Tube = 2053, Site = 2054;
+inline constexpr int Hunter = 2055, Friend = 2056, Ambusher = 2057, HardScout = 2058;
+inline constexpr int TowerRight = 2059, TowerLeft = 2060, Trash = 2061, HuntingMines = 2062, FixedMines = 2063;
+inline constexpr int VehicleRoute = 2064, VehiclePatrol = 2065, TorpedoTower = 2066;
+// The first section free for the kinds to come.
+inline constexpr int NextSection = 2067;
+// Cells: the zone's corner of smallest x and largest y and its sides, the
+// beacons and the building (the current primary goal).
+inline constexpr int ZoneX = 98, ZoneY = 133, ZoneWidth = 4, ZoneDepth = 4;
+inline constexpr int BeaconAX = 101, BeaconAY = 135, BeaconDX = 106, BeaconDY = 150;
+inline constexpr int BuildingX = 101, BuildingY = 132;
+// The radio messages.
+inline constexpr int RadioCount = 4;
+} // namespace demofull
+
+// The text of radio message i (0 start, 1 zone, 2 A, 3 goal) in the
+// language: 1 English, 2 French, anything else German.
+std::string DemoFullRadioText(int message, int language);
+std::string DemoFullScenarioText();
+void AddDemoFull(DataSet& set);
+
+inline constexpr const char* kDemoFullScenario = "demo-full";
+
+} // namespace fixturegen

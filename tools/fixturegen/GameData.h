@@ -1,0 +1,68 @@
+// The whole game's demo data: what `desktop` and `fight` read, in one
+// directory, as the launcher runs them there in turn (built here as text and
+// bytes; no game class is used).
+//
+// It is the desktop's demo set (DesktopData.h) and the fight's
+// (FightFixtures.h) joined, with one version of every file both write:
+//
+//   vfx\sobjects\vedo.des          fight's (its Compatibility section is the
+//                                  desktop's, the ship's keys fight's)
+//   vfx\cockpit\000\cockpit.r16    fight's (the cockpit with water in its
+//                                  view: the desktop's mission screen and
+//                                  fight's intro backdrop)
+//   sfx\snd\desktop\woop.pcm, areamap.pcm   the desktop's
+//   sfx\drv\DIG.INI, gfx\fnt\nfont1a.fnt, the notebook palette: the same in
+//                                  both
+//
+// A directory both name in different case (dat\mission and dat\MISSION) is
+// written once, in the spelling met first, so that every name finds it on a
+// host whose file names are case-sensitive. fight's own demo hand-over file
+// is left out: desktop writes dat\save\fightin.des when a mission starts.
+//
+// What the road from the title to a mission and back needs beside them:
+//
+//   vfx\scenario\scen01.des   the mission m01: the trash field ahead of the
+//                             ship, destroying it the primary goal, end type
+//                             0 (the destination is the player's choice of
+//                             the hand-over's stations)
+//   dat\mission\m02.des, vfx\scenario\scen02.des   the area's second
+//                             mission (the same field), among chapter 1's
+//                             area missions: flown, it lets the captain at
+//                             the third station install chapter 2
+//   dat\story\ch2.des         chapter 2: area1 from the third station on,
+//                             Triton's approach film replaced by d36.mvi
+//   vfx\scenario\<training>   the training mission's scenario (kTraining-
+//                             Dramaturgy): the same field, end type 1 (the
+//                             goal reached, leaving ends with AutoEnd)
+//   gfx\pic\area\map1.r16, tmap0.r16   the area maps of fight's intro
+//   vfx\sobjects\verur.des, zedo.des, vedareze.des   each ship type's
+//                             description with fight's keys, its model
+//                             vfx\module\<name>.mod and the cockpits
+//                             vfx\cockpit\001 .. 003 (descriptions and
+//                             mission screens)
+//   gfx\mvi\film\<type>fl.mvi, <type>hf.mvi   the flight and harbour films
+//                             of the three other ship types
+//   gfx\mvi\thing\stanley1.mvi, bigbang1, melter1, melter2   the item
+//                             films of the table that belong to no item
+#pragma once
+
+#include "tools/fixturegen/DataSet.h"
+
+namespace fixturegen {
+
+// The scenario the training mission's hand-over template names. The
+// fight set's full demo scenario takes its place by this one line once it
+// is there; while the fight set has no scenario of this name the game set
+// writes one of its own (the trash field).
+inline constexpr const char* kTrainingDramaturgy = "trai0";
+inline constexpr const char* kStoryScenario = "vfx\\scenario\\scen01.des";
+inline constexpr const char* kSecondChapter = "dat\\story\\ch2.des";
+
+// Joins a set into another: a file whose name the set already holds (in any
+// case) is kept as it is unless replace is true; directories take the
+// spelling they already have.
+void JoinInto(DataSet& into, const DataSet& from, bool replace);
+
+DataSet GameDataSet();
+
+} // namespace fixturegen
