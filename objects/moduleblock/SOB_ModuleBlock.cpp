@@ -16,7 +16,6 @@
 #include "mission/world/ObjectGrid.h"
 #include "objects/cargoship/SOB_CargoShip.h"
 #include "objects/frame/KindSquadron.h"
-#include "objects/frame/TowerSite.h"
 #include "objects/frame/WreckSequence.h"
 #include "objects/turret/SOB_Turret.h"
 
@@ -36,13 +35,6 @@ Box_3D BoxOf(const ModelNode& node)
 {
     const Object_3D* model = node.GetModel();
     return model != nullptr ? model->Box() : Box_3D();
-}
-
-// The patch number of the file, a float truncated toward zero; -1 (no
-// patch) for a value no integer holds.
-std::int32_t PatchOf(double value)
-{
-    return std::isfinite(value) && std::fabs(value) < 2.0e9 ? static_cast<std::int32_t>(value) : -1;
 }
 
 // The state a new order starts, by its type: wait 0, go to 256, patrol
@@ -118,13 +110,13 @@ void SOB_ModuleBlock::ParseDescription(DescriptionReader& reader)
             break;
         const TextString name = reader.GetString("Name", Message);
         const float alpha = static_cast<float>(reader.GetFloat("Alpha", Message));
-        const std::int32_t patch = PatchOf(reader.GetFloat("PatchNumber", Message));
+        const std::int32_t patch = KindSquadron::PatchKey(reader.GetFloat("PatchNumber", Message));
         Vector relative;
         relative.x = static_cast<float>(reader.GetFloat("RelativePositionX", Message)) * scale;
         relative.y = static_cast<float>(reader.GetFloat("RelativePositionY", Message)) * scale;
         relative.z = static_cast<float>(reader.GetFloat("RelativePositionZ", Message)) * scale;
         const TextString planeName = reader.GetString("Plane", Message);
-        const std::int32_t code = TowerSite::PlaneCode(planeName);
+        const std::int32_t code = KindSquadron::PatchPlane(planeName);
         // Any other value keeps the previous turret's plane; mended: the
         // first turret has none to keep.
         if (code >= 0)
