@@ -176,21 +176,27 @@ FightApplication::FightApplication()
 
     // 7. The scenario, with the squadron classes of its type codes known:
     //    the zones of the mission framework and the object kinds (objects/),
-    //    one line per kind.
-    SquadronRegistry::Register(SquadronSpace::Type, &SquadronSpace::Create);
-    SquadronRegistry::Register(SquadronNavpoint::Type, &SquadronNavpoint::Create);
-    SquadronRegistry::Register(SquadronScout::Type, &SquadronScout::Create);
-    SquadronRegistry::Register(SquadronBomber::Type, &SquadronBomber::Create);
-    SquadronRegistry::Register(SquadronGunTower::Type, &SquadronGunTower::Create);
-    SquadronRegistry::Register(SquadronTrash::Type, &SquadronTrash::Create);
-    SquadronRegistry::Register(SquadronTube::Type, &SquadronTube::Create);
-    SquadronRegistry::Register(SquadronGroundPlan::Type, &SquadronGroundPlan::Create);
-    SquadronRegistry::Register(SquadronBuilding::Type, &SquadronBuilding::Create);
-    SquadronRegistry::Register(SquadronMine::Type, &SquadronMine::Create);
-    SquadronRegistry::Register(SquadronGroundVehicle::Type, &SquadronGroundVehicle::Create);
-    SquadronRegistry::Register(SquadronTorpedoTower::Type, &SquadronTorpedoTower::Create);
-    SquadronRegistry::Register(SquadronCargoShip::Type, &SquadronCargoShip::Create);
-    SquadronRegistry::Register(SquadronTank::Type, &SquadronTank::Create);
+    //    one line per kind. A code that already has a class keeps it: a
+    //    program starts with an empty registry, so only a stand-in kind
+    //    registered before set-up (a test's) is ever found there.
+    const auto kind = [](std::int32_t type, SquadronRegistry::Factory create) {
+        if (SquadronRegistry::Find(type) == nullptr)
+            SquadronRegistry::Register(type, create);
+    };
+    kind(SquadronSpace::Type, &SquadronSpace::Create);
+    kind(SquadronNavpoint::Type, &SquadronNavpoint::Create);
+    kind(SquadronScout::Type, &SquadronScout::Create);
+    kind(SquadronBomber::Type, &SquadronBomber::Create);
+    kind(SquadronGunTower::Type, &SquadronGunTower::Create);
+    kind(SquadronTrash::Type, &SquadronTrash::Create);
+    kind(SquadronTube::Type, &SquadronTube::Create);
+    kind(SquadronGroundPlan::Type, &SquadronGroundPlan::Create);
+    kind(SquadronBuilding::Type, &SquadronBuilding::Create);
+    kind(SquadronMine::Type, &SquadronMine::Create);
+    kind(SquadronGroundVehicle::Type, &SquadronGroundVehicle::Create);
+    kind(SquadronTorpedoTower::Type, &SquadronTorpedoTower::Create);
+    kind(SquadronCargoShip::Type, &SquadronCargoShip::Create);
+    kind(SquadronTank::Type, &SquadronTank::Create);
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 

@@ -20,9 +20,8 @@ using squadrontest::TestSquadron;
 
 class SquadronRadioTest : public testsupport::MachineTest {
 protected:
-    // A type code that no kind of fight claims (yet): fight's set-up
-    // registers its own kinds after the test's, and would take the code
-    // over.
+    // The cargo ship's code: fight's set-up leaves a code that already has
+    // a class (the test's stand-in, registered before it) alone.
     static constexpr std::int32_t TestType = 2063;
 
     void SetUp() override

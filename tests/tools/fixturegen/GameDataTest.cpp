@@ -46,8 +46,9 @@ TEST(GameDataTest, EveryNameAndDirectoryIsThereInOneSpellingOnly)
     // Both programs' files: the desktop's title and fight's cockpit.
     for (const fg::DataSet& part : {fg::DesktopDataSet(), fg::FightDataSet()})
         for (const fg::DataFile& f : part.Files())
-            if (f.dosPath != fg::kFightIn)
+            if (f.dosPath != fg::kFightIn) {
                 EXPECT_EQ(names.count(Lower(f.dosPath)), 1u) << f.dosPath;
+            }
     // desktop writes the hand-over when a mission starts.
     EXPECT_EQ(names.count(Lower(fg::kFightIn)), 0u);
 }

@@ -157,8 +157,9 @@ TEST_F(FilmArchiveTest, TheListOffersTheFirst22TitledFilmsInTheOrderSeen)
         // The text area leaves the window's 16 bottom rows free: a list of
         // up to 20 titles keeps the back button inside it; with 22 the back
         // button stands in those rows, still inside the window.
-        if (entries.size() <= 20)
+        if (entries.size() <= 20) {
             EXPECT_LE(4 + static_cast<std::int32_t>(entries.size()) + 2, page.LinesPerPage());
+        }
         // The back button after two blanks below the list: on the line of
         // its last button, or below a blank and text 146.
         Widget* back = Page(book).FindWidget(OptionsPage::BackButton);

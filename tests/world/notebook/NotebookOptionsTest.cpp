@@ -245,12 +245,14 @@ TEST_F(NotebookOptionsTest, EveryOptionButtonShowsAndStepsItsValue)
         testsupport::ScratchDirectory::WriteText("config.des", std::string(c.file) + "\n");
         ASSERT_EQ(GameOptions().Load("config.des"), 1);
         Click(c.entry);
-        if (c.captionBefore >= 0)
+        if (c.captionBefore >= 0) {
             EXPECT_EQ(CaptionOf(c.id), Text(c.captionBefore));
+        }
         Click(c.id);
         EXPECT_EQ(GameOptions().*c.field, c.after);
-        if (c.captionAfter >= 0)
+        if (c.captionAfter >= 0) {
             EXPECT_EQ(CaptionOf(c.id), Text(c.captionAfter));
+        }
         EXPECT_EQ(page.GetPage(), c.entry - Id::SoundEntry + OptionsPage::SoundPage);
         Click(Id::BackButton);
     }
