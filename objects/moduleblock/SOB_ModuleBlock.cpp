@@ -19,6 +19,7 @@
 #include "objects/frame/WreckSequence.h"
 #include "objects/turret/SOB_Turret.h"
 
+#include <cmath>
 
 namespace {
 
