@@ -81,6 +81,7 @@ public:
     void Die() override;
     const SOB_State* BehaviourState() const override { return &towerState; }
     const OrderSensor* OwnSensor() const override { return &sensor; }
+    const Armament* OwnArmament() const override { return &armament; }
 
     // Releases the lock and starts the next order of nonzero type; after
     // one pass over the eight without one the state stays as it was

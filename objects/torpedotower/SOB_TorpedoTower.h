@@ -100,6 +100,7 @@ public:
     void Die() override;
     const SOB_State* BehaviourState() const override { return &towerState; }
     const OrderSensor* OwnSensor() const override { return &sensor; }
+    const Armament* OwnArmament() const override { return &armament; }
 
     // Releases the lock and starts the next order of nonzero type: wait 0,
     // watch 256, hunt 768, another type leaves the state as it was; after
