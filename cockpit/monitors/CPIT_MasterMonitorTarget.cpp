@@ -13,6 +13,7 @@
 #include "engine3d/raster/RasterState.h"
 #include "engine3d/texture/VECT.h"
 #include "engine3d/view/PerspectiveCamera.h"
+#include "mission/armament/Armament.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sensors/OrderSensor.h"
@@ -248,18 +249,31 @@ void CPIT_MasterMonitor::DrawTargetTexts(ScenarioObject& target, std::uint32_t f
         canvas_->SetCursor(left, 32 + 12 * i);
         canvas_->PrintText(lefts[i].c_str());
     }
-    // 9. The right column: the sensor's range of the armed kinds. (Their
-    //    weapons' names wait for the kinds' armament.)
-    const std::uint32_t armedKinds = ScenarioObject::KindGunTower | ScenarioObject::KindTank |
-                                     ScenarioObject::KindCraft | ScenarioObject::KindBomber |
-                                     ScenarioObject::KindTorpedoTower;
-    std::string range = "R:----";
-    if ((flags & SonarContact::Extra1) != 0 && (target.kind & armedKinds) != 0 &&
-        (flags & SonarContact::Detected) != 0)
-        if (const OrderSensor* sensor = target.OwnSensor())
-            range = "R:" + Number(TruncateToInt(sensor->baseRange / UnitsPerMetre)) + "M";
+    // 9. The right column: for the armed kinds, the sensor's range, the gun
+    //    of the object's armament (not for the torpedo tower) and its
+    //    torpedo while any is left (not for the gun tower and the tank).
+    const std::uint32_t gunKinds = ScenarioObject::KindGunTower | ScenarioObject::KindTank |
+                                   ScenarioObject::KindCraft | ScenarioObject::KindBomber;
+    const std::uint32_t torpedoKinds =
+        ScenarioObject::KindCraft | ScenarioObject::KindBomber | ScenarioObject::KindTorpedoTower;
+    std::string range = "R:----", gun = "G:----", torpedo = "T:----";
+    if ((flags & SonarContact::Extra1) != 0 && (target.kind & (gunKinds | torpedoKinds)) != 0) {
+        if ((flags & SonarContact::Detected) != 0)
+            if (const OrderSensor* sensor = target.OwnSensor())
+                range = "R:" + Number(TruncateToInt(sensor->baseRange / UnitsPerMetre)) + "M";
+        if (const Armament* armament = target.OwnArmament()) {
+            // The indices come from the scenario's squadron entries unchecked:
+            // one outside its table reads as no weapon instead of beyond it.
+            const auto& tables = WeaponPrototypeTables::Instance();
+            if ((target.kind & gunKinds) != 0 && armament->gun >= 0 && armament->gun < WeaponPrototypeTables::GunCount)
+                gun = "G:" + Cut(tables.gun[static_cast<std::size_t>(armament->gun)].shortname, 28);
+            if ((target.kind & torpedoKinds) != 0 && armament->torpedoes > 0 && armament->torpedo >= 0 &&
+                armament->torpedo < WeaponPrototypeTables::TorpedoCount)
+                torpedo = "T:" + Cut(tables.torpedo[static_cast<std::size_t>(armament->torpedo)].shortname, 28);
+        }
+    }
     const std::int32_t right = rect_.Width() - (NormalCockpit() ? 0 : 8);
-    const std::string rights[3] = {range, "G:----", "T:----"};
+    const std::string rights[3] = {range, gun, torpedo};
     for (int i = 0; i < 3; ++i) {
         canvas_->SetCursor(right - canvas_->TextWidth(rights[i].c_str()), 32 + 12 * i);
         canvas_->PrintText(rights[i].c_str());

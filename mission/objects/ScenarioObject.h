@@ -32,6 +32,7 @@
 
 #include <cstdint>
 
+class Armament;
 class CollisionTypeTable;
 class DescriptionReader;
 class FreeStack;
@@ -145,6 +146,9 @@ public:
     // The object's own sensor (its kind shows on the head-up display's
     // lock); none for kinds without one.
     virtual const OrderSensor* OwnSensor() const { return nullptr; }
+    // What the object fights with (the cockpit's target page names its gun
+    // and torpedo); none for the unarmed kinds.
+    virtual const Armament* OwnArmament() const { return nullptr; }
 
     // Stores the three values; the kind constructors call it and then
     // InitCollisionMask.

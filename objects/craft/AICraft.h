@@ -149,6 +149,7 @@ public:
     void Die() override;
     const SOB_State* BehaviourState() const override { return &behaviour; }
     const OrderSensor* OwnSensor() const override { return &sensor; }
+    const Armament* OwnArmament() const override { return &armament; }
 
     // --- orders (AICraftOrders.cpp) ---------------------------------------------
     // The lock released, the sensor at its base range, the sink factor 0;

@@ -40,6 +40,7 @@ public:
     void Die() override;
     const SOB_State* BehaviourState() const override { return &towerState; }
     const OrderSensor* OwnSensor() const override { return &sensor; }
+    const Armament* OwnArmament() const override { return &armament; }
 
     // Releases the lock and starts the next order of nonzero type (wait,
     // patrol or attack by the kind's entry codes; another type leaves the

@@ -125,6 +125,7 @@ public:
     void Die() override;
     const SOB_State* BehaviourState() const override { return &tankState; }
     const OrderSensor* OwnSensor() const override { return &sensor; }
+    const Armament* OwnArmament() const override { return &armament; }
 
     // Releases the lock and starts the next order of nonzero type after the
     // current one (the ring wraps); types 5, 7, 8 and 11 are taken but leave

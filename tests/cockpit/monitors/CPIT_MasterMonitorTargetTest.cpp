@@ -1,9 +1,11 @@
 // The master monitor's target page: the lines without a target, the
-// distance and height of a target, its name, and the ship pictures of the
-// cargo ships by their squadron's ship type.
+// distance and height of a target, its name, the gun and torpedo of the
+// armed kinds, and the ship pictures of the cargo ships by their
+// squadron's ship type.
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
 
 #include "cockpit/Cockpit.h"
+#include "mission/armament/Armament.h"
 #include "mission/shared/FightText.h"
 #include "mission/squadrons/Squadron.h"
 #include "ship/player/SOB_Player.h"
@@ -34,6 +36,19 @@ public:
 
 private:
     std::int32_t shipType_;
+};
+
+// A target of an armed kind with the armament its squadron gave it.
+class ArmedProbe : public Probe {
+public:
+    ArmedProbe(std::uint32_t kindBit, std::int32_t gun, std::int32_t torpedo, std::int32_t torpedoes) : Probe(kindBit)
+    {
+        armament.gun = gun;
+        armament.torpedo = torpedo;
+        armament.torpedoes = torpedoes;
+    }
+    const Armament* OwnArmament() const override { return &armament; }
+    Armament armament;
 };
 
 // The page drawn afresh on a black monitor with the probe as the ship's
@@ -134,6 +149,50 @@ TEST_F(MasterMonitorTargetTest, NamesOfSquadronsAndTorpedoes)
         EXPECT_TRUE(TextShown(c, monitortest::CentredX(c, "CONVOY ALPHA"), 4, Font, "CONVOY ALPHA"));
         DrawWithTarget(s, &craft, SonarContact::Identified);
         EXPECT_FALSE(TextShown(c, monitortest::CentredX(c, "CONVOY ALPHA"), 4, Font, "CONVOY ALPHA"));
+        Forget(s);
+    });
+}
+
+TEST_F(MasterMonitorTargetTest, GunAndTorpedoOfTheArmedKinds)
+{
+    AtFrame(10, [](Scenario& s) {
+        Canvas& c = *s.GetCockpit()->MasterMonitor()->MonitorCanvas();
+        // The fixture's short names: gun i "Gii", torpedo i "Tii".
+        constexpr std::uint32_t Seen = SonarContact::Extra1 | SonarContact::Detected;
+        const struct {
+            std::uint32_t kind;
+            std::int32_t gun, torpedo, torpedoes;
+            std::uint32_t flags;
+            const char* g;
+            const char* t;
+        } cases[] = {
+            {ScenarioObject::KindGunTower, 3, 5, 4, Seen, "G:G03", "T:----"},
+            {ScenarioObject::KindTank, 9, 5, 4, Seen, "G:G09", "T:----"},
+            {ScenarioObject::KindCraft, 3, 5, 4, Seen, "G:G03", "T:T05"},
+            {ScenarioObject::KindCraft, 3, 5, 0, Seen, "G:G03", "T:----"},
+            {ScenarioObject::KindBomber, 7, 1, 2, Seen, "G:G07", "T:T01"},
+            {ScenarioObject::KindTorpedoTower, 3, 12, 1, Seen, "G:----", "T:T12"},
+            {ScenarioObject::KindTorpedoTower, 3, 12, 0, Seen, "G:----", "T:----"},
+            // The names need the contact's flag 0x20, not its flag 2.
+            {ScenarioObject::KindCraft, 3, 5, 4, SonarContact::Detected, "G:----", "T:----"},
+            {ScenarioObject::KindBomber, 7, 1, 2, SonarContact::Extra1, "G:G07", "T:T01"},
+            // Other kinds show no weapons, whatever they hold.
+            {ScenarioObject::KindCargoShip, 3, 5, 4, Seen, "G:----", "T:----"},
+            // Indices beyond the tables (15 guns, 23 torpedoes) name nothing.
+            {ScenarioObject::KindCraft, 15, 23, 4, Seen, "G:----", "T:----"},
+            {ScenarioObject::KindCraft, -1, -1, 4, Seen, "G:----", "T:----"},
+        };
+        for (const auto& k : cases) {
+            ArmedProbe target(k.kind, k.gun, k.torpedo, k.torpedoes);
+            DrawWithTarget(s, &target, k.flags);
+            EXPECT_TRUE(TextShown(c, c.GetWidth() - c.TextWidth(k.g), 44, Font, k.g)) << k.kind << " " << k.g;
+            EXPECT_TRUE(TextShown(c, c.GetWidth() - c.TextWidth(k.t), 56, Font, k.t)) << k.kind << " " << k.t;
+        }
+        // An armed kind that holds no armament.
+        Probe unarmed(ScenarioObject::KindCraft);
+        DrawWithTarget(s, &unarmed, Seen);
+        EXPECT_TRUE(TextShown(c, c.GetWidth() - c.TextWidth("G:----"), 44, Font, "G:----"));
+        EXPECT_TRUE(TextShown(c, c.GetWidth() - c.TextWidth("T:----"), 56, Font, "T:----"));
         Forget(s);
     });
 }
