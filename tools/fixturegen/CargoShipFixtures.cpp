@@ -158,10 +158,10 @@ void AddCargoShips(DataSet& set)
     for (int n = 0; n < 3; ++n)
         set.Add("vfx\\sobjects\\cblock" + Number(n) + ".des", TextBytes(EffectText(ModuleBlockFile(n))));
     AddTurrets(set);
-    set.Add("vfx\\module\\cblock.mod", ModelFile(PatchBoxModel(-BlockHalfX, BlockHalfX, -BlockHalfY, BlockHalfY,
+    set.Add("vfx\\module\\cblock.mod", ModelFile(BoxModel(-BlockHalfX, BlockHalfX, -BlockHalfY, BlockHalfY,
                                                           -BlockHalfZ, BlockHalfZ, "plate")));
     set.Add("vfx\\module\\cnode.mod",
-            ModelFile(PatchBoxModel(-NodeHalf, NodeHalf, -NodeHalf, NodeHalf, NodeBottom, NodeTop, "check")));
+            ModelFile(BoxModel(-NodeHalf, NodeHalf, -NodeHalf, NodeHalf, NodeBottom, NodeTop, "check")));
     set.Add(kCargoShipScenario, TextBytes(CargoShipScenarioText()));
 }
 
