@@ -124,7 +124,7 @@ void SOB_ModuleBlock::ParseDescription(DescriptionReader& reader)
         relative.y = static_cast<float>(reader.GetFloat("RelativePositionY", Message)) * scale;
         relative.z = static_cast<float>(reader.GetFloat("RelativePositionZ", Message)) * scale;
         const TextString planeName = reader.GetString("Plane", Message);
-        const std::int32_t code = TowerSite::PlaneCode(planeName);
+        const std::int32_t code = KindSquadron::PatchPlane(planeName);
         // Any other value keeps the previous turret's plane; mended: the
         // first turret has none to keep.
         if (code >= 0)
