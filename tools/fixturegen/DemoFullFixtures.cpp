@@ -121,11 +121,14 @@ std::string DemoFullScenarioText()
                                   {{"inf", "Torpedoturm"}, {"infe", "Torpedo tower"}, {"inff", "Tour lance-torpilles"}});
 
     // ---- The kinds still to come, the bomber (typ 2050) and tanks, join
-    // ---- here, from d::Convoy + 1 on.
+    // ---- here, from d::NextSection on.
 
     // The convoy, the primary goal: the small convoy of the demo (its own
-    // ship file, see AddDemoFull) waits across the course ahead at the
-    // ship's height, in the line of the gun.
+    // ship file, see AddDemoFull) waits at the ship's height two cells east
+    // and three north of its start, off the course to A: the ship must turn
+    // onto it to hit it, and a ship flying to A does not reach it (in the
+    // cell ahead on the course the ship rammed it, and four height steps
+    // higher it passed beneath it).
     text += CargoShipEntryText(d::Convoy, d::ConvoyX, d::ConvoyY, d::ConvoyDtyp, 2,
                                {{"hei", Number(DemoShipHeight)},
                                 {"o0typ", "1"},
@@ -158,8 +161,8 @@ void AddDemoFull(DataSet& set)
     set.Add(std::string("vfx\\scenario\\") + kDemoFullScenario + ".des", TextBytes(DemoFullScenarioText()));
     // The demo's convoy: a hull section and one small node with a single
     // turret, and a thin hull, so that a player under fire can break it
-    // with the gun (the full convoy's seven blocks and five turrets break
-    // a standing ship in about half a minute). It takes the last cargo
+    // with the gun and a torpedo (the full convoy's seven blocks and five
+    // turrets break a standing ship in about half a minute). It takes the last cargo
     // ship file, cship9, which no other scenario of the set names.
     set.Add("vfx\\sobjects\\cship9.des",
             TextBytes(EffectText(CargoShipFile({{"cblock2", 0, 0}, {"cblock1", 0, 1}}, demofull::ConvoyHull,

@@ -19,7 +19,8 @@
 //   difficulty 1;
 // - Movable2066: a torpedo tower north-east of beacon A, watching west;
 // - Movable2067: the convoy (a small cargo ship of two blocks, one turret)
-//   waiting across the course ahead: the primary goal, won by destroying it;
+//   waiting off the course to A, east of the start: the primary goal, won
+//   by destroying it;
 // - Radio5120 .. 5123: messages in German, English and French: at the
 //   start, on entering the zone, on reaching A, and once the primary goal
 //   is complete.
