@@ -134,3 +134,38 @@ TEST(GameRoadTest, ADesktopWithoutAMouseDriverStopsTheLauncher)
 }
 
 } // namespace
+
+// fight's end menu through the launcher, on the title's training mission:
+// the restart (exit 2) starts fight again, the return to the last save
+// (exit 4) starts desktop's autosave start, and the abort (exit 3) ends
+// the run with 0.
+TEST(GameRoadTest, TheEndMenusChoicesAreFollowedByTheLauncher)
+{
+    testsupport::ScratchDirectory scratch;
+    runner::GameRunOptions options = GameIn(scratch);
+    options.starts.resize(5);
+    options.starts[0].clicks = "1:320,335 1.5:320,288 2:320,366"; // training, its first mission, start
+    options.starts[1].keys = "4:lshift 5:esc 5.5:2 6:1";         // restart
+    options.starts[2].keys = "4:lshift 5:esc 5.5:3 6:1";         // the last save
+    options.starts[3].clicks = "1:320,335 1.5:320,288 2:320,366"; // the title again, the training mission
+    options.starts[4].keys = "4:lshift 5:esc 5.5:1 6:1";         // abort
+    for (runner::GameStart& start : options.starts)
+        start.timeLimit = 30.0;
+    const runner::GameRunResult result = runner::RunGame(options);
+    EXPECT_EQ(result.output, "launcher: desktop cold\n"
+                             "launcher: fight lizl\n"
+                             "launcher: fight lizl\n"
+                             "launcher: desktop autosave\n"
+                             "launcher: fight lizl\n"
+                             "launcher: fight ended with exit code 3\n");
+    EXPECT_EQ(result.code, 0);
+    ASSERT_EQ(result.runs.size(), 5u);
+    const int codes[5] = {2, 2, 4, 2, 3};
+    for (int i = 0; i < 5; ++i) {
+        const runner::RunResult& run = result.runs[static_cast<std::size_t>(i)].second;
+        EXPECT_EQ(run.exitCode, codes[i]) << i << " " << run.console << run.failure;
+    }
+    // The starts share the directory: the result left is the last fight's.
+    const std::string out = Text(result.runs[4].second, "dat\\save\\fightout.des");
+    EXPECT_NE(out.find("Destination = AbortGame\r\n"), std::string::npos) << out;
+}

@@ -159,7 +159,7 @@ void AddCargoShips(DataSet& set)
         set.Add("vfx\\sobjects\\cblock" + Number(n) + ".des", TextBytes(EffectText(ModuleBlockFile(n))));
     AddTurrets(set);
     set.Add("vfx\\module\\cblock.mod", ModelFile(BoxModel(-BlockHalfX, BlockHalfX, -BlockHalfY, BlockHalfY,
-                                                          -BlockHalfZ, BlockHalfZ, "plate")));
+                                                     -BlockHalfZ, BlockHalfZ, "plate")));
     set.Add("vfx\\module\\cnode.mod",
             ModelFile(BoxModel(-NodeHalf, NodeHalf, -NodeHalf, NodeHalf, NodeBottom, NodeTop, "check")));
     set.Add(kCargoShipScenario, TextBytes(CargoShipScenarioText()));

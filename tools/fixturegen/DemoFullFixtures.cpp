@@ -1,5 +1,6 @@
 #include "tools/fixturegen/DemoFullFixtures.h"
 
+#include "tools/fixturegen/CargoShipFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/GroundVehicleFixtures.h"
 #include "tools/fixturegen/GunTowerFixtures.h"
@@ -62,11 +63,11 @@ std::string DemoFullScenarioText()
     text += BeaconEntryText(d::BeaconA, d::BeaconAX, d::BeaconAY, 0, "0");
     text += BeaconEntryText(d::BeaconD, d::BeaconDX, d::BeaconDY, 3, "2");
 
-    // The structures. Until the convoy comes, the building is the primary
-    // goal: it waits (one wait order of 1000 s) just off the course to A.
+    // The structures: the building waits (one wait order of 1000 s) just
+    // off the course to A.
     text += BuildingEntryText(d::Building, d::BuildingX, d::BuildingY, "45", "2",
-                              {{"o0typ", "1"}, {"o0dur", "1000"}, {"wccond0", "2"}, {"inf", "Haus"},
-                               {"infe", "House"}, {"inff", "Maison"}});
+                              {{"o0typ", "1"}, {"o0dur", "1000"}, {"inf", "Haus"}, {"infe", "House"},
+                               {"inff", "Maison"}});
     text += TubeEntryText(d::Tube, 97, 131, 97, 131, "0");
     text += SiteEntryText(d::Site, 93, 134, 93, 134, "0", 3, 12);
 
@@ -119,10 +120,23 @@ std::string DemoFullScenarioText()
     text += TorpedoTowerEntryText(d::TorpedoTower, 108, 140, "36", 7, 6, "100000",
                                   {{"inf", "Torpedoturm"}, {"infe", "Torpedo tower"}, {"inff", "Tour lance-torpilles"}});
 
-    // ---- The kinds still to come, from d::NextSection on, in this order:
-    // ---- the bomber (typ 2050), tanks, and the convoy (cargo ship), whose
-    // ---- entry then takes wccond0 2 (the building's goes): "won by
-    // ---- destroying the convoy".
+    // ---- The kinds still to come, the bomber (typ 2050) and tanks, join
+    // ---- here, from d::NextSection on.
+
+    // The convoy, the primary goal: the small convoy of the demo (its own
+    // ship file, see AddDemoFull) waits at the ship's height two cells east
+    // and three north of its start, off the course to A: the ship must turn
+    // onto it to hit it, and a ship flying to A does not reach it (in the
+    // cell ahead on the course the ship rammed it, and four height steps
+    // higher it passed beneath it).
+    text += CargoShipEntryText(d::Convoy, d::ConvoyX, d::ConvoyY, d::ConvoyDtyp, 2,
+                               {{"hei", Number(DemoShipHeight)},
+                                {"o0typ", "1"},
+                                {"o0dur", "1000"},
+                                {"wccond0", "2"},
+                                {"inf", "Frachter"},
+                                {"infe", "Freighter"},
+                                {"inff", "Cargo"}});
 
     for (int i = 0; i < d::RadioCount; ++i) {
         Keys keys = {{"id", Number(i + 1)},
@@ -145,6 +159,14 @@ std::string DemoFullScenarioText()
 void AddDemoFull(DataSet& set)
 {
     set.Add(std::string("vfx\\scenario\\") + kDemoFullScenario + ".des", TextBytes(DemoFullScenarioText()));
+    // The demo's convoy: a hull section and one small node with a single
+    // turret, and a thin hull, so that a player under fire can break it
+    // with the gun and a torpedo (the full convoy's seven blocks and five
+    // turrets break a standing ship in about half a minute). It takes the last cargo
+    // ship file, cship9, which no other scenario of the set names.
+    set.Add("vfx\\sobjects\\cship9.des",
+            TextBytes(EffectText(CargoShipFile({{"cblock2", 0, 0}, {"cblock1", 0, 1}}, demofull::ConvoyHull,
+                                               demofull::ConvoyHull))));
 }
 
 } // namespace fixturegen

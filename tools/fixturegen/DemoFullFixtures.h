@@ -7,8 +7,7 @@
 // - Movable2049: a trigger zone ahead of the ship, entered on the way to A;
 // - Movable2050, 2051: the navigation points A (straight ahead) and D (to
 //   the north-east, the secondary goal);
-// - Movable2052 .. 2054: the structures: a building (for now the primary
-//   goal, see below), a tube and a ground-plan site;
+// - Movable2052 .. 2054: the structures: a building, a tube and a ground-plan site;
 // - Movable2055 .. 2058: scouts: a hunter of party 0 that attacks the
 //   player, a patroller of party 1 (the player's friend, the enemies'
 //   enemy), an ambusher of party 0, and a fourth (diff 2) that the
@@ -19,6 +18,9 @@
 // - Movable2064, 2065: two ground vehicles, the second (diff 1) present at
 //   difficulty 1;
 // - Movable2066: a torpedo tower north-east of beacon A, watching west;
+// - Movable2067: the convoy (a small cargo ship of two blocks, one turret)
+//   waiting off the course to A, east of the start: the primary goal, won
+//   by destroying it;
 // - Radio5120 .. 5123: messages in German, English and French: at the
 //   start, on entering the zone, on reaching A, and once the primary goal
 //   is complete.
@@ -26,10 +28,8 @@
 // The attitude matrix: party 0 hostile to the player's party 8 and to
 // party 1, party 8 and party 1 hostile to party 0, friends with each other.
 //
-// The kinds still to come (the bomber, tanks and the convoy) join at the
-// place marked in DemoFullScenarioText; once the convoy
-// is there its destruction becomes the primary goal (the building's wccond0
-// then goes).
+// The kinds still to come (the bomber and tanks) join at the place marked
+// in DemoFullScenarioText.
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
@@ -45,10 +45,14 @@ inline constexpr int Building = 2052, Tube = 2053, Site = 2054;
 inline constexpr int Hunter = 2055, Friend = 2056, Ambusher = 2057, HardScout = 2058;
 inline constexpr int TowerRight = 2059, TowerLeft = 2060, Trash = 2061, HuntingMines = 2062, FixedMines = 2063;
 inline constexpr int VehicleRoute = 2064, VehiclePatrol = 2065, TorpedoTower = 2066;
+inline constexpr int Convoy = 2067;
 // The first section free for the kinds to come.
-inline constexpr int NextSection = 2067;
+inline constexpr int NextSection = 2068;
+// The convoy: its cell, ship file (dtyp 77, cship9.des) and hull.
+inline constexpr int ConvoyX = 102, ConvoyY = 131, ConvoyHull = 300;
+inline constexpr const char* ConvoyDtyp = "77";
 // Cells: the zone's corner of smallest x and largest y and its sides, the
-// beacons and the building (the current primary goal).
+// beacons and the building.
 inline constexpr int ZoneX = 98, ZoneY = 133, ZoneWidth = 4, ZoneDepth = 4;
 inline constexpr int BeaconAX = 101, BeaconAY = 135, BeaconDX = 106, BeaconDY = 150;
 inline constexpr int BuildingX = 101, BuildingY = 132;

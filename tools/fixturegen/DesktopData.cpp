@@ -223,9 +223,15 @@ void AddFramePictures(DataSet& set)
 
 void AddPointers(DataSet& set)
 {
-    // The arrow: a white triangle with a black outline, tip at (0, 0).
-    const Picture8 arrow = MakePicture(12, 19, [](int32_t x, int32_t y) -> uint8_t {
-        if (y < 16 && x <= y * 2 / 3) {
+    // The arrow: a white triangle with a black outline. The desktop sets this
+    // picture with the hot spot (3, 4), and a click lands that far right of
+    // and below the picture's corner, so the tip is drawn there: the pixel
+    // the user points with is the pixel the click reaches.
+    constexpr int32_t tipX = 3, tipY = 4;
+    const Picture8 arrow = MakePicture(tipX + 12, tipY + 19, [](int32_t px, int32_t py) -> uint8_t {
+        // (x, y) from the tip; the blades widen by 2 pixels every 3 rows.
+        const int32_t x = px - tipX, y = py - tipY;
+        if (x >= 0 && y >= 0 && y < 16 && x <= y * 2 / 3) {
             if (x == 0 || x == y * 2 / 3 || y == 15)
                 return 2;
             return 1;
@@ -233,7 +239,8 @@ void AddPointers(DataSet& set)
         return 0;
     });
     set.Add("gfx\\img\\desktop\\gui\\cur_norm.img", RleImage(arrow));
-    // The hourglass of the busy pointer.
+    // The hourglass of the busy pointer. The desktop sets it with a hot spot
+    // far off the screen, so it is never seen and has no point to place.
     const Picture8 glass = MakePicture(16, 16, [](int32_t x, int32_t y) -> uint8_t {
         const int32_t half = y < 8 ? 7 - y : y - 8;
         if (y == 0 || y == 15)

@@ -62,6 +62,9 @@ TEST_F(CursorTest, TheNormalPointerClicksAndTheBusyPointerReachesNoWindow)
         EXPECT_EQ(mouse.X(), 250 + 3);
         EXPECT_EQ(mouse.Y(), 190 + 4);
     }
+    // The arrow's tip (its outline colour) is drawn on that pixel: what
+    // the user sees pointing is what the click reached.
+    EXPECT_EQ(ScreenPixel(253, 194), 0x101010u);
     window.Events().Flush();
 
     // The busy pointer: the picture stays at the pointer, but every
@@ -98,11 +101,18 @@ TEST_F(CursorTest, ThePointerIsDrawnThroughTheCursorPalette)
     mouse.SetPosition(300, 200);
     mouse.ShowCursor();
     EXPECT_GT(NonBlack(Screen()), 50);
-    // The arrow's outline (cursor colour 2, a near black 16, 16, 16) and its
-    // white inside, drawn from the picture's corner (the pointer less the
-    // hot spot).
-    EXPECT_EQ(ScreenPixel(297 + 0, 196 + 5), 0x101010u);
-    EXPECT_EQ(ScreenPixel(297 + 1, 196 + 5), 0xFFFFFFu);
+    // The picture is drawn from its corner, the pointer less the hot spot
+    // (297, 196), and its tip (cursor colour 2, a near black 16, 16, 16)
+    // sits on the pointer itself, where a click lands; nothing is drawn
+    // above or left of the tip.
+    EXPECT_EQ(ScreenPixel(300, 200), 0x101010u);
+    EXPECT_EQ(ScreenPixel(299, 200), 0u);
+    EXPECT_EQ(ScreenPixel(300, 199), 0u);
+    EXPECT_EQ(ScreenPixel(299, 199), 0u);
+    EXPECT_EQ(ScreenPixel(297, 196), 0u);
+    // Five rows below the tip: the outline, then the white inside.
+    EXPECT_EQ(ScreenPixel(300 + 0, 200 + 5), 0x101010u);
+    EXPECT_EQ(ScreenPixel(300 + 1, 200 + 5), 0xFFFFFFu);
     mouse.HideCursor();
     EXPECT_EQ(NonBlack(Screen()), 0);
 }

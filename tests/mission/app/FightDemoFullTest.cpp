@@ -26,17 +26,29 @@ class FightDemoFullTest : public testsupport::MachineTest {};
 
 // The script, times of machine time (the runner's tap of Shift ends the
 // intro at 0.5 s): n selects navigation point A and Alt+N makes it the
-// target, eight steps of cruise speed; t picks the next target and l locks
-// the monitor's; the gun held for six seconds, a torpedo (Tab) and a decoy
-// (d); pad 5 the orbit view, pad 0 the cockpit again; the help (h, a
-// second page, Escape), the radio log (m, m) and the briefing (b, its
-// second page, Escape); a touch of the cursor keys left and right. The ship
-// enters the zone, flies into the building ahead at about 10 s, which
-// breaks (the goal), is fired at by the hunter and the towers on its way,
-// reaches A at about 18 s, and Alt+A, 2, 1 choose the second station.
+// target; two steps of speed and the right cursor key turn the ship onto
+// the convoy, which waits two cells east and three north of the start at
+// the ship's height, off the course to A, and c stops the cruise there;
+// t picks a target and l locks the one nearest the aim; the gun held for
+// six seconds and three presses of Tab (the unguided torpedo leaves, the
+// guided one stays). The convoy's hull is spent at about 9 s, it breaks
+// block by block, and the goal completes at about 12 s, while the hunter's
+// fire dents the standing ship. Then speed again and the left key turn the
+// ship back north; on the way to A the current carries it into the
+// building, which breaks (no goal now); a decoy (d), pad 5 the orbit view,
+// pad 0 the cockpit again, the help (h, a second page, Escape), the radio
+// log (m, m) and the briefing (b, its second page, Escape), a touch of the
+// cursor keys left and right; Alt+A, 2, 1 choose the second station.
 constexpr const char* WinScript =
-    "1:n 1.2:lalt+n 1.5:s 1.6:s 1.7:s 1.8:s 1.9:s 2:s 2.1:s 2.2:s 2.5:t 2.7:l 3:space/6 4:tab 4.5:d 5:kp5 6:kp0 "
-    "7:h 7.4:h 7.8:esc 8:m 8.5:m 9:b 9.4:b 9.8:esc 12:left/0.2 12.5:right/0.2 21:lalt+a 21.5:2 22:1";
+    "1:n 1.2:lalt+n 1.5:s 1.6:s 2.5:right/3.4 5.2:c 6:t 6.2:l 6.4:space/6 6.5:tab 9.5:tab 12.5:tab 14:s 14.1:s "
+    "14.3:left/3.6 17.9:s 18:s 18.1:s 18.2:s 18.5:d 19:kp5 20:kp0 20.5:h 20.9:h 21.3:esc 21.5:m 22:m 22.5:b 22.9:b "
+    "23.3:esc 24:left/0.2 24.5:right/0.2 33:lalt+a 33.5:2 34:1";
+
+// The same turns and flight without a shot or a torpedo: the convoy is
+// neither rammed nor broken, and the goal stays open (the building the
+// ship runs into on the way is no goal).
+constexpr const char* NoWeaponScript =
+    "1:n 1.2:lalt+n 1.5:s 1.6:s 2.5:right/3.4 5.2:c 6:t 6.2:l 14:s 14.1:s 14.3:left/3.6 17.9:s 18:s 18.1:s 18.2:s";
 
 // The same flight with the ship's armour nearly gone: the gun and full
 // ahead into the building, which breaks the ship at about 11 s (and the
@@ -62,7 +74,7 @@ fixturegen::FightInOptions DemoFull()
 runner::ProgramRun WinRun()
 {
     runner::ProgramRun run = runner::FightRun(DemoFull(), WinScript);
-    run.timeLimit = 40.0;
+    run.timeLimit = 50.0;
     return run;
 }
 
@@ -106,14 +118,14 @@ TEST_F(FightDemoFullTest, TheScriptPlaysTheWholeMissionToAStation)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.console, "");
     // The result: the goal done, the secondary (D) not, one torpedo of the
-    // two and the decoy gone, the front armour dented, the second station.
+    // two and the decoy gone, the armour dented, the second station.
     EXPECT_EQ(result.Text("dat\\save\\fightout.des"), Golden("fightout-demofull.des"));
 
     ASSERT_FALSE(result.trace.empty());
     // Every kind is there from the first frames; the scout of diff 2 is
     // left out at difficulty 1, the vehicle of diff 1 is not.
     const std::string& first = result.trace[1];
-    for (const int section : {2052, 2053, 2054, 2055, 2056, 2057, 2059, 2060, 2062, 2063, 2064, 2065, 2066})
+    for (const int section : {2052, 2053, 2054, 2055, 2056, 2057, 2059, 2060, 2062, 2063, 2064, 2065, 2066, 2067})
         EXPECT_GT(TraceField(first, "obj" + std::to_string(section)), -1e9) << section;
     EXPECT_EQ(TraceField(first, "obj2058"), -1e9);
     // The orbit view was shown, shots and a torpedo flew.
@@ -122,13 +134,33 @@ TEST_F(FightDemoFullTest, TheScriptPlaysTheWholeMissionToAStation)
     // The attack is survived: the hull took hits and held.
     EXPECT_LT(MinField(result, "hull"), 7500);
     EXPECT_GT(MinField(result, "hull"), 0);
-    // The goal completed before A was reached; the radio's four messages
-    // (the start, the zone, the goal, A) and the events came in that order.
+    // The goal is the convoy's: its hull spent by the gun and the torpedo,
+    // it destroys itself (1024-1027) and the goal completes, while the
+    // building still stands in its wait state (1).
     const long goal = FirstLineWith(result, "goals", 0);
     ASSERT_GE(goal, 0);
+    const long broken = FirstLineWith(result, "obj2067", 1026);
+    ASSERT_GE(broken, 0);
+    EXPECT_LT(broken, goal);
+    EXPECT_EQ(MaxField(result, "obj2067"), 1027);
+    EXPECT_EQ(TraceField(result.trace[static_cast<std::size_t>(goal)], "obj2052"), 1);
+    // The radio's messages and the events came in order, the goal's after
+    // the first two.
     EXPECT_LT(FirstLineWith(result, "radio", 1), FirstLineWith(result, "radio", 2));
     EXPECT_LT(FirstLineWith(result, "radio", 2), goal);
     EXPECT_GE(MaxField(result, "radio"), 4);
+}
+
+// The same flight without a shot or a torpedo: the convoy waits off the
+// course, is neither rammed nor broken, and the goal stays open.
+TEST_F(FightDemoFullTest, WithoutAWeaponTheConvoyStaysAndTheGoalStaysOpen)
+{
+    runner::ProgramRun run = runner::FightRun(DemoFull(), NoWeaponScript);
+    run.timeLimit = 25.0;
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.trace.empty());
+    EXPECT_EQ(FirstLineWith(result, "goals", 0), -1);
+    EXPECT_EQ(MaxField(result, "obj2067"), 1);
 }
 
 // The same script twice in this process: the same frames to the pixel, the
