@@ -89,6 +89,15 @@ ModelSpec BomberModel()
     return spec;
 }
 
+std::string BomberEntryText(int section, int x, int y, int dtyp, const Keys& orderKeys, const Keys& extra)
+{
+    // A bomber's entry holds the scout's keys; only its type code differs
+    // (an extra key among the common ones takes its place).
+    Keys keys = {{"typ", "2050"}};
+    keys.insert(keys.end(), extra.begin(), extra.end());
+    return ScoutEntryText(section, x, y, dtyp, orderKeys, keys);
+}
+
 std::string BomberHunterEntry(int section, int dtyp, int x, int y)
 {
     // Hunts the player's squadron about its cell, and is the primary goal.

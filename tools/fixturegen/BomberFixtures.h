@@ -14,6 +14,7 @@
 #include "tools/fixturegen/ModelFixtures.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fixturegen {
@@ -56,6 +57,12 @@ std::string BomberFileText(const std::vector<TurretMount>& turrets, const std::s
                            const std::vector<int>& numbers = {}, int hullShield = bomber::HullShield,
                            int shockShield = bomber::ShockShield);
 ModelSpec BomberModel();
+// The entry [Movable<section>] of a bomber squadron at the cell: the scout's
+// entry (ScoutEntryText: the common keys, the extra keys, the armament,
+// dtyp, the orders' keys, the sensor) with the bomber's type code.
+std::string BomberEntryText(int section, int x, int y, int dtyp,
+                            const std::vector<std::pair<std::string, std::string>>& orderKeys,
+                            const std::vector<std::pair<std::string, std::string>>& extra = {});
 // The entry [Movable<section>] of a bomber hunting the player's squadron.
 std::string BomberHunterEntry(int section = bomber::Section, int dtyp = 16, int x = bomber::HunterX,
                               int y = bomber::HunterY);

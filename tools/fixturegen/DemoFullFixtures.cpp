@@ -1,5 +1,6 @@
 #include "tools/fixturegen/DemoFullFixtures.h"
 
+#include "tools/fixturegen/BomberFixtures.h"
 #include "tools/fixturegen/CargoShipFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/GroundVehicleFixtures.h"
@@ -8,6 +9,7 @@
 #include "tools/fixturegen/ScoutFixtures.h"
 #include "tools/fixturegen/StructureFixtures.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
+#include "tools/fixturegen/TankFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/TorpedoTowerFixtures.h"
 #include "tools/fixturegen/TrashFixtures.h"
@@ -24,6 +26,12 @@ std::string Number(int n)
 {
     return std::to_string(n);
 }
+
+// The bomber's cell and the cell its hunt circles, the tanks' cells and
+// the cells their attacks circle.
+constexpr int BomberX = 100, BomberY = 141, BomberRefX = 101, BomberRefY = 136;
+constexpr int TurretTankX = 99, TurretTankY = 132, TurretTankRefX = 100, TurretTankRefY = 130;
+constexpr int FixedTankX = 103, FixedTankY = 133, FixedTankRefX = 102, FixedTankRefY = 132;
 
 } // namespace
 
@@ -120,8 +128,26 @@ std::string DemoFullScenarioText()
     text += TorpedoTowerEntryText(d::TorpedoTower, 108, 140, "36", 7, 6, "100000",
                                   {{"inf", "Torpedoturm"}, {"infe", "Torpedo tower"}, {"inff", "Tour lance-torpilles"}});
 
-    // ---- The kinds still to come, the bomber (typ 2050) and tanks, join
-    // ---- here, from d::NextSection on.
+    // The bomber (anbombr2, two turrets) hunts the player's squadron about
+    // the cells north of beacon A, where the ship meets it on its way. The
+    // two turrets rather than three: the ship takes a limited number of
+    // attackers' locks (six at difficulty 1), and with three turrets
+    // holding theirs the fixed-gun tank found none free for most of the
+    // flight.
+    text += BomberEntryText(d::Bomber, BomberX, BomberY, 40,
+                            {{"o0typ", "4"}, {"o0refx", Number(BomberRefX)}, {"o0refy", Number(BomberRefY)},
+                             {"o0vel", "80"}, {"o0mih", "2"}, {"o0mah", "40"}, {"o0rad", "30"}, {"o0dur", "900"},
+                             {"o0ene", "2048"}},
+                            {{"inf", "Bomber"}, {"infe", "Bomber"}, {"inff", "Bombardier"}});
+
+    // The tanks on the floor beside the course to A, attacking the ship
+    // about the cells it passes: the turret tank (tank0) west of the
+    // course, the fixed-gun tank (tank1) east of it.
+    Keys turretTank = TankAttackOrder(0, TurretTankRefX, TurretTankRefY, 20, 80, 100000, d::Player);
+    turretTank.insert(turretTank.end(), {{"inf", "Panzer"}, {"infe", "Tank"}, {"inff", "Char"}});
+    text += TankEntryText(d::TurretTank, TurretTankX, TurretTankY, "2", turretTank);
+    text += TankEntryText(d::FixedTank, FixedTankX, FixedTankY, "3",
+                          TankAttackOrder(0, FixedTankRefX, FixedTankRefY, 20, 80, 100000, d::Player));
 
     // The convoy, the primary goal: the small convoy of the demo (its own
     // ship file, see AddDemoFull) waits at the ship's height two cells east

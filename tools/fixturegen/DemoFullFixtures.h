@@ -21,6 +21,10 @@
 // - Movable2067: the convoy (a small cargo ship of two blocks, one turret)
 //   waiting off the course to A, east of the start: the primary goal, won
 //   by destroying it;
+// - Movable2068: a bomber with two turrets, hunting the player's squadron
+//   north of beacon A, met on the way there;
+// - Movable2069, 2070: two tanks on the sea floor beside the course to A,
+//   one with a gun turret, one with a fixed gun, attacking the ship;
 // - Radio5120 .. 5123: messages in German, English and French: at the
 //   start, on entering the zone, on reaching A, and once the primary goal
 //   is complete.
@@ -28,8 +32,8 @@
 // The attitude matrix: party 0 hostile to the player's party 8 and to
 // party 1, party 8 and party 1 hostile to party 0, friends with each other.
 //
-// The kinds still to come (the bomber and tanks) join at the place marked
-// in DemoFullScenarioText.
+// None but the convoy is a goal: the bomber and the tanks fight, and the
+// mission is lost only when the ship breaks.
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
@@ -46,8 +50,7 @@ inline constexpr int Hunter = 2055, Friend = 2056, Ambusher = 2057, HardScout = 
 inline constexpr int TowerRight = 2059, TowerLeft = 2060, Trash = 2061, HuntingMines = 2062, FixedMines = 2063;
 inline constexpr int VehicleRoute = 2064, VehiclePatrol = 2065, TorpedoTower = 2066;
 inline constexpr int Convoy = 2067;
-// The first section free for the kinds to come.
-inline constexpr int NextSection = 2068;
+inline constexpr int Bomber = 2068, TurretTank = 2069, FixedTank = 2070;
 // The convoy: its cell, ship file (dtyp 77, cship9.des) and hull.
 inline constexpr int ConvoyX = 102, ConvoyY = 131, ConvoyHull = 300;
 inline constexpr const char* ConvoyDtyp = "77";

@@ -33,12 +33,15 @@ class FightDemoFullTest : public testsupport::MachineTest {};
 // six seconds and three presses of Tab (the unguided torpedo leaves, the
 // guided one stays). The convoy's hull is spent at about 9 s, it breaks
 // block by block, and the goal completes at about 12 s, while the hunter's
-// fire dents the standing ship. Then speed again and the left key turn the
-// ship back north; on the way to A the current carries it into the
-// building, which breaks (no goal now); a decoy (d), pad 5 the orbit view,
-// pad 0 the cockpit again, the help (h, a second page, Escape), the radio
-// log (m, m) and the briefing (b, its second page, Escape), a touch of the
-// cursor keys left and right; Alt+A, 2, 1 choose the second station.
+// and the turret tank's fire dent the standing ship. Then speed again and
+// the left key turn the ship back north; on the way to A both tanks make
+// their runs at it from the floor, the current carries it into the
+// building, which breaks (no goal now), and the bomber, hunting north of
+// A, meets it and its turrets open fire; a decoy (d), pad 5 the orbit
+// view, pad 0 the cockpit again, the help (h, a second page, Escape), the
+// radio log (m, m) and the briefing (b, its second page, Escape), a touch
+// of the cursor keys left and right; Alt+A, 2, 1 choose the second
+// station.
 constexpr const char* WinScript =
     "1:n 1.2:lalt+n 1.5:s 1.6:s 2.5:right/3.4 5.2:c 6:t 6.2:l 6.4:space/6 6.5:tab 9.5:tab 12.5:tab 14:s 14.1:s "
     "14.3:left/3.6 17.9:s 18:s 18.1:s 18.2:s 18.5:d 19:kp5 20:kp0 20.5:h 20.9:h 21.3:esc 21.5:m 22:m 22.5:b 22.9:b "
@@ -125,9 +128,17 @@ TEST_F(FightDemoFullTest, TheScriptPlaysTheWholeMissionToAStation)
     // Every kind is there from the first frames; the scout of diff 2 is
     // left out at difficulty 1, the vehicle of diff 1 is not.
     const std::string& first = result.trace[1];
-    for (const int section : {2052, 2053, 2054, 2055, 2056, 2057, 2059, 2060, 2062, 2063, 2064, 2065, 2066, 2067})
+    for (const int section :
+         {2052, 2053, 2054, 2055, 2056, 2057, 2059, 2060, 2062, 2063, 2064, 2065, 2066, 2067, 2068, 2069, 2070})
         EXPECT_GT(TraceField(first, "obj" + std::to_string(section)), -1e9) << section;
     EXPECT_EQ(TraceField(first, "obj2058"), -1e9);
+    // The bomber (2068) and the tanks (2069 turret, 2070 fixed gun) find
+    // the ship and fight: the bomber reaches its combat states (1026 on),
+    // each tank makes attack runs (1031), and none of them is a goal: the
+    // mission stays lost and won by the ship and the convoy alone.
+    EXPECT_GE(FirstLineWith(result, "obj2068", 1026), 0);
+    EXPECT_GE(FirstLineWith(result, "obj2069", 1031), 0);
+    EXPECT_GE(FirstLineWith(result, "obj2070", 1031), 0);
     // The orbit view was shown, shots and a torpedo flew.
     EXPECT_EQ(MaxField(result, "camera"), 6);
     EXPECT_GT(MaxField(result, "effects"), 0);
