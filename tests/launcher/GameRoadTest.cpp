@@ -92,16 +92,17 @@ TEST(GameRoadTest, FromTheTitleToAMissionAndBackToTheTitle)
     EXPECT_NE(autosave.find("StartStation = st02\r\n"), std::string::npos) << autosave;
 }
 
-// The title's training mission: its template handed over (exit 2), its
-// scenario won and left (Alt+A: AutoEnd, exit 1), the warm start back at
-// the title, whose quit ends the run.
+// The title's training mission: its template handed over (exit 2) naming
+// fight's whole mission and two stations, the mission won and left for the
+// second station (Alt+A, 2, 1: exit 1), the warm start back at the title,
+// whose quit ends the run.
 TEST(GameRoadTest, TheTrainingMissionThroughTheLauncher)
 {
     testsupport::ScratchDirectory scratch;
     runner::GameRunOptions options = GameIn(scratch);
     options.starts.resize(3);
     options.starts[0].clicks = "1:320,335 1.5:320,288 2:320,366"; // training, its first mission, start
-    options.starts[1].keys = "4:lshift 5:lctrl+rctrl+0 6:lalt+a";
+    options.starts[1].keys = "4:lshift 5:lctrl+rctrl+0 6:lalt+a 6.5:2 7:1";
     options.starts[2].clicks = "3:320,415";                        // the title's quit
     options.starts[2].keys = "5:space";
     for (runner::GameStart& start : options.starts)
@@ -110,11 +111,14 @@ TEST(GameRoadTest, TheTrainingMissionThroughTheLauncher)
     ExpectToAMissionAndBack(result);
     ASSERT_EQ(result.runs.size(), 3u);
     const std::string handOver = Text(result.runs[1].second, "dat\\save\\fightin.des");
-    EXPECT_NE(handOver.find(std::string("Dramaturgy = ") + fixturegen::kTrainingDramaturgy), std::string::npos)
+    EXPECT_NE(handOver.find("Dramaturgy = demo-full\r\n"), std::string::npos) << handOver;
+    EXPECT_NE(handOver.find("[Station]\r\nName0 = Nereus\r\nNameCode0 = st01\r\nName1 = Triton\r\n"
+                            "NameCode1 = st02\r\n"),
+              std::string::npos)
         << handOver;
     const std::string out = Text(result.runs[1].second, "dat\\save\\fightout.des");
     EXPECT_NE(out.find("[Global]\r\ncompleted = 1\r\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("[Destination]\r\nDestination = AutoEnd\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("[Destination]\r\nDestination = st02\r\n"), std::string::npos) << out;
     // A training mission writes no autosave.
     EXPECT_FALSE(result.runs[2].second.HasFile("dat\\save\\save99.des"));
 }

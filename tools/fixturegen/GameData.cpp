@@ -103,19 +103,23 @@ DataSet GameDataSet()
     JoinInto(set, fightFirst, true);
     JoinInto(set, fight, false);
 
-    // The story's mission m01 and the training mission: the trash field
-    // ahead of the ship. m01 ends with the destination the player chooses
-    // among the hand-over's stations (end type 0); the training mission,
-    // whose hand-over has none, with AutoEnd once the field is destroyed
-    // (end type 1).
+    // The story's mission m01: the trash field ahead of the ship, ending
+    // with the destination the player chooses among the hand-over's
+    // stations (end type 0).
     set.Add(kStoryScenario, TextBytes(TrashScenarioText(0)));
+    // The training mission: fight's whole mission, which also ends with the
+    // player's choice of a station (end type 0). The template is copied into
+    // the hand-over as it is, so it lists the two stations itself.
     const std::string training = std::string("vfx\\scenario\\") + kTrainingDramaturgy + ".des";
     if (FindAnyCase(set, training) == nullptr)
         set.Add(SpeltAs(set, training), TextBytes(TrashScenarioText(1)));
     if (const DataFile* templateFile = set.Find("dat\\save\\ftrai0.des")) {
-        const std::string text(templateFile->bytes.begin(), templateFile->bytes.end());
-        set.Add("dat\\save\\ftrai0.des", TextBytes(Replaced(text, "Dramaturgy = trai0",
-                                                            std::string("Dramaturgy = ") + kTrainingDramaturgy)));
+        std::string text(templateFile->bytes.begin(), templateFile->bytes.end());
+        text = Replaced(text, "Dramaturgy = trai0", std::string("Dramaturgy = ") + kTrainingDramaturgy);
+        text = Replaced(text, "[Station]\r\n",
+                        "[Station]\r\nName0 = " + DemoStationTitle(1) + "\r\nNameCode0 = " + DemoStationName(1) +
+                            "\r\nName1 = " + DemoStationTitle(2) + "\r\nNameCode1 = " + DemoStationName(2) + "\r\n");
+        set.Add("dat\\save\\ftrai0.des", TextBytes(text));
     }
     // The second mission of the area, m02 (scenario scen02, the same
     // field), among the first chapter's area missions: once it is flown,

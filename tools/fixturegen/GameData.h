@@ -31,9 +31,12 @@
 //                             the third station install chapter 2
 //   dat\story\ch2.des         chapter 2: area1 from the third station on,
 //                             Triton's approach film replaced by d36.mvi
-//   vfx\scenario\<training>   the training mission's scenario (kTraining-
-//                             Dramaturgy): the same field, end type 1 (the
-//                             goal reached, leaving ends with AutoEnd)
+//   dat\save\ftrai0.des      the training mission's hand-over template:
+//                             it names fight's whole mission (kTraining-
+//                             Dramaturgy, every kind of enemy, end type 0)
+//                             and lists two of the area's stations, Nereus
+//                             and Triton, for the player to choose between
+//                             at its end
 //   gfx\pic\area\map1.r16, tmap0.r16   the area maps of fight's intro
 //   vfx\sobjects\verur.des, zedo.des, vedareze.des   each ship type's
 //                             description with fight's keys, its model
@@ -50,11 +53,11 @@
 
 namespace fixturegen {
 
-// The scenario the training mission's hand-over template names. The
-// fight set's full demo scenario takes its place by this one line once it
-// is there; while the fight set has no scenario of this name the game set
-// writes one of its own (the trash field).
-inline constexpr const char* kTrainingDramaturgy = "trai0";
+// The scenario the training mission's hand-over template names: fight's
+// whole mission with every kind of enemy. Should the fight set lack a
+// scenario of this name, the game set writes one of its own (the trash
+// field, end type 1).
+inline constexpr const char* kTrainingDramaturgy = "demo-full";
 inline constexpr const char* kStoryScenario = "vfx\\scenario\\scen01.des";
 inline constexpr const char* kSecondChapter = "dat\\story\\ch2.des";
 
