@@ -32,8 +32,8 @@ class FightDemoFullTest : public testsupport::MachineTest {};
 // t picks a target and l locks the one nearest the aim; the gun held for
 // six seconds and three presses of Tab (the unguided torpedo leaves, the
 // guided one stays). The convoy's hull is spent at about 9 s, it breaks
-// block by block, and the goal completes at about 12 s, while the hunter's
-// and the turret tank's fire dent the standing ship. Then speed again and
+// block by block, and the goal completes at about 12 s, while the hunter
+// and the turret tank fire at the standing ship. Then speed again and
 // the left key turn the ship back north; on the way to A both tanks make
 // their runs at it from the floor, the current carries it into the
 // building, which breaks (no goal now), and the bomber, hunting north of
