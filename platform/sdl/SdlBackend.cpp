@@ -103,6 +103,10 @@ struct SdlBackend::State {
     // Joystick.
     SDL_Joystick* joystick = nullptr;
     SDL_JoystickID joystickId = -1;
+    // The virtual stick plugged in through PlugVirtualJoystick, held open
+    // to set its state.
+    SDL_Joystick* virtualStick = nullptr;
+    SDL_JoystickID virtualId = -1;
 
     // Window (made when the machine first has a picture to show).
     SDL_Window* window = nullptr;
@@ -159,6 +163,7 @@ struct SdlBackend::State {
             SDL_JoystickClose(joystick);
             joystick = nullptr;
         }
+        UnplugVirtualJoystick();
         // After a failure of the window system SDL's video is left as it
         // is: closing the window and SDL_Quit would talk to the broken
         // connection (the process is ending).
@@ -169,6 +174,8 @@ struct SdlBackend::State {
         SDL_Quit();
         X11ErrorGuard::Remove();
     }
+
+    void UnplugVirtualJoystick();
 
     void CloseWindow()
     {
@@ -268,6 +275,7 @@ SdlBackend::~SdlBackend()
             SDL_CloseAudioDevice(state_->audio);
         if (state_->joystick != nullptr)
             SDL_JoystickClose(state_->joystick);
+        state_->UnplugVirtualJoystick();
         state_->CloseWindow();
     }
 }
@@ -918,6 +926,71 @@ void SdlBackend::InjectWindowSize(int width, int height)
         return;
     SDL_SetWindowSize(state_->window, width, height);
     state_->pumpNow = true;
+}
+
+bool SdlBackend::PlugVirtualJoystick()
+{
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    State& s = *state_;
+    if (s.virtualStick != nullptr)
+        return false;
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_FLIGHT_STICK, 2, 4, 0);
+    if (index < 0)
+        return false;
+    s.virtualStick = SDL_JoystickOpen(index);
+    if (s.virtualStick == nullptr) {
+        SDL_JoystickDetachVirtual(index);
+        return false;
+    }
+    s.virtualId = SDL_JoystickInstanceID(s.virtualStick);
+    s.pumpNow = true;
+    return true;
+#else
+    return false;
+#endif
+}
+
+void SdlBackend::MoveVirtualJoystick(int axis, int value)
+{
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    if (state_->virtualStick == nullptr)
+        return;
+    SDL_JoystickSetVirtualAxis(state_->virtualStick, axis, static_cast<Sint16>(std::clamp(value, -32768, 32767)));
+    state_->pumpNow = true;
+#endif
+}
+
+void SdlBackend::PressVirtualJoystickButton(int button, bool pressed)
+{
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    if (state_->virtualStick == nullptr)
+        return;
+    SDL_JoystickSetVirtualButton(state_->virtualStick, button, pressed ? SDL_PRESSED : SDL_RELEASED);
+    state_->pumpNow = true;
+#endif
+}
+
+void SdlBackend::UnplugVirtualJoystick()
+{
+    state_->UnplugVirtualJoystick();
+}
+
+void SdlBackend::State::UnplugVirtualJoystick()
+{
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    if (virtualStick == nullptr)
+        return;
+    // Detached by its device index of now (earlier devices may have gone).
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == virtualId) {
+            SDL_JoystickDetachVirtual(i);
+            break;
+        }
+    SDL_JoystickClose(virtualStick);
+    virtualStick = nullptr;
+    virtualId = -1;
+    pumpNow = true;
+#endif
 }
 
 void SdlBackend::InjectQuit()

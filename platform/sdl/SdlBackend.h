@@ -92,6 +92,15 @@ public:
     void InjectQuit();
     // The window given a new size, as the user drags its frame.
     void InjectWindowSize(int width, int height);
+    // A stick plugged into the host as SDL's virtual joystick (two axes,
+    // four buttons), moved and unplugged again: it reaches the backend
+    // through SDL's own device events and joystick state, as a real one
+    // does. False where SDL has no virtual joysticks (before 2.0.14) or
+    // one is plugged in already. Axis values are SDL's, -32768 to 32767.
+    bool PlugVirtualJoystick();
+    void MoveVirtualJoystick(int axis, int value);
+    void PressVirtualJoystickButton(int button, bool pressed);
+    void UnplugVirtualJoystick();
     // Forces the next PumpInput to read SDL's queue (it is read at most once a
     // millisecond otherwise).
     void PumpNow();

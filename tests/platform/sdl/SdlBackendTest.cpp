@@ -7,6 +7,7 @@
 #include "base/devices/Keyboard.h"
 #include "platform/sound/CdDrive.h"
 #include "platform/input/DosConsole.h"
+#include "platform/input/GamePort.h"
 #include "platform/input/HostKeys.h"
 #include "platform/input/HostMouse.h"
 #include "platform/video/HostView.h"
@@ -27,6 +28,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -243,6 +245,97 @@ TEST_F(SdlBackendTest, PointerBecomesScreenPixelsAndButtons)
     ASSERT_EQ(pointerCalls.size(), 5u);
     EXPECT_EQ(pointerCalls[4].x, 639);
     EXPECT_EQ(pointerCalls[4].y, 0);
+}
+
+// One poll of the game port as the system's code polls it: a write starts
+// the one-shots, then each read that shows an axis bit counts for that axis;
+// a last read gives the button bits (4-7, 0 while held).
+struct PortPoll {
+    int x = 0;
+    int y = 0;
+    std::uint8_t buttons = 0;
+    std::uint8_t idle = 0; // the port read before the write
+};
+PortPoll PollGamePort()
+{
+    platform::Machine& m = TheMachine();
+    PortPoll p;
+    p.idle = m.In8(platform::GamePort::Port);
+    m.Out8(platform::GamePort::Port, 0);
+    for (int n = 0; n < 100000; ++n) {
+        const std::uint8_t bits = m.In8(platform::GamePort::Port);
+        p.x += bits & 1;
+        p.y += (bits >> 1) & 1;
+        if ((bits & 3) == 0)
+            break;
+    }
+    p.buttons = m.In8(platform::GamePort::Port) & 0xF0;
+    return p;
+}
+
+// A stick plugged in while the program runs (SDL's virtual joystick, through
+// SDL's own device events): its axes become the port's one-shot counts over
+// the stick's whole travel, its first four buttons the port's button bits;
+// unplugged, the port reads as without a stick, and plugged in again it is
+// back.
+TEST_F(SdlBackendTest, AStickPluggedInFeedsTheGamePortUntilItIsUnplugged)
+{
+    platform::Machine& m = TheMachine();
+    Pump();
+    EXPECT_FALSE(m.Joystick().State().connected);
+    EXPECT_EQ(PollGamePort().idle, 0xFF);
+    ASSERT_TRUE(sdl->PlugVirtualJoystick()) << "SDL offers no virtual joystick";
+    EXPECT_FALSE(sdl->PlugVirtualJoystick()); // one at a time
+    Pump();
+    ASSERT_TRUE(m.Joystick().State().connected);
+
+    // The counts run from 10 (full left, up) to 410 (full right, down) over
+    // the 65535 steps of SDL's axis: the centre 0 lies 32768 steps up, at
+    // 10 + 32768 x 400 / 65535 = 210.0; a half push (16384 steps from the
+    // centre) at 10 + 49152 x 400 / 65535 = 310.0 or 10 + 16384 x 400 /
+    // 65535 = 110.0.
+    struct Case {
+        int x, y, xCount, yCount;
+    };
+    for (const Case& c : {Case{0, 0, 210, 210}, Case{-32768, 32767, 10, 410}, Case{32767, -32768, 410, 10},
+                          Case{16384, -16384, 310, 110}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        sdl->MoveVirtualJoystick(0, c.x);
+        sdl->MoveVirtualJoystick(1, c.y);
+        Pump();
+        EXPECT_EQ(m.Joystick().State().xCount, c.xCount);
+        EXPECT_EQ(m.Joystick().State().yCount, c.yCount);
+        const PortPoll p = PollGamePort();
+        EXPECT_EQ(p.x, c.xCount);
+        EXPECT_EQ(p.y, c.yCount);
+        EXPECT_EQ(p.buttons, 0xF0); // none held
+    }
+
+    // Buttons 1 and 3 held: bits 4 and 6 read 0.
+    sdl->PressVirtualJoystickButton(0, true);
+    sdl->PressVirtualJoystickButton(2, true);
+    Pump();
+    EXPECT_EQ(m.Joystick().State().buttons, (std::array<bool, 4>{true, false, true, false}));
+    EXPECT_EQ(PollGamePort().buttons, 0xA0);
+    sdl->PressVirtualJoystickButton(0, false);
+    sdl->PressVirtualJoystickButton(3, true);
+    Pump();
+    EXPECT_EQ(PollGamePort().buttons, 0x30); // buttons 3 and 4: bits 6 and 7 read 0
+
+    sdl->UnplugVirtualJoystick();
+    Pump();
+    EXPECT_FALSE(m.Joystick().State().connected);
+    const PortPoll unplugged = PollGamePort();
+    EXPECT_EQ(unplugged.idle, 0xFF);
+    EXPECT_EQ(unplugged.buttons, 0xF0);
+    EXPECT_EQ(unplugged.x, 100000); // the one-shots never run out
+
+    // Plugged in again: a new device, at its centre with no button held.
+    ASSERT_TRUE(sdl->PlugVirtualJoystick());
+    Pump();
+    ASSERT_TRUE(m.Joystick().State().connected);
+    EXPECT_EQ(PollGamePort().x, 210);
+    EXPECT_EQ(PollGamePort().buttons, 0xF0);
 }
 
 TEST_F(SdlBackendTest, ClosingTheWindowRunsTheExitHooks)
