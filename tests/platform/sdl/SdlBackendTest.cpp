@@ -31,6 +31,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -449,6 +450,69 @@ TEST_F(SdlBackendTest, MixerRunsInTheAudioCallback)
     EXPECT_GT(position, 0u);
     m.GetBackend().CloseAudio();
     EXPECT_FALSE(m.GetBackend().AudioOpen());
+}
+
+// Sound through SDL's disk driver, which writes the device's output into a
+// file: the kit's driver opens the device at 22050 Hz, and a sample played
+// through the kit ends up in the file as it is mixed, 16-bit stereo frames
+// of 4 bytes, silence around it. The sample: a square wave at 11025 Hz of 4
+// bytes at +100 and 4 at -100, 551 periods. At full volume, centred, a byte
+// of 100 comes out as 25400 on both channels (as the headless mixer gives it),
+// and each byte fills two frames at the doubled rate: runs of 8 frames at
+// +25400 and -25400, 4408 bytes x 2 = 8816 frames in all.
+TEST_F(SdlBackendTest, ASamplePlayedThroughTheKitReachesTheAudioDevice)
+{
+    const std::filesystem::path output = Scratch().Path() / "out.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    testsupport::ScratchDirectory::WriteText("DIG.INI", "DRIVER=SB.DIG\n");
+    AilDigitalDriver* driver = nullptr;
+    const int installed = AIL_install_DIG_INI(&driver);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_EQ(installed, ail::InstallOk);
+    EXPECT_EQ(TheMachine().GetBackend().OutputRate(), 22050);
+
+    constexpr int Periods = 551;
+    static std::int8_t data[Periods * 8];
+    for (int i = 0; i < Periods * 8; ++i)
+        data[i] = (i % 8) < 4 ? 100 : -100;
+    // Some silence first: the device runs before any voice plays.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    AilSample* voice = AIL_allocate_sample_handle(driver);
+    ASSERT_NE(voice, nullptr);
+    AIL_init_sample(voice);
+    AIL_set_sample_type(voice, ail::Format8BitMono, ail::FlagSigned);
+    AIL_set_sample_address(voice, data, sizeof data);
+    AIL_set_sample_playback_rate(voice, 11025);
+    AIL_start_sample(voice);
+    // 0.4 s of sound; the device pulls it in real time.
+    for (int i = 0; i < 300 && AIL_sample_status(voice) != ail::SampleDone; ++i)
+        TheMachine().Delay(10000);
+    EXPECT_EQ(AIL_sample_status(voice), ail::SampleDone);
+    TheMachine().Delay(50000); // silence after it
+    AIL_uninstall_DIG_driver(driver); // closes the device and its file
+
+    const std::vector<std::uint8_t> bytes = testsupport::ScratchDirectory::ReadBytes(output);
+    ASSERT_EQ(bytes.size() % 4, 0u);
+    std::vector<int> left, right;
+    for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        left.push_back(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8));
+        right.push_back(static_cast<std::int16_t>(bytes[i + 2] | bytes[i + 3] << 8));
+    }
+    EXPECT_EQ(left, right);
+    const auto first = std::find_if(left.begin(), left.end(), [](int v) { return v != 0; });
+    ASSERT_NE(first, left.end()) << "the file holds only silence";
+    EXPECT_GT(first - left.begin(), 0) << "no silence before the sample";
+    const std::size_t start = static_cast<std::size_t>(first - left.begin());
+    ASSERT_GT(left.size(), start + Periods * 16);
+    int wrong = 0;
+    for (std::size_t f = 0; f < Periods * 16; ++f)
+        wrong += left[start + f] != ((f % 16) < 8 ? 25400 : -25400) ? 1 : 0;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(std::all_of(left.begin() + static_cast<std::ptrdiff_t>(start + Periods * 16), left.end(),
+                            [](int v) { return v == 0; }))
+        << "the sample played once, silence after it";
 }
 
 TEST_F(SdlBackendTest, WindowShowsTheScanoutWhenThePictureChanges)
