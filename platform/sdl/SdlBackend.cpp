@@ -103,10 +103,9 @@ struct SdlBackend::State {
     // Joystick.
     SDL_Joystick* joystick = nullptr;
     SDL_JoystickID joystickId = -1;
-    // The virtual stick plugged in through PlugVirtualJoystick, held open
-    // to set its state.
-    SDL_Joystick* virtualStick = nullptr;
-    SDL_JoystickID virtualId = -1;
+    // The virtual sticks plugged in through PlugVirtualJoystick, by their
+    // numbers, each held open to set its state (null once unplugged).
+    std::vector<SDL_Joystick*> virtualSticks;
 
     // Window (made when the machine first has a picture to show).
     SDL_Window* window = nullptr;
@@ -163,7 +162,7 @@ struct SdlBackend::State {
             SDL_JoystickClose(joystick);
             joystick = nullptr;
         }
-        UnplugVirtualJoystick();
+        UnplugVirtualJoysticks();
         // After a failure of the window system SDL's video is left as it
         // is: closing the window and SDL_Quit would talk to the broken
         // connection (the process is ending).
@@ -175,7 +174,19 @@ struct SdlBackend::State {
         X11ErrorGuard::Remove();
     }
 
-    void UnplugVirtualJoystick();
+    void OpenJoystick(int deviceIndex)
+    {
+        joystick = SDL_JoystickOpen(deviceIndex);
+        joystickId = joystick != nullptr ? SDL_JoystickInstanceID(joystick) : -1;
+    }
+
+    void UnplugVirtualJoystick(int stick);
+    void UnplugVirtualJoysticks()
+    {
+        for (int i = 0; i < static_cast<int>(virtualSticks.size()); ++i)
+            UnplugVirtualJoystick(i);
+        virtualSticks.clear();
+    }
 
     void CloseWindow()
     {
@@ -275,7 +286,7 @@ SdlBackend::~SdlBackend()
             SDL_CloseAudioDevice(state_->audio);
         if (state_->joystick != nullptr)
             SDL_JoystickClose(state_->joystick);
-        state_->UnplugVirtualJoystick();
+        state_->UnplugVirtualJoysticks();
         state_->CloseWindow();
     }
 }
@@ -425,10 +436,8 @@ void SdlBackend::PumpInput(Machine& machine)
 #endif
             break;
         case SDL_JOYDEVICEADDED:
-            if (s.joystick == nullptr) {
-                s.joystick = SDL_JoystickOpen(e.jdevice.which);
-                s.joystickId = s.joystick != nullptr ? SDL_JoystickInstanceID(s.joystick) : -1;
-            }
+            if (s.joystick == nullptr)
+                s.OpenJoystick(e.jdevice.which);
             break;
         case SDL_JOYDEVICEREMOVED:
             if (s.joystick != nullptr && e.jdevice.which == s.joystickId) {
@@ -436,6 +445,11 @@ void SdlBackend::PumpInput(Machine& machine)
                 s.joystick = nullptr;
                 s.joystickId = -1;
                 machine.Joystick().SetState(JoystickState{});
+                // A stick plugged in while this one was in use (its own
+                // event passed then) takes over, so that the port does not
+                // read as without a stick while one is plugged in.
+                for (int i = 0; i < SDL_NumJoysticks() && s.joystick == nullptr; ++i)
+                    s.OpenJoystick(i);
             }
             break;
         default:
@@ -928,68 +942,80 @@ void SdlBackend::InjectWindowSize(int width, int height)
     state_->pumpNow = true;
 }
 
-bool SdlBackend::PlugVirtualJoystick()
+int SdlBackend::PlugVirtualJoystick()
 {
 #if SDL_VERSION_ATLEAST(2, 0, 14)
     State& s = *state_;
-    if (s.virtualStick != nullptr)
-        return false;
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_FLIGHT_STICK, 2, 4, 0);
     if (index < 0)
-        return false;
-    s.virtualStick = SDL_JoystickOpen(index);
-    if (s.virtualStick == nullptr) {
+        return -1;
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    if (stick == nullptr) {
         SDL_JoystickDetachVirtual(index);
-        return false;
+        return -1;
     }
-    s.virtualId = SDL_JoystickInstanceID(s.virtualStick);
+    s.virtualSticks.push_back(stick);
     s.pumpNow = true;
-    return true;
+    return static_cast<int>(s.virtualSticks.size()) - 1;
 #else
-    return false;
+    return -1;
 #endif
 }
 
-void SdlBackend::MoveVirtualJoystick(int axis, int value)
+namespace {
+
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+SDL_Joystick* VirtualStick(const SdlBackend::State& s, int stick)
+{
+    return stick >= 0 && stick < static_cast<int>(s.virtualSticks.size()) ? s.virtualSticks[stick] : nullptr;
+}
+#endif
+
+} // namespace
+
+void SdlBackend::MoveVirtualJoystick(int stick, int axis, int value)
 {
 #if SDL_VERSION_ATLEAST(2, 0, 14)
-    if (state_->virtualStick == nullptr)
-        return;
-    SDL_JoystickSetVirtualAxis(state_->virtualStick, axis, static_cast<Sint16>(std::clamp(value, -32768, 32767)));
-    state_->pumpNow = true;
+    if (SDL_Joystick* j = VirtualStick(*state_, stick)) {
+        SDL_JoystickSetVirtualAxis(j, axis, static_cast<Sint16>(std::clamp(value, -32768, 32767)));
+        state_->pumpNow = true;
+    }
 #endif
 }
 
-void SdlBackend::PressVirtualJoystickButton(int button, bool pressed)
+void SdlBackend::PressVirtualJoystickButton(int stick, int button, bool pressed)
 {
 #if SDL_VERSION_ATLEAST(2, 0, 14)
-    if (state_->virtualStick == nullptr)
-        return;
-    SDL_JoystickSetVirtualButton(state_->virtualStick, button, pressed ? SDL_PRESSED : SDL_RELEASED);
-    state_->pumpNow = true;
+    if (SDL_Joystick* j = VirtualStick(*state_, stick)) {
+        SDL_JoystickSetVirtualButton(j, button, pressed ? SDL_PRESSED : SDL_RELEASED);
+        state_->pumpNow = true;
+    }
 #endif
 }
 
-void SdlBackend::UnplugVirtualJoystick()
+void SdlBackend::UnplugVirtualJoystick(int stick)
 {
-    state_->UnplugVirtualJoystick();
+    state_->UnplugVirtualJoystick(stick);
 }
 
-void SdlBackend::State::UnplugVirtualJoystick()
+void SdlBackend::State::UnplugVirtualJoystick(int stick)
 {
 #if SDL_VERSION_ATLEAST(2, 0, 14)
-    if (virtualStick == nullptr)
+    SDL_Joystick* j = VirtualStick(*this, stick);
+    if (j == nullptr)
         return;
     // Detached by its device index of now (earlier devices may have gone).
+    const SDL_JoystickID id = SDL_JoystickInstanceID(j);
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_JoystickGetDeviceInstanceID(i) == virtualId) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) {
             SDL_JoystickDetachVirtual(i);
             break;
         }
-    SDL_JoystickClose(virtualStick);
-    virtualStick = nullptr;
-    virtualId = -1;
+    SDL_JoystickClose(j);
+    virtualSticks[static_cast<std::size_t>(stick)] = nullptr;
     pumpNow = true;
+#else
+    (void)stick;
 #endif
 }
 

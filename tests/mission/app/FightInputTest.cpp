@@ -342,10 +342,10 @@ TEST_F(FightInputTest, AHostStickOnSdlSteersTheShipAndFiresTheGuns)
             calibration.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     run.data.Add("joystick.cfg", calibration);
     platform::SdlBackend* sdl = nullptr;
-    bool plugged = false;
+    int stick = -1;
     run.beforeStart = [&] {
         sdl = dynamic_cast<platform::SdlBackend*>(&TheMachine().GetBackend());
-        plugged = sdl != nullptr && sdl->PlugVirtualJoystick();
+        stick = sdl != nullptr ? sdl->PlugVirtualJoystick() : -1;
     };
     // The stick: centred until 1.0 s of the mission, full right until
     // 2.0 s, centred again, button 1 held from 2.5 s to 3.0 s; at 3.5 s the
@@ -372,7 +372,7 @@ TEST_F(FightInputTest, AHostStickOnSdlSteersTheShipAndFiresTheGuns)
             headingBefore = node.heading.value;
             shotsBefore = std::max(shotsBefore, shots);
             if (t >= 1.0f) {
-                sdl->MoveVirtualJoystick(0, 32767);
+                sdl->MoveVirtualJoystick(stick, 0, 32767);
                 phase = Right;
             }
             break;
@@ -383,20 +383,20 @@ TEST_F(FightInputTest, AHostStickOnSdlSteersTheShipAndFiresTheGuns)
             shotsBefore = std::max(shotsBefore, shots);
             if (t >= 2.0f) {
                 headingAfter = node.heading.value;
-                sdl->MoveVirtualJoystick(0, 0);
+                sdl->MoveVirtualJoystick(stick, 0, 0);
                 phase = Back;
             }
             break;
         case Back:
             if (t >= 2.5f) {
-                sdl->PressVirtualJoystickButton(0, true);
+                sdl->PressVirtualJoystickButton(stick, 0, true);
                 phase = Firing;
             }
             break;
         case Firing:
             shotsFiring = std::max(shotsFiring, shots);
             if (t >= 3.0f) {
-                sdl->PressVirtualJoystickButton(0, false);
+                sdl->PressVirtualJoystickButton(stick, 0, false);
                 phase = Done;
                 endFrame = static_cast<int>(frame);
             }
@@ -423,7 +423,7 @@ TEST_F(FightInputTest, AHostStickOnSdlSteersTheShipAndFiresTheGuns)
     ::setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     const runner::RunResult result = runner::Run(run);
     ::unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
-    ASSERT_TRUE(plugged) << "SDL offers no virtual joystick";
+    ASSERT_GE(stick, 0) << "SDL offers no virtual joystick";
     ASSERT_FALSE(result.stopped) << result.failure;
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_TRUE(enabled) << "fight did not detect the stick";

@@ -285,8 +285,8 @@ TEST_F(SdlBackendTest, AStickPluggedInFeedsTheGamePortUntilItIsUnplugged)
     Pump();
     EXPECT_FALSE(m.Joystick().State().connected);
     EXPECT_EQ(PollGamePort().idle, 0xFF);
-    ASSERT_TRUE(sdl->PlugVirtualJoystick()) << "SDL offers no virtual joystick";
-    EXPECT_FALSE(sdl->PlugVirtualJoystick()); // one at a time
+    const int stick = sdl->PlugVirtualJoystick();
+    ASSERT_GE(stick, 0) << "SDL offers no virtual joystick";
     Pump();
     ASSERT_TRUE(m.Joystick().State().connected);
 
@@ -301,8 +301,8 @@ TEST_F(SdlBackendTest, AStickPluggedInFeedsTheGamePortUntilItIsUnplugged)
     for (const Case& c : {Case{0, 0, 210, 210}, Case{-32768, 32767, 10, 410}, Case{32767, -32768, 410, 10},
                           Case{16384, -16384, 310, 110}}) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        sdl->MoveVirtualJoystick(0, c.x);
-        sdl->MoveVirtualJoystick(1, c.y);
+        sdl->MoveVirtualJoystick(stick, 0, c.x);
+        sdl->MoveVirtualJoystick(stick, 1, c.y);
         Pump();
         EXPECT_EQ(m.Joystick().State().xCount, c.xCount);
         EXPECT_EQ(m.Joystick().State().yCount, c.yCount);
@@ -313,17 +313,17 @@ TEST_F(SdlBackendTest, AStickPluggedInFeedsTheGamePortUntilItIsUnplugged)
     }
 
     // Buttons 1 and 3 held: bits 4 and 6 read 0.
-    sdl->PressVirtualJoystickButton(0, true);
-    sdl->PressVirtualJoystickButton(2, true);
+    sdl->PressVirtualJoystickButton(stick, 0, true);
+    sdl->PressVirtualJoystickButton(stick, 2, true);
     Pump();
     EXPECT_EQ(m.Joystick().State().buttons, (std::array<bool, 4>{true, false, true, false}));
     EXPECT_EQ(PollGamePort().buttons, 0xA0);
-    sdl->PressVirtualJoystickButton(0, false);
-    sdl->PressVirtualJoystickButton(3, true);
+    sdl->PressVirtualJoystickButton(stick, 0, false);
+    sdl->PressVirtualJoystickButton(stick, 3, true);
     Pump();
     EXPECT_EQ(PollGamePort().buttons, 0x30); // buttons 3 and 4: bits 6 and 7 read 0
 
-    sdl->UnplugVirtualJoystick();
+    sdl->UnplugVirtualJoystick(stick);
     Pump();
     EXPECT_FALSE(m.Joystick().State().connected);
     const PortPoll unplugged = PollGamePort();
@@ -332,11 +332,42 @@ TEST_F(SdlBackendTest, AStickPluggedInFeedsTheGamePortUntilItIsUnplugged)
     EXPECT_EQ(unplugged.x, 100000); // the one-shots never run out
 
     // Plugged in again: a new device, at its centre with no button held.
-    ASSERT_TRUE(sdl->PlugVirtualJoystick());
+    ASSERT_GE(sdl->PlugVirtualJoystick(), 0);
     Pump();
     ASSERT_TRUE(m.Joystick().State().connected);
     EXPECT_EQ(PollGamePort().x, 210);
     EXPECT_EQ(PollGamePort().buttons, 0xF0);
+}
+
+// Two sticks on the host: the port follows the first one plugged in; the
+// second, plugged in meanwhile, is left alone until the first is unplugged,
+// and then takes over (the port never reads as without a stick while one is
+// plugged in).
+TEST_F(SdlBackendTest, WhenTheStickInUseIsUnpluggedAnotherStillPluggedInTakesOver)
+{
+    platform::Machine& m = TheMachine();
+    const int first = sdl->PlugVirtualJoystick();
+    ASSERT_GE(first, 0) << "SDL offers no virtual joystick";
+    sdl->MoveVirtualJoystick(first, 0, 32767);
+    Pump();
+    const int second = sdl->PlugVirtualJoystick();
+    ASSERT_GE(second, 0);
+    sdl->MoveVirtualJoystick(second, 0, -32768);
+    sdl->PressVirtualJoystickButton(second, 1, true);
+    Pump();
+    EXPECT_EQ(PollGamePort().x, 410);
+    EXPECT_EQ(PollGamePort().buttons, 0xF0);
+
+    sdl->UnplugVirtualJoystick(first);
+    Pump();
+    ASSERT_TRUE(m.Joystick().State().connected);
+    EXPECT_EQ(PollGamePort().x, 10);
+    EXPECT_EQ(PollGamePort().buttons, 0xD0); // button 2
+
+    sdl->UnplugVirtualJoystick(second);
+    Pump();
+    EXPECT_FALSE(m.Joystick().State().connected);
+    EXPECT_EQ(PollGamePort().idle, 0xFF);
 }
 
 TEST_F(SdlBackendTest, ClosingTheWindowRunsTheExitHooks)
