@@ -343,9 +343,16 @@ void SdlBackend::PumpInput(Machine& machine)
         return;
     }
     const std::uint64_t now = Now();
+    // The picture is taken and drawn only at poll points with interrupts
+    // enabled. A stretch with interrupts disabled is short, and may be
+    // timing a port by its reads (the game port's one-shots run out after
+    // 2 ms of host time); the milliseconds of a picture in its middle would
+    // cut the measure short (a stick read as pushed full left). The picture
+    // waits the few reads until interrupts are enabled again.
+    const bool mayShow = machine.InterruptsEnabled();
     // A changed picture whose refresh has come is shown at once (a frame
     // that ends at its refresh is shown as it ends), not at the next pump.
-    const bool showDue = s.window != nullptr && machine.PictureGeneration() != s.shownGeneration &&
+    const bool showDue = mayShow && s.window != nullptr && machine.PictureGeneration() != s.shownGeneration &&
                          now >= s.lastShow + s.pacing.Interval();
     if (!s.pumpNow && !showDue && now - s.lastPump < PumpInterval)
         return;
@@ -459,7 +466,8 @@ void SdlBackend::PumpInput(Machine& machine)
 
     if (X11ErrorGuard::EndPending())
         X11ErrorGuard::EndProgram();
-    s.ShowPicture(machine, now);
+    if (mayShow)
+        s.ShowPicture(machine, now);
 
     if (s.joystick != nullptr) {
         JoystickState j;

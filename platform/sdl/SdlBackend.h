@@ -35,7 +35,10 @@
 //   60 Hz when the mode does not tell. A program's frame loop keeps the
 //   same pace (FrameDue), sleeping through the machine's wait, and each
 //   frame's picture is shown as the frame ends, unless the window shows
-//   that very picture already. The window opens with the first picture.
+//   that very picture already. Pictures are taken only at poll points with
+//   interrupts enabled, never in the middle of a port timed with interrupts
+//   disabled (the game port's poll). The window opens with the first
+//   picture.
 // - Closing the window ends the program through ProgramExit with its exit
 //   hooks run (exit code 0).
 // - A failure of the window system under X11 (the window's connection killed,

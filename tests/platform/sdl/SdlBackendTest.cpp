@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -257,12 +258,14 @@ struct PortPoll {
     std::uint8_t buttons = 0;
     std::uint8_t idle = 0; // the port read before the write
 };
-PortPoll PollGamePort()
+PortPoll PollGamePort(const std::function<void()>& afterWrite = {})
 {
     platform::Machine& m = TheMachine();
     PortPoll p;
     p.idle = m.In8(platform::GamePort::Port);
     m.Out8(platform::GamePort::Port, 0);
+    if (afterWrite)
+        afterWrite();
     for (int n = 0; n < 100000; ++n) {
         const std::uint8_t bits = m.In8(platform::GamePort::Port);
         p.x += bits & 1;
@@ -368,6 +371,51 @@ TEST_F(SdlBackendTest, WhenTheStickInUseIsUnpluggedAnotherStillPluggedInTakesOve
     Pump();
     EXPECT_FALSE(m.Joystick().State().connected);
     EXPECT_EQ(PollGamePort().idle, 0xFF);
+}
+
+// A poll of the game port times its one-shots, which run out after 2 ms of
+// host time, with interrupts disabled (at interrupt time, or between CLI and
+// STI). Taking and drawing the window's picture costs milliseconds (here a
+// scanout that takes 5 ms); it waits for the first poll point with
+// interrupts enabled, so that it cannot cut the measure short: a stick
+// pushed full right reads 410 reads of the X bit, not fewer.
+TEST_F(SdlBackendTest, APollOfTheGamePortWithInterruptsDisabledIsNotCutShortByThePicture)
+{
+    platform::Machine& m = TheMachine();
+    // The stick is pushed before the window opens (SDL passes its moves to
+    // a window only while it has the focus, which the dummy driver's never
+    // gets).
+    const int stick = sdl->PlugVirtualJoystick();
+    ASSERT_GE(stick, 0) << "SDL offers no virtual joystick";
+    sdl->MoveVirtualJoystick(stick, 0, 32767);
+    Pump();
+    ASSERT_EQ(m.Joystick().State().xCount, 410);
+    int scanouts = 0;
+    m.SetScanout([&](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+        ++scanouts;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        width = 320;
+        height = 200;
+        pixels.assign(320 * 200, 0x00FF8000u + static_cast<std::uint32_t>(scanouts));
+        return true;
+    });
+    Pump();
+    ASSERT_TRUE(sdl->HasWindow());
+
+    // The picture changes while the port is polled with interrupts
+    // disabled, a refresh after the last picture.
+    m.Delay(40000);
+    const int before = scanouts;
+    m.Cli();
+    const PortPoll poll = PollGamePort([&] { m.NotePictureChange(); });
+    EXPECT_EQ(scanouts, before);
+    m.Sti();
+    EXPECT_EQ(poll.x, 410);
+    EXPECT_EQ(poll.y, 210);
+    // With interrupts enabled again the picture is shown.
+    Pump();
+    EXPECT_EQ(scanouts, before + 1);
+    m.SetScanout(nullptr);
 }
 
 TEST_F(SdlBackendTest, ClosingTheWindowRunsTheExitHooks)
