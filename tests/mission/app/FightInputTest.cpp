@@ -348,7 +348,7 @@ TEST_F(FightInputTest, AHostStickOnSdlSteersTheShipAndFiresTheGuns)
         stick = sdl != nullptr ? sdl->PlugVirtualJoystick() : -1;
     };
     // The stick: centred until 1.0 s of the mission, full right until
-    // 2.0 s, centred again, button 1 held from 2.5 s to 3.0 s; at 3.5 s the
+    // 2.0 s, centred again, button 1 held from 2.5 s to 3.0 s; then the
     // mission is left through the end menu (Escape, "2", "1").
     enum Phase { Centred, Right, Back, Firing, Done };
     Phase phase = Centred;
@@ -418,8 +418,8 @@ TEST_F(FightInputTest, AHostStickOnSdlSteersTheShipAndFiresTheGuns)
     };
     // SDL passes a stick's moves away from the centre only to a program
     // whose window has the keyboard focus, and the dummy driver's window
-    // never gets it: the stick is let through as in the background (SDL
-    // reads the hint from the environment as the backend starts it).
+    // never gets it: SDL's hint lets them through all the same (read from
+    // the environment as the backend starts SDL).
     ::setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     const runner::RunResult result = runner::Run(run);
     ::unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
