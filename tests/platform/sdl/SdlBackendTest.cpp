@@ -103,6 +103,33 @@ protected:
         TheMachine().Poll();
     }
 
+    // A stick plugged in as SDL's virtual joystick with its X axis at the
+    // value, delivered: its number, -1 where SDL has no virtual joysticks.
+    int PlugStick(int x = 0)
+    {
+        const int stick = sdl->PlugVirtualJoystick();
+        if (stick >= 0) {
+            sdl->MoveVirtualJoystick(stick, 0, x);
+            Pump();
+        }
+        return stick;
+    }
+
+    // A 320 x 200 scanout that counts its calls, each call's picture of a
+    // colour of its own; each call takes the given host time.
+    static void CountScanouts(int& scanouts, std::chrono::milliseconds cost = std::chrono::milliseconds(0))
+    {
+        TheMachine().SetScanout([&scanouts, cost](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+            ++scanouts;
+            if (cost.count() > 0)
+                std::this_thread::sleep_for(cost);
+            width = 320;
+            height = 200;
+            pixels.assign(320 * 200, 0x00FF8000u + static_cast<std::uint32_t>(scanouts));
+            return true;
+        });
+    }
+
     std::vector<int> ConsoleBytes()
     {
         std::vector<int> out;
@@ -288,9 +315,8 @@ TEST_F(SdlBackendTest, AStickPluggedInFeedsTheGamePortUntilItIsUnplugged)
     Pump();
     EXPECT_FALSE(m.Joystick().State().connected);
     EXPECT_EQ(PollGamePort().idle, 0xFF);
-    const int stick = sdl->PlugVirtualJoystick();
+    const int stick = PlugStick();
     ASSERT_GE(stick, 0) << "SDL offers no virtual joystick";
-    Pump();
     ASSERT_TRUE(m.Joystick().State().connected);
 
     // The counts run from 10 (full left, up) to 410 (full right, down) over
@@ -335,8 +361,7 @@ TEST_F(SdlBackendTest, AStickPluggedInFeedsTheGamePortUntilItIsUnplugged)
     EXPECT_EQ(unplugged.x, 100000); // the one-shots never run out
 
     // Plugged in again: a new device, at its centre with no button held.
-    ASSERT_GE(sdl->PlugVirtualJoystick(), 0);
-    Pump();
+    ASSERT_GE(PlugStick(), 0);
     ASSERT_TRUE(m.Joystick().State().connected);
     EXPECT_EQ(PollGamePort().x, 210);
     EXPECT_EQ(PollGamePort().buttons, 0xF0);
@@ -349,13 +374,10 @@ TEST_F(SdlBackendTest, AStickPluggedInFeedsTheGamePortUntilItIsUnplugged)
 TEST_F(SdlBackendTest, WhenTheStickInUseIsUnpluggedAnotherStillPluggedInTakesOver)
 {
     platform::Machine& m = TheMachine();
-    const int first = sdl->PlugVirtualJoystick();
+    const int first = PlugStick(32767);
     ASSERT_GE(first, 0) << "SDL offers no virtual joystick";
-    sdl->MoveVirtualJoystick(first, 0, 32767);
-    Pump();
-    const int second = sdl->PlugVirtualJoystick();
+    const int second = PlugStick(-32768);
     ASSERT_GE(second, 0);
-    sdl->MoveVirtualJoystick(second, 0, -32768);
     sdl->PressVirtualJoystickButton(second, 1, true);
     Pump();
     EXPECT_EQ(PollGamePort().x, 410);
@@ -385,20 +407,10 @@ TEST_F(SdlBackendTest, APollOfTheGamePortWithInterruptsDisabledIsNotCutShortByTh
     // The stick is pushed before the window opens (SDL passes its moves to
     // a window only while it has the focus, which the dummy driver's never
     // gets).
-    const int stick = sdl->PlugVirtualJoystick();
-    ASSERT_GE(stick, 0) << "SDL offers no virtual joystick";
-    sdl->MoveVirtualJoystick(stick, 0, 32767);
-    Pump();
+    ASSERT_GE(PlugStick(32767), 0) << "SDL offers no virtual joystick";
     ASSERT_EQ(m.Joystick().State().xCount, 410);
     int scanouts = 0;
-    m.SetScanout([&](std::vector<std::uint32_t>& pixels, int& width, int& height) {
-        ++scanouts;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        width = 320;
-        height = 200;
-        pixels.assign(320 * 200, 0x00FF8000u + static_cast<std::uint32_t>(scanouts));
-        return true;
-    });
+    CountScanouts(scanouts, std::chrono::milliseconds(5));
     Pump();
     ASSERT_TRUE(sdl->HasWindow());
 
@@ -598,13 +610,7 @@ TEST_F(SdlBackendTest, WindowShowsTheScanoutWhenThePictureChanges)
 {
     platform::Machine& m = TheMachine();
     int scanouts = 0;
-    m.SetScanout([&](std::vector<std::uint32_t>& pixels, int& width, int& height) {
-        ++scanouts;
-        width = 320;
-        height = 200;
-        pixels.assign(320 * 200, 0x00FF8000u + static_cast<std::uint32_t>(scanouts));
-        return true;
-    });
+    CountScanouts(scanouts);
     Pump();
     ASSERT_TRUE(sdl->HasWindow());
     EXPECT_EQ(scanouts, 1);
