@@ -103,6 +103,9 @@ struct SdlBackend::State {
     // Joystick.
     SDL_Joystick* joystick = nullptr;
     SDL_JoystickID joystickId = -1;
+    // The virtual sticks plugged in through PlugVirtualJoystick, by their
+    // numbers, each held open to set its state (null once unplugged).
+    std::vector<SDL_Joystick*> virtualSticks;
 
     // Window (made when the machine first has a picture to show).
     SDL_Window* window = nullptr;
@@ -159,6 +162,7 @@ struct SdlBackend::State {
             SDL_JoystickClose(joystick);
             joystick = nullptr;
         }
+        UnplugVirtualJoysticks();
         // After a failure of the window system SDL's video is left as it
         // is: closing the window and SDL_Quit would talk to the broken
         // connection (the process is ending).
@@ -168,6 +172,20 @@ struct SdlBackend::State {
         CloseWindow();
         SDL_Quit();
         X11ErrorGuard::Remove();
+    }
+
+    void OpenJoystick(int deviceIndex)
+    {
+        joystick = SDL_JoystickOpen(deviceIndex);
+        joystickId = joystick != nullptr ? SDL_JoystickInstanceID(joystick) : -1;
+    }
+
+    void UnplugVirtualJoystick(int stick);
+    void UnplugVirtualJoysticks()
+    {
+        for (int i = 0; i < static_cast<int>(virtualSticks.size()); ++i)
+            UnplugVirtualJoystick(i);
+        virtualSticks.clear();
     }
 
     void CloseWindow()
@@ -268,6 +286,7 @@ SdlBackend::~SdlBackend()
             SDL_CloseAudioDevice(state_->audio);
         if (state_->joystick != nullptr)
             SDL_JoystickClose(state_->joystick);
+        state_->UnplugVirtualJoysticks();
         state_->CloseWindow();
     }
 }
@@ -324,9 +343,16 @@ void SdlBackend::PumpInput(Machine& machine)
         return;
     }
     const std::uint64_t now = Now();
+    // The picture is taken and drawn only at poll points with interrupts
+    // enabled. A stretch with interrupts disabled is short, and may be
+    // timing a port by its reads (the game port's one-shots run out after
+    // 2 ms of host time); the milliseconds of a picture in its middle would
+    // cut the measure short (a stick read as pushed full left). The picture
+    // waits the few reads until interrupts are enabled again.
+    const bool mayShow = machine.InterruptsEnabled();
     // A changed picture whose refresh has come is shown at once (a frame
     // that ends at its refresh is shown as it ends), not at the next pump.
-    const bool showDue = s.window != nullptr && machine.PictureGeneration() != s.shownGeneration &&
+    const bool showDue = mayShow && s.window != nullptr && machine.PictureGeneration() != s.shownGeneration &&
                          now >= s.lastShow + s.pacing.Interval();
     if (!s.pumpNow && !showDue && now - s.lastPump < PumpInterval)
         return;
@@ -417,10 +443,8 @@ void SdlBackend::PumpInput(Machine& machine)
 #endif
             break;
         case SDL_JOYDEVICEADDED:
-            if (s.joystick == nullptr) {
-                s.joystick = SDL_JoystickOpen(e.jdevice.which);
-                s.joystickId = s.joystick != nullptr ? SDL_JoystickInstanceID(s.joystick) : -1;
-            }
+            if (s.joystick == nullptr)
+                s.OpenJoystick(e.jdevice.which);
             break;
         case SDL_JOYDEVICEREMOVED:
             if (s.joystick != nullptr && e.jdevice.which == s.joystickId) {
@@ -428,6 +452,11 @@ void SdlBackend::PumpInput(Machine& machine)
                 s.joystick = nullptr;
                 s.joystickId = -1;
                 machine.Joystick().SetState(JoystickState{});
+                // A stick plugged in while this one was in use (its own
+                // event passed then) takes over, so that the port does not
+                // read as without a stick while one is plugged in.
+                for (int i = 0; i < SDL_NumJoysticks() && s.joystick == nullptr; ++i)
+                    s.OpenJoystick(i);
             }
             break;
         default:
@@ -437,7 +466,8 @@ void SdlBackend::PumpInput(Machine& machine)
 
     if (X11ErrorGuard::EndPending())
         X11ErrorGuard::EndProgram();
-    s.ShowPicture(machine, now);
+    if (mayShow)
+        s.ShowPicture(machine, now);
 
     if (s.joystick != nullptr) {
         JoystickState j;
@@ -918,6 +948,83 @@ void SdlBackend::InjectWindowSize(int width, int height)
         return;
     SDL_SetWindowSize(state_->window, width, height);
     state_->pumpNow = true;
+}
+
+int SdlBackend::PlugVirtualJoystick()
+{
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    State& s = *state_;
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_FLIGHT_STICK, 2, 4, 0);
+    if (index < 0)
+        return -1;
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    if (stick == nullptr) {
+        SDL_JoystickDetachVirtual(index);
+        return -1;
+    }
+    s.virtualSticks.push_back(stick);
+    s.pumpNow = true;
+    return static_cast<int>(s.virtualSticks.size()) - 1;
+#else
+    return -1;
+#endif
+}
+
+namespace {
+
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+SDL_Joystick* VirtualStick(const SdlBackend::State& s, int stick)
+{
+    return stick >= 0 && stick < static_cast<int>(s.virtualSticks.size()) ? s.virtualSticks[stick] : nullptr;
+}
+#endif
+
+} // namespace
+
+void SdlBackend::MoveVirtualJoystick(int stick, int axis, int value)
+{
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    if (SDL_Joystick* j = VirtualStick(*state_, stick)) {
+        SDL_JoystickSetVirtualAxis(j, axis, static_cast<Sint16>(std::clamp(value, -32768, 32767)));
+        state_->pumpNow = true;
+    }
+#endif
+}
+
+void SdlBackend::PressVirtualJoystickButton(int stick, int button, bool pressed)
+{
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    if (SDL_Joystick* j = VirtualStick(*state_, stick)) {
+        SDL_JoystickSetVirtualButton(j, button, pressed ? SDL_PRESSED : SDL_RELEASED);
+        state_->pumpNow = true;
+    }
+#endif
+}
+
+void SdlBackend::UnplugVirtualJoystick(int stick)
+{
+    state_->UnplugVirtualJoystick(stick);
+}
+
+void SdlBackend::State::UnplugVirtualJoystick(int stick)
+{
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    SDL_Joystick* j = VirtualStick(*this, stick);
+    if (j == nullptr)
+        return;
+    // Detached by its device index of now (earlier devices may have gone).
+    const SDL_JoystickID id = SDL_JoystickInstanceID(j);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+            SDL_JoystickDetachVirtual(i);
+            break;
+        }
+    SDL_JoystickClose(j);
+    virtualSticks[static_cast<std::size_t>(stick)] = nullptr;
+    pumpNow = true;
+#else
+    (void)stick;
+#endif
 }
 
 void SdlBackend::InjectQuit()

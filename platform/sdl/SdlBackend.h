@@ -16,7 +16,10 @@
 //   picture to screen pixels, and the button bits go to the machine's host
 //   pointer (platform/input/HostMouse.h) for the mouse driver.
 // - Joystick: the first SDL joystick sets the game port's state (axes as
-//   one-shot counts, the first four buttons).
+//   one-shot counts, the first four buttons); when it is unplugged, another
+//   one still plugged in takes its place. SDL passes a stick's moves away
+//   from the centre only while the window has the keyboard focus (unless
+//   its hint SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS says otherwise).
 // - Sound: the voice mixer runs in the SDL audio callback; the sound kit's
 //   changes of voices happen under the audio device's lock.
 // - Video: a window shows the display card's scanout of the current mode
@@ -32,7 +35,10 @@
 //   60 Hz when the mode does not tell. A program's frame loop keeps the
 //   same pace (FrameDue), sleeping through the machine's wait, and each
 //   frame's picture is shown as the frame ends, unless the window shows
-//   that very picture already. The window opens with the first picture.
+//   that very picture already. Pictures are taken only at poll points with
+//   interrupts enabled, never in the middle of a port timed with interrupts
+//   disabled (the game port's poll). The window opens with the first
+//   picture.
 // - Closing the window ends the program through ProgramExit with its exit
 //   hooks run (exit code 0).
 // - A failure of the window system under X11 (the window's connection killed,
@@ -92,6 +98,16 @@ public:
     void InjectQuit();
     // The window given a new size, as the user drags its frame.
     void InjectWindowSize(int width, int height);
+    // A stick plugged into the host as SDL's virtual joystick (two axes,
+    // four buttons), moved and unplugged again: it reaches the backend
+    // through SDL's own device events and joystick state, as a real one
+    // does. Plugging gives the stick's number for the other calls, -1 where
+    // SDL has no virtual joysticks (before 2.0.14). Axis values are SDL's,
+    // -32768 to 32767.
+    int PlugVirtualJoystick();
+    void MoveVirtualJoystick(int stick, int axis, int value);
+    void PressVirtualJoystickButton(int stick, int button, bool pressed);
+    void UnplugVirtualJoystick(int stick);
     // Forces the next PumpInput to read SDL's queue (it is read at most once a
     // millisecond otherwise).
     void PumpNow();

@@ -7,10 +7,15 @@
 #include "base/devices/Joystick.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "engine3d/model/ModelNode.h"
 #include "mission/effects/SOB_ShootServer.h"
 #include "mission/scenario/Scenario.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/input/HostKeys.h"
 #include "platform/machine/Machine.h"
+#ifdef GAME_HAVE_SDL
+#include "platform/sdl/SdlBackend.h"
+#endif
 #include "ship/player/SOB_Player.h"
 #include "ship/weapons/Weapon_Gun.h"
 #include "ship/weapons/Weapon_TorpedoMagazine.h"
@@ -20,6 +25,7 @@
 #include "tools/fixturegen/FightFixtures.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -311,5 +317,123 @@ TEST_F(FightInputTest, TheStickFiresTheGunsAndSelectsTorpedoesFiveTimesASecond)
     EXPECT_GE(changes, 4);
     EXPECT_LE(changes, 6);
 }
+
+#ifdef GAME_HAVE_SDL
+// The same stick on the SDL2 backend (its dummy video driver in the suites),
+// plugged into the host as SDL's virtual joystick before fight starts: fight
+// detects it on the game port and, with its calibration, steers by it. Pushed
+// full right it turns the ship to the right (the heading, counted
+// counter-clockwise, falls; the ship banks into the turn); button 1 fires the
+// guns.
+TEST_F(FightInputTest, AHostStickOnSdlSteersTheShipAndFiresTheGuns)
+{
+    runner::ProgramRun run = runner::FightRun("");
+    run.sdl = true;
+    run.timeLimit = 90.0;
+    // The port's counts on SDL2 run from 10 to 410 over the stick's travel,
+    // 210 at the centre; a poll measures each count plus 2. The calibration
+    // spans them: range 12..412, centre band 202..222, and each side's
+    // scale (412 - 222) x 32 / 100 = (202 - 12) x 32 / 100 = 60 (60.8
+    // truncated), so that full right gives (412 - 222) x 32 / 60 = 101,
+    // clamped to 100.
+    std::vector<std::uint8_t> calibration;
+    for (const int v : {12, 412, 12, 412, 202, 222, 202, 222, 60, 60, 60, 60})
+        for (int i = 0; i < 4; ++i)
+            calibration.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    run.data.Add("joystick.cfg", calibration);
+    platform::SdlBackend* sdl = nullptr;
+    int stick = -1;
+    run.beforeStart = [&] {
+        sdl = dynamic_cast<platform::SdlBackend*>(&TheMachine().GetBackend());
+        stick = sdl != nullptr ? sdl->PlugVirtualJoystick() : -1;
+    };
+    // The stick: centred until 1.0 s of the mission, full right until
+    // 2.0 s, centred again, button 1 held from 2.5 s to 3.0 s; then the
+    // mission is left through the end menu (Escape, "2", "1").
+    enum Phase { Centred, Right, Back, Firing, Done };
+    Phase phase = Centred;
+    bool enabled = false;
+    std::int32_t stickRight = 0;
+    float controlRight = 0.0f;
+    float headingBefore = 0.0f, headingAfter = 0.0f, minRoll = 0.0f;
+    std::int32_t shotsBefore = 0, shotsFiring = 0;
+    int endFrame = 0;
+    run.onFrame = [&](std::uint64_t frame) {
+        FightApplication* app = FightApplication::Current();
+        if (app == nullptr || sdl == nullptr)
+            return;
+        Scenario& s = app->GetScenario();
+        const float t = s.Time();
+        const ModelNode& node = s.Ship()->Node();
+        const std::int32_t shots = s.GetShootServer()->Pool().LiveCount();
+        enabled = Joystick::Instance().Enabled() != 0;
+        switch (phase) {
+        case Centred:
+            headingBefore = node.heading.value;
+            shotsBefore = std::max(shotsBefore, shots);
+            if (t >= 1.0f) {
+                sdl->MoveVirtualJoystick(stick, 0, 32767);
+                phase = Right;
+            }
+            break;
+        case Right:
+            stickRight = std::max(stickRight, Joystick::Instance().X());
+            controlRight = std::max(controlRight, s.GetCockpit()->Controls().x);
+            minRoll = std::min(minRoll, node.roll.value);
+            shotsBefore = std::max(shotsBefore, shots);
+            if (t >= 2.0f) {
+                headingAfter = node.heading.value;
+                sdl->MoveVirtualJoystick(stick, 0, 0);
+                phase = Back;
+            }
+            break;
+        case Back:
+            if (t >= 2.5f) {
+                sdl->PressVirtualJoystickButton(stick, 0, true);
+                phase = Firing;
+            }
+            break;
+        case Firing:
+            shotsFiring = std::max(shotsFiring, shots);
+            if (t >= 3.0f) {
+                sdl->PressVirtualJoystickButton(stick, 0, false);
+                phase = Done;
+                endFrame = static_cast<int>(frame);
+            }
+            break;
+        case Done: {
+            // The end menu's keys, a few frames apart.
+            const int after = static_cast<int>(frame) - endFrame;
+            const int key = after == 5 ? platform::hostkey::Escape
+                            : after == 15 ? platform::hostkey::Digit1 + 1
+                            : after == 25 ? platform::hostkey::Digit1
+                                          : -1;
+            if (key >= 0) {
+                sdl->InjectKey(key, true);
+                sdl->InjectKey(key, false);
+            }
+            break;
+        }
+        }
+    };
+    // SDL passes a stick's moves away from the centre only to a program
+    // whose window has the keyboard focus, and the dummy driver's window
+    // never gets it: SDL's hint lets them through all the same (read from
+    // the environment as the backend starts SDL).
+    ::setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    const runner::RunResult result = runner::Run(run);
+    ::unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
+    ASSERT_GE(stick, 0) << "SDL offers no virtual joystick";
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(enabled) << "fight did not detect the stick";
+    EXPECT_EQ(stickRight, 100);
+    EXPECT_EQ(controlRight, 1.0f);
+    EXPECT_LT(minRoll, -0.05f) << "right banks to the right";
+    EXPECT_LT(headingAfter, headingBefore - 0.01f) << "right turns to the right";
+    EXPECT_EQ(shotsBefore, 0);
+    EXPECT_GT(shotsFiring, 0);
+}
+#endif
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "base/devices/Keyboard.h"
 #include "platform/sound/CdDrive.h"
 #include "platform/input/DosConsole.h"
+#include "platform/input/GamePort.h"
 #include "platform/input/HostKeys.h"
 #include "platform/input/HostMouse.h"
 #include "platform/video/HostView.h"
@@ -27,8 +28,11 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -97,6 +101,33 @@ protected:
     {
         sdl->PumpNow();
         TheMachine().Poll();
+    }
+
+    // A stick plugged in as SDL's virtual joystick with its X axis at the
+    // value, delivered: its number, -1 where SDL has no virtual joysticks.
+    int PlugStick(int x = 0)
+    {
+        const int stick = sdl->PlugVirtualJoystick();
+        if (stick >= 0) {
+            sdl->MoveVirtualJoystick(stick, 0, x);
+            Pump();
+        }
+        return stick;
+    }
+
+    // A 320 x 200 scanout that counts its calls, each call's picture of a
+    // colour of its own; each call takes the given host time.
+    static void CountScanouts(int& scanouts, std::chrono::milliseconds cost = std::chrono::milliseconds(0))
+    {
+        TheMachine().SetScanout([&scanouts, cost](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+            ++scanouts;
+            if (cost.count() > 0)
+                std::this_thread::sleep_for(cost);
+            width = 320;
+            height = 200;
+            pixels.assign(320 * 200, 0x00FF8000u + static_cast<std::uint32_t>(scanouts));
+            return true;
+        });
     }
 
     std::vector<int> ConsoleBytes()
@@ -245,6 +276,160 @@ TEST_F(SdlBackendTest, PointerBecomesScreenPixelsAndButtons)
     EXPECT_EQ(pointerCalls[4].y, 0);
 }
 
+// One poll of the game port as the system's code polls it: a write starts
+// the one-shots, then each read that shows an axis bit counts for that axis;
+// a last read gives the button bits (4-7, 0 while held).
+struct PortPoll {
+    int x = 0;
+    int y = 0;
+    std::uint8_t buttons = 0;
+    std::uint8_t idle = 0; // the port read before the write
+};
+PortPoll PollGamePort(const std::function<void()>& afterWrite = {})
+{
+    platform::Machine& m = TheMachine();
+    PortPoll p;
+    p.idle = m.In8(platform::GamePort::Port);
+    m.Out8(platform::GamePort::Port, 0);
+    if (afterWrite)
+        afterWrite();
+    for (int n = 0; n < 100000; ++n) {
+        const std::uint8_t bits = m.In8(platform::GamePort::Port);
+        p.x += bits & 1;
+        p.y += (bits >> 1) & 1;
+        if ((bits & 3) == 0)
+            break;
+    }
+    p.buttons = m.In8(platform::GamePort::Port) & 0xF0;
+    return p;
+}
+
+// A stick plugged in while the program runs (SDL's virtual joystick, through
+// SDL's own device events): its axes become the port's one-shot counts over
+// the stick's whole travel, its first four buttons the port's button bits;
+// unplugged, the port reads as without a stick, and plugged in again it is
+// back.
+TEST_F(SdlBackendTest, AStickPluggedInFeedsTheGamePortUntilItIsUnplugged)
+{
+    platform::Machine& m = TheMachine();
+    Pump();
+    EXPECT_FALSE(m.Joystick().State().connected);
+    EXPECT_EQ(PollGamePort().idle, 0xFF);
+    const int stick = PlugStick();
+    ASSERT_GE(stick, 0) << "SDL offers no virtual joystick";
+    ASSERT_TRUE(m.Joystick().State().connected);
+
+    // The counts run from 10 (full left, up) to 410 (full right, down) over
+    // the 65535 steps of SDL's axis: the centre 0 lies 32768 steps up, at
+    // 10 + 32768 x 400 / 65535 = 210.0; a half push (16384 steps from the
+    // centre) at 10 + 49152 x 400 / 65535 = 310.0 or 10 + 16384 x 400 /
+    // 65535 = 110.0.
+    struct Case {
+        int x, y, xCount, yCount;
+    };
+    for (const Case& c : {Case{0, 0, 210, 210}, Case{-32768, 32767, 10, 410}, Case{32767, -32768, 410, 10},
+                          Case{16384, -16384, 310, 110}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        sdl->MoveVirtualJoystick(stick, 0, c.x);
+        sdl->MoveVirtualJoystick(stick, 1, c.y);
+        Pump();
+        EXPECT_EQ(m.Joystick().State().xCount, c.xCount);
+        EXPECT_EQ(m.Joystick().State().yCount, c.yCount);
+        const PortPoll p = PollGamePort();
+        EXPECT_EQ(p.x, c.xCount);
+        EXPECT_EQ(p.y, c.yCount);
+        EXPECT_EQ(p.buttons, 0xF0); // none held
+    }
+
+    // Buttons 1 and 3 held: bits 4 and 6 read 0.
+    sdl->PressVirtualJoystickButton(stick, 0, true);
+    sdl->PressVirtualJoystickButton(stick, 2, true);
+    Pump();
+    EXPECT_EQ(m.Joystick().State().buttons, (std::array<bool, 4>{true, false, true, false}));
+    EXPECT_EQ(PollGamePort().buttons, 0xA0);
+    sdl->PressVirtualJoystickButton(stick, 0, false);
+    sdl->PressVirtualJoystickButton(stick, 3, true);
+    Pump();
+    EXPECT_EQ(PollGamePort().buttons, 0x30); // buttons 3 and 4: bits 6 and 7 read 0
+
+    sdl->UnplugVirtualJoystick(stick);
+    Pump();
+    EXPECT_FALSE(m.Joystick().State().connected);
+    const PortPoll unplugged = PollGamePort();
+    EXPECT_EQ(unplugged.idle, 0xFF);
+    EXPECT_EQ(unplugged.buttons, 0xF0);
+    EXPECT_EQ(unplugged.x, 100000); // the one-shots never run out
+
+    // Plugged in again: a new device, at its centre with no button held.
+    ASSERT_GE(PlugStick(), 0);
+    ASSERT_TRUE(m.Joystick().State().connected);
+    EXPECT_EQ(PollGamePort().x, 210);
+    EXPECT_EQ(PollGamePort().buttons, 0xF0);
+}
+
+// Two sticks on the host: the port follows the first one plugged in; the
+// second, plugged in meanwhile, is left alone until the first is unplugged,
+// and then takes over (the port never reads as without a stick while one is
+// plugged in).
+TEST_F(SdlBackendTest, WhenTheStickInUseIsUnpluggedAnotherStillPluggedInTakesOver)
+{
+    platform::Machine& m = TheMachine();
+    const int first = PlugStick(32767);
+    ASSERT_GE(first, 0) << "SDL offers no virtual joystick";
+    const int second = PlugStick(-32768);
+    ASSERT_GE(second, 0);
+    sdl->PressVirtualJoystickButton(second, 1, true);
+    Pump();
+    EXPECT_EQ(PollGamePort().x, 410);
+    EXPECT_EQ(PollGamePort().buttons, 0xF0);
+
+    sdl->UnplugVirtualJoystick(first);
+    Pump();
+    ASSERT_TRUE(m.Joystick().State().connected);
+    EXPECT_EQ(PollGamePort().x, 10);
+    EXPECT_EQ(PollGamePort().buttons, 0xD0); // button 2
+
+    sdl->UnplugVirtualJoystick(second);
+    Pump();
+    EXPECT_FALSE(m.Joystick().State().connected);
+    EXPECT_EQ(PollGamePort().idle, 0xFF);
+}
+
+// A poll of the game port times its one-shots, which run out after 2 ms of
+// host time, with interrupts disabled (at interrupt time, or between CLI and
+// STI). Taking and drawing the window's picture costs milliseconds (here a
+// scanout that takes 5 ms); it waits for the first poll point with
+// interrupts enabled, so that it cannot cut the measure short: a stick
+// pushed full right reads 410 reads of the X bit, not fewer.
+TEST_F(SdlBackendTest, APollOfTheGamePortWithInterruptsDisabledIsNotCutShortByThePicture)
+{
+    platform::Machine& m = TheMachine();
+    // The stick is pushed before the window opens (SDL passes its moves to
+    // a window only while it has the focus, which the dummy driver's never
+    // gets).
+    ASSERT_GE(PlugStick(32767), 0) << "SDL offers no virtual joystick";
+    ASSERT_EQ(m.Joystick().State().xCount, 410);
+    int scanouts = 0;
+    CountScanouts(scanouts, std::chrono::milliseconds(5));
+    Pump();
+    ASSERT_TRUE(sdl->HasWindow());
+
+    // The picture changes while the port is polled with interrupts
+    // disabled, a refresh after the last picture.
+    m.Delay(40000);
+    const int before = scanouts;
+    m.Cli();
+    const PortPoll poll = PollGamePort([&] { m.NotePictureChange(); });
+    EXPECT_EQ(scanouts, before);
+    m.Sti();
+    EXPECT_EQ(poll.x, 410);
+    EXPECT_EQ(poll.y, 210);
+    // With interrupts enabled again the picture is shown.
+    Pump();
+    EXPECT_EQ(scanouts, before + 1);
+    m.SetScanout(nullptr);
+}
+
 TEST_F(SdlBackendTest, ClosingTheWindowRunsTheExitHooks)
 {
     int hooks = 0;
@@ -358,17 +543,74 @@ TEST_F(SdlBackendTest, MixerRunsInTheAudioCallback)
     EXPECT_FALSE(m.GetBackend().AudioOpen());
 }
 
+// Sound through SDL's disk driver, which writes the device's output into a
+// file: the kit's driver opens the device at 22050 Hz, and a sample played
+// through the kit ends up in the file as it is mixed, 16-bit stereo frames
+// of 4 bytes, silence around it. The sample: a square wave at 11025 Hz of 4
+// bytes at +100 and 4 at -100, 551 periods. At full volume, centred, a byte
+// of 100 comes out as 25400 on both channels (as the headless mixer gives it),
+// and each byte fills two frames at the doubled rate: runs of 8 frames at
+// +25400 and -25400, 4408 bytes x 2 = 8816 frames in all.
+TEST_F(SdlBackendTest, ASamplePlayedThroughTheKitReachesTheAudioDevice)
+{
+    const std::filesystem::path output = Scratch().Path() / "out.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    testsupport::ScratchDirectory::WriteText("DIG.INI", "DRIVER=SB.DIG\n");
+    AilDigitalDriver* driver = nullptr;
+    const int installed = AIL_install_DIG_INI(&driver);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_EQ(installed, ail::InstallOk);
+    EXPECT_EQ(TheMachine().GetBackend().OutputRate(), 22050);
+
+    constexpr int Periods = 551;
+    static std::int8_t data[Periods * 8];
+    for (int i = 0; i < Periods * 8; ++i)
+        data[i] = (i % 8) < 4 ? 100 : -100;
+    // Some silence first: the device runs before any voice plays.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    AilSample* voice = AIL_allocate_sample_handle(driver);
+    ASSERT_NE(voice, nullptr);
+    AIL_init_sample(voice);
+    AIL_set_sample_type(voice, ail::Format8BitMono, ail::FlagSigned);
+    AIL_set_sample_address(voice, data, sizeof data);
+    AIL_set_sample_playback_rate(voice, 11025);
+    AIL_start_sample(voice);
+    // 0.4 s of sound; the device pulls it in real time.
+    for (int i = 0; i < 300 && AIL_sample_status(voice) != ail::SampleDone; ++i)
+        TheMachine().Delay(10000);
+    EXPECT_EQ(AIL_sample_status(voice), ail::SampleDone);
+    TheMachine().Delay(50000); // silence after it
+    AIL_uninstall_DIG_driver(driver); // closes the device and its file
+
+    const std::vector<std::uint8_t> bytes = testsupport::ScratchDirectory::ReadBytes(output);
+    ASSERT_EQ(bytes.size() % 4, 0u);
+    std::vector<int> left, right;
+    for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        left.push_back(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8));
+        right.push_back(static_cast<std::int16_t>(bytes[i + 2] | bytes[i + 3] << 8));
+    }
+    EXPECT_EQ(left, right);
+    const auto first = std::find_if(left.begin(), left.end(), [](int v) { return v != 0; });
+    ASSERT_NE(first, left.end()) << "the file holds only silence";
+    EXPECT_GT(first - left.begin(), 0) << "no silence before the sample";
+    const std::size_t start = static_cast<std::size_t>(first - left.begin());
+    ASSERT_GT(left.size(), start + Periods * 16);
+    int wrong = 0;
+    for (std::size_t f = 0; f < Periods * 16; ++f)
+        wrong += left[start + f] != ((f % 16) < 8 ? 25400 : -25400) ? 1 : 0;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(std::all_of(left.begin() + static_cast<std::ptrdiff_t>(start + Periods * 16), left.end(),
+                            [](int v) { return v == 0; }))
+        << "the sample played once, silence after it";
+}
+
 TEST_F(SdlBackendTest, WindowShowsTheScanoutWhenThePictureChanges)
 {
     platform::Machine& m = TheMachine();
     int scanouts = 0;
-    m.SetScanout([&](std::vector<std::uint32_t>& pixels, int& width, int& height) {
-        ++scanouts;
-        width = 320;
-        height = 200;
-        pixels.assign(320 * 200, 0x00FF8000u + static_cast<std::uint32_t>(scanouts));
-        return true;
-    });
+    CountScanouts(scanouts);
     Pump();
     ASSERT_TRUE(sdl->HasWindow());
     EXPECT_EQ(scanouts, 1);
