@@ -110,9 +110,6 @@ DataSet GameDataSet()
     // The training mission: fight's whole mission, which also ends with the
     // player's choice of a station (end type 0). The template is copied into
     // the hand-over as it is, so it lists the two stations itself.
-    const std::string training = std::string("vfx\\scenario\\") + kTrainingDramaturgy + ".des";
-    if (FindAnyCase(set, training) == nullptr)
-        set.Add(SpeltAs(set, training), TextBytes(TrashScenarioText(1)));
     if (const DataFile* templateFile = set.Find("dat\\save\\ftrai0.des")) {
         std::string text(templateFile->bytes.begin(), templateFile->bytes.end());
         text = Replaced(text, "Dramaturgy = trai0", std::string("Dramaturgy = ") + kTrainingDramaturgy);

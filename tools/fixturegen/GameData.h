@@ -54,9 +54,7 @@
 namespace fixturegen {
 
 // The scenario the training mission's hand-over template names: fight's
-// whole mission with every kind of enemy. Should the fight set lack a
-// scenario of this name, the game set writes one of its own (the trash
-// field, end type 1).
+// whole mission with every kind of enemy, from the fight set.
 inline constexpr const char* kTrainingDramaturgy = "demo-full";
 inline constexpr const char* kStoryScenario = "vfx\\scenario\\scen01.des";
 inline constexpr const char* kSecondChapter = "dat\\story\\ch2.des";
