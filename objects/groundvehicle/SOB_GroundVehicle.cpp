@@ -197,7 +197,7 @@ void SOB_GroundVehicle::DisabledMode()
             squadron->MemberDisabled(*this);
         SetState(Stopping);
     }
-    // 770: it stays where it stopped, no forces.
+    // Braking for StopTime s; then 770: it stays where it stopped, no forces.
     GroundUnit::StopDisabled(*this, kinematics, vehicleState, Stopping, Frozen, StopTime);
 }
 

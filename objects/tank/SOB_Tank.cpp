@@ -403,8 +403,8 @@ void SOB_Tank::KeepTarget(std::int32_t orderType, ScenarioObject* candidate)
 
 void SOB_Tank::WaitMode()
 {
-    // The weapons rest after the brake (the order's time counts nothing of
-    // them).
+    // Braking and the order's time, the weapons at rest, then the next
+    // order once the time ran out.
     const bool over = GroundUnit::Wait(*this, limits, tankState, WaitStart, Waiting, CurrentOrder(), waitTimeLeft);
     RestWeapons();
     if (over)
@@ -458,7 +458,8 @@ void SOB_Tank::DisabledMode()
         lock.Lock(nullptr);
         SetState(Stopping);
     }
-    // 770: it stands where it stopped, no forces.
+    // Braking for StopTime s; then 770: it stands where it stopped, no
+    // forces.
     GroundUnit::StopDisabled(*this, limits, tankState, Stopping, Stopped, StopTime);
 }
 
