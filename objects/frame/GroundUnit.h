@@ -82,10 +82,10 @@ public:
     // never ends so).
     static bool OrderEnds(const ScenarioObject& unit, const SOB_Order* order);
 
-    // The damage checks of a frame begun in `mode`, up to the last mode that
-    // follows orders: the shock shield spent disables (not again while
-    // disabled, mode 3), then the hull spent wrecks (both at once: wrecked;
-    // a disabled unit too).
+    // The damage checks of a frame begun in `mode`, for the modes up to
+    // `lastOrderMode` (those that follow orders, and disabled): the shock
+    // shield spent disables (not again while disabled, mode 3), then the
+    // hull spent wrecks (both at once: wrecked; a disabled unit too).
     static void CheckDamage(ScenarioObject& unit, SOB_State& state, std::int32_t mode, std::int32_t lastOrderMode,
                             std::int32_t disabledStart, std::int32_t wreckStart);
     // The frame's end: a hull hit of this frame reported to the squadron;
