@@ -7,13 +7,17 @@
 #include "engine3d/model/Object_3D.h"
 #include "mission/effects/SOB_ExplosionServer.h"
 #include "mission/objects/Kinematics.h"
+#include "mission/objects/SOB_State.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/sound/SoundVoice.h"
+#include "mission/squadrons/SOB_BirthCondition.h"
 #include "mission/squadrons/Squadron.h"
 #include "mission/steering/SteeringHelper.h"
 #include "mission/world/ObjectGrid.h"
 #include "objects/frame/KindSquadron.h"
 #include "terrain/query/SurfaceQuery.h"
+#include "terrain/render/SurfaceShadow.h"
 #include "terrain/surface/Surface.h"
 
 #include <cmath>
@@ -42,7 +46,96 @@ float Radians(double degrees)
     return static_cast<float>(degrees * 3.1415927f * 0.005555555555555555);
 }
 
+// The state change, stamped with the unit's scenario time.
+void SetCode(const ScenarioObject& unit, SOB_State& state, std::int32_t code)
+{
+    state.Set(unit.scenario->Time(), code);
+}
+
 } // namespace
+
+void GroundUnit::Enlist(ScenarioObject& unit, Squadron& owner, std::uint32_t kindBit, std::int32_t memberIndex,
+                        std::int32_t subKindNumber, std::unique_ptr<SoundVoice>& ownVoice)
+{
+    unit.SetKind(kindBit, subKindNumber, owner.party);
+    unit.InitCollisionMask();
+    unit.squadron = &owner;
+    unit.index = memberIndex;
+    ownVoice = std::make_unique<SoundVoice>(&unit);
+    unit.voice = ownVoice.get();
+}
+
+void GroundUnit::Discharge(ScenarioObject& unit, std::unique_ptr<SurfaceShadow>& ownShadow,
+                           std::unique_ptr<SoundVoice>& ownVoice)
+{
+    unit.shadow = nullptr;
+    ownShadow.reset();
+    unit.voice = nullptr;
+    ownVoice.reset();
+}
+
+void GroundUnit::ReadShadow(DescriptionReader& reader, ScenarioObject& unit, std::unique_ptr<SurfaceShadow>& ownShadow)
+{
+    reader.SelectSection("Shadow");
+    ownShadow = std::make_unique<SurfaceShadow>(4, -3.0f, 1.0f);
+    ownShadow->ReadKeys(reader);
+    unit.shadow = ownShadow.get();
+}
+
+const SOB_Order* GroundUnit::CurrentOrder(const OrderRing& orders, std::int32_t index)
+{
+    if (index < 0 || index >= SOB_Order::Orders)
+        return nullptr;
+    return &orders[static_cast<std::size_t>(index)];
+}
+
+std::int32_t GroundUnit::NextOrder(const OrderRing& orders, std::int32_t& index, const OrderEntries& entries)
+{
+    // The entry of each type (escort, the cardinal orders and explode have
+    // none: taken, the state kept).
+    const std::int32_t codes[SOB_Order::Explode + 1] = {
+        -1, entries.wait, entries.goTo, entries.patrol, entries.patrolEngage, -1,
+        entries.ambush, -1, -1, entries.goToArrive, entries.goToInfiltrate, -1,
+    };
+    // One pass over the ring at most: a ring of empty orders has none to
+    // take, and the unit keeps its state (the program searched for ever).
+    for (std::int32_t n = 0; n < SOB_Order::Orders; ++n) {
+        // (index + 1) AND 7: the ring.
+        index = (index + 1) & (SOB_Order::Orders - 1);
+        const std::int32_t type = orders[static_cast<std::size_t>(index)].type;
+        if (type == SOB_Order::Empty)
+            continue;
+        return type > SOB_Order::Empty && type <= SOB_Order::Explode ? codes[type] : -1;
+    }
+    return -1;
+}
+
+bool GroundUnit::OrderEnds(const ScenarioObject& unit, const SOB_Order* order)
+{
+    return order != nullptr && order->condition != nullptr && order->condition->Check(*unit.scenario) != 0;
+}
+
+void GroundUnit::CheckDamage(ScenarioObject& unit, SOB_State& state, std::int32_t mode, std::int32_t lastOrderMode,
+                             std::int32_t disabledStart, std::int32_t wreckStart)
+{
+    if (mode > lastOrderMode)
+        return;
+    if (unit.defense.Shock(0).strength <= 0 && mode != 3)
+        SetCode(unit, state, disabledStart);
+    if (unit.defense.Kinetic(0).strength <= 0)
+        SetCode(unit, state, wreckStart);
+}
+
+std::int32_t GroundUnit::EndFrame(ScenarioObject& unit, const SOB_State& state, std::int32_t done)
+{
+    if (unit.defense.Kinetic(0).change < 0 && unit.squadron != nullptr)
+        unit.squadron->MemberHit(unit);
+    if (state.code == done) {
+        unit.Die();
+        return 1;
+    }
+    return 0;
+}
 
 void GroundUnit::ReadKinematics(DescriptionReader& reader, Kinematics& kinematics, float& minClimbingAngle,
                                 float& maxClimbingAngle, float& velocityIncrease, float& velocityDecrease)
@@ -270,5 +363,128 @@ bool GroundUnit::WreckStep(ScenarioObject& unit, std::int32_t k, float inState)
         for (std::int32_t variant : {52, 53, 54})
             KindSquadron::ThrowDebris(unit, variant, 0.0f, 1.5707964f);
     }
+    return true;
+}
+
+bool GroundUnit::Wait(ScenarioObject& unit, Kinematics& kinematics, SOB_State& state, std::int32_t start,
+                      std::int32_t waiting, const SOB_Order* order, float& timeLeft)
+{
+    if (state.code == start) {
+        timeLeft = order != nullptr ? order->duration : 0.0f;
+        SetCode(unit, state, waiting);
+    }
+    Brake(unit, kinematics);
+    timeLeft -= unit.scenario->TimeStep();
+    return timeLeft < 0.0f;
+}
+
+bool GroundUnit::GoToOrder(ScenarioObject& unit, Kinematics& kinematics, SOB_State& state, std::int32_t going,
+                           const SOB_Order* order, bool reports, const Slope& slope, Vector& point,
+                           float& speedFactor)
+{
+    if ((state.code & 0xff) == 0) {
+        if (order != nullptr) {
+            point = KindSquadron::OrderCellCentre(*unit.scenario, *order);
+            speedFactor = order->velocity * 0.01f;
+        }
+        SetCode(unit, state, going);
+    }
+    const float radius = reports ? unit.Node().radius : kinematics.maxVelocity;
+    return GoTo(unit, kinematics, point, radius, reports, kinematics.maxVelocity * speedFactor, slope);
+}
+
+void GroundUnit::StartPatrol(ScenarioObject& unit, const Kinematics& kinematics, SOB_State& state,
+                             std::int32_t patrolling, const SOB_Order* order, Vector& centre, float& timeLeft,
+                             float& speedFactor, Vector& waypoint, float& legTimeLeft)
+{
+    if (order != nullptr) {
+        centre = KindSquadron::OrderCellCentre(*unit.scenario, *order);
+        timeLeft = order->duration;
+        speedFactor = order->velocity * 0.01f;
+    }
+    waypoint = centre;
+    // The quarter speed: four times the time the straight drive takes.
+    legTimeLeft = HorizontalDistance(unit.Node().position, centre) / (kinematics.maxVelocity * speedFactor * 0.25f);
+    SetCode(unit, state, patrolling);
+}
+
+void GroundUnit::NextPatrolLeg(const ScenarioObject& unit, const Kinematics& kinematics, const SOB_Order* order,
+                               const Vector& centre, Vector& waypoint, float& legTimeLeft)
+{
+    const float R = (order != nullptr ? order->radius : 0.0f) * 32.0f;
+    const float velocity = order != nullptr ? order->velocity : 0.0f;
+    const float r = PatrolPoint(unit.Node().position, centre, R, waypoint);
+    // Four times the travel time at the order's speed.
+    legTimeLeft = r / (kinematics.maxVelocity * velocity * 0.01f * 0.25f);
+}
+
+bool GroundUnit::PatrolLegs(const ScenarioObject& unit, const Kinematics& kinematics, const SOB_Order* order,
+                            bool reached, const Vector& centre, Vector& waypoint, float& legTimeLeft,
+                            float& timeLeft)
+{
+    const float dt = unit.scenario->TimeStep();
+    if (reached)
+        NextPatrolLeg(unit, kinematics, order, centre, waypoint, legTimeLeft);
+    legTimeLeft -= dt;
+    if (legTimeLeft < 0.0f)
+        NextPatrolLeg(unit, kinematics, order, centre, waypoint, legTimeLeft);
+    timeLeft -= dt;
+    return timeLeft < 0.0f;
+}
+
+bool GroundUnit::StartInfiltration(ScenarioObject& unit, SOB_State& state, std::int32_t approaching,
+                                   const SOB_Order* order, float& speedFactor, float& timeLeft,
+                                   ScenarioObject*& target)
+{
+    speedFactor = (order != nullptr ? order->velocity : 0.0f) * 0.01f;
+    timeLeft = order != nullptr ? order->duration : 0.0f;
+    target = KindSquadron::RandomLiveMemberOf(unit.scenario, order != nullptr ? order->enemy : 0);
+    if (target == nullptr)
+        return false;
+    SetCode(unit, state, approaching);
+    return true;
+}
+
+GroundUnit::Infiltration GroundUnit::InfiltrationStep(ScenarioObject& unit, Kinematics& kinematics,
+                                                      SOB_State& state, std::int32_t approaching,
+                                                      std::int32_t staying, ScenarioObject* target,
+                                                      const SOB_Order* order, float speed, const Slope& slope,
+                                                      float& timeLeft)
+{
+    const std::int32_t enemy = order != nullptr ? order->enemy : 0;
+    const Infiltration answer =
+        Infiltrate(unit, kinematics, target, enemy, state.code == staying, speed, slope, timeLeft);
+    // The step's time runs from the frame it changed.
+    if (answer == Infiltration::Approach && state.code != approaching)
+        SetCode(unit, state, approaching);
+    else if (answer == Infiltration::Stay && state.code != staying)
+        SetCode(unit, state, staying);
+    return answer;
+}
+
+void GroundUnit::StopDisabled(ScenarioObject& unit, Kinematics& kinematics, SOB_State& state, std::int32_t stopping,
+                              std::int32_t stopped, float stopTime)
+{
+    if (state.code != stopping)
+        return;
+    Brake(unit, kinematics);
+    if (unit.scenario->Time() - state.time > stopTime)
+        SetCode(unit, state, stopped);
+}
+
+void GroundUnit::WreckSequence(ScenarioObject& unit, SOB_State& state, std::int32_t first, std::int32_t done)
+{
+    const std::int32_t code = state.code;
+    if (code < first || code >= done)
+        return;
+    if (WreckStep(unit, code - first, unit.scenario->Time() - state.time))
+        SetCode(unit, state, code + 1);
+}
+
+bool GroundUnit::Park(SOB_State& state, float now, std::int32_t wreckMode, std::int32_t parked)
+{
+    if (state.mode == 3 || state.mode >= wreckMode)
+        return false;
+    state.Set(now, parked);
     return true;
 }

@@ -5,15 +5,11 @@
 #include "engine3d/model/Object_3D.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundVoice.h"
-#include "mission/squadrons/SOB_BirthCondition.h"
 #include "mission/squadrons/SOB_Order.h"
 #include "mission/steering/SteeringHelper.h"
 #include "objects/frame/GroundUnit.h"
-#include "objects/frame/KindSquadron.h"
 #include "objects/groundvehicle/SquadronGroundVehicle.h"
 #include "terrain/render/SurfaceShadow.h"
-
-#include <cmath>
 
 namespace {
 
@@ -22,33 +18,18 @@ float Read(DescriptionReader& reader, const char* key, const char* message)
     return static_cast<float>(reader.GetFloat(key, message));
 }
 
-float HorizontalDistance(const Vector& a, const Vector& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 } // namespace
 
 SOB_GroundVehicle::SOB_GroundVehicle(SquadronGroundVehicle& owner, std::int32_t memberIndex,
                                      std::int32_t subKindNumber)
     : vehicleSquadron(&owner)
 {
-    SetKind(KindGroundVehicle, subKindNumber, owner.party);
-    InitCollisionMask();
-    squadron = &owner;
-    index = memberIndex;
-    ownVoice_ = std::make_unique<SoundVoice>(this);
-    voice = ownVoice_.get();
+    GroundUnit::Enlist(*this, owner, KindGroundVehicle, memberIndex, subKindNumber, ownVoice_);
 }
 
 SOB_GroundVehicle::~SOB_GroundVehicle()
 {
-    shadow = nullptr;
-    ownShadow_.reset();
-    voice = nullptr;
-    ownVoice_.reset();
+    GroundUnit::Discharge(*this, ownShadow_, ownVoice_);
 }
 
 void SOB_GroundVehicle::ParseDescription(DescriptionReader& reader)
@@ -73,11 +54,8 @@ void SOB_GroundVehicle::ParseDescription(DescriptionReader& reader)
     reader.SelectSection("Kinematics");
     GroundUnit::ReadKinematics(reader, kinematics, minClimbingAngle, maxClimbingAngle, velocityIncrease,
                                velocityDecrease);
-    // 6. A dark spot under the vehicle (kind 4).
-    reader.SelectSection("Shadow");
-    ownShadow_ = std::make_unique<SurfaceShadow>(4, -3.0f, 1.0f);
-    ownShadow_->ReadKeys(reader);
-    shadow = ownShadow_.get();
+    // 6. A dark spot under the vehicle.
+    GroundUnit::ReadShadow(reader, *this, ownShadow_);
     // 7.
     ParseNoiseClass(reader);
 }
@@ -106,45 +84,17 @@ void SOB_GroundVehicle::Birth(Scenario& owner)
 
 const SOB_Order* SOB_GroundVehicle::CurrentOrder() const
 {
-    if (orderIndex < 0 || orderIndex >= SOB_Order::Orders)
-        return nullptr;
-    return &vehicleSquadron->orders[static_cast<std::size_t>(orderIndex)];
+    return GroundUnit::CurrentOrder(vehicleSquadron->orders, orderIndex);
 }
 
 void SOB_GroundVehicle::NextOrder()
 {
-    // One pass over the ring at most: a ring of empty orders has none to
-    // take, and the vehicle keeps its state (the program searched for ever).
-    for (std::int32_t step = 0; step < SOB_Order::Orders; ++step) {
-        orderIndex = (orderIndex + 1) & 7;
-        switch (vehicleSquadron->orders[static_cast<std::size_t>(orderIndex)].type) {
-        case SOB_Order::Empty:
-            continue;
-        case SOB_Order::Wait:
-            SetState(WaitStart);
-            return;
-        case SOB_Order::GoTo:
-            SetState(GoToStart);
-            return;
-        case SOB_Order::Patrol:
-            SetState(PatrolStart);
-            return;
-        case SOB_Order::GoToArrive:
-            SetState(ArriveStart);
-            return;
-        case SOB_Order::GoToInfiltrate:
-            SetState(InfiltrateStart);
-            return;
-        default:
-            // Orders of other kinds are taken but change nothing.
-            return;
-        }
-    }
-}
-
-Vector SOB_GroundVehicle::CellCentre(const SOB_Order& order) const
-{
-    return KindSquadron::OrderCellCentre(*scenario, order);
+    // Patrol and engage and ambush are taken but change nothing.
+    static constexpr GroundUnit::OrderEntries entries{WaitStart, GoToStart, PatrolStart, -1, -1, ArriveStart,
+                                                      InfiltrateStart};
+    const std::int32_t code = GroundUnit::NextOrder(vehicleSquadron->orders, orderIndex, entries);
+    if (code >= 0)
+        SetState(code);
 }
 
 void SOB_GroundVehicle::DriveToward(const Vector& point)
@@ -163,19 +113,13 @@ std::int32_t SOB_GroundVehicle::Update(float)
 {
     const std::int32_t modeBefore = vehicleState.mode;
     // 1. Shock first, then the hull (the hull also ends a disabled vehicle).
-    if (modeBefore <= 5) {
-        if (defense.Shock(0).strength <= 0 && modeBefore != 3)
-            SetState(DisabledStart);
-        if (defense.Kinetic(0).strength <= 0)
-            SetState(WreckStart);
-    }
+    GroundUnit::CheckDamage(*this, vehicleState, modeBefore, 5, DisabledStart, WreckStart);
     // 2. The order's end condition, for the modes that follow orders (as
     //    they were before step 1).
-    if (modeBefore == 0 || modeBefore == 1 || modeBefore == 2 || modeBefore == 4 || modeBefore == 5) {
-        const SOB_Order* order = CurrentOrder();
-        if (order != nullptr && order->condition != nullptr && order->condition->Check(*scenario) != 0)
-            NextOrder();
-    }
+    const bool followsOrder =
+        modeBefore == 0 || modeBefore == 1 || modeBefore == 2 || modeBefore == 4 || modeBefore == 5;
+    if (followsOrder && GroundUnit::OrderEnds(*this, CurrentOrder()))
+        NextOrder();
     // 3.
     switch (vehicleState.mode) {
     case 0:
@@ -203,43 +147,22 @@ std::int32_t SOB_GroundVehicle::Update(float)
         // 7: parked.
         break;
     }
-    // 4.
-    if (defense.Kinetic(0).change < 0 && squadron != nullptr)
-        squadron->MemberHit(*this);
-    // 5.
-    if (vehicleState.code == WreckDone) {
-        Die();
-        return 1;
-    }
-    return 0;
+    // 4. and 5.
+    return GroundUnit::EndFrame(*this, vehicleState, WreckDone);
 }
 
 void SOB_GroundVehicle::WaitMode()
 {
-    if (vehicleState.code == WaitStart) {
-        const SOB_Order* order = CurrentOrder();
-        waitTimeLeft = order != nullptr ? order->duration : 0.0f;
-        SetState(Waiting);
-    }
-    Brake();
-    waitTimeLeft -= scenario->TimeStep();
-    if (waitTimeLeft < 0.0f)
+    if (GroundUnit::Wait(*this, kinematics, vehicleState, WaitStart, Waiting, CurrentOrder(), waitTimeLeft))
         NextOrder();
 }
 
 void SOB_GroundVehicle::GotoMode(bool reports)
 {
-    if ((vehicleState.code & 0xff) == 0) {
-        if (const SOB_Order* order = CurrentOrder()) {
-            targetPoint = CellCentre(*order);
-            speedFactor = order->velocity * 0.01f;
-        }
-        SetState(reports ? Arriving : GoingTo);
-    }
     // Go to ends within MaxVelocity; go to and report within the hull.
-    const float radius = reports ? node->radius : kinematics.maxVelocity;
     const GroundUnit::Slope slope{velocityIncrease, velocityDecrease};
-    if (GroundUnit::GoTo(*this, kinematics, targetPoint, radius, reports, kinematics.maxVelocity * speedFactor, slope))
+    if (GroundUnit::GoToOrder(*this, kinematics, vehicleState, reports ? Arriving : GoingTo, CurrentOrder(), reports,
+                              slope, targetPoint, speedFactor))
         NextOrder();
     EmitTrail();
 }
@@ -247,39 +170,24 @@ void SOB_GroundVehicle::GotoMode(bool reports)
 void SOB_GroundVehicle::PatrolMode()
 {
     SteeringHelper& steering = scenario->Steering();
-    const float dt = scenario->TimeStep();
-    if (vehicleState.code == PatrolStart) {
-        if (const SOB_Order* order = CurrentOrder()) {
-            patrolCentre = CellCentre(*order);
-            patrolTimeLeft = order->duration;
-            speedFactor = order->velocity * 0.01f;
-        }
-        patrolTarget = patrolCentre;
-        // The first leg may take four times as long as driving it straight.
-        legTimeLeft = HorizontalDistance(node->position, patrolCentre) / (kinematics.maxVelocity * speedFactor * 0.25f);
-        SetState(Patrolling);
-    }
+    // The first leg may take four times as long as driving it straight.
+    if (vehicleState.code == PatrolStart)
+        GroundUnit::StartPatrol(*this, kinematics, vehicleState, Patrolling, CurrentOrder(), patrolCentre,
+                                patrolTimeLeft, speedFactor, patrolTarget, legTimeLeft);
     steerPoint = patrolTarget;
     steering.FlyToPointBand(*this, minClimbingAngle, maxClimbingAngle, patrolTarget, steerPoint, 1);
     DriveToward(steerPoint);
-    if (steering.IsWithinHorizontal(*this, patrolTarget, kinematics.maxVelocity) != 0)
-        NextPatrolPoint();
-    legTimeLeft -= dt;
-    if (legTimeLeft < 0.0f)
-        NextPatrolPoint();
-    patrolTimeLeft -= dt;
-    if (patrolTimeLeft < 0.0f)
+    // Reached within MaxVelocity.
+    const bool reached = steering.IsWithinHorizontal(*this, patrolTarget, kinematics.maxVelocity) != 0;
+    if (GroundUnit::PatrolLegs(*this, kinematics, CurrentOrder(), reached, patrolCentre, patrolTarget, legTimeLeft,
+                               patrolTimeLeft))
         NextOrder();
     EmitTrail();
 }
 
 void SOB_GroundVehicle::NextPatrolPoint()
 {
-    const SOB_Order* order = CurrentOrder();
-    const float R = (order != nullptr ? order->radius : 0.0f) * 32.0f;
-    const float velocity = order != nullptr ? order->velocity : 0.0f;
-    const float r = GroundUnit::PatrolPoint(node->position, patrolCentre, R, patrolTarget);
-    legTimeLeft = r / (kinematics.maxVelocity * velocity * 0.01f * 0.25f);
+    GroundUnit::NextPatrolLeg(*this, kinematics, CurrentOrder(), patrolCentre, patrolTarget, legTimeLeft);
 }
 
 void SOB_GroundVehicle::DisabledMode()
@@ -289,51 +197,33 @@ void SOB_GroundVehicle::DisabledMode()
             squadron->MemberDisabled(*this);
         SetState(Stopping);
     }
-    if (vehicleState.code == Stopping) {
-        Brake();
-        if (scenario->Time() - vehicleState.time > StopTime)
-            SetState(Frozen);
-    }
-    // 770: it stays where it stopped, no forces.
+    // Braking for StopTime s; then 770: it stays where it stopped, no forces.
+    GroundUnit::StopDisabled(*this, kinematics, vehicleState, Stopping, Frozen, StopTime);
 }
-
 
 void SOB_GroundVehicle::InfiltrateMode()
 {
     const SOB_Order* order = CurrentOrder();
-    const std::int32_t enemy = order != nullptr ? order->enemy : 0;
     if (vehicleState.code == InfiltrateStart) {
-        speedFactor = (order != nullptr ? order->velocity : 0.0f) * 0.01f;
-        infiltrationTimeLeft = order != nullptr ? order->duration : 0.0f;
-        infiltrationTarget = KindSquadron::RandomLiveMemberOf(scenario, enemy);
-        if (infiltrationTarget == nullptr) {
+        if (!GroundUnit::StartInfiltration(*this, vehicleState, Approaching, order, speedFactor,
+                                           infiltrationTimeLeft, infiltrationTarget)) {
             NextOrder();
             return;
         }
-        SetState(Approaching);
         ApplyForces(kinematics);
         GroundUnit::FollowGround(*this);
         EmitTrail();
         return;
     }
     const GroundUnit::Slope slope{velocityIncrease, velocityDecrease};
-    switch (GroundUnit::Infiltrate(*this, kinematics, infiltrationTarget, enemy, vehicleState.code == Staying,
-                                   kinematics.maxVelocity * speedFactor, slope, infiltrationTimeLeft)) {
-    case GroundUnit::Infiltration::Gone:
+    const GroundUnit::Infiltration answer =
+        GroundUnit::InfiltrationStep(*this, kinematics, vehicleState, Approaching, Staying, infiltrationTarget, order,
+                                     kinematics.maxVelocity * speedFactor, slope, infiltrationTimeLeft);
+    if (answer == GroundUnit::Infiltration::Gone || answer == GroundUnit::Infiltration::Infiltrated)
         NextOrder();
+    // A target gone ends the step here, without a trail.
+    if (answer == GroundUnit::Infiltration::Gone)
         return;
-    case GroundUnit::Infiltration::Infiltrated:
-        NextOrder();
-        break;
-    case GroundUnit::Infiltration::Approach:
-        if (vehicleState.code != Approaching)
-            SetState(Approaching);
-        break;
-    case GroundUnit::Infiltration::Stay:
-        if (vehicleState.code != Staying)
-            SetState(Staying);
-        break;
-    }
     EmitTrail();
 }
 
@@ -342,11 +232,7 @@ void SOB_GroundVehicle::WreckMode()
     // Braking, the turn stopped.
     SteerByError(ModelNode::kAxisX, kinematics, 0, 0.0f, 0.0f);
     Brake();
-    const std::int32_t code = vehicleState.code;
-    if (code < WreckStart || code >= WreckDone)
-        return;
-    if (GroundUnit::WreckStep(*this, code - WreckStart, scenario->Time() - vehicleState.time))
-        SetState(code + 1);
+    GroundUnit::WreckSequence(*this, vehicleState, WreckStart, WreckDone);
 }
 
 void SOB_GroundVehicle::EmitTrail()
@@ -359,11 +245,8 @@ void SOB_GroundVehicle::EmitTrail()
 std::int32_t SOB_GroundVehicle::Park(float now)
 {
     (void)ScenarioObject::Park(now);
-    const std::int32_t mode = vehicleState.mode;
-    if (mode == 3 || mode >= 6)
-        return 0;
-    vehicleState.Set(now, Parked);
-    return 1;
+    // Mode 6 on: wrecked or parked.
+    return GroundUnit::Park(vehicleState, now, 6, Parked) ? 1 : 0;
 }
 
 std::int32_t SOB_GroundVehicle::Wake(float now)

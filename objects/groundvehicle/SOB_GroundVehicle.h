@@ -113,8 +113,6 @@ private:
     void EmitTrail();
 
     void SetState(std::int32_t code);
-    // The centre of the order's map cell, on the ground.
-    Vector CellCentre(const SOB_Order& order) const;
     // One frame toward the point (yaw only, the speed scaled by the slope),
     // or braking to a stop; both end on the ground.
     void DriveToward(const Vector& point);

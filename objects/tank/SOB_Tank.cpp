@@ -8,7 +8,6 @@
 #include "mission/armament/BuzzerMagazine.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundVoice.h"
-#include "mission/squadrons/SOB_BirthCondition.h"
 #include "mission/squadrons/SOB_Order.h"
 #include "mission/steering/SteeringHelper.h"
 #include "objects/frame/GroundUnit.h"
@@ -60,12 +59,7 @@ float Between(float low, float high)
 SOB_Tank::SOB_Tank(SquadronTank& owner, std::int32_t memberIndex, std::int32_t subKindNumber)
     : armament(owner.armament), tankSquadron(&owner)
 {
-    SetKind(KindTank, subKindNumber, owner.party);
-    InitCollisionMask();
-    squadron = &owner;
-    index = memberIndex;
-    ownVoice_ = std::make_unique<SoundVoice>(this);
-    voice = ownVoice_.get();
+    GroundUnit::Enlist(*this, owner, KindTank, memberIndex, subKindNumber, ownVoice_);
 }
 
 // The sub-nodes leave the hull's node as they go (members go before the
@@ -73,10 +67,7 @@ SOB_Tank::SOB_Tank(SquadronTank& owner, std::int32_t memberIndex, std::int32_t s
 // the end of the mission.
 SOB_Tank::~SOB_Tank()
 {
-    shadow = nullptr;
-    ownShadow_.reset();
-    voice = nullptr;
-    ownVoice_.reset();
+    GroundUnit::Discharge(*this, ownShadow_, ownVoice_);
 }
 
 void SOB_Tank::ParseDescription(DescriptionReader& reader)
@@ -135,11 +126,8 @@ void SOB_Tank::ParseDescription(DescriptionReader& reader)
     maxAlignTime = Read(reader, "MaxAlignTime");
     minAttackTime = Read(reader, "MinAttackTime");
     maxAttackTime = Read(reader, "MaxAttackTime");
-    // A dark spot under the hull (kind 4), which the terrain renderer lays.
-    reader.SelectSection("Shadow");
-    ownShadow_ = std::make_unique<SurfaceShadow>(4, -3.0f, 1.0f);
-    ownShadow_->ReadKeys(reader);
-    shadow = ownShadow_.get();
+    // A dark spot under the hull, which the terrain renderer lays.
+    GroundUnit::ReadShadow(reader, *this, ownShadow_);
     reader.SelectSection("BuzzerMagazine");
     decoys = std::make_unique<BuzzerMagazine>(this);
     decoys->ParseDescription(reader);
@@ -179,47 +167,17 @@ void SOB_Tank::Birth(Scenario& owner)
 
 const SOB_Order* SOB_Tank::CurrentOrder() const
 {
-    if (orderIndex < 0 || orderIndex >= SOB_Order::Orders)
-        return nullptr;
-    return &tankSquadron->orders[static_cast<std::size_t>(orderIndex)];
+    return GroundUnit::CurrentOrder(tankSquadron->orders, orderIndex);
 }
 
 void SOB_Tank::NextOrder()
 {
+    static constexpr GroundUnit::OrderEntries entries{WaitStart,   GoToStart,   PatrolStart,    AttackStart,
+                                                      AmbushStart, ArriveStart, InfiltrateStart};
     lock.Lock(nullptr);
-    // One pass over the ring at most (mended: with eight empty orders the
-    // search never ended); the state then stays.
-    for (std::int32_t n = 0; n < SOB_Order::Orders; ++n) {
-        orderIndex = (orderIndex + 1) & 7;
-        switch (tankSquadron->orders[static_cast<std::size_t>(orderIndex)].type) {
-        case SOB_Order::Empty:
-            continue;
-        case SOB_Order::Wait:
-            SetState(WaitStart);
-            return;
-        case SOB_Order::GoTo:
-            SetState(GoToStart);
-            return;
-        case SOB_Order::Patrol:
-            SetState(PatrolStart);
-            return;
-        case SOB_Order::PatrolEngage:
-            SetState(AttackStart);
-            return;
-        case SOB_Order::Ambush:
-            SetState(AmbushStart);
-            return;
-        case SOB_Order::GoToArrive:
-            SetState(ArriveStart);
-            return;
-        case SOB_Order::GoToInfiltrate:
-            SetState(InfiltrateStart);
-            return;
-        default:
-            // Escort, the cardinal orders and explode: taken, the state kept.
-            return;
-        }
-    }
+    const std::int32_t code = GroundUnit::NextOrder(tankSquadron->orders, orderIndex, entries);
+    if (code >= 0)
+        SetState(code);
 }
 
 std::int32_t SOB_Tank::Update(float)
@@ -238,20 +196,12 @@ std::int32_t SOB_Tank::Update(float)
     if (mode == 2 || mode == 4 || mode == 5 || mode == 6)
         decoys->Update(*node);
     // 3. Shock first, then the hull (both spent at once: destroyed).
-    if (mode <= 8) {
-        if (defense.Shock(0).strength <= 0 && mode != 3)
-            SetState(DisabledStart);
-        if (defense.Kinetic(0).strength <= 0)
-            SetState(DestroyedStart);
-    }
+    GroundUnit::CheckDamage(*this, tankState, mode, 8, DisabledStart, DestroyedStart);
     // 4. The order's end condition, in the modes that follow orders (as
     //    they are now: a tank just disabled or destroyed takes no order).
     const std::int32_t now = tankState.mode;
-    if (now <= 8 && now != 3) {
-        const SOB_Order* order = CurrentOrder();
-        if (order != nullptr && order->condition != nullptr && order->condition->Check(*scenario) != 0)
-            NextOrder();
-    }
+    if (now <= 8 && now != 3 && GroundUnit::OrderEnds(*this, CurrentOrder()))
+        NextOrder();
     // 5.
     switch (tankState.mode) {
     case 0:
@@ -285,15 +235,8 @@ std::int32_t SOB_Tank::Update(float)
         // 6: no step; 10: parked.
         break;
     }
-    // 6.
-    if (defense.Kinetic(0).change < 0 && squadron != nullptr)
-        squadron->MemberHit(*this);
-    // 7.
-    if (tankState.code == Dead) {
-        Die();
-        return 1;
-    }
-    return 0;
+    // 6. and 7.
+    return GroundUnit::EndFrame(*this, tankState, Dead);
 }
 
 // --- driving ------------------------------------------------------------------
@@ -460,32 +403,21 @@ void SOB_Tank::KeepTarget(std::int32_t orderType, ScenarioObject* candidate)
 
 void SOB_Tank::WaitMode()
 {
-    if (tankState.code == WaitStart) {
-        const SOB_Order* order = CurrentOrder();
-        waitTimeLeft = order != nullptr ? order->duration : 0.0f;
-        SetState(Waiting);
-    }
-    Brake();
+    // Braking and the order's time, the weapons at rest, then the next
+    // order once the time ran out.
+    const bool over = GroundUnit::Wait(*this, limits, tankState, WaitStart, Waiting, CurrentOrder(), waitTimeLeft);
     RestWeapons();
-    waitTimeLeft -= Dt();
-    if (waitTimeLeft < 0.0f)
+    if (over)
         NextOrder();
 }
 
 void SOB_Tank::GoToMode(bool reports)
 {
-    if ((tankState.code & 0xff) == 0) {
-        if (const SOB_Order* order = CurrentOrder()) {
-            goToPoint = KindSquadron::OrderCellCentre(*scenario, *order);
-            speedFactor = order->velocity * 0.01f;
-        }
-        SetState(reports ? Arriving : GoingTo);
-    }
     // Go to ends within MaxVelocity taken as a distance; go to and report
     // within the hull's bounding radius.
-    const float radius = reports ? node->radius : limits.maxVelocity;
     const GroundUnit::Slope slope{velocityIncrease, velocityDecrease};
-    if (GroundUnit::GoTo(*this, limits, goToPoint, radius, reports, limits.maxVelocity * speedFactor, slope))
+    if (GroundUnit::GoToOrder(*this, limits, tankState, reports ? Arriving : GoingTo, CurrentOrder(), reports, slope,
+                              goToPoint, speedFactor))
         NextOrder();
     RestWeapons();
     TrackDust();
@@ -493,36 +425,20 @@ void SOB_Tank::GoToMode(bool reports)
 
 void SOB_Tank::NextPatrolPoint()
 {
-    const SOB_Order* order = CurrentOrder();
-    const float R = (order != nullptr ? order->radius : 0.0f) * 32.0f;
-    const float velocity = order != nullptr ? order->velocity : 0.0f;
-    const float s = GroundUnit::PatrolPoint(node->position, patrolCentre, R, patrolPoint);
-    // Four times the travel time at the order's speed.
-    patrolLegTimeLeft = s / (limits.maxVelocity * velocity * 0.01f * 0.25f);
+    GroundUnit::NextPatrolLeg(*this, limits, CurrentOrder(), patrolCentre, patrolPoint, patrolLegTimeLeft);
 }
 
 void SOB_Tank::PatrolMode()
 {
-    const float dt = Dt();
-    if (tankState.code == PatrolStart) {
-        if (const SOB_Order* order = CurrentOrder()) {
-            patrolCentre = KindSquadron::OrderCellCentre(*scenario, *order);
-            patrolTimeLeft = order->duration;
-            speedFactor = order->velocity * 0.01f;
-        }
-        patrolPoint = patrolCentre;
-        patrolLegTimeLeft = HorizontalDistanceTo(patrolCentre) / (limits.maxVelocity * speedFactor * 0.25f);
-        SetState(Patrolling);
-    }
+    if (tankState.code == PatrolStart)
+        GroundUnit::StartPatrol(*this, limits, tankState, Patrolling, CurrentOrder(), patrolCentre, patrolTimeLeft,
+                                speedFactor, patrolPoint, patrolLegTimeLeft);
     sensor.range = sensor.baseRange;
     DriveToward(Avoiding(patrolPoint), limits.maxVelocity * speedFactor);
-    if (HorizontalDistanceTo(patrolPoint) < 2.0f * limits.maxVelocity)
-        NextPatrolPoint();
-    patrolLegTimeLeft -= dt;
-    if (patrolLegTimeLeft < 0.0f)
-        NextPatrolPoint();
-    patrolTimeLeft -= dt;
-    if (patrolTimeLeft < 0.0f)
+    // Reached within twice MaxVelocity.
+    const bool reached = HorizontalDistanceTo(patrolPoint) < 2.0f * limits.maxVelocity;
+    if (GroundUnit::PatrolLegs(*this, limits, CurrentOrder(), reached, patrolCentre, patrolPoint, patrolLegTimeLeft,
+                               patrolTimeLeft))
         NextOrder();
     RestWeapons();
     TrackDust();
@@ -542,12 +458,9 @@ void SOB_Tank::DisabledMode()
         lock.Lock(nullptr);
         SetState(Stopping);
     }
-    if (tankState.code == Stopping) {
-        Brake();
-        if (InState() > StopTime)
-            SetState(Stopped);
-    }
-    // 770: it stands where it stopped, no forces.
+    // Braking for StopTime s; then 770: it stands where it stopped, no
+    // forces.
+    GroundUnit::StopDisabled(*this, limits, tankState, Stopping, Stopped, StopTime);
 }
 
 void SOB_Tank::NextAttackPoint()
@@ -812,39 +725,26 @@ void SOB_Tank::AmbushMode()
 void SOB_Tank::InfiltrateMode()
 {
     const SOB_Order* order = CurrentOrder();
-    const std::int32_t enemy = order != nullptr ? order->enemy : 0;
     if (tankState.code == InfiltrateStart) {
-        speedFactor = (order != nullptr ? order->velocity : 0.0f) * 0.01f;
-        infiltrationTimeLeft = order != nullptr ? order->duration : 0.0f;
-        infiltrationTarget = KindSquadron::RandomLiveMemberOf(scenario, enemy);
-        if (infiltrationTarget == nullptr) {
+        if (!GroundUnit::StartInfiltration(*this, tankState, Approaching, order, speedFactor, infiltrationTimeLeft,
+                                           infiltrationTarget)) {
             NextOrder();
             return;
         }
-        SetState(Approaching);
         Brake();
         RestWeapons();
         TrackDust();
         return;
     }
     const GroundUnit::Slope slope{velocityIncrease, velocityDecrease};
-    switch (GroundUnit::Infiltrate(*this, limits, infiltrationTarget, enemy, tankState.code == Staying,
-                                   limits.maxVelocity * speedFactor, slope, infiltrationTimeLeft)) {
-    case GroundUnit::Infiltration::Gone:
+    const GroundUnit::Infiltration answer =
+        GroundUnit::InfiltrationStep(*this, limits, tankState, Approaching, Staying, infiltrationTarget, order,
+                                     limits.maxVelocity * speedFactor, slope, infiltrationTimeLeft);
+    if (answer == GroundUnit::Infiltration::Gone || answer == GroundUnit::Infiltration::Infiltrated)
         NextOrder();
+    // A target gone ends the step here, the weapons and the dust left.
+    if (answer == GroundUnit::Infiltration::Gone)
         return;
-    case GroundUnit::Infiltration::Infiltrated:
-        NextOrder();
-        break;
-    case GroundUnit::Infiltration::Approach:
-        if (tankState.code != Approaching)
-            SetState(Approaching);
-        break;
-    case GroundUnit::Infiltration::Stay:
-        if (tankState.code != Staying)
-            SetState(Staying);
-        break;
-    }
     RestWeapons();
     TrackDust();
 }
@@ -857,11 +757,7 @@ void SOB_Tank::DestroyedMode()
     SteerByError(YawAxis, limits, 0, 0.0f, 0.0f);
     ApplyForces(limits);
     GroundUnit::FollowGround(*this);
-    const std::int32_t code = tankState.code;
-    if (code < DestroyedStart || code >= Dead)
-        return;
-    if (GroundUnit::WreckStep(*this, code - DestroyedStart, InState()))
-        SetState(code + 1);
+    GroundUnit::WreckSequence(*this, tankState, DestroyedStart, Dead);
 }
 
 // --- parking ------------------------------------------------------------------
@@ -870,11 +766,10 @@ std::int32_t SOB_Tank::Park(float now)
 {
     (void)ScenarioObject::Park(now);
     time = now;
-    const std::int32_t mode = tankState.mode;
-    if (mode == 3 || mode >= 9)
+    // Mode 9 on: destroyed or parked. The lock goes with the parking.
+    if (!GroundUnit::Park(tankState, now, 9, Parked))
         return 0;
     lock.Lock(nullptr);
-    tankState.Set(now, Parked);
     return 1;
 }
 
