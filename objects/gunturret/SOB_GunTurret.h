@@ -132,7 +132,7 @@ public:
     // the volley is in a fire step; restarts the volley otherwise.
     void FireWhenAligned();
 
-    // (Beside the kind's enum Code, which would hide a function of the base.)
+    // Declared beside the enum Code, which hides the name in the base.
     std::int32_t Code() const { return turretState.code; }
     std::int32_t Mode() const { return turretState.mode; }
 

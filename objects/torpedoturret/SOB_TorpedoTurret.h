@@ -111,7 +111,7 @@ public:
     // body).
     Vector LaunchPoint() const;
 
-    // (Beside the kind's enum Code, which would hide a function of the base.)
+    // Declared beside the enum Code, which hides the name in the base.
     std::int32_t Code() const { return turretState.code; }
     std::int32_t Mode() const { return turretState.mode; }
     ModelNode& Body() const { return *body; }
