@@ -9,7 +9,6 @@
 #include "mission/scenario/Scenario.h"
 #include "mission/sensors/TargetLock.h"
 
-
 namespace {
 
 // The yaw axis flag of the node steering.
