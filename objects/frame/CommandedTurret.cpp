@@ -1,8 +1,10 @@
 #include "objects/frame/CommandedTurret.h"
 
+#include "base/description/DescriptionReader.h"
 #include "base/strings/TextString.h"
 #include "engine3d/math/Angle.h"
 #include "engine3d/model/ModelNode.h"
+#include "engine3d/model/Object_3D.h"
 #include "mission/objects/Kinematics.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sensors/TargetLock.h"
@@ -11,6 +13,27 @@
 #include <cctype>
 #include <cmath>
 #include <string_view>
+
+void CommandedTurret::ReadOwnFile(const ScenarioObject* carrier, std::uint32_t kindBit, std::int32_t subKind,
+                                  const TextString& file)
+{
+    SetKind(kindBit, subKind, carrier != nullptr ? carrier->party : NoParty);
+    InitCollisionMask();
+    DescriptionReader reader;
+    reader.Load(file.CStr());
+    // Called from the kind's constructor body, this reaches the kind's own
+    // reading.
+    ParseDescription(reader);
+}
+
+std::unique_ptr<ModelNode> CommandedTurret::PartNode(std::int32_t nodeKind, const TextString& model)
+{
+    constexpr std::int32_t FlatShading = 1;
+    auto part = std::make_unique<ModelNode>(nodeKind);
+    part->shadingMode = FlatShading;
+    part->SetModel(RequiredModel(model).Clone());
+    return part;
+}
 
 void CommandedTurret::Attack(TargetLock* targetLock)
 {

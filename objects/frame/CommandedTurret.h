@@ -24,6 +24,7 @@
 #include "mission/objects/ScenarioObject.h"
 
 #include <cstdint>
+#include <memory>
 
 class Kinematics;
 class ModelNode;
@@ -66,6 +67,14 @@ public:
 protected:
     explicit CommandedTurret(const Codes& codes) : codes_(codes) {}
 
+    // From the kind's constructor: the kind bit and sub-kind with the
+    // carrier's party (none without a carrier), then the turret's own
+    // description file (a DOS name) read by the kind's ParseDescription.
+    void ReadOwnFile(const ScenarioObject* carrier, std::uint32_t kindBit, std::int32_t subKind,
+                     const TextString& file);
+    // A node of the turret's own for a part (body or arm): a flat-shaded
+    // copy of the named model.
+    static std::unique_ptr<ModelNode> PartNode(std::int32_t nodeKind, const TextString& model);
     // The state change, stamped with the turret's time.
     void SetCode(std::int32_t code) { turretState.Set(time, code); }
     // The scenario and its time; the hold command entered.

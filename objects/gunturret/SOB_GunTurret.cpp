@@ -25,7 +25,6 @@ constexpr std::int32_t PitchAxis = 0x20;
 constexpr std::int32_t BodyNodeKind = 1;
 constexpr std::int32_t ArmRNodeKind = 2;
 constexpr std::int32_t ArmLNodeKind = 3;
-constexpr std::int32_t FlatShading = 1;
 
 // The commands' codes: the attacks are modes 4 and 5 (PointTo is mode 3).
 constexpr CommandedTurret::Codes TurretCodes = {
@@ -67,11 +66,7 @@ SOB_GunTurret::SOB_GunTurret(const TextString& file, ScenarioObject* owner, Mode
     : CommandedTurret(TurretCodes), carrier(owner), carrierNode(ownerNode), armament(&ownerArmament),
       scale(ownerScale)
 {
-    SetKind(KindGunTurret, SubKindGunTurret, owner != nullptr ? owner->party : NoParty);
-    InitCollisionMask();
-    DescriptionReader reader;
-    reader.Load(file.CStr());
-    ParseDescription(reader);
+    ReadOwnFile(owner, KindGunTurret, SubKindGunTurret, file);
 }
 
 // The nodes go before the object's own node (a member is destroyed before
@@ -82,9 +77,7 @@ void SOB_GunTurret::BuildArm(DescriptionReader& reader, const TextString& model,
                              const char* prefix, std::unique_ptr<ModelNode>& arm, std::unique_ptr<Weapon_Gun>& gun,
                              std::unique_ptr<SOB_Engine>& engine)
 {
-    arm = std::make_unique<ModelNode>(nodeKind);
-    arm->shadingMode = FlatShading;
-    arm->SetModel(RequiredModel(model).Clone());
+    arm = PartNode(nodeKind, model);
     arm->offset = ReadOffset(reader, prefix);
     body->AddChild(arm.get());
     // The gun on the carrier's account: its muzzle points from StaticGun,
@@ -111,9 +104,7 @@ void SOB_GunTurret::ParseDescription(DescriptionReader& reader)
     // before it starts with the kinds' message.
     if (IsNo(armRName))
         KindSquadron::StopEntry(carrier != nullptr ? carrier->squadron : nullptr, "ArmR", armRName);
-    body = std::make_unique<ModelNode>(BodyNodeKind);
-    body->shadingMode = FlatShading;
-    body->SetModel(RequiredModel(bodyName).Clone());
+    body = PartNode(BodyNodeKind, bodyName);
     body->offset = bodyOffset;
     BuildArm(reader, armRName, ArmRNodeKind, "ArmROffset", armR, armRGun, armREngine);
     if (!IsNo(armLName)) {

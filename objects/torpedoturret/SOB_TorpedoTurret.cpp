@@ -14,7 +14,6 @@ namespace {
 // The yaw axis flag of the node steering.
 constexpr std::int32_t YawAxis = 0x10;
 constexpr std::int32_t BodyNodeKind = 1;
-constexpr std::int32_t FlatShading = 1;
 
 // The commands' codes: the attacks are modes 3 and 4.
 constexpr CommandedTurret::Codes TurretCodes = {
@@ -31,11 +30,7 @@ SOB_TorpedoTurret::SOB_TorpedoTurret(const TextString& file, ScenarioObject* tow
                                      float towerScale)
     : CommandedTurret(TurretCodes), owner(tower), stock(&towerStock), scale(towerScale)
 {
-    SetKind(KindTorpedoTurret, SubKindTorpedoTurret, tower != nullptr ? tower->party : NoParty);
-    InitCollisionMask();
-    DescriptionReader reader;
-    reader.Load(file.CStr());
-    ParseDescription(reader);
+    ReadOwnFile(tower, KindTorpedoTurret, SubKindTorpedoTurret, file);
 }
 
 SOB_TorpedoTurret::~SOB_TorpedoTurret() = default;
@@ -45,9 +40,7 @@ void SOB_TorpedoTurret::ParseDescription(DescriptionReader& reader)
     // 1. The body: a node of its own under the turret's mount point.
     reader.SelectSection("CLUSTER");
     const TextString bodyName = reader.GetString("Body", "SOB_GunTurret::ParseDescription no body name");
-    body = std::make_unique<ModelNode>(BodyNodeKind);
-    body->shadingMode = FlatShading;
-    body->SetModel(RequiredModel(bodyName).Clone());
+    body = PartNode(BodyNodeKind, bodyName);
     body->offset.x = static_cast<float>(
         reader.GetFloat("BodyOffsetX", "SOB_GunTurret::ParseDescription no bodyx coordinate"));
     body->offset.y = static_cast<float>(
