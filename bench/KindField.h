@@ -2,7 +2,9 @@
 // benchmarks of the kinds' behaviour in combat: the kind's data with the
 // effects, the weapons and the demo collision table written into a scratch
 // directory, the entries read from it with the kind registered, parties 0
-// and 8 hostile to each other, 30 frames a second, the viewer everywhere.
+// and 8 hostile to each other, 30 frames a second, the viewer everywhere
+// (the grid's viewer over the middle of the plain unless the field lies
+// elsewhere).
 // The members are born in the second frame; then their hulls (and, when
 // asked, their shock shields) are made indestructible, so that the field
 // stays whole however long the benchmark runs, and the frames that bring
@@ -88,10 +90,17 @@ public:
         void (*prepare)(Scenario&) = nullptr;
     };
 
-    KindField(const Kind& kind, const std::string& entries, int settleFrames)
-        : scenario(std::make_unique<Scenario>(nullptr))
+    // Where the grid's viewer stands by default: over the middle of the demo
+    // floor's flat plain.
+    static Vector PlainViewer()
     {
         namespace d = fixturegen::demosurface;
+        return Vector(64.0f * d::CellSize, 192.0f * d::CellSize, 0.0f);
+    }
+
+    KindField(const Kind& kind, const std::string& entries, int settleFrames, const Vector& viewer = PlainViewer())
+        : scenario(std::make_unique<Scenario>(nullptr))
+    {
         const std::filesystem::path previous = std::filesystem::current_path();
         root_ = std::filesystem::temp_directory_path() / kind.directory;
         std::filesystem::remove_all(root_);
@@ -118,7 +127,7 @@ public:
         // Registered once the machine is on (its power-on clears the kinds).
         SquadronRegistry::Register(kind.type, kind.factory);
         s.ReadSquadrons(reader);
-        s.Grid()->SetViewer(Vector(64.0f * d::CellSize, 192.0f * d::CellSize, 0.0f), 1.0e9f);
+        s.Grid()->SetViewer(viewer, 1.0e9f);
         s.Update();
         s.Update();
         for (std::int32_t i = 0; i < s.SquadronCount(); ++i) {

@@ -10,29 +10,16 @@
 // tanks aligning or on their run at the end.
 #include <benchmark/benchmark.h>
 
-#include "base/description/DescriptionReader.h"
-#include "bench/DemoFloor.h"
-#include "display/images/DisplayClasses.h"
-#include "display/images/ResourceLibrary.h"
+#include "bench/KindField.h"
 #include "engine3d/model/ModelNode.h"
-#include "mission/objects/Shield.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
-#include "mission/squadrons/SquadronRegistry.h"
-#include "mission/world/ObjectGrid.h"
 #include "objects/tank/SOB_Tank.h"
 #include "objects/tank/SquadronTank.h"
-#include "ship/weapons/WeaponPrototypeTables.h"
-#include "tests/engine3d/support/GameRenderContext.h"
-#include "tools/fixturegen/CollisionFixtures.h"
-#include "tools/fixturegen/EffectFixtures.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
 #include "tools/fixturegen/TankFixtures.h"
-#include "tools/fixturegen/TextLines.h"
-#include "tools/fixturegen/WeaponFixtures.h"
 
-#include <filesystem>
-#include <memory>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -53,66 +40,18 @@ std::string Entry(int i, int n)
     return fixturegen::TankEntryText(section, x, y, (i / 2) % 2 == 0 ? "2" : "3", keys);
 }
 
-class TankField {
+// The tanks' field on the hill, the viewer over its south flank; the hulls
+// and shock shields made indestructible, then ten seconds to find each
+// other.
+class TankField : public bench::KindField {
 public:
     static constexpr int Tanks = 64;
 
-    TankField() : scenario(std::make_unique<Scenario>(nullptr))
+    TankField()
+        : KindField({"tank-bench", &fixturegen::AddTanks, SquadronTank::Type, &SquadronTank::Create, true}, Entries(),
+                    300, Vector(d::HillX * d::CellSize, (d::HillY + 20) * d::CellSize, 0.0f))
     {
-        const std::filesystem::path previous = std::filesystem::current_path();
-        root_ = std::filesystem::temp_directory_path() / "tank-bench";
-        std::filesystem::remove_all(root_);
-        fixturegen::DataSet data = fixturegen::EffectDataSet();
-        fixturegen::AddTanks(data);
-        fixturegen::AddWeapons(data);
-        data.Add("vfx\\sobjects\\collide.des",
-                 fixturegen::TextBytes(fixturegen::CollideText(fixturegen::DemoCollisionTable())));
-        std::string entries;
-        for (int i = 0; i < Tanks; ++i)
-            entries += Entry(i, Tanks);
-        data.Add("field.des", fixturegen::TextBytes(entries));
-        data.WriteTo(root_.string());
-        std::filesystem::current_path(root_);
-        RegisterDisplayClasses();
-        testsupport::CreateGameRenderContext();
-        WeaponPrototypeTables::Create();
-        Scenario& s = *scenario;
-        s.UseSurface(bench::DemoFloor());
-        s.CreateEffectServers();
-        s.SetAttitude(0, 8, 2);
-        s.SetAttitude(8, 0, 2);
-        s.SetTimeStep(30.0f);
-        s.SetTime(1.0f);
-        DescriptionReader reader;
-        reader.Load("field.des");
-        // Registered once the machine is on (its power-on clears the kinds).
-        SquadronRegistry::Register(SquadronTank::Type, &SquadronTank::Create);
-        s.ReadSquadrons(reader);
-        s.Grid()->SetViewer(Vector(d::HillX * d::CellSize, (d::HillY + 20) * d::CellSize, 0.0f), 1.0e9f);
-        // Born in the second frame; their hulls and shock shields made
-        // indestructible, so that the field stays whole however long the
-        // benchmark runs; then ten seconds to find each other.
-        s.Update();
-        s.Update();
-        for (std::int32_t i = 0; i < s.SquadronCount(); ++i) {
-            ScenarioObject& tank = *s.SquadronAt(i)->Member(0);
-            tank.defense.Kinetic(0).SetStrength(Shield::Indestructible);
-            tank.defense.Shock(0).SetStrength(Shield::Indestructible);
-        }
-        for (int i = 0; i < 300; ++i)
-            s.Update();
-        std::filesystem::current_path(previous);
     }
-    ~TankField()
-    {
-        scenario.reset();
-        WeaponPrototypeTables::Destroy();
-        DestroyResourceLibraries();
-        DestroyRenderContext();
-        std::filesystem::remove_all(root_);
-    }
-    TankField(const TankField&) = delete;
-    TankField& operator=(const TankField&) = delete;
 
     void Count(benchmark::State& state) const
     {
@@ -126,10 +65,14 @@ public:
         state.counters["attacking"] = attacking;
     }
 
-    std::unique_ptr<Scenario> scenario;
-
 private:
-    std::filesystem::path root_;
+    static std::string Entries()
+    {
+        std::string entries;
+        for (int i = 0; i < Tanks; ++i)
+            entries += Entry(i, Tanks);
+        return entries;
+    }
 };
 
 void BM_Tanks(benchmark::State& state)

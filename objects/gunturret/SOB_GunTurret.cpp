@@ -13,8 +13,7 @@
 #include "ship/engine/SOB_Engine.h"
 #include "ship/weapons/Weapon_Gun.h"
 
-#include <cctype>
-#include <cmath>
+#include <string>
 
 namespace {
 
@@ -26,15 +25,15 @@ constexpr std::int32_t PitchAxis = 0x20;
 constexpr std::int32_t BodyNodeKind = 1;
 constexpr std::int32_t ArmRNodeKind = 2;
 constexpr std::int32_t ArmLNodeKind = 3;
-constexpr std::int32_t FlatShading = 1;
 
-// The description's "no" compares without regard to case.
-bool IsNo(const TextString& text)
-{
-    const std::string_view v = text.View();
-    return v.size() == 2 && std::tolower(static_cast<unsigned char>(v[0])) == 'n' &&
-           std::tolower(static_cast<unsigned char>(v[1])) == 'o';
-}
+// The commands' codes: the attacks are modes 4 and 5 (PointTo is mode 3).
+constexpr CommandedTurret::Codes TurretCodes = {
+    SOB_GunTurret::HoldEntered,   SOB_GunTurret::Holding,   SOB_GunTurret::HoldTimedOut,
+    SOB_GunTurret::RestEntered,   SOB_GunTurret::Resting,   SOB_GunTurret::AtRest,
+    SOB_GunTurret::TurnEntered,   SOB_GunTurret::Turning,   SOB_GunTurret::Turned,
+    SOB_GunTurret::AttackEntered, SOB_GunTurret::Attacking,
+    SOB_GunTurret::SectorEntered, SOB_GunTurret::AttackingSector,
+};
 
 Vector ReadOffset(DescriptionReader& reader, const char* prefix)
 {
@@ -64,13 +63,10 @@ std::unique_ptr<SOB_GunTurret> SOB_GunTurret::Mount(DescriptionReader& reader, S
 
 SOB_GunTurret::SOB_GunTurret(const TextString& file, ScenarioObject* owner, ModelNode* ownerNode,
                              const Armament& ownerArmament, float ownerScale)
-    : carrier(owner), carrierNode(ownerNode), armament(&ownerArmament), scale(ownerScale)
+    : CommandedTurret(TurretCodes), carrier(owner), carrierNode(ownerNode), armament(&ownerArmament),
+      scale(ownerScale)
 {
-    SetKind(KindGunTurret, SubKindGunTurret, owner != nullptr ? owner->party : NoParty);
-    InitCollisionMask();
-    DescriptionReader reader;
-    reader.Load(file.CStr());
-    ParseDescription(reader);
+    ReadOwnFile(owner, KindGunTurret, SubKindGunTurret, file);
 }
 
 // The nodes go before the object's own node (a member is destroyed before
@@ -81,9 +77,7 @@ void SOB_GunTurret::BuildArm(DescriptionReader& reader, const TextString& model,
                              const char* prefix, std::unique_ptr<ModelNode>& arm, std::unique_ptr<Weapon_Gun>& gun,
                              std::unique_ptr<SOB_Engine>& engine)
 {
-    arm = std::make_unique<ModelNode>(nodeKind);
-    arm->shadingMode = FlatShading;
-    arm->SetModel(RequiredModel(model).Clone());
+    arm = PartNode(nodeKind, model);
     arm->offset = ReadOffset(reader, prefix);
     body->AddChild(arm.get());
     // The gun on the carrier's account: its muzzle points from StaticGun,
@@ -110,9 +104,7 @@ void SOB_GunTurret::ParseDescription(DescriptionReader& reader)
     // before it starts with the kinds' message.
     if (IsNo(armRName))
         KindSquadron::StopEntry(carrier != nullptr ? carrier->squadron : nullptr, "ArmR", armRName);
-    body = std::make_unique<ModelNode>(BodyNodeKind);
-    body->shadingMode = FlatShading;
-    body->SetModel(RequiredModel(bodyName).Clone());
+    body = PartNode(BodyNodeKind, bodyName);
     body->offset = bodyOffset;
     BuildArm(reader, armRName, ArmRNodeKind, "ArmROffset", armR, armRGun, armREngine);
     if (!IsNo(armLName)) {
@@ -130,10 +122,8 @@ void SOB_GunTurret::ParseDescription(DescriptionReader& reader)
 
 void SOB_GunTurret::Birth(Scenario& owner)
 {
-    scenario = &owner;
-    time = owner.Time();
     holdTimeOut = BirthHoldTimeOut;
-    SetCode(HoldEntered);
+    BeginHolding(owner);
 }
 
 void SOB_GunTurret::Hold(float timeOut)
@@ -160,90 +150,27 @@ void SOB_GunTurret::PointTo(float azimuth, float elevation)
     SetCode(PointEntered);
 }
 
-void SOB_GunTurret::Attack(TargetLock* targetLock)
-{
-    lock = targetLock;
-    SetCode(AttackEntered);
-}
-
 void SOB_GunTurret::AttackSector(std::int32_t sector, TargetLock* targetLock)
 {
     attackSector = sector;
-    lock = targetLock;
-    SetCode(SectorEntered);
-}
-
-float SOB_GunTurret::SectorCentre(std::int32_t sector)
-{
-    switch (sector) {
-    case 2:
-        return -1.5707964f;
-    case 4:
-        return -3.1415927f;
-    case 6:
-        return 1.5707964f;
-    default:
-        return 0.0f;
-    }
-}
-
-bool SOB_GunTurret::SectorLimits(std::int32_t sector)
-{
-    return sector == 0 || sector == 2 || sector == 4 || sector == 6;
+    BeginSectorAttack(targetLock);
 }
 
 std::int32_t SOB_GunTurret::Update(float)
 {
-    time = scenario->Time();
-    switch (turretState.code) {
-    case HoldEntered:
-        SetCode(Holding);
-        [[fallthrough]];
-    case Holding:
-        if (time - turretState.time > holdTimeOut)
-            SetCode(HoldTimedOut);
-        break;
-    case RestEntered:
-        SetCode(Resting);
-        [[fallthrough]];
-    case Resting:
-        if (SteerTo(0.0f, 0.0f) != 0)
-            SetCode(AtRest);
-        break;
-    case TurnEntered:
-        SetCode(Turning);
-        [[fallthrough]];
-    case Turning:
-        if (SteerTo(commandedAzimuth, 0.0f) != 0)
-            SetCode(Turned);
-        break;
-    case PointEntered:
-        SetCode(Pointing);
-        [[fallthrough]];
-    case Pointing:
-        if (SteerTo(commandedAzimuth, commandedElevation) != 0)
-            SetCode(Pointed);
-        break;
-    case AttackEntered:
-        SetCode(Attacking);
-        [[fallthrough]];
-    case Attacking:
-        if (LiveTarget() != nullptr) {
-            AimAtTarget(0);
-            FireWhenAligned();
+    // PointTo, the gun turret's own command, turns the arm as well.
+    if (!StepCommand(holdTimeOut, commandedAzimuth, attackSector)) {
+        switch (turretState.code) {
+        case PointEntered:
+            SetCode(Pointing);
+            [[fallthrough]];
+        case Pointing:
+            if (SteerTo(commandedAzimuth, commandedElevation) != 0)
+                SetCode(Pointed);
+            break;
+        default:
+            break;
         }
-        break;
-    case SectorEntered:
-        SetCode(AttackingSector);
-        [[fallthrough]];
-    case AttackingSector:
-        if (LiveTarget() != nullptr) {
-            AimAtTarget(attackSector);
-            FireWhenAligned();
-        }
-        break;
-    default:
-        break;
     }
     // Every state: the guns' and engines' own steps, ArmR first.
     if (armRGun != nullptr) {
@@ -255,13 +182,6 @@ std::int32_t SOB_GunTurret::Update(float)
         armLEngine->Update();
     }
     return turretState.code == Finished ? 1 : 0;
-}
-
-ScenarioObject* SOB_GunTurret::LiveTarget() const
-{
-    if (lock == nullptr || lock->target == nullptr || lock->targetNode == nullptr)
-        return nullptr;
-    return lock->target->state == Alive ? lock->target : nullptr;
 }
 
 Vector SOB_GunTurret::MuzzlePoint() const
@@ -324,19 +244,9 @@ std::int32_t SOB_GunTurret::AimAtTarget(std::int32_t sector)
     node->AimAngles(muzzle, lead, azimuth, elevation);
     // Outside the sector's half (strictly beyond pi/2 from its centre) the
     // turret returns to the centre, level, and does not aim.
-    if (SectorLimits(sector)) {
-        const float centre = SectorCentre(sector);
-        Angle c;
-        c.Set(centre);
-        if (std::fabs(c.DeltaTo(azimuth)) > SectorHalfWidth)
-            return SteerTo(centre, 0.0f);
-    }
-    const float yawError = body->heading.DeltaTo(azimuth);
-    std::int32_t yawDone = 0;
-    if (softBody != 0)
-        yawDone = SteerNodeByError(YawAxis, *body, limits, yawError, 0.0f);
-    else
-        yawDone = TurnNodeDirect(YawAxis, *body, limits, Vector(yawError, 0.0f, 0.0f));
+    if (OffSector(sector, azimuth))
+        return SteerTo(SectorCentre(sector), 0.0f);
+    const std::int32_t yawDone = AimBody(*body, limits, azimuth, softBody);
     const float pitchError = armR->pitch.DeltaTo(elevation);
     std::int32_t pitchDone = 0;
     if (softArm != 0)

@@ -7,7 +7,8 @@
 // of its own update and destroys it.
 //
 // The carrier drives it by six commands, each of which sets a state code
-// (mode x 256 + step):
+// (mode x 256 + step; all but PointTo work as the torpedo turret's,
+// CommandedTurret):
 //
 //   Hold (time-out)          0 entered -> 1 holding -> 2 time-out passed
 //   Rest                     256 -> 257 turning to (0, 0) -> 258 at rest
@@ -39,9 +40,8 @@
 
 #include "engine3d/math/Vector.h"
 #include "mission/objects/Kinematics.h"
-#include "mission/objects/SOB_State.h"
-#include "mission/objects/ScenarioObject.h"
 #include "mission/objects/Volley.h"
+#include "objects/frame/CommandedTurret.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,7 +54,7 @@ class TargetLock;
 class TextString;
 class Weapon_Gun;
 
-class SOB_GunTurret : public ScenarioObject {
+class SOB_GunTurret : public CommandedTurret {
 public:
     // The states (mode x 256 + step).
     enum Code : std::int32_t {
@@ -81,9 +81,6 @@ public:
     static constexpr float LowStop = -0.2617994f;
     static constexpr float AimLowStop = -0.08726647f;
     static constexpr float HighStop = 1.5707964f;
-    // A target more than this far from the sector centre is not engaged
-    // (strictly greater: at exactly pi/2 the turret still aims).
-    static constexpr float SectorHalfWidth = 1.570796370506286f;
     // The cosine of the firing cone (about 14 degrees); strictly greater.
     static constexpr float FireCosine = 0.97f;
     // The hold time-out given at birth, seconds.
@@ -112,20 +109,13 @@ public:
     // One step of the state machine at the scenario time, then each arm's
     // gun and engine (ArmR first); 1 only in state 1538.
     std::int32_t Update(float now) override;
-    const SOB_State* BehaviourState() const override { return &turretState; }
 
     // The commands.
     void Hold(float timeOut);
     void Rest();
     void TurnTo(float azimuth);
     void PointTo(float azimuth, float elevation);
-    void Attack(TargetLock* lock);
     void AttackSector(std::int32_t sector, TargetLock* lock);
-
-    // The centre of a sector code (other codes 0).
-    static float SectorCentre(std::int32_t sector);
-    // Whether a sector code limits the engagement (0, 2, 4, 6).
-    static bool SectorLimits(std::int32_t sector);
 
     // ArmR's mean muzzle point in world coordinates; with ArmL, the mean of
     // both arms' points.
@@ -137,18 +127,17 @@ public:
     // arm held to [-15, +90] degrees; 1 when both are within a degree.
     std::int32_t SteerTo(float azimuth, float elevation);
     // Turns toward the locked target's lead point within the sector.
-    std::int32_t AimAtTarget(std::int32_t sector);
+    std::int32_t AimAtTarget(std::int32_t sector) override;
     // Fires the arms when ArmR points at the lead point within the cone and
     // the volley is in a fire step; restarts the volley otherwise.
     void FireWhenAligned();
 
+    // Declared beside the enum Code, which hides the name in the base.
     std::int32_t Code() const { return turretState.code; }
     std::int32_t Mode() const { return turretState.mode; }
 
     // --- the members, in the system's order ---------------------------------------
-    SOB_State turretState;
     Kinematics limits;
-    TargetLock* lock = nullptr;
     std::unique_ptr<ModelNode> body;
     std::unique_ptr<ModelNode> armL;
     std::unique_ptr<ModelNode> armR;
@@ -169,10 +158,9 @@ public:
     std::int32_t softArm = 1;
 
 private:
-    // The state change, stamped with the turret's time.
-    void SetCode(std::int32_t code) { turretState.Set(time, code); }
-    // The locked target while it is alive; null otherwise.
-    ScenarioObject* LiveTarget() const;
+    // The rest's and the turn's steering: the arm level.
+    std::int32_t SteerToHeading(float heading) override { return SteerTo(heading, 0.0f); }
+    void FireAtTarget() override { FireWhenAligned(); }
     // The arm held between the stops, its pitch speed zeroed at either;
     // ArmL then copies ArmR's pitch and angular velocities.
     void ClampArm(float low);

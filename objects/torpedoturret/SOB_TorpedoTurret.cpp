@@ -8,37 +8,29 @@
 #include "mission/armament/TorpedoMagazine.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sensors/TargetLock.h"
-#include "objects/frame/StructureLook.h"
-
-#include <cctype>
-#include <cmath>
 
 namespace {
 
 // The yaw axis flag of the node steering.
 constexpr std::int32_t YawAxis = 0x10;
 constexpr std::int32_t BodyNodeKind = 1;
-constexpr std::int32_t FlatShading = 1;
 
-// "no" without regard to case ("no", "No", "NO", "nO").
-bool IsNo(const TextString& text)
-{
-    const std::string_view v = text.View();
-    return v.size() == 2 && std::tolower(static_cast<unsigned char>(v[0])) == 'n' &&
-           std::tolower(static_cast<unsigned char>(v[1])) == 'o';
-}
+// The commands' codes: the attacks are modes 3 and 4.
+constexpr CommandedTurret::Codes TurretCodes = {
+    SOB_TorpedoTurret::IdleEntered,   SOB_TorpedoTurret::Idling,  SOB_TorpedoTurret::IdleTimedOut,
+    SOB_TorpedoTurret::RestEntered,   SOB_TorpedoTurret::Resting, SOB_TorpedoTurret::AtRest,
+    SOB_TorpedoTurret::TurnEntered,   SOB_TorpedoTurret::Turning, SOB_TorpedoTurret::Turned,
+    SOB_TorpedoTurret::AttackEntered, SOB_TorpedoTurret::Attacking,
+    SOB_TorpedoTurret::SectorEntered, SOB_TorpedoTurret::AttackingSector,
+};
 
 } // namespace
 
 SOB_TorpedoTurret::SOB_TorpedoTurret(const TextString& file, ScenarioObject* tower, ModelNode*, Armament& towerStock,
                                      float towerScale)
-    : owner(tower), stock(&towerStock), scale(towerScale)
+    : CommandedTurret(TurretCodes), owner(tower), stock(&towerStock), scale(towerScale)
 {
-    SetKind(KindTorpedoTurret, SubKindTorpedoTurret, tower != nullptr ? tower->party : NoParty);
-    InitCollisionMask();
-    DescriptionReader reader;
-    reader.Load(file.CStr());
-    ParseDescription(reader);
+    ReadOwnFile(tower, KindTorpedoTurret, SubKindTorpedoTurret, file);
 }
 
 SOB_TorpedoTurret::~SOB_TorpedoTurret() = default;
@@ -48,9 +40,7 @@ void SOB_TorpedoTurret::ParseDescription(DescriptionReader& reader)
     // 1. The body: a node of its own under the turret's mount point.
     reader.SelectSection("CLUSTER");
     const TextString bodyName = reader.GetString("Body", "SOB_GunTurret::ParseDescription no body name");
-    body = std::make_unique<ModelNode>(BodyNodeKind);
-    body->shadingMode = FlatShading;
-    body->SetModel(RequiredModel(bodyName).Clone());
+    body = PartNode(BodyNodeKind, bodyName);
     body->offset.x = static_cast<float>(
         reader.GetFloat("BodyOffsetX", "SOB_GunTurret::ParseDescription no bodyx coordinate"));
     body->offset.y = static_cast<float>(
@@ -74,10 +64,8 @@ void SOB_TorpedoTurret::ParseDescription(DescriptionReader& reader)
 
 void SOB_TorpedoTurret::Birth(Scenario& owningScenario)
 {
-    scenario = &owningScenario;
-    time = owningScenario.Time();
     idleTime = BirthIdleTime;
-    SetCode(IdleEntered);
+    BeginHolding(owningScenario);
 }
 
 void SOB_TorpedoTurret::Idle(float seconds)
@@ -97,86 +85,16 @@ void SOB_TorpedoTurret::TurnTo(float heading)
     SetCode(TurnEntered);
 }
 
-void SOB_TorpedoTurret::Attack(TargetLock* targetLock)
-{
-    lock = targetLock;
-    SetCode(AttackEntered);
-}
-
 void SOB_TorpedoTurret::AttackInSector(std::int32_t code, TargetLock* targetLock)
 {
     sector = code;
-    lock = targetLock;
-    SetCode(SectorEntered);
-}
-
-float SOB_TorpedoTurret::SectorHeading(std::int32_t code)
-{
-    return StructureLook::CardinalHeading(code);
-}
-
-bool SOB_TorpedoTurret::HasSector(std::int32_t code)
-{
-    return code == 0 || code == 2 || code == 4 || code == 6;
+    BeginSectorAttack(targetLock);
 }
 
 std::int32_t SOB_TorpedoTurret::Update(float)
 {
-    time = scenario->Time();
-    switch (turretState.code) {
-    case IdleEntered:
-        SetCode(Idling);
-        [[fallthrough]];
-    case Idling:
-        if (time - turretState.time > idleTime)
-            SetCode(IdleTimedOut);
-        break;
-    case RestEntered:
-        SetCode(Resting);
-        [[fallthrough]];
-    case Resting:
-        if (TurnBodyTo(0.0f) != 0)
-            SetCode(AtRest);
-        break;
-    case TurnEntered:
-        SetCode(Turning);
-        [[fallthrough]];
-    case Turning:
-        if (TurnBodyTo(targetHeading) != 0)
-            SetCode(Turned);
-        break;
-    case AttackEntered:
-        SetCode(Attacking);
-        [[fallthrough]];
-    case Attacking:
-        // The sector about heading 0.
-        AttackStep(0);
-        break;
-    case SectorEntered:
-        SetCode(AttackingSector);
-        [[fallthrough]];
-    case AttackingSector:
-        AttackStep(sector);
-        break;
-    default:
-        break;
-    }
+    StepCommand(idleTime, targetHeading, sector);
     return 0;
-}
-
-void SOB_TorpedoTurret::AttackStep(std::int32_t sectorCode)
-{
-    if (LiveTarget() == nullptr)
-        return;
-    AimAtTarget(sectorCode);
-    Fire();
-}
-
-ScenarioObject* SOB_TorpedoTurret::LiveTarget() const
-{
-    if (lock == nullptr || lock->target == nullptr || lock->targetNode == nullptr)
-        return nullptr;
-    return lock->target->state == Alive ? lock->target : nullptr;
 }
 
 Vector SOB_TorpedoTurret::LaunchPoint() const
@@ -203,18 +121,10 @@ std::int32_t SOB_TorpedoTurret::AimAtTarget(std::int32_t code)
     float azimuth = 0.0f;
     node->AzimuthTo(LaunchPoint(), lock->targetNode->position, azimuth);
     // 2. More than 90 degrees off the sector's centre: back to the centre.
-    if (HasSector(code)) {
-        const float centre = SectorHeading(code);
-        Angle c;
-        c.Set(centre);
-        if (std::fabs(c.DeltaTo(azimuth)) > SectorHalfWidth)
-            return TurnBodyTo(centre);
-    }
+    if (OffSector(code, azimuth))
+        return TurnBodyTo(SectorHeading(code));
     // 3. Toward the target, by acceleration or directly.
-    const float error = body->heading.DeltaTo(azimuth);
-    if (softBodyAdjust != 0)
-        return SteerNodeByError(YawAxis, *body, kinematics, error, 0.0f);
-    return TurnNodeDirect(YawAxis, *body, kinematics, Vector(error, 0.0f, 0.0f));
+    return AimBody(*body, kinematics, azimuth, softBodyAdjust);
 }
 
 std::int32_t SOB_TorpedoTurret::Fire()

@@ -10,7 +10,8 @@
 // stock (its Armament).
 //
 // The tower drives it by commands, each of which sets a state code (mode x
-// 256 + step) stamped with the turret's time:
+// 256 + step) stamped with the turret's time (the commands' steps are the
+// gun turret's, CommandedTurret):
 //
 //   Idle (time)               0 entered -> 1 idling -> 2 time passed
 //   TurnToRest                256 -> 257 turning to heading 0 -> 258
@@ -39,8 +40,7 @@
 
 #include "engine3d/math/Vector.h"
 #include "mission/objects/Kinematics.h"
-#include "mission/objects/SOB_State.h"
-#include "mission/objects/ScenarioObject.h"
+#include "objects/frame/CommandedTurret.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,7 +52,7 @@ class TargetLock;
 class TextString;
 class TorpedoMagazine;
 
-class SOB_TorpedoTurret : public ScenarioObject {
+class SOB_TorpedoTurret : public CommandedTurret {
 public:
     enum Code : std::int32_t {
         IdleEntered = 0,
@@ -69,9 +69,6 @@ public:
         SectorEntered = 1024,
         AttackingSector = 1025,
     };
-    // A target more than this far off the sector's centre is not followed
-    // (strictly greater: at exactly pi/2 the body still aims at it).
-    static constexpr float SectorHalfWidth = 1.570796370506286f;
     // The idle time given at birth, seconds.
     static constexpr float BirthIdleTime = 100000.0f;
 
@@ -91,23 +88,19 @@ public:
     // One step of the state machine at the scenario time; always 0 (the
     // tower does not read it).
     std::int32_t Update(float now) override;
-    const SOB_State* BehaviourState() const override { return &turretState; }
 
     // The commands.
     void Idle(float time);
     void TurnToRest();
     void TurnTo(float heading);
-    void Attack(TargetLock* lock);
     void AttackInSector(std::int32_t sector, TargetLock* lock);
 
-    // The heading of a sector code (other codes 0), and whether the code
-    // sets a sector at all (0, 2, 4, 6).
-    static float SectorHeading(std::int32_t sector);
-    static bool HasSector(std::int32_t sector);
+    // The heading of a sector code (other codes 0).
+    static float SectorHeading(std::int32_t sector) { return SectorCentre(sector); }
 
     // Turns the body toward the lock's target, within the code's sector;
     // 1 when aligned.
-    std::int32_t AimAtTarget(std::int32_t sector);
+    std::int32_t AimAtTarget(std::int32_t sector) override;
     // One launch attempt at the lock's target; 1 when a torpedo left.
     std::int32_t Fire();
     // Turns the body toward a sector code's heading, or toward a heading
@@ -118,15 +111,14 @@ public:
     // body).
     Vector LaunchPoint() const;
 
+    // Declared beside the enum Code, which hides the name in the base.
     std::int32_t Code() const { return turretState.code; }
     std::int32_t Mode() const { return turretState.mode; }
     ModelNode& Body() const { return *body; }
     TorpedoMagazine& Magazine() const { return *magazine; }
 
     // --- the members, in the system's order ---------------------------------------
-    SOB_State turretState;
     Kinematics kinematics;
-    TargetLock* lock = nullptr;
     ScenarioObject* owner;
     std::unique_ptr<ModelNode> body;
     std::unique_ptr<TorpedoMagazine> magazine;
@@ -138,9 +130,8 @@ public:
     std::int32_t softBodyAdjust = 1;
 
 private:
-    void SetCode(std::int32_t code) { turretState.Set(time, code); }
-    // The lock's target while it is alive (life state 1); null otherwise.
-    ScenarioObject* LiveTarget() const;
-    // Mode 3 and 4's work: the aim, then the launch attempt.
-    void AttackStep(std::int32_t sectorCode);
+    // The rest's and the turn's steering: the body by acceleration.
+    std::int32_t SteerToHeading(float heading) override { return TurnBodyTo(heading); }
+    // The launch attempt after the aim.
+    void FireAtTarget() override { Fire(); }
 };

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,15 @@ static_assert(kEighthSlot - 4 == kConfirmLoad - 5, "the slot's line is the load 
 constexpr int kAnswerX = 210 + 16 + 40, kAnswerY = 121 + 122 + 4;
 
 class NotebookRoadTest : public testsupport::MachineTest {};
+
+// The desktop's run on the autosave road: Triton, from the save's bytes in
+// the autosave slot (98).
+runner::ProgramRun AutosaveRun(const std::vector<std::uint8_t>& save)
+{
+    runner::ProgramRun run = runner::DesktopRun("autosave");
+    run.data.Add("dat\\save\\save98.des", save);
+    return run;
+}
 
 // From the time on, a second apart: Triton's guard's pulled conversation
 // held and left, then the notebook's icon.
@@ -74,8 +85,7 @@ int DifferingInTheLowerRight(const runner::ScreenPicture& a, const runner::Scree
 
 TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
 {
-    runner::ProgramRun run = runner::DesktopRun("autosave");
-    run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
+    runner::ProgramRun run = AutosaveRun(fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
     // Triton's guard's pulled conversation first (as the autosave road).
     run.mouse = [](platform::MouseScript& mouse) {
         PassTheGuardAndOpenTheBook(mouse, 6000000);
@@ -135,9 +145,8 @@ TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
 // where the confirmation's load button comes, under the resting pointer.
 TEST_F(NotebookRoadTest, ClicksOfNoLengthLoadASlotWhoseConfirmationComesUnderThePointer)
 {
-    runner::ProgramRun run = runner::DesktopRun("autosave");
     const auto save = fixturegen::TextBytes(desktoptest::Golden("saves/save3.des"));
-    run.data.Add("dat\\save\\save98.des", save);
+    runner::ProgramRun run = AutosaveRun(save);
     for (int slot = 0; slot < 8; ++slot)
         run.data.Add("dat\\save\\save" + std::to_string(slot) + ".des", save);
     run.mouse = [](platform::MouseScript& mouse) {
@@ -181,8 +190,7 @@ std::string NewsSave()
 
 TEST_F(NotebookRoadTest, TheNewsOpensTheBookByItselfAndItsMessageIsInTheNextSave)
 {
-    runner::ProgramRun run = runner::DesktopRun("autosave");
-    run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(NewsSave()));
+    runner::ProgramRun run = AutosaveRun(fixturegen::TextBytes(NewsSave()));
     run.marks = {{"news", 5.5}, {"closed", 9.5}};
     run.mouse = [](platform::MouseScript& mouse) {
         // The news's one answer, then its continue mark, in the answer pane
@@ -223,8 +231,7 @@ TEST_F(NotebookRoadTest, AFilmOfTheArchiveIsReplayedAndTheBookComesBackOverTheSt
     constexpr int kMenuArchive = 121 + 170 + 5;
     constexpr int kFilm5 = 121 + 50 + 5;
     constexpr int kArchiveBack = 121 + 90 + 5;
-    runner::ProgramRun run = runner::DesktopRun("autosave");
-    run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
+    runner::ProgramRun run = AutosaveRun(fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
     run.mouse = [](platform::MouseScript& mouse) {
         PassTheGuardAndOpenTheBook(mouse, 6000000);
         mouse.Click(10000000, kBookX, kMainOptions);

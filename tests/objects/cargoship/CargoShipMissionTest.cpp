@@ -17,6 +17,7 @@
 #include "ship/sonar/SonarSensor.h"
 #include "ship/weapons/Weapon_Gun.h"
 #include "tests/cockpit/support/MonitorTestSupport.h"
+#include "tests/objects/frame/KindMissionSupport.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/CargoShipFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -32,8 +33,6 @@
 namespace {
 
 namespace fg = fixturegen;
-
-constexpr const char* kFightOut = "dat\\save\\fightout.des";
 
 runner::ProgramRun ConvoyRun(const std::string& keys)
 {
@@ -218,32 +217,14 @@ TEST(CargoShipMissionTest, BadDataStopsBeforeTheMission)
     fg::SetKey(plane, "Turret0", "Plane", "up");
     const std::string badDtyp = fg::ScenarioText(3) + fg::PlayerEntryText() +
                                 fg::CargoShipEntryText(2049, 99, 131, "92", 2, {{"o0typ", "1"}, {"o0dur", "5"}});
-    const struct {
-        const char* name;
-        const char* file;
-        std::string text;
-        const char* message;
-    } cases[] = {
+    const std::vector<kindtest::BadData> cases = {
         {"reference 6", "vfx\\sobjects\\cship0.des", fg::EffectText(fg::CargoShipFile(blocks)),
          "SCENARIO ERROR: Movable2049: no member for ConnectReference 6"},
         {"dtyp 92", fg::kCargoShipScenario, badDtyp, "SCENARIO ERROR: Movable2049: no member for dtyp 92"},
         {"plane up", "vfx\\sobjects\\cblock0.des", fg::EffectText(plane),
          "SCENARIO ERROR: Movable2049: no member for Plane up"},
     };
-    const std::string old = "[Destination]\r\nDestination = old\r\n";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        runner::ProgramRun run = ConvoyRun("");
-        run.timeLimit = 10.0;
-        run.data.Add(c.file, fg::TextBytes(c.text));
-        run.data.Add(kFightOut, fg::TextBytes(old));
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_NE(result.console.find(c.message), std::string::npos) << result.console;
-        const std::vector<std::uint8_t> out = result.ReadFile(kFightOut);
-        EXPECT_EQ(std::string(out.begin(), out.end()), old);
-    }
+    kindtest::ExpectStopsBeforeTheMission([] { return ConvoyRun(""); }, cases);
 }
 
 // The picture of the run without keys after 4 s (the convoy ahead, its

@@ -14,6 +14,7 @@
 #include "ship/weapons/Weapon_Gun.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
+#include "tests/objects/frame/KindMissionSupport.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/TankFixtures.h"
@@ -28,8 +29,6 @@
 namespace {
 
 namespace fg = fixturegen;
-
-constexpr const char* kFightOut = "dat\\save\\fightout.des";
 
 runner::ProgramRun TankRun(const std::string& keys)
 {
@@ -152,30 +151,12 @@ TEST(TankMissionTest, BadDataStopsBeforeTheMission)
     fg::SetKey(plane, "GunTurret", "Plane", "xz");
     const std::string badDtyp =
         fg::ScenarioText(3) + fg::PlayerEntryText() + fg::TankEntryText(2049, 97, 134, "67", {});
-    const struct {
-        const char* name;
-        const char* file;
-        std::string text;
-        const char* message;
-    } cases[] = {
+    const std::vector<kindtest::BadData> cases = {
         {"dtyp 67", fg::kTankScenario, badDtyp, "SCENARIO ERROR: Movable2049: no member for dtyp 67"},
         {"plane xz", "vfx\\sobjects\\tank0.des", fg::EffectText(plane),
          "SCENARIO ERROR: Movable2049: no member for Plane xz"},
     };
-    const std::string old = "[Destination]\r\nDestination = old\r\n";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        runner::ProgramRun run = TankRun("");
-        run.timeLimit = 10.0;
-        run.data.Add(c.file, fg::TextBytes(c.text));
-        run.data.Add(kFightOut, fg::TextBytes(old));
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_NE(result.console.find(c.message), std::string::npos) << result.console;
-        const std::vector<std::uint8_t> out = result.ReadFile(kFightOut);
-        EXPECT_EQ(std::string(out.begin(), out.end()), old);
-    }
+    kindtest::ExpectStopsBeforeTheMission([] { return TankRun(""); }, cases);
 }
 
 // The picture of the run without keys at 6 s, pinned after it was looked

@@ -16,7 +16,7 @@
 #include "platform/input/HostMouse.h"
 #include "platform/sound/SoundKit.h"
 #include "tests/support/ScratchDirectory.h"
-#include "tests/world/StoryFixture.h"
+#include "tests/world/NotebookFixture.h"
 #include "world/notebook/Notebook.h"
 #include "world/station/Station.h"
 #include "world/story/Chapter.h"
@@ -30,36 +30,16 @@ namespace {
 
 using Id = OptionsPage::Id;
 
-class NotebookOptionsTest : public storytest::StoryTest {
+class NotebookOptionsTest : public storytest::NotebookTest {
 protected:
-    void SetUp() override
-    {
-        StoryTest::SetUp();
-        WindowSystem::Instance().SetVideoMode(7);
-        SoundSystem::Instance().Init();
-        SoundSystem::Instance().AllocateVoices(8);
-    }
-    void TearDown() override
-    {
-        if (station_ != nullptr) {
-            station_->EndRun();
-            station_->Leave();
-        }
-        StoryTest::TearDown();
-    }
     // A visit of Nereus without its pulled conversation; the notebook open
     // on the options page's menu.
     OptionsPage& OpenOptions()
     {
-        InstallStory();
-        TheChapter().RemoveDialogue("dockhand");
-        station_ = StationOf("st01");
-        TheGame().SetCurrentStation(station_);
-        station_->Enter(TheGame());
+        EnterStation("ch1", "st01");
         station_->BeginRun();
         book_ = station_->GetNotebook();
-        Press(*book_->IconWindow(), Notebook::IconButton);
-        book_->Run();
+        OpenFromIcon(*book_);
         Press(*book_->Window(), Notebook::OptionsButton);
         book_->Run();
         EXPECT_EQ(book_->GetState(), Notebook::OptionsState);
@@ -67,12 +47,6 @@ protected:
         EXPECT_NE(page, nullptr);
         EXPECT_EQ(page->GetPage(), OptionsPage::Menu);
         return *page;
-    }
-    static void Press(FramedWindow& window, std::int32_t id)
-    {
-        Widget* widget = window.FindWidget(id);
-        ASSERT_NE(widget, nullptr) << id;
-        window.Events().Put(widget);
     }
     // A click on the page's button and the book's step.
     void Click(std::int32_t id)
@@ -109,7 +83,6 @@ protected:
     }
     Options& GameOptions() { return TheGame().GetOptions(); }
 
-    Station* station_ = nullptr;
     Notebook* book_ = nullptr;
 };
 

@@ -25,7 +25,7 @@
 #include "platform/machine/Machine.h"
 #include "platform/sound/SoundKit.h"
 #include "platform/sound/SoundLog.h"
-#include "tests/world/StoryFixture.h"
+#include "tests/world/NotebookFixture.h"
 #include "tools/fixturegen/DataSet.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tests/desktop/DesktopFixture.h"
@@ -47,22 +47,11 @@ namespace {
 
 using platform::FileSystem;
 
-class NotebookPagesTest : public storytest::StoryTest {
+class NotebookPagesTest : public storytest::NotebookTest {
 protected:
-    void SetUp() override
-    {
-        StoryTest::SetUp();
-        WindowSystem::Instance().SetVideoMode(7);
-        // The sound kit's voices, so that the effects are heard (logged).
-        SoundSystem::Instance().Init();
-        SoundSystem::Instance().AllocateVoices(8);
-    }
     void TearDown() override
     {
-        if (station_ != nullptr) {
-            station_->EndRun();
-            station_->Leave();
-        }
+        LeaveVisit();
         effects_.reset();
         StoryTest::TearDown();
     }
@@ -70,27 +59,15 @@ protected:
     // on its main page.
     Notebook& OpenBook(const char* chapter = "ch1", const char* station = "st01")
     {
-        InstallStory(chapter);
-        TheChapter().RemoveDialogue("dockhand");
-        station_ = StationOf(station);
-        TheGame().SetCurrentStation(station_);
-        station_->Enter(TheGame());
+        EnterStation(chapter, station);
         // The effects' samples held, so that the test can tell them apart.
         effects_ = std::make_unique<SoundEffects>();
         station_->BeginRun();
         Notebook& book = *station_->GetNotebook();
-        Press(*book.IconWindow(), Notebook::IconButton);
-        book.Run();
+        OpenFromIcon(book);
         EXPECT_EQ(book.GetState(), Notebook::MainPage);
         platform::Machine::Instance().Kit().Log().SetEnabled(true);
         return book;
-    }
-    // A click on the button as the window system reports it.
-    static void Press(FramedWindow& window, std::int32_t id)
-    {
-        Widget* widget = window.FindWidget(id);
-        ASSERT_NE(widget, nullptr) << id;
-        window.Events().Put(widget);
     }
     // The main page's button, then the notebook's step that opens the page.
     void OpenPage(Notebook& book, std::int32_t button)
@@ -145,7 +122,6 @@ protected:
         return button != nullptr ? button->Caption() : TextString("(none)");
     }
 
-    Station* station_ = nullptr;
     std::unique_ptr<SoundEffects> effects_;
 };
 
