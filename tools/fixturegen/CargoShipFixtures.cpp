@@ -112,16 +112,7 @@ std::string CargoShipEntryText(int section, int x, int y, const std::string& dty
         {"pz", "0"},     {"iff", "0"},                   {"dtyp", dtyp},     {"card", Number(card)}};
     for (const auto& key : more)
         keys.push_back(key);
-    // Every order not given is written empty: a missing type would repeat
-    // the reader's previous integer.
-    for (int n = 0; n < 8; ++n) {
-        const std::string type = "o" + Number(n) + "typ";
-        bool given = false;
-        for (const auto& key : more)
-            given = given || key.first == type;
-        if (!given)
-            keys.push_back({type, "0"});
-    }
+    AddEmptyOrders(keys);
     return SectionText("Movable" + Number(section), keys);
 }
 

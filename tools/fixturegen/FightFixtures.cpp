@@ -241,6 +241,33 @@ std::string SectionText(const std::string& section, const std::vector<std::pair<
     return l.Text();
 }
 
+void MergeKeys(std::vector<std::pair<std::string, std::string>>& keys,
+               const std::vector<std::pair<std::string, std::string>>& more)
+{
+    for (const auto& key : more) {
+        bool replaced = false;
+        for (auto& present : keys)
+            if (present.first == key.first) {
+                present.second = key.second;
+                replaced = true;
+            }
+        if (!replaced)
+            keys.push_back(key);
+    }
+}
+
+void AddEmptyOrders(std::vector<std::pair<std::string, std::string>>& keys)
+{
+    for (int n = 0; n < 8; ++n) {
+        const std::string type = "o" + std::to_string(n) + "typ";
+        bool given = false;
+        for (const auto& key : keys)
+            given = given || key.first == type;
+        if (!given)
+            keys.push_back({type, "0"});
+    }
+}
+
 std::string ScenarioWith(const std::vector<std::string>& sections, int endType)
 {
     std::string text = ScenarioText(endType);

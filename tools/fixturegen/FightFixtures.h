@@ -147,6 +147,13 @@ std::string RadioScenarioText();
 std::string RadioDemoText(int message, int language);
 // A section of the scenario description with the keys in the order given.
 std::string SectionText(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys);
+// The further keys added to a section's keys: one of a name already there
+// replaces its value, the others go to the end in their order.
+void MergeKeys(std::vector<std::pair<std::string, std::string>>& keys,
+               const std::vector<std::pair<std::string, std::string>>& more);
+// Each of the eight order types o0typ .. o7typ not among the keys added,
+// empty (0): a missing type would repeat the reader's previous integer.
+void AddEmptyOrders(std::vector<std::pair<std::string, std::string>>& keys);
 // The demo scenario (end type -1: no [End]) followed by the sections.
 std::string ScenarioWith(const std::vector<std::string>& sections, int endType = -1);
 

@@ -57,16 +57,7 @@ std::string GroundVehicleEntryText(int section, int x, int y,
         {"iff", "0"}};
     for (const auto& key : orderKeys)
         keys.push_back(key);
-    // Every order not given is written empty: a missing type would repeat
-    // the reader's previous integer.
-    for (int n = 0; n < 8; ++n) {
-        const std::string type = "o" + Number(n) + "typ";
-        bool given = false;
-        for (const auto& key : orderKeys)
-            given = given || key.first == type;
-        if (!given)
-            keys.push_back({type, "0"});
-    }
+    AddEmptyOrders(keys);
     return SectionText("Movable" + Number(section), keys);
 }
 

@@ -130,17 +130,7 @@ std::string GunTowerEntryText(int section, int x, int y, const std::string& dtyp
         {"senr", TowerNumber(SensorRange)}, {"o0typ", TowerNumber(orderType)},
         {"o0car", TowerNumber(car)},    {"o0dur", dur},
         {"o0ene", "2048"}};
-    // A further key of a name already there replaces its value.
-    for (const auto& key : more) {
-        bool replaced = false;
-        for (auto& present : keys)
-            if (present.first == key.first) {
-                present.second = key.second;
-                replaced = true;
-            }
-        if (!replaced)
-            keys.push_back(key);
-    }
+    MergeKeys(keys, more);
     return SectionText("Movable" + TowerNumber(section), keys);
 }
 

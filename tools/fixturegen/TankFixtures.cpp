@@ -123,27 +123,8 @@ std::string TankEntryText(int section, int x, int y, const std::string& dtyp,
         {"pz", "0"},           {"iff", "0"},                   {"gun", Number(Gun)}, {"tor", "0"},
         {"ntor", "0"},         {"eng", Number(Engine)},        {"dtyp", dtyp},       {"sen", Number(Sensor)},
         {"senr", Number(SensorRange)}};
-    // A further key of a name already there replaces its value.
-    for (const auto& key : more) {
-        bool replaced = false;
-        for (auto& present : keys)
-            if (present.first == key.first) {
-                present.second = key.second;
-                replaced = true;
-            }
-        if (!replaced)
-            keys.push_back(key);
-    }
-    // Every order not given is written empty: a missing type would repeat
-    // the reader's previous integer.
-    for (int n = 0; n < 8; ++n) {
-        const std::string type = "o" + Number(n) + "typ";
-        bool given = false;
-        for (const auto& key : keys)
-            given = given || key.first == type;
-        if (!given)
-            keys.push_back({type, "0"});
-    }
+    MergeKeys(keys, more);
+    AddEmptyOrders(keys);
     return SectionText("Movable" + Number(section), keys);
 }
 
