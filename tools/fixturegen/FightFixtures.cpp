@@ -259,7 +259,11 @@ void MergeKeys(std::vector<std::pair<std::string, std::string>>& keys,
 void AddEmptyOrders(std::vector<std::pair<std::string, std::string>>& keys)
 {
     for (int n = 0; n < 8; ++n) {
-        const std::string type = "o" + std::to_string(n) + "typ";
+        // Built in steps: gcc 12 takes a literal joined to a temporary
+        // string for an overlapping copy (-Wrestrict).
+        std::string type = "o";
+        type += std::to_string(n);
+        type += "typ";
         bool given = false;
         for (const auto& key : keys)
             given = given || key.first == type;
