@@ -483,6 +483,25 @@ TEST_F(DepotScreenTest, APurchaseASaleAndARepairOnTheScreen)
     EXPECT_FALSE(depot_.IsOpen());
 }
 
+TEST_F(DepotScreenTest, CloseLeavesTheMountingsAndTheNextOpenResetsThem)
+{
+    ReadStation(1);
+    OpenAndTurn();
+    ASSERT_EQ(depot_.SelectedMounting(), &game_->ship.Side(0).At(0));
+    // Closing clears the selection and the label buttons, not the side
+    // and the mounting chosen on it.
+    ASSERT_EQ(depot_.Close(), 1);
+    EXPECT_EQ(depot_.SelectionMode(), Depot::NothingSelected);
+    EXPECT_EQ(depot_.LabelButtonCount(), 0);
+    EXPECT_EQ(depot_.SideMountings(), &game_->ship.Side(0));
+    EXPECT_EQ(depot_.SelectedMounting(), &game_->ship.Side(0).At(0));
+    // Opening again starts without them, turning to side 0.
+    ASSERT_EQ(depot_.Open(*game_), 1);
+    EXPECT_EQ(depot_.SideMountings(), nullptr);
+    EXPECT_EQ(depot_.SelectedMounting(), nullptr);
+    EXPECT_EQ(depot_.ShownSide(), 0);
+}
+
 TEST_F(DepotScreenTest, TheRightButtonOverTheScreenLeaves)
 {
     ReadStation(1);
