@@ -87,6 +87,11 @@ TEST(GameRoadTest, FromTheTitleToAMissionAndBackToTheTitle)
     EXPECT_NE(slot.find("[Global]\r\nName = Road\r\nCredit = 4878\r\n"), std::string::npos) << slot;
     EXPECT_NE(slot.find("StartStation = st02\r\n"), std::string::npos) << slot;
     EXPECT_NE(slot.find("FArm = 1.000000\r\n"), std::string::npos) << slot;
+    // The guard's conversation, held before the save, is gone from it with
+    // its message applied (Nereus disabled): the loaded game does not open
+    // it again.
+    EXPECT_EQ(slot.find("= guard\r\n"), std::string::npos) << slot;
+    EXPECT_NE(slot.find("[DisabledStations]\r\nStation0 = 3\r\nStation1 = 1\r\n"), std::string::npos) << slot;
     const std::string autosave = Text(warm, "dat\\save\\save98.des");
     EXPECT_NE(autosave.find("Credit = 4878\r\n"), std::string::npos) << autosave;
     EXPECT_NE(autosave.find("StartStation = st02\r\n"), std::string::npos) << autosave;

@@ -112,7 +112,8 @@ std::vector<GameStart> DemoRoad()
                   "17:198,81 18:602,448 "               // the room's exit, the notebook
                   "19:362,236 20:362,216 21:362,205 "   // save and load, save, slot 3
                   "28:362,236 29:362,196 30:362,175 31:362,246 " // load, the first slot, confirmed
-                  "37:95,84 38:95,84 39:21,53 "         // the loaded game: the guard again
+                  // The loaded game: the guard's conversation was held
+                  // before the save, so no room opens by itself.
                   "42:602,448 43:362,336 44:362,226 "   // the notebook's quit, confirmed
                   "46:320,415";                         // the title's quit
     // The slot's caption deleted and "Road" typed; a key ends the closing
