@@ -133,32 +133,6 @@ std::string SaveWith(const std::string& from, const std::string& to)
     return save;
 }
 
-TEST_F(StationRoadTest, TheAutosaveEntersItsStationAndAltWithAKeyWritesAScreenshot)
-{
-    runner::ProgramRun run = runner::DesktopRun("autosave");
-    run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
-    // Triton's guard first (his pulled conversation in the office), then
-    // the notebook's quit and the title's.
-    run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(6000000, kBarAnswerX, kAnswerY);
-        mouse.Click(7000000, kBarAnswerX, kAnswerY);
-        mouse.Click(8000000, 21, 53);
-        mouse.Click(9000000, 602, 448);
-        mouse.Click(10000000, 362, 336);
-        mouse.Click(11000000, 362, 226);
-        mouse.Click(13000000, 320, 415);
-    };
-    run.keys = "5:lalt+a 8.5:b 14:space";
-    const runner::RunResult result = runner::Run(run);
-    ASSERT_FALSE(result.stopped) << result.failure;
-    EXPECT_EQ(result.exitCode, 0);
-    // One screenshot: the key without Alt is dropped.
-    EXPECT_TRUE(result.HasFile("shoot1.tga"));
-    EXPECT_FALSE(result.HasFile("shoot2.tga"));
-    // The guard's conversation was held: its story flag is on the board.
-    EXPECT_NE(result.Text("dat\\save\\save98.des").find("= 1008\r\n"), std::string::npos);
-}
-
 // The autosave's visit: a pulled room conversation at the station of the
 // save, its answer and continue mark, the room's exit button, then the
 // notebook's quit and the title's.
@@ -177,6 +151,22 @@ runner::ProgramRun PulledConversationRun(const std::string& save, int answerX, i
     };
     run.keys = "14:space";
     return run;
+}
+
+TEST_F(StationRoadTest, TheAutosaveEntersItsStationAndAltWithAKeyWritesAScreenshot)
+{
+    // Triton's guard first (his pulled conversation in the office), then
+    // the notebook's quit and the title's.
+    runner::ProgramRun run = PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 53);
+    run.keys = "5:lalt+a 8.5:b 14:space";
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    // One screenshot: the key without Alt is dropped.
+    EXPECT_TRUE(result.HasFile("shoot1.tga"));
+    EXPECT_FALSE(result.HasFile("shoot2.tga"));
+    // The guard's conversation was held: its story flag is on the board.
+    EXPECT_NE(result.Text("dat\\save\\save98.des").find("= 1008\r\n"), std::string::npos);
 }
 
 TEST_F(StationRoadTest, AFinishedRoomConversationIsGoneAfterALoad)
