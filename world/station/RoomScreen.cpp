@@ -15,9 +15,11 @@
 //   released, it was found, loaded and reported again on every pass of the
 //   room's loop, a flood of the same message.
 // - The room's own conversation is held in the room slot, as a person's is
-//   in the person's slot, so that its end reaches the story: the original
-//   left the slot empty, and its messages never ran, a consumed dialogue
-//   was never removed and stayed in use until a save wrote it as pending.
+//   in the person's slot, so that its end reaches the story: its messages
+//   run and, consumed, it leaves the pending dialogues. A room conversation
+//   that ends otherwise stays in use (not offered again) until a save
+//   writes it as pending: released when the room is left, a pulled one
+//   would pull the player straight back into its room.
 // - A consumed person's button takes its waiting events with it.
 #include "world/station/Room.h"
 
