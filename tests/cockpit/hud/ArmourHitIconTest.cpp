@@ -6,7 +6,6 @@
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/images/ResourceLibrary.h"
-#include "mission/app/FightApplication.h"
 #include "mission/objects/Shield.h"
 #include "mission/scenario/Scenario.h"
 #include "ship/player/SOB_Player.h"
@@ -38,11 +37,8 @@ void AtFrame20(const std::function<void(Scenario&)>& check,
     if (change)
         change(run.data);
     run.timeLimit = 2.0;
-    bool called = false;
-    run.onFrame = [&](std::uint64_t frame) {
-        if (frame != 20)
-            return;
-        Scenario& scenario = FightApplication::Current()->GetScenario();
+    bool checked = false;
+    const runner::RunResult result = runner::RunCheckingScenario(run, 20, [&](Scenario& scenario) {
         ASSERT_NE(scenario.Ship(), nullptr);
         const float time = scenario.Time();
         for (int k = 0; k < 4; ++k)
@@ -51,10 +47,8 @@ void AtFrame20(const std::function<void(Scenario&)>& check,
         for (int k = 0; k < 4; ++k)
             scenario.Ship()->Zone(k).change = 0;
         scenario.SetTime(time);
-        called = true;
-    };
-    runner::Run(run);
-    EXPECT_TRUE(called);
+    }, checked);
+    EXPECT_TRUE(checked) << result.console << result.failure;
 }
 
 // A scratch canvas cleared to 0, and its pixels.
