@@ -9,6 +9,7 @@
 #include "mission/objects/Shield.h"
 #include "mission/scenario/Scenario.h"
 #include "ship/player/SOB_Player.h"
+#include "tests/cockpit/support/MonitorTestSupport.h"
 #include "tests/runner/FightRun.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -51,33 +52,17 @@ void AtFrame20(const std::function<void(Scenario&)>& check,
     EXPECT_TRUE(checked) << result.console << result.failure;
 }
 
-// A scratch canvas cleared to 0, and its pixels.
+// A scratch canvas cleared to 0 (the monitor tests' pixel helpers read it).
 struct IconCanvas {
     PixelBuffer buffer{2 * Side, Side};
     Canvas canvas{&buffer, 0, 0, Side, Side};
-    IconCanvas() { Clear(); }
-    void Clear()
-    {
-        for (int i = 0; i < 2 * Side * Side; ++i)
-            buffer.Pixels()[i] = 0;
-    }
-    std::uint16_t At(int x, int y) const
-    {
-        const std::uint8_t* p = buffer.Pixels() + static_cast<std::ptrdiff_t>(y) * buffer.Width() + 2 * x;
-        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-    }
-    int Count(std::uint16_t colour) const
-    {
-        int n = 0;
-        for (int y = 0; y < Side; ++y)
-            for (int x = 0; x < Side; ++x)
-                n += At(x, y) == colour ? 1 : 0;
-        return n;
-    }
+    IconCanvas() { monitortest::Fill(canvas, 0); }
+    std::uint16_t At(int x, int y) const { return monitortest::At(canvas, x, y); }
+    int Count(std::uint16_t colour) const { return monitortest::Count(canvas, colour); }
     // Cleared, the icon drawn at (5, 5): the pixels in its colour.
     int DrawCount(ArmourHitIcon& icon)
     {
-        Clear();
+        monitortest::Fill(canvas, 0);
         icon.Draw(canvas, 5, 5);
         return Count(IconColour);
     }
