@@ -511,6 +511,20 @@ std::vector<uint8_t> PictureFile(const std::string& name)
     return ImageFile(TagImageRle16, p.width, p.height, offsetX, offsetY, RunLengthData16(p)).Data();
 }
 
+std::vector<uint8_t> ArmourIconFile(int number)
+{
+    const bool outline = number == 2;
+    const int side = outline ? ArmourIconSide + 2 : ArmourIconSide;
+    Picture8 p{side, side, {}};
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const bool edge = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+            p.pixels.push_back(!outline || edge ? 1 : 0);
+        }
+    // A shape's lines carry no pixels: only where it is set.
+    return ImageFile(TagImageShape16, p.width, p.height, 0, 0, RunLengthData(p, 0)).Data();
+}
+
 } // namespace hud
 
 namespace monitors {
@@ -860,6 +874,8 @@ DataSet FightDataSet()
     set.Add(kFightTexts, Bytes(FightTextsText()));
     for (const std::string& name : hud::PictureNames())
         set.Add("gfx\\img\\cockpit\\" + name + ".img", hud::PictureFile(name));
+    for (int number = 1; number <= 2; ++number)
+        set.Add("gfx\\img\\cockpit\\armico" + std::to_string(number) + ".img", hud::ArmourIconFile(number));
     for (size_t i = 0; i < monitors::ShipPictureNames().size(); ++i)
         set.Add("gfx\\img\\cockpit\\" + monitors::ShipPictureNames()[i] + ".img",
                 monitors::ShipPictureFile(static_cast<int>(i)));

@@ -229,6 +229,12 @@ uint16_t PictureColour(const std::string& name);
 int PictureWidth(const std::string& name);
 int PictureHeight(const std::string& name);
 std::vector<uint8_t> PictureFile(const std::string& name);
+// The armour hit icons "cockpit\armico1.img" and "cockpit\armico2.img"
+// (Image_Shape16, one-colour shapes): icon 1 a solid square of
+// ArmourIconSide, icon 2 the one-pixel outline of a square of
+// ArmourIconSide + 2.
+inline constexpr int ArmourIconSide = 6;
+std::vector<uint8_t> ArmourIconFile(int number);
 } // namespace hud
 
 // The monitors' pictures and the radar's shading table.
