@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +28,23 @@ using Fault = platform::FileSystem::Fault;
 std::vector<std::uint8_t> Bytes(const std::string& text)
 {
     return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+// Runs setup on the data with the arguments, with the file layer's fault
+// set on the name before it starts (none when null) or, without a name and
+// with a space limit, the disk's free space ending after that many bytes.
+runner::RunResult RunWith(const fixturegen::DataSet& data, const std::vector<std::string>& arguments,
+                          const char* faultName, Fault fault, std::optional<std::uint64_t> space = std::nullopt)
+{
+    runner::ProgramRun run = runner::SetupRun(data, arguments);
+    run.beforeStart = [faultName, fault, space] {
+        runner::PrepareSetupMachine();
+        if (faultName != nullptr)
+            platform::FileSystem::Instance().SetFault(faultName, fault);
+        else if (space)
+            platform::DosFiles::Instance().SetSpaceLimit(*space);
+    };
+    return runner::Run(run);
 }
 
 const std::string kOldIni = "[SYSTEM]\r\nLANGUAGE=1\r\nVESA=N\r\n[VESA]\r\nMEMORY=1\r\n";
@@ -62,15 +79,7 @@ TEST_F(FullDiskRunTest, AFailedWriteIsFatalAndKeepsTheOldFiles)
         data.Add("d\\A.DAT", big);
         data.Add("c\\GAME\\OTHER.DAT", Bytes("other"));
         data.Add("c\\TEMP\\PATH.TXT", Bytes(kOldHandOver));
-        runner::ProgramRun run = runner::SetupRun(data, {"C:\\TEMP\\PATH.TXT"});
-        run.beforeStart = [&c] {
-            runner::PrepareSetupMachine();
-            if (c.faultName != nullptr)
-                platform::FileSystem::Instance().SetFault(c.faultName, c.fault);
-            else
-                platform::DosFiles::Instance().SetSpaceLimit(40000);
-        };
-        const runner::RunResult result = runner::Run(run);
+        const runner::RunResult result = RunWith(data, {"C:\\TEMP\\PATH.TXT"}, c.faultName, c.fault, 40000);
         EXPECT_FALSE(result.stopped) << c.name << result.failure;
         EXPECT_TRUE(result.exited) << c.name;
         EXPECT_EQ(result.exitCode, 255) << c.name;
@@ -105,19 +114,6 @@ TEST_F(FullDiskRunTest, WithRoomTheSameScriptsWriteEverything)
     EXPECT_FALSE(result.HasFile("c\\TEMP\\PATH.TMP"));
 }
 
-// The names in a directory of the run, sorted, joined with blanks.
-std::string Listing(const runner::RunResult& result, const char* directory)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(result.directory / directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    std::string joined;
-    for (const std::string& name : names)
-        joined += (joined.empty() ? "" : " ") + name;
-    return joined;
-}
-
 // An install over an old one: C:\GAME holds GAME.DAT of 1000 bytes and a
 // SETUP.INI; the script copies the new GAME.DAT (70000 bytes, three blocks)
 // and SETUP.INI over them. When the disk fills in the copy's second block
@@ -138,13 +134,8 @@ TEST_F(FullDiskRunTest, ACopyOverAnOldFileKeepsItUntilTheNewOneIsWhole)
         data.Add("d\\SETUP.INI", Bytes(newIni));
         data.Add("c\\GAME\\GAME.DAT", oldGame);
         data.Add("c\\GAME\\SETUP.INI", Bytes(kOldIni));
-        runner::ProgramRun run = runner::SetupRun(data, {});
-        run.beforeStart = [full] {
-            runner::PrepareSetupMachine();
-            if (full)
-                platform::DosFiles::Instance().SetSpaceLimit(40000);
-        };
-        const runner::RunResult result = runner::Run(run);
+        const runner::RunResult result =
+            RunWith(data, {}, nullptr, Fault::Write, full ? std::optional<std::uint64_t>(40000) : std::nullopt);
         ASSERT_FALSE(result.stopped) << result.failure;
         if (full) {
             EXPECT_EQ(result.exitCode, 255);
@@ -159,7 +150,7 @@ TEST_F(FullDiskRunTest, ACopyOverAnOldFileKeepsItUntilTheNewOneIsWhole)
             EXPECT_EQ(result.ReadFile("c\\GAME\\GAME.DAT"), game);
             EXPECT_EQ(result.Text("c\\GAME\\SETUP.INI"), newIni);
         }
-        EXPECT_EQ(Listing(result, "c/GAME"), "GAME.DAT SETUP.INI") << "no temporary file";
+        EXPECT_EQ(setuptest::Listing(result.directory / "c/GAME"), "GAME.DAT SETUP.INI") << "no temporary file";
     }
 }
 
@@ -189,13 +180,7 @@ TEST_F(FullDiskRunTest, AHandOverFileThatCannotBeCreatedIsPassedOverInSilence)
             data.Add("c\\TEMP\\PATH.TXT\\IN.DAT", Bytes("inside"));
         else
             data.Add("c\\TEMP\\PATH.TXT", Bytes(kOldHandOver));
-        runner::ProgramRun run = runner::SetupRun(data, {"C:\\TEMP\\PATH.TXT"});
-        run.beforeStart = [&c] {
-            runner::PrepareSetupMachine();
-            if (c.faultName != nullptr)
-                platform::FileSystem::Instance().SetFault(c.faultName, c.fault);
-        };
-        const runner::RunResult result = runner::Run(run);
+        const runner::RunResult result = RunWith(data, {"C:\\TEMP\\PATH.TXT"}, c.faultName, c.fault);
         ASSERT_FALSE(result.stopped) << result.failure;
         EXPECT_EQ(result.exitCode, 0) << result.console;
         EXPECT_EQ(result.console.find("Interner Fehler"), std::string::npos) << result.console;
@@ -205,7 +190,7 @@ TEST_F(FullDiskRunTest, AHandOverFileThatCannotBeCreatedIsPassedOverInSilence)
         } else {
             EXPECT_EQ(result.ReadFile("c\\TEMP\\PATH.TXT"), Bytes(kOldHandOver));
         }
-        EXPECT_EQ(Listing(result, "c/TEMP"), "PATH.TXT") << "no temporary file";
+        EXPECT_EQ(setuptest::Listing(result.directory / "c/TEMP"), "PATH.TXT") << "no temporary file";
     }
 }
 

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -149,11 +148,7 @@ TEST_F(IniFileTest, TheWriterNeverCreatesTheFileAndKeepsItOnAWriteError)
     EXPECT_EQ(Ini(), "[SYSTEM]\r\nVESA=Y\r\n");
     const std::vector<std::uint8_t> kept = Sandbox().ReadBytes("C:\\SETUP.TMP");
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "a file of the install");
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(Sandbox().HostPath("C:\\")))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"SETUP.INI", "SETUP.TMP"}));
+    EXPECT_EQ(setuptest::Listing(Sandbox().HostPath("C:\\")), "SETUP.INI SETUP.TMP");
 }
 
 TEST_F(IniFileTest, TheLanguageAndTheCdRomDriveAreReadAtStart)

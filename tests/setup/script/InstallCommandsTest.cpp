@@ -11,7 +11,6 @@
 
 #include "platform/files/FileSystem.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -104,16 +103,7 @@ TEST_F(InstallCommandsTest, CopyingByPatternAndWithTrees)
 // temporary file stays.
 TEST_F(InstallCommandsTest, ACopyReplacesItsDestinationOnlyWhenWhole)
 {
-    auto listing = [this](const char* directory) {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Sandbox().HostPath(directory)))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        std::string joined;
-        for (const std::string& name : names)
-            joined += (joined.empty() ? "" : " ") + name;
-        return joined;
-    };
+    auto listing = [this](const char* directory) { return setuptest::Listing(Sandbox().HostPath(directory)); };
     Sandbox().WriteText("C:\\X\\A.TMP", "mine");
     Sandbox().WriteText("C:\\X\\B.DAT", "old b");
     EXPECT_EQ(Run({"COPY D:\\*.DAT C:\\X\\"}), "");
