@@ -119,7 +119,8 @@ endfunction()
 #
 # Adds a step to the demos of the README's main job (targets "demos" and,
 # without a display, "run"): each step runs one program that exists so far,
-# headless, in the build directory, in the order the steps were added.
+# headless, in the build directory, in the order the steps were added. As
+# everywhere in CMake, an argument cannot hold a ";".
 function(game_run_step target)
   # (The count is not called "n": if(n) would read the constant N, false.)
   get_property(count GLOBAL PROPERTY GAME_RUN_STEP_COUNT)
