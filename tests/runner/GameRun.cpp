@@ -77,7 +77,12 @@ std::string Taps(double time, double step, const std::vector<std::string>& keys)
     for (const std::string& key : keys) {
         char at[32];
         std::snprintf(at, sizeof at, "%.2f:", time);
-        script += (script.empty() ? "" : " ") + std::string(at) + key;
+        // Appended piece by piece: gcc 12, optimising, takes a literal joined
+        // to a temporary string for an overlapping copy (-Wrestrict).
+        if (!script.empty())
+            script += ' ';
+        script += at;
+        script += key;
         time += step;
     }
     return script;
