@@ -483,6 +483,17 @@ TEST_F(DepotScreenTest, APurchaseASaleAndARepairOnTheScreen)
     EXPECT_FALSE(depot_.IsOpen());
 }
 
+TEST_F(DepotScreenTest, TheSoundEffectsAreHeldFromOpenToClose)
+{
+    const int uses = SoundEffects::UseCount();
+    Depot depot;
+    EXPECT_EQ(SoundEffects::UseCount(), uses) << "a depot that is only made loads no effects";
+    ASSERT_EQ(depot.Open(*game_), 1);
+    EXPECT_EQ(SoundEffects::UseCount(), uses + 1);
+    ASSERT_EQ(depot.Close(), 1);
+    EXPECT_EQ(SoundEffects::UseCount(), uses);
+}
+
 TEST_F(DepotScreenTest, HidingTheRepairPanelBringsEachLabelBackWithEffect3)
 {
     ReadStation(1);
