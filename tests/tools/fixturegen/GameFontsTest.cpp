@@ -130,7 +130,7 @@ protected:
             canvas.SetBackground(Canvas::NoBackground);
             canvas.SetCursor(0, 0);
             canvas.PutChar(code);
-            picture.width = canvas.GetCursorX();
+            picture.width = std::min(canvas.GetCursorX(), w);
         }
         for (std::int32_t y = 0; y < h; ++y)
             for (std::int32_t x = 0; x < picture.width && x < w; ++x) {
@@ -163,40 +163,26 @@ int InkCount(const Picture& p)
         n += b ? 1 : 0;
     return n;
 }
-// The first and last rows and columns with ink (-1 without ink).
-std::int32_t TopInk(const Picture& p)
+// The rows (or the columns) that hold ink.
+std::set<std::int32_t> InkLines(const Picture& p, bool rows)
 {
+    std::set<std::int32_t> lines;
     for (std::int32_t y = 0; y < Height(p); ++y)
         for (std::int32_t x = 0; x < p.width; ++x)
             if (Ink(p, x, y))
-                return y;
-    return -1;
+                lines.insert(rows ? y : x);
+    return lines;
+}
+// The first and the last row with ink (-1 without ink).
+std::int32_t TopInk(const Picture& p)
+{
+    const std::set<std::int32_t> rows = InkLines(p, true);
+    return rows.empty() ? -1 : *rows.begin();
 }
 std::int32_t BottomInk(const Picture& p)
 {
-    for (std::int32_t y = Height(p) - 1; y >= 0; --y)
-        for (std::int32_t x = 0; x < p.width; ++x)
-            if (Ink(p, x, y))
-                return y;
-    return -1;
-}
-std::set<std::int32_t> InkRows(const Picture& p)
-{
-    std::set<std::int32_t> rows;
-    for (std::int32_t y = 0; y < Height(p); ++y)
-        for (std::int32_t x = 0; x < p.width; ++x)
-            if (Ink(p, x, y))
-                rows.insert(y);
-    return rows;
-}
-std::set<std::int32_t> InkColumns(const Picture& p)
-{
-    std::set<std::int32_t> columns;
-    for (std::int32_t y = 0; y < Height(p); ++y)
-        for (std::int32_t x = 0; x < p.width; ++x)
-            if (Ink(p, x, y))
-                columns.insert(x);
-    return columns;
+    const std::set<std::int32_t> rows = InkLines(p, true);
+    return rows.empty() ? -1 : *rows.rbegin();
 }
 
 // The codes the programs print in a font of that kind.
@@ -327,10 +313,10 @@ TEST_F(GameFontsTest, SignsStandWhereSignsStand)
         EXPECT_LT(BottomInk(Draw(name, '\'', e)), middle) << name;
         EXPECT_LT(BottomInk(Draw(name, '"', e)), middle) << name;
         // The hyphen one row, the bar one column, the colon two dots.
-        EXPECT_EQ(InkRows(Draw(name, '-', e)).size(), 1u) << name;
-        EXPECT_EQ(InkColumns(Draw(name, '|', e)).size(), 1u) << name;
+        EXPECT_EQ(InkLines(Draw(name, '-', e), true).size(), 1u) << name;
+        EXPECT_EQ(InkLines(Draw(name, '|', e), false).size(), 1u) << name;
         const Picture colon = Draw(name, ':', e);
-        const std::set<std::int32_t> rows = InkRows(colon);
+        const std::set<std::int32_t> rows = InkLines(colon, true);
         EXPECT_GT(*rows.rbegin() - *rows.begin() + 1, static_cast<std::int32_t>(rows.size())) << name << ": ':'";
         // A lower-case letter reaches no higher than its capital.
         EXPECT_GT(TopInk(Draw(name, 'o', e)), TopInk(Draw(name, 'O', e))) << name;
