@@ -5,6 +5,7 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/EffectFixtures.h"
+#include "tools/fixturegen/GameFonts.h"
 #include "tools/fixturegen/KindFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
 #include "tools/fixturegen/SoundFixtures.h"
@@ -868,9 +869,9 @@ DataSet FightDataSet()
     set.Add("vfx\\cockpit\\000small.des", Bytes(CockpitDescriptionText(2)));
     set.Add(kCockpitMask, CockpitMaskPcx());
     set.Add(kCockpitColour, CockpitColourPicture());
-    set.Add("gfx\\fnt\\cpit1ahc.fnt", CockpitFontFile(FontColourA));
-    set.Add("gfx\\fnt\\cpit1bhc.fnt", CockpitFontFile(FontColourB));
-    set.Add("gfx\\fnt\\cpit1chc.fnt", CockpitFontFile(FontColourC));
+    set.Add("gfx\\fnt\\cpit1ahc.fnt", CockpitLetterFontFile(FontColourA));
+    set.Add("gfx\\fnt\\cpit1bhc.fnt", CockpitLetterFontFile(FontColourB));
+    set.Add("gfx\\fnt\\cpit1chc.fnt", CockpitLetterFontFile(FontColourC));
     set.Add(kFightTexts, Bytes(FightTextsText()));
     for (const std::string& name : hud::PictureNames())
         set.Add("gfx\\img\\cockpit\\" + name + ".img", hud::PictureFile(name));
