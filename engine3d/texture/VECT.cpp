@@ -5,6 +5,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/files/SafeFileWriter.h"
 #include "base/persistence/NamedCollection.h"
+#include "engine3d/math/AsinAcosTables.h"
 #include "engine3d/model/PatchNorm_3D.h"
 #include "engine3d/model/PatchPatt_3D.h"
 #include "engine3d/raster/RasterState.h"
@@ -223,6 +224,7 @@ void DestroyRenderContext()
 
 void RegisterEngine3dSingletons(platform::EngineStartup& startup)
 {
+    startup.Register(platform::SingletonSlot::MathTables, [] { MathTables(); }, [] { DestroyMathTables(); });
     startup.Register(platform::SingletonSlot::RenderContext, [] { CreateRenderContext(); },
                      [] { DestroyRenderContext(); });
 }

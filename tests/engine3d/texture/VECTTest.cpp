@@ -114,6 +114,7 @@ TEST_F(VECTTest, StartUpSlotMakesAndEndsTheContext)
     DestroyRenderContext();
     platform::EngineStartup startup;
     RegisterEngine3dSingletons(startup);
+    EXPECT_TRUE(startup.Registered(platform::SingletonSlot::MathTables));
     EXPECT_TRUE(startup.Registered(platform::SingletonSlot::RenderContext));
     SetRasterEdgeBias(0x1234, 0x5678);
     startup.Start();
