@@ -4,6 +4,7 @@
 
 #include "display/canvas/Canvas.h"
 #include "desktop/gui/FramedWindow.h"
+#include "desktop/gui/WindowCanvas.h"
 #include "display/canvas/Rect.h"
 #include "display/images/Image.h"
 #include "display/images/ResourceLibrary.h"
@@ -117,6 +118,34 @@ TEST_F(DialogueWindowTest, AMissingBackgroundIsReplacedByTheFallback)
         EXPECT_EQ(window.GetWindow()->Y1(), 50);
         window.Close();
     }
+}
+
+TEST_F(DialogueWindowTest, TheSeparatorLiesEightPixelsInFromTheContentsLeftEdge)
+{
+    DialogueWindow window;
+    ASSERT_EQ(Open(window, "barkeep"), 1);
+    PersistentObject* object = ImageLibrary().Get(DialogueWindow::Separator);
+    const auto* separator = dynamic_cast<Image*>(object);
+    ASSERT_NE(separator, nullptr);
+    const int width = separator->Width();
+    const int height = separator->Height();
+    ImageLibrary().Release(object);
+    // The demo separator is one colour; the picture behind it is not.
+    const Canvas& content = window.GetWindow()->Content();
+    const auto pixel = [&](int x, int y) { return content.Origin()[y * content.Pitch() + x]; };
+    const std::uint8_t line = pixel(8, 52);
+    // Per row, which columns show the separator's colour.
+    std::string expected, drawn;
+    for (int x = 0; x < content.GetWidth(); ++x)
+        expected += x >= 8 && x < 8 + width ? '#' : '.';
+    for (int y = 52; y < 52 + height; ++y) {
+        drawn.clear();
+        for (int x = 0; x < content.GetWidth(); ++x)
+            drawn += pixel(x, y) == line ? '#' : '.';
+        EXPECT_EQ(drawn, expected) << "row " << y;
+    }
+    EXPECT_NE(pixel(8, 52 - 1), line);
+    EXPECT_NE(pixel(8, 52 + height), line);
 }
 
 TEST_F(DialogueWindowTest, TheTintRunsDownEachRampTwoRowsAShade)
