@@ -155,6 +155,46 @@ TEST_F(StationVisitTest, ADockWithoutFilmsGoesStraightToTheMonitor)
     EndVisit(station);
 }
 
+TEST_F(StationVisitTest, TheStepThatChoosesADestinationEntersNoOtherRoom)
+{
+    // Nereus's dock without its departure film, and a dialogue that pulls
+    // the player into the other room, pending only once the player is in
+    // the dock (as a conversation there could add it).
+    WriteDosText("dat\\world\\r0102.des",
+                 "[Room]\nBackGround = r0102\nSound = room1\nVolume = 80\nType = DOCK\n\n"
+                 "[Dock]\nArrow = TopLeft\nX = 300\nY = 200\nName = Departure\nSound = dock\nVolume = 100\nRate = 0\n");
+    InstallStory();
+    ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+    Station& station = Visit("st01");
+    station.EnterRoom(1);
+    Room& dock = station.RoomAt(1);
+    AddPulled("pulled", "1/1/1/20");
+    // The dock label, then Triton, the monitor's first entry (its window's
+    // content starts at y 113, the first entry a sixth of 180 lower).
+    const Rect& text = dock.DockLabel().GetTextRect();
+    FramedWindow& window = *dock.Window();
+    const double now = Seconds();
+    Mouse().Click(static_cast<std::uint64_t>((now + 0.2) * 1e6),
+                  window.X1() + FramedWindow::FrameLeft + text.X1() + text.Width() / 2,
+                  window.Y1() + FramedWindow::FrameTop + text.Y1() + text.Height() / 2);
+    Mouse().Click(static_cast<std::uint64_t>((now + 2.0) * 1e6), 320, 113 + 30 + 5);
+    bool going = true;
+    while (Seconds() < now + 4.0 && going) {
+        going = station.Step();
+        RunFor(0.01);
+    }
+    ASSERT_FALSE(going);
+    EXPECT_EQ(station.ExitFlag(), 1);
+    EXPECT_EQ(station.Result(), 0);
+    // The visit ended with the dock left; the pulled dialogue was not
+    // looked for, and waits, free, for the next idle pass of a visit.
+    EXPECT_EQ(station.CurrentRoom(), nullptr);
+    DialogueDescription* pending = TheChapter().FindPending("pulled");
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(pending->inUse, 0);
+    EndVisit(station);
+}
+
 TEST_F(StationVisitTest, TheDockManDropsTheEventsBehindHisClickTheWeaponManDoesNot)
 {
     // Both men open the station's depot; only the dock man's click drops the
