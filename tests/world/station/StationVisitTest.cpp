@@ -50,6 +50,32 @@ protected:
         station.EndRun();
         station.Leave();
     }
+    // Nereus's visit with its dock (room 2) open, the dock without its
+    // departure film.
+    Station& VisitDockWithoutFilms()
+    {
+        WriteDosText("dat\\world\\r0102.des",
+                     "[Room]\nBackGround = r0102\nSound = room1\nVolume = 80\nType = DOCK\n\n"
+                     "[Dock]\nArrow = TopLeft\nX = 300\nY = 200\nName = Departure\nSound = dock\nVolume = 100\nRate = 0\n");
+        InstallStory();
+        EXPECT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+        Station& station = Visit("st01");
+        station.EnterRoom(1);
+        return station;
+    }
+    // A click on the dock label's middle 0.2 s from now, and one at (x, y)
+    // of the monitor 2 s from now; the time now.
+    double ClickDockThenMonitor(Room& dock, int x, int y)
+    {
+        const Rect& text = dock.DockLabel().GetTextRect();
+        FramedWindow& window = *dock.Window();
+        const double now = Seconds();
+        Mouse().Click(static_cast<std::uint64_t>((now + 0.2) * 1e6),
+                      window.X1() + FramedWindow::FrameLeft + text.X1() + text.Width() / 2,
+                      window.Y1() + FramedWindow::FrameTop + text.Y1() + text.Height() / 2);
+        Mouse().Click(static_cast<std::uint64_t>((now + 2.0) * 1e6), x, y);
+        return now;
+    }
 };
 
 TEST_F(StationVisitTest, APulledDialogueOpensItsRoomUnlessTheStationLacksIt)
@@ -122,26 +148,13 @@ TEST_F(StationVisitTest, ARoomWindowIsPlacedBesideItsLabelWithinTheScreen)
 
 TEST_F(StationVisitTest, ADockWithoutFilmsGoesStraightToTheMonitor)
 {
-    // Nereus's dock without its departure film.
-    WriteDosText("dat\\world\\r0102.des",
-                 "[Room]\nBackGround = r0102\nSound = room1\nVolume = 80\nType = DOCK\n\n"
-                 "[Dock]\nArrow = TopLeft\nX = 300\nY = 200\nName = Departure\nSound = dock\nVolume = 100\nRate = 0\n");
-    InstallStory();
-    ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
-    Station& station = Visit("st01");
-    station.EnterRoom(1);
+    Station& station = VisitDockWithoutFilms();
     Room& dock = station.RoomAt(1);
     ASSERT_EQ(dock.FilmCount(), 0);
     ASSERT_EQ(dock.ScreenState(), Room::Idle);
-    // The dock label's middle on the screen, then the monitor's cancel
-    // button (below Triton and the mission m01: 113 + 71, half a line down).
-    const Rect& text = dock.DockLabel().GetTextRect();
-    FramedWindow& window = *dock.Window();
-    const double now = Seconds();
-    Mouse().Click(static_cast<std::uint64_t>((now + 0.2) * 1e6),
-                  window.X1() + FramedWindow::FrameLeft + text.X1() + text.Width() / 2,
-                  window.Y1() + FramedWindow::FrameTop + text.Y1() + text.Height() / 2);
-    Mouse().Click(static_cast<std::uint64_t>((now + 2.0) * 1e6), 320, 113 + 71 + 5);
+    // The dock label, then the monitor's cancel button (below Triton and
+    // the mission m01: 113 + 71, half a line down).
+    const double now = ClickDockThenMonitor(dock, 320, 113 + 71 + 5);
     bool departed = false;
     while (Seconds() < now + 4.0 && station.CurrentRoom() != nullptr) {
         station.Step();
@@ -157,27 +170,15 @@ TEST_F(StationVisitTest, ADockWithoutFilmsGoesStraightToTheMonitor)
 
 TEST_F(StationVisitTest, TheStepThatChoosesADestinationEntersNoOtherRoom)
 {
-    // Nereus's dock without its departure film, and a dialogue that pulls
-    // the player into the other room, pending only once the player is in
-    // the dock (as a conversation there could add it).
-    WriteDosText("dat\\world\\r0102.des",
-                 "[Room]\nBackGround = r0102\nSound = room1\nVolume = 80\nType = DOCK\n\n"
-                 "[Dock]\nArrow = TopLeft\nX = 300\nY = 200\nName = Departure\nSound = dock\nVolume = 100\nRate = 0\n");
-    InstallStory();
-    ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
-    Station& station = Visit("st01");
-    station.EnterRoom(1);
+    // In the dock without its departure film, a dialogue that pulls the
+    // player into the other room becomes pending (as a conversation there
+    // could add it).
+    Station& station = VisitDockWithoutFilms();
     Room& dock = station.RoomAt(1);
     AddPulled("pulled", "1/1/1/20");
     // The dock label, then Triton, the monitor's first entry (its window's
     // content starts at y 113, the first entry a sixth of 180 lower).
-    const Rect& text = dock.DockLabel().GetTextRect();
-    FramedWindow& window = *dock.Window();
-    const double now = Seconds();
-    Mouse().Click(static_cast<std::uint64_t>((now + 0.2) * 1e6),
-                  window.X1() + FramedWindow::FrameLeft + text.X1() + text.Width() / 2,
-                  window.Y1() + FramedWindow::FrameTop + text.Y1() + text.Height() / 2);
-    Mouse().Click(static_cast<std::uint64_t>((now + 2.0) * 1e6), 320, 113 + 30 + 5);
+    const double now = ClickDockThenMonitor(dock, 320, 113 + 30 + 5);
     bool going = true;
     while (Seconds() < now + 4.0 && going) {
         going = station.Step();
