@@ -1,16 +1,20 @@
 // A station visit step by step on the demo set: the pulled dialogues that
 // open their room (or cannot), the room window's place, the dock without a
-// departure film.
+// departure film, and the persons' buttons after their conversations.
 #include "world/station/Station.h"
 
 #include "desktop/game/Game.h"
 #include "desktop/gui/FramedWindow.h"
 #include "base/containers/RingBuffer.h"
+#include "display/windows/MouseArea.h"
 #include "display/windows/WindowSystem.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/DesktopData.h"
+#include "tools/fixturegen/DialogueFixtures.h"
 #include "tools/fixturegen/StoryData.h"
 #include "trade/items/ItemCatalogue.h"
+#include "world/dialogue/DialogueWindow.h"
 #include "world/notebook/Notebook.h"
 #include "world/station/Room.h"
 #include "world/story/Chapter.h"
@@ -228,6 +232,85 @@ TEST_F(StationVisitTest, TheDockManDropsTheEventsBehindHisClickTheWeaponManDoesN
         EXPECT_EQ(window.Events().Count(), c.queuedAfter) << c.station;
         EndVisit(station);
     }
+}
+
+TEST_F(StationVisitTest, AConsumedPersonLosesHisLabelButtonAnotherKeepsHis)
+{
+    // Nereus's bar with two more persons: the first of them has a small
+    // talk that ends with the consuming code 99991, the second one that
+    // ends with 0 (each tree: node 1 says sentence 1 and offers sentence 2,
+    // whose target -t ends the conversation with the code -t - 10).
+    const std::string roomName = fixturegen::DemoRoomName(1, 1);
+    std::string roomText = fixturegen::DemoRoomText(1, 1);
+    int persons = 0;
+    for (std::size_t at = roomText.find("[Person"); at != std::string::npos; at = roomText.find("[Person", at + 1))
+        ++persons;
+    for (int p = persons + 1; p <= persons + 2; ++p)
+        roomText += "\n[Person" + std::to_string(p) + "]\nSex = m\nArrow = TopRight\nX = 40\nY = " +
+                    std::to_string(40 + 30 * (p - persons)) + "\n";
+    WriteDosText("dat\\world\\" + roomName + ".des", roomText);
+    InstallStory();
+    Station& nereus = *StationOf(fixturegen::DemoStationName(1).c_str());
+    Room& bar = nereus.RoomAt(0);
+    ASSERT_EQ(bar.PersonCount(), persons + 2);
+    struct Talk {
+        const char* name;
+        std::int32_t endCode;
+        bool consumed;
+    } const talks[] = {{"consumed", 99991, true}, {"kept", 0, false}};
+    for (int t = 0; t < 2; ++t) {
+        const StoryCondition& position = bar.PersonAt(persons + t).slot.position;
+        WriteDosText(std::string(TheChapter().DialogueDirectory().CStr()) + talks[t].name + ".des",
+                     std::string("[Person]\nType = SMALLTALK\nName = Talker\nSex = M\nPosition = ") +
+                         position.Format() + "\n");
+        fixturegen::NodeFields node;
+        node.id = 1;
+        node.options[0].text = 2;
+        node.options[0].target = -talks[t].endCode - 10;
+        std::string stem = std::string(TheChapter().DialogueDirectory().CStr()) + talks[t].name;
+        for (char& c : stem)
+            if (c == '\\')
+                c = '/';
+        testsupport::ScratchDirectory::WriteBytes(Scratch().Path() / (stem + ".dia"), fixturegen::DialogueFile({node}));
+        testsupport::ScratchDirectory::WriteText(Scratch().Path() / (stem + ".sen"),
+                                                 fixturegen::SentenceFile({{1, "Hello."}, {2, "Goodbye."}}));
+        ASSERT_EQ(TheChapter().AddDialogue(talks[t].name), 1);
+    }
+
+    Station& station = Visit(fixturegen::DemoStationName(1).c_str());
+    station.EnterRoom(0);
+    FramedWindow& window = *bar.Window();
+    const auto runUntil = [&](auto done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            ASSERT_EQ(bar.Run(), 0);
+            RunFor(0.01);
+        }
+        ASSERT_TRUE(done());
+    };
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(talks[t].name);
+        const std::int32_t id = Room::FirstPersonId + persons + t;
+        ASSERT_NE(window.FindWidget(id), nullptr);
+        // The person's label, then a press on the answer and one on the
+        // continue mark.
+        window.Events().Put(window.FindWidget(id));
+        ASSERT_EQ(bar.Run(), 0);
+        ASSERT_EQ(bar.ScreenState(), Room::PersonTalk);
+        DialogueWindow& talk = *bar.Conversation();
+        auto& answers = *static_cast<MouseArea*>(talk.GetWindow()->FindWidget(DialogueWindow::AnswerAreaId));
+        runUntil([&] { return talk.GetState() == DialogueWindow::Answers; });
+        RunFor(0.3);
+        answers.LeftDown(10, 2);
+        runUntil([&] { return talk.GetState() == DialogueWindow::Ended; });
+        answers.LeftDown(10, 2);
+        runUntil([&] { return bar.ScreenState() == Room::Idle; });
+        // Consumed: the dialogue and the person's button are gone; ended
+        // otherwise: both stay.
+        EXPECT_EQ(TheChapter().FindPending(talks[t].name) == nullptr, talks[t].consumed);
+        EXPECT_EQ(window.FindWidget(id) == nullptr, talks[t].consumed);
+        EXPECT_EQ(bar.PersonAt(persons + t).slot.dialogue == nullptr, talks[t].consumed);
+    }
+    EndVisit(station);
 }
 
 } // namespace
