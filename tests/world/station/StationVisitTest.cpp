@@ -111,6 +111,53 @@ TEST_F(StationVisitTest, APulledDialogueOpensItsRoomUnlessTheStationLacksIt)
     }
 }
 
+TEST_F(StationVisitTest, AClickedRoomOpensFirstAndAPulledDialogueOfAnotherRoomWaitsUntilItIsLeft)
+{
+    // A click on the bar's label (room 1) and a pending pulled dialogue in
+    // the same step: the bar opens. The bar's own dialogue starts there on
+    // its next step; the dock's (room 2) waits, free, until the bar is left.
+    struct Case {
+        const char* position;
+        bool bars;
+    } const cases[] = {{"1/1/1/20", true}, {"1/1/2/20", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        InstallStory();
+        ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+        AddPulled("pulled", c.position);
+        // Its conversation: one sentence and one answer that ends it.
+        fixturegen::NodeFields node;
+        node.id = 1;
+        node.options[0].text = 2;
+        node.options[0].target = -10;
+        std::string stem = std::string(fixturegen::kDemoDialogueDirectory) + "pulled";
+        for (char& ch : stem)
+            if (ch == '\\')
+                ch = '/';
+        testsupport::ScratchDirectory::WriteBytes(Scratch().Path() / (stem + ".dia"), fixturegen::DialogueFile({node}));
+        testsupport::ScratchDirectory::WriteText(Scratch().Path() / (stem + ".sen"),
+                                                 fixturegen::SentenceFile({{1, "Come in."}, {2, "Bye."}}));
+        Station& station = Visit("st01");
+        FramedWindow& map = *station.Window();
+        map.Events().Put(map.FindWidget(0));
+        station.Step();
+        Room& bar = station.RoomAt(0);
+        ASSERT_EQ(station.CurrentRoom(), &bar);
+        station.Step();
+        DialogueDescription* pending = TheChapter().FindPending("pulled");
+        ASSERT_NE(pending, nullptr);
+        EXPECT_EQ(bar.ScreenState(), c.bars ? Room::RoomTalk : Room::Idle);
+        EXPECT_EQ(pending->inUse, c.bars ? 1 : 0);
+        if (!c.bars) {
+            // Leaving the bar: the step that closes it opens the dock.
+            bar.Window()->Events().Put(bar.Window()->FindWidget(Room::ExitId));
+            station.Step();
+            EXPECT_EQ(station.CurrentRoom(), &station.RoomAt(1));
+        }
+        EndVisit(station);
+    }
+}
+
 TEST_F(StationVisitTest, AStationWithoutRoomsShowsItsMapAndTheNotebook)
 {
     // Chapter 9's start station, Proteus, has no rooms.
