@@ -41,6 +41,23 @@ protected:
                      "[Person]\nType = SMALLTALK\nName = Pulled\nSex = any\nPosition = " + position + "\n");
         ASSERT_EQ(TheChapter().AddDialogue(name.c_str()), 1);
     }
+    // The conversation files of the chapter's dialogue of the name: node 1
+    // says sentence 1 and offers sentence 2, which ends the conversation
+    // with the end code (a target t below 0 ends it with -t - 10).
+    void WriteConversation(const std::string& name, std::int32_t endCode)
+    {
+        fixturegen::NodeFields node;
+        node.id = 1;
+        node.options[0].text = 2;
+        node.options[0].target = -endCode - 10;
+        std::string stem = std::string(TheChapter().DialogueDirectory().CStr()) + name;
+        for (char& c : stem)
+            if (c == '\\')
+                c = '/';
+        testsupport::ScratchDirectory::WriteBytes(Scratch().Path() / (stem + ".dia"), fixturegen::DialogueFile({node}));
+        testsupport::ScratchDirectory::WriteText(Scratch().Path() / (stem + ".sen"),
+                                                 fixturegen::SentenceFile({{1, "Hello."}, {2, "Goodbye."}}));
+    }
     Station& Visit(const char* key)
     {
         Station* station = StationOf(key);
@@ -125,18 +142,7 @@ TEST_F(StationVisitTest, AClickedRoomOpensFirstAndAPulledDialogueOfAnotherRoomWa
         InstallStory();
         ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
         AddPulled("pulled", c.position);
-        // Its conversation: one sentence and one answer that ends it.
-        fixturegen::NodeFields node;
-        node.id = 1;
-        node.options[0].text = 2;
-        node.options[0].target = -10;
-        std::string stem = std::string(fixturegen::kDemoDialogueDirectory) + "pulled";
-        for (char& ch : stem)
-            if (ch == '\\')
-                ch = '/';
-        testsupport::ScratchDirectory::WriteBytes(Scratch().Path() / (stem + ".dia"), fixturegen::DialogueFile({node}));
-        testsupport::ScratchDirectory::WriteText(Scratch().Path() / (stem + ".sen"),
-                                                 fixturegen::SentenceFile({{1, "Come in."}, {2, "Bye."}}));
+        WriteConversation("pulled", 0);
         Station& station = Visit("st01");
         FramedWindow& map = *station.Window();
         map.Events().Put(map.FindWidget(0));
@@ -310,17 +316,7 @@ TEST_F(StationVisitTest, AConsumedPersonLosesHisLabelButtonAnotherKeepsHis)
         WriteDosText(std::string(TheChapter().DialogueDirectory().CStr()) + talks[t].name + ".des",
                      std::string("[Person]\nType = SMALLTALK\nName = Talker\nSex = M\nPosition = ") +
                          position.Format() + "\n");
-        fixturegen::NodeFields node;
-        node.id = 1;
-        node.options[0].text = 2;
-        node.options[0].target = -talks[t].endCode - 10;
-        std::string stem = std::string(TheChapter().DialogueDirectory().CStr()) + talks[t].name;
-        for (char& c : stem)
-            if (c == '\\')
-                c = '/';
-        testsupport::ScratchDirectory::WriteBytes(Scratch().Path() / (stem + ".dia"), fixturegen::DialogueFile({node}));
-        testsupport::ScratchDirectory::WriteText(Scratch().Path() / (stem + ".sen"),
-                                                 fixturegen::SentenceFile({{1, "Hello."}, {2, "Goodbye."}}));
+        WriteConversation(talks[t].name, talks[t].endCode);
         ASSERT_EQ(TheChapter().AddDialogue(talks[t].name), 1);
     }
 
