@@ -30,7 +30,8 @@ namespace {
 constexpr std::int32_t kPaneX = 16;
 constexpr std::int32_t kTextY = 8;
 constexpr std::int32_t kAnswerY = 63;
-constexpr std::int32_t kSeparatorY = 52;
+// The separator between the panes, 8 pixels in from the content's left.
+constexpr std::int32_t kSeparatorX = 8, kSeparatorY = 52;
 constexpr std::int32_t kNoBackground = 257;
 constexpr std::int32_t kAnswerColour = 111;
 constexpr std::int32_t kHoveredColour = 143;
@@ -96,7 +97,7 @@ int DialogueWindow::Open(const TextString& directory, const DialogueDescription&
     Palette palette;
     palette.Load(PaletteFile);
     window->SetPalette(palette, 1);
-    DrawSeparator(window->Content(), kSeparatorY);
+    DrawSeparator(window->Content(), kSeparatorX, kSeparatorY);
 
     std::int32_t x = 114, y = 50;
     if (anchor != nullptr) {
@@ -126,11 +127,11 @@ bool DialogueWindow::LoadFiles(const TextString& directory, const TextString& na
     return true;
 }
 
-void DialogueWindow::DrawSeparator(Canvas& canvas, std::int32_t y)
+void DialogueWindow::DrawSeparator(Canvas& canvas, std::int32_t x, std::int32_t y)
 {
     if (PersistentObject* object = ImageLibrary().Get(Separator)) {
         if (auto* line = dynamic_cast<Image*>(object))
-            line->Draw(canvas, 0, y);
+            line->Draw(canvas, x, y);
         ImageLibrary().Release(object);
     }
 }

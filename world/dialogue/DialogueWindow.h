@@ -115,8 +115,8 @@ protected:
     // notebook's). LoadFiles reads <directory><name>.dia and .sen under the
     // busy pointer: false, the console told, when one does not read whole.
     bool LoadFiles(const TextString& directory, const TextString& name);
-    // The separator picture drawn on the canvas at the height.
-    static void DrawSeparator(Canvas& canvas, std::int32_t y);
+    // The separator picture drawn on the canvas at (x, y).
+    static void DrawSeparator(Canvas& canvas, std::int32_t x, std::int32_t y);
     // Takes the built window: the panes at (paneX, textY) and (paneX,
     // answerY) of the width given, the text buffer, the answer area; the
     // window added (with the opening effect when asked) and moved to

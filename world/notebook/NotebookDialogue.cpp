@@ -38,7 +38,7 @@ int NotebookDialogue::Open(const TextString& directory, const TextString& name, 
     const TextString heading = texts[34] + " " + personName;
     content.PrintCentred((font != nullptr ? font->GetLineHeight() : 0) + 27, heading.CStr());
     for (std::int32_t y : kSeparators)
-        DrawSeparator(content, y);
+        DrawSeparator(content, 0, y);
     Begin(std::move(window), PaneX, TextY, AnswerY, PaneWidth, Notebook::BookX, Notebook::BookY, false);
     // The build-up buffer's cursor starts on its last line: x 0, y = its
     // height less the font's line height (the rooms' window leaves it at

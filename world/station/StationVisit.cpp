@@ -7,11 +7,18 @@
 // (or the notebook's background sound), 3 the dock's departure sound, 4
 // the station's SFV sample.
 //
-// Choices where the original left things open:
+// Choices where the original left things open, and a fault mended:
 // - A pulled dialogue (person 20 of the map, room 0) whose position names
 //   room 0 or a room the station lacks cannot be entered: it is released
 //   and the step goes on as if none had been found (the notebook then gets
 //   its turn); it stays pending.
+// - The exit flag ends the loop after the step that set it. The original
+//   went on with the station map's part of that step: when the dock's
+//   monitor had just chosen the destination, a pulled dialogue opened its
+//   room, or a notebook conversation the book, after the player had left,
+//   and the conversation's story actions could replace the destination.
+//   Here the map's part is passed over once the flag is set; what is
+//   pending waits for the next visit's idle pass.
 #include "world/station/Station.h"
 
 #include "base/containers/RingBuffer.h"
@@ -214,6 +221,8 @@ bool Station::Step()
             window_->Events().Flush();
         }
     }
+    // Once the visit is over (the dock's departure) the map's part stays
+    // out: no room is entered and no notebook opened after it.
     if (currentRoom_ == nullptr && exitFlag_ == 0) {
         RingBuffer& events = window_->Events();
         if (events.IsNotEmpty()) {

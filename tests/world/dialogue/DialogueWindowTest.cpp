@@ -1,13 +1,23 @@
 // The conversation window: its place beside its anchor, the colour codes,
-// the tint of the sentence buffer, and the files that do not read whole.
+// the tint of the sentence buffer, the files that do not read whole, and
+// the answers under the pointer.
 #include "world/dialogue/DialogueWindow.h"
 
 #include "display/canvas/Canvas.h"
 #include "desktop/gui/FramedWindow.h"
+#include "desktop/gui/WindowCanvas.h"
 #include "display/canvas/Rect.h"
 #include "display/images/Image.h"
 #include "display/images/ResourceLibrary.h"
+#include "base/devices/GameClock.h"
+#include "base/sound/SoundSample.h"
+#include "base/sound/SoundSystem.h"
+#include "desktop/sound/SoundEffects.h"
+#include "display/windows/MouseArea.h"
 #include "display/windows/WindowSystem.h"
+#include "platform/machine/Machine.h"
+#include "platform/sound/SoundLog.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/support/ExitCapture.h"
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/DialogueFixtures.h"
@@ -16,6 +26,8 @@
 #include "world/story/DialogueDescription.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <string>
@@ -119,6 +131,34 @@ TEST_F(DialogueWindowTest, AMissingBackgroundIsReplacedByTheFallback)
     }
 }
 
+TEST_F(DialogueWindowTest, TheSeparatorLiesEightPixelsInFromTheContentsLeftEdge)
+{
+    DialogueWindow window;
+    ASSERT_EQ(Open(window, "barkeep"), 1);
+    PersistentObject* object = ImageLibrary().Get(DialogueWindow::Separator);
+    const auto* separator = dynamic_cast<Image*>(object);
+    ASSERT_NE(separator, nullptr);
+    const int width = separator->Width();
+    const int height = separator->Height();
+    ImageLibrary().Release(object);
+    // The demo separator is one colour; the picture behind it is not.
+    const Canvas& content = window.GetWindow()->Content();
+    const auto pixel = [&](int x, int y) { return content.Origin()[y * content.Pitch() + x]; };
+    const std::uint8_t line = pixel(8, 52);
+    // Per row, which columns show the separator's colour.
+    std::string expected, drawn;
+    for (int x = 0; x < content.GetWidth(); ++x)
+        expected += x >= 8 && x < 8 + width ? '#' : '.';
+    for (int y = 52; y < 52 + height; ++y) {
+        drawn.clear();
+        for (int x = 0; x < content.GetWidth(); ++x)
+            drawn += pixel(x, y) == line ? '#' : '.';
+        EXPECT_EQ(drawn, expected) << "row " << y;
+    }
+    EXPECT_NE(pixel(8, 52 - 1), line);
+    EXPECT_NE(pixel(8, 52 + height), line);
+}
+
 TEST_F(DialogueWindowTest, TheTintRunsDownEachRampTwoRowsAShade)
 {
     DialogueWindow window;
@@ -177,6 +217,103 @@ TEST_F(DialogueWindowTest, FilesThatDoNotReadWholeOpenNoConversation)
         EXPECT_EQ(window.GetWindow(), nullptr) << c.what;
         WriteData(fixturegen::DesktopDataOptions{});
     }
+}
+
+TEST_F(DialogueWindowTest, TheRowUnderThePointerWoopsOncePerChangeAndTheFirstChoiceWaitsAQuarterSecond)
+{
+    // Node 1 says sentence 1 and offers two answers (sentences 11 and 12);
+    // the first leads to node 2, the second ends the conversation.
+    const std::string directory = TheChapter().DialogueDirectory().CStr();
+    WriteDosText(directory + "choice.des", "[Person]\nType = SMALLTALK\nName = Chooser\nSex = M\nPosition = 1/1/1/7\n");
+    fixturegen::NodeFields first, second;
+    first.id = 1;
+    first.options[0].text = 11;
+    first.options[0].target = 2;
+    first.options[1].text = 12;
+    first.options[1].target = -10;
+    second.id = 2;
+    second.options[0].text = 12;
+    second.options[0].target = -10;
+    std::string stem = directory + "choice";
+    for (char& c : stem)
+        if (c == '\\')
+            c = '/';
+    testsupport::ScratchDirectory::WriteBytes(Scratch().Path() / (stem + ".dia"), fixturegen::DialogueFile({first, second}));
+    testsupport::ScratchDirectory::WriteText(
+        Scratch().Path() / (stem + ".sen"),
+        fixturegen::SentenceFile({{1, "First."}, {2, "Second."}, {11, "Go on."}, {12, "Stop."}}));
+    ASSERT_EQ(TheChapter().AddDialogue("choice"), 1);
+
+    // Sound on, so that the effects' starts are logged.
+    SoundSystem::Instance().Init();
+    SoundSystem::Instance().AllocateVoices(8);
+    DialogueWindow window;
+    ASSERT_EQ(Open(window, "choice"), 1);
+    for (int i = 0; i < 100 && window.GetState() != DialogueWindow::Answers; ++i) {
+        window.Run();
+        RunFor(0.02);
+    }
+    ASSERT_EQ(window.GetState(), DialogueWindow::Answers);
+    auto& area = *static_cast<MouseArea*>(window.GetWindow()->FindWidget(DialogueWindow::AnswerAreaId));
+    platform::SoundLog& log = platform::Machine::Instance().Kit().Log();
+    log.SetEnabled(true);
+    const auto woops = [&] {
+        SoundSample* sample = SoundEffects::Sample(SoundEffects::Woop);
+        char hex[9];
+        std::snprintf(hex, sizeof hex, "%08x", platform::SoundLog::DataHash(sample->Data(), sample->Size()));
+        int count = 0;
+        for (const std::string& line : log.Lines())
+            if (line.find(" start ") != std::string::npos && line.find(std::string("data ") + hex) != std::string::npos)
+                ++count;
+        return count;
+    };
+    // The pane's pixels of the hover highlight (colour 251) above and below
+    // the first row's bottom line.
+    const auto highlighted = [&](bool firstRow) {
+        const WindowCanvas& pane = window.AnswerPane();
+        int count = 0;
+        const int from = firstRow ? 0 : window.RowBottom(0) + 1;
+        const int to = firstRow ? window.RowBottom(0) : window.RowBottom(1);
+        for (int y = from; y <= to; ++y)
+            for (int x = 0; x < pane.GetWidth(); ++x)
+                count += pane.Origin()[y * pane.Pitch() + x] == 251 ? 1 : 0;
+        return count;
+    };
+    const auto step = [&] {
+        window.Run();
+        RunFor(0.15);
+    };
+    // Into the first row, along it, then into the second row (any point
+    // below the first row's bottom is the last row).
+    const int before = woops();
+    area.MouseEnter(10, 2);
+    step();
+    EXPECT_EQ(woops(), before + 1);
+    EXPECT_GT(highlighted(true), 0);
+    EXPECT_EQ(highlighted(false), 0);
+    area.MouseMove(20, 3);
+    step();
+    EXPECT_EQ(woops(), before + 1);
+    area.MouseMove(20, window.RowBottom(0) + 3);
+    step();
+    EXPECT_EQ(woops(), before + 2);
+    EXPECT_EQ(highlighted(true), 0);
+    EXPECT_GT(highlighted(false), 0);
+
+    // The last choice was at time 0: a press in the first quarter second
+    // of the game clock chooses nothing, a press after it does.
+    GameClock::Instance().SetTicks(0);
+    area.LeftDown(20, window.RowBottom(0) + 3);
+    window.Run();
+    EXPECT_EQ(window.GetState(), DialogueWindow::Answers);
+    EXPECT_EQ(window.EndCode(), -1);
+    RunFor(0.3);
+    area.LeftDown(20, window.RowBottom(0) + 3);
+    window.Run();
+    // The second answer ends the conversation with code 0.
+    EXPECT_EQ(window.GetState(), DialogueWindow::Ended);
+    EXPECT_EQ(window.EndCode(), 0);
+    window.Close();
 }
 
 } // namespace

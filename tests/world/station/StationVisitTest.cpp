@@ -1,16 +1,20 @@
 // A station visit step by step on the demo set: the pulled dialogues that
 // open their room (or cannot), the room window's place, the dock without a
-// departure film.
+// departure film, and the persons' buttons after their conversations.
 #include "world/station/Station.h"
 
 #include "desktop/game/Game.h"
 #include "desktop/gui/FramedWindow.h"
 #include "base/containers/RingBuffer.h"
+#include "display/windows/MouseArea.h"
 #include "display/windows/WindowSystem.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/DesktopData.h"
+#include "tools/fixturegen/DialogueFixtures.h"
 #include "tools/fixturegen/StoryData.h"
 #include "trade/items/ItemCatalogue.h"
+#include "world/dialogue/DialogueWindow.h"
 #include "world/notebook/Notebook.h"
 #include "world/station/Room.h"
 #include "world/story/Chapter.h"
@@ -37,6 +41,23 @@ protected:
                      "[Person]\nType = SMALLTALK\nName = Pulled\nSex = any\nPosition = " + position + "\n");
         ASSERT_EQ(TheChapter().AddDialogue(name.c_str()), 1);
     }
+    // The conversation files of the chapter's dialogue of the name: node 1
+    // says sentence 1 and offers sentence 2, which ends the conversation
+    // with the end code (a target t below 0 ends it with -t - 10).
+    void WriteConversation(const std::string& name, std::int32_t endCode)
+    {
+        fixturegen::NodeFields node;
+        node.id = 1;
+        node.options[0].text = 2;
+        node.options[0].target = -endCode - 10;
+        std::string stem = std::string(TheChapter().DialogueDirectory().CStr()) + name;
+        for (char& c : stem)
+            if (c == '\\')
+                c = '/';
+        testsupport::ScratchDirectory::WriteBytes(Scratch().Path() / (stem + ".dia"), fixturegen::DialogueFile({node}));
+        testsupport::ScratchDirectory::WriteText(Scratch().Path() / (stem + ".sen"),
+                                                 fixturegen::SentenceFile({{1, "Hello."}, {2, "Goodbye."}}));
+    }
     Station& Visit(const char* key)
     {
         Station* station = StationOf(key);
@@ -49,6 +70,32 @@ protected:
     {
         station.EndRun();
         station.Leave();
+    }
+    // Nereus's visit with its dock (room 2) open, the dock without its
+    // departure film.
+    Station& VisitDockWithoutFilms()
+    {
+        WriteDosText("dat\\world\\r0102.des",
+                     "[Room]\nBackGround = r0102\nSound = room1\nVolume = 80\nType = DOCK\n\n"
+                     "[Dock]\nArrow = TopLeft\nX = 300\nY = 200\nName = Departure\nSound = dock\nVolume = 100\nRate = 0\n");
+        InstallStory();
+        EXPECT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+        Station& station = Visit("st01");
+        station.EnterRoom(1);
+        return station;
+    }
+    // A click on the dock label's middle 0.2 s from now, and one at (x, y)
+    // of the monitor 2 s from now; the time now.
+    double ClickDockThenMonitor(Room& dock, int x, int y)
+    {
+        const Rect& text = dock.DockLabel().GetTextRect();
+        FramedWindow& window = *dock.Window();
+        const double now = Seconds();
+        Mouse().Click(static_cast<std::uint64_t>((now + 0.2) * 1e6),
+                      window.X1() + FramedWindow::FrameLeft + text.X1() + text.Width() / 2,
+                      window.Y1() + FramedWindow::FrameTop + text.Y1() + text.Height() / 2);
+        Mouse().Click(static_cast<std::uint64_t>((now + 2.0) * 1e6), x, y);
+        return now;
     }
 };
 
@@ -76,6 +123,42 @@ TEST_F(StationVisitTest, APulledDialogueOpensItsRoomUnlessTheStationLacksIt)
         if (c.room < 0) {
             EXPECT_EQ(pending->inUse, 0) << c.position;
             EXPECT_EQ(station.ExitFlag(), 0) << c.position;
+        }
+        EndVisit(station);
+    }
+}
+
+TEST_F(StationVisitTest, AClickedRoomOpensFirstAndAPulledDialogueOfAnotherRoomWaitsUntilItIsLeft)
+{
+    // A click on the bar's label (room 1) and a pending pulled dialogue in
+    // the same step: the bar opens. The bar's own dialogue starts there on
+    // its next step; the dock's (room 2) waits, free, until the bar is left.
+    struct Case {
+        const char* position;
+        bool bars;
+    } const cases[] = {{"1/1/1/20", true}, {"1/1/2/20", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        InstallStory();
+        ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+        AddPulled("pulled", c.position);
+        WriteConversation("pulled", 0);
+        Station& station = Visit("st01");
+        FramedWindow& map = *station.Window();
+        map.Events().Put(map.FindWidget(0));
+        station.Step();
+        Room& bar = station.RoomAt(0);
+        ASSERT_EQ(station.CurrentRoom(), &bar);
+        station.Step();
+        DialogueDescription* pending = TheChapter().FindPending("pulled");
+        ASSERT_NE(pending, nullptr);
+        EXPECT_EQ(bar.ScreenState(), c.bars ? Room::RoomTalk : Room::Idle);
+        EXPECT_EQ(pending->inUse, c.bars ? 1 : 0);
+        if (!c.bars) {
+            // Leaving the bar: the step that closes it opens the dock.
+            bar.Window()->Events().Put(bar.Window()->FindWidget(Room::ExitId));
+            station.Step();
+            EXPECT_EQ(station.CurrentRoom(), &station.RoomAt(1));
         }
         EndVisit(station);
     }
@@ -122,26 +205,13 @@ TEST_F(StationVisitTest, ARoomWindowIsPlacedBesideItsLabelWithinTheScreen)
 
 TEST_F(StationVisitTest, ADockWithoutFilmsGoesStraightToTheMonitor)
 {
-    // Nereus's dock without its departure film.
-    WriteDosText("dat\\world\\r0102.des",
-                 "[Room]\nBackGround = r0102\nSound = room1\nVolume = 80\nType = DOCK\n\n"
-                 "[Dock]\nArrow = TopLeft\nX = 300\nY = 200\nName = Departure\nSound = dock\nVolume = 100\nRate = 0\n");
-    InstallStory();
-    ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
-    Station& station = Visit("st01");
-    station.EnterRoom(1);
+    Station& station = VisitDockWithoutFilms();
     Room& dock = station.RoomAt(1);
     ASSERT_EQ(dock.FilmCount(), 0);
     ASSERT_EQ(dock.ScreenState(), Room::Idle);
-    // The dock label's middle on the screen, then the monitor's cancel
-    // button (below Triton and the mission m01: 113 + 71, half a line down).
-    const Rect& text = dock.DockLabel().GetTextRect();
-    FramedWindow& window = *dock.Window();
-    const double now = Seconds();
-    Mouse().Click(static_cast<std::uint64_t>((now + 0.2) * 1e6),
-                  window.X1() + FramedWindow::FrameLeft + text.X1() + text.Width() / 2,
-                  window.Y1() + FramedWindow::FrameTop + text.Y1() + text.Height() / 2);
-    Mouse().Click(static_cast<std::uint64_t>((now + 2.0) * 1e6), 320, 113 + 71 + 5);
+    // The dock label, then the monitor's cancel button (below Triton and
+    // the mission m01: 113 + 71, half a line down).
+    const double now = ClickDockThenMonitor(dock, 320, 113 + 71 + 5);
     bool departed = false;
     while (Seconds() < now + 4.0 && station.CurrentRoom() != nullptr) {
         station.Step();
@@ -152,6 +222,34 @@ TEST_F(StationVisitTest, ADockWithoutFilmsGoesStraightToTheMonitor)
     EXPECT_EQ(dock.ScreenState(), Room::Idle) << "the monitor was shown and cancelled";
     EXPECT_EQ(station.ExitFlag(), 0);
     EXPECT_EQ(station.Result(), -1);
+    EndVisit(station);
+}
+
+TEST_F(StationVisitTest, TheStepThatChoosesADestinationEntersNoOtherRoom)
+{
+    // In the dock without its departure film, a dialogue that pulls the
+    // player into the other room becomes pending (as a conversation there
+    // could add it).
+    Station& station = VisitDockWithoutFilms();
+    Room& dock = station.RoomAt(1);
+    AddPulled("pulled", "1/1/1/20");
+    // The dock label, then Triton, the monitor's first entry (its window's
+    // content starts at y 113, the first entry a sixth of 180 lower).
+    const double now = ClickDockThenMonitor(dock, 320, 113 + 30 + 5);
+    bool going = true;
+    while (Seconds() < now + 4.0 && going) {
+        going = station.Step();
+        RunFor(0.01);
+    }
+    ASSERT_FALSE(going);
+    EXPECT_EQ(station.ExitFlag(), 1);
+    EXPECT_EQ(station.Result(), 0);
+    // The visit ended with the dock left; the pulled dialogue was not
+    // looked for, and waits, free, for the next idle pass of a visit.
+    EXPECT_EQ(station.CurrentRoom(), nullptr);
+    DialogueDescription* pending = TheChapter().FindPending("pulled");
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(pending->inUse, 0);
     EndVisit(station);
 }
 
@@ -187,6 +285,75 @@ TEST_F(StationVisitTest, TheDockManDropsTheEventsBehindHisClickTheWeaponManDoesN
         EXPECT_EQ(window.Events().Count(), c.queuedAfter) << c.station;
         EndVisit(station);
     }
+}
+
+TEST_F(StationVisitTest, AConsumedPersonLosesHisLabelButtonAnotherKeepsHis)
+{
+    // Nereus's bar with two more persons: the first of them has a small
+    // talk that ends with the consuming code 99991, the second one that
+    // ends with 0 (each tree: node 1 says sentence 1 and offers sentence 2,
+    // whose target -t ends the conversation with the code -t - 10).
+    const std::string roomName = fixturegen::DemoRoomName(1, 1);
+    std::string roomText = fixturegen::DemoRoomText(1, 1);
+    int persons = 0;
+    for (std::size_t at = roomText.find("[Person"); at != std::string::npos; at = roomText.find("[Person", at + 1))
+        ++persons;
+    for (int p = persons + 1; p <= persons + 2; ++p)
+        roomText += "\n[Person" + std::to_string(p) + "]\nSex = m\nArrow = TopRight\nX = 40\nY = " +
+                    std::to_string(40 + 30 * (p - persons)) + "\n";
+    WriteDosText("dat\\world\\" + roomName + ".des", roomText);
+    InstallStory();
+    Station& nereus = *StationOf(fixturegen::DemoStationName(1).c_str());
+    Room& bar = nereus.RoomAt(0);
+    ASSERT_EQ(bar.PersonCount(), persons + 2);
+    struct Talk {
+        const char* name;
+        std::int32_t endCode;
+        bool consumed;
+    } const talks[] = {{"consumed", 99991, true}, {"kept", 0, false}};
+    for (int t = 0; t < 2; ++t) {
+        const StoryCondition& position = bar.PersonAt(persons + t).slot.position;
+        WriteDosText(std::string(TheChapter().DialogueDirectory().CStr()) + talks[t].name + ".des",
+                     std::string("[Person]\nType = SMALLTALK\nName = Talker\nSex = M\nPosition = ") +
+                         position.Format() + "\n");
+        WriteConversation(talks[t].name, talks[t].endCode);
+        ASSERT_EQ(TheChapter().AddDialogue(talks[t].name), 1);
+    }
+
+    Station& station = Visit(fixturegen::DemoStationName(1).c_str());
+    station.EnterRoom(0);
+    FramedWindow& window = *bar.Window();
+    const auto runUntil = [&](auto done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            ASSERT_EQ(bar.Run(), 0);
+            RunFor(0.01);
+        }
+        ASSERT_TRUE(done());
+    };
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(talks[t].name);
+        const std::int32_t id = Room::FirstPersonId + persons + t;
+        ASSERT_NE(window.FindWidget(id), nullptr);
+        // The person's label, then a press on the answer and one on the
+        // continue mark.
+        window.Events().Put(window.FindWidget(id));
+        ASSERT_EQ(bar.Run(), 0);
+        ASSERT_EQ(bar.ScreenState(), Room::PersonTalk);
+        DialogueWindow& talk = *bar.Conversation();
+        auto& answers = *static_cast<MouseArea*>(talk.GetWindow()->FindWidget(DialogueWindow::AnswerAreaId));
+        runUntil([&] { return talk.GetState() == DialogueWindow::Answers; });
+        RunFor(0.3);
+        answers.LeftDown(10, 2);
+        runUntil([&] { return talk.GetState() == DialogueWindow::Ended; });
+        answers.LeftDown(10, 2);
+        runUntil([&] { return bar.ScreenState() == Room::Idle; });
+        // Consumed: the dialogue and the person's button are gone; ended
+        // otherwise: both stay.
+        EXPECT_EQ(TheChapter().FindPending(talks[t].name) == nullptr, talks[t].consumed);
+        EXPECT_EQ(window.FindWidget(id) == nullptr, talks[t].consumed);
+        EXPECT_EQ(bar.PersonAt(persons + t).slot.dialogue == nullptr, talks[t].consumed);
+    }
+    EndVisit(station);
 }
 
 } // namespace
