@@ -178,6 +178,48 @@ TEST_F(AICraftOrdersTest, APatrolThatSensesAnEnemyGoesToCombat)
     EXPECT_TRUE(enemy.otherLockers.Contains(&craft));
 }
 
+// Mended: a patrol that ends in the frame its scan finds an enemy goes on
+// to its next order, not into combat under that order (whose combat has no
+// tail to end it, so that the craft fought on for good).
+TEST_F(AICraftOrdersTest, APatrolEndingAsItSensesAnEnemyTakesItsNextOrder)
+{
+    MakeWorld();
+    TestCraft& craft = MakeCraft(CellCentre(20, 20, 400.0f), 3200.0f);
+    SOB_Order& patrol = SetOrder(craft, 0, SOB_Order::Patrol, 20, 20);
+    patrol.radius = 30.0f;
+    patrol.duration = 100.0f;
+    patrol.maxHeight = 40.0f;
+    SetOrder(craft, 1, SOB_Order::Wait).duration = 50.0f;
+    TestObject& enemy = MakeEnemy(CellCentre(60, 60, 400.0f)); // far out of range
+    Start(craft);
+    Step(craft);
+    ASSERT_EQ(craft.behaviour.code, 513);
+    // The enemy comes near in the frame the patrol's time runs out, with a
+    // scan due.
+    const Vector near = CellCentre(22, 20, 400.0f);
+    enemy.SetMotion(&near, nullptr, 0.0f);
+    enemy.Node().UpdateTransform(0);
+    craft.sensor.lastScanTime = -100.0f;
+    craft.patrolTimer = 0.0f;
+    Step(craft);
+    EXPECT_EQ(craft.orderIndex, 1);
+    EXPECT_EQ(craft.behaviour.code, 0);
+    EXPECT_EQ(craft.lock.target, nullptr);
+    // A patrol that goes on finds it as before.
+    SOB_Order& next = SetOrder(craft, 1, SOB_Order::Patrol, 20, 20);
+    next.radius = 30.0f;
+    next.duration = 100.0f;
+    next.maxHeight = 40.0f;
+    craft.orderIndex = 0;
+    craft.behaviour.Set(scenario->Time(), 513);
+    craft.sensor.lastScanTime = -100.0f;
+    craft.patrolTimer = 0.0f;
+    Step(craft);
+    EXPECT_EQ(craft.orderIndex, 1);
+    EXPECT_EQ(craft.behaviour.code, 1026);
+    EXPECT_EQ(craft.lock.target, &enemy);
+}
+
 TEST_F(AICraftOrdersTest, OrderTypesSevenAndEightLeaveTheCraftAsItWas)
 {
     MakeWorld();
