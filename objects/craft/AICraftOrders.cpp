@@ -368,6 +368,8 @@ void AICraft::InfiltrateMode()
         return;
     }
     // A target gone ends the order; the frame does nothing more with it.
+    // Mended: the frame went on, and a craft staying close went back to its
+    // approach over the next order's start state, ending that order too.
     if (infiltrationTarget == nullptr || infiltrationTarget->state == Destroyed) {
         NextOrder();
         return;

@@ -380,6 +380,38 @@ TEST_F(AICraftOrdersTest, InfiltrationIsCountedOnTheInfiltratedSquadron)
     EXPECT_EQ(craft.orderIndex, 1);
 }
 
+// A target that dies while the craft stays close ends the order, and the
+// next order's start state stands: the frame does not go on to send the
+// craft back to its approach (which would end that next order too, a frame
+// later, without its ever running).
+TEST_F(AICraftOrdersTest, AnInfiltrationTargetDyingEndsOnlyItsOwnOrder)
+{
+    MakeWorld(0.05f);
+    for (const std::int32_t code : {AICraft::InfiltrateApproach, AICraft::InfiltrateClose}) {
+        std::int32_t section = 0;
+        TestObject& target = MakeEnemy(CellCentre(44, 30 + code % 4, 400.0f), &section);
+        scenario->SetAttitude(CraftParty, EnemyParty, 0);
+        TestCraft& craft = MakeCraft(CellCentre(30, 30 + code % 4, 400.0f)); // far from its target
+        SOB_Order& infiltrate = SetOrder(craft, 0, SOB_Order::GoToInfiltrate);
+        infiltrate.enemy = section;
+        infiltrate.minHeight = 2.0f;
+        infiltrate.maxHeight = 60.0f;
+        infiltrate.duration = 100.0f;
+        SetOrder(craft, 1, SOB_Order::Wait).duration = 100.0f;
+        Start(craft);
+        Step(craft);
+        ASSERT_EQ(craft.behaviour.code, AICraft::InfiltrateApproach);
+        craft.behaviour.Set(scenario->Time(), code);
+        target.Die();
+        Step(craft);
+        EXPECT_EQ(craft.orderIndex, 1) << code;
+        EXPECT_EQ(craft.behaviour.mode, AICraft::ModeWait) << code;
+        Step(craft);
+        EXPECT_EQ(craft.orderIndex, 1) << code;
+        EXPECT_EQ(craft.behaviour.code, AICraft::Waiting) << code;
+    }
+}
+
 TEST_F(AICraftOrdersTest, SelfDestructionWaitsForItsCondition)
 {
     MakeWorld(0.05f);

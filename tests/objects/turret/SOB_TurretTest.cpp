@@ -286,6 +286,30 @@ TEST_F(TurretTest, PatrolLocksAnEnemyAheadAimsAndFires)
     EXPECT_GT(LiveShots(), 0u);
 }
 
+// A target just below the arm's lowest aim: the arm rests at its -2 degree
+// stop and holds its fire, although the target lies well inside the firing
+// cone from there (about 6 degrees off the arm's line).
+TEST_F(TurretTest, NoFireWhileTheArmRestsAtItsLowerStop)
+{
+    SOB_Turret& t = Make();
+    const Vector at = t.Node().position;
+    crafttest::TestObject& enemy = MakeEnemy(Vector(at.x, at.y + 500.0f, at.z - 60.0f));
+    Give(SOB_Order::Patrol, 100.0f);
+    // On its way down the arm may fire; from the frame it rests at the
+    // stop on, no shot leaves.
+    ASSERT_TRUE(RunUntil(200, [&] {
+        return t.behaviour.code == SOB_Turret::Engaged && t.armR->pitch.value == SOB_Turret::LowStop;
+    }));
+    ASSERT_EQ(t.lock.target, &enemy);
+    const float resting = scenario->Time();
+    Run(60);
+    EXPECT_EQ(t.armR->pitch.value, SOB_Turret::LowStop);
+    std::size_t later = 0;
+    for (const auto* shot : Live(Shots().Pool()))
+        later += shot->birthTime > resting ? 1u : 0u;
+    EXPECT_EQ(later, 0u);
+}
+
 // Without ArmL only ArmR fires: the same engagement gives half the shots.
 TEST_F(TurretTest, WithoutArmLOnlyArmRFires)
 {
