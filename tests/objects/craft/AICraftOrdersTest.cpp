@@ -14,7 +14,19 @@ namespace {
 using namespace crafttest;
 using CodeList = std::vector<std::int32_t>;
 
-class AICraftOrdersTest : public CraftTest {};
+class AICraftOrdersTest : public CraftTest {
+protected:
+    // A patrol of 100 s about cell (20, 20), 30 units of 32 wide, up to
+    // 40 units of 32 over the floor, as order i of the craft.
+    SOB_Order& SetPatrol(TestCraft& craft, std::int32_t i)
+    {
+        SOB_Order& patrol = SetOrder(craft, i, SOB_Order::Patrol, 20, 20);
+        patrol.radius = 30.0f;
+        patrol.duration = 100.0f;
+        patrol.maxHeight = 40.0f;
+        return patrol;
+    }
+};
 
 TEST_F(AICraftOrdersTest, EachOrderTypeStartsInItsState)
 {
@@ -167,10 +179,7 @@ TEST_F(AICraftOrdersTest, APatrolThatSensesAnEnemyGoesToCombat)
 {
     MakeWorld();
     TestCraft& craft = MakeCraft(CellCentre(20, 20, 400.0f), 3200.0f);
-    SOB_Order& patrol = SetOrder(craft, 0, SOB_Order::Patrol, 20, 20);
-    patrol.radius = 30.0f;
-    patrol.duration = 100.0f;
-    patrol.maxHeight = 40.0f;
+    SetPatrol(craft, 0);
     TestObject& enemy = MakeEnemy(CellCentre(22, 20, 400.0f));
     Start(craft);
     ASSERT_TRUE(RunToCode(craft, 1026, 60)) << "the scan finds it";
@@ -185,10 +194,7 @@ TEST_F(AICraftOrdersTest, APatrolEndingAsItSensesAnEnemyTakesItsNextOrder)
 {
     MakeWorld();
     TestCraft& craft = MakeCraft(CellCentre(20, 20, 400.0f), 3200.0f);
-    SOB_Order& patrol = SetOrder(craft, 0, SOB_Order::Patrol, 20, 20);
-    patrol.radius = 30.0f;
-    patrol.duration = 100.0f;
-    patrol.maxHeight = 40.0f;
+    SetPatrol(craft, 0);
     SetOrder(craft, 1, SOB_Order::Wait).duration = 50.0f;
     TestObject& enemy = MakeEnemy(CellCentre(60, 60, 400.0f)); // far out of range
     Start(craft);
@@ -206,10 +212,7 @@ TEST_F(AICraftOrdersTest, APatrolEndingAsItSensesAnEnemyTakesItsNextOrder)
     EXPECT_EQ(craft.behaviour.code, 0);
     EXPECT_EQ(craft.lock.target, nullptr);
     // A patrol that goes on finds it as before.
-    SOB_Order& next = SetOrder(craft, 1, SOB_Order::Patrol, 20, 20);
-    next.radius = 30.0f;
-    next.duration = 100.0f;
-    next.maxHeight = 40.0f;
+    SetPatrol(craft, 1);
     craft.orderIndex = 0;
     craft.behaviour.Set(scenario->Time(), 513);
     craft.sensor.lastScanTime = -100.0f;
