@@ -26,6 +26,18 @@ protected:
         patrol.maxHeight = 40.0f;
         return patrol;
     }
+    // An infiltration of the squadron of the section lasting the duration,
+    // 2 to 60 units of 32 over the floor, as order 0, and a long wait after
+    // it as order 1.
+    void SetInfiltration(TestCraft& craft, std::int32_t section, float duration)
+    {
+        SOB_Order& infiltrate = SetOrder(craft, 0, SOB_Order::GoToInfiltrate);
+        infiltrate.enemy = section;
+        infiltrate.minHeight = 2.0f;
+        infiltrate.maxHeight = 60.0f;
+        infiltrate.duration = duration;
+        SetOrder(craft, 1, SOB_Order::Wait).duration = 100.0f;
+    }
 };
 
 TEST_F(AICraftOrdersTest, EachOrderTypeStartsInItsState)
@@ -361,12 +373,7 @@ TEST_F(AICraftOrdersTest, InfiltrationIsCountedOnTheInfiltratedSquadron)
     TestObject& target = MakeEnemy(CellCentre(34, 30, 400.0f), &section);
     scenario->SetAttitude(CraftParty, EnemyParty, 0); // it only sneaks up
     TestCraft& craft = MakeCraft(CellCentre(30, 30, 400.0f));
-    SOB_Order& infiltrate = SetOrder(craft, 0, SOB_Order::GoToInfiltrate);
-    infiltrate.enemy = section;
-    infiltrate.minHeight = 2.0f;
-    infiltrate.maxHeight = 60.0f;
-    infiltrate.duration = 1.0f;
-    SetOrder(craft, 1, SOB_Order::Wait).duration = 100.0f;
+    SetInfiltration(craft, section, 1.0f);
     Start(craft);
     ASSERT_TRUE(RunToCode(craft, 0, 2000));
     EXPECT_EQ(Codes(), (CodeList{2048, 2049, 2050, 0}));
@@ -395,12 +402,7 @@ TEST_F(AICraftOrdersTest, AnInfiltrationTargetDyingEndsOnlyItsOwnOrder)
         TestObject& target = MakeEnemy(CellCentre(44, 30 + code % 4, 400.0f), &section);
         scenario->SetAttitude(CraftParty, EnemyParty, 0);
         TestCraft& craft = MakeCraft(CellCentre(30, 30 + code % 4, 400.0f)); // far from its target
-        SOB_Order& infiltrate = SetOrder(craft, 0, SOB_Order::GoToInfiltrate);
-        infiltrate.enemy = section;
-        infiltrate.minHeight = 2.0f;
-        infiltrate.maxHeight = 60.0f;
-        infiltrate.duration = 100.0f;
-        SetOrder(craft, 1, SOB_Order::Wait).duration = 100.0f;
+        SetInfiltration(craft, section, 100.0f);
         Start(craft);
         Step(craft);
         ASSERT_EQ(craft.behaviour.code, AICraft::InfiltrateApproach);
