@@ -305,8 +305,14 @@ void Cockpit::BuildMasks(DescriptionReader&)
     const std::int32_t width = viewRect_.Width();
     const std::int32_t height = viewRect_.Height();
     if (variant_ == 0) {
-        // The mask picture seen through the view rectangle (a missing file
-        // is the fatal size error of the picture loader).
+        // The mask picture seen through the view rectangle. A missing file
+        // is the file layer's open error naming it; one that cannot be read
+        // or does not cover the view, the size error.
+        {
+            File probe;
+            probe.Open(maskName_.CStr());
+            probe.Close();
+        }
         PcxPicture pcx;
         if (!pcx.LoadFile(maskName_.CStr()) || pcx.Width() < viewRect_.X1() + width ||
             pcx.Height() < viewRect_.Y1() + height)
@@ -361,13 +367,14 @@ void Cockpit::BuildPicture()
 
 void Cockpit::ReadColourPicture()
 {
-    // The raw picture, 640 x 480 16-bit pixels row after row. Mended: any
-    // other size is the fatal size error (see the header).
+    // The raw picture, 640 x 480 16-bit pixels row after row. A missing
+    // file is the file layer's open error naming it. Mended: any other size
+    // is the fatal size error (see the header).
+    File file;
+    file.Open(colourName_.CStr());
     const std::int32_t size = File::Size(colourName_.CStr());
     if (size != PictureBytes)
         File::Fatal(File::Error::Size, colourName_.CStr(), 0);
-    File file;
-    file.Open(colourName_.CStr());
     if (!file.ReadBlock(pictureBuffer_->Pixels(), PictureBytes))
         File::Fatal(File::Error::Size, colourName_.CStr(), 0);
     file.Close();

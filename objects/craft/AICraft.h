@@ -41,6 +41,14 @@
 //   back only when a lock ended the wait; a craft whose ambush ended by its
 //   timer, its condition, parking or damage stayed silent for the rest of
 //   the mission. Every way out of 1282 gives the noise back.
+// - A patrol whose time ran out in a frame went on to look for a target
+//   under the next order and could enter combat there; under an order
+//   whose combat has no tail (wait, go to) the craft then never gave the
+//   target up. The patrol looks only while it goes on.
+// - An infiltration whose target died went on with the frame after the
+//   next order had started: the craft staying close then set its approach
+//   again over the next order's start, and that order ended in the next
+//   frame without ever running. The frame ends with the next order.
 // - A lost order (7 or 8 keep the state) could leave a craft in combat with
 //   its lock released; the combat steps that need a target then read none.
 //   Without a target those steps do nothing (the order tail decides).

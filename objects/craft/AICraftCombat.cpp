@@ -196,17 +196,18 @@ void AICraft::AttackTests()
     // Broken off when the craft has come flight radius nearer than where it
     // started (measured from the start point carried along with the target),
     // when the attack time is up, or, for a craft that flees when hit, at a
-    // hit after its first shot.
+    // hit after its first shot. The tests come before the gun of the frame:
+    // a hit in the frame of the first shot does not yet break the run off.
     Vector start;
     targetNode.LocalToWorld(startPosition, start);
     if (Distance(node->position, start) > startDistance - flightRadius)
         SetState(ChooseBreakAway);
     if (TimeInState() > attackTime)
         SetState(ChooseBreakAway);
-    if (FireGun() != 0)
-        ++shotCount;
     if (shotCount > 0 && fleeOnHit != 0 && HitThisFrame())
         SetState(ChooseBreakAway);
+    if (FireGun() != 0)
+        ++shotCount;
     if (attackTorpedo != 0 && LaunchTorpedo() != 0)
         attackTorpedo = 0;
 }

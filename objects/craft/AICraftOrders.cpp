@@ -164,7 +164,11 @@ void AICraft::PatrolMode()
         if (patrolTimer < 0.0f)
             NextOrder();
     }
-    if (AcquireTarget())
+    // The patrol's look for a target, while the patrol goes on. Mended: a
+    // patrol whose time ran out in this frame looked on under the next
+    // order and went into combat there, where an order without a combat
+    // tail (wait, go to) never gave the target up, dead or alive.
+    if (behaviour.mode == ModePatrol && AcquireTarget())
         SetState(CombatStart);
     ApplyForces(kinematics);
 }
@@ -364,6 +368,8 @@ void AICraft::InfiltrateMode()
         return;
     }
     // A target gone ends the order; the frame does nothing more with it.
+    // Mended: the frame went on, and a craft staying close went back to its
+    // approach over the next order's start state, ending that order too.
     if (infiltrationTarget == nullptr || infiltrationTarget->state == Destroyed) {
         NextOrder();
         return;

@@ -21,6 +21,14 @@
 // Birth: once the squadron's condition fires every member is born in member
 // order (Squadron::BirthWhenDue).
 //
+// Models: every member (and every turret and block) takes its own copy of
+// the collection's model (ScenarioObject::RequiredModel, Object_3D::Clone)
+// and its node owns that copy. The system shared the collection's model and
+// detached it before a node went; but a node's Scale scales its model
+// itself, so that a shared model would be scaled again by each member of
+// one file. A copy is scaled once, and the collection's model keeps its
+// size.
+//
 // Mended: the member array was not cleared and a key that named no member
 // description created no member, so that birth later used an empty slot.
 // Here a key that names no member (StopScenario) stops the mission before

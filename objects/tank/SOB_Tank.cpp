@@ -442,6 +442,10 @@ void SOB_Tank::PatrolMode()
         NextOrder();
     RestWeapons();
     TrackDust();
+    // The patrol's search, while the patrol goes on. Mended: a patrol whose
+    // time ran out in this frame searched on under the next order and could
+    // start an attack there, which under an order without an attack tail
+    // (wait, go to) never gave its target up.
     if (tankState.mode != 2)
         return;
     Search();

@@ -31,7 +31,10 @@
 // attack waypoints carry no height: they are reached when the tank is
 // within 2 x MaxVelocity of them horizontally (a test in space could never
 // be met by a waypoint far below or above the hull on a slope). A Plane
-// outside the three stops the mission before it starts (SOB_GunTurret).
+// outside the three stops the mission before it starts (SOB_GunTurret). A
+// patrol whose time runs out searches no more in that frame: searching on
+// under the next order, it could start an attack that a wait or go-to order
+// never ended.
 #pragma once
 
 #include "engine3d/math/Vector.h"

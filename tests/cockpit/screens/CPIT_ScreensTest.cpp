@@ -6,11 +6,13 @@
 // tell their length by their right end. Font 0 prints white, font 1
 // yellow, font 2 cyan; the screen under the text is darkened by 2 bits per
 // channel (no channel above 63).
+#include "base/memory/MemoryManager.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "cockpit/screens/CPIT_ScreenHelp.h"
 #include "mission/app/FightApplication.h"
 #include "mission/scenario/Scenario.h"
+#include "mission/shared/FightText.h"
 #include "tests/runner/FightRun.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -176,6 +178,28 @@ TEST_F(CPIT_ScreensTest, HWithoutHelpPagesStaysOnPageZero)
         EXPECT_GT(yellow, 20);
         EXPECT_EQ(other, 0);
     }
+}
+
+// The help screen's footer: the version, its date with the two code page
+// 866 letters, "  8MB" only without the big memory, then three blanks and
+// fight text 20.
+TEST_F(CPIT_ScreensTest, TheHelpFooterNamesTheVersionAndTheMemory)
+{
+    runner::ProgramRun run = runner::FightRun(std::string("1:h 1.5:esc") + kLeave);
+    std::string footer, text20;
+    int big = -1;
+    run.onFrame = [&](std::uint64_t frame) {
+        if (frame != 5)
+            return;
+        footer = CPIT_ScreenHelp::Footer();
+        text20 = FightText()[20].CStr();
+        big = MemoryManager::Instance().BigMemory();
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    ASSERT_FALSE(text20.empty());
+    const std::string memory = big != 0 ? "" : "  8MB";
+    EXPECT_EQ(footer, "V1.115 05/04/1997 \x90\x93" + memory + "   " + text20);
 }
 
 // The briefing's second page: texts 0 and 1 on lines 0-1, the P lines from

@@ -253,7 +253,7 @@ TEST_F(FightDemoFullTest, AMalformedFileOfEachLoaderEndsWithItsMessageAndNoResul
         {"an empty sea floor description", "vfx\\surface\\demo.des", "",
          "FILE OPEN ERROR: vfx\\surface\\ ERRNO: 13\n"},
         {"an empty cockpit description", "vfx\\cockpit\\000.des", "",
-         "FILE SIZE ERROR: vfx\\cockpit\\.pcx ERRNO: 2\n"},
+         "FILE OPEN ERROR: vfx\\cockpit\\.pcx ERRNO: 2\n"},
     };
     for (const auto& c : cases) {
         runner::ProgramRun run = runner::FightRun(DemoFull(), "2:esc 2.5:2 3:1");

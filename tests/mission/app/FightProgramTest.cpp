@@ -245,8 +245,8 @@ TEST_F(FightProgramTest, MissingOrShortDataAreFatalAndWriteNoResult)
         {FightFault::NoCockpitDescription, "FILE OPEN ERROR: vfx\\cockpit\\999.des ERRNO: 2\n"},
         {FightFault::ShortColourPicture, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 0\n"},
         {FightFault::LongColourPicture, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 0\n"},
-        {FightFault::NoColourPicture, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 2\n"},
-        {FightFault::NoMask, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.pcx ERRNO: 2\n"},
+        {FightFault::NoColourPicture, "FILE OPEN ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 2\n"},
+        {FightFault::NoMask, "FILE OPEN ERROR: vfx\\cockpit\\cpit000.pcx ERRNO: 2\n"},
         {FightFault::NoRadarShading, "FILE OPEN ERROR: vfx\\texture\\radar.s16 ERRNO: 2\n"},
     };
     for (const auto& c : cases) {

@@ -203,6 +203,33 @@ TEST_F(AICraftCombatTest, TheGunFiresOnlyInTheConeInItsFireSteps)
     EXPECT_EQ(fireAt(11.0f), 0);
 }
 
+// The break-off tests of the attack run come before its gun: a hit in the
+// frame of the first shot does not break off a craft that flees when hit;
+// the next hit does.
+TEST_F(AICraftCombatTest, AHitBreaksTheRunOffOnlyAfterAShotOfAnEarlierFrame)
+{
+    MakeWorld(0.05f);
+    TestObject& enemy = MakeEnemy(CellCentre(20, 22, 600.0f)); // due north, ahead
+    TestCraft& craft = MakeFighter(CellCentre(20, 20, 600.0f));
+    Engage(craft, enemy, 1030);
+    // Far from breaking off by distance or time.
+    enemy.Node().WorldToLocal(craft.Node().position, craft.startPosition);
+    craft.startDistance = 5000.0f;
+    craft.flightRadius = 200.0f;
+    craft.attackTime = 100.0f;
+    craft.attackSpeed = 0.0f;
+    craft.attackTorpedo = 0;
+    craft.shotCount = 0;
+    craft.fleeOnHit = 1;
+    craft.volley.Start(scenario->Time());
+    craft.defense.Kinetic(0).change = -10;
+    Step(craft);
+    EXPECT_EQ(craft.shotCount, 1) << "the gun fired in the frame";
+    EXPECT_EQ(craft.behaviour.code, 1030) << "no shot before the hit";
+    Step(craft);
+    EXPECT_EQ(craft.behaviour.code, 1032) << "hit again after a shot";
+}
+
 TEST_F(AICraftCombatTest, TorpedoesLeaveTheMagazineAtTheLockedTarget)
 {
     MakeWorld(0.05f);

@@ -14,7 +14,31 @@ namespace {
 using namespace crafttest;
 using CodeList = std::vector<std::int32_t>;
 
-class AICraftOrdersTest : public CraftTest {};
+class AICraftOrdersTest : public CraftTest {
+protected:
+    // A patrol of 100 s about cell (20, 20), 30 units of 32 wide, up to
+    // 40 units of 32 over the floor, as order i of the craft.
+    SOB_Order& SetPatrol(TestCraft& craft, std::int32_t i)
+    {
+        SOB_Order& patrol = SetOrder(craft, i, SOB_Order::Patrol, 20, 20);
+        patrol.radius = 30.0f;
+        patrol.duration = 100.0f;
+        patrol.maxHeight = 40.0f;
+        return patrol;
+    }
+    // An infiltration of the squadron of the section lasting the duration,
+    // 2 to 60 units of 32 over the floor, as order 0, and a long wait after
+    // it as order 1.
+    void SetInfiltration(TestCraft& craft, std::int32_t section, float duration)
+    {
+        SOB_Order& infiltrate = SetOrder(craft, 0, SOB_Order::GoToInfiltrate);
+        infiltrate.enemy = section;
+        infiltrate.minHeight = 2.0f;
+        infiltrate.maxHeight = 60.0f;
+        infiltrate.duration = duration;
+        SetOrder(craft, 1, SOB_Order::Wait).duration = 100.0f;
+    }
+};
 
 TEST_F(AICraftOrdersTest, EachOrderTypeStartsInItsState)
 {
@@ -167,15 +191,48 @@ TEST_F(AICraftOrdersTest, APatrolThatSensesAnEnemyGoesToCombat)
 {
     MakeWorld();
     TestCraft& craft = MakeCraft(CellCentre(20, 20, 400.0f), 3200.0f);
-    SOB_Order& patrol = SetOrder(craft, 0, SOB_Order::Patrol, 20, 20);
-    patrol.radius = 30.0f;
-    patrol.duration = 100.0f;
-    patrol.maxHeight = 40.0f;
+    SetPatrol(craft, 0);
     TestObject& enemy = MakeEnemy(CellCentre(22, 20, 400.0f));
     Start(craft);
     ASSERT_TRUE(RunToCode(craft, 1026, 60)) << "the scan finds it";
     EXPECT_EQ(craft.lock.target, &enemy);
     EXPECT_TRUE(enemy.otherLockers.Contains(&craft));
+}
+
+// Mended: a patrol that ends in the frame its scan finds an enemy goes on
+// to its next order, not into combat under that order (whose combat has no
+// tail to end it, so that the craft fought on for good).
+TEST_F(AICraftOrdersTest, APatrolEndingAsItSensesAnEnemyTakesItsNextOrder)
+{
+    MakeWorld();
+    TestCraft& craft = MakeCraft(CellCentre(20, 20, 400.0f), 3200.0f);
+    SetPatrol(craft, 0);
+    SetOrder(craft, 1, SOB_Order::Wait).duration = 50.0f;
+    TestObject& enemy = MakeEnemy(CellCentre(60, 60, 400.0f)); // far out of range
+    Start(craft);
+    Step(craft);
+    ASSERT_EQ(craft.behaviour.code, 513);
+    // The enemy comes near in the frame the patrol's time runs out, with a
+    // scan due.
+    const Vector near = CellCentre(22, 20, 400.0f);
+    enemy.SetMotion(&near, nullptr, 0.0f);
+    enemy.Node().UpdateTransform(0);
+    craft.sensor.lastScanTime = -100.0f;
+    craft.patrolTimer = 0.0f;
+    Step(craft);
+    EXPECT_EQ(craft.orderIndex, 1);
+    EXPECT_EQ(craft.behaviour.code, 0);
+    EXPECT_EQ(craft.lock.target, nullptr);
+    // A patrol that goes on finds it as before.
+    SetPatrol(craft, 1);
+    craft.orderIndex = 0;
+    craft.behaviour.Set(scenario->Time(), 513);
+    craft.sensor.lastScanTime = -100.0f;
+    craft.patrolTimer = 0.0f;
+    Step(craft);
+    EXPECT_EQ(craft.orderIndex, 1);
+    EXPECT_EQ(craft.behaviour.code, 1026);
+    EXPECT_EQ(craft.lock.target, &enemy);
 }
 
 TEST_F(AICraftOrdersTest, OrderTypesSevenAndEightLeaveTheCraftAsItWas)
@@ -316,12 +373,7 @@ TEST_F(AICraftOrdersTest, InfiltrationIsCountedOnTheInfiltratedSquadron)
     TestObject& target = MakeEnemy(CellCentre(34, 30, 400.0f), &section);
     scenario->SetAttitude(CraftParty, EnemyParty, 0); // it only sneaks up
     TestCraft& craft = MakeCraft(CellCentre(30, 30, 400.0f));
-    SOB_Order& infiltrate = SetOrder(craft, 0, SOB_Order::GoToInfiltrate);
-    infiltrate.enemy = section;
-    infiltrate.minHeight = 2.0f;
-    infiltrate.maxHeight = 60.0f;
-    infiltrate.duration = 1.0f;
-    SetOrder(craft, 1, SOB_Order::Wait).duration = 100.0f;
+    SetInfiltration(craft, section, 1.0f);
     Start(craft);
     ASSERT_TRUE(RunToCode(craft, 0, 2000));
     EXPECT_EQ(Codes(), (CodeList{2048, 2049, 2050, 0}));
@@ -336,6 +388,33 @@ TEST_F(AICraftOrdersTest, InfiltrationIsCountedOnTheInfiltratedSquadron)
     craft.NextOrder();
     Step(craft);
     EXPECT_EQ(craft.orderIndex, 1);
+}
+
+// A target that dies while the craft stays close ends the order, and the
+// next order's start state stands: the frame does not go on to send the
+// craft back to its approach (which would end that next order too, a frame
+// later, without its ever running).
+TEST_F(AICraftOrdersTest, AnInfiltrationTargetDyingEndsOnlyItsOwnOrder)
+{
+    MakeWorld(0.05f);
+    for (const std::int32_t code : {AICraft::InfiltrateApproach, AICraft::InfiltrateClose}) {
+        std::int32_t section = 0;
+        TestObject& target = MakeEnemy(CellCentre(44, 30 + code % 4, 400.0f), &section);
+        scenario->SetAttitude(CraftParty, EnemyParty, 0);
+        TestCraft& craft = MakeCraft(CellCentre(30, 30 + code % 4, 400.0f)); // far from its target
+        SetInfiltration(craft, section, 100.0f);
+        Start(craft);
+        Step(craft);
+        ASSERT_EQ(craft.behaviour.code, AICraft::InfiltrateApproach);
+        craft.behaviour.Set(scenario->Time(), code);
+        target.Die();
+        Step(craft);
+        EXPECT_EQ(craft.orderIndex, 1) << code;
+        EXPECT_EQ(craft.behaviour.mode, AICraft::ModeWait) << code;
+        Step(craft);
+        EXPECT_EQ(craft.orderIndex, 1) << code;
+        EXPECT_EQ(craft.behaviour.code, AICraft::Waiting) << code;
+    }
 }
 
 TEST_F(AICraftOrdersTest, SelfDestructionWaitsForItsCondition)

@@ -10,6 +10,7 @@
 
 #include "base/description/DescriptionReader.h"
 #include "engine3d/model/ModelNode.h"
+#include "engine3d/model/Object_3D.h"
 #include "mission/squadrons/SquadronRegistry.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
@@ -302,6 +303,24 @@ TEST_F(StructuresTest, BuildingFlattensAndDarkensItsCell)
     b.Die();
     EXPECT_NEAR(NormalLength(40, 11), 1.0f, 1e-4f);
     EXPECT_EQ(Corner(40, 11), 20);
+}
+
+// Each member scales its own copy of the collection's model: two buildings
+// of one file are both of the file's size (a shared model would be scaled
+// again by the second), and the collection's model keeps its own.
+TEST_F(StructuresTest, EveryBuildingScalesItsOwnCopyOfTheModel)
+{
+    Read(fg::BuildingEntryText(2048, 10, 10, "45", "0") + fg::BuildingEntryText(2049, 20, 10, "45", "0"));
+    const Box_3D& shared = ScenarioObject::RequiredModel("house.mod").Box();
+    const float scale = fg::structures::BuildingScale * scenario->GetSurface()->Scale().x;
+    ASSERT_NE(scale, 1.0f);
+    ASSERT_GT(shared.max.z, 0.0f);
+    for (std::int32_t section : {2048, 2049}) {
+        SCOPED_TRACE(section);
+        const Box_3D& own = Member<SOB_Building>(section).Node().GetModel()->Box();
+        EXPECT_FLOAT_EQ(own.max.x, shared.max.x * scale);
+        EXPECT_FLOAT_EQ(own.max.z, shared.max.z * scale);
+    }
 }
 
 // Shot down: every destruction state in turn (256 acts in the frame it is

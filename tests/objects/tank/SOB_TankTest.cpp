@@ -438,6 +438,25 @@ TEST_F(TankTest, OnPatrolAHitFromAnEnemyAtTwiceTheRangeLocksIt)
     }
 }
 
+// Mended: a patrol whose time runs out in the frame a hit would lock the
+// attacker takes its next order and locks nothing (under a wait or go-to
+// order the attack had no tail to end it).
+TEST_F(TankTest, APatrolEndingAsItIsHitTakesItsNextOrder)
+{
+    const Keys orders = {{"o0typ", "3"}, {"o0refx", "10"}, {"o0refy", "10"}, {"o0vel", "60"}, {"o0rad", "10"},
+                         {"o0dur", "1000"}, {"o1typ", "1"}, {"o1dur", "50"}};
+    SOB_Tank& t = Tank(10, 10, orders);
+    ASSERT_EQ(Frame(t), 0);
+    ASSERT_EQ(t.Code(), SOB_Tank::Patrolling);
+    const Vector& p = t.Node().position;
+    TestObject& enemy = Enemy(Vector(p.x + 1.5f * fg::tank::SensorRange * 32.0f, p.y, p.z + 100.0f));
+    t.patrolTimeLeft = 0.0f;
+    ASSERT_EQ(Frame(t, &enemy), 0);
+    EXPECT_EQ(t.orderIndex, 1);
+    EXPECT_EQ(t.Code(), SOB_Tank::WaitStart);
+    EXPECT_EQ(t.lock.target, nullptr);
+}
+
 // The attack cycle against the order's enemy: search (1025) until the
 // sensor perceives it, 1026 (which notes the heading itself), 1028, the
 // alignment 1029, the run drawn (1030) and driven (1031), back to 1027,

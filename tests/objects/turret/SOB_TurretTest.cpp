@@ -286,6 +286,70 @@ TEST_F(TurretTest, PatrolLocksAnEnemyAheadAimsAndFires)
     EXPECT_GT(LiveShots(), 0u);
 }
 
+// A target just below the arm's lowest aim: the arm rests at its -2 degree
+// stop and holds its fire, although the target lies well inside the firing
+// cone from there (about 6 degrees off the arm's line).
+TEST_F(TurretTest, NoFireWhileTheArmRestsAtItsLowerStop)
+{
+    SOB_Turret& t = Make();
+    const Vector at = t.Node().position;
+    crafttest::TestObject& enemy = MakeEnemy(Vector(at.x, at.y + 500.0f, at.z - 60.0f));
+    Give(SOB_Order::Patrol, 100.0f);
+    // On its way down the arm may fire; from the frame it rests at the
+    // stop on, no shot leaves.
+    ASSERT_TRUE(RunUntil(200, [&] {
+        return t.behaviour.code == SOB_Turret::Engaged && t.armR->pitch.value == SOB_Turret::LowStop;
+    }));
+    ASSERT_EQ(t.lock.target, &enemy);
+    const float resting = scenario->Time();
+    Run(60);
+    EXPECT_EQ(t.armR->pitch.value, SOB_Turret::LowStop);
+    std::size_t later = 0;
+    for (const auto* shot : Live(Shots().Pool()))
+        later += shot->birthTime > resting ? 1u : 0u;
+    EXPECT_EQ(later, 0u);
+}
+
+// The aim at a target whose origin is at its foot is raised by 0.4 of its
+// radius, the cone test is not: a large tank close ahead (radius about
+// 900, raised 360 at 500 ahead: the arm points some 36 degrees above the
+// line to the tank's origin) never comes into the cone; a craft of the
+// same size and place, aimed at unraised, is fired at.
+TEST_F(TurretTest, TheConeTestTakesTheLeadPointWithoutTheRaise)
+{
+    const struct {
+        std::uint32_t kind;
+        bool fires;
+    } cases[] = {{ScenarioObject::KindCraft, true}, {ScenarioObject::KindTank, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SOB_Turret& t = Make();
+        const Vector at = t.Node().position;
+        crafttest::TestObject& enemy = MakeEnemy(Vector(at.x, at.y + 500.0f, at.z), nullptr, c.kind);
+        enemy.Node().SetModel(objecttest::BoxModel({-600.0f, -600.0f, -300.0f}, {600.0f, 600.0f, 300.0f}));
+        enemy.Node().UpdateTransform(0);
+        ASSERT_GT(enemy.Node().radius, 800.0f);
+        Give(SOB_Order::GoTo);
+        Run();
+        t.lock.Lock(&enemy);
+        t.SetState(SOB_Turret::Engaged);
+        // On its way up the arm may pass the line to the origin; the shots
+        // counted are those after it has settled on its aim.
+        Run(120);
+        const float settled = scenario->Time();
+        Run(60);
+        EXPECT_EQ(t.behaviour.code, SOB_Turret::Engaged);
+        std::size_t later = 0;
+        for (const auto* shot : Live(Shots().Pool()))
+            later += shot->birthTime > settled ? 1u : 0u;
+        EXPECT_EQ(later > 0, c.fires);
+        if (!c.fires) {
+            EXPECT_GT(t.armR->pitch.value, 20.0f * Degree) << "aimed at the raised point";
+        }
+        turret_.reset();
+    }
+}
+
 // Without ArmL only ArmR fires: the same engagement gives half the shots.
 TEST_F(TurretTest, WithoutArmLOnlyArmRFires)
 {
