@@ -72,6 +72,18 @@ std::vector<std::uint8_t> Calibration()
     return bytes;
 }
 
+// The last of the frames' samples taken at or before the time (an empty
+// sample before the first).
+template <class Sample>
+Sample LastSampleAt(const std::vector<Sample>& samples, std::uint64_t time)
+{
+    Sample last{};
+    for (const Sample& s : samples)
+        if (s.time <= time)
+            last = s;
+    return last;
+}
+
 TEST_F(FightInputTest, HoldingADrivesTheShipToItsMaximumSpeed)
 {
     // "a" held for 9 s, then let go: full ahead, then the cruise speed 0.
@@ -238,13 +250,7 @@ TEST_F(FightInputTest, PadKeysPutTheOrbitViewOnTheShipAndTurnItOncePerPress)
     };
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
-    const auto at = [&](std::uint64_t time) {
-        Sample last{};
-        for (const Sample& s : samples)
-            if (s.time <= time)
-                last = s;
-        return last;
-    };
+    const auto at = [&](std::uint64_t time) { return LastSampleAt(samples, time); };
     constexpr float Step = 3.14159265f / 8.0f;
     const float before = at(1400000).pitch;
     EXPECT_EQ(at(1400000).mode, 6);
@@ -276,13 +282,7 @@ TEST_F(FightInputTest, TheTurretKeysAndTheTurretPage)
     };
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
-    const auto at = [&](std::uint64_t time) {
-        Sample last{};
-        for (const Sample& s : samples)
-            if (s.time <= time)
-                last = s;
-        return last;
-    };
+    const auto at = [&](std::uint64_t time) { return LastSampleAt(samples, time); };
     EXPECT_EQ(at(1300000).first, Weapon_Turret::Hold);
     EXPECT_EQ(at(1500000).page, CPIT_MasterMonitor::PageTurrets);
     EXPECT_EQ(at(1700000).page, CPIT_MasterMonitor::PageTurrets);
