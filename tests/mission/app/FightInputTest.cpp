@@ -72,6 +72,18 @@ std::vector<std::uint8_t> Calibration()
     return bytes;
 }
 
+// The last of the frames' samples taken at or before the time (an empty
+// sample before the first).
+template <class Sample>
+Sample LastSampleAt(const std::vector<Sample>& samples, std::uint64_t time)
+{
+    Sample last{};
+    for (const Sample& s : samples)
+        if (s.time <= time)
+            last = s;
+    return last;
+}
+
 TEST_F(FightInputTest, HoldingADrivesTheShipToItsMaximumSpeed)
 {
     // "a" held for 9 s, then let go: full ahead, then the cruise speed 0.
@@ -220,6 +232,34 @@ fixturegen::FightInOptions TwoTurrets()
     return options;
 }
 
+TEST_F(FightInputTest, PadKeysPutTheOrbitViewOnTheShipAndTurnItOncePerPress)
+{
+    // Pad 5 puts the orbit view on the ship; pad 8 held for 2 s raises the
+    // orbit's pitch by one step of pi/8; pressed again after its release it
+    // raises it once more. Pad 5 again goes back inside.
+    runner::ProgramRun run = runner::FightRun("1:kp5 1.5:kp8/2 4.5:kp8 5:kp5 5.5:esc 6:2 6.5:1");
+    struct Sample {
+        std::uint64_t time;
+        std::int32_t mode;
+        float pitch;
+    };
+    std::vector<Sample> samples;
+    run.onFrame = [&](std::uint64_t) {
+        const Cockpit& cockpit = *FightApplication::Current()->GetScenario().GetCockpit();
+        samples.push_back({TheMachine().Now(), cockpit.CameraMode(), cockpit.OrbitTargetPitch().value});
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    const auto at = [&](std::uint64_t time) { return LastSampleAt(samples, time); };
+    constexpr float Step = 3.14159265f / 8.0f;
+    const float before = at(1400000).pitch;
+    EXPECT_EQ(at(1400000).mode, 6);
+    EXPECT_NEAR(at(3400000).pitch - before, Step, 1e-4f) << "one step while held";
+    EXPECT_NEAR(at(4000000).pitch - before, Step, 1e-4f);
+    EXPECT_NEAR(at(4900000).pitch - before, 2.0f * Step, 1e-4f) << "a new press turns again";
+    EXPECT_EQ(at(5400000).mode, 0);
+}
+
 TEST_F(FightInputTest, TheTurretKeysAndTheTurretPage)
 {
     // F8 holds turret 1's fire; "o" "1" "3" gives it its own choice of
@@ -242,13 +282,7 @@ TEST_F(FightInputTest, TheTurretKeysAndTheTurretPage)
     };
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
-    const auto at = [&](std::uint64_t time) {
-        Sample last{};
-        for (const Sample& s : samples)
-            if (s.time <= time)
-                last = s;
-        return last;
-    };
+    const auto at = [&](std::uint64_t time) { return LastSampleAt(samples, time); };
     EXPECT_EQ(at(1300000).first, Weapon_Turret::Hold);
     EXPECT_EQ(at(1500000).page, CPIT_MasterMonitor::PageTurrets);
     EXPECT_EQ(at(1700000).page, CPIT_MasterMonitor::PageTurrets);

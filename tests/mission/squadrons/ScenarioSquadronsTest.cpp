@@ -1,14 +1,18 @@
 // The scenario's squadron and radio-message sections: the registry of
 // squadron classes, the numbering, the difficulty, the limits and the
 // languages.
+#include "engine3d/model/ModelNode.h"
 #include "mission/squadrons/RadioMessage.h"
 #include "mission/squadrons/SOB_BirthCondition.h"
 #include "mission/squadrons/SquadronRegistry.h"
 
+#include "ship/player/SOB_Player.h"
 #include "tests/mission/squadrons/SquadronTestSupport.h"
 #include "tests/support/ExitCapture.h"
 #include "tools/fixturegen/FightFixtures.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -92,6 +96,36 @@ TEST_F(ScenarioSquadronsTest, AnEntryAboveTheDifficultyLeavesAnEmptySlot)
 // name the sections: the entry of Movable2050 is squadron 2050 (found by
 // the birth conditions' squadron tests), the skipped number names none, nor
 // does the number of an entry left out for the difficulty.
+// The player's entry places the ship: px and py in cells of 640, hei in
+// height steps of 36 above the floor (height byte 20, 720 units), and the
+// heading by card: 2 west (-pi/2), 4 south (pi), 6 east (+pi/2), any other
+// value north.
+TEST_F(ScenarioSquadronsTest, ThePlayersEntryPlacesAndTurnsTheShip)
+{
+    struct Case {
+        int card;
+        float sine, cosine;
+    };
+    const Case cases[] = {{2, -1.0f, 0.0f}, {4, 0.0f, -1.0f}, {6, 1.0f, 0.0f}, {3, 0.0f, 1.0f}, {0, 0.0f, 1.0f}};
+    for (const Case& c : cases) {
+        Scenario& s = MakeScenario();
+        s.UseShip(std::make_unique<SOB_Player>());
+        testsupport::ScratchDirectory::WriteText(
+            "scenario.des", Movable(2048, 2057, "px = 3\npy = 5\nhei = 2\ncard = " + std::to_string(c.card) + "\n"));
+        DescriptionReader reader;
+        reader.Load("scenario.des");
+        s.ReadSquadrons(reader);
+        ASSERT_EQ(s.SquadronCount(), 1) << c.card;
+        const ModelNode& node = s.Ship()->Node();
+        EXPECT_FLOAT_EQ(node.position.x, 1920.0f) << c.card;
+        EXPECT_FLOAT_EQ(node.position.y, 3200.0f) << c.card;
+        EXPECT_FLOAT_EQ(node.position.z, 792.0f) << c.card;
+        EXPECT_NEAR(std::sin(node.heading.value), c.sine, 1e-6f) << c.card;
+        EXPECT_NEAR(std::cos(node.heading.value), c.cosine, 1e-6f) << c.card;
+        EXPECT_EQ(s.SquadronAt(0)->MemberCount(), 1) << c.card;
+    }
+}
+
 TEST_F(ScenarioSquadronsTest, ATypOutsideTheSquadronCodesAppendsNothing)
 {
     Scenario& s = ReadSquadrons(Movable(2048, 2049) + Movable(2049, 3072) + Movable(2050, 2051) +

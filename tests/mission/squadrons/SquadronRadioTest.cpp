@@ -5,6 +5,7 @@
 #include "cockpit/radio/CPIT_Radio.h"
 #include "mission/app/FightApplication.h"
 #include "mission/sound/SoundDaemon.h"
+#include "mission/squadrons/RadioMessage.h"
 #include "tests/mission/squadrons/SquadronTestSupport.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -139,6 +140,56 @@ TEST_F(SquadronRadioTest, TheVerboseLogReportsTheCompletedMissionOnce)
         EXPECT_EQ(radio.TotalLogged(), logged + 1);
         return frame < 6;
     });
+}
+
+// Two scripted messages waiting for the squadron's destruction: the
+// condition holds in the frame after the members die and fires in the next
+// one, which makes both due; each is offered from the frame after that, the
+// earlier section first, and the second waits while the first is on the
+// panel.
+TEST_F(SquadronRadioTest, DueMessagesWaitForThePanelInSectionOrder)
+{
+    auto radioSection = [](int number, const char* text) {
+        return fixturegen::SectionText("Radio" + std::to_string(number),
+                                       {{"id", std::to_string(number)}, {"rtxt", text}, {"bccond1", "1"},
+                                        {"bcdep1", "1"}, {"bcref1", "2048"}, {"bcop", "0"}, {"bccond2", "0"},
+                                        {"bcdep2", "0"}, {"bcref2", "-1"}, {"bcdel", "0"}});
+    };
+    const std::string more = radioSection(5120, "Erste") + radioSection(5121, "Zweite");
+    int logged = 0;
+    RunWithSquadron(
+        "",
+        [&](int frame, Scenario& s, CPIT_Radio& radio) {
+            EXPECT_EQ(s.RadioMessageCount(), 2);
+            if (s.RadioMessageCount() != 2)
+                return false;
+            const RadioMessage& first = *s.RadioMessageAt(0);
+            const RadioMessage& second = *s.RadioMessageAt(1);
+            if (frame == 0) {
+                EXPECT_EQ(first.State(), RadioMessage::Waiting);
+                Squad(s).At(0).Die();
+                Squad(s).At(1).Die();
+                logged = radio.TotalLogged();
+                return true;
+            }
+            if (frame == 1) {
+                // The tests held: the delay of 0 runs.
+                EXPECT_EQ(first.State(), RadioMessage::Waiting);
+                EXPECT_EQ(second.State(), RadioMessage::Waiting);
+                return true;
+            }
+            if (frame == 2) {
+                EXPECT_EQ(first.State(), RadioMessage::Due);
+                EXPECT_EQ(second.State(), RadioMessage::Due);
+                return true;
+            }
+            EXPECT_EQ(first.State(), RadioMessage::Sent) << frame;
+            EXPECT_EQ(second.State(), RadioMessage::Due) << frame << ": the panel still shows the first";
+            EXPECT_EQ(radio.TotalLogged(), logged + 1) << "the second is not logged while it waits";
+            EXPECT_EQ(Last(radio), "Erste");
+            return frame < 8;
+        },
+        more);
 }
 
 // Every tenth friendly hit a complaint on the panel naming the squadron;

@@ -6,6 +6,8 @@
 
 #include "mission/effects/SOB_DebrisServer.h"
 #include "mission/effects/SOB_ExplosionServer.h"
+#include "mission/scenario/Scenario.h"
+#include "mission/sound/SoundDaemon.h"
 #include "mission/sound/SoundVoice.h"
 #include "tests/ship/player/PlayerTestSupport.h"
 
@@ -238,6 +240,55 @@ TEST_F(PlayerUpdateTest, TheDestructionSequence)
     // The ship stays there; the alive steps no longer run.
     ShipFrames(5);
     EXPECT_EQ(ship->ShipState().code, SOB_Player::StateDestroyed);
+}
+
+
+// The cues of the mission's end, with the scenario's whole frame: a
+// completed primary goal requests the end at once with sample 78 (end type
+// 0) and sample 79 two seconds later; a failed one plays sample 83 every
+// 20 s three times, then every 10 s.
+TEST_F(PlayerUpdateTest, TheMissionEndCues)
+{
+    SoundDaemon& daemon = *scenario->GetSoundDaemon();
+    // The first frame moves the newborn ship onto the grid's active stack.
+    scenario->Update();
+    scenario->ForceCompletion();
+    scenario->Update();
+    const float completedAt = ship->completedCueTime - 2.0f;
+    EXPECT_EQ(scenario->IsPrimaryCompleted(), 1);
+    EXPECT_EQ(ship->completedCue, 1);
+    EXPECT_EQ(scenario->EndRequested(), 1);
+    EXPECT_TRUE(shiptest::OwnVoiceStarted(daemon, 78));
+    EXPECT_EQ(ship->secondCue, 0);
+    shiptest::QuietDaemon(daemon);
+    scenario->SetTime(completedAt + 1.9f);
+    scenario->Update();
+    EXPECT_EQ(ship->secondCue, 0) << "not before two seconds";
+    scenario->SetTime(completedAt + 2.05f);
+    scenario->Update();
+    EXPECT_EQ(ship->secondCue, 1);
+    EXPECT_TRUE(shiptest::OwnVoiceStarted(daemon, 79));
+
+    MakeShip();
+    scenario->SetTime(10.0f);
+    scenario->Update();
+    // The third friendly kill fails the primary goal in every frame.
+    scenario->FriendlyFire().killCount = 3;
+    float expected[5] = {0.0f, 20.0f, 20.0f, 20.0f, 10.0f};
+    for (std::int32_t cue = 1; cue <= 4; ++cue) {
+        shiptest::QuietDaemon(*scenario->GetSoundDaemon());
+        const float now = scenario->Time();
+        scenario->Update();
+        EXPECT_EQ(scenario->IsPrimaryFailed(), 1);
+        EXPECT_EQ(ship->failedCueCount, cue);
+        EXPECT_TRUE(shiptest::OwnVoiceStarted(*scenario->GetSoundDaemon(), 83)) << cue;
+        EXPECT_NEAR(ship->nextFailedCueTime - now, expected[cue], 1e-3f) << cue;
+        // Just before the next cue nothing plays.
+        scenario->SetTime(ship->nextFailedCueTime - 0.5f);
+        scenario->Update();
+        EXPECT_EQ(ship->failedCueCount, cue);
+        scenario->SetTime(ship->nextFailedCueTime + 0.01f);
+    }
 }
 
 } // namespace
