@@ -775,6 +775,22 @@ TEST_F(VideoDriverTest, ScreenshotSequenceNeverOverwritesAndNeedsTwoMegabytes)
     EXPECT_FALSE(std::filesystem::exists("shoot7.tga"));
 }
 
+// A screenshot whose writes fail on the disk answers 0 and leaves no file
+// behind, neither a cut picture nor the temporary file.
+TEST_F(VideoDriverTest, AFailedScreenshotLeavesNoFile)
+{
+    VideoDriver& video = Start(platform::cards::Vbe2());
+    ASSERT_EQ(video.SetMode(7, 1), 1);
+    platform::FileSystem& files = platform::FileSystem::Instance();
+    files.OverrideFreeSpace(std::uint64_t{3} << 20);
+    files.SetFault("shoot1.tga", platform::FileSystem::Fault::Write);
+    files.SetFault("shoot1.tmp", platform::FileSystem::Fault::Write);
+    EXPECT_EQ(video.SaveScreenshot(0, 0, 8, 4), 0);
+    files.ClearFaults();
+    EXPECT_FALSE(std::filesystem::exists("shoot1.tga"));
+    EXPECT_FALSE(std::filesystem::exists("shoot1.tmp"));
+}
+
 TEST_F(VideoDriverTest, ScreenshotBytesHeaderThenBgrRowsTopFirst)
 {
     platform::FileSystem::Instance().OverrideFreeSpace(std::uint64_t{1} << 30);
