@@ -684,6 +684,32 @@ TEST_F(VideoDriverTest, SpanListWhoseFirstRunCrossesAWindowBoundary)
     }
 }
 
+// A run that starts in a later bank than the one selected before it and
+// crosses a window boundary: line 0 lies in bank 0, then no run for a whole
+// window, and line 102 (bytes 130560 to 131839) starts in the second window
+// and ends in the third. Both parts land where a linear mode puts them.
+TEST_F(VideoDriverTest, SpanListRunThatStartsInALaterBankAndCrossesAWindowBoundary)
+{
+    std::vector<std::uint8_t> mask(640 * 103, 1);
+    std::fill(mask.begin(), mask.begin() + 640, 0);
+    std::fill(mask.begin() + 102 * 640, mask.end(), 0);
+    PixelBuffer back(1280, 103);
+    const std::vector<std::uint8_t> backBytes = displaytest::Pattern(1280 * 103, 3);
+    std::copy(backBytes.begin(), backBytes.end(), back.Pixels());
+    for (const auto& profile : {platform::cards::Banked64(), platform::cards::Banked4(), platform::cards::Vbe2()}) {
+        SCOPED_TRACE(profile.name);
+        VideoDriver& video = Start(profile);
+        ASSERT_EQ(video.SetMode(7, 1), 1);
+        SpanRecordList list(mask.data(), 640, 640, 103, 0, 16, 1, 2);
+        ASSERT_EQ(list.Bind(back.Pixels(), 1280, 0, 0, 0, video.SpanMode()), 1);
+        video.PresentSpanList(list);
+        std::vector<std::uint8_t> expected(1280 * 480, 0);
+        std::copy(backBytes.begin(), backBytes.begin() + 1280, expected.begin());
+        std::copy(backBytes.begin() + 102 * 1280, backBytes.end(), expected.begin() + 102 * 1280);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), Memory()));
+    }
+}
+
 // --- dimming ------------------------------------------------------------------------------
 
 TEST_F(VideoDriverTest, DimScreenShiftsEachChannelWithinItsField)
