@@ -353,7 +353,10 @@ finish:
         const std::uint16_t e = kTables[table][k];
         const std::uint8_t low = static_cast<std::uint8_t>(e);
         const std::uint8_t high = static_cast<std::uint8_t>(e >> 8);
-        // A key is queued whole or not at all.
+        // A key is queued whole or not at all: with room for only one byte,
+        // a lone first byte (00h, E0h or F0h) would be read with the next
+        // key's first byte as its second, so the two-byte key is dropped
+        // instead of being cut.
         if (e != 0 && RoomInRing() >= (high != 0 ? 2 : 1)) {
             data.ring[data.writeIndex++] = low;
             if (high != 0)

@@ -1,4 +1,5 @@
 #include "base/files/File.h"
+#include "base/files/SafeFileWriter.h"
 
 #include "base/memory/MemoryManager.h"
 #include "platform/files/Console.h"
@@ -327,10 +328,13 @@ void File::Copy(const char* source, const char* destination)
         return;
     in.ReadBlock(block.data, static_cast<std::size_t>(size));
     in.Close();
-    File out;
-    out.Create(destination);
-    out.WriteBlock(block.data, static_cast<std::size_t>(size));
-    out.Close();
+    // Written through a temporary file renamed over the destination: a
+    // failed write leaves the old destination whole (and, like the write it
+    // replaces, ends nothing); a destination that cannot be created is fatal.
+    SafeFileWriter out(destination);
+    out.BeginOrFatal();
+    out.Write(block.data, static_cast<std::size_t>(size));
+    out.Commit();
 }
 
 int File::Delete(const char* name)

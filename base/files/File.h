@@ -63,7 +63,9 @@ public:
     // cannot be opened.
     static std::int32_t Size(const char* name);
     // Copies a file found through the search path to a file created in the
-    // current directory; nothing when the source does not exist.
+    // current directory (through a temporary file renamed over it, so that a
+    // failed write leaves the old destination); nothing when the source does
+    // not exist.
     static void Copy(const char* source, const char* destination);
     // Deletes the name itself (no search path): 0 on success, -1 on failure.
     static int Delete(const char* name);

@@ -23,8 +23,9 @@ public:
 
     // Opens the name through the search path (fatal when missing), reads, closes.
     virtual int Load(const char* name);
-    // Creates the name in the current directory (fatal when it cannot be
-    // created), writes, closes.
+    // Writes the record to the name in the current directory, through a
+    // temporary file renamed over it (fatal when it cannot be created); a
+    // failed write answers 0 and leaves the old file as it was.
     virtual int Save(const char* name);
 };
 

@@ -39,8 +39,7 @@ SpanRecordList::SpanRecordList(const uint8_t* pixels, int32_t pitch, int32_t wid
             }
         }
     }
-    for (const SpanRecord& r : records_)
-        pixelLengths_.push_back(r.length);
+    runs_ = records_;
     SpanRecord terminator;
     terminator.length = kTerminatorLength;
     records_.push_back(terminator);
@@ -66,16 +65,17 @@ int SpanRecordList::Bind(const uint8_t* origin, int32_t pitch, int32_t screenX, 
     if (!linear && (mode.windowSize == 0 || mode.windowGranularity == 0))
         return 0;
     banks_.clear();
+    // Binding again starts from the runs as collected (lengths in pixels).
+    records_.clear();
     const uint32_t windowBytes = uint32_t{mode.windowSize} * 1024;
     const uint32_t banksPerWindow = linear ? 0 : mode.windowSize / mode.windowGranularity;
     const uint32_t windowBase = uint32_t{mode.windowASegment} * 16;
     auto bankOf = [&](uint32_t offset) { return offset / windowBytes * banksPerWindow; };
     uint32_t current = 0;
-    for (size_t i = 0; i + 1 < records_.size(); ++i) {
-        SpanRecord& r = records_[i];
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        SpanRecord r = runs_[i];
         r.source = origin + static_cast<ptrdiff_t>(r.y) * pitch + 2 * static_cast<ptrdiff_t>(r.x);
-        // Binding again starts from the lengths in pixels.
-        const int32_t length = 2 * pixelLengths_[i];
+        const int32_t length = 2 * runs_[i].length;
         r.length = static_cast<int16_t>(length);
         r.destination2 = 0;
         r.length2 = 0;
@@ -83,6 +83,7 @@ int SpanRecordList::Bind(const uint8_t* origin, int32_t pitch, int32_t screenX, 
             screenX + 2 * r.x + (screenY + (lineSpacing + 1) * static_cast<int32_t>(r.y)) * mode.bytesPerScanLine);
         if (linear) {
             r.destination = mode.linearAddress + offset;
+            records_.push_back(r);
             continue;
         }
         r.destination = windowBase + offset % windowBytes;
@@ -97,18 +98,41 @@ int SpanRecordList::Bind(const uint8_t* origin, int32_t pitch, int32_t screenX, 
                 current = bankOf(offset);
                 banks_.push_back(static_cast<uint8_t>(current));
             }
-        } else {
-            const int32_t second = static_cast<int32_t>(end % windowBytes) + 1;
-            r.length2 = static_cast<int16_t>(second);
+            records_.push_back(r);
+            continue;
+        }
+        const int32_t second = static_cast<int32_t>(end % windowBytes) + 1;
+        if (bankOf(offset) != current) {
+            // A run that starts in a bank not selected before it and crosses
+            // into the next one. As one cut record its first part would be
+            // copied in the bank selected so far, over another part of the
+            // screen; it becomes two runs instead, each starting its own
+            // bank: the part before the boundary, then the rest.
+            SpanRecord rest = r;
             r.length = static_cast<int16_t>(-(length - second));
-            r.destination2 = windowBase;
+            current = bankOf(offset);
+            banks_.push_back(static_cast<uint8_t>(current));
+            records_.push_back(r);
+            rest.source = r.source + (length - second);
+            rest.destination = windowBase;
+            rest.x = static_cast<uint16_t>(r.x + (length - second) / 2);
+            rest.length = static_cast<int16_t>(-second);
             current = bankOf(end);
             banks_.push_back(static_cast<uint8_t>(current));
+            records_.push_back(rest);
+            continue;
         }
+        r.length2 = static_cast<int16_t>(second);
+        r.length = static_cast<int16_t>(-(length - second));
+        r.destination2 = windowBase;
+        current = bankOf(end);
+        banks_.push_back(static_cast<uint8_t>(current));
+        records_.push_back(r);
     }
     if (linear)
         banks_.push_back(0xFF);
-    records_.back().length = kTerminatorLength;
-    records_.back().length2 = 0;
+    SpanRecord terminator;
+    terminator.length = kTerminatorLength;
+    records_.push_back(terminator);
     return 1;
 }

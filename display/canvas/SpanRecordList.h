@@ -57,8 +57,10 @@ public:
     // (bytes) and screenY with lineSpacing empty lines between mask lines.
     // In a banked mode a run that needs another bank gets a negative length;
     // one that crosses a window boundary keeps its first part (negative) in
-    // length and its second part in length2 and destination2. Answers 0 for a
-    // banked mode with no window size or granularity, else 1.
+    // length and its second part in length2 and destination2; one that starts
+    // in a bank not selected before it and crosses a boundary becomes two
+    // records, one per bank. Answers 0 for a banked mode with no window size
+    // or granularity, else 1.
     int Bind(const uint8_t* origin, int32_t pitch, int32_t screenX, int32_t screenY, int32_t lineSpacing,
              const SpanModeInfo& mode);
     // The same for a 16-bit source canvas.
@@ -67,5 +69,7 @@ public:
 private:
     std::vector<SpanRecord> records_;
     std::vector<uint8_t> banks_;
-    std::vector<int16_t> pixelLengths_;
+    // The runs as collected (lengths in pixels), from which Bind makes the
+    // records.
+    std::vector<SpanRecord> runs_;
 };

@@ -1,6 +1,7 @@
 #include "display/images/PcxPicture.h"
 
 #include "base/files/File.h"
+#include "base/files/SafeFileWriter.h"
 #include "base/memory/MemoryManager.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/Palette.h"
@@ -160,10 +161,13 @@ int PcxPicture::SaveFile(const char* name)
     const std::vector<std::uint8_t> bytes = Encode();
     if (bytes.empty())
         return 0;
-    File file;
-    file.Create(name);
-    const int written = file.WriteBlock(bytes.data(), bytes.size());
-    return file.Close() && written ? 1 : 0;
+    // Through a temporary file beside it, renamed over the picture once all
+    // of it is on the disk: a failed write leaves the old picture whole. A
+    // file that cannot be created is fatal with the picture's name.
+    SafeFileWriter out(name);
+    out.BeginOrFatal();
+    const int written = out.Write(bytes.data(), bytes.size());
+    return written && out.Commit() ? 1 : 0;
 }
 
 int PcxPicture::Read(File& file)

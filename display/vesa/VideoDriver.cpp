@@ -1,5 +1,6 @@
 #include "display/vesa/VideoDriver.h"
 
+#include "base/files/SafeFileWriter.h"
 #include "base/memory/MemoryManager.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/CopyGeometry.h"
@@ -710,8 +711,10 @@ int VideoDriver::SaveScreenshot(int x, int y, int width, int height)
     char name[32];
     if (!NextScreenshotName(name, sizeof name))
         return 0;
-    std::FILE* file = platform::FileSystem::Instance().Open(name, "wb");
-    if (file == nullptr)
+    // Through a temporary file beside it, renamed to the picture's name once
+    // all of it is on the disk: a failed write leaves no cut picture behind.
+    SafeFileWriter file(name);
+    if (!file.Begin())
         return 0;
 
     std::uint8_t header[18] = {};
@@ -720,7 +723,7 @@ int VideoDriver::SaveScreenshot(int x, int y, int width, int height)
     WriteWord(header + 14, height);
     header[16] = 24;
     header[17] = 0x20; // the first row is the top row
-    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
+    bool ok = file.Write(header, sizeof header) != 0;
 
     // 8-bit modes: the DAC's colours as 5-6-5 values.
     std::uint16_t colours[256] = {};
@@ -766,10 +769,9 @@ int VideoDriver::SaveScreenshot(int x, int y, int width, int height)
             row[3 * i + 1] = static_cast<std::uint8_t>(green);
             row[3 * i + 2] = static_cast<std::uint8_t>(red);
         }
-        ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+        ok = file.Write(row.data(), row.size()) != 0;
     }
-    ok = std::fclose(file) == 0 && ok;
-    return ok ? 1 : 0;
+    return ok && file.Commit() ? 1 : 0;
 }
 
 void VideoDriver::SetDisplayStart(int x, int y)

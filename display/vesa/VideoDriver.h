@@ -149,8 +149,9 @@ public:
     // --- other screen operations -------------------------------------------------
     // Darkens every channel by the shift in 15- and 16-bit modes.
     void DimScreen(int shift);
-    // Writes the screen rectangle as "shoot" + n + ".tga"; 1 when a file was
-    // written.
+    // Writes the screen rectangle as "shoot" + n + ".tga" (through a
+    // temporary file, so that a failed write leaves no file); 1 when a file
+    // was written.
     int SaveScreenshot(int x, int y, int width, int height);
     int ScreenshotCounter() const { return screenshotCounter_; }
     void SetDisplayStart(int x, int y);

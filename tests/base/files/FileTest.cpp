@@ -441,6 +441,23 @@ TEST_F(FileTest, ExistsCopyAndDelete)
     EXPECT_EQ(MemoryManager::Instance().Current(), 0);
 }
 
+// A copy whose writes fail on the disk leaves the file it would have
+// replaced as it was, and no temporary file beside it.
+TEST_F(FileTest, AFailedCopyKeepsTheOldDestination)
+{
+    ScratchDirectory::WriteText("new.des", "[new]\r\n");
+    ScratchDirectory::WriteText("old.des", "[old]\r\n");
+    platform::FileSystem& files = platform::FileSystem::Instance();
+    files.SetFault("old.des", platform::FileSystem::Fault::Write);
+    files.SetFault("old.tmp", platform::FileSystem::Fault::Write);
+    auto outcome = testsupport::RunCapturingExit([] { File::Copy("new.des", "old.des"); });
+    files.ClearFaults();
+    EXPECT_FALSE(outcome.exited);
+    EXPECT_EQ(ScratchDirectory::ReadBytes("old.des"), (std::vector<std::uint8_t>{'[', 'o', 'l', 'd', ']', '\r', '\n'}));
+    EXPECT_FALSE(std::filesystem::exists("old.tmp"));
+    EXPECT_EQ(MemoryManager::Instance().Current(), 0);
+}
+
 TEST_F(FileTest, DirectoryTable)
 {
     const char* expected[] = {"vfx\\",     "txt\\",     "sfx\\",       "dat\\",        "gfx\\img\\",

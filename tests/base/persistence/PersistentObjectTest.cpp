@@ -1,8 +1,11 @@
 #include "base/persistence/PersistentObject.h"
 
 #include "base/files/File.h"
+#include "base/files/SafeFileWriter.h"
+#include "platform/files/FileSystem.h"
 #include "tests/support/MachineTest.h"
 
+#include <filesystem>
 #include <vector>
 
 using testsupport::ScratchDirectory;
@@ -56,6 +59,37 @@ TEST_F(PersistentObjectTest, LoadOfAShortRecordAnswers0)
     in.value = 5;
     EXPECT_EQ(in.Load("short.bin"), 0);
     EXPECT_EQ(in.value, 5);
+    EXPECT_EQ(File::LiveCount(), 0);
+}
+
+// A by-name save whose writes fail on the disk answers 0 and leaves the file
+// it would have replaced as it was, in both the plain and the tagged form.
+TEST_F(PersistentObjectTest, AFailedSaveKeepsTheOldFile)
+{
+    struct Case {
+        const char* name;
+        bool tagged;
+        std::vector<std::uint8_t> old;
+    };
+    const Case cases[] = {
+        {"plain.bin", false, {4, 3, 2, 1}},
+        {"tagged.bin", true, {0xAD, 0x0B, 4, 3, 2, 1}},
+    };
+    platform::FileSystem& files = platform::FileSystem::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sample out;
+        out.value = 0x01020304;
+        ASSERT_EQ(c.tagged ? out.SaveTagged(c.name) : out.Save(c.name), 1);
+        // Every write fails when it reaches the disk, whichever file is written.
+        files.SetFault(c.name, platform::FileSystem::Fault::Write);
+        files.SetFault(SafeFileWriter::TemporaryNameFor(c.name), platform::FileSystem::Fault::Write);
+        out.value = -1;
+        EXPECT_EQ(c.tagged ? out.SaveTagged(c.name) : out.Save(c.name), 0);
+        files.ClearFaults();
+        EXPECT_EQ(ScratchDirectory::ReadBytes(c.name), c.old);
+        EXPECT_FALSE(std::filesystem::exists(SafeFileWriter::TemporaryNameFor(c.name)));
+    }
     EXPECT_EQ(File::LiveCount(), 0);
 }
 

@@ -2,6 +2,7 @@
 // the fill of open pixels, ClipRow, and the span record lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,27 @@ Stores StoresOf(const MaskSpanCode& code)
     for (const MaskSpanCode::Store& s : code.Stores())
         out.push_back({s.offset, s.value});
     return out;
+}
+
+// The modes of a 640-pixel 16-bit screen (1280 bytes a line): with a linear
+// frame buffer, and banked through 64 KB windows at segment A000h.
+SpanModeInfo LinearMode(uint32_t address)
+{
+    SpanModeInfo mode;
+    mode.modeAttributes = 0x80;
+    mode.bytesPerScanLine = 1280;
+    mode.linearAddress = address;
+    return mode;
+}
+
+SpanModeInfo Banked64Mode()
+{
+    SpanModeInfo mode;
+    mode.windowGranularity = 64;
+    mode.windowSize = 64;
+    mode.windowASegment = 0xA000;
+    mode.bytesPerScanLine = 1280;
+    return mode;
 }
 
 } // namespace
@@ -138,23 +160,14 @@ TEST(SpanRecordList, BindLinearAndBanked)
     ASSERT_EQ(list.Count(), 60);
     std::vector<uint8_t> back(1280 * 60);
 
-    SpanModeInfo linear;
-    linear.modeAttributes = 0x80;
-    linear.bytesPerScanLine = 1280;
-    linear.linearAddress = 0xE0000000;
-    ASSERT_EQ(list.Bind(back.data(), 1280, 0, 0, 0, linear), 1);
+    ASSERT_EQ(list.Bind(back.data(), 1280, 0, 0, 0, LinearMode(0xE0000000)), 1);
     EXPECT_EQ(list.Records()[3].destination, 0xE0000000u + 3 * 1280);
     EXPECT_EQ(list.Records()[3].source, back.data() + 3 * 1280);
     EXPECT_EQ(list.Records()[3].length, 1280);
     EXPECT_EQ(list.Banks(), std::vector<uint8_t>{0xFF});
 
     // 64 KB windows: line 51 runs from 65280 to 66559, across the boundary.
-    SpanModeInfo banked;
-    banked.windowGranularity = 64;
-    banked.windowSize = 64;
-    banked.windowASegment = 0xA000;
-    banked.bytesPerScanLine = 1280;
-    ASSERT_EQ(list.Bind(back.data(), 1280, 0, 0, 0, banked), 1);
+    ASSERT_EQ(list.Bind(back.data(), 1280, 0, 0, 0, Banked64Mode()), 1);
     const SpanRecord& crossing = list.Records()[51];
     EXPECT_EQ(crossing.length, -(65536 - 65280));
     EXPECT_EQ(crossing.length2, 66559 - 65536 + 1);
@@ -166,4 +179,37 @@ TEST(SpanRecordList, BindLinearAndBanked)
 
     SpanModeInfo broken;
     EXPECT_EQ(list.Bind(back.data(), 1280, 0, 0, 0, broken), 0);
+}
+
+TEST(SpanRecordList, ARunStartingInANewBankThatCrossesABoundaryIsSplit)
+{
+    // Line 0 in bank 0; line 102 runs from byte 130560 (bank 1) to 131839
+    // (bank 2): 512 bytes before the boundary, 768 after it.
+    std::vector<uint8_t> mask(640 * 103, 1);
+    std::fill(mask.begin(), mask.begin() + 640, 0);
+    std::fill(mask.begin() + 102 * 640, mask.end(), 0);
+    SpanRecordList list(mask.data(), 640, 640, 103, 0, 16, 1, 2);
+    ASSERT_EQ(list.Count(), 2);
+    std::vector<uint8_t> back(1280 * 103);
+    for (int bind = 0; bind < 2; ++bind) { // binding again gives the same records
+        ASSERT_EQ(list.Bind(back.data(), 1280, 0, 0, 0, Banked64Mode()), 1);
+        ASSERT_EQ(list.Count(), 3);
+        const SpanRecord* r = list.Records().data();
+        EXPECT_EQ(r[0].length, 1280);
+        EXPECT_EQ(r[1].length, -512);
+        EXPECT_EQ(r[1].length2, 0);
+        EXPECT_EQ(r[1].destination, 0xA0000u + 65024);
+        EXPECT_EQ(r[1].source, back.data() + 102 * 1280);
+        EXPECT_EQ(r[2].length, -768);
+        EXPECT_EQ(r[2].length2, 0);
+        EXPECT_EQ(r[2].destination, 0xA0000u);
+        EXPECT_EQ(r[2].source, back.data() + 102 * 1280 + 512);
+        EXPECT_EQ(r[2].x, 256);
+        EXPECT_EQ(r[3].length, SpanRecordList::kTerminatorLength);
+        EXPECT_EQ(list.Banks(), (std::vector<uint8_t>{0, 1, 2}));
+    }
+    // Linear: the two runs as they are.
+    ASSERT_EQ(list.Bind(back.data(), 1280, 0, 0, 0, LinearMode(0)), 1);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Records()[1].length, 1280);
 }

@@ -1,11 +1,13 @@
 #include "display/images/PcxPicture.h"
 
 #include "base/files/File.h"
+#include "base/files/SafeFileWriter.h"
 #include "base/persistence/ByteArray.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/Palette.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/images/PcxRleCodec.h"
+#include "platform/files/FileSystem.h"
 #include "tests/display/DisplayTest.h"
 
 #include <cstring>
@@ -87,6 +89,25 @@ TEST_F(PcxPictureTest, FilesRoundTripByteForByte)
         ASSERT_EQ(picture.SaveFile("out.pcx"), 1);
         EXPECT_EQ(ScratchDirectory::ReadBytes("out.pcx"), file.Data()) << size.first << "x" << size.second;
     }
+}
+
+// A save whose writes fail on the disk answers 0 and leaves the picture it
+// would have replaced as it was.
+TEST_F(PcxPictureTest, AFailedSaveKeepsTheOldFile)
+{
+    const Picture8 p = PictureWithRuns(4, 2);
+    WriteFixture("in.pcx", PcxFile(p, MakeRgb(3)));
+    PcxPicture picture;
+    ASSERT_EQ(picture.LoadFile("in.pcx"), 1);
+    ASSERT_EQ(picture.SaveFile("out.pcx"), 1);
+    const std::vector<std::uint8_t> old = ScratchDirectory::ReadBytes("out.pcx");
+    platform::FileSystem& files = platform::FileSystem::Instance();
+    files.SetFault("out.pcx", platform::FileSystem::Fault::Write);
+    files.SetFault(SafeFileWriter::TemporaryNameFor("out.pcx"), platform::FileSystem::Fault::Write);
+    picture.GetBuffer()->Pixels()[0] ^= 0xFF;
+    EXPECT_EQ(picture.SaveFile("out.pcx"), 0);
+    files.ClearFaults();
+    EXPECT_EQ(ScratchDirectory::ReadBytes("out.pcx"), old);
 }
 
 TEST_F(PcxPictureTest, HeaderWrittenForA320x200Picture)

@@ -684,6 +684,32 @@ TEST_F(VideoDriverTest, SpanListWhoseFirstRunCrossesAWindowBoundary)
     }
 }
 
+// A run that starts in a later bank than the one selected before it and
+// crosses a window boundary: line 0 lies in bank 0, then no run for a whole
+// window, and line 102 (bytes 130560 to 131839) starts in the second window
+// and ends in the third. Both parts land where a linear mode puts them.
+TEST_F(VideoDriverTest, SpanListRunThatStartsInALaterBankAndCrossesAWindowBoundary)
+{
+    std::vector<std::uint8_t> mask(640 * 103, 1);
+    std::fill(mask.begin(), mask.begin() + 640, 0);
+    std::fill(mask.begin() + 102 * 640, mask.end(), 0);
+    PixelBuffer back(1280, 103);
+    const std::vector<std::uint8_t> backBytes = displaytest::Pattern(1280 * 103, 3);
+    std::copy(backBytes.begin(), backBytes.end(), back.Pixels());
+    for (const auto& profile : {platform::cards::Banked64(), platform::cards::Banked4(), platform::cards::Vbe2()}) {
+        SCOPED_TRACE(profile.name);
+        VideoDriver& video = Start(profile);
+        ASSERT_EQ(video.SetMode(7, 1), 1);
+        SpanRecordList list(mask.data(), 640, 640, 103, 0, 16, 1, 2);
+        ASSERT_EQ(list.Bind(back.Pixels(), 1280, 0, 0, 0, video.SpanMode()), 1);
+        video.PresentSpanList(list);
+        std::vector<std::uint8_t> expected(1280 * 480, 0);
+        std::copy(backBytes.begin(), backBytes.begin() + 1280, expected.begin());
+        std::copy(backBytes.begin() + 102 * 1280, backBytes.end(), expected.begin() + 102 * 1280);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), Memory()));
+    }
+}
+
 // --- dimming ------------------------------------------------------------------------------
 
 TEST_F(VideoDriverTest, DimScreenShiftsEachChannelWithinItsField)
@@ -773,6 +799,22 @@ TEST_F(VideoDriverTest, ScreenshotSequenceNeverOverwritesAndNeedsTwoMegabytes)
     ASSERT_EQ(video.SetVbeMode(number), 1);
     EXPECT_EQ(video.SaveScreenshot(0, 0, 8, 4), 0);
     EXPECT_FALSE(std::filesystem::exists("shoot7.tga"));
+}
+
+// A screenshot whose writes fail on the disk answers 0 and leaves no file
+// behind, neither a cut picture nor the temporary file.
+TEST_F(VideoDriverTest, AFailedScreenshotLeavesNoFile)
+{
+    VideoDriver& video = Start(platform::cards::Vbe2());
+    ASSERT_EQ(video.SetMode(7, 1), 1);
+    platform::FileSystem& files = platform::FileSystem::Instance();
+    files.OverrideFreeSpace(std::uint64_t{3} << 20);
+    files.SetFault("shoot1.tga", platform::FileSystem::Fault::Write);
+    files.SetFault("shoot1.tmp", platform::FileSystem::Fault::Write);
+    EXPECT_EQ(video.SaveScreenshot(0, 0, 8, 4), 0);
+    files.ClearFaults();
+    EXPECT_FALSE(std::filesystem::exists("shoot1.tga"));
+    EXPECT_FALSE(std::filesystem::exists("shoot1.tmp"));
 }
 
 TEST_F(VideoDriverTest, ScreenshotBytesHeaderThenBgrRowsTopFirst)
