@@ -5,11 +5,15 @@
 #include "tools/fixturegen/FilmFixtures.h"
 #include "tools/fixturegen/TradeData.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace fixturegen {
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 std::vector<uint8_t> Raw(const Picture8& p)
 {
@@ -44,6 +48,44 @@ std::vector<uint8_t> StripRgb(int hue)
         rgb[3 * i + 2] = static_cast<uint8_t>(hue == 2 ? i : i / 4);
     }
     return rgb;
+}
+
+// The depot's panels and films show their subject on the dark navy of GUI
+// colour 2, so that the texts printed over them in the GUI's text colour 1
+// (the ship's name, its labels and the credit line; the repair panel; the
+// item's name and price) and the description in colour 3 stand out. The
+// films draw in GUI colours only: every window keeps them, whatever
+// palette the film brings. (Colours 1 and 3 stay out of the pictures: they
+// are the texts'.)
+constexpr uint8_t kPanel = 2, kSeam = 246, kHull = 8, kHullLight = 4, kOutline = 5, kLight = 9;
+
+// A hull seen from the side, turned by the angle about its upright axis:
+// an ellipse whose length follows the cosine of the turn (at least its
+// beam), a lighter deck band, a conning tower and a light at the bow, on
+// the panel colour with a floor line below.
+Picture8 Showcase(int32_t width, int32_t height, int32_t cx, int32_t cy, int32_t length, int32_t beam, double turn)
+{
+    const double c = std::cos(turn);
+    const double a = std::max(static_cast<double>(beam), length * std::abs(c));
+    const double b = beam;
+    const int32_t bow = cx + static_cast<int32_t>((a - 4) * (c >= 0 ? 1 : -1));
+    return MakePicture(width, height, [=](int32_t x, int32_t y) -> uint8_t {
+        const double dx = x - cx, dy = y - cy;
+        const double e = dx * dx / (a * a) + dy * dy / (b * b);
+        if (e <= 1.0) {
+            if (std::abs(x - bow) <= 1 && std::abs(y - cy) <= 1)
+                return kLight;
+            if (e > 0.8)
+                return kOutline;
+            return dy < -b / 3 ? kHullLight : kHull;
+        }
+        // The tower: a fifth of the hull's length wide, on its top.
+        if (std::abs(dx) <= a / 5 && dy >= -b - b / 2 && dy < -b / 2)
+            return std::abs(dx) > a / 5 - 2 || dy < -b - b / 2 + 2 ? kOutline : kHull;
+        if (y == cy + beam + beam / 2)
+            return kSeam;
+        return kPanel;
+    });
 }
 
 std::string FilmBase(const char* picture)
@@ -86,6 +128,21 @@ std::string DemoDepotText(int n)
     return text;
 }
 
+Picture8 TurningFilmPicture(int i, int32_t t)
+{
+    // Half a circle over the film, the second film from where the first
+    // ends.
+    return Showcase(320, 200, 160, 104, 130, 26, kPi * (i + static_cast<double>(t) / (TurningFilmFrames - 1)));
+}
+
+Picture8 ItemFilmPicture(int32_t t)
+{
+    // A whole turn over the film, below the info texts (the name, the price
+    // and the description from row 30 on).
+    return Showcase(ThingFilmWidth, ThingFilmHeight, ThingFilmWidth / 2, ThingFilmHeight - 50, 44, 12,
+                    2.0 * kPi * t / ThingFilmFrames);
+}
+
 std::string TurningFilmName(int32_t shipType, int i)
 {
     static const char* const bases[4] = {"vedo", "verur", "zedo", "succub"};
@@ -95,8 +152,9 @@ std::string TurningFilmName(int32_t shipType, int i)
 void AddDepotData(DataSet& set, bool films)
 {
     const std::string dir = "gfx\\img\\desktop\\depot\\";
+    // The panel colour with black seams between plates of 37 x 35.
     set.Add(dir + "depoback.img", Raw(MakePicture(555, 350, [](int32_t x, int32_t y) -> uint8_t {
-                return static_cast<uint8_t>(246 + (x / 37 + y / 35) % 10);
+                return x % 37 == 36 || y % 35 == 34 ? kSeam : kPanel;
             })));
     static const char* const buttons[] = {"gdlef", "gdrig", "gdfli", "gdammo", "gdbuy", "gdtinf", "gdsel"};
     for (int i = 0; i < 7; ++i) {
@@ -129,6 +187,8 @@ void AddDepotData(DataSet& set, bool films)
     // The films are built once and stored under every name: building them
     // is the costly part of the desktop's data set, and no test tells one
     // item's film from another's by its pictures.
+    // The ship turns through half a circle: the first film from its one
+    // side to the other, the second back.
     std::vector<uint8_t> turning[2];
     for (int i = 0; i < 2; ++i) {
         FilmBuildSpec spec;
@@ -137,6 +197,7 @@ void AddDepotData(DataSet& set, bool films)
         spec.frameRate = 30;
         spec.frames = TurningFilmFrames;
         spec.seed = static_cast<uint32_t>(10 + i);
+        spec.picture = [i](int32_t, int32_t, int32_t t) { return TurningFilmPicture(i, t); };
         turning[i] = BuildFilm(spec);
     }
     for (int32_t type = 2049; type <= 2052; ++type)
@@ -148,6 +209,7 @@ void AddDepotData(DataSet& set, bool films)
     spec.frameRate = 12;
     spec.frames = ThingFilmFrames;
     spec.seed = 100;
+    spec.picture = [](int32_t, int32_t, int32_t t) { return ItemFilmPicture(t); };
     const std::vector<uint8_t> thing = BuildFilm(spec);
     for (const TradeItem& item : TradeItems())
         if (item.code / 1024 != 8) // the symbol items are never shown

@@ -7,18 +7,22 @@
 //                              software, the buzzer and the repair unit, more
 //                              guns and torpedoes: every family is offered
 //                              somewhere
-//   gfx\img\desktop\depot\    the background, the buttons (up and down), the
-//                              selection frame and the two checks
+//   gfx\img\desktop\depot\    the background (dark navy plates), the buttons
+//                              (up and down), the selection frame and the two
+//                              checks
 //   gfx\img\desktop\gui\      horline.img, verline.img
 //   gfx\pal\depot\            torpedo.pal, gun.pal, specs.pal
 //   sfx\snd\desktop\          shipdreh.pcm, weapcash.pcm, weapchng.pcm
 //   gfx\mvi\sflip\            the four ship types' turning films (with films;
-//                              one pair of films under every type's names)
+//                              one pair of films under every type's names): a
+//                              hull turning through half a circle on navy
 //   gfx\mvi\thing\            every sold item's film (with films; one film
-//                              under every name)
+//                              under every name): the item turning below its
+//                              texts, on navy
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
+#include "tools/fixturegen/DisplayFixtures.h"
 
 #include <cstdint>
 #include <string>
@@ -36,7 +40,14 @@ std::string DemoDepotText(int n);
 // Frames of the turning films and of the item films.
 inline constexpr int32_t TurningFilmFrames = 8;
 inline constexpr int32_t ThingFilmFrames = 24;
-inline constexpr int32_t ThingFilmWidth = 128, ThingFilmHeight = 64;
+// The item films fill the info panel: the item turns below its texts.
+inline constexpr int32_t ThingFilmWidth = 128, ThingFilmHeight = 200;
+// The pictures of turning film i (0, 1; 320 x 200) and of the item films
+// (ThingFilmWidth x ThingFilmHeight) at time t (the frame), in GUI colours:
+// a hull on the depot's navy, in the item films below the rows of the info
+// texts.
+Picture8 TurningFilmPicture(int i, int32_t t);
+Picture8 ItemFilmPicture(int32_t t);
 // The turning films' files below gfx\mvi\ of a ship type (2049-2052).
 std::string TurningFilmName(int32_t shipType, int i);
 

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 namespace fixturegen {
 
@@ -31,63 +32,113 @@ constexpr double kPi = 3.14159265358979323846;
 
 // --- texts -------------------------------------------------------------------
 
-// The words of the numbers the desktop's screens show; the others are
-// numbered fillers.
-const char* KnownText(int n)
-{
-    switch (n) {
-    case 3: return "NEUES SPIEL";
-    case 4: return "ENDE";
-    case 5: return "TON";
-    case 6: return "GRAFIK";
-    case 41: return "Spielstand laden?";
-    case 42: return "LADEN";
-    case 43: return "ABBRECHEN";
-    case 57: return "STEUERUNG";
-    case 60: return "LAUTSTAERKE";
-    case 61: return "STEREO VERTAUSCHT";
-    case 62: return "STEREO NORMAL";
-    case 63: return "CD MUSIK AN";
-    case 64: return "CD MUSIK AUS";
-    case 65: return "STIMMEN";
-    case 68: return "HALBZEILEN";
-    case 69: return "VOLLBILD";
-    case 70: return "FLACH";
-    case 71: return "SCHATTIERT";
-    case 80: return "STEUERUNG NORMAL";
-    case 81: return "STEUERUNG INVERS";
-    case 82: return "OHNE JOYSTICK";
-    case 83: return "MIT JOYSTICK";
-    case 89: return "PERSPEKTIVE AN";
-    case 90: return "PERSPEKTIVE AUS";
-    case 99: return "COCKPIT NORMAL";
-    case 100: return "COCKPIT DURCHSICHTIG";
-    case 107: return "LEICHT";
-    case 108: return "MITTEL";
-    case 109: return "SCHWER";
-    case 110: return "SPIEL LADEN";
-    case 111: return "MITWIRKENDE";
-    case 112: return "TRAINING";
-    case 114: return "Bitte warten";
-    case 115: return "das Spiel wird vorbereitet";
-    case 117: return "START";
-    case 118: return "HAUPTMENUE";
-    case 126: return "JOYSTICK";
-    case 127: return "KALIBRIEREN";
-    case 128: return "Knueppel in die Mitte";
-    case 129: return "und Knopf druecken";
-    case 130: return "Knueppel in alle Ecken";
-    case 131: return "dann Knopf druecken";
-    case 132: return "Knueppel leicht bewegen";
-    case 133: return "dann Knopf druecken";
-    case 134: return "Kalibrierung fertig";
-    case 135: return "Taste druecken";
-    case 136: return "Kein Joystick gefunden";
-    case 187: return "COCKPIT KLEIN";
-    case 188: return "ZEILENSPRUNG";
-    default: return nullptr;
-    }
-}
+// The 191 texts of txt\vorntext.des, by number, in the words of the screens
+// that draw them (the desktop's language is German: txt\german.lan is
+// there). The depot speaks Russian like its own labels ("\x91\x8a\x8b\x80\x84",
+// the condition rows, the item names), so its texts are code page 866.
+// Texts that no screen draws still get a word of their kind, so that the
+// table holds no filler. Every text differs from every other.
+constexpr const char* kDesktopTexts[] = {
+    // 0-2: no screen draws them.
+    "UNTERWASSER", "VERSION", "DEMO",
+    // 3, 4: the title's main menu (new game, quit); 5, 6: the sound and
+    // graphics panels of the title and the notebook's options menu; 7: the
+    // notebook's film options.
+    "NEUES SPIEL", "ENDE", "TON", "GRAFIK", "FILME",
+    // 8-13: no screen draws them.
+    "SPRACHE", "DEUTSCH", "RUSSISCH", "MAUS", "TASTATUR", "SCHIFFSLOG",
+    // 14, 15: the notebook's main page heading; 16-20: its buttons (tasks,
+    // save and load, area map, options, close; 20 is every page's back
+    // button too).
+    "NOTIZBUCH", "des Kapitaens", "AUFTRAEGE", "SPEICHERN / LADEN", "GEBIETSKARTE", "OPTIONEN", "ZURUECK",
+    // 21, 22: the task page's heading; 23: no running task; 24-26: the
+    // headings of a task (A, T and other, M with its INFO button).
+    "AUFTRAGSBUCH", "Was noch zu tun ist", "Zur Zeit kein Auftrag.", "- AUFGABE -", "- HINWEIS -",
+    "- EINSATZ -",
+    // 27-32: the mission information's parts B, P and S, two lines each.
+    "EINSATZBESPRECHUNG", "Die Lage", "PRIMAERE ZIELE", "Muessen erfuellt werden", "SEKUNDAERE ZIELE",
+    "Koennen erfuellt werden",
+    // 33, 34: a conversation in the notebook: its title and the words
+    // before the person's name.
+    "NACHRICHT", "von",
+    // 35-38: the save and load menu (heading, load, save); 39, 40: the
+    // load list; 41: the load question; 42, 43: confirm and cancel of every
+    // confirmation (loading on the title and in the notebook, quitting);
+    // 44-46: the save list and the name entry; 47, 48: save and cancel of
+    // the name entry.
+    "SPIELSTAENDE", "Speichern oder laden", "LADEN", "SPEICHERN", "SPIELSTAND LADEN", "Welcher Spielstand?",
+    "Diesen Spielstand laden?", "BESTAETIGEN", "ABBRECHEN", "SPIELSTAND SPEICHERN", "Auf welchen Platz?",
+    "Name des Spielstands:", "JETZT SPEICHERN", "NICHT SPEICHERN",
+    // 49: no screen draws it; 50: the caption of an empty slot; 51: none.
+    "AUTOSAVE", "- leerer Platz -", "SCHNELLSPEICHERN",
+    // 52-54: the area map page without a map.
+    "KEINE KARTE", "fuer dieses Gebiet", "Mausklick: zurueck",
+    // 55, 56: the options menu's heading; 57: the controls (title and
+    // notebook); 58, 59: the sound page's heading; 60-65: its captions.
+    "EINSTELLUNGEN", "Was soll sich aendern?", "STEUERUNG", "TON UND MUSIK", "Lautstaerke, Stereo, Stimmen",
+    "LAUTSTAERKE", "STEREO VERTAUSCHT", "STEREO NORMAL", "CD MUSIK AN", "CD MUSIK AUS", "STIMMEN",
+    // 66, 67: the graphics page's heading; 68-71: its captions.
+    "GRAFIK UND", "SCHWIERIGKEIT", "HALBZEILEN", "VOLLBILD", "FLACH", "SCHATTIERT",
+    // 72, 73: the film page's heading; 74-77: the flight and approach films.
+    "FILME UNTERWEGS", "Flug, Anflug und Abfahrt", "AUTOPILOT-FILM AN", "AUTOPILOT-FILM AUS", "ANFLUG-FILM AN",
+    "ANFLUG-FILM AUS",
+    // 78, 79: the controls page's heading; 80-83: its captions.
+    "EINGABE", "Tastatur und Joystick", "STEUERUNG NORMAL", "STEUERUNG INVERS", "OHNE JOYSTICK", "MIT JOYSTICK",
+    // 84, 85: the arrival screen ("Kurs auf Triton ..."); 86: the words
+    // before a missing film's path; 87, 88: no screen draws them.
+    "AUTOPILOT", "Kurs auf", "Film fehlt:", "Bitte CD einlegen", "Datei fehlt:",
+    // 89, 90: perspective; 91-93: no screen draws them.
+    "PERSPEKTIVE AN", "PERSPEKTIVE AUS", "TEXTUREN AN", "TEXTUREN AUS", "DETAILS",
+    // 94, 95: the departure screen ("Ausfahrt aus Nereus ..."); 96, 97:
+    // the harbour film; 98: the conversation window's title; 99, 100: the
+    // cockpit.
+    "ABFAHRT", "Ausfahrt aus", "HAFEN-FILM AN", "HAFEN-FILM AUS", "GESPRAECH", "COCKPIT NORMAL",
+    "COCKPIT DURCHSICHTIG",
+    // 101: the notebook's quit button and the quit confirmation's line;
+    // 102-104: no screen draws them; 105, 106: the quit question.
+    "SPIEL BEENDEN", "WEITER", "FERTIG", "HILFE", "Wollen Sie das Spiel", "wirklich verlassen?",
+    // 107-109: difficulty; 110-112: the title's load, credits and training;
+    // 113: none; 114, 115: the wait before a game starts; 116: none; 117,
+    // 118: the training mission's start and the main menu (heading and
+    // back).
+    "LEICHT", "MITTEL", "SCHWER", "SPIEL LADEN", "MITWIRKENDE", "TRAINING", "LADE ...", "Bitte warten",
+    "das Spiel wird vorbereitet", "SPEICHERE ...", "START", "HAUPTMENUE",
+    // 119: the depot's repair panel (its title and every repair button);
+    // 120-122: its columns (part, condition, cost).
+    "\x90\x85\x8c\x8e\x8d\x92",     // REMONT
+    "\x93\x87\x85\x8b",             // UZEL
+    "\x91\x8e\x91\x92.",            // SOST.
+    "\x96\x85\x8d\x80",             // CENA
+    // 123-125: the depot's price lines (an offered item, a fitted one, a
+    // defective one); the price follows.
+    "\x96\xa5\xad\xa0: $",           // Cena: $
+    "\x8f\xe0\xae\xa4\xa0\xa6\xa0: $", // Prodazha: $
+    "\x8d\x85\x88\x91\x8f\x90\x80\x82\x85\x8d", // NEISPRAVEN
+    // 126-136: the joystick panel and its calibration.
+    "JOYSTICK", "KALIBRIEREN", "Knueppel in die Mitte", "und Knopf druecken", "Knueppel in alle Ecken",
+    "dann Knopf druecken", "Knueppel leicht bewegen", "und wieder Knopf druecken", "Kalibrierung fertig",
+    "Taste druecken", "Kein Joystick gefunden",
+    // 137-139: the depot's exchange lines (the difference to pay, the
+    // difference otherwise, a fitted item's exchange value).
+    "\x84\xae\xaf\xab\xa0\xe2\xa0: $", // Doplata: $
+    "\x8e\xa1\xac\xa5\xad: $",           // Obmen: $
+    "\x87\xa0\xe7\xa5\xe2: $",           // Zachet: $
+    // 140, 141: the autopilot monitor's cancel button and heading; 142:
+    // the conversation's continue mark; 143: the film archive's entry in
+    // the options menu; 144, 145: its heading; 146: no film seen yet.
+    "IM HAFEN BLEIBEN", "KURS WAEHLEN", "<< weiter >>", "FILMARCHIV", "GESEHENE FILME",
+    "Zum Abspielen anklicken", "Noch kein Film gesehen.",
+    // 147-190: the titles of the films 0-43 (187 and 188, films 40 and 41,
+    // are the cockpit's and the display's captions as well).
+    "Prolog", "Die Tiefe ruft", "Aufbruch nach Nereus", "Der erste Tauchgang", "Schatten im Canyon",
+    "Das Wrackfeld", "Ankunft auf Triton", "Der Handel", "Piraten", "Der Hinterhalt", "Notruf", "Die Bergung",
+    "Der Konvoi", "Verrat", "Die Flucht", "Okeanos", "Der Kapitaen", "Neue Befehle", "Minenfeld",
+    "Die Festung", "Stille Wasser", "Der Sturm", "Verschollen", "Das Signal", "Die Basis", "Angriff bei Nacht",
+    "Der Tunnel", "Feuer im Dock", "Der Spion", "Die Allianz", "Ruinen", "Der Schwarm", "Tiefenrausch",
+    "Die Jagd", "Gefangen", "Der Ausbruch", "Das Ende der Reise", "Epilog", "Rueckblick", "Abspann",
+    "COCKPIT KLEIN", "ZEILENSPRUNG", "Hinter den Kulissen", "Das Team",
+};
+static_assert(std::size(kDesktopTexts) == 191);
 
 std::vector<uint8_t> TextTableFile()
 {
@@ -356,9 +407,7 @@ std::string TrainingTemplateText(int n)
 
 std::string DesktopDemoText(int n)
 {
-    if (const char* known = KnownText(n))
-        return known;
-    return "Wort " + std::to_string(n);
+    return n >= 0 && n < static_cast<int>(std::size(kDesktopTexts)) ? kDesktopTexts[n] : std::string();
 }
 
 std::string TrainingMissionName(int n)
@@ -369,8 +418,10 @@ std::string TrainingMissionName(int n)
 std::vector<uint8_t> GuiPaletteRgb()
 {
     std::vector<uint8_t> rgb(768, 0);
+    // 3 is the frames' body and the depot's description text, light enough
+    // to read on the depot's navy (2); 4 the darker grooves of the frames.
     const uint8_t gui[10][3] = {
-        {0, 0, 0},      {250, 230, 140}, {24, 32, 52},  {64, 84, 116},  {120, 144, 180},
+        {0, 0, 0},      {250, 230, 140}, {24, 32, 52},  {124, 150, 190}, {84, 106, 142},
         {208, 220, 244}, {200, 60, 40},  {60, 180, 90}, {40, 70, 140},  {255, 255, 255},
     };
     for (int i = 0; i < 10; ++i)

@@ -78,7 +78,8 @@ std::string DesktopDemoText(int n);
 std::string TrainingMissionName(int n);
 
 // The GUI palette's colours (768 bytes): 0 black, 1 the text colour, 2..5
-// frame shades, 6 red, 7 green, 8 blue, 9 white, 246..255 greys.
+// frame shades (2 the dark navy of the panels, 3 also the depot's
+// description text), 6 red, 7 green, 8 blue, 9 white, 246..255 greys.
 std::vector<uint8_t> GuiPaletteRgb();
 // The 5-6-5 colour at (x, y) of raw picture kind k (credits 0..3 are k 0..3,
 // the closing picture k 4, the cockpit picture k 5, the area map k 6), and

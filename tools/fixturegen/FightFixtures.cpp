@@ -13,6 +13,7 @@
 #include "tools/fixturegen/SurfaceFixtures.h"
 #include "tools/fixturegen/TextureFixtures.h"
 #include "tools/fixturegen/TradeData.h"
+#include "tools/fixturegen/VisitData.h"
 #include "tools/fixturegen/WeaponFixtures.h"
 #include "tools/fixturegen/ZoneFixtures.h"
 
@@ -402,8 +403,10 @@ std::string CockpitDescriptionText(int variant)
     l("");
     block("HUDThreatBlock", hud::ThreatX, hud::ThreatY, hud::BlockW, hud::BlockH);
     l("");
-    block("HUDPauseBlock", hud::PauseX, hud::PauseY, hud::PauseW, hud::PauseH);
-    l("");
+    // The pause sign's block lies at the centre of the view in every
+    // variant (in the normal cockpit, hud::PauseX and hud::PauseY).
+    l("[HUDPauseBlock]").Key("X1", viewX + viewWidth / 2 - hud::PauseW / 2);
+    l.Key("Y1", viewY + viewHeight / 2 - hud::PauseH / 2).Key("Width", hud::PauseW).Key("Height", hud::PauseH)("");
     block("HUDEnergyBar", hud::EnergyX, hud::EnergyY, hud::EnergyW, hud::EnergyH);
     l("");
     block("HUDActiveSonarPhase", hud::SonarX, hud::SonarY, hud::SonarW, hud::SonarH);
@@ -428,6 +431,20 @@ std::string CockpitDescriptionText(int variant)
 }
 
 namespace hud {
+
+namespace {
+
+// A pixel of the pause sign: a bar's edge, a bar, or the transparent gap.
+uint16_t PauseSignPixel(int x, int y)
+{
+    const int bar = x < PauseBarW ? x : x >= PauseSignW - PauseBarW ? x - (PauseSignW - PauseBarW) : -1;
+    if (bar < 0)
+        return 0;
+    const bool edge = bar < PauseEdge || bar >= PauseBarW - PauseEdge || y < PauseEdge || y >= PauseSignH - PauseEdge;
+    return edge ? PauseSignEdge : PauseSignColour;
+}
+
+} // namespace
 
 const std::vector<std::string>& PictureNames()
 {
@@ -456,6 +473,8 @@ uint16_t PictureColour(const std::string& name)
 {
     if (name == "hudhead" || name == "hudbeta" || name == "hudenerg")
         return 0;
+    if (name == "hudpause")
+        return PauseSignColour;
     const std::vector<std::string>& names = PictureNames();
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == name)
@@ -473,6 +492,8 @@ int PictureWidth(const std::string& name)
         return EnergyW;
     if (name == "hudmet" || name == "hudkmet")
         return MeterW;
+    if (name == "hudpause")
+        return PauseSignW;
     return PictureW;
 }
 
@@ -486,6 +507,8 @@ int PictureHeight(const std::string& name)
         return EnergyH;
     if (name == "hudmet" || name == "hudkmet")
         return MeterH;
+    if (name == "hudpause")
+        return PauseSignH;
     return PictureH;
 }
 
@@ -503,12 +526,16 @@ std::vector<uint8_t> PictureFile(const std::string& name)
                 colour = static_cast<uint16_t>(ScaleBase + y);
             else if (name == "hudenerg")
                 colour = static_cast<uint16_t>(EnergyBase + y);
+            else if (name == "hudpause")
+                colour = PauseSignPixel(x, y);
             p.pixels.push_back(colour);
         }
     // The frame corners are drawn at the corners of their frame: their
-    // offsets put each inside it.
-    const int offsetX = name == "hudedgtr" || name == "hudedgbr" ? -p.width : 0;
-    const int offsetY = name == "hudedgbl" || name == "hudedgbr" ? -p.height : 0;
+    // offsets put each inside it. The pause sign is drawn at its block's
+    // centre: its offset centres it there.
+    const bool pause = name == "hudpause";
+    const int offsetX = name == "hudedgtr" || name == "hudedgbr" ? -p.width : pause ? -p.width / 2 : 0;
+    const int offsetY = name == "hudedgbl" || name == "hudedgbr" ? -p.height : pause ? -p.height / 2 : 0;
     return ImageFile(TagImageRle16, p.width, p.height, offsetX, offsetY, RunLengthData16(p)).Data();
 }
 
@@ -686,32 +713,56 @@ std::vector<uint8_t> CockpitFontFile(uint16_t colour)
 
 std::string FightTextWord(int n)
 {
-    // Short words of each text's role; a few in code page 866 (the cockpit
-    // fonts carry those letters).
+    // The words of each text's role, in German (the set has txt\german.lan
+    // only with the desktop's data, and fight's own messages follow it);
+    // two are in code page 866, which the cockpit fonts carry as well. Every
+    // text differs from every other.
     static const char* const words[90] = {
-        "PRIMAER", "PRIMARY", "SEKUNDAER", "SECONDARY", "TASTE",                  // 0-4
-        "GEBOREN", "GETROFFEN", "ERKANNT", "AUSGEFALLEN", "ANGEKOMMEN",          // 5-9
-        "EINGEDRUNGEN", "ZIEL ERREICHT", "RUMPFBRUCH", "SCHIFF VERLOREN",       // 10-13
-        "FOLGEN", "SEITE", "COCKPIT", "PAAR", "WRACK", "ORBIT",                 // 14-19
-        "HILFE", "SEITE", "KEINE SEITEN", "EINSATZ", "ZIELE",                   // 20-24
-        "\x8d\x85\x88\x87\x82\x85\x91\x92\x8d\x8e",                             // 25 НЕИЗВЕСТНО
-        "NICHT ERKANNT", "KEIN ZIEL", "FRACHT",                                 // 26-28
-        "EINSATZ VERLASSEN", "ZIEL WAEHLEN", "ZIEL NOCH", "NICHT ERREICHT",     // 29-32
-        "KEINE STATION", "0 - ZURUECK", "FLIEGEN NACH", "1 - JA", "0 - NEIN",   // 33-37
-        "TUERME", "KEIN TURM", "1 - TURM 1", "2 - TURM 2", "3 - BEIDE",         // 38-42
-        "TURM 1", "TURM 2", "1 - AUTO", "2 - HAUPTWAFFE", "3 - FREI", "4 - AUS", // 43-48
-        "ENDE", "0 - ZURUECK", "1 - ABBRUCH", "2 - NEUSTART", "ABBRECHEN?",     // 49-53
-        "1 - JA", "0 - NEIN", "NEU STARTEN?", "SCHIFF", "VERLOREN",              // 54-58
-        "FUNKLOG", "ZEIT", "LADEN?", "3 - LADEN",                               // 59-62
-        "DAS SCHIFF", "IST", "VERLOREN", "TASTE 1-3",                           // 63-66
-        "FEUER EINSTELLEN", "EIGENE EINHEIT", "NICHT SCHIESSEN",                // 67-69
-        "VERWARNUNG", "EIGENE EINHEIT ZERSTOERT",                               // 70-71
-        "SCHUSS", "EXPLOSION", "BLASE", "TRUEMMER", "TORPEDO", "TURM",          // 72-77
-        "PANZER", "MINE", "GEBAEUDE", "ROEHRE", "GRUNDRISS", "FAHRZEUG",        // 78-83
-        "FRACHTER", "\xe2\xa5\xe0\xac\xa8\xad\xa0\xab",                         // 84-85 терминал
-        "BOJE", "ZONE", "SCOUT", "ENTLASSEN",                                   // 86-89
+        // 0-3: the headings of the P and S parts (intro and briefing);
+        // 4: the intro's prompt.
+        "PRIMAERE ZIELE", "muessen erfuellt werden", "SEKUNDAERE ZIELE", "koennen erfuellt werden",
+        "WEITER MIT EINER TASTE",
+        // 5-10: a squadron's radio events (destroyed, hit, identified,
+        // disabled, arrived, infiltrated); 11-13: the primary goal
+        // reached, failed, the hull broken.
+        "VERNICHTET", "GETROFFEN", "IDENTIFIZIERT", "KAMPFUNFAEHIG", "ANGEKOMMEN", "EINGEDRUNGEN",
+        "PRIMAERZIEL ERFUELLT", "PRIMAERZIEL VERFEHLT", "RUMPFBRUCH",
+        // 14-19: the camera views (follow, side, cockpit, pair, wreck, orbit).
+        "VERFOLGERSICHT", "SEITENSICHT", "COCKPIT", "PAARSICHT", "WRACKSICHT", "ORBITSICHT",
+        // 20-22: the help screen (footer, title, no page); 23, 24: the
+        // briefing (footer, title).
+        "H: NAECHSTE SEITE", "HILFE", "KEINE HILFESEITEN", "B: NAECHSTE SEITE", "EINSATZBESPRECHUNG",
+        // 25-28: the target page (a target without squadron, not
+        // identified, no target, the cargo line).
+        "\x8d\x85\x88\x87\x82\x85\x91\x92\x8d\x8e", // NEIZVESTNO (unknown)
+        "UNERKANNT", "KEIN ZIEL", "LADUNG: ",
+        // 29-37: the destination list and its confirmation.
+        "EINSATZ VERLASSEN", "ZIEL WAEHLEN", "PRIMAERZIEL NOCH", "NICHT ERREICHT", "KEINE STATION",
+        "0 - ZURUECK", "KURS AUF", "1 - JA", "0 - NEIN",
+        // 38-48: the turret page and a turret's orders.
+        "GESCHUETZTUERME", "KEIN TURM", "1 - TURM 1", "2 - TURM 2", "3 - BEIDE TUERME", "TURM 1", "TURM 2",
+        "1 - AUTOMATIK", "2 - MIT HAUPTWAFFE", "3 - FREIES FEUER", "4 - FEUER AUS",
+        // 49-56: the end menu and its confirmations; 57, 58: the
+        // ship-lost page.
+        "EINSATZ BEENDEN", "0 - WEITERKAEMPFEN", "1 - ABBRECHEN", "2 - NEU STARTEN", "EINSATZ ABBRECHEN?",
+        "1 - JA, BESTAETIGEN", "0 - NEIN, WEITER", "EINSATZ NEU STARTEN?", "IHR BOOT", "IST VERLOREN",
+        // 59, 60: the radio log (footer, title); 61, 62: restoring the
+        // autosave (question, end menu line).
+        "M: ZURUECK", "FUNKPROTOKOLL", "AUTOSAVE LADEN?", "3 - AUTOSAVE LADEN",
+        // 63-66: the lost screen.
+        "DAS BOOT SINKT", "DER EINSATZ", "IST GESCHEITERT", "TASTE 1, 2 ODER 3",
+        // 67-71: friendly fire (warnings, the second kill, a kill).
+        "FEUER EINSTELLEN!", "EIGENE EINHEIT!", "NICHT SCHIESSEN!", "LETZTE VERWARNUNG",
+        "EIGENE EINHEIT ZERSTOERT",
+        // 72-88: the state words of scenario objects.
+        "ZERSTOERT", "TREIBT", "SINKT", "AM GRUND", "ZERFAELLT", "ANGRIFF", "BLINDGAENGER", "WARTET",
+        "PATROUILLE", "AUSSER GEFECHT", "UNTERWEGS", "GELEITSCHUTZ", "DRINGT EIN",
+        "\x8f\x8e\x8a\x8e\x89", // POKOJ (at rest)
+        "SCHWENKT", "SEKTORFEUER", "RICHTET AUS",
+        // 89: friendly fire, the third kill.
+        "SIE SIND ENTLASSEN",
     };
-    return n >= 0 && n < 90 ? std::to_string(n) + " " + words[n] : std::string();
+    return n >= 0 && n < 90 ? words[n] : std::string();
 }
 
 std::string FightTextsText()
@@ -795,12 +846,14 @@ std::vector<uint8_t> AreaMapPicture()
 
 std::vector<uint8_t> NotebookPaletteFile()
 {
-    // 0 black, 1 the text colour, the rest a grey ramp.
+    // 0 black, 1 the intro's text colour, a grey ramp, and over it the
+    // notebook page's colours (the desktop puts the GUI colours over 0..9).
     std::vector<uint8_t> rgb(768);
     for (int c = 2; c < 256; ++c)
         rgb[3 * c] = rgb[3 * c + 1] = rgb[3 * c + 2] = static_cast<uint8_t>(c);
     for (int k = 0; k < 3; ++k)
         rgb[3 + k] = intro::TextRgb[k];
+    SetNotebookColours(rgb);
     return PaletteFile(rgb).Data();
 }
 

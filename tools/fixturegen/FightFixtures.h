@@ -205,7 +205,11 @@ inline constexpr int BarX = 4, BarY = 4, BarHeight = 72;
 inline constexpr int SymbolX = X + 240, SymbolY = Y + 4;
 inline constexpr int AlertX = X + 100, AlertY = Y + 170, BlockW = 60, BlockH = 16;
 inline constexpr int ThreatX = X + 160, ThreatY = Y + 170;
-inline constexpr int PauseX = X + 130, PauseY = Y + 90, PauseW = 60, PauseH = 40;
+// The pause block: 96 x 80 at the centre of the view (in every cockpit
+// variant; here the normal cockpit's place, the HUD's centre).
+inline constexpr int PauseX = X + 112, PauseY = Y + 70, PauseW = 96, PauseH = 80;
+static_assert(PauseX + PauseW / 2 == cockpit::ViewX + cockpit::ViewWidth / 2 &&
+              PauseY + PauseH / 2 == cockpit::ViewY + cockpit::ViewHeight / 2);
 inline constexpr int EnergyX = X + 4, EnergyY = Y + 170, EnergyW = 80, EnergyH = 40;
 inline constexpr int SonarX = X + 240, SonarY = Y + 30, SonarW = 40, SonarH = 8;
 inline constexpr int EndX = X + 110, EndY = Y + 140, EndW = 100, EndH = 20;
@@ -222,8 +226,14 @@ inline constexpr int ScaleW = 10, ScaleH = 400;
 inline constexpr uint16_t TapeBase = 0x4000;   // + column
 inline constexpr uint16_t ScaleBase = 0x5000;  // + row
 inline constexpr uint16_t EnergyBase = 0x6000; // + row
-// The colour of a solid picture; 0 for the three coded ones and unknown
-// names.
+// The pause sign (hudpause): two upright bars of PauseSignColour, each
+// with a dark edge, PauseSignW x PauseSignH with the gap between them;
+// its offset puts its centre at the point where it is drawn (the pause
+// block's centre).
+inline constexpr int PauseSignW = 56, PauseSignH = 64, PauseBarW = 18, PauseEdge = 2;
+inline constexpr uint16_t PauseSignColour = 0xFFFF, PauseSignEdge = 0x2104;
+// The colour of a solid picture (of the pause sign's bars); 0 for the
+// three coded ones and unknown names.
 uint16_t PictureColour(const std::string& name);
 // The size of a picture.
 int PictureWidth(const std::string& name);

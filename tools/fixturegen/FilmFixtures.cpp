@@ -266,7 +266,8 @@ std::vector<uint8_t> BuildFilm(const FilmBuildSpec& spec)
                 ++second;
             }
         }
-        const Picture8 picture = FilmPicture(storedWidth, spec.height, t, spec.seed);
+        const Picture8 picture = spec.picture ? spec.picture(storedWidth, spec.height, t)
+                                              : FilmPicture(storedWidth, spec.height, t, spec.seed);
         if (t == 0) {
             chunks.push_back(Chunk{1, 1, LiteralLzwBlock(picture.pixels)});
         } else {

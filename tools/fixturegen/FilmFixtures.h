@@ -9,6 +9,7 @@
 #include "tools/fixturegen/DisplayFixtures.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace fixturegen {
@@ -70,7 +71,8 @@ HandBuiltFilm MakeHandBuiltFilm();
 // changes is the head alone) and, when asked, seconds of stereo sound: the
 // left and right chunk of second k placed before the first picture due
 // after k - 0.5 s (never before the first picture). The pictures are
-// FilmPicture (stored size, time t) of the seed. FrameLimit is the chunk
+// FilmPicture (stored size, time t) of the seed, or picture (stored size,
+// time t) when it is given. FrameLimit is the chunk
 // count, SoundChunkCount the sound chunks, HasSound 1 with sound.
 struct FilmBuildSpec {
     int32_t width = 160;  // the film's Width (stored pictures half of it in half-width mode)
@@ -80,6 +82,7 @@ struct FilmBuildSpec {
     int32_t frames = 15;
     int32_t soundSeconds = 0;
     uint32_t seed = 1;
+    std::function<Picture8(int32_t width, int32_t height, int32_t t)> picture;
 };
 std::vector<uint8_t> BuildFilm(const FilmBuildSpec& spec);
 // The samples of second k of a film's sound: 22050 signed bytes of the

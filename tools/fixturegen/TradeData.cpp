@@ -146,7 +146,10 @@ Picture8 ItemIcon(int32_t code)
 
 std::string ItemText(int32_t code)
 {
-    return DosLineEnds("Gegenstand " + std::to_string(code) + "\nEin Stueck Ausruestung fuer das Boot.\n");
+    // In the depot's language, code page 866 ("Predmet <code>", "Snaryazhenie",
+    // "dlya lodki."), in lines that fit the info panel's 128 pixels.
+    return DosLineEnds("\x8f\xe0\xa5\xa4\xac\xa5\xe2 " + std::to_string(code) +
+                       "\n\x91\xad\xa0\xe0\xef\xa6\xa5\xad\xa8\xa5\n\xa4\xab\xef \xab\xae\xa4\xaa\xa8.\n");
 }
 
 void AddTradeData(DataSet& set)

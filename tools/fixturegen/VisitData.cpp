@@ -1,5 +1,6 @@
 #include "tools/fixturegen/VisitData.h"
 
+#include "tools/fixturegen/ConsoleFontTable.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -35,16 +36,17 @@ std::vector<uint8_t> Pcx(int32_t width, int32_t height, int seed)
         .Data();
 }
 
-// The conversation palette: the GUI colours and four ramps of 32 shades,
-// light at the top of each ramp and dark at its bottom.
+// The conversation palette: the GUI colours, the four text ramps and the
+// dark sea of the backgrounds behind the text (150..189).
 std::vector<uint8_t> DialoguePaletteRgb()
 {
     std::vector<uint8_t> rgb = GuiPaletteRgb();
-    const uint8_t tops[4][3] = {{250, 240, 200}, {120, 250, 120}, {250, 200, 60}, {120, 200, 250}};
-    for (int ramp = 0; ramp < 4; ++ramp)
-        for (int shade = 0; shade < 32; ++shade)
-            for (int c = 0; c < 3; ++c)
-                rgb[3 * (16 + 32 * ramp + shade) + c] = static_cast<uint8_t>(tops[ramp][c] * (40 - shade) / 40);
+    SetConversationRamps(rgb);
+    const uint8_t deep[3] = {8, 18, 36}, shallow[3] = {16, 34, 58};
+    for (int i = 0; i < DialogueBackdropShades; ++i)
+        for (int c = 0; c < 3; ++c)
+            rgb[3 * (DialogueBackdropFirst + i) + c] =
+                static_cast<uint8_t>(deep[c] + (shallow[c] - deep[c]) * i / (DialogueBackdropShades - 1));
     return rgb;
 }
 
@@ -78,6 +80,53 @@ std::vector<uint8_t> SmallFilm(int32_t width, int32_t height, int32_t frames, ui
 
 } // namespace
 
+void SetConversationRamps(std::vector<uint8_t>& rgb)
+{
+    // Spoken text, green, gold and ice blue. The conversation tints a text
+    // from the first shade of its ramp in its top row to deeper shades row
+    // by row, so the newest line at the bottom is the brightest; the
+    // answers use the last shades (111 and 143) untinted, at full light.
+    const uint8_t tops[4][3] = {{250, 245, 225}, {160, 250, 160}, {255, 205, 90}, {210, 240, 255}};
+    for (int ramp = 0; ramp < 4; ++ramp)
+        for (int shade = 0; shade < 32; ++shade)
+            for (int c = 0; c < 3; ++c) // 70 % of the light at shade 0, all of it at shade 31
+                rgb[3 * (16 + 32 * ramp + shade) + c] =
+                    static_cast<uint8_t>(tops[ramp][c] * (70 + 30 * shade / 31) / 100);
+}
+
+int32_t NotebookLineHeight()
+{
+    return kConsoleFontSmall.height;
+}
+
+Picture8 NotebookPage()
+{
+    // Dark paper with a faint grain and a rule above every text line: the
+    // pages print line by line from the top, one line of nfont1b each, so
+    // a rule at the top row of every line lies under the descenders of the
+    // line above and above the letters of its own.
+    const int32_t line = NotebookLineHeight();
+    return MakePicture(NotebookPageWidth, NotebookPageHeight, [line](int32_t x, int32_t y) -> uint8_t {
+        if (y % line == 0)
+            return NotebookRuleColour;
+        return static_cast<uint8_t>(NotebookPaperColour + (x * 7 + y * 3) / 5 % NotebookPaperShades);
+    });
+}
+
+void SetNotebookColours(std::vector<uint8_t>& rgb)
+{
+    SetConversationRamps(rgb);
+    const uint8_t paper[NotebookPaperShades][3] = {{18, 28, 46}, {20, 30, 48}, {19, 30, 50}, {21, 31, 47}};
+    for (int i = 0; i < NotebookPaperShades; ++i)
+        for (int c = 0; c < 3; ++c)
+            rgb[3 * (NotebookPaperColour + i) + c] = paper[i][c];
+    const uint8_t rule[3] = {46, 70, 98}, text[3] = {236, 230, 205};
+    for (int c = 0; c < 3; ++c) {
+        rgb[3 * NotebookRuleColour + c] = rule[c];
+        rgb[3 * NotebookTextColour + c] = text[c];
+    }
+}
+
 std::vector<uint8_t> StationPicture(int seed)
 {
     return Pcx(640, 480, seed);
@@ -96,10 +145,12 @@ void AddVisitData(DataSet& set)
     set.Add("sfx\\snd\\sfv01.pcm", Sample(0.2, 600.0, false));
 
     set.Add("gfx\\pal\\dialog\\diapal.pal", PaletteFile(DialoguePaletteRgb()).Data());
+    // Diagonal bands of the dark sea shades.
     const auto backdrop = [](int seed) {
         return ImageFile(TagImageRaw, 360, 135, 0, 0,
                          MakePicture(360, 135, [seed](int32_t x, int32_t y) -> uint8_t {
-                             return static_cast<uint8_t>(150 + (x / 20 + y / 15 + seed) % 40);
+                             return static_cast<uint8_t>(DialogueBackdropFirst +
+                                                         (x / 20 + y / 15 + seed) % DialogueBackdropShades);
                          }).pixels)
             .Data();
     };
@@ -126,11 +177,7 @@ void AddVisitData(DataSet& set)
                     SceneRgb(5))
                 .Data());
     set.Add("gfx\\img\\desktop\\notebook\\noteback.img",
-            ImageFile(TagImageRaw, 304, 284, 0, 0,
-                      MakePicture(304, 284, [](int32_t x, int32_t y) -> uint8_t {
-                          return static_cast<uint8_t>(y % 19 == 0 ? 30 : 200 + (x / 40) % 8);
-                      }).pixels)
-                .Data());
+            ImageFile(TagImageRaw, NotebookPageWidth, NotebookPageHeight, 0, 0, NotebookPage().pixels).Data());
     set.Add(kNotebookPalette, NotebookPaletteFile());
     set.Add("sfx\\snd\\desktop\\noteback.pcm", Sample(0.5, 70.0, true));
     set.Add("gfx\\pic\\notebook\\map1.r16", RawPictureFile(AreaMapPictureKind, AreaMapWidth, AreaMapHeight));

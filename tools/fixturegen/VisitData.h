@@ -8,14 +8,17 @@
 //   sfx\snd\sfv01.pcm            station 1's SFV sample (the others have
 //                                none)
 //   gfx\pal\dialog\diapal.pal    the conversation window's palette (four
-//                                ramps of 32 shades at 16, 48, 80, 112)
+//                                ramps of 32 shades at 16, 48, 80, 112 and
+//                                the dark sea shades of the backgrounds)
 //   gfx\img\desktop\bground\d_r0101.img, d_ew1.img   the bar's dialogue
-//                                background and the fallback one
+//                                background and the fallback one (the sea
+//                                shades)
 //   gfx\img\desktop\gui\horline2.img   the conversation window's separator
 //   gfx\pic\notebook\nbklein.pcx, notebook.pcx   the notebook's icon and book
-//   gfx\img\desktop\notebook\noteback.img   its page background
-//   gfx\pal\notebook\notebook.pal, sfx\snd\desktop\noteback.pcm   its palette
-//                                and background sound
+//   gfx\img\desktop\notebook\noteback.img   its page: dark paper ruled
+//                                at every text line
+//   gfx\pal\notebook\notebook.pal (FightFixtures.h), sfx\snd\desktop\noteback.pcm
+//                                its palette and background sound
 //   gfx\pic\notebook\map1.r16   the area map of both demo areas (304 x 284)
 //   gfx\mvi\desktop\wave.mvi     station 1's film ([MiniMovie1], a loop)
 //   gfx\mvi\room\depart.mvi      the docks' departure film (their first film)
@@ -26,6 +29,7 @@
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
+#include "tools/fixturegen/DisplayFixtures.h"
 
 #include <cstdint>
 #include <vector>
@@ -38,6 +42,26 @@ inline constexpr int32_t NotebookIconHeight = 48;
 // The room pictures' size.
 inline constexpr int32_t RoomPictureWidth = 400;
 inline constexpr int32_t RoomPictureHeight = 260;
+
+// The conversation's text ramps (colours 16..143 of 768 bytes): four ramps
+// of 32 shades, spoken text, green (48), gold (80) and ice blue (112), each
+// from 70 % of its light at the first shade to all of it at the last; the
+// answers' colours 111 and 143 are the last shades.
+void SetConversationRamps(std::vector<uint8_t>& rgb);
+// The backgrounds behind the conversation: colours 150..189 of diapal.pal.
+inline constexpr int DialogueBackdropFirst = 150, DialogueBackdropShades = 40;
+
+// The notebook's page (noteback.img, the background of the notebook's
+// windows): paper of colours 200..203, a rule of colour 210 at the top row
+// of every text line of the pages' font nfont1b (its line height). The
+// notebook palette gives the pages' text colour 190, the paper, the rule
+// and the conversation's ramps (SetNotebookColours).
+inline constexpr int32_t NotebookPageWidth = 304, NotebookPageHeight = 284;
+inline constexpr uint8_t NotebookPaperColour = 200, NotebookRuleColour = 210, NotebookTextColour = 190;
+inline constexpr int NotebookPaperShades = 4;
+int32_t NotebookLineHeight();
+Picture8 NotebookPage();
+void SetNotebookColours(std::vector<uint8_t>& rgb);
 
 void AddVisitData(DataSet& set);
 // A station's map picture (640 x 480, PCX) of the seed.

@@ -446,6 +446,35 @@ TEST_F(MasterHUDTest, SymbolKeepsItsRhythm)
     });
 }
 
+// The pause sign stands out in the middle of the view: a large sign whose
+// pixels' box is centred on the view's centre.
+TEST_F(MasterHUDTest, ThePauseSignStandsLargeInTheMiddleOfTheView)
+{
+    AtFrame(20, [](CPIT_MasterHUD& h, Scenario& s) {
+        const Canvas& p = *h.PauseCanvas();
+        Clear(s, p);
+        h.ShowPause();
+        h.DrawPause();
+        int count = 0, left = p.GetWidth(), right = -1, top = p.GetHeight(), bottom = -1;
+        for (int y = 0; y < p.GetHeight(); ++y)
+            for (int x = 0; x < p.GetWidth(); ++x)
+                if (At(s, p, x, y) != 0) {
+                    ++count;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(count, 1500);
+        EXPECT_GE(right - left + 1, 40);
+        EXPECT_GE(bottom - top + 1, 48);
+        namespace c = fixturegen::cockpit;
+        EXPECT_NEAR(p.GetX() + (left + right + 1) / 2.0, c::ViewX + c::ViewWidth / 2.0, 1.0);
+        EXPECT_NEAR(p.GetY() + (top + bottom + 1) / 2.0, c::ViewY + c::ViewHeight / 2.0, 1.0);
+        h.HidePause();
+    });
+}
+
 // The pause sign shows in every frame of the pause; the end display blinks
 // 1 s on and 1 s off.
 TEST_F(MasterHUDTest, PauseSteadyEndDisplayBlinks)

@@ -427,7 +427,7 @@ TEST_F(FightIntroTest, TheFinishedScreen)
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(PointShown(*m));
     ASSERT_TRUE(PromptShown(*m));
-    EXPECT_EQ(runner::HashPicture(m->pixels, m->width, m->height), 0x782a430f36a662feull);
+    EXPECT_EQ(runner::HashPicture(m->pixels, m->width, m->height), 0x6c7689185cfa6a12ull);
 }
 
 } // namespace

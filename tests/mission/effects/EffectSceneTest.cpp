@@ -215,15 +215,15 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
     // floor ahead with the ship's marker, the slave monitors' magazine and
     // armour pages, the scopes).
     const std::uint64_t pinned[3][Pinned] = {
-        {0xb7f50f5cf6993174, 0xbb18bb6c0e6c7a2f, 0xde181a98020546e3, 0x806d85f62831dfbb, 0x2bf44ec632786fd7,
-         0x7d4a3992f6dc2cd6, 0x245b49bea8f3fc47, 0x0fcd2d3dfa794b0e, 0x6db3bb9d5057fa7e, 0x449733cf5cecc1c3,
-         0xefe80df31aceb7ea, 0x18c2a29f765304c0},
-        {0x7d708f10116ce6c5, 0x8b2b65923696e05a, 0xe41314902393e362, 0xc6750a034a7bbf76, 0x3a871fae6dc3e421,
-         0x51e55cbca802a926, 0x9b94845c6b506a69, 0x4ef2e266e9c62d80, 0x5932b17f0e9bc602, 0xed57a4b32f1d3339,
-         0x056d99067f00f42d, 0x376f7cbd15325f03},
-        {0xcafefe3a8d6081ee, 0x58bed5b06c79cd90, 0x13d15110b76df106, 0x1a7da503c0b32ca6, 0x908f91f5a44d4eb9,
-         0xe95236515d9f7840, 0x2d8afb8d6643b7ec, 0xec5d6fcdc562c890, 0x1902842c5f20810c, 0x2b5433c62fdf1686,
-         0x0d819ed6411d98d3, 0xe384395a26a897d3},
+        {0xcbddbece61f009b8, 0x6ee2cc7bda7d3d83, 0xe94123f80ca963d7, 0x672dd19ec7830b0f, 0xe072b3ea93b76acb,
+         0xea109902e3bea322, 0x1d484e76b80537bb, 0x49f772522413b47a, 0x34df3ff12171a42a, 0x379dec58bed21df7,
+         0xc8f622d414a8ddb6, 0xcded00504663fd94},
+        {0xf1f491b3c3fe8021, 0xcc6198537ce19666, 0xcdc21754a367390e, 0xa8bf6e659583a2c2, 0x25a9c1fdbd64d0cd,
+         0x52f44f3812101bf2, 0xb54264f52f0fab75, 0x898b9e574e7ebdd4, 0xc4e4c1acd3b1816e, 0xabdacaca4c339e85,
+         0xd2418ed385874aa9, 0x9fa57fe5b454df77},
+        {0x780dce037284679a, 0x4059613f17ff6fa4, 0xc7b018b04e91e6d2, 0x934931c655a37c32, 0xa527620176b8ff85,
+         0xaf6d5895899cc794, 0x94a944f793741c90, 0x6ca17ac34ec505a4, 0x40dce65054bc9570, 0x15a6b26e67935952,
+         0x1775a139ace248c7, 0xed783bbd926d47c7},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {

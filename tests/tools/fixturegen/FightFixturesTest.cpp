@@ -63,11 +63,13 @@ TEST(FightFixturesTest, TheSetHoldsWhatFightReads)
     EXPECT_EQ(at(c::SlaveMonitor1.x + c::SlaveMonitor1.width - 1, c::SlaveMonitor1.y), c::SlaveMonitor1.colour);
     EXPECT_EQ(at(5, 5), c::Strut);
     EXPECT_EQ(at(100, 100), c::UnderView);
-    // 90 distinct texts.
+    // 90 distinct texts, words rather than numbered fillers (none begins
+    // with its own number).
     std::vector<std::string> words;
     for (int n = 0; n < 90; ++n) {
         words.push_back(fixturegen::FightTextWord(n));
         EXPECT_FALSE(words.back().empty()) << n;
+        EXPECT_NE(words.back().rfind(std::to_string(n) + " ", 0), 0u) << n << ": " << words.back();
         for (int m = 0; m < n; ++m)
             EXPECT_NE(words[static_cast<std::size_t>(m)], words.back()) << m << " " << n;
     }
