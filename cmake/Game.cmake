@@ -117,8 +117,10 @@ endfunction()
 
 # game_run_step(<target> [args...])
 #
-# Adds a step to the "run" target, the main job of the README: each step runs
-# one program that exists so far, in the order the steps were added.
+# Adds a step to the demos of the README's main job (targets "demos" and,
+# without a display, "run"): each step runs one program that exists so far,
+# headless, in the build directory, in the order the steps were added. As
+# everywhere in CMake, an argument cannot hold a ";".
 function(game_run_step target)
   # (The count is not called "n": if(n) would read the constant N, false.)
   get_property(count GLOBAL PROPERTY GAME_RUN_STEP_COUNT)
@@ -130,23 +132,51 @@ function(game_run_step target)
   set_property(GLOBAL PROPERTY GAME_RUN_STEP_COUNT ${count})
 endfunction()
 
-# Creates the "run" target from the steps added so far (called once, last).
+# Creates the targets "run" and "demos" from the steps added so far (called
+# once, last). Both run cmake/MainJob.cmake, which decides when it runs
+# whether to play the game in a window or to run the demos headless; the
+# steps go to it as a script of game_step calls, each argument in brackets
+# so that none is split or expanded.
 function(game_make_run_target)
   get_property(count GLOBAL PROPERTY GAME_RUN_STEP_COUNT)
-  set(cmds)
+  set(text "# Written by game_make_run_target (cmake/Game.cmake): the demos' steps.\n")
+  set(targets)
   if(count)
     math(EXPR last "${count} - 1")
     foreach(i RANGE ${last})
       get_property(step GLOBAL PROPERTY GAME_RUN_STEP_${i})
       list(POP_FRONT step target)
-      list(APPEND cmds COMMAND $<TARGET_FILE:${target}> ${step})
+      list(APPEND targets ${target})
+      string(APPEND text "game_step([==[$<TARGET_FILE:${target}>]==]")
+      foreach(arg IN LISTS step)
+        string(APPEND text " [==[${arg}]==]")
+      endforeach()
+      string(APPEND text ")\n")
     endforeach()
-  else()
-    list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E echo "no programs yet")
   endif()
-  add_custom_target(run ${cmds}
-                    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                    USES_TERMINAL VERBATIM)
+  set(steps ${CMAKE_BINARY_DIR}/main-job-steps.cmake)
+  file(GENERATE OUTPUT ${steps} CONTENT "${text}")
+  set(have_sdl OFF)
+  if(GAME_HAVE_SDL AND TARGET datagen AND TARGET launcher_program)
+    set(have_sdl ON)
+  endif()
+  foreach(mode run demos)
+    set(args -DMODE=${mode} -DBINARY_DIR=${CMAKE_BINARY_DIR} -DSTEPS=${steps} -DHAVE_SDL=${have_sdl})
+    if(have_sdl)
+      list(APPEND args -DDATAGEN=$<TARGET_FILE:datagen> -DLAUNCHER=$<TARGET_FILE:launcher_program>)
+    endif()
+    add_custom_target(${mode}
+                      COMMAND ${CMAKE_COMMAND} ${args} -P ${PROJECT_SOURCE_DIR}/cmake/MainJob.cmake
+                      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                      USES_TERMINAL VERBATIM)
+    if(targets)
+      list(REMOVE_DUPLICATES targets)
+      add_dependencies(${mode} ${targets})
+    endif()
+  endforeach()
+  if(have_sdl)
+    add_dependencies(run datagen launcher_program)
+  endif()
 endfunction()
 
 # game_quiet_string_restrict(<target> <source>...)

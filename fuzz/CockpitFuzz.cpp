@@ -1,7 +1,9 @@
 // Runs fight on the demo data with arbitrary bytes as the cockpit
-// description (vfx\cockpit\000.des) over the demo pictures, for a second of
-// the mission: the cockpit, its panels and its head-up display are built
-// from whatever the description says and drawn every frame. A description
+// description (vfx\cockpit\000.des) over the demo pictures: the cockpit,
+// its panels and its head-up display are built from whatever the
+// description says as the mission loads, and drawn every frame; the frames
+// up to 0.8 s (the intro ends at 0.5 s) draw each of them and, once the
+// fade-in lets the light in, the objects of the view. A description
 // the cockpit cannot use may end the program with the file layer's fatal
 // error; nothing may write outside its pictures (the sanitizers watch) or
 // leave the run hanging.
@@ -13,6 +15,11 @@
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzzinput::RunFightWithFile(runner::FightRun(), fixturegen::kCockpitDescription, data, size, 1.5);
+    static fuzzinput::FightFuzzRun runs("cockpit", [] {
+        runner::ProgramRun run = runner::FightRun();
+        run.timeLimit = 0.8;
+        return run;
+    }());
+    runs.RunWithFile(fixturegen::kCockpitDescription, data, size);
     return 0;
 }

@@ -2,11 +2,13 @@
 // servers' descriptions from the input (lines "@@file NAME" start each
 // file: explosio.des, shoot.des, debris.des, bubble.des or torpedo.des, any
 // other name is ignored; the files not given stay the demo's), for three
-// seconds in which the towers and the player fire: every server reads its
-// variants from whatever its file says and spawns them when shots fly, hit
-// and burst. A file the servers cannot use may end the program with its
-// message; nothing may write outside its tables (the sanitizers watch) or
-// leave the run hanging.
+// seconds in frames of 60 ms (fewer frames for the same time; the world
+// moves by the time that passed), in which the player fires as soon as the
+// intro has ended and the towers fire once they have turned on the ship:
+// every server reads its variants from whatever its file says and spawns
+// them when shots fly, hit and burst. A file the servers cannot use may end
+// the program with its message; nothing may write outside its tables (the
+// sanitizers watch) or leave the run hanging.
 #include "fuzz/FightRunCheck.h"
 #include "fuzz/FuzzInput.h"
 #include "tests/runner/FightRun.h"
@@ -40,9 +42,15 @@ const char* EffectPath(const std::string& name)
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fixturegen::FightInOptions options;
-    options.dramaturgy = "guntower";
-    runner::ProgramRun run = runner::FightRun(options, "0.8:space 1.0:space 1.2:space 1.4:tab 2.0:space");
+    static fuzzinput::FightFuzzRun runs("effects", [] {
+        fixturegen::FightInOptions options;
+        options.dramaturgy = "guntower";
+        runner::ProgramRun run = runner::FightRun(options, "0.55:space 0.6:space 0.65:space 0.7:tab 1.2:space");
+        run.frameTime = 60000;
+        run.timeLimit = 3.0;
+        return run;
+    }());
+    fixturegen::DataSet files;
     // Cut the input at its marker lines, line by line; what stands before
     // the first marker is ignored.
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -50,7 +58,7 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
     std::vector<std::uint8_t> body;
     const auto keep = [&] {
         if (path)
-            run.data.Add(path, body);
+            files.Add(path, body);
         body.clear();
     };
     for (std::size_t at = 0; at < text.size();) {
@@ -69,8 +77,6 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
         at = next;
     }
     keep();
-    run.timeLimit = 3.0;
-    const runner::RunResult result = runner::Run(run);
-    fuzzinput::CheckFightRun(result);
+    runs.Run(files);
     return 0;
 }

@@ -51,7 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 // hundreds of inputs, and the faults of fresh pages cost more than the input
 // itself. 64 MB still keeps the blocks freed in one input, and in the next
 // several, out of reuse, so a use after free within an input is still seen.
+// The shadow of a large block (a picture, a mask, a map: each its own
+// mapping) is cleared by writing it, not by mapping it anew: a new mapping
+// of the shadow threw away pages the next block at that place faulted in
+// again, and took a flush of every core's address cache with it, which cost
+// the targets that run a whole mission more than their frames.
 extern "C" __attribute__((visibility("default"))) const char* __asan_default_options()
 {
-    return "quarantine_size_mb=64";
+    return "quarantine_size_mb=64:clear_shadow_mmap_threshold=1073741824";
 }

@@ -1,7 +1,9 @@
 // Runs fight on the demo data with an object kind's squadron sections and
 // one member description file from the input (the layout of
 // tools/fixturegen/KindFixtures.h: the sections, the line "@@file NAME",
-// the file's text), for a second and a half of the mission: the kinds'
+// the file's text), for a second and a half of the mission in frames of
+// 60 ms (fewer frames for the same time; the world moves by the time that
+// passed): the kinds'
 // readers build their members from whatever the sections and the file say,
 // the birth conditions place them and they run. A section or file the
 // kind cannot use may end the program (its scenario error, the file
@@ -38,15 +40,19 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     fixturegen::KindSeed input;
     fixturegen::SplitKindFuzzInput(std::string(reinterpret_cast<const char*>(data), size), input);
-    fixturegen::FightInOptions options;
-    options.dramaturgy = fixturegen::kKindFuzzScenarioName;
-    runner::ProgramRun run = runner::FightRun(options);
-    run.data.Add(std::string("vfx\\scenario\\") + fixturegen::kKindFuzzScenarioName + ".des",
-                 fixturegen::TextBytes(fixturegen::KindFuzzScenario(input.sections)));
+    static fuzzinput::FightFuzzRun runs("kinds", [] {
+        fixturegen::FightInOptions options;
+        options.dramaturgy = fixturegen::kKindFuzzScenarioName;
+        runner::ProgramRun run = runner::FightRun(options);
+        run.frameTime = 60000;
+        run.timeLimit = 1.5;
+        return run;
+    }());
+    fixturegen::DataSet files;
+    files.Add(std::string("vfx\\scenario\\") + fixturegen::kKindFuzzScenarioName + ".des",
+              fixturegen::TextBytes(fixturegen::KindFuzzScenario(input.sections)));
     if (PlainName(input.file))
-        run.data.Add("vfx\\sobjects\\" + input.file, fixturegen::TextBytes(input.fileText));
-    run.timeLimit = 1.5;
-    const runner::RunResult result = runner::Run(run);
-    fuzzinput::CheckFightRun(result);
+        files.Add("vfx\\sobjects\\" + input.file, fixturegen::TextBytes(input.fileText));
+    runs.Run(files);
     return 0;
 }

@@ -2,7 +2,9 @@
 // scenario description (vfx\scenario\demo.des, the hand-over's Dramaturgy):
 // its end, sea floor, attitude and current sections, its squadron entries
 // of every kind the program registers and its radio messages, for two
-// seconds of the mission with the gun fired. A description the scenario
+// seconds of the mission in frames of 60 ms (fewer frames for the same
+// time; the world moves by the time that passed) with the gun fired twice
+// and a torpedo launched as soon as the intro has ended. A description the scenario
 // cannot use may end the program (its scenario error, the file layer's
 // fatal error); nothing may write outside its data (the sanitizers watch),
 // leave the run hanging, or write a result when it ends with code 0.
@@ -13,7 +15,12 @@
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzzinput::RunFightWithFile(runner::FightRun("0.8:space 1.2:space 1.6:tab"), "vfx\\scenario\\demo.des", data, size,
-                                2.0);
+    static fuzzinput::FightFuzzRun runs("scenario", [] {
+        runner::ProgramRun run = runner::FightRun("0.55:space 0.6:space 0.65:tab");
+        run.frameTime = 60000;
+        run.timeLimit = 2.0;
+        return run;
+    }());
+    runs.RunWithFile("vfx\\scenario\\demo.des", data, size);
     return 0;
 }

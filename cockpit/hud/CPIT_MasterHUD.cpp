@@ -257,9 +257,15 @@ void CPIT_MasterHUD::ComputeAimPoint()
     ProjectedVertex p{};
     camera->Project(Vector(0.0f, FarAhead, 0.0f), p);
     const float top = view != nullptr ? static_cast<float>(view->GetY()) : 0.0f;
-    // No doubling for the view mode here.
-    aimX_ = TruncateToInt(p.x) - hud_->GetX();
-    aimY_ = TruncateToInt(p.y + top) - hud_->GetY();
+    // No doubling for the view mode here. The subtractions wrap as the
+    // processor's did: a camera without a usable view (an angle of 0) puts
+    // the point at infinity, whose conversion (integer indefinite) then
+    // gives a gun sight far off the display.
+    const auto offset = [](std::int32_t screen, std::int32_t origin) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(screen) - static_cast<std::uint32_t>(origin));
+    };
+    aimX_ = offset(TruncateToInt(p.x), hud_->GetX());
+    aimY_ = offset(TruncateToInt(p.y + top), hud_->GetY());
 }
 
 void CPIT_MasterHUD::ReadHorizon(DescriptionReader& reader)

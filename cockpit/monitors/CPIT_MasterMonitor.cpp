@@ -454,6 +454,11 @@ void CPIT_MasterMonitor::DrawShipLostPage()
     if (scenario_->Time() <= nextBlinkTime_)
         return;
     if (blinkPhase_ == 1) {
+        // A direct cockpit first lays the monitor's background (the scene
+        // darkened behind the corners) once more under the page, which
+        // lays its own: the page's texts stand on a scene darkened twice.
+        if (!NormalCockpit())
+            PrepareBackground();
         DrawShipLost();
         blinkPhase_ = 0;
     } else {

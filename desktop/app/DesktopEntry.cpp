@@ -17,6 +17,7 @@
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
 #include "display/windows/WindowSingletons.h"
+#include "engine3d/texture/VECT.h"
 #include "platform/files/Console.h"
 #include "platform/machine/EngineStartup.h"
 #include "trade/items/ItemCatalogue.h"
@@ -79,6 +80,9 @@ void RegisterStartup(platform::EngineStartup& startup)
     RegisterWindowSingletons(startup);
     RegisterVideoDriverSingleton(startup);
     RegisterImageAndFontLibraries(startup);
+    // The engine's math tables and render context are built at start-up in
+    // desktop too, though it draws no models.
+    RegisterEngine3dSingletons(startup);
     // The program's statics: the game object (it reads the options files),
     // the table of the item films and, once the entry point made them, the
     // pointer, the sound effects, the player's ship (the game's) and the

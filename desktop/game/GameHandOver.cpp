@@ -12,6 +12,11 @@
 // ended with 2, a file that cannot be written here ends the program with the
 // file layer's fatal create error naming fightin.des (exit 0, so fight never
 // runs on a stale hand-over); a template without its keys writes nothing.
+//
+// The original wrote the options' Volume (0..100) as it was, while fight
+// reads [Sound] Volume in steps of 0..10 (above 10 taken as 10): every
+// volume from 10 % up played the mission at full volume. Both files send
+// the volume in tenths here, as the options' own master volume counts it.
 #include "base/description/DescriptionReader.h"
 #include "base/files/DirectoryTable.h"
 #include "base/files/File.h"
@@ -80,7 +85,8 @@ void Game::FightInputText(HandOverText& out, const Mission& mission)
     out.Blank();
 
     out.Section(hk::sound::Section);
-    out.Line(hk::sound::Volume, options_.volume);
+    // fight takes Volume in steps of 0..10, the options keep 0..100.
+    out.Line(hk::sound::Volume, options_.VolumeTenths());
     out.Line(hk::sound::FlipStereo, options_.flipStereo);
     out.Line(hk::sound::CDMusic, options_.cdMusic);
     out.Line(hk::sound::NumOfVoices, options_.numOfVoices);
@@ -161,7 +167,7 @@ int Game::WriteTrainingFightInput(std::int32_t number)
     text.Line(hk::display::Cockpit, o.cockpit);
     text.Blank();
     text.Section(hk::sound::Section);
-    text.Line(hk::sound::Volume, o.volume);
+    text.Line(hk::sound::Volume, o.VolumeTenths());
     text.Line(hk::sound::FlipStereo, o.flipStereo == 1 ? 1 : 0);
     text.Line(hk::sound::CDMusic, o.cdMusic == 1 ? 1 : 0);
     text.Line(hk::sound::NumOfVoices, o.numOfVoices);

@@ -132,7 +132,7 @@ std::int32_t Options::MasterVolume() const
     // The tenths are an integer division; the product is a double, rounded
     // to double precision before it is truncated, so 5 x 12.6 and 10 x 12.6
     // give exactly 63 and 126.
-    const double product = static_cast<double>(volume / 10) * 12.6;
+    const double product = static_cast<double>(VolumeTenths()) * 12.6;
     return TruncateToInt(product);
 }
 

@@ -57,6 +57,9 @@ public:
     // The file's text, lines ended by "\n" (the writer puts DOS line ends).
     std::string Text() const;
 
+    // Volume in tenths, an integer division (0..10 for 0..100): the
+    // volume steps of the master volume and of fight's [Sound] Volume.
+    std::int32_t VolumeTenths() const { return volume / 10; }
     // The sound kit's master volume for Volume: Volume / 10 in integers
     // times 12.6 in double precision, truncated (0, 12, 25, ..., 113, 126).
     std::int32_t MasterVolume() const;

@@ -103,8 +103,25 @@ int AsinAcosTables::CallWithArgument(int argument, int (*routine)(int))
     return routine(argument);
 }
 
+namespace {
+
+std::unique_ptr<AsinAcosTables>& TablesInstance()
+{
+    static std::unique_ptr<AsinAcosTables> instance;
+    return instance;
+}
+
+} // namespace
+
 AsinAcosTables& MathTables()
 {
-    static AsinAcosTables tables;
-    return tables;
+    auto& instance = TablesInstance();
+    if (!instance)
+        instance = std::make_unique<AsinAcosTables>();
+    return *instance;
+}
+
+void DestroyMathTables()
+{
+    TablesInstance().reset();
 }

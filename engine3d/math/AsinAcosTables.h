@@ -50,5 +50,8 @@ private:
     std::unique_ptr<float[]> acosTable;
 };
 
-// The global instance, built on first use.
+// The global instance: built in its slot of the engine start-up (after the
+// joystick, before the video driver), or on first use before that.
 AsinAcosTables& MathTables();
+// Frees both tables (the start-up slot's stop); a later use builds them anew.
+void DestroyMathTables();

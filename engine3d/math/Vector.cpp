@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "base/files/File.h"
+#include "base/files/SafeFileWriter.h"
 
 #include "engine3d/math/Angle.h"
 #include "platform/files/Console.h"
@@ -143,8 +144,10 @@ int Vector::LoadFile(const char* name)
 
 int Vector::SaveFile(const char* name) const
 {
-    File file;
-    file.Create(name);
-    int result = Write(file);
-    return file.Close() && result ? 1 : 0;
+    // Through a temporary file beside it, renamed over the file once the
+    // 12 bytes are on the disk: a failed write leaves the old file whole.
+    SafeFileWriter out(name);
+    out.BeginOrFatal();
+    const int result = Write(out.Out());
+    return result && out.Commit() ? 1 : 0;
 }

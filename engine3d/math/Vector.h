@@ -56,7 +56,8 @@ public:
     // Reads the 12 bytes from the named file found through the search path
     // (a missing file is fatal there).
     int LoadFile(const char* name);
-    // Writes the 12 bytes to the named file created in the current directory.
+    // Writes the 12 bytes to the named file in the current directory, through
+    // a temporary file renamed over it (a failed write keeps the old file).
     int SaveFile(const char* name) const;
 
     // Debugging aid: the label and the three components, one per line, on

@@ -50,8 +50,12 @@ int Texture_3D::CreateFromPixels(const uint8_t* pixels, int32_t pitch, int32_t w
 {
     SetSize(n);
     // Each texture row is one bitmap line further down: the source steps by
-    // the bitmap's pitch, never by the texture's side. Only the part of the
-    // square inside the bitmap is copied; the rest stays 0.
+    // the bitmap's pitch, never by the texture's side. The first row is line
+    // y too: the original started at byte x + y * side, which is line y only
+    // when the bitmap is as wide as the texture (the sea floor's pictures
+    // start at y = 0, where both agree). Only the part of the square inside
+    // the bitmap is copied; the rest stays 0 (the original read past the
+    // bitmap).
     const int64_t side = side_;
     const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t{x} + side, width);
     const int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(int64_t{y} + side, height);

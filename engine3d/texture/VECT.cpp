@@ -1,10 +1,11 @@
 #include "engine3d/texture/VECT.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "base/description/DescriptionReader.h"
+#include "base/files/SafeFileWriter.h"
 #include "base/persistence/NamedCollection.h"
+#include "engine3d/math/AsinAcosTables.h"
 #include "engine3d/model/PatchNorm_3D.h"
 #include "engine3d/model/PatchPatt_3D.h"
 #include "engine3d/raster/RasterState.h"
@@ -12,7 +13,6 @@
 #include "engine3d/texture/ShadeTable_3D.h"
 #include "engine3d/texture/TextureMapping.h"
 #include "platform/machine/EngineStartup.h"
-#include "platform/files/FileSystem.h"
 
 namespace {
 
@@ -160,10 +160,11 @@ void VECT::WriteTextureHistogram(int32_t mode, int32_t firstLevel, int32_t lastL
     const uint32_t height = static_cast<uint32_t>(total / 640 + 1);
 
     // The picture goes to the current directory (the original wrote to a
-    // fixed drive and root directory). Nothing happens when it cannot be
-    // created.
-    std::FILE* out = platform::FileSystem::Instance().Open("trans.tga", "wb");
-    if (out == nullptr)
+    // fixed drive and root directory), through a temporary file renamed over
+    // it, so that a picture that cannot be written whole leaves the old one
+    // as it was. Nothing happens when it cannot be created.
+    SafeFileWriter out("trans.tga");
+    if (!out.Begin())
         return;
     std::vector<uint8_t> bytes;
     bytes.reserve(18 + static_cast<size_t>(640) * height * 3);
@@ -185,8 +186,8 @@ void VECT::WriteTextureHistogram(int32_t mode, int32_t firstLevel, int32_t lastL
         bytes.push_back(0);
         bytes.push_back(0);
     }
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
+    if (out.Write(bytes.data(), bytes.size()))
+        out.Commit();
 }
 
 void VECT::BuildColourConversion()
@@ -223,6 +224,7 @@ void DestroyRenderContext()
 
 void RegisterEngine3dSingletons(platform::EngineStartup& startup)
 {
+    startup.Register(platform::SingletonSlot::MathTables, [] { MathTables(); }, [] { DestroyMathTables(); });
     startup.Register(platform::SingletonSlot::RenderContext, [] { CreateRenderContext(); },
                      [] { DestroyRenderContext(); });
 }

@@ -126,5 +126,6 @@ VECT& RenderContext();
 void CreateRenderContext();
 void DestroyRenderContext();
 
-// Registers the render context's slot with the engine start-up.
+// Registers the engine's slots with the engine start-up: the math tables
+// and the render context.
 void RegisterEngine3dSingletons(platform::EngineStartup& startup);

@@ -8,7 +8,6 @@
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
 #include "display/windows/WindowSingletons.h"
-#include "engine3d/math/AsinAcosTables.h"
 #include "engine3d/texture/RegisterEngine3dClasses.h"
 #include "engine3d/texture/VECT.h"
 #include "mission/shared/FightText.h"
@@ -22,7 +21,6 @@ void RegisterFightStartup(platform::EngineStartup& startup, std::function<void()
     RegisterBaseSingletons(startup);
     RegisterWindowSingletons(startup);
     RegisterVideoDriverSingleton(startup);
-    startup.Register(SingletonSlot::MathTables, [] { MathTables(); }, [] {});
     // The libraries create their resources through the class-tag factory:
     // the classes are registered with them.
     startup.Register(

@@ -30,6 +30,7 @@
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace hk = handover;
@@ -75,6 +76,7 @@ Scenario::~Scenario()
     // Each squadron destroys its members; the grid, gone before them, held
     // some of them without owning any.
     squadrons_.clear();
+    squadronSections_.clear();
     radioMessages_.clear();
 }
 
@@ -85,7 +87,12 @@ Squadron* Scenario::SquadronAt(std::int32_t i) const
 
 Squadron* Scenario::SquadronOfSection(std::int32_t section) const
 {
-    return SquadronAt(section - Squadron::FirstSection);
+    // The numbers rise with the entries: a binary search (birth conditions
+    // ask every frame).
+    const auto at = std::lower_bound(squadronSections_.begin(), squadronSections_.end(), section);
+    if (at == squadronSections_.end() || *at != section)
+        return nullptr;
+    return SquadronAt(static_cast<std::int32_t>(at - squadronSections_.begin()));
 }
 
 RadioMessage* Scenario::RadioMessageAt(std::int32_t i) const
@@ -111,9 +118,20 @@ void Scenario::CountParty(std::int32_t party, std::int32_t counter)
 
 bool Scenario::AddSquadron(std::unique_ptr<Squadron> squadron)
 {
+    const std::int32_t next = squadronSections_.empty() ? Squadron::FirstSection : squadronSections_.back() + 1;
+    return AddSquadron(std::move(squadron), next);
+}
+
+bool Scenario::AddSquadron(std::unique_ptr<Squadron> squadron, std::int32_t section)
+{
     if (SquadronCount() >= MaxSquadrons)
         return false;
+    if (!squadronSections_.empty() && section <= squadronSections_.back())
+        return false;
+    if (squadron)
+        squadron->section = section;
     squadrons_.push_back(std::move(squadron));
+    squadronSections_.push_back(section);
     return true;
 }
 
@@ -136,20 +154,20 @@ void Scenario::ReadSquadrons(DescriptionReader& scenario)
             break;
         const std::int32_t diff = scenario.Get("diff", DescriptionReader::Integer) ? scenario.IntegerValue() : 0;
         if (diff > difficulty_) {
-            // Left out for the difficulty: the numbering goes on.
-            AddSquadron(nullptr);
+            // Left out for the difficulty: an empty entry of its number.
+            AddSquadron(nullptr, n);
             continue;
         }
         const std::int32_t type = scenario.GetInt("typ", "Scenario::ReadDescription no squadron type");
         if (!SquadronRegistry::InRange(type))
-            continue; // not a squadron: nothing is appended
+            continue; // not a squadron: nothing is appended, the number is not used
         if (type == SquadronPlayer::Type) {
             // The player's entry: the ship is placed by the entry's keys and
             // becomes the only member of its squadron, which reads nothing.
             PlaceShip(scenario);
             auto squadron = std::make_unique<SquadronPlayer>(this);
             SquadronPlayer& entry = *squadron;
-            AddSquadron(std::move(squadron));
+            AddSquadron(std::move(squadron), n);
             entry.ReadDescription(scenario);
             if (ship_)
                 entry.SetShip(ship_.get());
@@ -166,8 +184,7 @@ void Scenario::ReadSquadrons(DescriptionReader& scenario)
         }
         std::unique_ptr<Squadron> squadron = factory(this);
         Squadron& entry = *squadron;
-        entry.section = n;
-        AddSquadron(std::move(squadron));
+        AddSquadron(std::move(squadron), n);
         entry.ReadDescription(scenario);
         // A navigation point also takes the slot of its letter.
         if (type == SquadronNavpoint::Type) {

@@ -185,8 +185,10 @@ public:
     // an empty one (null).
     std::int32_t SquadronCount() const { return static_cast<std::int32_t>(squadrons_.size()); }
     Squadron* SquadronAt(std::int32_t i) const;
-    // The squadron of section "Movable" + section; null when the entry is
-    // empty or outside the loaded ones.
+    // The squadron read from the section "Movable" + section (the number by
+    // which birth conditions and orders name a squadron); null when no
+    // entry has that number or the entry is empty. Entries of a typ outside
+    // the squadron codes append nothing, so a number is not a position.
     Squadron* SquadronOfSection(std::int32_t section) const;
     // A counter of a party's statistics; 0 for a party outside 0-15.
     std::int32_t PartyStatistic(std::int32_t party, std::int32_t counter) const;
@@ -195,8 +197,13 @@ public:
     std::int32_t RadioMessageCount() const { return static_cast<std::int32_t>(radioMessages_.size()); }
     RadioMessage* RadioMessageAt(std::int32_t i) const;
     // Appends an entry (null: an empty one) or a radio message, as the
-    // reader does; false, with nothing kept, at the limit.
+    // reader does; false, with nothing kept, at the limit. An entry keeps
+    // the number of its section (also in the squadron's `section`); the
+    // numbers rise from entry to entry, so a number not above the last
+    // entry's is refused too. Without a number an entry takes the one after
+    // the last entry's (2048 for the first).
     bool AddSquadron(std::unique_ptr<Squadron> squadron);
+    bool AddSquadron(std::unique_ptr<Squadron> squadron, std::int32_t section);
     bool AddRadioMessage(std::unique_ptr<RadioMessage> message);
 
     // --- a scenario built without its description (tools and tests) ---------
@@ -300,6 +307,8 @@ private:
     std::unique_ptr<SteeringHelper> steering_;
     FriendlyFireReport friendlyFire_;
     std::vector<std::unique_ptr<Squadron>> squadrons_;
+    // The section number of each entry, empty ones included; rising.
+    std::vector<std::int32_t> squadronSections_;
     std::vector<std::unique_ptr<RadioMessage>> radioMessages_;
     ScenarioObject* player_ = nullptr;
     std::unique_ptr<SOB_Player> ship_;

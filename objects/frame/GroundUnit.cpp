@@ -251,7 +251,9 @@ Vector GroundUnit::ContactPoint(const ScenarioObject& unit, const ScenarioObject
         dx /= length;
         dy /= length;
     }
-    const float distance = target.Node().radius + 0.5f * unit.Node().radius;
+    // The horizontal radii: the point lies on the floor plan, just outside
+    // the target's hull, whatever the heights of the two.
+    const float distance = target.Node().radiusXY + 0.5f * unit.Node().radiusXY;
     return Vector(t.x + dx * distance, t.y + dy * distance, t.z);
 }
 

@@ -266,6 +266,18 @@ int DosFiles::Eof(int handle)
     return position >= length ? 1 : 0;
 }
 
+int DosFiles::Commit(int handle)
+{
+    const int fd = HostFd(handle);
+    if (fd < 0)
+        return Fail(DosErrno::BadHandle);
+    // Writes go straight to the host (no buffer of the run-time's own): the
+    // host's sync puts them on the disk.
+    if (::fsync(fd) != 0)
+        return Fail(AccessError(errno));
+    return 0;
+}
+
 unsigned DosFiles::GetFileAttributes(const char* dosName, unsigned& attributes)
 {
     attributes = 0;

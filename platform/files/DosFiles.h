@@ -103,6 +103,10 @@ public:
     long FileLength(int handle);
     // 1 at or past the end of the file, 0 before it, -1 (BadHandle).
     int Eof(int handle);
+    // _dos_commit (DOS function 68h): what was written through the handle
+    // is put on the disk. 0, or -1 (BadHandle; NoSpace or AccessDenied when
+    // the host cannot put it there).
+    int Commit(int handle);
 
     // _dos_getfileattr: the DOS attributes of a file or a directory (a
     // drive's root is a directory): 0, or the DOS error code (2 file not

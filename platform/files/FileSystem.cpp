@@ -404,7 +404,9 @@ int FileSystem::Replace(const char* oldName, const char* newName)
 
 int FileSystem::ReplaceCreated(const std::string& oldHostPath, const char* oldName, const char* newName)
 {
-    if (HasFault(oldName, Fault::Rename) || HasFault(newName, Fault::Rename)) {
+    // The new name is created (or its file replaced) by the rename: a name
+    // that may not be created may not be renamed onto either.
+    if (HasFault(oldName, Fault::Rename) || HasFault(newName, Fault::Rename) || HasFault(newName, Fault::Create)) {
         errno = EACCES;
         return -1;
     }

@@ -163,7 +163,8 @@ public:
     // disk would (tests run as root, where read-only directories stop
     // nothing). Names are matched as given to the operation, without regard
     // to case and with either separator.
-    //   Create  creating the file (Open with "w" or "a") fails: EACCES
+    //   Create  creating the file (Open with "w" or "a") fails: EACCES;
+    //           so does Replace onto it, which creates it too
     //   Write   the file is created empty, but every write to the stream
     //           fails when it reaches the disk: ENOSPC
     //   Rename  Rename and Replace fail when the file is the old or the new

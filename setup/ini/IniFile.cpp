@@ -2,6 +2,7 @@
 
 #include "setup/app/SetupState.h"
 #include "setup/messages/FatalError.h"
+#include "setup/script/FileReplacement.h"
 
 #include "platform/files/FileSystem.h"
 
@@ -110,17 +111,6 @@ std::string_view WithoutLineEnd(std::string_view line)
     return line;
 }
 
-// iniPath with the extension TMP in place of its own.
-std::string TemporaryName(const char* iniPath)
-{
-    std::string name = iniPath;
-    const std::size_t cut = name.find_last_of("\\:");
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && (cut == std::string::npos || dot > cut))
-        name.resize(dot);
-    return name + ".TMP";
-}
-
 } // namespace
 
 int INI_ReadKey(const char* section, const char* key, char* buffer, std::size_t size)
@@ -182,17 +172,12 @@ int INI_WriteKey(const char* section, const char* key, const char* value)
     std::fclose(in);
     if (!readWhole)
         return -1;
-    const std::string temporary = TemporaryName(iniPath);
-    std::FILE* out = files.Open(temporary.c_str(), "wb");
-    if (out == nullptr)
-        return -1;
     std::string keyLine = std::string(key) + "=" + value;
     if (keyLine.size() > INI_LINE_ROOM)
         keyLine.resize(INI_LINE_ROOM);
     keyLine += "\r\n";
 
     // The new file is made in memory and written in one go.
-    std::setvbuf(out, nullptr, _IONBF, 0);
     std::string text;
     text.reserve(bytes.size() + keyLine.size() + std::strlen(section) + 4);
     const auto put = [&](std::string_view part) { text += part; };
@@ -230,16 +215,16 @@ int INI_WriteKey(const char* section, const char* key, const char* value)
         put(keyLine);
         written = true;
     }
-    bool ok = text.empty() || std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (!platform::FileSystem::Sync(out))
-        ok = false;
-    if (std::fclose(out) != 0)
-        ok = false;
-    if (!ok || files.Replace(temporary.c_str(), iniPath) != 0) {
-        files.Remove(temporary.c_str());
+    // Through a temporary file beside setup.ini, renamed over it once it is
+    // whole and on the disk.
+    SETUP_Replacement out;
+    if (SETUP_BeginReplacement(iniPath, out) == 0)
+        return -1;
+    if (SETUP_WriteReplacement(out, text.data(), static_cast<std::uint32_t>(text.size())) == 0) {
+        SETUP_AbandonReplacement(out);
         return -1;
     }
-    return 1;
+    return SETUP_CommitReplacement(out) == SETUP_Replaced::Done ? 1 : -1;
 }
 
 int INI_WriteKeyOrFatal(const char* section, const char* key, const char* value)

@@ -31,11 +31,12 @@ int INI_ReadKey(const char* section, const char* key, char* buffer, std::size_t 
 const char* INI_GetString(const char* section, const char* key);
 
 // Writes "KEY=value" (at most 199 characters, cut there) through a copy, the
-// temporary file beside setup.ini with the extension TMP: a key line of the
-// section is replaced; a new key goes to the end of its section (before the
-// next header), a missing section is appended with the key. The copy is put
-// on the disk and then replaces setup.ini in one rename, so that the file is
-// always either the old one or the new one.
+// temporary file beside setup.ini with the extension TMP (another when a
+// file of that name stands there: setup/script/FileReplacement.h): a key
+// line of the section is replaced; a new key goes to the end of its section
+// (before the next header), a missing section is appended with the key. The
+// copy is put on the disk and then replaces setup.ini in one rename, so that
+// the file is always either the old one or the new one.
 //   1   the key was written;
 //   0   nothing to update: setup.ini cannot be opened for reading (it is
 //       never created);

@@ -5,11 +5,11 @@
 #include "setup/ini/VesaSurvey.h"
 #include "setup/messages/FatalError.h"
 #include "setup/messages/MessageTables.h"
+#include "setup/script/FileReplacement.h"
 
 #include "platform/files/FileSystem.h"
 #include "platform/machine/Cpu.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,44 +41,29 @@ std::string ProgramBaseName()
 }
 
 
-// The temporary name of the hand-over file: its base name with the
-// extension TMP ("$$$" when its own extension is TMP), in the same directory.
-std::string HandOverTemporary(const std::string& file)
-{
-    const std::size_t dot = file.rfind('.');
-    const std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
-    std::string extension = dot == std::string::npos ? std::string() : file.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return stem + (extension == "TMP" ? ".$$$" : ".TMP");
-}
-
-// The hand-over file in the current directory, written as setup.ini is:
-// into a temporary file beside it, put on the disk, then renamed over it in
-// one step, so that the file is at every moment the old one or the whole new
-// one (the original wrote it in place and ignored its write errors: a full
-// disk left it empty). False when a write, the flush or the rename failed
-// (the temporary file is gone, the old file as it was); a temporary file
-// that cannot be created is no file, as the original's create failure was,
-// and true.
+// The hand-over file in the current directory, written through a temporary
+// file beside it (setup/script/FileReplacement.h), so that the file is at
+// every moment the old one or the whole new one (the original wrote it in
+// place and ignored its write errors: a full disk left it empty). False when
+// a write or putting it on the disk failed (the temporary file is gone, the
+// old file as it was). A file that cannot be created is passed over in
+// silence, as the original's create failure was: no temporary file can be
+// made beside it, or it cannot be replaced (a directory stands under its
+// name, no right to create it); the temporary file is gone then too.
 bool WriteThroughCopy(const std::string& file)
 {
-    platform::FileSystem& files = platform::FileSystem::Instance();
-    const std::string temporary = HandOverTemporary(file);
-    std::FILE* out = files.Open(temporary.c_str(), "wb");
-    if (out == nullptr)
+    SETUP_Replacement out;
+    if (SETUP_BeginReplacement(file.c_str(), out) == 0)
         return true;
     const SetupState& s = SETUP_State;
     static const char head[] = "[PATH]\r\nPATH=";
-    const std::size_t pathBytes = std::strlen(s.targetPath) + 1; // with its NUL
-    bool ok = std::fwrite(head, 1, sizeof head - 1, out) == sizeof head - 1;
-    ok = std::fwrite(s.targetPath, 1, pathBytes, out) == pathBytes && ok;
-    ok = platform::FileSystem::Sync(out) && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (ok && files.Replace(temporary.c_str(), file.c_str()) == 0)
-        return true;
-    files.Remove(temporary.c_str());
-    return false;
+    const auto pathBytes = static_cast<std::uint32_t>(std::strlen(s.targetPath) + 1); // with its NUL
+    if (SETUP_WriteReplacement(out, head, sizeof head - 1) == 0
+        || SETUP_WriteReplacement(out, s.targetPath, pathBytes) == 0) {
+        SETUP_AbandonReplacement(out);
+        return false;
+    }
+    return SETUP_CommitReplacement(out) != SETUP_Replaced::NotWritten;
 }
 
 } // namespace

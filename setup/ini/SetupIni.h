@@ -35,12 +35,14 @@ void SETUP_WriteSystemKeys();
 // directory of its name (the current directory when it names none, and no
 // file when that directory cannot be entered), its name and extension at
 // most 13 characters (a longer one is no file). It is written to a
-// temporary file beside it (extension TMP, "$$$" for a hand-over file named
-// .TMP), put on the disk and renamed over it: a temporary file that cannot
-// be created leaves no file (nor changes an old one); a write, flush or
-// rename that fails leaves the old file as it was and ends setup through the
-// fatal road, 1016 naming the hand-over file as the command line gave it.
-// The current drive and directory are the same afterwards.
+// temporary file beside it, put on the disk and renamed over it
+// (setup/script/FileReplacement.h). A file that cannot be created is passed
+// over in silence and changes nothing: no temporary file can be made beside
+// it, or the rename is refused (a directory stands under its name, no right
+// to create it). A write or flush that fails (a full disk) leaves the old
+// file as it was and ends setup through the fatal road, 1016 naming the
+// hand-over file as the command line gave it. No temporary file is left
+// behind. The current drive and directory are the same afterwards.
 void SETUP_WriteHandOverFile();
 
 constexpr int SETUP_HANDOVER_NAME_ROOM = 13;

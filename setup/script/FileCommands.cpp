@@ -2,6 +2,7 @@
 
 #include "setup/app/SetupState.h"
 #include "setup/messages/FatalError.h"
+#include "setup/script/FileReplacement.h"
 
 #include "platform/files/DosFiles.h"
 #include "platform/files/FileSystem.h"
@@ -137,38 +138,46 @@ void SETUP_CopyFile(const char* source, const char* destination)
     const int in = files.Open(source, DosFiles::ReadOnly | DosFiles::Binary);
     if (in < 0)
         SETUP_FatalError(SETUP_ERR_COPY_OPEN, SETUP_MessageValues::Text(source));
-    const int out = files.Open(destination, DosFiles::WriteOnly | DosFiles::Create | DosFiles::Truncate |
-                                                DosFiles::Binary);
-    if (out < 0) {
+    // The copy goes into a temporary file beside the destination and takes
+    // its place only when it is whole and on the disk: the original
+    // truncated the destination first, so that a full disk or a run ended
+    // in the middle lost the old file and left a shortened or empty one.
+    // The messages name the destination, as the original's did.
+    SETUP_Replacement out;
+    if (SETUP_BeginReplacement(destination, out) == 0) {
         files.Close(in);
         SETUP_FatalError(SETUP_ERR_COPY_OPEN, SETUP_MessageValues::Text(destination));
     }
     auto* buffer = static_cast<char*>(SETUP_Alloc(SETUP_COPY_BUFFER));
+    const auto fail = [&](int code, const SETUP_MessageValues& values) {
+        SETUP_Free(buffer);
+        files.Close(in);
+        SETUP_AbandonReplacement(out);
+        SETUP_FatalError(code, values);
+    };
     for (;;) {
         const int n = files.Read(in, buffer, SETUP_COPY_BUFFER);
-        if (n < 0) {
-            // A read error: no shortened copy is left behind.
-            SETUP_Free(buffer);
-            files.Close(in);
-            files.Close(out);
-            files.Unlink(destination);
-            SETUP_FatalError(SETUP_ERR_READ);
-        }
+        // A read error: no shortened copy takes the destination's place
+        // (the original stopped there and kept it without a word).
+        if (n < 0)
+            fail(SETUP_ERR_READ, SETUP_MessageValues::None());
         if (n == 0)
             break;
-        if (files.Write(out, buffer, static_cast<std::uint32_t>(n)) != n) {
-            // A full disk: as after a read error, no shortened copy is left
-            // behind (the original left it).
-            SETUP_Free(buffer);
-            files.Close(in);
-            files.Close(out);
-            files.Unlink(destination);
-            SETUP_FatalError(SETUP_ERR_COPY_WRITE, SETUP_MessageValues::Text(destination));
-        }
+        if (SETUP_WriteReplacement(out, buffer, static_cast<std::uint32_t>(n)) == 0)
+            fail(SETUP_ERR_COPY_WRITE, SETUP_MessageValues::Text(destination));
     }
     SETUP_Free(buffer);
     files.Close(in);
-    files.Close(out);
+    switch (SETUP_CommitReplacement(out)) {
+    case SETUP_Replaced::Done:
+        break;
+    case SETUP_Replaced::NotWritten:
+        SETUP_FatalError(SETUP_ERR_COPY_WRITE, SETUP_MessageValues::Text(destination));
+    case SETUP_Replaced::NotCreated:
+        // The destination cannot be replaced (a directory of that name, no
+        // right to create it): the original's open of it failed.
+        SETUP_FatalError(SETUP_ERR_COPY_OPEN, SETUP_MessageValues::Text(destination));
+    }
 }
 
 void SETUP_CopyPattern(const char* patternText, const char* destinationText, bool subdirectories)

@@ -31,12 +31,18 @@ constexpr std::size_t SETUP_COPY_BUFFER = 32768;
 // fatal 1014 with the directory).
 void SETUP_ChangeDirectory(const char* path);
 
-// Copies one file in blocks of 32768 bytes: fatal 1015 when the source or
-// the destination (created or truncated) cannot be opened, 1016 when a
-// block cannot be written whole. A read error in the source deletes the
-// partial copy and is fatal 1031 (after the disk-error box when the
-// critical-error handler was called), where the original stopped and kept
-// a shortened copy without a word.
+// Copies one file in blocks of 32768 bytes into a temporary file beside the
+// destination, which replaces the destination once it is whole and on the
+// disk (setup/script/FileReplacement.h): the destination is at every moment
+// its old file (or none) or the whole copy. Fatal 1015 when the source
+// cannot be opened, or the destination cannot be created or replaced (no
+// temporary file can be made beside it, a directory stands under its name,
+// no right to create it); 1016 with the destination when a block cannot be
+// written whole or the copy cannot be put on the disk. A read error in the
+// source is fatal 1031 (after the disk-error box when the critical-error
+// handler was called), where the original stopped and kept a shortened copy
+// without a word. On every failure the temporary file is removed and the
+// destination stays as it was.
 void SETUP_CopyFile(const char* source, const char* destination);
 
 // Copies every file that matches the pattern into the directory part of the

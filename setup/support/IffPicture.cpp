@@ -145,16 +145,19 @@ int LBM_Load(const void* source, OPM* map, DSA_Palette* palette, std::uint32_t f
     auto fits = [&](const std::uint8_t* chunk, std::uint32_t bytes) {
         return static_cast<std::uint64_t>(chunk - contents) + kChunkHeader + bytes <= length;
     };
+    // All three tags must be there, whether colours are asked for or not: a
+    // picture without a colour map is refused.
     const std::uint8_t* bmhd = LBM_FindChunk(contents, length, "BMHD");
     const std::uint8_t* body = LBM_FindChunk(contents, length, "BODY");
-    if (bmhd == nullptr || body == nullptr || !fits(bmhd, LBM_BMHD_SIZE) || !fits(body, 0))
+    const std::uint8_t* cmap = LBM_FindChunk(contents, length, "CMAP");
+    if (bmhd == nullptr || body == nullptr || cmap == nullptr || !fits(bmhd, LBM_BMHD_SIZE) || !fits(body, 0))
         return finish(0);
-    // The colour map is read only for a palette record, and then its 768
-    // colour bytes must lie in the file; without a record a picture of fewer
-    // colours (a shorter CMAP) or without any loads all the same.
+    // The colours are read only for a palette record, and then their 768
+    // bytes must lie in the file; without a record a picture of fewer colours
+    // (a shorter CMAP at the file's end) loads all the same, as the original
+    // read nothing of the map then.
     if (palette != nullptr) {
-        const std::uint8_t* cmap = LBM_FindChunk(contents, length, "CMAP");
-        if (cmap == nullptr || !fits(cmap, LBM_CMAP_SIZE))
+        if (!fits(cmap, LBM_CMAP_SIZE))
             return finish(0);
         LBM_GetPalette(cmap, palette);
     }

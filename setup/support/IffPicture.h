@@ -14,11 +14,12 @@
 // shorter than 11 bytes) is refused, and the BODY data end at the end of the
 // file.
 //
-// The CMAP is looked for only when a palette record is given. Then it must
-// be there, and its 768 colour bytes must lie in the file: as the chunk's
-// own length plays no part, a shorter map is read on into whatever follows
-// it, and refused only when the file ends first. Without a palette record a
-// missing or short CMAP does not stop the load.
+// The CMAP tag must be there, also when no palette record is given: a file
+// without it is refused. Its colours are read only for a palette record, and
+// then its 768 colour bytes must lie in the file: as the chunk's own length
+// plays no part, a shorter map is read on into whatever follows it, and
+// refused only when the file ends first. Without a palette record a short
+// CMAP does not stop the load.
 //
 // Decoding sets every pixel as OPM_SetPixel does: the picture is cut to the
 // pixel map's clip rectangle (after its origin) and the map is marked

@@ -65,7 +65,12 @@ struct Fake {
     std::vector<std::string> started;
     int operator()(const std::string& path, const std::vector<std::string>& arguments)
     {
-        started.push_back(path + " " + arguments.at(0));
+        // Built piece by piece: gcc 12, optimising, takes a string joined to
+        // a literal and another string for an overlapping copy (-Wrestrict).
+        std::string start = path;
+        start += ' ';
+        start += arguments.at(0);
+        started.push_back(start);
         std::vector<int>& codes = path == "D" ? desktopCodes : fightCodes;
         if (codes.empty())
             return -1;

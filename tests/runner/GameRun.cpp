@@ -77,7 +77,12 @@ std::string Taps(double time, double step, const std::vector<std::string>& keys)
     for (const std::string& key : keys) {
         char at[32];
         std::snprintf(at, sizeof at, "%.2f:", time);
-        script += (script.empty() ? "" : " ") + std::string(at) + key;
+        // Appended piece by piece: gcc 12, optimising, takes a literal joined
+        // to a temporary string for an overlapping copy (-Wrestrict).
+        if (!script.empty())
+            script += ' ';
+        script += at;
+        script += key;
         time += step;
     }
     return script;
@@ -135,9 +140,6 @@ std::vector<GameStart> DemoRoad()
                     {"road-canyon", 26.5}};
     triton.timeLimit = 60.0;
 
-    // m02: the same way onto the two gun towers, the west one first, from
-    // beyond their reach; both broken at about 31 s: Alt+A, Okeanos (entry
-    // 2) and its confirmation.
     // m02: the same way onto the two gun towers, the west one first, from
     // beyond their reach; both broken at about 30 s: Alt+A, Okeanos (entry
     // 2) and its confirmation.

@@ -293,8 +293,8 @@ RunResult Run(const ProgramRun& run)
     machine.SetWaitBudget(limit);
     // A stopped program is unwound, which ends its display: the screen is
     // taken first.
-    auto takeScreen = [&result] {
-        if (CaptureScreen(result.screen, result.screenWidth, result.screenHeight))
+    auto takeScreen = [&result, &run] {
+        if (run.screens && CaptureScreen(result.screen, result.screenWidth, result.screenHeight))
             result.screenHash = HashPicture(result.screen, result.screenWidth, result.screenHeight);
     };
     machine.SetBudgetHandler([&](const std::string& message) {
@@ -329,10 +329,12 @@ RunResult Run(const ProgramRun& run)
         }
     });
     // The picture of a graphics mode, taken before every mode set.
-    machine.Card().SetModeObserver([&] {
-        if (!machine.DisplayIsText())
-            CaptureScreen(result.graphics, result.graphicsWidth, result.graphicsHeight);
-    });
+    if (run.screens) {
+        machine.Card().SetModeObserver([&] {
+            if (!machine.DisplayIsText())
+                CaptureScreen(result.graphics, result.graphicsWidth, result.graphicsHeight);
+        });
+    }
     if (run.beforeStart)
         run.beforeStart();
     std::unique_ptr<platform::MouseScript> mouse;

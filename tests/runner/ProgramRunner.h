@@ -83,6 +83,11 @@ struct ProgramRun {
     std::string endDump = "end";
     // Keep the sound kit's log of the run.
     bool soundLog = false;
+    // Take the pictures of the screen: the last screen and the graphics
+    // picture before each mode set (the marks are taken as asked). A run that only looks at how the
+    // program ended (a fuzz target's) leaves them out: each is a conversion
+    // of the whole screen.
+    bool screens = true;
 };
 
 // A picture of the screen (the card's scanout, 0x00RRGGBB, top row first).

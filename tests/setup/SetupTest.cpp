@@ -3,6 +3,8 @@
 #include "setup/app/SetupProgram.h"
 #include "setup/support/ErrorStack.h"
 
+#include <algorithm>
+
 namespace setuptest {
 
 namespace {
@@ -45,6 +47,18 @@ std::vector<std::string> SetupTest::TakeErrors()
     ERROR_SetOutputFunc(nullptr);
     gCollected = nullptr;
     return lines;
+}
+
+std::string Listing(const std::filesystem::path& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : " ") + name;
+    return joined;
 }
 
 } // namespace setuptest

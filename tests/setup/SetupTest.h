@@ -7,6 +7,7 @@
 #include "tests/support/DosSandbox.h"
 #include "tests/support/MachineTest.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,5 +32,9 @@ private:
 // setup's and its support libraries' static data back to program start; the
 // machine's reset (which frees what they held) follows.
 void ResetSupportLibraries();
+
+// The names in a host directory, sorted and joined with blanks ("A.DAT
+// B.DAT"): what a test sees of the files setup left there.
+std::string Listing(const std::filesystem::path& directory);
 
 } // namespace setuptest

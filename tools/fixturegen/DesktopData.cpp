@@ -1,10 +1,10 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/StoryData.h"
 
-#include "tools/fixturegen/ConsoleFontTable.h"
 #include "tools/fixturegen/DepotData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/FilmFixtures.h"
+#include "tools/fixturegen/GameFonts.h"
 #include "tools/fixturegen/LeWriter.h"
 #include "tools/fixturegen/TradeData.h"
 #include "tools/fixturegen/VisitData.h"
@@ -281,35 +281,10 @@ void AddTitlePictures(DataSet& set)
 
 // --- fonts ----------------------------------------------------------------------
 
-std::vector<uint8_t> FontFile(const ConsoleFont& font)
-{
-    LeWriter w;
-    w.U16(TagFontShape).I32(ConsoleFont::FirstCode).I32(ConsoleFont::GlyphCount).I32(font.width).I32(font.height);
-    for (int32_t code = ConsoleFont::FirstCode; code < ConsoleFont::FirstCode + ConsoleFont::GlyphCount; ++code) {
-        const Picture8 glyph = MakePicture(font.width, font.height, [&](int32_t x, int32_t y) -> uint8_t {
-            return font.Pixel(code, x, y) ? 1 : 0;
-        });
-        w.Bytes(ImageRecord(glyph.width, glyph.height, 0, 0, RunLengthData(glyph, 0)).Data());
-    }
-    return w.Data();
-}
-
-// The notebook's text font nfont1b is the small one: the main page's 22
-// lines fit its page of 284 pixels.
 void AddFonts(DataSet& set)
 {
-    const struct {
-        const char* name;
-        const ConsoleFont& font;
-    } fonts[] = {
-        {"dpsmall.fnt", kConsoleFontSmall},   {"dpmedium.fnt", kConsoleFontMedium},
-        {"dplarge.fnt", kConsoleFontLarge},   {"dpmedmon.fnt", kConsoleFontMedium},
-        {"dpsmamon.fnt", kConsoleFontSmall},  {"nfont1a.fnt", kConsoleFontMedium},
-        {"nfont1b.fnt", kConsoleFontSmall},   {"std1.fnt", kConsoleFontSmall},
-        {"std2.fnt", kConsoleFontMedium},     {"std3.fnt", kConsoleFontLarge},
-    };
-    for (const auto& f : fonts)
-        set.Add(std::string("gfx\\fnt\\") + f.name, FontFile(f.font));
+    for (const ShapeFont& f : ShapeFonts())
+        set.Add(std::string("gfx\\fnt\\") + f.name, ShapeFontFile(f.name));
 }
 
 // --- sounds ---------------------------------------------------------------------
@@ -457,7 +432,7 @@ std::vector<uint8_t> RawPictureFile(int kind, int32_t width, int32_t height)
 
 std::vector<uint8_t> NotebookFontFile()
 {
-    return FontFile(kConsoleFontMedium);
+    return ShapeFontFile("nfont1a.fnt");
 }
 
 std::vector<uint8_t> PcmFile(const std::vector<uint8_t>& data, int32_t rate, int32_t volume, int32_t panCode,

@@ -5,8 +5,8 @@
 //   txt\vorntext.des      the 191 texts (section Text, Text0 .. Text190)
 //   txt\german.lan        the empty marker of the German edition
 //   sfx\drv\DIG.INI       a sound driver, so that sound is on
-//   gfx\fnt\*.fnt         the ten fonts (one-colour glyphs, codes 32..255 of
-//                         code page 866)
+//   gfx\fnt\*.fnt         the ten fonts (one-colour glyphs of letters,
+//                         codes 32..255; GameFonts.h)
 //   gfx\pal\gui\border.pal, cursor.pal   the GUI and pointer palettes
 //   gfx\img\desktop\gui\  pointers, the 18 frame pieces, the exit button
 //   gfx\img\title\        the separator and the list arrows

@@ -5,6 +5,7 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/EffectFixtures.h"
+#include "tools/fixturegen/GameFonts.h"
 #include "tools/fixturegen/KindFixtures.h"
 #include "tools/fixturegen/LeWriter.h"
 #include "tools/fixturegen/SoundFixtures.h"
@@ -511,6 +512,20 @@ std::vector<uint8_t> PictureFile(const std::string& name)
     return ImageFile(TagImageRle16, p.width, p.height, offsetX, offsetY, RunLengthData16(p)).Data();
 }
 
+std::vector<uint8_t> ArmourIconFile(int number)
+{
+    const bool outline = number == 2;
+    const int side = outline ? ArmourIconSide + 2 : ArmourIconSide;
+    Picture8 p{side, side, {}};
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const bool edge = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+            p.pixels.push_back(!outline || edge ? 1 : 0);
+        }
+    // A shape's lines carry no pixels: only where it is set.
+    return ImageFile(TagImageShape16, p.width, p.height, 0, 0, RunLengthData(p, 0)).Data();
+}
+
 } // namespace hud
 
 namespace monitors {
@@ -854,12 +869,14 @@ DataSet FightDataSet()
     set.Add("vfx\\cockpit\\000small.des", Bytes(CockpitDescriptionText(2)));
     set.Add(kCockpitMask, CockpitMaskPcx());
     set.Add(kCockpitColour, CockpitColourPicture());
-    set.Add("gfx\\fnt\\cpit1ahc.fnt", CockpitFontFile(FontColourA));
-    set.Add("gfx\\fnt\\cpit1bhc.fnt", CockpitFontFile(FontColourB));
-    set.Add("gfx\\fnt\\cpit1chc.fnt", CockpitFontFile(FontColourC));
+    set.Add("gfx\\fnt\\cpit1ahc.fnt", CockpitLetterFontFile(FontColourA));
+    set.Add("gfx\\fnt\\cpit1bhc.fnt", CockpitLetterFontFile(FontColourB));
+    set.Add("gfx\\fnt\\cpit1chc.fnt", CockpitLetterFontFile(FontColourC));
     set.Add(kFightTexts, Bytes(FightTextsText()));
     for (const std::string& name : hud::PictureNames())
         set.Add("gfx\\img\\cockpit\\" + name + ".img", hud::PictureFile(name));
+    for (int number = 1; number <= 2; ++number)
+        set.Add("gfx\\img\\cockpit\\armico" + std::to_string(number) + ".img", hud::ArmourIconFile(number));
     for (size_t i = 0; i < monitors::ShipPictureNames().size(); ++i)
         set.Add("gfx\\img\\cockpit\\" + monitors::ShipPictureNames()[i] + ".img",
                 monitors::ShipPictureFile(static_cast<int>(i)));

@@ -14,8 +14,8 @@
 //   picture cpit000.pcx and the colour picture cpit000.r16 (640 x 480, each
 //   panel its own colour);
 // - gfx\fnt\cpit1ahc.fnt, cpit1bhc.fnt, cpit1chc.fnt: 16-bit run-length
-//   fonts with every code from 32 to 255 (the code page 866 letters among
-//   them), each font its own colour;
+//   fonts of letters for every code from 32 to 255 (the code page 866
+//   letters among them), each font its own colour (GameFonts.h);
 // - txt\fightext.des: 90 distinct texts;
 // - vfx\sobjects\collide.des: the demo collision types (CollisionFixtures.h);
 // - sfx\drv\DIG.INI, so that sound is on;
@@ -230,6 +230,12 @@ uint16_t PictureColour(const std::string& name);
 int PictureWidth(const std::string& name);
 int PictureHeight(const std::string& name);
 std::vector<uint8_t> PictureFile(const std::string& name);
+// The armour hit icons "cockpit\armico1.img" and "cockpit\armico2.img"
+// (Image_Shape16, one-colour shapes): icon 1 a solid square of
+// ArmourIconSide, icon 2 the one-pixel outline of a square of
+// ArmourIconSide + 2.
+inline constexpr int ArmourIconSide = 6;
+std::vector<uint8_t> ArmourIconFile(int number);
 } // namespace hud
 
 // The monitors' pictures and the radar's shading table.
@@ -260,7 +266,10 @@ std::string CockpitDescriptionText(int variant);
 // The mask picture (8-bit PCX, 0 open) and the colour picture (raw 16-bit).
 std::vector<uint8_t> CockpitMaskPcx();
 std::vector<uint8_t> CockpitColourPicture();
-// A cockpit font: every code 32-255, glyphs 8 pixels high in one colour.
+// A test font in the cockpit fonts' format: every code 32-255, glyphs 8
+// pixels high in one colour, each a frame with a bit pattern of its code
+// (tests that build their own set of fonts; the demo sets' cockpit fonts
+// are CockpitLetterFontFile's, GameFonts.h).
 std::vector<uint8_t> CockpitFontFile(uint16_t colour);
 inline constexpr uint16_t FontColourA = 0xFFFF; // cpit1ahc.fnt
 inline constexpr uint16_t FontColourB = 0xFFE0; // cpit1bhc.fnt

@@ -15,12 +15,13 @@
 #include "trade/ship/Mounting.h"
 #include "trade/ship/Thing_Ship.h"
 
-
-namespace {
-
-
-} // namespace
-
+// The depot holds its user of the desktop's sound effects from Open to
+// Close, not for its whole life as the original's constructor took it: it
+// plays effects only while its screen is up (inside a station visit, which
+// holds a user of its own), and every station of an area makes its depot
+// when the area is read, most of them never opened, so the samples would
+// otherwise be loaded with the first station and kept for as long as any
+// station exists.
 Depot::Depot()
     : turnSample_(std::make_unique<SoundSample>()), cashSample_(std::make_unique<SoundSample>()),
       changeSample_(std::make_unique<SoundSample>()), torpedoPalette_(std::make_unique<Palette>()),

@@ -288,9 +288,13 @@ void Depot::HideRepairPanel()
             labelButtons_[i]->Draw();
         }
     }
+    // The labels come back at once, each with the cursor effect, without the
+    // pause the turn leaves between them.
     if (sideMountings_ != nullptr)
-        for (std::int32_t i = 0; i < sideMountings_->Count(); ++i)
+        for (std::int32_t i = 0; i < sideMountings_->Count(); ++i) {
             sideMountings_->At(i).Label().Draw();
+            SoundEffects::Play(SoundEffects::Cursor2);
+        }
     for (std::int32_t id = RepairGunId; id <= RepairAllId; ++id)
         delete shipWindow_->RemoveWidgetById(id);
     shipCanvas_->Show();

@@ -543,8 +543,9 @@ int Depot::Close()
         film = nullptr;
     }
     turningFilm_ = nullptr;
-    sideMountings_ = nullptr;
-    selectedMounting_ = nullptr;
+    // The side mountings and the selected mounting stay as they were: they
+    // point into the ship, nothing reads them while the screen is closed,
+    // and the next Open resets them before its first pass.
     selectionFrame_.reset();
     greenCheck_.reset();
     redCheck_.reset();

@@ -2,6 +2,7 @@
 
 #include "desktop/gui/FramedWindow.h"
 #include "desktop/gui/WindowCanvas.h"
+#include "display/canvas/Canvas.h"
 #include "display/canvas/Palette.h"
 #include "display/images/Font.h"
 #include "mission/shared/DesktopText.h"
@@ -39,5 +40,11 @@ int NotebookDialogue::Open(const TextString& directory, const TextString& name, 
     for (std::int32_t y : kSeparators)
         DrawSeparator(content, y);
     Begin(std::move(window), PaneX, TextY, AnswerY, PaneWidth, Notebook::BookX, Notebook::BookY, false);
+    // The build-up buffer's cursor starts on its last line: x 0, y = its
+    // height less the font's line height (the rooms' window leaves it at
+    // the top left).
+    Canvas& buffer = Buffer();
+    const ::Font* bufferFont = buffer.GetFont();
+    buffer.SetCursor(0, buffer.GetHeight() - (bufferFont != nullptr ? bufferFont->GetLineHeight() : 0));
     return 1;
 }

@@ -125,7 +125,9 @@ private:
     // The screen's steps by state.
     std::int32_t RunIdle();
     void RunDeparture();
-    void OpenConversation(DialogueDescription* dialogue);
+    // Opens the conversation of the slot's dialogue; false when its files
+    // do not read whole (nothing opened, the slot then holds none).
+    bool OpenConversation(PersonSlot& slot);
     // The conversation's end: its code to the story, the clock put back.
     void EndConversation(PersonSlot& slot);
     // Adds an invisible button over the label's text rectangle.

@@ -10,8 +10,16 @@
 // - The dock sound plays at volume 64 whatever the [Dock] Volume says, as
 //   the original did.
 // - A conversation whose tree or sentence file does not read whole opens
-//   nothing: the dialogue is released (it stays pending) and the room goes
-//   on idle.
+//   nothing, and the room goes on idle. Its dialogue stays pending (a save
+//   keeps it, a load offers it again) but in use for the rest of the run:
+//   released, it was found, loaded and reported again on every pass of the
+//   room's loop, a flood of the same message.
+// - The room's own conversation is held in the room slot, as a person's is
+//   in the person's slot, so that its end reaches the story: its messages
+//   run and, consumed, it leaves the pending dialogues. A room conversation
+//   that ends otherwise stays in use (not offered again) until a save
+//   writes it as pending: released when the room is left, a pulled one
+//   would pull the player straight back into its room.
 // - A consumed person's button takes its waiting events with it.
 #include "world/station/Room.h"
 
@@ -239,16 +247,19 @@ void Room::UnlockPersonPositions()
         game->GetChapter().UnlockPosition(person->slot.position);
 }
 
-void Room::OpenConversation(DialogueDescription* dialogue)
+bool Room::OpenConversation(PersonSlot& slot)
 {
     Chapter& chapter = station_->Game()->GetChapter();
     conversation_ = std::make_unique<DialogueWindow>();
     const TextString picture = "bground\\d_" + background_ + ".img";
-    if (!conversation_->Open(chapter.DialogueDirectory(), *dialogue, picture.CStr(), window_.get())) {
-        // Nothing opened: the dialogue stays pending for a later visit.
+    if (!conversation_->Open(chapter.DialogueDirectory(), *slot.dialogue, picture.CStr(), window_.get())) {
+        // Nothing opened. The dialogue stays pending but in use, so that
+        // neither this room nor the station offers it again in this run.
         conversation_.reset();
-        chapter.ReleaseDialogue(dialogue);
+        slot.dialogue = nullptr;
+        return false;
     }
+    return true;
 }
 
 void Room::EndConversation(PersonSlot& slot)
@@ -302,15 +313,8 @@ std::int32_t Room::RunIdle()
         if (id >= FirstPersonId && id - FirstPersonId < static_cast<std::int32_t>(persons_.size())) {
             SoundEffects::Play(SoundEffects::Click);
             currentPerson_ = persons_[static_cast<std::size_t>(id - FirstPersonId)].get();
-            if (currentPerson_->slot.dialogue != nullptr) {
-                OpenConversation(currentPerson_->slot.dialogue);
-                if (conversation_ != nullptr) {
-                    state_ = PersonTalk;
-                } else {
-                    // The released dialogue is no longer this person's.
-                    currentPerson_->slot.dialogue = nullptr;
-                }
-            }
+            if (currentPerson_->slot.dialogue != nullptr && OpenConversation(currentPerson_->slot))
+                state_ = PersonTalk;
         }
         return 0;
     }
@@ -328,13 +332,9 @@ std::int32_t Room::RunIdle()
         (station_ != nullptr && station_->GetArea() != nullptr) ? station_->GetArea()->Code() : 0;
     roomSlot_.position = StoryCondition(areaCode, station_->Code(), index_, RoomPerson);
     roomSlot_.sex = PersonSlot::AnySex;
-    if (DialogueDescription* dialogue = station_->Game()->GetChapter().FindPersonDialogue(roomSlot_)) {
-        OpenConversation(dialogue);
-        if (conversation_ != nullptr)
-            state_ = RoomTalk;
-        else
-            roomSlot_.dialogue = nullptr;
-    }
+    roomSlot_.dialogue = station_->Game()->GetChapter().FindPersonDialogue(roomSlot_);
+    if (roomSlot_.dialogue != nullptr && OpenConversation(roomSlot_))
+        state_ = RoomTalk;
     return 0;
 }
 

@@ -750,6 +750,37 @@ TEST_F(MasterHUDTest, HorizonCountsBeyondTheFivePoints)
     EXPECT_EQ(upPixels(0), 0);
 }
 
+// A camera with a view angle of 0 sees the gun sight's point at infinity:
+// its conversion gives the integer indefinite (0x80000000), and the offsets
+// from the display's corner wrap as the processor's did, to 2^31 - x and
+// 2^31 - y (a sight far off the display). The mission runs on.
+TEST_F(MasterHUDTest, ViewWithoutAngleAimsFarOff)
+{
+    runner::ProgramRun run = runner::FightRun();
+    std::string text = fixturegen::CockpitDescriptionText(0);
+    const std::string key = "ViewAngle = 70.0";
+    ASSERT_NE(text.find(key), std::string::npos);
+    text.replace(text.find(key), key.size(), "ViewAngle = 0");
+    run.data.Add(fixturegen::kCockpitDescription, std::vector<std::uint8_t>(text.begin(), text.end()));
+    run.timeLimit = 1.0;
+    std::int64_t x = 0, y = 0, aimX = 0, aimY = 0;
+    run.onFrame = [&](std::uint64_t frame) {
+        if (frame != 10)
+            return;
+        const CPIT_MasterHUD& h = *FightApplication::Current()->GetScenario().GetCockpit()->HUD();
+        x = h.HudCanvas()->GetX();
+        y = h.HudCanvas()->GetY();
+        aimX = h.AimX();
+        aimY = h.AimY();
+    };
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_TRUE(result.timeUp) << result.failure << result.console;
+    EXPECT_GT(x, 0);
+    EXPECT_GT(y, 0);
+    EXPECT_EQ(aimX, 2147483648 - x);
+    EXPECT_EQ(aimY, 2147483648 - y);
+}
+
 // As the mission runs: the ship lifted near the water surface blinks the
 // alert and speaks (sample 72); a torpedo launched at it shows the threat,
 // whose warning (sample 82) sounds once.
@@ -809,7 +840,7 @@ TEST_F(MasterHUDTest, SurfaceAlertAndTorpedoThreatInTheMission)
 // energy bar, the shield, the horizon, the frame corners, and the lock's
 // marker, gauges and time over the beacon. The 3D view is part of the
 // frame: headless, the virtual clock makes it the same on every run.
-constexpr std::uint64_t HudFrameHash = 0xb2987f3afbe3b320ull;
+constexpr std::uint64_t HudFrameHash = 0x202d318c1850f197ull;
 
 TEST_F(MasterHUDTest, TheHudFrameIsPinned)
 {

@@ -2,9 +2,11 @@
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
 
 #include "cockpit/Cockpit.h"
+#include "display/canvas/Canvas.h"
 #include "mission/app/FightApplication.h"
 #include "mission/scenario/Scenario.h"
 #include "platform/machine/Machine.h"
+#include "tests/cockpit/support/MonitorTestSupport.h"
 #include "tests/runner/FightRun.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -209,6 +211,40 @@ TEST_F(MasterMonitorTest, LeavingTooEarlyShowsTheNotYetLinesInTheHighlightFont)
     EXPECT_EQ(count(40, 58, white), 0);
     EXPECT_GT(count(10, 28, white), 50);
     EXPECT_EQ(count(10, 28, highlight), 0);
+}
+
+// The ship-lost page on the transparent cockpit, where the monitor draws
+// on the scene itself: the shown phase lays the monitor's background once
+// more under the page, which lays its own, so the scene behind its texts is
+// darkened twice; the hidden phase darkens it once. Each darkening takes
+// (pixel & 0xF7DE) >> 1: 0xF7DE, then 0x7BEF, then 0x39E7.
+TEST_F(MasterMonitorTest, OnADirectCockpitTheShipLostPageStandsOnTheSceneDarkenedTwice)
+{
+    monitortest::AtFrame(
+        40,
+        [](Scenario& s) {
+            CPIT_MasterMonitor& m = *s.GetCockpit()->MasterMonitor();
+            const Canvas& c = *m.MonitorCanvas();
+            ASSERT_EQ(s.GetCockpit()->CameraMode(), 0);
+            ASSERT_EQ(m.HandleCommand(25), 1);
+            ASSERT_EQ(m.Page(), CPIT_MasterMonitor::PageShipLost);
+            // Below the texts, clear of the corners.
+            const int x = c.GetWidth() / 2, y = c.GetHeight() - 12;
+            const struct {
+                int phase; // before the frame
+                std::uint16_t pixel;
+            } blinks[] = {{1, 0x39E7}, {0, 0x7BEF}, {1, 0x39E7}};
+            for (const auto& b : blinks) {
+                SCOPED_TRACE(b.phase);
+                ASSERT_EQ(m.BlinkPhase(), b.phase);
+                monitortest::Fill(c, 0xF7DE);
+                s.SetTime(m.NextBlinkTime() + 0.05f);
+                m.Draw();
+                EXPECT_EQ(monitortest::At(c, x, y), b.pixel);
+                EXPECT_EQ(m.BlinkPhase(), 1 - b.phase);
+            }
+        },
+        "demo", 1);
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // which body lines the radio log, the help pages and the briefing fill, and
 // what closing a screen leaves.
 //
-// The demo's cockpit fonts are proportional: 'x' is 5 pixels wide (code
-// 120: 5 + 120 mod 3), so that lines of 'x's tell their length by their
-// right end. Font 0 prints white, font 1 yellow, font 2 cyan; the screen
-// under the text is darkened by 2 bits per channel (no channel above 63).
+// In the demo's cockpit fonts 'x' is 5 pixels wide, so that lines of 'x's
+// tell their length by their right end. Font 0 prints white, font 1
+// yellow, font 2 cyan; the screen under the text is darkened by 2 bits per
+// channel (no channel above 63).
 #include "cockpit/Cockpit.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "cockpit/screens/CPIT_ScreenHelp.h"
@@ -112,7 +112,8 @@ TEST_F(CPIT_ScreensTest, TheLogShowsTheLatestTwentyTexts)
 
 // Help pages: a page of 25 lines shows its first 20; the next page, of 3
 // lines, leaves lines 3-19 of the first on the screen. Line i of the first
-// page is i + 1 'x's, the second page's lines are "yy".
+// page is i + 1 'x's, the second page's lines are "yyyy" (longer than any
+// of the lines 0-2 they replace).
 TEST_F(CPIT_ScreensTest, AHelpPageShowsTwentyLinesAndAShorterOneKeepsTheRest)
 {
     runner::ProgramRun run = runner::FightRun(std::string("1.5:h 2.2:h 3:esc") + kLeave);
@@ -120,7 +121,7 @@ TEST_F(CPIT_ScreensTest, AHelpPageShowsTwentyLinesAndAShorterOneKeepsTheRest)
     for (int i = 0; i < 25; ++i)
         page0 += std::string(static_cast<std::size_t>(i) + 1, 'x') + "\r\n";
     for (int i = 0; i < 3; ++i)
-        page1 += "yy\r\n";
+        page1 += "yyyy\r\n";
     run.data.Add("vfx\\cockpit\\help0.txt", fixturegen::TextBytes(page0));
     run.data.Add("vfx\\cockpit\\help1.txt", fixturegen::TextBytes(page1));
     const std::vector<std::vector<int>> pages = LinesAt(run, {2.0, 2.7});

@@ -5,6 +5,7 @@
 #include "desktop/game/GameStates.h"
 #include "platform/dpmi/DpmiHost.h"
 #include "platform/input/DosMouseDriver.h"
+#include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
 #include "platform/video/CardProfiles.h"
 #include "platform/video/VideoCard.h"
@@ -74,6 +75,14 @@ TEST_F(DesktopEntryTest, TheStartWordsChooseTheFirstState)
     EXPECT_EQ(desktop::FirstStateFor("autosave"), 398);
     EXPECT_EQ(desktop::FirstStateFor("COLD"), -1);
     EXPECT_EQ(desktop::FirstStateFor(nullptr), -1);
+}
+
+TEST_F(DesktopEntryTest, TheStartUpBuildsTheEnginesMathTablesAndRenderContext)
+{
+    platform::EngineStartup startup;
+    desktop::RegisterStartup(startup);
+    EXPECT_TRUE(startup.Registered(platform::SingletonSlot::MathTables));
+    EXPECT_TRUE(startup.Registered(platform::SingletonSlot::RenderContext));
 }
 
 struct SettingCase {

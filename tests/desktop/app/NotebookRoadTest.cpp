@@ -103,7 +103,13 @@ TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
     std::string keys;
     double t = 13.0;
     auto tap = [&](const std::string& key) {
-        keys += (keys.empty() ? "" : " ") + std::to_string(t) + ":" + key;
+        // Appended piece by piece: gcc 12, optimising, takes a literal
+        // joined to a temporary string for an overlapping copy (-Wrestrict).
+        if (!keys.empty())
+            keys += ' ';
+        keys += std::to_string(t);
+        keys += ':';
+        keys += key;
         t += 0.15;
     };
     for (int i = 0; i < 24; ++i)

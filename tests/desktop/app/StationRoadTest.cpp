@@ -10,12 +10,14 @@
 #include "platform/input/HostMouse.h"
 #include "tests/desktop/game/GameFixture.h"
 #include "tests/support/MachineTest.h"
+#include "tools/fixturegen/StoryData.h"
 #include "tools/fixturegen/TextLines.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,10 +53,13 @@ TEST_F(StationRoadTest, ANewGameGoesFromNereusToTritonsMission)
     EXPECT_EQ(result.console, "");
     EXPECT_EQ(Text(result.ReadFile("dat\\save\\fightin.des")), desktoptest::Golden("handover/story-road.des"));
     // save98 after Nereus: the mission waits at Triton (station 2), Mira's
-    // task runs and her person is consumed.
+    // task runs and her person is consumed; the dock hand's small talk took
+    // the first task away and is counted.
     const std::string autosave = result.Text("dat\\save\\save98.des");
     EXPECT_NE(autosave.find("[Station2]\r\nMission1 = m01\r\n"), std::string::npos) << autosave;
-    EXPECT_NE(autosave.find("Task2 = 2\r\n"), std::string::npos);
+    EXPECT_NE(autosave.find("[RunningTasks]\r\nClearTasks = yes\r\nTask1 = 2\r\n\r\n"), std::string::npos);
+    EXPECT_NE(autosave.find("NumOfSmallTalksSinceLastStory = 1\r\n"), std::string::npos);
+    EXPECT_EQ(autosave.find("= dockhand\r\n"), std::string::npos);
     // The ambience: left loop on voice 1, right on 0 (b02, 0.5 s), the bar's
     // and the dock's loop on 2 (0.4 s), the dock's departure sound on 3
     // (0.3 s), station 1's SFV sample on 4 (0.2 s).
@@ -128,21 +133,31 @@ std::string SaveWith(const std::string& from, const std::string& to)
     return save;
 }
 
-TEST_F(StationRoadTest, TheAutosaveEntersItsStationAndAltWithAKeyWritesAScreenshot)
+// The autosave's visit: a pulled room conversation at the station of the
+// save, its answer and continue mark, the room's exit button, then the
+// notebook's quit and the title's.
+runner::ProgramRun PulledConversationRun(const std::string& save, int answerX, int exitX, int exitY)
 {
     runner::ProgramRun run = runner::DesktopRun("autosave");
-    run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
-    // Triton's guard first (his pulled conversation in the office), then
-    // the notebook's quit and the title's.
-    run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(6000000, kBarAnswerX, kAnswerY);
-        mouse.Click(7000000, kBarAnswerX, kAnswerY);
-        mouse.Click(8000000, 21, 53);
+    run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(save));
+    run.mouse = [=](platform::MouseScript& mouse) {
+        mouse.Click(6000000, answerX, kAnswerY);
+        mouse.Click(7000000, answerX, kAnswerY);
+        mouse.Click(8000000, exitX, exitY);
         mouse.Click(9000000, 602, 448);
         mouse.Click(10000000, 362, 336);
         mouse.Click(11000000, 362, 226);
         mouse.Click(13000000, 320, 415);
     };
+    run.keys = "14:space";
+    return run;
+}
+
+TEST_F(StationRoadTest, TheAutosaveEntersItsStationAndAltWithAKeyWritesAScreenshot)
+{
+    // Triton's guard first (his pulled conversation in the office), then
+    // the notebook's quit and the title's.
+    runner::ProgramRun run = PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 53);
     run.keys = "5:lalt+a 8.5:b 14:space";
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
@@ -152,6 +167,84 @@ TEST_F(StationRoadTest, TheAutosaveEntersItsStationAndAltWithAKeyWritesAScreensh
     EXPECT_FALSE(result.HasFile("shoot2.tga"));
     // The guard's conversation was held: its story flag is on the board.
     EXPECT_NE(result.Text("dat\\save\\save98.des").find("= 1008\r\n"), std::string::npos);
+}
+
+TEST_F(StationRoadTest, AFinishedRoomConversationIsGoneAfterALoad)
+{
+    // The dock hand's small talk in Nereus's dock and the guard's story in
+    // Triton's office: each pulls the player into its room, runs its
+    // message and is consumed; the save written after the visit no longer
+    // holds it, and a game loaded from that save does not open it again.
+    struct Case {
+        const char* name;
+        std::string startStation;
+        const char* roomSound; // the room's loop (the notebook's plays on voice 2 too)
+        int answerX, exitX, exitY;
+        std::vector<std::string> savedLines; // what the message left
+    } const cases[] = {
+        {"dockhand", "st01", "sfx\\snd\\room\\room1.pcm", kDockAnswerX, 195, 81,
+         {"NumOfSmallTalksSinceLastStory = 1\r\n", "[RunningTasks]\r\nClearTasks = yes\r\n\r\n"}},
+        {"guard", "st02", "sfx\\snd\\room\\room2.pcm", kBarAnswerX, 21, 53, {"Station0 = 3\r\nStation1 = 1\r\n"}},
+    };
+    for (const Case& c : cases) {
+        const std::string save =
+            SaveWith("StartStation = st02\r\n", "StartStation = " + c.startStation + "\r\n");
+        const runner::RunResult first = runner::Run(PulledConversationRun(save, c.answerX, c.exitX, c.exitY));
+        ASSERT_FALSE(first.stopped) << c.name << ": " << first.failure;
+        EXPECT_EQ(first.exitCode, 0) << c.name;
+        EXPECT_EQ(first.console, "") << c.name;
+        // The room was entered (its loop on voice 2) and the conversation
+        // held.
+        const std::string roomLoop = desktoptest::SampleHash(c.roomSound);
+        EXPECT_TRUE(Logged(first, "start voice 2 ", roomLoop)) << c.name;
+        const std::string saved = first.Text("dat\\save\\save98.des");
+        EXPECT_EQ(saved.find("= " + std::string(c.name) + "\r\n"), std::string::npos) << c.name << "\n" << saved;
+        for (const std::string& line : c.savedLines)
+            EXPECT_NE(saved.find(line), std::string::npos) << c.name << ": " << line << "\n" << saved;
+
+        // The game loaded from that save: no room opens by itself, so the
+        // notebook's quit at the same times ends it.
+        const runner::RunResult second = runner::Run(PulledConversationRun(saved, c.answerX, c.exitX, c.exitY));
+        ASSERT_FALSE(second.stopped) << c.name << ": " << second.failure;
+        EXPECT_EQ(second.exitCode, 0) << c.name;
+        EXPECT_FALSE(Logged(second, "start voice 2 ", roomLoop)) << c.name << ": the room opened again";
+    }
+}
+
+TEST_F(StationRoadTest, ADamagedConversationFileIsReportedOnce)
+{
+    // Triton's guard's pulled conversation with a tree cut short or without
+    // its sentence file: the office opens, the conversation does not, the
+    // console says so once, and the visit goes on to the notebook's quit.
+    const std::string stem = std::string(fixturegen::kDemoDialogueDirectory) + "guard";
+    struct Case {
+        bool truncate; // else the sentence file goes
+        std::string console;
+    } const cases[] = {
+        {true, "DialogueWindow::Open: " + stem + ".dia does not read whole\n"},
+        {false, "ERROR: could not load file " + stem + ".sen\nDialogueWindow::Open: " + stem +
+                    ".sen does not read whole\n"},
+    };
+    for (const Case& c : cases) {
+        runner::ProgramRun run =
+            PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 53);
+        if (c.truncate) {
+            std::vector<std::uint8_t> tree = run.data.Find(stem + ".dia")->bytes;
+            tree.resize(tree.size() - 9);
+            run.data.Add(stem + ".dia", tree);
+        } else {
+            run.data.Remove(stem + ".sen");
+        }
+        const runner::RunResult result = runner::Run(run);
+        ASSERT_FALSE(result.stopped) << result.failure;
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.console.substr(0, 400), c.console.substr(0, 400));
+        EXPECT_EQ(result.console.size(), c.console.size());
+        EXPECT_TRUE(Logged(result, "start voice 2 ", desktoptest::SampleHash("sfx\\snd\\room\\room2.pcm")))
+            << "the office opened";
+        // The guard stays pending for a later load.
+        EXPECT_NE(result.Text("dat\\save\\save98.des").find("= guard\r\n"), std::string::npos);
+    }
 }
 
 TEST_F(StationRoadTest, TheEndFilmAsApproachLeadsToTheTitleWithoutTheStation)

@@ -127,6 +127,25 @@ TEST_F(HandOverTest, OptionsBecomeTheDisplayAndSoundLinesOfBothKinds)
     }
 }
 
+TEST_F(HandOverTest, TheVolumeGoesInTenthsInBothKinds)
+{
+    // fight reads [Sound] Volume as 0..10 (x 12.7, above 127 taken as 127):
+    // the options' 0..100 go as their tenths, truncated.
+    struct Case {
+        int volume;
+        const char* sent;
+    } const cases[] = {{0, "0"}, {9, "0"}, {10, "1"}, {55, "5"}, {99, "9"}, {100, "10"}};
+    AtTheStartStation();
+    for (const Case& c : cases) {
+        TheGame().GetOptions().volume = c.volume;
+        TheGame().GetTitleOptions().volume = c.volume;
+        EXPECT_EQ(ValueOf(WriteStory(), "Volume"), c.sent) << c.volume;
+        ASSERT_EQ(TheGame().WriteTrainingFightInput(0), 1);
+        const std::string training = FileText(kFightIn).substr(fixturegen::TrainingTemplateText(0).size());
+        EXPECT_EQ(ValueOf(training, "Volume"), c.sent) << c.volume;
+    }
+}
+
 TEST_F(HandOverTest, ATrainingMissionCopiesItsTemplateAndAppendsTheTitlesOptions)
 {
     TheGame().GetTitleOptions().volume = 40;

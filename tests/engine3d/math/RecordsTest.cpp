@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/files/SafeFileWriter.h"
 #include "engine3d/math/Angle.h"
 #include "engine3d/math/SOB_TerrainReference.h"
 #include "engine3d/math/Vector.h"
 #include "engine3d/math/VertexArray_3D.h"
+#include "platform/files/FileSystem.h"
 #include "tests/engine3d/support/RecordFixture.h"
 #include "tools/fixturegen/LeWriter.h"
 
@@ -64,6 +66,21 @@ TEST_F(VectorRecord, TwelveBytesThroughFilesAndByName)
     Vector u(7, 7, 7);
     EXPECT_EQ(ReadBack(LeWriter().F32(1).F32(2).Data(), [&](File& f) { return u.Read(f); }), 0);
     EXPECT_EQ(u.x, 7.0f);
+}
+
+TEST_F(VectorRecord, AFailedSaveKeepsTheOldFile)
+{
+    ASSERT_EQ(Vector(1, 2, 3).SaveFile("scale.bin"), 1);
+    // Every write fails when it reaches the disk, whichever file is written.
+    platform::FileSystem& files = platform::FileSystem::Instance();
+    files.SetFault("scale.bin", platform::FileSystem::Fault::Write);
+    files.SetFault(SafeFileWriter::TemporaryNameFor("scale.bin"), platform::FileSystem::Fault::Write);
+    EXPECT_EQ(Vector(4, 5, 6).SaveFile("scale.bin"), 0);
+    files.ClearFaults();
+    Vector back(0, 0, 0);
+    ASSERT_EQ(back.LoadFile("scale.bin"), 1);
+    EXPECT_EQ(back.x, 1.0f);
+    EXPECT_EQ(back.z, 3.0f);
 }
 
 TEST_F(VertexArrayRecord, WritesCountCapacityAndEntries)

@@ -223,6 +223,22 @@ TEST_F(Object3DTest, AFailedReadLeavesAnEmptyModel)
     EXPECT_EQ(model.Radius(), 0.0f);
 }
 
+TEST_F(Object3DTest, ResetEmptiesThePatchListAndKeepsThePositions)
+{
+    auto cube = ReadModel(ModelFile(Cube()));
+    ASSERT_NE(cube, nullptr);
+    cube->Scale(2.0f, 2.0f, 2.0f);
+    cube->Reset();
+    // The patches go with the list (the leak check of the sanitised build
+    // would find them if they were only forgotten).
+    EXPECT_EQ(cube->PatchCount(), 0);
+    EXPECT_EQ(cube->ScaleFactors().x, 1.0f);
+    EXPECT_EQ(cube->ScaleFactors().z, 1.0f);
+    EXPECT_EQ(cube->Box().max.x, 0.0f);
+    EXPECT_EQ(cube->Box().min.z, 0.0f);
+    EXPECT_EQ(cube->Positions().Count(), 8);
+}
+
 TEST_F(Object3DTest, PrepareDropsUnusedPositionsAndUnresolvablePatches)
 {
     ModelSpec spec = TriangleModel("check", 80.0f);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/files/SafeFileWriter.h"
 #include "base/persistence/ClassFactory.h"
 #include "base/persistence/NamedCollection.h"
 #include "engine3d/model/PatchNorm_3D.h"
@@ -17,6 +18,7 @@
 #include "engine3d/texture/ShadeTable_3D.h"
 #include "engine3d/texture/Texture_3D.h"
 #include "engine3d/texture/TextureMapping.h"
+#include "platform/files/FileSystem.h"
 #include "platform/machine/EngineStartup.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/TextureFixtures.h"
@@ -112,6 +114,7 @@ TEST_F(VECTTest, StartUpSlotMakesAndEndsTheContext)
     DestroyRenderContext();
     platform::EngineStartup startup;
     RegisterEngine3dSingletons(startup);
+    EXPECT_TRUE(startup.Registered(platform::SingletonSlot::MathTables));
     EXPECT_TRUE(startup.Registered(platform::SingletonSlot::RenderContext));
     SetRasterEdgeBias(0x1234, 0x5678);
     startup.Start();
@@ -198,4 +201,24 @@ TEST_F(VECTTest, TextureHistogramCountsSixteenBitTablesOnly)
     ScratchDirectory::WriteBytes("trans.tga", {});
     vect.WriteTextureHistogram(0, 0, 31);
     EXPECT_TRUE(ScratchDirectory::ReadBytes("trans.tga").empty());
+}
+
+TEST_F(VECTTest, ATextureHistogramThatCannotBeWrittenKeepsTheOldPicture)
+{
+    VECT& vect = RenderContext();
+    auto* table16 = new ShadeTable_3D(2, new Palette());
+    ASSERT_GE(vect.shadeTables->Insert("a.s16", table16), 0);
+    const std::vector<uint8_t> old = {1, 2, 3};
+    ScratchDirectory::WriteBytes("trans.tga", old);
+    // Every write fails when it reaches the disk, whichever file is written.
+    platform::FileSystem& files = platform::FileSystem::Instance();
+    files.SetFault("trans.tga", platform::FileSystem::Fault::Write);
+    files.SetFault(SafeFileWriter::TemporaryNameFor("trans.tga"), platform::FileSystem::Fault::Write);
+    vect.WriteTextureHistogram(2, 0, 31);
+    files.ClearFaults();
+    EXPECT_EQ(ScratchDirectory::ReadBytes("trans.tga"), old);
+    EXPECT_FALSE(files.CanOpen(SafeFileWriter::TemporaryNameFor("trans.tga").c_str()));
+    // Without the fault the picture replaces the old one.
+    vect.WriteTextureHistogram(2, 0, 31);
+    EXPECT_EQ(ScratchDirectory::ReadBytes("trans.tga").size(), 18u + 640u * 3u * 13u);
 }

@@ -215,15 +215,15 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
     // floor ahead with the ship's marker, the slave monitors' magazine and
     // armour pages, the scopes).
     const std::uint64_t pinned[3][Pinned] = {
-        {0x1e5962693e0eed94, 0x56d50f83779a540b, 0x8cb4e2a16673f74b, 0x1a3e293678234357, 0x21a75d1e3563cf37,
-         0xbbae77a3956beaa1, 0xb01e3d353835be60, 0xa0020e06c0f8c065, 0xb27141b1a4e6dc01, 0xf74b8f92af78adb5,
-         0xb69106c8130b9ef0, 0x3e6001ae94ca7b5a},
-        {0xa1e63bea69f88709, 0x098f16352e92d02a, 0xc9827d5932269f76, 0x336f1a5d2773c7ad, 0xc281d24c5a046a8a,
-         0xc19f5a654b5e3009, 0xc0ac1b6f2c0f5f62, 0x3743cf1badf62547, 0xb59e5975eb36abbd, 0x90a90b2cb375748a,
-         0xf8e52b44a6eb4fda, 0xd2e687f6cc0ff530},
-        {0x4d40d5c8f7d6eaaa, 0xa92aa63535d95460, 0xd28f761459079832, 0xf2f7c6756f4b60ea, 0x064f24234a2b3d85,
-         0x3757aa985f38b2b4, 0x39482ffc59cd31d8, 0x2ab6ed605d5bc5e5, 0xf7a4ee1c50bfe843, 0xac6c00cdf6df4e45,
-         0xe5a5c763fa5f521b, 0x301153460948f5d3},
+        {0xb7f50f5cf6993174, 0xbb18bb6c0e6c7a2f, 0xde181a98020546e3, 0x806d85f62831dfbb, 0x2bf44ec632786fd7,
+         0x7d4a3992f6dc2cd6, 0x245b49bea8f3fc47, 0x0fcd2d3dfa794b0e, 0x6db3bb9d5057fa7e, 0x449733cf5cecc1c3,
+         0xefe80df31aceb7ea, 0x18c2a29f765304c0},
+        {0x7d708f10116ce6c5, 0x8b2b65923696e05a, 0xe41314902393e362, 0xc6750a034a7bbf76, 0x3a871fae6dc3e421,
+         0x51e55cbca802a926, 0x9b94845c6b506a69, 0x4ef2e266e9c62d80, 0x5932b17f0e9bc602, 0xed57a4b32f1d3339,
+         0x056d99067f00f42d, 0x376f7cbd15325f03},
+        {0xcafefe3a8d6081ee, 0x58bed5b06c79cd90, 0x13d15110b76df106, 0x1a7da503c0b32ca6, 0x908f91f5a44d4eb9,
+         0xe95236515d9f7840, 0x2d8afb8d6643b7ec, 0xec5d6fcdc562c890, 0x1902842c5f20810c, 0x2b5433c62fdf1686,
+         0x0d819ed6411d98d3, 0xe384395a26a897d3},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {

@@ -2,6 +2,7 @@
 // squadron classes, the numbering, the difficulty, the limits and the
 // languages.
 #include "mission/squadrons/RadioMessage.h"
+#include "mission/squadrons/SOB_BirthCondition.h"
 #include "mission/squadrons/SquadronRegistry.h"
 
 #include "tests/mission/squadrons/SquadronTestSupport.h"
@@ -87,11 +88,68 @@ TEST_F(ScenarioSquadronsTest, AnEntryAboveTheDifficultyLeavesAnEmptySlot)
     hard.Update();
 }
 
+// A typ outside the squadron codes appends nothing, and the numbers still
+// name the sections: the entry of Movable2050 is squadron 2050 (found by
+// the birth conditions' squadron tests), the skipped number names none, nor
+// does the number of an entry left out for the difficulty.
 TEST_F(ScenarioSquadronsTest, ATypOutsideTheSquadronCodesAppendsNothing)
 {
-    Scenario& s = ReadSquadrons(Movable(2048, 2049) + Movable(2049, 3072) + Movable(2050, 2051));
-    ASSERT_EQ(s.SquadronCount(), 2);
+    Scenario& s = ReadSquadrons(Movable(2048, 2049) + Movable(2049, 3072) + Movable(2050, 2051) +
+                                Movable(2051, 2049, "diff = 5\n") + Movable(2052, 2049));
+    ASSERT_EQ(s.SquadronCount(), 4);
     EXPECT_EQ(s.SquadronAt(1)->id, 2050);
+    EXPECT_EQ(s.SquadronAt(2), nullptr);
+    const struct {
+        std::int32_t section;
+        std::int32_t id; // -1: none
+    } cases[] = {{2047, -1}, {2048, 2048}, {2049, -1}, {2050, 2050}, {2051, -1}, {2052, 2052}, {2053, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        const Squadron* squadron = s.SquadronOfSection(c.section);
+        if (c.id < 0) {
+            EXPECT_EQ(squadron, nullptr);
+            continue;
+        }
+        ASSERT_NE(squadron, nullptr);
+        EXPECT_EQ(squadron->id, c.id);
+        EXPECT_EQ(squadron->section, c.section);
+    }
+    // A hit on squadron 2050 alone: kind 2 (hit) of squadron (dep 1) holds
+    // for 2050 and for no other number.
+    s.SquadronAt(1)->hitCount = 1;
+    EXPECT_EQ(SOB_BirthCondition::Test(s, 2, 1, 2050), 1);
+    EXPECT_EQ(SOB_BirthCondition::Test(s, 2, 1, 2049), 0);
+    EXPECT_EQ(SOB_BirthCondition::Test(s, 2, 1, 2048), 0);
+    EXPECT_EQ(SOB_BirthCondition::Test(s, 2, 1, 2052), 0);
+}
+
+// Entries appended by number keep it (also in the squadron); without a
+// number an entry takes the one after the last; a number that does not rise
+// is refused with nothing kept.
+TEST_F(ScenarioSquadronsTest, AppendedEntriesKeepTheirRisingNumbers)
+{
+    Scenario& s = MakeScenario();
+    auto first = squadrontest::MakeSquadron(&s, 1);
+    Squadron* firstEntry = first.get();
+    ASSERT_TRUE(s.AddSquadron(std::move(first)));
+    EXPECT_EQ(firstEntry->section, 2048);
+    ASSERT_TRUE(s.AddSquadron(nullptr, 2050));
+    auto third = squadrontest::MakeSquadron(&s, 1);
+    Squadron* thirdEntry = third.get();
+    ASSERT_TRUE(s.AddSquadron(std::move(third)));
+    EXPECT_EQ(thirdEntry->section, 2051);
+    auto fourth = squadrontest::MakeSquadron(&s, 1);
+    Squadron* fourthEntry = fourth.get();
+    ASSERT_TRUE(s.AddSquadron(std::move(fourth), 2060));
+    EXPECT_EQ(fourthEntry->section, 2060);
+    EXPECT_FALSE(s.AddSquadron(squadrontest::MakeSquadron(&s, 1), 2060));
+    EXPECT_FALSE(s.AddSquadron(squadrontest::MakeSquadron(&s, 1), 2049));
+    EXPECT_EQ(s.SquadronCount(), 4);
+    EXPECT_EQ(s.SquadronOfSection(2048), firstEntry);
+    EXPECT_EQ(s.SquadronOfSection(2049), nullptr);
+    EXPECT_EQ(s.SquadronOfSection(2050), nullptr);
+    EXPECT_EQ(s.SquadronOfSection(2051), thirdEntry);
+    EXPECT_EQ(s.SquadronOfSection(2060), fourthEntry);
 }
 
 TEST_F(ScenarioSquadronsTest, ASquadronCodeWithoutAClassEndsTheRunNamingTheSection)

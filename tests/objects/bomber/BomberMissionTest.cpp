@@ -113,10 +113,10 @@ TEST(BomberMissionTest, AThreeTurretBomberAttacksTheShipFiresAndIsShotDown)
     const runner::ScreenPicture* wreck = result.Mark("bomber-wreck");
     ASSERT_NE(combat, nullptr);
     ASSERT_NE(wreck, nullptr);
-    EXPECT_EQ(runner::HashPicture(combat->pixels, combat->width, combat->height), 11703883225784023238ull)
+    EXPECT_EQ(runner::HashPicture(combat->pixels, combat->width, combat->height), 14532144489912127978ull)
         << "the hull passing over the ship";
-    EXPECT_EQ(runner::HashPicture(wreck->pixels, wreck->width, wreck->height), 16270800111433297582ull) << "the wreck close by";
-    EXPECT_EQ(result.screenHash, 1140470066647354657ull) << "the wreck's last explosions and pieces";
+    EXPECT_EQ(runner::HashPicture(wreck->pixels, wreck->width, wreck->height), 12523432085316604717ull) << "the wreck close by";
+    EXPECT_EQ(result.screenHash, 7105003503368298087ull) << "the wreck's last explosions and pieces";
     EXPECT_FALSE(result.stopped && result.failure.find("time") == std::string::npos) << result.failure;
 }
 

@@ -204,7 +204,7 @@ TEST(CargoShipMissionTest, TheCockpitShowsTheConvoysBlocksAndPicture)
     // The whole cockpit after 3 s, looked at: the armed ship ahead on the
     // left, the master monitor's target page with the ship's picture and
     // its lines, the radar with the markers.
-    EXPECT_EQ(result.screenHash, 0x7d8a2f594aa311daull);
+    EXPECT_EQ(result.screenHash, 0xc77bdbf1553f1d8bull);
 }
 
 // Bad data stops the mission before it starts with the kinds' message, exit
@@ -237,7 +237,7 @@ TEST(CargoShipMissionTest, TheConvoyPictureIsPinned)
     runner::ProgramRun run = ConvoyRun("");
     run.timeLimit = 4.0;
     const runner::RunResult result = runner::Run(run);
-    EXPECT_EQ(result.screenHash, 0x931ac6d3d3e02444ull);
+    EXPECT_EQ(result.screenHash, 0xc375586df307ed2dull);
 }
 
 } // namespace

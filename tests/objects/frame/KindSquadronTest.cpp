@@ -229,4 +229,35 @@ TEST_F(KindSquadronTest, AnOrderSquadronThatIsNotLoadedHasNoLiveMember)
     EXPECT_EQ(KindSquadron::FirstLiveMemberOf(nullptr, 2048), nullptr);
 }
 
+// Orders name a squadron by the number of its section: after an entry of a
+// typ outside the squadron codes, which appends nothing, each number still
+// finds the entry read from its own section, and the skipped number none.
+TEST_F(KindSquadronTest, AnOrderSquadronIsFoundByTheNumberOfItsSection)
+{
+    Scenario& s = Read(Entry(2048, "card = 1\n") + "[Movable2049]\ntyp = 3072\n" + Entry(2050, "card = 3\n"));
+    ASSERT_EQ(s.SquadronCount(), 2);
+    for (int frame = 0; frame < 2; ++frame) {
+        s.SetTime(1.0f + 0.1f * static_cast<float>(frame + 1));
+        s.SquadronAt(0)->CheckBirth();
+        s.SquadronAt(1)->CheckBirth();
+    }
+    const struct {
+        std::int32_t section;
+        std::int32_t members; // -1: no squadron
+    } cases[] = {{2048, 1}, {2049, -1}, {2050, 3}, {2051, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        const Squadron* squadron = KindSquadron::OrderSquadron(&s, c.section);
+        if (c.members < 0) {
+            EXPECT_EQ(squadron, nullptr);
+            EXPECT_EQ(KindSquadron::RandomLiveMemberOf(&s, c.section), nullptr);
+            continue;
+        }
+        ASSERT_NE(squadron, nullptr);
+        EXPECT_EQ(squadron->section, c.section);
+        EXPECT_EQ(squadron->MemberCount(), c.members);
+        EXPECT_EQ(KindSquadron::FirstLiveMemberOf(&s, c.section), squadron->Member(0));
+    }
+}
+
 } // namespace

@@ -187,8 +187,8 @@ TEST(GunTowerMissionTest, TheTowerPicturesArePinned)
         double seconds;
         std::uint64_t hash;
     } cases[] = {
-        {"", 12.0, 0x2ac8d448ddd2ddfdull},
-        {"0.6:left/2.65 3.4:up/0.15 3.7:space/24", 4.1, 0xfa11bf8ed2ce72c2ull},
+        {"", 12.0, 0x836733211f7c4d22ull},
+        {"0.6:left/2.65 3.4:up/0.15 3.7:space/24", 4.1, 0xc24acc7662b52b1bull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);

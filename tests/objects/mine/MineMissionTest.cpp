@@ -85,7 +85,7 @@ TEST(MineMissionTest, TheFieldChasesTheShipAndAMineExplodesOnIt)
     EXPECT_TRUE(fixedStill);
     // The last screen, as looked at: the two mines still hunting close in
     // from the left and the right of the view.
-    EXPECT_EQ(result.screenHash, 0x191910601e9b9eb2ull);
+    EXPECT_EQ(result.screenHash, 0x85eb9d7409ce9c3cull);
 }
 
 // Mended: a dtyp other than 27 or 28 and a negative num: the kinds'

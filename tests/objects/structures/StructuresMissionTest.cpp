@@ -203,7 +203,7 @@ TEST(StructuresMissionTest, TheFallingBuildingPictureIsPinned)
     runner::ProgramRun run = StructuresRun("0.6:space/40");
     run.timeLimit = 10.0;
     const runner::RunResult result = runner::Run(run);
-    EXPECT_EQ(result.screenHash, 0xe1981a803b317d97ull);
+    EXPECT_EQ(result.screenHash, 0x752a039080b708e9ull);
 }
 
 } // namespace

@@ -402,8 +402,14 @@ TEST_F(StructuresTest, AWokenBuildingCanBeDestroyed)
 TEST_F(StructuresTest, NoOrdersAtAll)
 {
     fg::Keys empty;
-    for (int i = 0; i < 8; ++i)
-        empty.push_back({"o" + std::to_string(i) + "typ", "0"});
+    for (int i = 0; i < 8; ++i) {
+        // Built piece by piece: gcc 12, optimising, takes a literal joined
+        // to a temporary string for an overlapping copy (-Wrestrict).
+        std::string key = "o";
+        key += std::to_string(i);
+        key += "typ";
+        empty.push_back({key, "0"});
+    }
     Read(fg::BuildingEntryText(2048, 10, 10, "45", "0", empty));
     Births();
     SOB_Building& b = Member<SOB_Building>(2048);

@@ -172,7 +172,7 @@ TEST(TankMissionTest, TheTankPictureIsPinned)
     const runner::RunResult result = runner::Run(run);
     ASSERT_EQ(result.marks.size(), 1u);
     const runner::ScreenPicture& six = result.marks[0];
-    EXPECT_EQ(runner::HashPicture(six.pixels, six.width, six.height), 0xf8113706d2cd0be4ull);
+    EXPECT_EQ(runner::HashPicture(six.pixels, six.width, six.height), 0xf430ad37218acd84ull);
 }
 
 } // namespace

@@ -110,6 +110,7 @@ TEST_F(DosFilesTest, ReadWriteSeekAndEndOfFile)
     EXPECT_EQ(files.Errno(), dos::Invalid);
     EXPECT_EQ(files.Seek(h, 0, 7), -1);
     EXPECT_EQ(files.FileLength(h), 6);
+    EXPECT_EQ(files.Commit(h), 0);
     EXPECT_EQ(files.Close(h), 0);
     EXPECT_EQ(sandbox->ReadBytes("C:\\NEW.DAT"), (std::vector<std::uint8_t>{'a', 'b', 'c', 'd', 'e', 'f'}));
 
@@ -121,6 +122,9 @@ TEST_F(DosFilesTest, ReadWriteSeekAndEndOfFile)
         EXPECT_EQ(files.Seek(bad, 0, DosFiles::FromStart), -1) << bad;
         EXPECT_EQ(files.FileLength(bad), -1) << bad;
         EXPECT_EQ(files.Eof(bad), -1) << bad;
+        EXPECT_EQ(files.Errno(), dos::BadHandle) << bad;
+        files.SetErrno(0);
+        EXPECT_EQ(files.Commit(bad), -1) << bad;
         EXPECT_EQ(files.Errno(), dos::BadHandle) << bad;
     }
 }

@@ -172,6 +172,15 @@ TEST_F(FileSystemTest, FaultsMakeCreatingWritingOrRenamingFailForTheChosenNamesO
     std::FILE* read = fs.Open("dat\\save\\a.des", "rb");
     ASSERT_NE(read, nullptr);
     std::fclose(read);
+    // A file renamed onto the name would create it as well.
+    ScratchDirectory::WriteText("dat/save/a.tmp", "new a");
+    errno = 0;
+    EXPECT_EQ(fs.Replace("dat\\save\\a.tmp", "dat\\save\\a.des"), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(text("dat/save/a.des"), "old a");
+    EXPECT_EQ(fs.Replace("dat\\save\\a.des", "dat\\save\\e.des"), 0) << "the name may go";
+    EXPECT_EQ(fs.Replace("dat\\save\\e.des", "dat\\save\\a.des"), -1);
+    EXPECT_EQ(text("dat/save/e.des"), "old a");
 
     // Writing: the file is made, but what is written never reaches it.
     std::FILE* full = fs.Open("dat\\save\\w.des", "wb");

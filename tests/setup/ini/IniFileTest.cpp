@@ -135,10 +135,20 @@ TEST_F(IniFileTest, TheWriterNeverCreatesTheFileAndKeepsItOnAWriteError)
 
     // The copy goes to a full disk: setup.ini stays as it was.
     Ini("[SYSTEM]\r\nVESA=N\r\n");
-    std::filesystem::create_symlink("/dev/full", Sandbox().HostPath("C:\\SETUP.TMP"));
+    platform::FileSystem::Instance().SetFault("C:\\SETUP.TMP", platform::FileSystem::Fault::Write);
     EXPECT_EQ(INI_WriteKey("SYSTEM", "VESA", "Y"), -1) << "a failed update is told from a missing file";
     EXPECT_EQ(Ini(), "[SYSTEM]\r\nVESA=N\r\n");
-    EXPECT_FALSE(std::filesystem::is_symlink(Sandbox().HostPath("C:\\SETUP.TMP"))) << "the copy is deleted";
+    EXPECT_FALSE(Sandbox().Exists("C:\\SETUP.TMP")) << "the copy is deleted";
+    platform::FileSystem::Instance().ClearFaults();
+
+    // A file that stands under the copy's name is left alone: the copy takes
+    // another name, and only setup.ini changes.
+    Sandbox().WriteText("C:\\SETUP.TMP", "a file of the install");
+    EXPECT_EQ(INI_WriteKey("SYSTEM", "VESA", "Y"), 1);
+    EXPECT_EQ(Ini(), "[SYSTEM]\r\nVESA=Y\r\n");
+    const std::vector<std::uint8_t> kept = Sandbox().ReadBytes("C:\\SETUP.TMP");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "a file of the install");
+    EXPECT_EQ(setuptest::Listing(Sandbox().HostPath("C:\\")), "SETUP.INI SETUP.TMP");
 }
 
 TEST_F(IniFileTest, TheLanguageAndTheCdRomDriveAreReadAtStart)

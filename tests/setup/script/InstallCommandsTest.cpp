@@ -96,6 +96,35 @@ TEST_F(InstallCommandsTest, CopyingByPatternAndWithTrees)
     EXPECT_TRUE(std::filesystem::is_directory(Sandbox().HostPath("C:\\GAME\\TREE\\DEEP")));
 }
 
+// A copy is made beside its destination and takes the destination's place
+// when it is whole: a file that stands under the copy's temporary name is
+// left alone, and a destination that cannot be replaced (a directory of that
+// name, no right to create it) is fatal 1015 with the old one kept. No
+// temporary file stays.
+TEST_F(InstallCommandsTest, ACopyReplacesItsDestinationOnlyWhenWhole)
+{
+    auto listing = [this](const char* directory) { return setuptest::Listing(Sandbox().HostPath(directory)); };
+    Sandbox().WriteText("C:\\X\\A.TMP", "mine");
+    Sandbox().WriteText("C:\\X\\B.DAT", "old b");
+    EXPECT_EQ(Run({"COPY D:\\*.DAT C:\\X\\"}), "");
+    EXPECT_EQ(Sandbox().ReadBytes("C:\\X\\A.DAT"), Pattern(40000, 1));
+    EXPECT_EQ(Sandbox().ReadBytes("C:\\X\\B.DAT"), Pattern(10, 2));
+    EXPECT_EQ(Text("C:\\X\\A.TMP"), "mine");
+    EXPECT_EQ(listing("C:\\X"), "A.DAT A.TMP B.DAT");
+
+    const std::string cannotOpen = "\n\nInterner Fehler 1015 !\nKann copy-Datei nicht \x94" "ffnen: ";
+    Sandbox().WriteText("C:\\Y\\B.DAT\\IN.DAT", "inside");
+    EXPECT_EQ(Run({"COPY D:\\B.DAT C:\\Y\\"}), cannotOpen + "C:\\Y\\B.DAT.\n") << "a directory of that name";
+    EXPECT_EQ(Text("C:\\Y\\B.DAT\\IN.DAT"), "inside");
+    EXPECT_EQ(listing("C:\\Y"), "B.DAT");
+
+    Sandbox().WriteText("C:\\Z\\B.DAT", "old b");
+    platform::FileSystem::Instance().SetFault("C:\\Z\\B.DAT", platform::FileSystem::Fault::Create);
+    EXPECT_EQ(Run({"COPY D:\\B.DAT C:\\Z\\"}), cannotOpen + "C:\\Z\\B.DAT.\n") << "no right to create it";
+    EXPECT_EQ(Text("C:\\Z\\B.DAT"), "old b");
+    EXPECT_EQ(listing("C:\\Z"), "B.DAT");
+}
+
 TEST_F(InstallCommandsTest, StatementErrors)
 {
     std::snprintf(SETUP_State.targetPath, sizeof SETUP_State.targetPath, "%s", "");

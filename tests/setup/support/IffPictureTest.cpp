@@ -131,13 +131,17 @@ TEST_F(IffPictureTest, RawAndPackedAndChunkOrderAlike)
     }
 }
 
-TEST_F(IffPictureTest, BitmapHeaderAndBodyAreNeeded)
+// A file without one of the three tags is refused, with a palette record
+// or without: the colour map's tag is looked for even when no colours are
+// asked for.
+TEST_F(IffPictureTest, EveryChunkTagIsNeeded)
 {
     const Picture8 picture = fixturegen::MakePicture8(8, 4, 1, false);
     const Bytes rgb = fixturegen::MakeRgb(2);
     const Bytes header = fixturegen::IffBitmapHeader(8, 4, 0);
     const Bytes body = fixturegen::IffBody(picture, IffPacking::Raw);
     const std::vector<std::vector<IffChunk>> files = {
+        {{"BMHD", header}, {"BODY", body}},
         {{"CMAP", rgb}, {"BODY", body}},
         {{"BMHD", header}, {"CMAP", rgb}},
     };
@@ -153,10 +157,11 @@ TEST_F(IffPictureTest, BitmapHeaderAndBodyAreNeeded)
 }
 
 // Pictures of 2, 16 and 256 colours whose CMAP holds just those colours, or
-// is missing. Without a palette record the colour map is not read: every
-// one loads. With one the 768 colour bytes must lie in the file: a short
-// map at the file's end, or none, is refused before anything changes.
-TEST_F(IffPictureTest, TheColourMapIsNeededOnlyForAPaletteRecord)
+// is missing. A missing CMAP is refused either way. Without a palette record
+// the colours are not read: a short map loads. With one the 768 colour bytes
+// must lie in the file: a short map at the file's end is refused before
+// anything changes.
+TEST_F(IffPictureTest, TheColoursAreReadOnlyForAPaletteRecord)
 {
     const Bytes rgb = fixturegen::MakeRgb(11);
     for (const int colours : {2, 16, 256}) {
@@ -176,7 +181,7 @@ TEST_F(IffPictureTest, TheColourMapIsNeededOnlyForAPaletteRecord)
             for (const bool withPalette : {false, true}) {
                 SCOPED_TRACE(std::to_string(colours) + (hasMap ? " colours" : " colours, no CMAP") +
                              (withPalette ? ", with a palette record" : ", without"));
-                const bool loads = !withPalette || (hasMap && colours == 256);
+                const bool loads = hasMap && (!withPalette || colours == 256);
                 Filled(16, 4, 0xEE);
                 DSA_Palette palette;
                 palette.count = 7;
@@ -455,17 +460,17 @@ TEST_F(IffPictureTest, LoadingAFile)
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0].rfind("KZDOS Library", 0), 0u) << errors[0];
 
-    // A file without a colour map loads without a palette record; with one
-    // it is refused, and the block is freed with the refusal.
+    // A file without a colour map is refused, with a palette record or
+    // without, and the block is freed with the refusal.
     Sandbox().WriteBytes("C:\\GFX\\NOCMAP.LBM",
                          fixturegen::IffForm({{"BMHD", fixturegen::IffBitmapHeader(64, 40, 0)},
                                               {"BODY", fixturegen::IffBody(picture, IffPacking::Raw)}}));
-    ASSERT_EQ(LBM_Load("C:\\GFX\\NOCMAP.LBM", &map_, nullptr, LBM_CREATE), 1);
-    EXPECT_EQ(Pixels(), Rows(picture));
-    EXPECT_EQ(BASEMEM_UsedEntries(), used + 1);
-    OPM_Del(&map_);
-    EXPECT_EQ(LBM_Load("C:\\GFX\\NOCMAP.LBM", &map_, &palette, LBM_CREATE), 0);
-    EXPECT_EQ(BASEMEM_UsedEntries(), used);
+    for (DSA_Palette* record : {static_cast<DSA_Palette*>(nullptr), &palette}) {
+        map_ = OPM();
+        EXPECT_EQ(LBM_Load("C:\\GFX\\NOCMAP.LBM", &map_, record, LBM_CREATE), 0);
+        EXPECT_EQ(map_.width, 0) << "no map made";
+        EXPECT_EQ(BASEMEM_UsedEntries(), used);
+    }
 }
 
 } // namespace

@@ -47,7 +47,8 @@ TEST(FightFixturesTest, TheSetHoldsWhatFightReads)
                              "vfx\\scenario\\navdemoend1.des", "vfx\\scenario\\navdemoend4.des",
                              "vfx\\module\\thumper1.mod", "vfx\\module\\thumper2.mod", "vfx\\texture\\radar.s16",
                              "gfx\\img\\cockpit\\shpcontf.img", "gfx\\img\\cockpit\\shpbfm.img",
-                             "gfx\\img\\cockpit\\arm1f.img", "gfx\\img\\cockpit\\arm4b.img"})
+                             "gfx\\img\\cockpit\\arm1f.img", "gfx\\img\\cockpit\\arm4b.img",
+                             "gfx\\img\\cockpit\\armico1.img", "gfx\\img\\cockpit\\armico2.img"})
         EXPECT_NE(set.Find(path), nullptr) << path;
     // The colour picture: 640 x 480 16-bit pixels, the panels in their
     // colours (little-endian).

@@ -483,6 +483,55 @@ TEST_F(DepotScreenTest, APurchaseASaleAndARepairOnTheScreen)
     EXPECT_FALSE(depot_.IsOpen());
 }
 
+TEST_F(DepotScreenTest, TheSoundEffectsAreHeldFromOpenToClose)
+{
+    const int uses = SoundEffects::UseCount();
+    Depot depot;
+    EXPECT_EQ(SoundEffects::UseCount(), uses) << "a depot that is only made loads no effects";
+    ASSERT_EQ(depot.Open(*game_), 1);
+    EXPECT_EQ(SoundEffects::UseCount(), uses + 1);
+    ASSERT_EQ(depot.Close(), 1);
+    EXPECT_EQ(SoundEffects::UseCount(), uses);
+}
+
+TEST_F(DepotScreenTest, HidingTheRepairPanelBringsEachLabelBackWithEffect3)
+{
+    ReadStation(1);
+    OpenAndTurn();
+    ASSERT_EQ(depot_.LabelButtonCount(), 2); // side 1 of a VEDO: the hull and the generator
+    ClickWidget(Seconds() + 0.05, 2, Depot::RepairPanelId);
+    RunUntil(Seconds() + 0.3);
+    ASSERT_EQ(depot_.RepairPanelShown(), 1);
+    const std::string cursor2 = HashOf("sfx\\snd\\desktop\\cursor2.pcm");
+    const std::uint64_t before = Now();
+    ClickWidget(Seconds() + 0.05, 2, Depot::RepairPanelId);
+    RunUntil(Seconds() + 0.3);
+    ASSERT_EQ(depot_.RepairPanelShown(), 0);
+    // One effect for each label, at the same moment.
+    const std::vector<std::uint64_t> effects = StartsSince(cursor2, before);
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_EQ(effects[0], effects[1]);
+}
+
+TEST_F(DepotScreenTest, CloseLeavesTheMountingsAndTheNextOpenResetsThem)
+{
+    ReadStation(1);
+    OpenAndTurn();
+    ASSERT_EQ(depot_.SelectedMounting(), &game_->ship.Side(0).At(0));
+    // Closing clears the selection and the label buttons, not the side
+    // and the mounting chosen on it.
+    ASSERT_EQ(depot_.Close(), 1);
+    EXPECT_EQ(depot_.SelectionMode(), Depot::NothingSelected);
+    EXPECT_EQ(depot_.LabelButtonCount(), 0);
+    EXPECT_EQ(depot_.SideMountings(), &game_->ship.Side(0));
+    EXPECT_EQ(depot_.SelectedMounting(), &game_->ship.Side(0).At(0));
+    // Opening again starts without them, turning to side 0.
+    ASSERT_EQ(depot_.Open(*game_), 1);
+    EXPECT_EQ(depot_.SideMountings(), nullptr);
+    EXPECT_EQ(depot_.SelectedMounting(), nullptr);
+    EXPECT_EQ(depot_.ShownSide(), 0);
+}
+
 TEST_F(DepotScreenTest, TheRightButtonOverTheScreenLeaves)
 {
     ReadStation(1);

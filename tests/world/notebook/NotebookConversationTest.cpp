@@ -7,9 +7,12 @@
 
 #include "desktop/game/Game.h"
 #include "desktop/gui/FramedWindow.h"
+#include "display/canvas/Canvas.h"
 #include "display/windows/MouseArea.h"
 #include "display/windows/WindowSystem.h"
+#include "tests/support/ExitCapture.h"
 #include "tests/world/StoryFixture.h"
+#include "tools/fixturegen/StoryData.h"
 #include "world/notebook/ConversationPage.h"
 #include "world/notebook/NotebookDialogue.h"
 #include "world/station/Station.h"
@@ -17,6 +20,9 @@
 #include "world/story/DialogueDescription.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -131,6 +137,41 @@ TEST_F(NotebookConversationTest, TheNewsOpensTheBookOnlyOnceItsMissionIsFlown)
         }
         EndVisit();
     }
+}
+
+TEST_F(NotebookConversationTest, TheBuildUpBufferStartsWithItsCursorOnItsLastLine)
+{
+    InstallStory();
+    TheChapter().AddSuccessMission("m01");
+    Notebook& book = *Visit("st02").GetNotebook();
+    ASSERT_EQ(book.StartPendingConversation(), 1);
+    // 272 x 36 in dpsmamon.fnt, whose lines are 10 pixels: x 0, y 26.
+    const Canvas& buffer = book.GetConversationPage()->Dialogue()->Buffer();
+    EXPECT_EQ(buffer.GetWidth(), 272);
+    EXPECT_EQ(buffer.GetHeight(), 36);
+    EXPECT_EQ(buffer.GetCursorX(), 0);
+    EXPECT_EQ(buffer.GetCursorY(), 26);
+}
+
+TEST_F(NotebookConversationTest, AMessageWhoseTreeDoesNotReadWholeIsReportedOnce)
+{
+    // The news's tree cut short: the first idle pass reports it and opens
+    // nothing; the following passes neither load nor report it again, and
+    // it stays pending for a save.
+    const std::string tree = std::string(fixturegen::kDemoDialogueDirectory) + "news.dia";
+    const std::filesystem::path file = Scratch().Path() / "txt/dia/001/news.dia";
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) - 9);
+    InstallStory();
+    TheChapter().AddSuccessMission("m01");
+    Notebook& book = *Visit("st02").GetNotebook();
+    testsupport::ConsoleCapture console;
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(book.StartPendingConversation(), 0) << pass;
+        EXPECT_EQ(book.GetState(), Notebook::Icon) << pass;
+        EXPECT_NE(book.IconWindow(), nullptr) << pass;
+    }
+    EXPECT_EQ(console.Text(), "DialogueWindow::Open: " + tree + " does not read whole\n");
+    EXPECT_NE(TheChapter().FindPending("news"), nullptr);
 }
 
 TEST_F(NotebookConversationTest, AVisitEndingDuringTheConversationAppliesNothing)

@@ -1,0 +1,365 @@
+// The demo sets' fonts, read by the font library and drawn by a canvas as
+// the programs draw their texts: every character the programs print in a
+// font has ink and a picture of its own, and the pictures are letters (a
+// Cyrillic letter that looks like a Latin one draws as it, the German
+// letters are their base letters with dots, signs stand where signs stand).
+#include "tools/fixturegen/GameFonts.h"
+
+#include "display/canvas/Canvas.h"
+#include "display/canvas/PixelBuffer.h"
+#include "display/images/Font.h"
+#include "display/images/ResourceLibrary.h"
+#include "tests/display/DisplayTest.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tools/fixturegen/DesktopData.h"
+#include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/GameData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fg = fixturegen;
+using testsupport::ScratchDirectory;
+
+// What the programs print in each font (which set of letters at the codes
+// where code pages 866 and 437 differ, and the pictures of their own), and
+// the font's line height.
+enum class Letters { Russian, German };
+enum class Own { None, Rule, Caret, Arrows };
+struct Expected {
+    Letters letters;
+    Own own;
+    std::int32_t lineHeight;
+    std::uint16_t colour; // the cockpit fonts' ink; 0 for the one-colour fonts
+};
+const std::map<std::string, Expected>& ExpectedFonts()
+{
+    static const std::map<std::string, Expected> fonts = {
+        {"cpit1ahc.fnt", {Letters::Russian, Own::Rule, 8, fg::FontColourA}},
+        {"cpit1bhc.fnt", {Letters::Russian, Own::Rule, 8, fg::FontColourB}},
+        {"cpit1chc.fnt", {Letters::Russian, Own::Rule, 8, fg::FontColourC}},
+        {"dpsmall.fnt", {Letters::Russian, Own::None, 10, 0}},
+        {"dpmedium.fnt", {Letters::Russian, Own::None, 13, 0}},
+        {"dplarge.fnt", {Letters::Russian, Own::None, 15, 0}},
+        {"std3.fnt", {Letters::Russian, Own::None, 15, 0}},
+        {"dpmedmon.fnt", {Letters::German, Own::None, 13, 0}},
+        {"dpsmamon.fnt", {Letters::German, Own::None, 10, 0}},
+        {"nfont1a.fnt", {Letters::German, Own::Arrows, 13, 0}},
+        {"nfont1b.fnt", {Letters::German, Own::Caret, 10, 0}},
+        {"std1.fnt", {Letters::German, Own::None, 10, 0}},
+        {"std2.fnt", {Letters::German, Own::None, 13, 0}},
+    };
+    return fonts;
+}
+
+// Code page 437's German letters and code page 866's Cyrillic alphabet.
+constexpr std::uint8_t kGerman[] = {0x81, 0x84, 0x8E, 0x94, 0x99, 0x9A, 0xE1}; // ü ä Ä ö Ö Ü ß
+std::vector<int> Cyrillic()
+{
+    std::vector<int> codes;
+    for (int c = 0x80; c <= 0xAF; ++c)
+        codes.push_back(c);
+    for (int c = 0xE0; c <= 0xF1; ++c) // р .. я, Ё, ё
+        codes.push_back(c);
+    return codes;
+}
+
+// Cyrillic letters that are the Latin letter's shape (code page 866 code,
+// Latin letter): a font may draw them alike. The first group every font of
+// the sets draws alike.
+const std::vector<std::pair<int, char>> kAlwaysAlike = {
+    {0x80, 'A'}, {0x85, 'E'}, {0x8C, 'M'}, {0x8D, 'H'}, {0x8E, 'O'}, {0x90, 'P'}, {0x91, 'C'},
+    {0x92, 'T'}, {0xA0, 'a'}, {0xA5, 'e'}, {0xAE, 'o'}, {0xE1, 'c'}, {0xE5, 'x'}};
+const std::vector<std::pair<int, char>> kMayBeAlike = {
+    {0x82, 'B'}, {0x8A, 'K'}, {0x95, 'X'}, {0xE0, 'p'}, {0xE3, 'y'}};
+
+// A drawn character: its advance and its ink, row by row.
+struct Picture {
+    std::int32_t width = 0;
+    std::vector<bool> ink;
+    bool operator<(const Picture& o) const { return width != o.width ? width < o.width : ink < o.ink; }
+    bool operator==(const Picture& o) const { return width == o.width && ink == o.ink; }
+};
+
+class GameFontsTest : public displaytest::DisplayTest {
+protected:
+    // Every font file of the whole game's set below gfx\fnt\ of the scratch
+    // directory.
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        for (const auto& [name, bytes] : FontFiles(fg::GameDataSet())) {
+            ScratchDirectory::WriteBytes("gfx/fnt/" + name, bytes);
+            names_.push_back(name);
+        }
+    }
+
+    static std::map<std::string, std::vector<std::uint8_t>> FontFiles(const fg::DataSet& set)
+    {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        const std::string prefix = "gfx\\fnt\\";
+        for (const fg::DataFile& f : set.Files())
+            if (f.dosPath.compare(0, prefix.size(), prefix) == 0)
+                files.emplace(f.dosPath.substr(prefix.size()), f.bytes);
+        return files;
+    }
+
+    // The character as the canvas prints it in the font: on a 16-bit
+    // canvas for the cockpit's fonts (without a background, as the cockpit
+    // prints), on an 8-bit one in colour 1 for the others. Each ink pixel
+    // of a cockpit font must be its colour.
+    Picture Draw(const std::string& font, int code, const Expected& expected)
+    {
+        const bool wide = expected.colour != 0;
+        const std::int32_t w = 24, h = expected.lineHeight;
+        PixelBuffer buffer(wide ? 2 * w : w, h);
+        std::fill(buffer.Pixels(), buffer.Pixels() + (wide ? 2 * w : w) * h, 0);
+        Picture picture;
+        {
+            Canvas canvas(&buffer, 0, 0, w, h);
+            canvas.SetFont(font.c_str());
+            canvas.SetColour(1);
+            canvas.SetBackground(Canvas::NoBackground);
+            canvas.SetCursor(0, 0);
+            canvas.PutChar(code);
+            picture.width = std::min(canvas.GetCursorX(), w);
+        }
+        for (std::int32_t y = 0; y < h; ++y)
+            for (std::int32_t x = 0; x < picture.width && x < w; ++x) {
+                std::uint32_t v = buffer.Pixels()[y * (wide ? 2 * w : w) + (wide ? 2 * x : x)];
+                if (wide)
+                    v |= static_cast<std::uint32_t>(buffer.Pixels()[y * 2 * w + 2 * x + 1]) << 8;
+                if (v != 0 && wide) {
+                    EXPECT_EQ(v, expected.colour) << font << " code " << code;
+                }
+                picture.ink.push_back(v != 0);
+            }
+        return picture;
+    }
+
+    std::vector<std::string> names_;
+};
+
+bool Ink(const Picture& p, std::int32_t x, std::int32_t y)
+{
+    return p.ink[static_cast<std::size_t>(y * p.width + x)];
+}
+std::int32_t Height(const Picture& p)
+{
+    return p.width > 0 ? static_cast<std::int32_t>(p.ink.size()) / p.width : 0;
+}
+int InkCount(const Picture& p)
+{
+    int n = 0;
+    for (bool b : p.ink)
+        n += b ? 1 : 0;
+    return n;
+}
+// The rows (or the columns) that hold ink.
+std::set<std::int32_t> InkLines(const Picture& p, bool rows)
+{
+    std::set<std::int32_t> lines;
+    for (std::int32_t y = 0; y < Height(p); ++y)
+        for (std::int32_t x = 0; x < p.width; ++x)
+            if (Ink(p, x, y))
+                lines.insert(rows ? y : x);
+    return lines;
+}
+// The first and the last row with ink (-1 without ink).
+std::int32_t TopInk(const Picture& p)
+{
+    const std::set<std::int32_t> rows = InkLines(p, true);
+    return rows.empty() ? -1 : *rows.begin();
+}
+std::int32_t BottomInk(const Picture& p)
+{
+    const std::set<std::int32_t> rows = InkLines(p, true);
+    return rows.empty() ? -1 : *rows.rbegin();
+}
+
+// The codes the programs print in a font of that kind.
+std::vector<int> PrintedCodes(const Expected& e)
+{
+    std::vector<int> codes;
+    for (int c = 33; c <= 126; ++c)
+        codes.push_back(c);
+    if (e.letters == Letters::Russian)
+        for (int c : Cyrillic())
+            if (!(e.own == Own::Rule && c == fg::RuleCode))
+                codes.push_back(c);
+    if (e.letters == Letters::German)
+        for (int c : kGerman)
+            codes.push_back(c);
+    if (e.own == Own::Rule)
+        codes.push_back(fg::RuleCode); // the т that is the rule
+    if (e.own == Own::Caret)
+        codes.push_back(fg::CaretCode);
+    if (e.own == Own::Arrows)
+        for (int i = 0; i < fg::ArrowCells; ++i) {
+            codes.push_back(fg::FirstUpArrowCode + i);
+            codes.push_back(fg::FirstDownArrowCode + i);
+        }
+    return codes;
+}
+
+TEST_F(GameFontsTest, EverySetWritesTheGameFontsInTheirSizes)
+{
+    std::set<std::string> expected;
+    for (const auto& [name, e] : ExpectedFonts())
+        expected.insert(name);
+    EXPECT_EQ(std::set<std::string>(names_.begin(), names_.end()), expected);
+    // fight's and desktop's own sets write the same files.
+    const auto game = FontFiles(fg::GameDataSet());
+    for (const fg::DataSet& set : {fg::FightDataSet(), fg::DesktopDataSet()})
+        for (const auto& [name, bytes] : FontFiles(set)) {
+            ASSERT_EQ(game.count(name), 1u) << name;
+            EXPECT_EQ(game.at(name), bytes) << name;
+        }
+    for (const std::string& name : names_) {
+        auto* font = dynamic_cast<Font*>(FontLibrary().Get(name.c_str()));
+        ASSERT_NE(font, nullptr) << name;
+        const Expected& e = ExpectedFonts().at(name);
+        EXPECT_EQ(font->GetLineHeight(), e.lineHeight) << name;
+        // The cockpit's fonts are 16-bit glyphs in their own colours, the
+        // others one-colour shapes.
+        EXPECT_EQ(font->IsShapeFont(), e.colour == 0 ? 1 : 0) << name;
+        EXPECT_EQ(font->GetFirstChar(), 32) << name;
+        EXPECT_EQ(font->GetGlyphCount(), 224) << name;
+        FontLibrary().Release(font);
+    }
+}
+
+TEST_F(GameFontsTest, EveryPrintedCharacterHasInkAndAPictureOfItsOwn)
+{
+    std::set<std::pair<int, int>> alike;
+    for (const auto& pairs : {kAlwaysAlike, kMayBeAlike})
+        for (const auto& [cyrillic, latin] : pairs)
+            alike.insert({static_cast<int>(static_cast<unsigned char>(latin)), cyrillic});
+    for (const std::string& name : names_) {
+        const Expected& e = ExpectedFonts().at(name);
+        const Picture space = Draw(name, ' ', e);
+        EXPECT_GT(space.width, 0) << name;
+        EXPECT_EQ(InkCount(space), 0) << name << ": the space";
+        std::map<Picture, int> seen;
+        for (int code : PrintedCodes(e)) {
+            const Picture p = Draw(name, code, e);
+            EXPECT_GT(InkCount(p), 0) << name << ": code " << code << " draws nothing";
+            const auto [at, added] = seen.emplace(p, code);
+            if (!added) {
+                EXPECT_TRUE(alike.count({at->second, code}) > 0)
+                    << name << ": codes " << at->second << " and " << code << " draw the same picture";
+            }
+        }
+    }
+}
+
+TEST_F(GameFontsTest, CyrillicLettersThatLookLatinDrawAsTheLatinOnes)
+{
+    for (const std::string& name : names_) {
+        const Expected& e = ExpectedFonts().at(name);
+        if (e.letters != Letters::Russian)
+            continue;
+        for (const auto& [cyrillic, latin] : kAlwaysAlike)
+            EXPECT_TRUE(Draw(name, cyrillic, e) == Draw(name, static_cast<unsigned char>(latin), e))
+                << name << ": code " << cyrillic << " and " << latin;
+    }
+}
+
+TEST_F(GameFontsTest, GermanLettersAreTheirBaseLettersWithDots)
+{
+    // ü ä ö: the small letter's ink and more above it; Ä Ö Ü: ink above
+    // the capital's top. ß is none of the others (the test above).
+    const struct {
+        int code;
+        char base;
+        bool small;
+    } letters[] = {{0x81, 'u', true}, {0x84, 'a', true}, {0x94, 'o', true},
+                   {0x8E, 'A', false}, {0x99, 'O', false}, {0x9A, 'U', false}};
+    for (const std::string& name : names_) {
+        const Expected& e = ExpectedFonts().at(name);
+        if (e.letters != Letters::German)
+            continue;
+        for (const auto& l : letters) {
+            const Picture umlaut = Draw(name, l.code, e);
+            const Picture base = Draw(name, static_cast<unsigned char>(l.base), e);
+            ASSERT_EQ(umlaut.width, base.width) << name << " " << l.base;
+            EXPECT_LT(TopInk(umlaut), TopInk(base)) << name << ": dots over " << l.base;
+            if (l.small)
+                for (std::int32_t y = 0; y < Height(base); ++y)
+                    for (std::int32_t x = 0; x < base.width; ++x)
+                        if (Ink(base, x, y)) {
+                            EXPECT_TRUE(Ink(umlaut, x, y)) << name << " " << l.base << " at " << x << "," << y;
+                        }
+        }
+    }
+}
+
+TEST_F(GameFontsTest, SignsStandWhereSignsStand)
+{
+    for (const std::string& name : names_) {
+        const Expected& e = ExpectedFonts().at(name);
+        const std::int32_t middle = e.lineHeight / 2;
+        // The full stop low, the apostrophe and the quotes high.
+        EXPECT_GE(TopInk(Draw(name, '.', e)), middle) << name;
+        EXPECT_GE(TopInk(Draw(name, '_', e)), middle) << name;
+        EXPECT_LT(BottomInk(Draw(name, '\'', e)), middle) << name;
+        EXPECT_LT(BottomInk(Draw(name, '"', e)), middle) << name;
+        // The hyphen one row, the bar one column, the colon two dots.
+        EXPECT_EQ(InkLines(Draw(name, '-', e), true).size(), 1u) << name;
+        EXPECT_EQ(InkLines(Draw(name, '|', e), false).size(), 1u) << name;
+        const Picture colon = Draw(name, ':', e);
+        const std::set<std::int32_t> rows = InkLines(colon, true);
+        EXPECT_GT(*rows.rbegin() - *rows.begin() + 1, static_cast<std::int32_t>(rows.size())) << name << ": ':'";
+        // A lower-case letter reaches no higher than its capital.
+        EXPECT_GT(TopInk(Draw(name, 'o', e)), TopInk(Draw(name, 'O', e))) << name;
+    }
+}
+
+TEST_F(GameFontsTest, TheProgramsOwnPicturesAreThere)
+{
+    for (const std::string& name : names_) {
+        const Expected& e = ExpectedFonts().at(name);
+        if (e.own == Own::Rule) {
+            // A row of rule glyphs is an unbroken line: one row of the
+            // glyph is ink from its first column to its last.
+            const Picture rule = Draw(name, fg::RuleCode, e);
+            bool line = false;
+            for (std::int32_t y = 0; y < Height(rule); ++y) {
+                bool full = true;
+                for (std::int32_t x = 0; x < rule.width; ++x)
+                    full = full && Ink(rule, x, y);
+                line = line || full;
+            }
+            EXPECT_TRUE(line) << name;
+        }
+        if (e.own == Own::Arrows) {
+            // The down arrow is the up arrow upside down; the up arrow's
+            // point is its top row of ink, in the middle two cells only.
+            std::int32_t top = e.lineHeight;
+            std::vector<Picture> up;
+            for (int i = 0; i < fg::ArrowCells; ++i) {
+                up.push_back(Draw(name, fg::FirstUpArrowCode + i, e));
+                const Picture down = Draw(name, fg::FirstDownArrowCode + i, e);
+                ASSERT_EQ(up[i].width, down.width) << name;
+                for (std::int32_t y = 0; y < e.lineHeight; ++y)
+                    for (std::int32_t x = 0; x < down.width; ++x)
+                        EXPECT_EQ(Ink(up[i], x, y), Ink(down, x, e.lineHeight - 1 - y)) << name << " cell " << i;
+                top = std::min(top, TopInk(up[i]));
+            }
+            EXPECT_GT(TopInk(up.front()), top) << name;
+            EXPECT_GT(TopInk(up.back()), top) << name;
+            EXPECT_EQ(TopInk(up[1]), top) << name;
+            EXPECT_EQ(TopInk(up[2]), top) << name;
+        }
+    }
+}
+
+} // namespace
