@@ -139,6 +139,13 @@ TEST(GameRoadTest, TheRoadGoesThroughBothMissionsToChapterTwoWithASaveAndALoad)
     EXPECT_TRUE(Has(slot, "[Global]\r\nName = Road\r\nCredit = 4878\r\n")) << slot;
     EXPECT_TRUE(Has(slot, "[Chapter]\r\nCode = 1\r\nArea = area1\r\nStartStation = st03\r\n")) << slot;
     EXPECT_TRUE(Has(slot, "Mission1 = m01\r\nMission2 = m02\r\n")) << slot;
+    // Triton's conversations, held before the save, are gone from it with
+    // their messages applied: the guard's task running, Okeanos no longer
+    // disabled.
+    EXPECT_FALSE(Has(slot, "= guard\r\n")) << slot;
+    EXPECT_FALSE(Has(slot, "= officer2\r\n")) << slot;
+    EXPECT_TRUE(Has(slot, "[RunningTasks]\r\nClearTasks = yes\r\nTask1 = 2\r\nTask2 = 3\r\n")) << slot;
+    EXPECT_TRUE(Has(slot, "[DisabledStations]\r\n\r\n")) << slot;
     const std::string second = Text(okeanos, "dat\\save\\save4.des");
     EXPECT_TRUE(Has(second, "[Global]\r\nName = Two\r\nCredit = 8000\r\n")) << second;
     EXPECT_TRUE(Has(second, "[Chapter]\r\nCode = 2\r\nArea = area1\r\nStartStation = st03\r\n")) << second;
