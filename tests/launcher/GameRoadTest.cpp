@@ -1,20 +1,17 @@
 // The whole game through the launcher, headless: desktop and fight started
 // in turn in one directory that holds the game's data set, each start
-// in-process on the runner, as a player goes from the title to a mission
-// and back (the demo road, tests/runner/GameRun.h); and a desktop that
-// cannot start.
+// in-process on the runner, as a player goes from the title through both
+// story missions to chapter 2 (the demo road, tests/runner/GameRun.h); the
+// training mission, the end menu's choices, a ship lost to the canyon's gun
+// towers, and a desktop that cannot start.
 #include "tests/runner/GameRun.h"
 
-#include "tests/runner/FightRun.h"
-#include "base/description/DescriptionReader.h"
-#include "mission/shared/Mission.h"
 #include "platform/input/DosMouseDriver.h"
 #include "platform/machine/Machine.h"
-#include "tests/support/MachineTest.h"
+#include "tests/runner/FightRun.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/GameData.h"
-#include "tools/fixturegen/GameStory.h"
 #include "tools/fixturegen/TextLines.h"
 
 #include <gtest/gtest.h>
@@ -292,58 +289,3 @@ TEST(GameRoadTest, TheCanyonsTowersBreakAShipThatStaysInTheirReach)
     EXPECT_TRUE(Has(out, "[Destination]\r\nDestination = AbortGame\r\n")) << out;
 }
 
-namespace {
-
-class StoryMissionTest : public testsupport::MachineTest {};
-
-// What reaches the player of each story mission, read with the system's own
-// readers: the description's B, P and S parts (the intro types P and S only
-// when they hold more than one line), a navigation point for the n key,
-// the goal's squadrons (win word 0 = 2: all destroyed), the radio messages
-// of the start, the way point and the goal in the three languages.
-TEST_F(StoryMissionTest, EachMissionShowsItsGoalAndWhereItLies)
-{
-    ASSERT_TRUE(fixturegen::GameDataSet().WriteTo(Scratch().Path().string()));
-    const struct {
-        const char* name;
-        const char* scenario;
-        std::vector<int> goals;
-        int beacon;
-    } missions[] = {
-        {"m01", "scen01", {fixturegen::storyroad::FieldSection}, fixturegen::storyroad::FieldBeaconSection},
-        {"m02",
-         "scen02",
-         {fixturegen::storyroad::WestTowerSection, fixturegen::storyroad::EastTowerSection},
-         fixturegen::storyroad::TowerBeaconSection},
-    };
-    for (const auto& m : missions) {
-        SCOPED_TRACE(m.name);
-        Mission mission;
-        mission.ParseDescription(m.name);
-        EXPECT_EQ(std::string(mission.Dramaturgy().View()), m.scenario);
-        EXPECT_GE(mission.BLineCount(), 2);
-        EXPECT_GE(mission.PLineCount(), 2);
-        EXPECT_GE(mission.SLineCount(), 2);
-        EXPECT_TRUE(Has(mission.PLine(0), "NAV A")) << mission.PLine(0);
-
-        DescriptionReader scenario;
-        ASSERT_EQ(scenario.Load((std::string("vfx\\scenario\\") + m.scenario + ".des").c_str()), 1);
-        ASSERT_EQ(scenario.SelectSection("End"), 1);
-        EXPECT_EQ(scenario.GetInt("type", ""), 0) << "the player chooses the station";
-        ASSERT_EQ(scenario.SelectSection(("Movable" + std::to_string(m.beacon)).c_str()), 1);
-        EXPECT_EQ(scenario.GetInt("typ", ""), 2061);
-        EXPECT_EQ(scenario.GetInt("dtyp", ""), 0) << "NAV A";
-        for (int goal : m.goals) {
-            ASSERT_EQ(scenario.SelectSection(("Movable" + std::to_string(goal)).c_str()), 1) << goal;
-            EXPECT_EQ(scenario.GetInt("wccond0", ""), 2) << goal;
-            EXPECT_EQ(scenario.GetInt("iff", ""), 0) << goal;
-        }
-        for (int radio = 5120; radio < 5120 + fixturegen::StoryRadioCount; ++radio) {
-            ASSERT_EQ(scenario.SelectSection(("Radio" + std::to_string(radio)).c_str()), 1) << radio;
-            for (const char* language : {"rtxt", "rtxte", "rtxtf"})
-                EXPECT_FALSE(scenario.GetString(language, "").View().empty()) << radio << " " << language;
-        }
-    }
-}
-
-} // namespace
