@@ -51,19 +51,27 @@ ProgramRun GameProgramRun(const launcher::Start& start, const GameStart& input, 
 GameRunResult RunGame(const GameRunOptions& options);
 
 // The demo road through the game's data set, start by start, as a new
-// player takes it:
+// player takes it, without the debug keys:
 //  1. desktop cold: a new game (the opening film), Nereus's dock hand's
 //     conversation, the dock man's depot (the gun 3076 bought), Mira in
-//     the bar (the mission m01), the dock's departure, Triton on the
-//     autopilot's monitor: the mission is handed over, exit 2;
-//  2. fight lizl on scen01: the intro ended by a key, the primary goal
-//     reached (both Ctrl keys and 0), the destination chosen
-//     (Alt+A, entry 2 Triton, confirmed): exit 1;
-//  3. desktop warm at Triton: the guard's conversation, the notebook's
-//     news, the weapon man's depot with its repair panel (repair all), the
-//     notebook: a save in slot 3 named "Road", its load, the notebook's
-//     quit, the title's quit and the closing picture: exit 0.
-// Each start leaves screens at marks named after its steps.
+//     the bar (the mission m01 for Triton), the dock's departure, Triton on
+//     the autopilot's monitor: the mission is handed over, exit 2;
+//  2. fight lizl on scen01: the intro ended by a key, NAV A selected, the
+//     nine pieces of the debris field shot one by one, the destination
+//     chosen (Alt+A, entry 2 Triton, confirmed): exit 1;
+//  3. desktop warm at Triton: the guard's conversation, the officer's
+//     (m02 for the area, Okeanos opened), the notebook's news, the weapon
+//     man's depot with its repair panel (repair all), Triton's dock and the
+//     "Canyon" on its monitor: m02 handed over, exit 2;
+//  4. fight lizl on scen02: the two gun towers shot, Okeanos chosen (Alt+A,
+//     entry 2, confirmed): exit 1;
+//  5. desktop warm at Okeanos: the notebook's save in slot 3 named "Road",
+//     the captain in the dock, whose answer installs chapter 2, a save of
+//     it in slot 4 named "Two", the load of slot 3, the notebook's quit,
+//     the title's quit and the closing picture: exit 0.
+// Each start leaves screens at marks named after its steps. The fights'
+// keys are a pilot's, flown once on this road and written down: they hold
+// for this road's data only.
 std::vector<GameStart> DemoRoad();
 
 } // namespace runner

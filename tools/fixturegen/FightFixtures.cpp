@@ -159,7 +159,7 @@ std::string FightInText(const FightInOptions& o)
     return l.Text();
 }
 
-std::string ScenarioText(int endType)
+std::string ScenarioText(int endType, bool currents)
 {
     Lines l;
     l("; The demo scenario: an empty sea floor and the player.");
@@ -168,7 +168,7 @@ std::string ScenarioText(int endType)
     l("[CD]").Key("Track", 1)("");
     l("[Surface]").Key("name", "demo").Key("patchcomb", 0).Key("depth", 2500).Key("maxheightscale", 36)("");
     l("[AttitudeMatrix]").Key("X0Y8", 2).Key("X8Y0", 2).Key("X8Y8", 0)("");
-    return l.Text() + DemoCurrentsText();
+    return currents ? l.Text() + DemoCurrentsText() : l.Text();
 }
 
 std::string PlayerEntryText(int x, int y, int height, int card)

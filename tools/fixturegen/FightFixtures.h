@@ -111,8 +111,9 @@ struct FightInOptions {
 // dat\save\fightin.des with the options, CR LF line ends.
 std::string FightInText(const FightInOptions& options = {});
 
-// A scenario description of the end type (no [End] section for -1).
-std::string ScenarioText(int endType);
+// A scenario description of the end type (no [End] section for -1), with
+// the demo sea floor's water currents unless asked otherwise.
+std::string ScenarioText(int endType, bool currents = true);
 // The player's entry [Movable2048] (typ 2057): the ship on the plain at
 // cell (DemoShipX, DemoShipY), DemoShipHeight height steps above the floor,
 // heading north; the demo data set's scenarios end with it.

@@ -2,10 +2,10 @@
 
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/GameStory.h"
 #include "tools/fixturegen/StoryData.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/TradeData.h"
-#include "tools/fixturegen/TrashFixtures.h"
 
 #include <cctype>
 #include <string>
@@ -22,23 +22,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-// The name with each directory component spelt as the set already spells
-// it (the file's own name is kept).
-std::string SpeltAs(const DataSet& set, const std::string& dosPath)
-{
-    std::string result = dosPath;
-    for (std::size_t end = dosPath.find('\\'); end != std::string::npos; end = dosPath.find('\\', end + 1)) {
-        const std::string prefix = Lower(dosPath.substr(0, end + 1));
-        for (const DataFile& f : set.Files()) {
-            if (f.dosPath.size() > end && Lower(f.dosPath.substr(0, end + 1)) == prefix) {
-                result.replace(0, end + 1, f.dosPath.substr(0, end + 1));
-                break;
-            }
-        }
-    }
-    return result;
-}
-
 const DataFile* FindAnyCase(const DataSet& set, const std::string& dosPath)
 {
     const std::string lower = Lower(dosPath);
@@ -46,13 +29,6 @@ const DataFile* FindAnyCase(const DataSet& set, const std::string& dosPath)
         if (Lower(f.dosPath) == lower)
             return &f;
     return nullptr;
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 // The names of the ship types 2049-2052 in their files, and the stems of
@@ -73,6 +49,28 @@ void AddCopies(DataSet& set, const std::string& from, const std::vector<std::str
 }
 
 } // namespace
+
+std::string SpeltAs(const DataSet& set, const std::string& dosPath)
+{
+    std::string result = dosPath;
+    for (std::size_t end = dosPath.find('\\'); end != std::string::npos; end = dosPath.find('\\', end + 1)) {
+        const std::string prefix = Lower(dosPath.substr(0, end + 1));
+        for (const DataFile& f : set.Files()) {
+            if (f.dosPath.size() > end && Lower(f.dosPath.substr(0, end + 1)) == prefix) {
+                result.replace(0, end + 1, f.dosPath.substr(0, end + 1));
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
 
 void JoinInto(DataSet& into, const DataSet& from, bool replace)
 {
@@ -103,10 +101,6 @@ DataSet GameDataSet()
     JoinInto(set, fightFirst, true);
     JoinInto(set, fight, false);
 
-    // The story's mission m01: the trash field ahead of the ship, ending
-    // with the destination the player chooses among the hand-over's
-    // stations (end type 0).
-    set.Add(kStoryScenario, TextBytes(TrashScenarioText(0)));
     // The training mission: fight's whole mission, which also ends with the
     // player's choice of a station (end type 0). The template is copied into
     // the hand-over as it is, so it lists the two stations itself.
@@ -118,27 +112,8 @@ DataSet GameDataSet()
                             "\r\nName1 = " + DemoStationTitle(2) + "\r\nNameCode1 = " + DemoStationName(2) + "\r\n");
         set.Add("dat\\save\\ftrai0.des", TextBytes(text));
     }
-    // The second mission of the area, m02 (scenario scen02, the same
-    // field), among the first chapter's area missions: once it is flown,
-    // the captain's conversation at Okeanos installs chapter 2, which
-    // starts at the third station and replaces Triton's approach film by
-    // the film 36.
-    if (const DataFile* chapter = set.Find(kDemoChapter)) {
-        const std::string text(chapter->bytes.begin(), chapter->bytes.end());
-        set.Add(kDemoChapter, TextBytes(Replaced(text, "[Area1]\r\nMission1 = m01\r\n",
-                                                   "[Area1]\r\nMission1 = m01\r\nMission2 = m02\r\n")));
-    }
-    set.Add(SpeltAs(set, "dat\\mission\\m02.des"),
-            DosText("[Mission]\nDramaturgy = scen02\n\n[AreaMap]\nName = Canyon\nX = 40\nY = 140\n\n"
-                    "[B]\n{\nDebris blocks the canyon west of Nereus.\n}\n[P]\n{\nClear the canyon.\n}\n"
-                    "[S]\n{\nNone.\n}\n"));
-    set.Add("vfx\\scenario\\scen02.des", TextBytes(TrashScenarioText(0)));
-    set.Add(kSecondChapter, DosText("[Chapter]\nCode = 2\nArea = area1\nStartStation = st03\n\n"
-                                    "[SuccessMissions]\nClearMissions = yes\n\n"
-                                    "[RunningTasks]\nClearTasks = yes\n\n"
-                                    "[MessageBoard]\nClearBoard = yes\n\n"
-                                    "[Global]\nCredit = 8000\n\n"
-                                    "[Station2]\nApproachMovieReplacement = d36.mvi\n"));
+    // The story's road: the chapters, the persons' words, the missions.
+    AddGameStory(set);
 
     // fight's intro shows the mission's area map.
     for (const char* map : {"map1", "tmap0"})

@@ -21,16 +21,9 @@
 //
 // What the road from the title to a mission and back needs beside them:
 //
-//   vfx\scenario\scen01.des   the mission m01: the trash field ahead of the
-//                             ship, destroying it the primary goal, end type
-//                             0 (the destination is the player's choice of
-//                             the hand-over's stations)
-//   dat\mission\m02.des, vfx\scenario\scen02.des   the area's second
-//                             mission (the same field), among chapter 1's
-//                             area missions: flown, it lets the captain at
-//                             the third station install chapter 2
-//   dat\story\ch2.des         chapter 2: area1 from the third station on,
-//                             Triton's approach film replaced by d36.mvi
+//   the story's road (GameStory.h): the chapters 1 and 2, the persons'
+//                             words, the missions m01 and m02 and their
+//                             scenarios scen01 and scen02
 //   dat\save\ftrai0.des      the training mission's hand-over template:
 //                             it names fight's whole mission (kTraining-
 //                             Dramaturgy, every kind of enemy, end type 0)
@@ -51,6 +44,8 @@
 
 #include "tools/fixturegen/DataSet.h"
 
+#include <string>
+
 namespace fixturegen {
 
 // The scenario the training mission's hand-over template names: fight's
@@ -58,6 +53,12 @@ namespace fixturegen {
 inline constexpr const char* kTrainingDramaturgy = "demo-full";
 inline constexpr const char* kStoryScenario = "vfx\\scenario\\scen01.des";
 inline constexpr const char* kSecondChapter = "dat\\story\\ch2.des";
+
+// The name with each directory component spelt as the set already spells
+// it (the file's own name is kept).
+std::string SpeltAs(const DataSet& set, const std::string& dosPath);
+// The text with every occurrence of from replaced by to.
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
 
 // Joins a set into another: a file whose name the set already holds (in any
 // case) is kept as it is unless replace is true; directories take the

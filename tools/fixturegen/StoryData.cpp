@@ -187,9 +187,14 @@ std::string DemoStationTitle(int n)
     return titles[(n - 1) % 3];
 }
 
+int DemoRoomCount(int n)
+{
+    return n == 2 ? 3 : 2;
+}
+
 std::string DemoStationText(int n)
 {
-    static const char* const rooms[3][2] = {{"Bar", "Dock"}, {"Office", "Depot"}, {"Dock", "Lab"}};
+    static const char* const rooms[3][3] = {{"Bar", "Dock", ""}, {"Office", "Depot", "Dock"}, {"Dock", "Lab", ""}};
     std::string text = "[Station]\nBackGround = " + DemoStationName(n) + "\nSound = b02\nName = " +
                        DemoStationTitle(n) + "\nDescription = Station " + std::to_string(n) +
                        " of the demo area\nApproachMovie = a0" + std::to_string(n) + "\nSFV = sfv0" +
@@ -198,19 +203,22 @@ std::string DemoStationText(int n)
     // Station 1 has a film: a wave in the lower right of its map.
     if (n == 1)
         text += "\n[MiniMovie1]\nName = wave\nX1 = 500\nY1 = 380\nType = LOOP\n";
-    for (int m = 1; m <= 2; ++m)
+    // Rooms 1 and 2 left of and below the middle of the map; Triton's dock,
+    // its third room, in the lower left.
+    for (int m = 1; m <= DemoRoomCount(n); ++m)
         text += "\n[Room" + std::to_string(m) + "]\nRoom = " + DemoRoomName(n, m) + "\nArrow = " +
-                (m == 1 ? "BottomRight" : "TopRight") + "\nX = " + std::to_string(200 * m) + "\nY = " +
-                std::to_string(150 + 40 * m) + "\nName = " + rooms[n - 1][m - 1] + "\n";
+                (m == 1 ? "BottomRight" : m == 2 ? "TopRight" : "TopLeft") + "\nX = " +
+                std::to_string(m == 3 ? 120 : 200 * m) + "\nY = " + std::to_string(m == 3 ? 330 : 150 + 40 * m) +
+                "\nName = " + rooms[n - 1][m - 1] + "\n";
     return text + DemoDepotText(n);
 }
 
 std::string DemoRoomText(int n, int m)
 {
     // Station 1: bar (two persons) and dock with a dock man; station 2:
-    // office (one person) and weapon depot; station 3: dock and lab (two
-    // persons).
-    const bool dock = (n == 1 && m == 2) || (n == 3 && m == 1);
+    // office (one person), weapon depot and dock; station 3: dock and lab
+    // (two persons).
+    const bool dock = (n == 1 && m == 2) || (n == 2 && m == 3) || (n == 3 && m == 1);
     const bool depot = n == 2 && m == 2;
     const char* type = dock ? "DOCK" : depot ? "WEAPONDEPOT" : "NORM";
     std::string text = "[Room]\nBackGround = " + DemoRoomName(n, m) + "\nSound = room" + std::to_string(n) +
@@ -240,10 +248,15 @@ std::string DemoRoomText(int n, int m)
 
 std::string DemoMissionText()
 {
+    // Lines of at most 40 characters: the intro types each part into a
+    // column 300 pixels wide.
     return "[Mission]\nDramaturgy = scen01\n\n[AreaMap]\nName = Wreck field\nX = 90\nY = 60\n\n"
-           "[B]\n{\nA wreck lies in the field east of Triton.\n}\n"
-           "[P]\n{\nFind it and bring its cargo back.\n}\n"
-           "[S]\n{\nMines guard the field.\n}\n";
+           "[B]\n{\nA freighter broke apart on the lane\nfrom Nereus to Triton. Its debris\n"
+           "drifts in the way.\n}\n"
+           "[P]\n{\nFly to NAV A (key n selects it) and\ndestroy all nine pieces of debris:\n"
+           "Space fires the gun.\n}\n"
+           "[S]\n{\nNothing hostile is reported. Once\nthe field is clear, Alt+A offers\n"
+           "the stations to go on to.\n}\n";
 }
 
 std::string ArrowPictureName(int size, int corner)
@@ -276,7 +289,7 @@ void AddStoryData(DataSet& set)
     set.Add(kDemoArea, DosText(DemoAreaText()));
     for (int n = 1; n <= 3; ++n) {
         set.Add("dat\\world\\" + DemoStationName(n) + ".des", DosText(DemoStationText(n)));
-        for (int m = 1; m <= 2; ++m)
+        for (int m = 1; m <= DemoRoomCount(n); ++m)
             set.Add("dat\\world\\" + DemoRoomName(n, m) + ".des", DosText(DemoRoomText(n, m)));
     }
     for (const DemoDialogue& d : DemoDialogues()) {

@@ -9,9 +9,10 @@
 //   dat\story\tasks.des       the task texts, a task's mission, chapter 1's
 //                             local tasks
 //   dat\world\area1.des       area code 1, map "map1", stations st01..st03
-//   dat\world\st0N.des        the three stations, two rooms each
-//   dat\world\r0N0M.des       the six rooms (bar, dock, office, weapon
-//                             depot, dock, lab)
+//   dat\world\st0N.des        the three stations, two rooms each and
+//                             Triton (st02) a third, its dock
+//   dat\world\r0N0M.des       the seven rooms (bar, dock; office, weapon
+//                             depot, dock; dock, lab)
 //   txt\dia\001\<name>.des    the ten dialogue descriptions, with their
 //   txt\dia\001\<name>.sen    sentence files and dialogue trees (.dia, the
 //   txt\dia\001\<name>.dia    generator's own writer)
@@ -60,8 +61,10 @@ std::vector<uint8_t> DemoDialogueTree(const DemoDialogue& dialogue);
 std::string DemoChapterText();
 std::string DemoTasksText();
 std::string DemoAreaText();
+// The number of rooms of station n (1..3): 2, and 3 for Triton.
+int DemoRoomCount(int n);
 // The station description of station n (1..3) and the room description of
-// room m (1, 2) of station n.
+// room m (1 .. DemoRoomCount(n)) of station n.
 std::string DemoStationText(int n);
 std::string DemoRoomText(int n, int m);
 // The file name of a station (st0N) and of its room (r0N0M).

@@ -5,6 +5,7 @@
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/FilmFixtures.h"
+#include "tools/fixturegen/StoryData.h"
 
 #include <functional>
 #include <string>
@@ -136,7 +137,7 @@ void AddVisitData(DataSet& set)
 {
     for (int n = 1; n <= 3; ++n) {
         set.Add("gfx\\pic\\bground\\st0" + std::to_string(n) + ".pcx", StationPicture(n));
-        for (int m = 1; m <= 2; ++m)
+        for (int m = 1; m <= DemoRoomCount(n); ++m)
             set.Add("gfx\\pic\\room\\r0" + std::to_string(n) + "0" + std::to_string(m) + ".pcx",
                     Pcx(RoomPictureWidth, RoomPictureHeight, 3 + 2 * n + m));
         set.Add("sfx\\snd\\room\\room" + std::to_string(n) + ".pcm", Sample(0.4, 200.0 + 50.0 * n, true));

@@ -2,7 +2,7 @@
 // byte by byte; no engine class is used):
 //
 //   gfx\pic\bground\st0N.pcx     the three station maps (640 x 480)
-//   gfx\pic\room\r0N0M.pcx       the six room pictures (400 x 260)
+//   gfx\pic\room\r0N0M.pcx       the seven room pictures (400 x 260)
 //   sfx\snd\room\roomN.pcm, dock.pcm   the rooms' loops and the dock's
 //                                departure sound
 //   sfx\snd\sfv01.pcm            station 1's SFV sample (the others have

@@ -1,6 +1,7 @@
 // The game's data set: both programs' files in one directory, one version
 // of every file both write, every directory spelt one way.
 #include "tools/fixturegen/GameData.h"
+#include "tools/fixturegen/GameStory.h"
 
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -87,15 +88,24 @@ TEST(GameDataTest, TheSharedFilesServeBothPrograms)
               std::string::npos);
     EXPECT_NE(game.Find(std::string("vfx\\scenario\\") + fg::kTrainingDramaturgy + ".des"), nullptr);
     EXPECT_NE(game.Find("gfx\\pic\\area\\map1.r16"), nullptr);
-    // The road to chapter 2: m02 among the first chapter's area missions,
-    // its scenario, the captain's chapter message, the chapter with its
-    // station whose approach film is replaced by d36.mvi, and the film.
-    EXPECT_NE(Text(game, fg::kDemoChapter).find("[Area1]\r\nMission1 = m01\r\nMission2 = m02\r\n"),
-              std::string::npos);
+    // The road to chapter 2: the first chapter starts without area
+    // missions (Mira hands m01 to Triton), Triton has a dock to leave by,
+    // its officer gives the area m02 and opens Okeanos, whose dock holds the
+    // captain, who installs chapter 2 once m02 is flown.
+    EXPECT_NE(Text(game, fg::kDemoChapter).find("[Area1]\r\n\r\n"), std::string::npos);
+    EXPECT_NE(Text(game, "dat\\world\\st02.des").find("[Room3]\r\nRoom = r0203\r\n"), std::string::npos);
+    EXPECT_NE(Text(game, "dat\\world\\r0203.des").find("Type = DOCK\r\n"), std::string::npos);
+    EXPECT_NE(game.Find("gfx\\pic\\room\\r0203.pcx"), nullptr);
+    const std::string officer = Text(game, "txt\\dia\\001\\officer2.des");
+    EXPECT_NE(officer.find("Type = mission2area\r\nMission = m02\r\n"), std::string::npos) << officer;
+    EXPECT_NE(officer.find("Type = enablestation\r\nStation = 3\r\n"), std::string::npos) << officer;
     EXPECT_NE(Text(game, "dat\\mission\\m02.des").find("Dramaturgy = scen02"), std::string::npos);
-    EXPECT_NE(game.Find("vfx\\scenario\\scen02.des"), nullptr);
-    EXPECT_NE(Text(game, "txt\\dia\\001\\captain.des").find("Type = chapter\r\nChapterCode = 2"),
-              std::string::npos);
+    EXPECT_NE(game.Find(fg::kSecondStoryScenario), nullptr);
+    const std::string captain = Text(game, "txt\\dia\\001\\captain.des");
+    EXPECT_NE(captain.find("Position = 1/3/1/1\r\n"), std::string::npos) << captain;
+    EXPECT_NE(captain.find("Type = chapter\r\nChapterCode = 2"), std::string::npos) << captain;
+    EXPECT_NE(captain.find("Type = MISSION\r\nName = m02"), std::string::npos) << captain;
+    EXPECT_NE(Text(game, "dat\\world\\r0301.des").find("[Person1]\r\n"), std::string::npos);
     const std::string chapter2 = Text(game, fg::kSecondChapter);
     EXPECT_NE(chapter2.find("[Chapter]\r\nCode = 2\r\n"), std::string::npos) << chapter2;
     EXPECT_NE(chapter2.find("[Station2]\r\nApproachMovieReplacement = d36.mvi"), std::string::npos) << chapter2;

@@ -110,12 +110,14 @@ TEST_F(ChapterTest, TheDemoChapterInstallsItsAreaStationsRoomsDialoguesTasksShip
     EXPECT_EQ(area->MapName(), "map1");
     ASSERT_EQ(area->StationCount(), 3);
     const char* titles[] = {"Nereus", "Triton", "Okeanos"};
+    // Triton has a third room, its dock.
+    const int rooms[] = {2, 3, 2};
     for (int i = 0; i < 3; ++i) {
         Station* station = area->StationAt(i);
         EXPECT_EQ(station->Code(), i + 1);
         EXPECT_EQ(station->Name(), titles[i]);
         EXPECT_EQ(area->KeyOf(station), ("st0" + std::to_string(i + 1)).c_str());
-        EXPECT_EQ(station->RoomCount(), 2);
+        EXPECT_EQ(station->RoomCount(), rooms[i]);
         EXPECT_EQ(station->MapLabel().GetName(), titles[i]);
     }
     Station& nereus = *area->StationAt(0);
@@ -145,6 +147,11 @@ TEST_F(ChapterTest, TheDemoChapterInstallsItsAreaStationsRoomsDialoguesTasksShip
     EXPECT_EQ(dock.DockVolume(), 100);
     EXPECT_EQ(area->StationAt(1)->RoomAt(1).GetType(), Room::WeaponDepot);
     EXPECT_EQ(area->StationAt(1)->RoomAt(1).WeaponManLabel().GetName(), "Weapon man");
+    Room& tritonDock = area->StationAt(1)->RoomAt(2);
+    EXPECT_EQ(tritonDock.GetType(), Room::Dock);
+    EXPECT_EQ(tritonDock.DockManFlag(), 0);
+    EXPECT_EQ(tritonDock.DockLabel().GetName(), "Departure");
+    EXPECT_EQ(tritonDock.MapLabel().GetName(), "Dock");
 
     ASSERT_EQ(area->MissionCount(), 1);
     EXPECT_EQ(area->MissionAt(0)->Name(), "m01");

@@ -1,0 +1,74 @@
+// The story road's missions as the programs read them: what the player is
+// told of each goal and where it lies.
+#include "tools/fixturegen/GameStory.h"
+
+#include "base/description/DescriptionReader.h"
+#include "mission/shared/Mission.h"
+#include "tests/support/MachineTest.h"
+#include "tools/fixturegen/GameData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class GameStoryTest : public testsupport::MachineTest {};
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// What reaches the player of each story mission, read with the system's own
+// readers: the description's B, P and S parts (the intro types P and S only
+// when they hold more than one line), a navigation point for the n key,
+// the goal's squadrons (win word 0 = 2: all destroyed), the radio messages
+// of the start, the way point and the goal in the three languages.
+TEST_F(GameStoryTest, EachMissionShowsItsGoalAndWhereItLies)
+{
+    ASSERT_TRUE(fixturegen::GameDataSet().WriteTo(Scratch().Path().string()));
+    const struct {
+        const char* name;
+        const char* scenario;
+        std::vector<int> goals;
+        int beacon;
+    } missions[] = {
+        {"m01", "scen01", {fixturegen::storyroad::FieldSection}, fixturegen::storyroad::FieldBeaconSection},
+        {"m02",
+         "scen02",
+         {fixturegen::storyroad::WestTowerSection, fixturegen::storyroad::EastTowerSection},
+         fixturegen::storyroad::TowerBeaconSection},
+    };
+    for (const auto& m : missions) {
+        SCOPED_TRACE(m.name);
+        Mission mission;
+        mission.ParseDescription(m.name);
+        EXPECT_EQ(std::string(mission.Dramaturgy().View()), m.scenario);
+        EXPECT_GE(mission.BLineCount(), 2);
+        EXPECT_GE(mission.PLineCount(), 2);
+        EXPECT_GE(mission.SLineCount(), 2);
+        EXPECT_TRUE(Has(mission.PLine(0), "NAV A")) << mission.PLine(0);
+
+        DescriptionReader scenario;
+        ASSERT_EQ(scenario.Load((std::string("vfx\\scenario\\") + m.scenario + ".des").c_str()), 1);
+        ASSERT_EQ(scenario.SelectSection("End"), 1);
+        EXPECT_EQ(scenario.GetInt("type", ""), 0) << "the player chooses the station";
+        ASSERT_EQ(scenario.SelectSection(("Movable" + std::to_string(m.beacon)).c_str()), 1);
+        EXPECT_EQ(scenario.GetInt("typ", ""), 2061);
+        EXPECT_EQ(scenario.GetInt("dtyp", ""), 0) << "NAV A";
+        for (int goal : m.goals) {
+            ASSERT_EQ(scenario.SelectSection(("Movable" + std::to_string(goal)).c_str()), 1) << goal;
+            EXPECT_EQ(scenario.GetInt("wccond0", ""), 2) << goal;
+            EXPECT_EQ(scenario.GetInt("iff", ""), 0) << goal;
+        }
+        for (int radio = 5120; radio < 5120 + fixturegen::StoryRadioCount; ++radio) {
+            ASSERT_EQ(scenario.SelectSection(("Radio" + std::to_string(radio)).c_str()), 1) << radio;
+            for (const char* language : {"rtxt", "rtxte", "rtxtf"})
+                EXPECT_FALSE(scenario.GetString(language, "").View().empty()) << radio << " " << language;
+        }
+    }
+}
+
+} // namespace

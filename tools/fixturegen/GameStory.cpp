@@ -1,0 +1,217 @@
+#include "tools/fixturegen/GameStory.h"
+
+#include "tools/fixturegen/DesktopData.h"
+#include "tools/fixturegen/DialogueFixtures.h"
+#include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/GameData.h"
+#include "tools/fixturegen/GunTowerFixtures.h"
+#include "tools/fixturegen/StoryData.h"
+#include "tools/fixturegen/TextLines.h"
+#include "tools/fixturegen/TrashFixtures.h"
+#include "tools/fixturegen/ZoneFixtures.h"
+
+#include <utility>
+#include <vector>
+
+namespace fixturegen {
+
+namespace {
+
+using Keys = std::vector<std::pair<std::string, std::string>>;
+
+std::string Number(int n)
+{
+    return std::to_string(n);
+}
+
+// The radio messages of a mission, each sent once its condition holds.
+std::string RadioSections(int mission, const std::vector<Keys>& conditions)
+{
+    std::string text;
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        const int n = static_cast<int>(i);
+        Keys keys = {{"id", Number(n + 1)},
+                     {"rtxt", StoryRadioText(mission, n, 0)},
+                     {"rtxte", StoryRadioText(mission, n, 1)},
+                     {"rtxtf", StoryRadioText(mission, n, 2)}};
+        keys.insert(keys.end(), conditions[i].begin(), conditions[i].end());
+        text += SectionText("Radio" + Number(5120 + n), keys);
+    }
+    return text;
+}
+
+// The start's message 2 s after the start (test kind 0 always holds) and
+// the goal's once the primary goal is completed (test kind 4).
+Keys AtTheStart()
+{
+    return BirthConditionKeys(0, 0, -1, 2);
+}
+
+Keys OnceTheGoalIsDone()
+{
+    return BirthConditionKeys(4, 0, -1, 0);
+}
+
+// What a person of the story says (sentence 1) and what the player answers
+// (sentence 2, the one answer), by the dialogue's name.
+struct Lines {
+    const char* name;
+    const char* says;
+    const char* answer;
+};
+
+const Lines kLines[] = {
+    {"barkeep", "The first drink is on the house, pilot. Mira, at the table over there, is looking for one.",
+     "Thanks."},
+    {"mira",
+     "A freighter broke apart on the lane to Triton and its debris drifts in the way. Clear it for us: take off "
+     "at the dock and choose Triton on the monitor.",
+     "I'll clear it."},
+    {"officer", "The captain of Okeanos asks for you. Take off at our dock.", "On my way."},
+    {"dockhand", "Welcome to Nereus. The dock man sells guns; Mira, in the bar, has work for a pilot.",
+     "Thanks."},
+    {"clerk", "Your papers, please. The fee is half of what you own.", "That much?"},
+    {"vela", "Your new boat is ready. Fly it well.", "Thank you."},
+    {"news", "The lane to Triton is open again. Okeanos greets its visitors with a new film.", "Close."},
+    {"guard", "Welcome to Triton, pilot. Report to the officer here in the office.", "I will."},
+    {"gossip", "They say raiders have moved into the canyon.", "Is that so?"},
+    {"captain",
+     "You opened the canyon, pilot. Okeanos takes you on: from today you fly for us, and the sea beyond is "
+     "yours to learn.",
+     "Agreed."},
+    {"officer2",
+     "Good flying at the wreck field. Raiders closed the canyon to Okeanos with gun towers: the Canyon mission "
+     "is on your dock's monitor. Okeanos is open to you now.",
+     "I'll open it."},
+};
+
+// The mission m02 as its file holds it.
+std::string SecondMissionText()
+{
+    return "[Mission]\nDramaturgy = scen02\n\n[AreaMap]\nName = Canyon\nX = 40\nY = 140\n\n"
+           "[B]\n{\nRaiders have put up gun towers in\nthe canyon between Triton and\nOkeanos.\n}\n"
+           "[P]\n{\nFly to NAV A (key n selects it) and\ndestroy both gun towers: l locks the\n"
+           "one ahead, Space fires the gun.\n}\n"
+           "[S]\n{\nEach tower fires on what lies south\nof it. Do not stay in their reach:\n"
+           "their guns break a hull in a minute.\n}\n";
+}
+
+} // namespace
+
+std::string StoryRadioText(int mission, int message, int language)
+{
+    static const char* const texts[2][StoryRadioCount][3] = {
+        {
+            {"Triton: Truemmer bei NAV A. Alle neun zerstoeren.", "Triton: debris at NAV A. Destroy all nine.",
+             "Triton : debris a NAV A. Detruisez les neuf."},
+            {"NAV A erreicht. Leertaste feuert.", "NAV A reached. Space fires the gun.",
+             "NAV A atteint. Espace pour tirer."},
+            {"Feld geraeumt. Alt+A: Kurs Triton.", "Field cleared. Alt+A: course for Triton.",
+             "Champ degage. Alt+A : cap sur Triton."},
+        },
+        {
+            {"Okeanos: Tuerme sperren den Canyon bei NAV A.", "Okeanos: towers close the canyon at NAV A.",
+             "Okeanos : des tours ferment le canyon a NAV A."},
+            {"Ein Turm zerstoert. Noch einer.", "One tower down. One to go.", "Une tour detruite. Encore une."},
+            {"Canyon frei. Alt+A: Kurs Okeanos.", "Canyon clear. Alt+A: course for Okeanos.",
+             "Canyon libre. Alt+A : cap sur Okeanos."},
+        },
+    };
+    const int column = language == 1 ? 1 : language == 2 ? 2 : 0;
+    return texts[(mission - 1) & 1][message % StoryRadioCount][column];
+}
+
+std::string FirstStoryScenarioText()
+{
+    namespace r = storyroad;
+    std::string text = "; The story's first mission: the debris field at NAV A ahead of the ship.\r\n";
+    text += ScenarioText(0) + PlayerEntryText();
+    text += TrashEntryText(r::FieldSection, r::FieldX, r::FieldY, Number(r::FieldHeight),
+                           {{"wccond0", "2"},
+                            {"inf", "Truemmer"},
+                            {"infe", "Debris"},
+                            {"inff", "Debris"}});
+    text += BeaconEntryText(r::FieldBeaconSection, r::FieldX, r::FieldY, 0, "0");
+    return text + RadioSections(1, {AtTheStart(), AfterDestruction(r::FieldBeaconSection), OnceTheGoalIsDone()});
+}
+
+std::string SecondStoryScenarioText()
+{
+    namespace r = storyroad;
+    // No current in the canyon: a ship stopped in the towers' reach stays
+    // there.
+    std::string text = "; The story's second mission: two gun towers close the canyon beyond NAV A.\r\n";
+    text += ScenarioText(0, false) + PlayerEntryText();
+    const Keys tower = {{"wccond0", "2"}, {"inf", "Geschuetzturm"}, {"infe", "Gun tower"}, {"inff", "Tourelle"}};
+    text += GunTowerEntryText(r::WestTowerSection, r::WestTowerX, r::TowerY, "5", 7, r::TowerCar, "100000", tower);
+    text += GunTowerEntryText(r::EastTowerSection, r::EastTowerX, r::TowerY, "6", 7, r::TowerCar, "100000", tower);
+    text += BeaconEntryText(r::TowerBeaconSection, r::TowerBeaconX, r::TowerBeaconY, 0, "0");
+    // The second message once either tower is destroyed (test kind 1 on
+    // each tower's squadron, joined by "or").
+    const Keys eitherTower = {{"bccond1", "1"}, {"bcdep1", "1"}, {"bcref1", Number(r::WestTowerSection)},
+                              {"bcop", "1"},    {"bccond2", "1"}, {"bcdep2", "1"},
+                              {"bcref2", Number(r::EastTowerSection)}, {"bcdel", "0"}};
+    return text + RadioSections(2, {AtTheStart(), eitherTower, OnceTheGoalIsDone()});
+}
+
+void AddGameStory(DataSet& set)
+{
+    // The debris of the game: a tenth of the trash kind's hull, so that a
+    // hit or two breaks a piece (the kind's own pieces take up to twenty).
+    EffectFile debris = TrashFile();
+    for (int n = 0; n < 5; ++n)
+        SetKey(debris, "Defense" + Number(n), "KineticShield0", Number(TrashShield(n) / 10));
+    set.Add(kTrashFile, TextBytes(EffectText(debris)));
+
+    // Chapter 1 starts without area missions: Mira hands the first to
+    // Triton, Triton's officer the second to the area.
+    if (const DataFile* chapter = set.Find(kDemoChapter)) {
+        const std::string text(chapter->bytes.begin(), chapter->bytes.end());
+        set.Add(kDemoChapter, TextBytes(Replaced(text, "[Area1]\r\nMission1 = m01\r\n", "[Area1]\r\n")));
+    }
+    set.Add(kStoryScenario, TextBytes(FirstStoryScenarioText()));
+    set.Add(SpeltAs(set, kSecondStoryMission), DosText(SecondMissionText()));
+    set.Add(kSecondStoryScenario, TextBytes(SecondStoryScenarioText()));
+
+    // Three persons do otherwise than in the demo story:
+    // - the officer Mira sends the player to gives the area the second
+    //   mission and opens Okeanos (one answer, both messages);
+    // - Triton's guard, the office's own conversation, sends the player to
+    //   that officer (a task) instead of closing Nereus;
+    // - the captain waits in Okeanos's dock as its person, not as the
+    //   dock's own conversation.
+    for (const DemoDialogue& d : DemoDialogues()) {
+        DemoDialogue changed = d;
+        const std::string id = "[Message1]\nId = " + Number(d.flag) + "\nType = ";
+        if (d.name == "officer2")
+            changed.sections = id + "mission2area\nMission = m02\n\n[Message2]\nId = " + Number(d.flag) +
+                               "\nType = enablestation\nStation = 3\n";
+        else if (d.name == "guard")
+            changed.sections = id + "addtask\nTaskCode = 3\n";
+        else if (d.name == "captain")
+            changed.position = "1/3/1/1";
+        else
+            continue;
+        set.Add(std::string(kDemoDialogueDirectory) + d.name + ".des", DosText(DialogueDescriptionText(changed)));
+    }
+    // Okeanos's dock with the captain's place.
+    set.Add("dat\\world\\" + DemoRoomName(3, 1) + ".des",
+            DosText(DemoRoomText(3, 1) + "\n[Person1]\nSex = m\nArrow = BottomLeft\nX = 220\nY = 160\n"));
+    // What every person says.
+    for (const Lines& l : kLines) {
+        const std::string sentences = SentenceFile({{1, l.says}, {2, l.answer}});
+        set.Add(std::string(kDemoDialogueDirectory) + l.name + ".sen",
+                std::vector<uint8_t>(sentences.begin(), sentences.end()));
+    }
+
+    // Chapter 2 starts at Okeanos, where the captain installs it, and ends
+    // the game at Triton's next approach with the film 36.
+    set.Add(kSecondChapter, DosText("[Chapter]\nCode = 2\nArea = area1\nStartStation = st03\n\n"
+                                    "[SuccessMissions]\nClearMissions = yes\n\n"
+                                    "[RunningTasks]\nClearTasks = yes\n\n"
+                                    "[MessageBoard]\nClearBoard = yes\n\n"
+                                    "[Global]\nCredit = 8000\n\n"
+                                    "[Station2]\nApproachMovieReplacement = d36.mvi\n"));
+}
+
+} // namespace fixturegen

@@ -1,0 +1,65 @@
+// The whole game's story road (built as text and bytes here; no game class
+// is used): what the game's data set (GameData.h) lays over the desktop's
+// demo story (StoryData.h), so that a player can follow the story from
+// Nereus through the two missions of the area to chapter 2.
+//
+//   dat\story\ch1.des         the demo chapter without area missions: the
+//                             first mission comes from Mira, the second
+//                             from Triton's officer
+//   dat\story\ch2.des         chapter 2: area1 from Okeanos on, Triton's
+//                             approach film replaced by d36.mvi (the end)
+//   txt\dia\001\*.sen         what the persons say and answer: where the
+//                             work is and where to go next
+//   txt\dia\001\officer2.des  Mira's officer at Triton: gives the area the
+//                             second mission, m02, and opens Okeanos
+//   txt\dia\001\guard.des     Triton's guard sends the player to him (a
+//                             task) and closes no station
+//   txt\dia\001\captain.des,  the captain, who installs chapter 2 once m02
+//   dat\world\r0301.des       is flown: the person of Okeanos's dock
+//   vfx\scenario\scen01.des   m01: the debris field at NAV A ahead of the
+//                             ship, nine pieces the gun breaks with a hit
+//                             or two; its destruction the primary goal
+//   dat\mission\m02.des, vfx\scenario\scen02.des   m02 "Canyon": two gun
+//                             towers beyond NAV A that break a hull in
+//                             about a minute once it is in their reach;
+//                             their destruction the primary goal
+//
+// Both missions end with the player's choice of a station (end type 0),
+// and each has radio messages for its start, its way point and its goal.
+#pragma once
+
+#include "tools/fixturegen/DataSet.h"
+
+#include <string>
+
+namespace fixturegen {
+
+// The two missions' scenarios. The ship starts at the demo cell
+// (DemoShipX, DemoShipY), heading north, as in the fight set.
+namespace storyroad {
+// m01: the debris field (its pieces' hulls a tenth of the trash kind's)
+// and NAV A at its cell, two cells ahead of the ship; the field's centre
+// FieldHeight x 32 above the floor, at the ship's height.
+inline constexpr int FieldSection = 2049, FieldBeaconSection = 2050;
+inline constexpr int FieldX = 100, FieldY = 130, FieldHeight = 22;
+// m02: the two gun towers north of the ship, each watching the south half
+// (card 4) of its compass, and NAV A between them, a cell short of them.
+inline constexpr int WestTowerSection = 2049, EastTowerSection = 2050, TowerBeaconSection = 2051;
+inline constexpr int WestTowerX = 99, EastTowerX = 101, TowerY = 133, TowerCar = 4;
+inline constexpr int TowerBeaconX = 100, TowerBeaconY = 132;
+} // namespace storyroad
+
+std::string FirstStoryScenarioText();
+std::string SecondStoryScenarioText();
+// The radio message i of the first (mission 1) or second (mission 2)
+// mission in the language: 1 English, 2 French, anything else German.
+std::string StoryRadioText(int mission, int message, int language);
+inline constexpr int StoryRadioCount = 3;
+
+// The files above over the joined desktop and fight sets.
+void AddGameStory(DataSet& set);
+
+inline constexpr const char* kSecondStoryScenario = "vfx\\scenario\\scen02.des";
+inline constexpr const char* kSecondStoryMission = "dat\\mission\\m02.des";
+
+} // namespace fixturegen
