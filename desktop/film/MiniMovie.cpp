@@ -11,7 +11,6 @@
 #include "engine3d/math/Random.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 
 MiniMovie::MiniMovie() = default;
@@ -42,7 +41,7 @@ int MiniMovie::ParseDescription(DescriptionReader& reader, const char* directory
 
 void MiniMovie::Reject(const char* path)
 {
-    File::Fatal(File::Error::Open, path, EINVAL);
+    File::FatalUnusable(File::Error::Open, path);
 }
 
 int MiniMovie::Open()
