@@ -85,7 +85,10 @@ Squadron* Scenario::SquadronAt(std::int32_t i) const
 
 Squadron* Scenario::SquadronOfSection(std::int32_t section) const
 {
-    return SquadronAt(section - Squadron::FirstSection);
+    // The difference in 64 bits: a section number from the descriptions may
+    // lie anywhere a 32-bit value does (the original's wrapped).
+    const std::int64_t i = std::int64_t{section} - Squadron::FirstSection;
+    return i >= 0 && i < SquadronCount() ? SquadronAt(static_cast<std::int32_t>(i)) : nullptr;
 }
 
 RadioMessage* Scenario::RadioMessageAt(std::int32_t i) const
@@ -277,6 +280,9 @@ void Scenario::ReadSurface(DescriptionReader& scenario)
                                  ? static_cast<float>(scenario.IntegerValue())
                                  : 36.0f;
     const TextString surfaceName = DirectoryTable::Entry(0) + "surface\\" + name + ".des";
+    // Mended: without a name the message names this key (the original
+    // looked for "vfx\surface\.des").
+    scenario.RequireFileName("name", surfaceName.CStr());
     FatalUnlessOpens(surfaceName);
     surface_ = std::make_unique<Surface>();
     surface_->ParseDescription(surfaceName, heightStep, patchComb);
@@ -468,6 +474,7 @@ int Scenario::ReadDescription()
     if (player.Get(hk::ship::Cockpit, DescriptionReader::String)) {
         cockpitName += player.StringValue();
         cockpitName += variant == 1 ? "trans.des" : variant == 2 ? "small.des" : ".des";
+        player.RequireFileName(hk::ship::Cockpit, cockpitName.CStr());
     } else {
         cockpitName += "000.des";
     }
