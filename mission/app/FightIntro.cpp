@@ -179,8 +179,12 @@ FightIntro::FightIntro(DescriptionReader& player)
         pointPalette_ = std::make_unique<Palette>();
         pointPalette_->Load((DirectoryTable::Entry(DirPalettes) + "connect\\areapoin.pal").CStr());
         pointPalette_->ConvertTo(16);
-        const std::int32_t w = std::max<std::int32_t>(image.Width(), 0);
-        const std::int32_t h = std::max<std::int32_t>(image.Height(), 0);
+        // Mended: no larger than the screen, which is all the screen copies
+        // and the saved background can hold of it (a picture of the file's
+        // 32-bit width overflowed the doubled width and asked for buffers
+        // of gigabytes).
+        const std::int32_t w = std::clamp<std::int32_t>(image.Width(), 0, screenWidth);
+        const std::int32_t h = std::clamp<std::int32_t>(image.Height(), 0, video.GetHeight());
         // The point's place from the mission description, taken in 64 bits
         // and held at the 32-bit extremes (the original's sum wrapped and
         // put a point far outside back on the screen); the screen copies

@@ -164,30 +164,52 @@ std::vector<std::string> DescriptionsRead(const ProgramRun& clean)
 }
 
 int BreakEveryNumber(const ProgramRun& clean, const std::function<bool(const std::string& dosPath)>& filter,
-                     const EndCheck& check, const std::vector<std::string>& hidingKeys)
+                     const EndCheck& check, const BreakPlan& plan)
 {
     std::set<std::string> hiding;
-    for (const std::string& key : hidingKeys)
+    for (const std::string& key : plan.hidingKeys)
         hiding.insert(Lower(key));
-    int broken = 0;
+    // The units of work, in the order of the files read: the numbers of a
+    // file in parts of at most PartSize, each broken and taken apart as
+    // described; a file with hiding keys broken whole once more, not taken
+    // apart (its parts leave the hiding keys alone).
+    struct Unit {
+        const fixturegen::DataFile* file;
+        std::vector<NumberPlace> places;
+        bool takenApart;
+    };
+    std::vector<Unit> units;
     for (const std::string& name : DescriptionsRead(clean)) {
-        if (!filter(name))
-            continue;
-        const fixturegen::DataFile* file = clean.data.Find(name);
+        const fixturegen::DataFile* file = filter(name) ? clean.data.Find(name) : nullptr;
         if (file == nullptr)
             continue;
         const std::string text(file->bytes.begin(), file->bytes.end());
         const std::vector<NumberPlace> places = DescriptionNumbers(text);
-        BreakAndRun(clean, *file, places, check);
         std::vector<NumberPlace> shown;
         for (const NumberPlace& p : places)
             if (hiding.count(Lower(p.key)) == 0)
                 shown.push_back(p);
         if (shown.size() != places.size())
-            BreakAndRun(clean, *file, shown, check);
-        ++broken;
+            units.push_back({file, places, false});
+        for (std::size_t first = 0; first < shown.size(); first += PartSize) {
+            const std::size_t last = std::min(first + PartSize, shown.size());
+            units.push_back({file, std::vector<NumberPlace>(shown.begin() + static_cast<std::ptrdiff_t>(first),
+                                                            shown.begin() + static_cast<std::ptrdiff_t>(last)),
+                             true});
+        }
     }
-    return broken;
+    int run = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (static_cast<int>(i % static_cast<std::size_t>(plan.shards)) != plan.shard)
+            continue;
+        const Unit& unit = units[i];
+        if (unit.takenApart)
+            BreakAndRun(clean, *unit.file, unit.places, check);
+        else
+            RunsOn(clean, *unit.file, unit.places, check);
+        ++run;
+    }
+    return run;
 }
 
 } // namespace runner

@@ -12,16 +12,17 @@
 // reads as the most negative number.
 //
 // The files are those a clean run of the program reads (the file layer's
-// read log). Each is first broken whole; a run that ends before its time
-// is up (a number that names something, such as the cockpit's "000", ends
-// it before the rest is read) is taken apart: each half of those numbers
-// is broken on its own, down to the single number that ends the run, so
-// that every number is read broken once while the run goes on, at a few
-// runs per file. A number that makes the program pass over what the rest
-// describes (a scenario entry of no known type) hides the rest: a file with
-// such keys is broken a second time with their numbers left as they are.
-// Before each run the file and the numbers go to stderr: a sanitizer that
-// stops the test program names them there.
+// read log). The numbers of each are broken in parts of up to 64 at once;
+// a run that ends before its time is up (a number that names something,
+// such as the cockpit's "000", ends it before the rest is read) is taken
+// apart: each half of those numbers is broken on its own, down to the
+// single number that ends the run, so that every number is read broken
+// once while the run goes on, at a few runs per part. A number that makes
+// the program pass over what the rest describes (a scenario entry of no
+// known type) hides the rest: a file with such keys is broken whole once,
+// and its parts leave their numbers as they are. Before each run the file
+// and the numbers go to stderr: a sanitizer that stops the test program
+// names them there.
 #pragma once
 
 #include "tests/runner/ProgramRunner.h"
@@ -56,14 +57,27 @@ inline constexpr const char* HugeNumber = "99999999999999999999";
 // the limit in a program that waits for input between its screens).
 std::vector<std::string> DescriptionsRead(const ProgramRun& clean);
 
+// How the work is shared out: the keys that hide the rest (without regard
+// to case) and the shard of the work this call does, of how many, so that
+// the shards run side by side.
+struct BreakPlan {
+    std::vector<std::string> hidingKeys;
+    int shard = 0;
+    int shards = 1;
+};
+
+// The numbers of a file are broken in parts of at most this many.
+inline constexpr std::size_t PartSize = 64;
+
 // Breaks the numbers of every description file the clean run reads that the
-// filter takes, as described above (the hiding keys, without regard to
-// case, are left alone in the second pass). A run that ends before its time
-// is up is given to the check with a text naming the file and the numbers
-// (the check tells whether the end is an orderly one with the test's
-// expectations). The number of files broken.
+// filter takes, as described above, in parts of at most PartSize numbers;
+// the units of work (a part, or a file broken whole) are dealt to the shards
+// in turn. A run that ends before its time is up is given to the check
+// with a text naming the file and the numbers (the check tells whether the
+// end is an orderly one with the test's expectations). The number of units
+// this shard did.
 using EndCheck = std::function<void(const RunResult& result, const std::string& what)>;
 int BreakEveryNumber(const ProgramRun& clean, const std::function<bool(const std::string& dosPath)>& filter,
-                     const EndCheck& check, const std::vector<std::string>& hidingKeys = {});
+                     const EndCheck& check, const BreakPlan& plan = {});
 
 } // namespace runner

@@ -74,7 +74,7 @@ TEST_F(StationRoadTest, ANewGameGoesFromNereusToTritonsMission)
 
 // A station or room description without its picture's or sound's name:
 // the message names the description and the key (the original looked for
-// "gfx\\pic\\bground\\.pcx" when the visit began), and nothing is written.
+// "gfx\pic\bground\.pcx" when the visit began), and nothing is written.
 TEST_F(StationRoadTest, ADescriptionWithoutItsPicturesNameIsNamedAtTheVisit)
 {
     const struct {

@@ -18,8 +18,6 @@ namespace {
 using runner::DescriptionNumbers;
 using runner::ReplaceNumbers;
 
-class FightBadNumbersTest : public testsupport::MachineTest {};
-
 // Each run gets three seconds of machine time: the intro ends at 0.5 s,
 // then the keys turn the ship, fire the gun and a torpedo.
 runner::ProgramRun DemoFullRun()
@@ -45,10 +43,11 @@ void ExpectAnOrderlyEnd(const runner::RunResult& result, const std::string& what
     }
 }
 
-// A scenario entry of a type beyond every number is passed over, and one of
-// a difficulty beyond every number is left out: their other keys are read
-// only with these two as they are.
-const std::vector<std::string> HidingKeys = {"typ", "diff"};
+// A scenario entry of a type beyond every number is passed over, one of a
+// difficulty beyond every number is left out, and a current of no speed
+// class marks no cell: their other keys are read only with these as they
+// are.
+const std::vector<std::string> HidingKeys = {"typ", "diff", "spd"};
 
 bool UnderObjects(const std::string& name)
 {
@@ -80,21 +79,46 @@ TEST(DescriptionNumbers, NumbersStandingAloneInValuesAreFound)
         EXPECT_EQ(ReplaceNumbers(c.text, DescriptionNumbers(c.text), "9"), c.broken) << c.text;
 }
 
-// The set's object descriptions, the scenario and the others, side by side.
-TEST_F(FightBadNumbersTest, TheObjectDescriptions)
+// The set's object descriptions, the scenario and the others, each dealt to
+// shards that run side by side.
+struct Shard {
+    const char* group;
+    bool (*filter)(const std::string& name);
+    int shard;
+    int shards;
+};
+
+bool Others(const std::string& name)
 {
-    EXPECT_GE(runner::BreakEveryNumber(DemoFullRun(), UnderObjects, ExpectAnOrderlyEnd, HidingKeys), 20);
+    return !UnderObjects(name) && !UnderScenarios(name);
 }
 
-TEST_F(FightBadNumbersTest, TheScenario)
+std::vector<Shard> Shards()
 {
-    EXPECT_EQ(runner::BreakEveryNumber(DemoFullRun(), UnderScenarios, ExpectAnOrderlyEnd, HidingKeys), 1);
+    std::vector<Shard> all;
+    const struct {
+        const char* group;
+        bool (*filter)(const std::string& name);
+        int shards;
+    } groups[] = {{"Objects", UnderObjects, 6}, {"Scenario", UnderScenarios, 8}, {"Others", Others, 2}};
+    for (const auto& g : groups)
+        for (int k = 0; k < g.shards; ++k)
+            all.push_back({g.group, g.filter, k, g.shards});
+    return all;
 }
 
-TEST_F(FightBadNumbersTest, TheOtherDescriptions)
+class FightBadNumbersTest : public testsupport::MachineTest, public ::testing::WithParamInterface<Shard> {};
+
+TEST_P(FightBadNumbersTest, EveryNumberOfTheFilesRead)
 {
-    const auto others = [](const std::string& name) { return !UnderObjects(name) && !UnderScenarios(name); };
-    EXPECT_GE(runner::BreakEveryNumber(DemoFullRun(), others, ExpectAnOrderlyEnd, HidingKeys), 5);
+    const Shard& s = GetParam();
+    const runner::BreakPlan plan{HidingKeys, s.shard, s.shards};
+    EXPECT_GE(runner::BreakEveryNumber(DemoFullRun(), s.filter, ExpectAnOrderlyEnd, plan), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, FightBadNumbersTest, ::testing::ValuesIn(Shards()),
+                         [](const ::testing::TestParamInfo<Shard>& info) {
+                             return std::string(info.param.group) + std::to_string(info.param.shard);
+                         });
 
 } // namespace

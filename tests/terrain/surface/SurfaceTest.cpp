@@ -300,12 +300,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SurfaceDescription, MissingFilesEndTheProgram)
 {
-    // Without a description every name is empty: the scale file
-    // "vfx\surface\" cannot be opened.
+    // Without a description every name is missing: the message names the
+    // description and the scale's key (the original opened the directory
+    // "vfx\surface\" as the scale file).
     auto outcome = testsupport::RunCapturingExit([this] { Parse(); });
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.code, 0);
-    EXPECT_NE(outcome.console.find("FILE OPEN ERROR: vfx\\surface\\ ERRNO"), std::string::npos) << outcome.console;
+    EXPECT_EQ(outcome.console, "FILE OPEN ERROR: vfx\\surface\\demo.des [Map] Scale ERRNO: 2\n");
 
     fixturegen::DataSet set = fixturegen::SurfaceDataSet();
     set.Add(fixturegen::kSurfaceDescription,
