@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -60,12 +61,21 @@ struct Shard {
     int shard;
 };
 
+// The shard as the test's name shows it.
+void PrintTo(const Shard& s, std::ostream* out)
+{
+    *out << s.group << s.shard;
+}
+
 class DesktopBadNumbersTest : public ::testing::TestWithParam<Shard> {};
 
 TEST_P(DesktopBadNumbersTest, EveryNumberOfTheFilesRead)
 {
     const Shard& s = GetParam();
-    EXPECT_GE(runner::BreakEveryNumber(RoadRun(), s.filter, ExpectAnOrderlyEnd, {{}, s.shard, 2}), 1);
+    runner::BreakPlan plan;
+    plan.shard = s.shard;
+    plan.shards = 2;
+    EXPECT_GE(runner::BreakEveryNumber(RoadRun(), s.filter, ExpectAnOrderlyEnd, plan), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, DesktopBadNumbersTest,

@@ -166,13 +166,18 @@ std::vector<std::string> DescriptionsRead(const ProgramRun& clean)
 int BreakEveryNumber(const ProgramRun& clean, const std::function<bool(const std::string& dosPath)>& filter,
                      const EndCheck& check, const BreakPlan& plan)
 {
-    std::set<std::string> hiding;
-    for (const std::string& key : plan.hidingKeys)
-        hiding.insert(Lower(key));
-    // The units of work, in the order of the files read: the numbers of a
-    // file in parts of at most PartSize, each broken and taken apart as
-    // described; a file with hiding keys broken whole once more, not taken
-    // apart (its parts leave the hiding keys alone).
+    const auto lowered = [](const std::vector<std::string>& keys) {
+        std::set<std::string> set;
+        for (const std::string& key : keys)
+            set.insert(Lower(key));
+        return set;
+    };
+    const std::set<std::string> hiding = lowered(plan.hidingKeys);
+    const std::set<std::string> ending = lowered(plan.endingKeys);
+    // The units of work, in the order of the files read: a file with hiding
+    // keys broken whole once, not taken apart; each number of an ending key
+    // broken on its own; the other numbers in parts of at most PartSize,
+    // each broken and taken apart as described.
     struct Unit {
         const fixturegen::DataFile* file;
         std::vector<NumberPlace> places;
@@ -186,10 +191,17 @@ int BreakEveryNumber(const ProgramRun& clean, const std::function<bool(const std
         const std::string text(file->bytes.begin(), file->bytes.end());
         const std::vector<NumberPlace> places = DescriptionNumbers(text);
         std::vector<NumberPlace> shown;
-        for (const NumberPlace& p : places)
-            if (hiding.count(Lower(p.key)) == 0)
+        bool hides = false;
+        for (const NumberPlace& p : places) {
+            const std::string key = Lower(p.key);
+            if (hiding.count(key) != 0)
+                hides = true;
+            else if (ending.count(key) != 0)
+                units.push_back({file, {p}, false});
+            else
                 shown.push_back(p);
-        if (shown.size() != places.size())
+        }
+        if (hides)
             units.push_back({file, places, false});
         for (std::size_t first = 0; first < shown.size(); first += PartSize) {
             const std::size_t last = std::min(first + PartSize, shown.size());

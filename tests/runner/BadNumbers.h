@@ -12,7 +12,7 @@
 // reads as the most negative number.
 //
 // The files are those a clean run of the program reads (the file layer's
-// read log). The numbers of each are broken in parts of up to 64 at once;
+// read log). The numbers of each are broken in parts of up to 256 at once;
 // a run that ends before its time is up (a number that names something,
 // such as the cockpit's "000", ends it before the rest is read) is taken
 // apart: each half of those numbers is broken on its own, down to the
@@ -20,9 +20,12 @@
 // once while the run goes on, at a few runs per part. A number that makes
 // the program pass over what the rest describes (a scenario entry of no
 // known type) hides the rest: a file with such keys is broken whole once,
-// and its parts leave their numbers as they are. Before each run the file
-// and the numbers go to stderr: a sanitizer that stops the test program
-// names them there.
+// and its parts leave their numbers as they are. The numbers of keys known
+// to name something and end the run (a scenario entry's member type) are
+// broken each on its own and left alone in the parts, which then run on
+// without being taken apart: one run per such number in place of the runs
+// that would find it. Before each run the file and the numbers go to
+// stderr: a sanitizer that stops the test program names them there.
 #pragma once
 
 #include "tests/runner/ProgramRunner.h"
@@ -57,21 +60,24 @@ inline constexpr const char* HugeNumber = "99999999999999999999";
 // the limit in a program that waits for input between its screens).
 std::vector<std::string> DescriptionsRead(const ProgramRun& clean);
 
-// How the work is shared out: the keys that hide the rest (without regard
-// to case) and the shard of the work this call does, of how many, so that
-// the shards run side by side.
+// How the work is shared out: the keys that hide the rest and those whose
+// numbers are broken each on its own (both without regard to case), and
+// the shard of the work this call does, of how many, so that the shards run
+// side by side.
 struct BreakPlan {
     std::vector<std::string> hidingKeys;
+    std::vector<std::string> endingKeys;
     int shard = 0;
     int shards = 1;
 };
 
 // The numbers of a file are broken in parts of at most this many.
-inline constexpr std::size_t PartSize = 64;
+inline constexpr std::size_t PartSize = 256;
 
 // Breaks the numbers of every description file the clean run reads that the
 // filter takes, as described above, in parts of at most PartSize numbers;
-// the units of work (a part, or a file broken whole) are dealt to the shards
+// the units of work (a part, a file broken whole, a number of an ending
+// key) are dealt to the shards
 // in turn. A run that ends before its time is up is given to the check
 // with a text naming the file and the numbers (the check tells whether the
 // end is an orderly one with the test's expectations). The number of units

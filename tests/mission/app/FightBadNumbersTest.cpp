@@ -10,6 +10,7 @@
 #include "tools/fixturegen/DemoFullFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ void ExpectAnOrderlyEnd(const runner::RunResult& result, const std::string& what
 // class marks no cell: their other keys are read only with these as they
 // are.
 const std::vector<std::string> HidingKeys = {"typ", "diff", "spd"};
+
+// Numbers that name something the mission needs and end it with the
+// message that it is not there: a scenario entry's member type, number of
+// members, card, size and building type, the patch of a tank's or a tower's
+// skin, the point a cargo ship's parts join at and the hand-over's cockpit.
+const std::vector<std::string> EndingKeys = {"dtyp",        "num",  "card",   "siz",
+                                             "buityp",      "PatchNumber",
+                                             "ConnectReference", "cockpit"};
 
 bool UnderObjects(const std::string& name)
 {
@@ -88,6 +97,12 @@ struct Shard {
     int shards;
 };
 
+// The shard as the test's name shows it.
+void PrintTo(const Shard& s, std::ostream* out)
+{
+    *out << s.group << s.shard;
+}
+
 bool Others(const std::string& name)
 {
     return !UnderObjects(name) && !UnderScenarios(name);
@@ -100,7 +115,7 @@ std::vector<Shard> Shards()
         const char* group;
         bool (*filter)(const std::string& name);
         int shards;
-    } groups[] = {{"Objects", UnderObjects, 6}, {"Scenario", UnderScenarios, 8}, {"Others", Others, 2}};
+    } groups[] = {{"Objects", UnderObjects, 3}, {"Scenario", UnderScenarios, 2}, {"Others", Others, 1}};
     for (const auto& g : groups)
         for (int k = 0; k < g.shards; ++k)
             all.push_back({g.group, g.filter, k, g.shards});
@@ -112,7 +127,7 @@ class FightBadNumbersTest : public testsupport::MachineTest, public ::testing::W
 TEST_P(FightBadNumbersTest, EveryNumberOfTheFilesRead)
 {
     const Shard& s = GetParam();
-    const runner::BreakPlan plan{HidingKeys, s.shard, s.shards};
+    const runner::BreakPlan plan{HidingKeys, EndingKeys, s.shard, s.shards};
     EXPECT_GE(runner::BreakEveryNumber(DemoFullRun(), s.filter, ExpectAnOrderlyEnd, plan), 1);
 }
 
