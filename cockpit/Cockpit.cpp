@@ -3,6 +3,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/files/DirectoryTable.h"
 #include "base/files/File.h"
+#include "base/math/Saturating.h"
 #include "base/memory/MemoryManager.h"
 #include "cockpit/ParticleField.h"
 #include "cockpit/hud/CPIT_MasterHUD.h"
@@ -38,15 +39,6 @@ constexpr std::int32_t MergeGap = 16;
 constexpr std::int32_t Alignment = 2;
 
 const char* const kFontNames[3] = {"cpit1ahc.fnt", "cpit1bhc.fnt", "cpit1chc.fnt"};
-
-// The part of [start, start + length) that lies in [0, limit).
-void Cut(std::int32_t& start, std::int32_t& length, std::int32_t limit)
-{
-    std::int32_t end = start + std::max<std::int32_t>(length, 0);
-    start = std::clamp<std::int32_t>(start, 0, limit);
-    end = std::clamp<std::int32_t>(end, start, limit);
-    length = end - start;
-}
 
 } // namespace
 
@@ -153,6 +145,10 @@ int Cockpit::ParseDescription(const char* fileName)
     const TextString colour = reader.GetString("GFX_Color", "Cockpit::ParseDescription no gfx color");
     const TextString directory = DirectoryTable::Entry(0) + "cockpit\\";
     maskName_ = directory + colour + ".pcx";
+    // Mended: without a name the message names this key (the original
+    // looked for "vfx\cockpit\.pcx").
+    if (variant_ == 0)
+        reader.RequireFileName("GFX_Color", maskName_.CStr());
     const std::int32_t colourMode = RenderContext().colourMode;
     colourName_ = directory + colour + (colourMode == 2 ? ".r16" : colourMode == 1 ? ".r15" : "");
     std::int32_t x = reader.GetInt("VFX_StartX", "Cockpit::ParseDescription no vfx startx");
@@ -162,8 +158,8 @@ int Cockpit::ParseDescription(const char* fileName)
     const std::int32_t leftOffset = reader.GetInt("VFX_CameraLeftOffset", "Cockpit::ParseDescription no left offset");
     const std::int32_t rightOffset = reader.GetInt("VFX_CameraRightOffset", "Cockpit::ParseDescription no right offset");
     // Mended: the view is cut to the screen and the picture (see the header).
-    Cut(x, width, PictureWidth);
-    Cut(y, height, PictureHeight);
+    CutToRange(x, width, PictureWidth);
+    CutToRange(y, height, PictureHeight);
     viewRect_.SetTopLeft(x, y);
     viewRect_.SetSize(width, height);
     flightPoint_.refx = reader.GetInt("VFX_FlightX", "Cockpit::ParseDescription no vfx flightx");
@@ -316,7 +312,7 @@ void Cockpit::BuildMasks(DescriptionReader&)
         PcxPicture pcx;
         if (!pcx.LoadFile(maskName_.CStr()) || pcx.Width() < viewRect_.X1() + width ||
             pcx.Height() < viewRect_.Y1() + height)
-            File::Fatal(File::Error::Size, maskName_.CStr(), 0);
+            File::FatalUnusable(File::Error::Size, maskName_.CStr());
         const Canvas view(pcx.GetBuffer(), viewRect_.X1(), viewRect_.Y1(), width, height);
         BuildMaskSet(cockpitMasks_, view);
         if (particleField_)
@@ -374,9 +370,9 @@ void Cockpit::ReadColourPicture()
     file.Open(colourName_.CStr());
     const std::int32_t size = File::Size(colourName_.CStr());
     if (size != PictureBytes)
-        File::Fatal(File::Error::Size, colourName_.CStr(), 0);
+        File::FatalUnusable(File::Error::Size, colourName_.CStr());
     if (!file.ReadBlock(pictureBuffer_->Pixels(), PictureBytes))
-        File::Fatal(File::Error::Size, colourName_.CStr(), 0);
+        File::FatalUnusable(File::Error::Size, colourName_.CStr());
     file.Close();
 }
 

@@ -3,6 +3,7 @@
 #include "base/files/File.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -77,6 +78,7 @@ int DescriptionReader::Load(const char* name)
     DescriptionText text;
     if (name == nullptr || !ReadText(name, text)) {
         Load(nullptr, text);
+        loadName_ = name != nullptr ? name : "";
         return 0;
     }
     return Load(name, text);
@@ -121,6 +123,8 @@ int DescriptionReader::ReadTextIfChanged(const char* name, DescriptionText& text
 
 int DescriptionReader::Load(const char* name, const DescriptionText& text)
 {
+    loadName_ = name != nullptr ? name : "";
+    askedSection_ = TextString();
     // The index points into the sections that go now (and new sections may
     // take their places in memory).
     DropIndex();
@@ -135,6 +139,7 @@ int DescriptionReader::Load(const char* name, const DescriptionText& text)
 void DescriptionReader::Rewind()
 {
     root_.current = nullptr;
+    askedSection_ = TextString();
     lastResult_ = nullptr;
     sectionName_ = TextString();
     stringValue_ = TextString();
@@ -146,6 +151,7 @@ int DescriptionReader::SelectSection(const char* name)
 {
     if (name == nullptr)
         return 0;
+    askedSection_ = name;
     const std::uint32_t hash = NameHash(name);
     for (DescriptionSection* section = root_.first; section != nullptr; section = section->next) {
         if (section->hash == hash && EqualNoCase(section->name, name)) {
@@ -208,6 +214,35 @@ double DescriptionReader::GetIntThousandths(const char* key, const char* /*messa
 {
     Get(key, Integer);
     return integerValue_ * 0.001;
+}
+
+void DescriptionReader::RequireFileName(const char* key, const char* path)
+{
+    RequireFile(NameSource(key), path);
+}
+
+TextString DescriptionReader::NameSource(const char* key)
+{
+    const DescriptionItem* item = root_.current != nullptr && key != nullptr ? Find(key) : nullptr;
+    if (item != nullptr && item->value[0] != '\0')
+        return TextString();
+    std::string source = loadName_.CStr();
+    const char* section = askedSection_.Length() > 0 ? askedSection_.CStr()
+                          : root_.current != nullptr ? root_.current->name
+                                                     : nullptr;
+    if (section != nullptr)
+        source += std::string(source.empty() ? "" : " ") + "[" + section + "]";
+    source += std::string(source.empty() ? "" : " ") + (key != nullptr ? key : "");
+    return TextString(source.c_str());
+}
+
+void DescriptionReader::RequireFile(const TextString& source, const char* path)
+{
+    // A name the key did not give that still finds a file is used, as it
+    // always was.
+    if (source.Length() == 0 || File::Exists(path))
+        return;
+    File::Fatal(File::Error::Open, source.CStr(), ENOENT);
 }
 
 TextString DescriptionReader::NumberedKey(const char* stem, std::int32_t number)

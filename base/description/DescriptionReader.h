@@ -77,6 +77,26 @@ public:
     // The integer value x 0.001.
     double GetIntThousandths(const char* key, const char* message);
 
+    // For the file whose name the key of the selected section gives, as the
+    // caller made its path of the value: when the key is missing or its
+    // value is empty and no file opens under the path, the program ends with
+    // the file layer's open error naming this description, the section last
+    // asked for and the key
+    // ("FILE OPEN ERROR: vfx\surface\demo.des [Map] Scale ERRNO: 2")
+    // in place of the path, which then names no file the description gave
+    // (a directory, or a name left by an earlier fetch). A name the key
+    // gives is the caller's to open, and its errors name the path; so is a
+    // name left by an earlier fetch that still finds a file, as it always
+    // did. The value fields stay as they are.
+    void RequireFileName(const char* key, const char* path);
+    // The same in two steps, for a caller that opens the file later, when
+    // the reader is gone: NameSource keeps where the name came from (empty
+    // when the key gives one, else "<file> [<section>] <key>"), and
+    // RequireFile ends the program with the open error naming a source that
+    // is not empty when no file opens under the path.
+    TextString NameSource(const char* key);
+    static void RequireFile(const TextString& source, const char* path);
+
     // The stem followed by the number in unsigned decimal ("Text", 5: "Text5").
     static TextString NumberedKey(const char* stem, std::int32_t number);
 
@@ -127,4 +147,10 @@ private:
     const char* lastResult_ = nullptr;
     TextString sectionName_;
     TextString fileName_;
+    // The name given to the last Load, loaded or not, and to the last
+    // SelectSection, found or not, for the messages about its keys (a key
+    // missing after a selection that failed is missing from the section
+    // asked for).
+    TextString loadName_;
+    TextString askedSection_;
 };

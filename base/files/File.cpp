@@ -290,6 +290,20 @@ void File::Fatal(Error kind, const char* name, int errorNumber)
     platform::ProgramExit::Exit(0);
 }
 
+static_assert(File::DamagedErrorNumber == EINVAL);
+
+void File::FatalUnusable(Error kind, const char* name)
+{
+    {
+        SharedStateUser user;
+        std::FILE* stream = OpenInSearchPath(name);
+        if (stream == nullptr)
+            Fatal(Error::Open, NameOrEmpty(name), errno);
+        std::fclose(stream);
+    }
+    Fatal(kind, NameOrEmpty(name), DamagedErrorNumber);
+}
+
 int File::Close()
 {
     if (stream_ == nullptr)

@@ -120,6 +120,16 @@ public:
     // the error number, then the program exit with code 0 (its hooks run).
     enum class Error { Open, Size, Create };
     [[noreturn]] static void Fatal(Error kind, const char* name, int errorNumber);
+    // The error number of a file that opens but cannot be used (cut short,
+    // damaged, not of its format). The operating system has no number for
+    // that; the run-time's "invalid argument" says that the data is wrong,
+    // where 0 (the original's) would say that nothing went wrong.
+    static constexpr int DamagedErrorNumber = 22; // EINVAL
+    // The fatal error of a file a reader could not use: when the name does
+    // not open through the search path, the open error with the operating
+    // system's number (2 missing, 13 unreadable); otherwise the error of the
+    // kind with DamagedErrorNumber.
+    [[noreturn]] static void FatalUnusable(Error kind, const char* name);
 
     // For tests: live File objects and free buffer slots.
     static int LiveCount();

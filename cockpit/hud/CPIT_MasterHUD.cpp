@@ -3,6 +3,7 @@
 #include "cockpit/hud/CPIT_MasterHUD.h"
 
 #include "base/description/DescriptionReader.h"
+#include "base/math/Saturating.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/hud/HUDSymbolBlock.h"
 #include "display/canvas/Canvas.h"
@@ -12,6 +13,7 @@
 #include "display/images/Image_Rle16.h"
 #include "display/images/ResourceLibrary.h"
 #include "engine3d/math/FloatToInt.h"
+#include "engine3d/math/PixelPlace.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/raster/ProjectedVertex.h"
 #include "engine3d/texture/VECT.h"
@@ -65,19 +67,12 @@ const char* const kPictureNames[CPIT_MasterHUD::PictureCount] = {
     "hudscnab", "hudscnpr", "hudscnar",
 };
 
-// The part of [start, start + length) inside [0, limit).
-void Cut(std::int32_t& start, std::int32_t& length, std::int32_t limit)
-{
-    std::int32_t end = start + std::max<std::int32_t>(length, 0);
-    start = std::clamp<std::int32_t>(start, 0, limit);
-    end = std::clamp<std::int32_t>(end, start, limit);
-    length = end - start;
-}
-
-// Whole degrees of an angle in radians, truncated.
+// Whole degrees of an angle in radians, truncated, for a scale drawn at
+// pixels a degree (held within the pixel range: the angle of a ship whose
+// description sent it beyond every number is none).
 std::int32_t Degrees(float radians)
 {
-    return TruncateToInt(radians * InversePi * HalfTurn);
+    return TruncateToPixels(radians * InversePi * HalfTurn);
 }
 
 } // namespace
@@ -166,8 +161,8 @@ std::unique_ptr<Canvas> CPIT_MasterHUD::BlockCanvas(DescriptionReader& reader, c
     PixelBuffer* buffer = cockpit_ != nullptr ? cockpit_->Picture() : nullptr;
     if (buffer != nullptr) {
         // Mended: the block is cut to the picture (see the header).
-        Cut(x, width, cockpit_->PictureWidthPixels());
-        Cut(y, height, cockpit_->PictureHeightPixels());
+        CutToRange(x, width, cockpit_->PictureWidthPixels());
+        CutToRange(y, height, cockpit_->PictureHeightPixels());
     }
     if (rect != nullptr) {
         rect->SetTopLeft(x, y);
@@ -195,14 +190,17 @@ void CPIT_MasterHUD::ParseDescription(DescriptionReader& reader)
     // Between the pitch scale and the meters: the aim point.
     ComputeAimPoint();
     meter_ = BlockCanvas(reader, "HUDMeter", false, nullptr);
-    meterBarX_ = reader.GetInt("BarX1", "CPIT_MasterHUD::ParseDescription no meter barx1");
-    meterBarY_ = reader.GetInt("BarY1", "CPIT_MasterHUD::ParseDescription no meter bary1");
-    meterBarHeight_ = reader.GetInt("BarHeight", "CPIT_MasterHUD::ParseDescription no meter barheight");
+    // The bars' places held within the pixel range (ClampToPixels): the
+    // marks are drawn at the place plus the reading, which the original's
+    // sums wrapped for a place near the 32-bit extremes.
+    meterBarX_ = ClampToPixels(reader.GetInt("BarX1", "CPIT_MasterHUD::ParseDescription no meter barx1"));
+    meterBarY_ = ClampToPixels(reader.GetInt("BarY1", "CPIT_MasterHUD::ParseDescription no meter bary1"));
+    meterBarHeight_ = ClampToPixels(reader.GetInt("BarHeight", "CPIT_MasterHUD::ParseDescription no meter barheight"));
     Take(Met, Met);
     kmeter_ = BlockCanvas(reader, "HUDKMeter", false, nullptr);
-    kmeterBarX_ = reader.GetInt("BarX1", "CPIT_MasterHUD::ParseDescription no kmeter barx1");
-    kmeterBarY_ = reader.GetInt("BarY1", "CPIT_MasterHUD::ParseDescription no kmeter bary1");
-    kmeterBarHeight_ = reader.GetInt("BarHeight", "CPIT_MasterHUD::ParseDescription no kmeter barheight");
+    kmeterBarX_ = ClampToPixels(reader.GetInt("BarX1", "CPIT_MasterHUD::ParseDescription no kmeter barx1"));
+    kmeterBarY_ = ClampToPixels(reader.GetInt("BarY1", "CPIT_MasterHUD::ParseDescription no kmeter bary1"));
+    kmeterBarHeight_ = ClampToPixels(reader.GetInt("BarHeight", "CPIT_MasterHUD::ParseDescription no kmeter barheight"));
     Take(KMet, KMet);
     // The four symbols, just before their section.
     static constexpr std::int32_t SymbolX[SymbolCount] = {0, 56, 56, 28};
@@ -328,8 +326,10 @@ void CPIT_MasterHUD::DrawHeading()
     if (!heading_)
         return;
     const std::int32_t w = heading_->GetWidth();
-    // 1. The tape moves 2 pixels per degree; 2. its pointer below it.
-    Put(Head, heading_.get(), w / 2 - 60 - 2 * TruncateToInt(heading), 0);
+    // 1. The tape moves 2 pixels per degree; 2. its pointer below it. (The
+    //    degrees held within the pixel range: a ship whose description sent
+    //    it beyond every number has a heading that is none.)
+    Put(Head, heading_.get(), w / 2 - 60 - 2 * TruncateToPixels(heading), 0);
     Put(Poi4, heading_.get(), w / 2, PictureHeight(Head) + 1);
     // 3. The way point of the selected navigation squadron.
     if (scenario_ == nullptr || ship_ == nullptr || scenario_->SelectedNavigation() == -1)
@@ -365,7 +365,7 @@ void CPIT_MasterHUD::DrawHeading()
     }
     Vector offset;
     const float a = scenario_->Steering().AngleToPoint(*ship_, target, offset);
-    const std::int32_t g = TruncateToInt(a * InversePi * HalfTurn);
+    const std::int32_t g = TruncateToPixels(a * InversePi * HalfTurn);
     const std::int32_t x = std::clamp(w / 2 - 2 * g, 0, w);
     if (wayPointState_ != 3)
         Put(Way1, heading_.get(), x, 15);

@@ -9,6 +9,7 @@
 #include "display/images/Font.h"
 #include "display/images/Image.h"
 #include "engine3d/math/FloatToInt.h"
+#include "engine3d/math/PixelPlace.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/raster/ProjectedVertex.h"
 #include "engine3d/view/PerspectiveCamera.h"
@@ -290,8 +291,10 @@ void CPIT_MasterHUD::PlacePointMarker(const Vector& cameraPoint, const Projected
         p.Set(ax + (p.x - ax) * FarOut, ay + (p.y - ay) * FarOut, 0.0f);
         ClipToBox(p, true);
     }
-    x = TruncateToInt(p.x);
-    y = TruncateToInt(p.y);
+    // (Held within the pixel range: the markers are drawn at offsets from
+    // these places.)
+    x = TruncateToPixels(p.x);
+    y = TruncateToPixels(p.y);
 }
 
 void CPIT_MasterHUD::PlaceContactMarker(std::int32_t contact, std::int32_t& x, std::int32_t& y) const
@@ -358,8 +361,8 @@ void CPIT_MasterHUD::DrawContacts()
         const ViewRecord& view = object->view;
         if (!(view.viewPosition.y > 0.0f))
             continue;
-        const std::int32_t x = TruncateToInt(view.screenPoint.x - hx);
-        const std::int32_t y = TruncateToInt(view.screenPoint.z * k + viewTop_ - hy);
+        const std::int32_t x = TruncateToPixels(view.screenPoint.x - hx);
+        const std::int32_t y = TruncateToPixels(view.screenPoint.z * k + viewTop_ - hy);
         if (isNavpoint) {
             if (object != navigation)
                 continue;

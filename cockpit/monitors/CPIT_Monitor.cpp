@@ -1,6 +1,7 @@
 #include "cockpit/monitors/CPIT_Monitor.h"
 
 #include "base/description/DescriptionReader.h"
+#include "base/math/Saturating.h"
 #include "base/memory/MemoryManager.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/hud/CPIT_MasterHUD.h"
@@ -47,20 +48,23 @@ void CPIT_Monitor::PutPixel16(Canvas& canvas, std::int32_t x, std::int32_t y, st
 int CPIT_Monitor::ParseDescription(DescriptionReader& reader)
 {
     const TextString type = reader.GetString("Type", "CPIT_Monitor::ParseDescription no type");
+    // Places and sizes held within the pixel range (ClampToPixels), so that
+    // the corners and the cut below stay inside 32 bits (the original's
+    // sums wrapped for values near the 32-bit extremes).
     std::int32_t x, y, width, height;
     if (type == "round") {
-        centre_.refx = reader.GetInt("X1", "CPIT_Monitor::ParseDescription no x1");
-        centre_.refy = reader.GetInt("Y1", "CPIT_Monitor::ParseDescription no y1");
-        radius_ = reader.GetInt("Radius", "CPIT_Monitor::ParseDescription no radius");
+        centre_.refx = ClampToPixels(reader.GetInt("X1", "CPIT_Monitor::ParseDescription no x1"));
+        centre_.refy = ClampToPixels(reader.GetInt("Y1", "CPIT_Monitor::ParseDescription no y1"));
+        radius_ = ClampToPixels(reader.GetInt("Radius", "CPIT_Monitor::ParseDescription no radius"));
         x = centre_.refx - radius_;
         y = centre_.refy - radius_;
         width = height = 2 * radius_;
         round_ = 1;
     } else {
-        x = reader.GetInt("X1", "CPIT_Monitor::ParseDescription no x1");
-        y = reader.GetInt("Y1", "CPIT_Monitor::ParseDescription no y1");
-        width = reader.GetInt("Width", "CPIT_Monitor::ParseDescription no width");
-        height = reader.GetInt("Height", "CPIT_Monitor::ParseDescription no height");
+        x = ClampToPixels(reader.GetInt("X1", "CPIT_Monitor::ParseDescription no x1"));
+        y = ClampToPixels(reader.GetInt("Y1", "CPIT_Monitor::ParseDescription no y1"));
+        width = ClampToPixels(reader.GetInt("Width", "CPIT_Monitor::ParseDescription no width"));
+        height = ClampToPixels(reader.GetInt("Height", "CPIT_Monitor::ParseDescription no height"));
         round_ = 0;
     }
     // Mended: cut to the cockpit picture.

@@ -1,6 +1,7 @@
 #include "cockpit/monitors/CPIT_SlaveMonitor.h"
 
 #include "base/description/DescriptionReader.h"
+#include "base/math/Saturating.h"
 #include "cockpit/Cockpit.h"
 #include "display/canvas/Canvas.h"
 #include "display/images/Font.h"
@@ -93,12 +94,15 @@ bool CPIT_SlaveMonitor::IsFirst() const
 int CPIT_SlaveMonitor::ParseDescription(DescriptionReader& reader)
 {
     CPIT_Monitor::ParseDescription(reader);
-    topLeftX_ = reader.GetInt("WS_TopLeftX", "CPIT_SlaveMonitor::ParseDescription no ws_topleftx");
-    topLeftY_ = reader.GetInt("WS_TopLeftY", "CPIT_SlaveMonitor::ParseDescription no ws_toplefty");
-    nameX_ = reader.GetInt("WS_NameX", "CPIT_SlaveMonitor::ParseDescription no ws_namex");
-    ammoX_ = reader.GetInt("WS_AmmoX", "CPIT_SlaveMonitor::ParseDescription no ws_ammox");
-    statusX_ = reader.GetInt("WS_StatusX", "CPIT_SlaveMonitor::ParseDescription no ws_statusx");
-    spacingY_ = reader.GetInt("WS_SpacingY", "CPIT_SlaveMonitor::ParseDescription no ws_spacingy");
+    // The text places held within the pixel range (ClampToPixels): the rows
+    // are the top plus multiples of the spacing, which the original's sums
+    // wrapped for values near the 32-bit extremes.
+    topLeftX_ = ClampToPixels(reader.GetInt("WS_TopLeftX", "CPIT_SlaveMonitor::ParseDescription no ws_topleftx"));
+    topLeftY_ = ClampToPixels(reader.GetInt("WS_TopLeftY", "CPIT_SlaveMonitor::ParseDescription no ws_toplefty"));
+    nameX_ = ClampToPixels(reader.GetInt("WS_NameX", "CPIT_SlaveMonitor::ParseDescription no ws_namex"));
+    ammoX_ = ClampToPixels(reader.GetInt("WS_AmmoX", "CPIT_SlaveMonitor::ParseDescription no ws_ammox"));
+    statusX_ = ClampToPixels(reader.GetInt("WS_StatusX", "CPIT_SlaveMonitor::ParseDescription no ws_statusx"));
+    spacingY_ = ClampToPixels(reader.GetInt("WS_SpacingY", "CPIT_SlaveMonitor::ParseDescription no ws_spacingy"));
     if (reader.Get("ArmorImagePrefix", DescriptionReader::String)) {
         const std::string prefix = std::string("cockpit\\") + reader.StringValue().CStr();
         for (int level = 1; level <= 4; ++level)

@@ -3,6 +3,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/files/DirectoryTable.h"
 #include "base/files/File.h"
+#include "base/math/Saturating.h"
 #include "base/persistence/NamedCollection.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
@@ -20,7 +21,6 @@
 #include "terrain/surface/SurfaceMaps.h"
 
 #include <algorithm>
-#include <cerrno>
 
 VoxelRadar::VoxelRadar(Cockpit* cockpit) : cockpit_(cockpit), scenario_(cockpit->GetScenario()) {}
 
@@ -41,7 +41,9 @@ int VoxelRadar::ParseDescription(DescriptionReader& reader)
     worldMinY_ = static_cast<float>(reader.GetFloat("WorldMinY", "VoxelRadar::ParseDescription no WorldMinY"));
     worldMaxY_ = static_cast<float>(reader.GetFloat("WorldMaxY", "VoxelRadar::ParseDescription no WorldMaxY"));
     projection_ = static_cast<float>(reader.GetFloat("Projection", "VoxelRadar::ParseDescription no Projection"));
-    flightY_ = reader.GetInt("FlightY", "VoxelRadar::ParseDescription no FlightY");
+    // The eye's row held within the pixel range (ClampToPixels): the
+    // renderer adds and subtracts picture rows to it.
+    flightY_ = ClampToPixels(reader.GetInt("FlightY", "VoxelRadar::ParseDescription no FlightY"));
     const TextString frame = reader.GetString("FrameColor", "VoxelRadar::ParseDescription no framecolor name");
     shadingName_ = reader.GetString("ShadingTable", "VoxelRadar::ParseDescription no shadingtable name");
     area_.SetTopLeft(x, y);
@@ -71,10 +73,14 @@ int VoxelRadar::ParseDescription(DescriptionReader& reader)
         limitX = cockpit_->PictureWidthPixels();
         limitY = cockpit_->PictureHeightPixels();
     }
-    const std::int32_t x1 = std::clamp<std::int32_t>(originX + x, 0, limitX);
-    const std::int32_t y1 = std::clamp<std::int32_t>(originY + y, 0, limitY);
-    const std::int32_t x2 = std::clamp<std::int32_t>(originX + x + std::max<std::int32_t>(width, 0), x1, limitX);
-    const std::int32_t y2 = std::clamp<std::int32_t>(originY + y + std::max<std::int32_t>(height, 0), y1, limitY);
+    //    (The sums in 64 bits: the place and size from the description may
+    //    lie anywhere a 32-bit value does.)
+    const std::int64_t left = std::int64_t{originX} + x;
+    const std::int64_t top = std::int64_t{originY} + y;
+    const auto x1 = static_cast<std::int32_t>(std::clamp<std::int64_t>(left, 0, limitX));
+    const auto y1 = static_cast<std::int32_t>(std::clamp<std::int64_t>(top, 0, limitY));
+    const auto x2 = static_cast<std::int32_t>(std::clamp<std::int64_t>(left + std::max<std::int32_t>(width, 0), x1, limitX));
+    const auto y2 = static_cast<std::int32_t>(std::clamp<std::int64_t>(top + std::max<std::int32_t>(height, 0), y1, limitY));
     canvas_ = std::make_unique<Canvas>(buffer, x1, y1, x2 - x1, y2 - y1);
 
     // 3. The renderer and its geometry.
@@ -89,9 +95,9 @@ int VoxelRadar::ParseDescription(DescriptionReader& reader)
     const auto* table = dynamic_cast<const ShadeTable_3D*>(found);
     const TextString path = vect.shadeTables ? vect.shadeTables->directory + tableName : tableName;
     if (table == nullptr)
-        File::Fatal(File::Error::Open, path.CStr(), ENOENT);
+        File::FatalUnusable(File::Error::Open, path.CStr());
     if (!table->IsDrawable16())
-        File::Fatal(File::Error::Size, path.CStr(), 0);
+        File::FatalUnusable(File::Error::Size, path.CStr());
     shading_ = table;
 
     // 5. The height tables over the scenario surface's maps.

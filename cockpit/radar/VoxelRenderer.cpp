@@ -4,6 +4,7 @@
 #include "display/canvas/Palette.h"
 #include "display/canvas/PixelBuffer.h"
 #include "engine3d/math/FloatToInt.h"
+#include "engine3d/math/PixelPlace.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/texture/ShadeTable_3D.h"
 #include "mission/objects/ScenarioObject.h"
@@ -77,10 +78,13 @@ VoxelRenderer::VoxelRenderer(Canvas* canvas, float minY, float maxY, float proje
         // The ground points seen at the row's two edge pixels.
         left_[k].Set(-d2, scale_ * -d2 / (xl - Half) - projection_, -z1_);
         right_[k].Set(d2, scale_ * d2 / (xr - Half) - projection_, -z1_);
-        columns_[k] = TruncateToInt(std::fabs(std::floor(xr) - std::floor(xl)) + 1.0f);
+        // (Places and counts held within the pixel range, and a row's
+        // columns to MaxColumns: a geometry from a broken description has
+        // no size, and its samples would not fit in memory.)
+        columns_[k] = std::min(TruncateToPixels(std::fabs(std::floor(xr) - std::floor(xl)) + 1.0f), MaxColumns);
         steps_[k] = columns_[k] > 1 ? (right_[k].x - left_[k].x) / static_cast<float>(columns_[k] - 1) : 0.0f;
-        rowX_[k] = TruncateToInt(static_cast<float>(half_) + xl);
-        rowY_[k] = TruncateToInt(static_cast<float>(flightY_) - yl);
+        rowX_[k] = TruncateToPixels(static_cast<float>(half_) + xl);
+        rowY_[k] = TruncateToPixels(static_cast<float>(flightY_) - yl);
     }
     // Mended: every row's columns kept inside row 0's, where its samples
     // are stored.
@@ -223,8 +227,8 @@ void VoxelRenderer::DrawMarker(const Vector& position, std::int32_t colour)
     if (!(-d2 < p.x && p.x < d2 && minY_ < p.y && p.y < maxY_))
         return;
     const float g = scale_ / (projection_ + p.y);
-    const std::int32_t x = TruncateToInt(g * p.x + static_cast<float>(half_) + Half);
-    const std::int32_t groundRow = TruncateToInt(static_cast<float>(flightY_) + g * z1_ + Half);
+    const std::int32_t x = TruncateToPixels(g * p.x + static_cast<float>(half_) + Half);
+    const std::int32_t groundRow = TruncateToPixels(static_cast<float>(flightY_) + g * z1_ + Half);
     const std::int32_t row = rowY_[0] - groundRow;
     const std::int32_t c = x - rowX_[0];
     // Mended: a ground row past the rows draws nothing.
@@ -232,8 +236,8 @@ void VoxelRenderer::DrawMarker(const Vector& position, std::int32_t colour)
         return;
     const float factor = factors_[static_cast<std::size_t>(row)];
     const std::int32_t markerTop =
-        TruncateToInt(static_cast<float>(flightY_) + g * z1_ - static_cast<float>(TruncateToInt(factor * p.z)));
-    const std::int32_t limit = TruncateToInt(static_cast<float>(flightY_) - g * z0_);
+        TruncateToPixels(static_cast<float>(flightY_) + g * z1_ - static_cast<float>(TruncateToInt(factor * p.z)));
+    const std::int32_t limit = TruncateToPixels(static_cast<float>(flightY_) - g * z0_);
     const std::int32_t top = std::max(markerTop, limit);
     // The line ends just above the ground the column drawer left visible.
     const std::int32_t terrainRow = rowY_[0] - Sample(row, c) - 1;

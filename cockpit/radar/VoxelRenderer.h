@@ -20,7 +20,9 @@
 // Mended: the row count was not checked against the column drawer's 480
 // rows; it is clamped to 480 (and at least 1 row). Every row's samples are
 // kept inside row 0's columns, and a marker whose ground row lies past the
-// rows draws nothing.
+// rows draws nothing. The geometry's places are held within the pixel range
+// and a row's columns to 4096 (a description beyond every number gave
+// places that wrapped and more samples than memory holds).
 #pragma once
 
 #include "cockpit/radar/VoxelColumnDrawer.h"
@@ -40,6 +42,8 @@ class Surface;
 class VoxelRenderer {
 public:
     static constexpr std::int32_t MaxRows = VoxelColumnDrawer::MaxRows;
+    // The most columns of a row: more than any picture is wide.
+    static constexpr std::int32_t MaxColumns = 4096;
     // Map cells of object height per world unit of the marker, over fx.
     static constexpr float MarkerScale = 14.0f;
 

@@ -1,6 +1,7 @@
 #include "cockpit/radio/CPIT_Radio.h"
 
 #include "base/description/DescriptionReader.h"
+#include "base/math/Saturating.h"
 #include "base/memory/MemoryManager.h"
 #include "base/strings/TextString.h"
 #include "cockpit/Cockpit.h"
@@ -61,8 +62,11 @@ void CPIT_Radio::ParseDescription(DescriptionReader& reader)
 {
     // 1. The panel's corner.
     reader.SelectSection("RadioMessage");
-    x_ = reader.GetInt("X", "CPIT_Radio::ParseDescription no x");
-    y_ = reader.GetInt("Y", "CPIT_Radio::ParseDescription no y");
+    //    Held within the pixel range (ClampToPixels): the panel's rows are
+    //    the corner plus the panel's height, which the original's sums
+    //    wrapped for a corner near the 32-bit extremes.
+    x_ = ClampToPixels(reader.GetInt("X", "CPIT_Radio::ParseDescription no x"));
+    y_ = ClampToPixels(reader.GetInt("Y", "CPIT_Radio::ParseDescription no y"));
 
     // 2. The three pictures, black, and their canvases.
     messagePicture_ = PanelPicture();

@@ -3,6 +3,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/devices/GameClock.h"
 #include "base/files/File.h"
+#include "base/math/Saturating.h"
 #include "desktop/film/FilmPlayer.h"
 #include "desktop/gui/WindowCanvas.h"
 #include "display/canvas/Canvas.h"
@@ -11,7 +12,6 @@
 #include "engine3d/math/Random.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 
 MiniMovie::MiniMovie() = default;
@@ -26,8 +26,11 @@ int MiniMovie::ParseDescription(DescriptionReader& reader, const char* directory
     name_ = directory;
     name_ += reader.GetString("Name", "MiniMovie::ParseDescription no name found");
     name_ += ".mvi";
-    x_ = reader.GetInt("X1", "MiniMovie::ParseDescription no x1 found");
-    y_ = reader.GetInt("Y1", "MiniMovie::ParseDescription no y1 found");
+    // The place held within the pixel range (ClampToPixels): the rooms add
+    // the film's size to it, which the original's sums wrapped for a place
+    // near the 32-bit extremes.
+    x_ = ClampToPixels(reader.GetInt("X1", "MiniMovie::ParseDescription no x1 found"));
+    y_ = ClampToPixels(reader.GetInt("Y1", "MiniMovie::ParseDescription no y1 found"));
     const TextString type = reader.GetString("Type", "MiniMovie::ParseDescription no type found").Upper();
     if (type == "RND1")
         type_ = TypeRandom8;
@@ -42,7 +45,7 @@ int MiniMovie::ParseDescription(DescriptionReader& reader, const char* directory
 
 void MiniMovie::Reject(const char* path)
 {
-    File::Fatal(File::Error::Open, path, EINVAL);
+    File::FatalUnusable(File::Error::Open, path);
 }
 
 int MiniMovie::Open()
@@ -237,8 +240,9 @@ int MiniMovie::Read(File& file)
     if (!file.ReadInt(x) || !file.ReadInt(y) || !name.Read(file) || !file.ReadFloat(interval) ||
         !file.ReadChar(type))
         return 0;
-    x_ = x;
-    y_ = y;
+    // Held within the pixel range, as a description's place is.
+    x_ = ClampToPixels(x);
+    y_ = ClampToPixels(y);
     name_ = name;
     interval_ = interval;
     // The byte goes into the low byte of the type; the rest stays.

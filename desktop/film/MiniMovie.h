@@ -27,8 +27,8 @@
 //   the end of the film (stepping forward never reached such a target).
 // - A film that the film reader or the picture decoders reject (every
 //   picture is tried at Open) ends the program with the file layer's fatal
-//   open message naming it and the error number EINVAL, as a missing film
-//   does.
+//   open message naming it and the error number of a damaged file
+//   (File::DamagedErrorNumber, EINVAL); a missing film with the host's.
 // - A film without a positive frame rate never starts (an endless
 //   interval) instead of dividing by zero.
 #pragma once

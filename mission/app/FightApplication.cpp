@@ -69,10 +69,7 @@ void LoadHandOver(DescriptionReader& reader)
 {
     if (reader.Load(hk::FightInFile))
         return;
-    File probe;
-    probe.Open(hk::FightInFile); // fatal when it cannot be opened
-    probe.Close();
-    File::Fatal(File::Error::Size, hk::FightInFile, 0);
+    File::FatalUnusable(File::Error::Size, hk::FightInFile);
 }
 
 // The keys of the hand-over file that name a file the mission cannot start

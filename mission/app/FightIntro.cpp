@@ -6,6 +6,7 @@
 #include "base/devices/Keyboard.h"
 #include "base/files/DirectoryTable.h"
 #include "base/files/File.h"
+#include "base/math/Saturating.h"
 #include "base/memory/MemoryManager.h"
 #include "base/sound/SoundSample.h"
 #include "base/sound/SoundSystem.h"
@@ -21,7 +22,6 @@
 #include "platform/machine/Machine.h"
 
 #include <algorithm>
-#include <cerrno>
 
 namespace hk = handover;
 
@@ -140,7 +140,7 @@ FightIntro::FightIntro(DescriptionReader& player)
     Canvas probe;
     probe.SetFont(TextFont);
     if (probe.GetFont() == nullptr)
-        File::Fatal(File::Error::Open, (DirectoryTable::Entry(DirFonts) + TextFont).CStr(), ENOENT);
+        File::FatalUnusable(File::Error::Open, (DirectoryTable::Entry(DirFonts) + TextFont).CStr());
     lineStep_ = probe.GetFont()->GetLineHeight() + 3;
     stripBuffer_ = std::make_unique<PixelBuffer>(StripWidth, lineStep_);
     strip_ = std::make_unique<Canvas>(stripBuffer_.get(), 0, 0, StripWidth, lineStep_);
@@ -179,10 +179,18 @@ FightIntro::FightIntro(DescriptionReader& player)
         pointPalette_ = std::make_unique<Palette>();
         pointPalette_->Load((DirectoryTable::Entry(DirPalettes) + "connect\\areapoin.pal").CStr());
         pointPalette_->ConvertTo(16);
-        const std::int32_t w = std::max<std::int32_t>(image.Width(), 0);
-        const std::int32_t h = std::max<std::int32_t>(image.Height(), 0);
-        g_blink.pointX = m.AreaMapPoint().refx + MapX - w / 2;
-        g_blink.pointY = m.AreaMapPoint().refy + MapY - h / 2;
+        // Mended: no larger than the screen, which is all the screen copies
+        // and the saved background can hold of it (a picture of the file's
+        // 32-bit width overflowed the doubled width and asked for buffers
+        // of gigabytes).
+        const std::int32_t w = std::clamp<std::int32_t>(image.Width(), 0, screenWidth);
+        const std::int32_t h = std::clamp<std::int32_t>(image.Height(), 0, video.GetHeight());
+        // The point's place from the mission description, taken in 64 bits
+        // and held at the 32-bit extremes (the original's sum wrapped and
+        // put a point far outside back on the screen); the screen copies
+        // cut what lies outside.
+        g_blink.pointX = ClampToInt32(std::int64_t{m.AreaMapPoint().refx} + MapX - w / 2);
+        g_blink.pointY = ClampToInt32(std::int64_t{m.AreaMapPoint().refy} + MapY - h / 2);
         g_blink.pointWidth = w;
         g_blink.pointHeight = h;
         pointBuffer_ = std::make_unique<PixelBuffer>(w, h);

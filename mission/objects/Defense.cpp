@@ -1,6 +1,7 @@
 #include "mission/objects/Defense.h"
 
 #include "base/description/DescriptionReader.h"
+#include "base/math/Saturating.h"
 #include "engine3d/math/FloatToInt.h"
 #include "mission/objects/Offense.h"
 
@@ -42,8 +43,8 @@ void BookKeep(Shield* shields, std::int16_t count)
 {
     for (std::int32_t i = 0; i < count; ++i) {
         Shield& s = shields[i];
-        s.change = static_cast<std::int32_t>(static_cast<std::uint32_t>(s.strength) -
-                                             static_cast<std::uint32_t>(s.previousStrength));
+        // Held at the 32-bit extremes, as the strengths are (Shield.h).
+        s.change = SaturatingSubtract(s.strength, s.previousStrength);
         s.previousStrength = s.strength;
         if (s.maximum == Shield::Indestructible)
             s.strength = s.maximum;

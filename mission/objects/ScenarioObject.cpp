@@ -46,15 +46,19 @@ void ScenarioObject::ForgetCollisionTypes()
     collisionTypesLoaded = false;
 }
 
+TextString ScenarioObject::ModelName(DescriptionReader& reader, const char* key, const char* message)
+{
+    const TextString name = reader.GetString(key, message);
+    reader.RequireFileName(key, (DirectoryTable::Entry(0) + "module\\" + name).CStr());
+    return name;
+}
+
 const Object_3D& ScenarioObject::RequiredModel(const TextString& name)
 {
     const auto* loaded = dynamic_cast<const Object_3D*>(RenderContext().models->Get(name));
     if (loaded == nullptr) {
         const TextString file = DirectoryTable::Entry(0) + "module\\" + name;
-        File probe;
-        probe.Open(file.CStr());
-        probe.Close();
-        File::Fatal(File::Error::Size, file.CStr(), 0);
+        File::FatalUnusable(File::Error::Size, file.CStr());
     }
     return *loaded;
 }

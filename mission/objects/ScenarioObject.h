@@ -254,6 +254,12 @@ public:
     // (Mended: objects went on without a model, and nothing showed or
     // collided where the scenario placed them.)
     static const Object_3D& RequiredModel(const TextString& name);
+    // The name of the model the key of the description's selected section
+    // gives (GetString of the key). Mended: a key missing or empty whose
+    // name finds no model file ends the program naming the description and
+    // the key (DescriptionReader::RequireFileName), where the original
+    // looked for the model directory or a name an earlier key left.
+    static TextString ModelName(DescriptionReader& reader, const char* key, const char* message);
 
     // The program-wide collision-type table (empty until the first
     // construction read it), whether it was read, and its forgetting (the

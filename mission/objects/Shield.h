@@ -1,7 +1,8 @@
 // The strength of one damage zone of an object: its full strength, what is
 // left of it, what was left at the last bookkeeping and the change that
 // bookkeeping found. A zone is destroyed once its strength is 0 or below;
-// strength may go far below 0, since damage is a plain subtraction.
+// strength may go far below 0, since damage is a plain subtraction (held at
+// the 32-bit extremes, where the original wrapped).
 //
 // A maximum of 0x7ffffff (2^27 - 1, not 0x7fffffff: the value the
 // descriptions have always used) marks an indestructible zone: it takes

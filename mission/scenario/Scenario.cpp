@@ -294,6 +294,9 @@ void Scenario::ReadSurface(DescriptionReader& scenario)
                                  ? static_cast<float>(scenario.IntegerValue())
                                  : 36.0f;
     const TextString surfaceName = DirectoryTable::Entry(0) + "surface\\" + name + ".des";
+    // Mended: without a name the message names this key (the original
+    // looked for "vfx\surface\.des").
+    scenario.RequireFileName("name", surfaceName.CStr());
     FatalUnlessOpens(surfaceName);
     surface_ = std::make_unique<Surface>();
     surface_->ParseDescription(surfaceName, heightStep, patchComb);
@@ -485,6 +488,7 @@ int Scenario::ReadDescription()
     if (player.Get(hk::ship::Cockpit, DescriptionReader::String)) {
         cockpitName += player.StringValue();
         cockpitName += variant == 1 ? "trans.des" : variant == 2 ? "small.des" : ".des";
+        player.RequireFileName(hk::ship::Cockpit, cockpitName.CStr());
     } else {
         cockpitName += "000.des";
     }

@@ -20,7 +20,7 @@ public:
     {
         char c = 0;
         if (file_.ReadChar(c) == 0)
-            File::Fatal(File::Error::Size, name_, 0);
+            File::FatalUnusable(File::Error::Size, name_);
         return c;
     }
 

@@ -51,8 +51,9 @@ void SOB_Bomber::ParseDescription(DescriptionReader& reader)
         const std::string section = "Turret" + std::to_string(i);
         if (reader.SelectSection(section.c_str()) == 0)
             break;
-        const TextString name = reader.GetString("Name", "SOB_GunTower::ParseDescription no Turretname");
-        auto turret = std::make_unique<SOB_Turret>(KindSquadron::MemberFileName(name), this, bomberSquadron_, i,
+        const TextString file =
+            KindSquadron::MemberFileName(reader, "Name", "SOB_GunTower::ParseDescription no Turretname");
+        auto turret = std::make_unique<SOB_Turret>(file, this, bomberSquadron_, i,
                                                    SOB_Turret::SubKindTurret);
         const float alpha = static_cast<float>(reader.GetFloat("Alpha", "SOB_GunTower::ParseDescription no alpha"));
         const std::int32_t patch =

@@ -49,7 +49,7 @@ void SOB_Building::ParseDescription(DescriptionReader& reader)
     node->shadingMode =
         StructureLook::ShadingMode(reader.GetString("ShadingMode", "SOB_Building::ParseDescription no shadingmode"));
     reader.SelectSection("CLUSTER");
-    const TextString name = reader.GetString("Base", "SOB_Building::ParseDescription no base name");
+    const TextString name = ModelName(reader, "Base", "SOB_Building::ParseDescription no base name");
     node->SetModel(RequiredModel(name).Clone());
     // The scale is given in cells.
     reader.SelectSection("Size");

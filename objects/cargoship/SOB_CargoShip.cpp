@@ -1,6 +1,7 @@
 #include "objects/cargoship/SOB_CargoShip.h"
 
 #include "base/description/DescriptionReader.h"
+#include "base/math/Saturating.h"
 #include "base/strings/TextString.h"
 #include "engine3d/math/Angle.h"
 #include "engine3d/math/Random.h"
@@ -91,8 +92,8 @@ void SOB_CargoShip::ParseDescription(DescriptionReader& reader)
         const std::string section = "CargoBlock" + std::to_string(i);
         if (reader.SelectSection(section.c_str()) == 0)
             break;
-        const TextString name = reader.GetString("Name", Message);
-        auto block = std::make_unique<SOB_ModuleBlock>(KindSquadron::MemberFileName(name), this, squadron, i,
+        const TextString file = KindSquadron::MemberFileName(reader, "Name", Message);
+        auto block = std::make_unique<SOB_ModuleBlock>(file, this, squadron, i,
                                                        SOB_ModuleBlock::SubKindBlock);
         const auto k = static_cast<std::size_t>(i);
         connectReferences[k] = reader.GetInt("ConnectReference", Message);
@@ -434,8 +435,8 @@ void SOB_CargoShip::AbsorbBlockDamage(bool& blockHit)
                 contactPoint = block.contactPoint;
                 contactPartner = block.contactPartner;
             }
-            hull.strength += blockHull.change;
-            shock.strength += blockShock.change;
+            hull.strength = SaturatingAdd(hull.strength, blockHull.change);
+            shock.strength = SaturatingAdd(shock.strength, blockShock.change);
         }
         // Refilled below 20 %: the blocks themselves never fall. (A shield
         // of maximum 0 has no ratio and is left alone.)

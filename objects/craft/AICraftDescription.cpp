@@ -35,7 +35,7 @@ void AICraft::ParseHull(DescriptionReader& reader, const char* owner)
     };
     // 1. The model.
     reader.SelectSection("CLUSTER");
-    const TextString base = reader.GetString("Base", message("no Base").c_str());
+    const TextString base = ModelName(reader, "Base", message("no Base").c_str());
     node->SetModel(RequiredModel(base).Clone());
     node->shadingMode = 1;
     // 2. The size, for the hull now and the mountings below.

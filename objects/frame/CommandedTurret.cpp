@@ -8,6 +8,7 @@
 #include "mission/objects/Kinematics.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sensors/TargetLock.h"
+#include "objects/frame/KindSquadron.h"
 #include "objects/frame/StructureLook.h"
 
 #include <cctype>
@@ -20,7 +21,7 @@ void CommandedTurret::ReadOwnFile(const ScenarioObject* carrier, std::uint32_t k
     SetKind(kindBit, subKind, carrier != nullptr ? carrier->party : NoParty);
     InitCollisionMask();
     DescriptionReader reader;
-    reader.Load(file.CStr());
+    KindSquadron::LoadMemberFile(reader, file);
     // Called from the kind's constructor body, this reaches the kind's own
     // reading.
     ParseDescription(reader);

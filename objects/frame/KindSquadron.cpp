@@ -26,6 +26,21 @@ TextString KindSquadron::MemberFileName(const TextString& file)
     return DirectoryTable::Entry(0) + "sobjects\\" + file + ".des";
 }
 
+TextString KindSquadron::MemberFileName(DescriptionReader& reader, const char* key, const char* message)
+{
+    const TextString file = MemberFileName(reader.GetString(key, message));
+    reader.RequireFileName(key, file.CStr());
+    return file;
+}
+
+void KindSquadron::LoadMemberFile(DescriptionReader& reader, const TextString& file)
+{
+    File probe;
+    probe.Open(file.CStr());
+    probe.Close();
+    reader.Load(file.CStr());
+}
+
 void KindSquadron::StopScenario(const char* key, const TextString& value) const
 {
     StopEntry(this, key, value);
@@ -152,10 +167,7 @@ void KindSquadron::ReadDescription(DescriptionReader& reader)
     for (std::int32_t i = 0; i < n; ++i) {
         const TextString file = MemberFileName(MemberFile(i));
         if (i == 0 || std::strcmp(file.CStr(), loaded.CStr()) != 0) {
-            File probe;
-            probe.Open(file.CStr());
-            probe.Close();
-            description.Load(file.CStr());
+            LoadMemberFile(description, file);
             loaded = file;
         }
         description.Rewind();

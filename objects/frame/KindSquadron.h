@@ -60,6 +60,18 @@ public:
 
     // "vfx\" + "sobjects\" + file + ".des": the DOS name of a member file.
     static TextString MemberFileName(const TextString& file);
+    // The member file of a sub-object (a turret, a block) whose name the key
+    // of the description's selected section gives. Mended: a key missing or
+    // empty whose name finds no file ends the program naming the
+    // description and the key (DescriptionReader::RequireFileName), where
+    // the original looked for "vfx\sobjects\.des" or a name an earlier key
+    // left.
+    static TextString MemberFileName(DescriptionReader& reader, const char* key, const char* message);
+    // Loads a member file into the reader; one that cannot be opened ends
+    // the program with the file layer's open error naming it (the reader
+    // alone would leave the member undescribed, and the first name it lacks
+    // would be reported instead).
+    static void LoadMemberFile(DescriptionReader& reader, const TextString& file);
     // A key of the entry that names no member: text mode back, the message
     // "SCENARIO ERROR: Movable<section>: no member for <key> <value>" and
     // the program's end with code 0 (nothing is written).

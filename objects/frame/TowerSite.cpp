@@ -42,7 +42,7 @@ float TowerSite::ReadBase(DescriptionReader& reader, ModelNode& node)
     reader.SelectSection("Size");
     const float s = static_cast<float>(reader.GetFloat("Scale", "TowerSite::ReadBase no scale"));
     reader.SelectSection("CLUSTER");
-    const TextString base = reader.GetString("Base", "TowerSite::ReadBase no base name");
+    const TextString base = ScenarioObject::ModelName(reader, "Base", "TowerSite::ReadBase no base name");
     node.SetModel(ScenarioObject::RequiredModel(base).Clone());
     node.Scale(0, s, s, s);
     node.shadingMode = 1;

@@ -50,7 +50,7 @@ void SOB_GroundPlan::ParseDescription(DescriptionReader& reader)
     node->shadingMode = StructureLook::ShadingMode(shading);
     // 2.
     reader.SelectSection(Section("CLUSTER", index).CStr());
-    const TextString name = reader.GetString("Base", "SOB_GroundPlan::ParseDescription no base name");
+    const TextString name = ModelName(reader, "Base", "SOB_GroundPlan::ParseDescription no base name");
     node->SetModel(RequiredModel(name).Clone());
     // 3.-5. Letters the plate does not know leave the field as it was.
     reader.SelectSection(Section("Position", index).CStr());

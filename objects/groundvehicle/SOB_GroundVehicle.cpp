@@ -36,7 +36,7 @@ void SOB_GroundVehicle::ParseDescription(DescriptionReader& reader)
 {
     // 1. The collection's model, flat shaded; the node owns a copy of it.
     reader.SelectSection("CLUSTER");
-    node->SetModel(RequiredModel(reader.GetString("Base", "SOB_GroundVehicle::ParseDescription no base name")).Clone());
+    node->SetModel(RequiredModel(ModelName(reader, "Base", "SOB_GroundVehicle::ParseDescription no base name")).Clone());
     node->shadingMode = 1;
     // 2.
     reader.SelectSection("Size");

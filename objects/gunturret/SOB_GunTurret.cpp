@@ -51,8 +51,8 @@ std::unique_ptr<SOB_GunTurret> SOB_GunTurret::Mount(DescriptionReader& reader, S
 {
     const Squadron* squadron = carrier.squadron;
     reader.SelectSection("GunTurret");
-    const TextString name = reader.GetString("Name", "SOB_GunTurret::Mount no turret name");
-    auto turret = std::make_unique<SOB_GunTurret>(KindSquadron::MemberFileName(name), &carrier, &carrierNode,
+    const TextString file = KindSquadron::MemberFileName(reader, "Name", "SOB_GunTurret::Mount no turret name");
+    auto turret = std::make_unique<SOB_GunTurret>(file, &carrier, &carrierNode,
                                                   armament, s);
     // The turret's own file was read by another reader; this one still
     // holds the carrier's, whose section is selected again.
@@ -96,9 +96,9 @@ void SOB_GunTurret::BuildArm(DescriptionReader& reader, const TextString& model,
 void SOB_GunTurret::ParseDescription(DescriptionReader& reader)
 {
     reader.SelectSection("CLUSTER");
-    const TextString bodyName = reader.GetString("Body", "SOB_GunTurret::no body");
-    const TextString armRName = reader.GetString("ArmR", "SOB_GunTurret::no armr");
-    const TextString armLName = reader.GetString("ArmL", "SOB_GunTurret::no arml");
+    const TextString bodyName = ModelName(reader, "Body", "SOB_GunTurret::no body");
+    const TextString armRName = ModelName(reader, "ArmR", "SOB_GunTurret::no armr");
+    const TextString armLName = ModelName(reader, "ArmL", "SOB_GunTurret::no arml");
     const Vector bodyOffset = ReadOffset(reader, "BodyOffset");
     // Mended: without ArmR nothing steers, aims or fires; the mission stops
     // before it starts with the kinds' message.

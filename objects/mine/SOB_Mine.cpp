@@ -41,7 +41,7 @@ void SOB_Mine::ParseDescription(DescriptionReader& reader)
 {
     // 1. The collection's model, flat shaded; the node owns a copy of it.
     reader.SelectSection("CLUSTER");
-    node->SetModel(RequiredModel(reader.GetString("Name", "SOB_Mine::ParseDescription no base name")).Clone());
+    node->SetModel(RequiredModel(ModelName(reader, "Name", "SOB_Mine::ParseDescription no base name")).Clone());
     node->shadingMode = 1;
     // 2.
     reader.SelectSection("Size");

@@ -15,7 +15,7 @@ void SquadronMine::ReadKindKeys(DescriptionReader& reader)
     baseHeight = static_cast<float>(reader.GetFloat("hei", "SquadronMine::ReadDescription no hei found"));
     step = static_cast<float>(reader.GetFloat("dis", "SquadronMine::ReadDescription no hei found"));
     count = reader.GetInt("num", "SquadronMine::ReadDescription no hei found");
-    if (count < 0)
+    if (count < 0 || count > MaxCount)
         StopScenario("num", count);
     const std::int32_t type = reader.GetInt("dtyp", "SquadronMine::ReadDescription no dtyp found");
     if (type == FixedType)

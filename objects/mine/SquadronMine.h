@@ -8,9 +8,11 @@
 // mines), both in units of 32, "num" (the count) and "dtyp". The entry's
 // "inte"/"eint" defence scaling applies to every mine.
 //
-// Mended: a dtyp other than 27 or 28 left the member slots empty and a
-// negative num allocated a negative count; both stop the mission before it
-// starts with the kinds' scenario message.
+// Mended: a dtyp other than 27 or 28 left the member slots empty, a
+// negative num allocated a negative count and a num far beyond any column
+// (up to the 32-bit extreme a number too large gives) asked for more
+// members than memory holds; all stop the mission before it starts with
+// the kinds' scenario message.
 #pragma once
 
 #include "objects/frame/KindSquadron.h"
@@ -25,6 +27,9 @@ public:
     static constexpr std::int32_t HuntingType = 28;
     static constexpr std::int32_t FixedSubKind = 143;
     static constexpr std::int32_t HuntingSubKind = 144;
+    // The most mines of one column: far more than a scenario places (a few
+    // handfuls), far fewer than would exhaust memory.
+    static constexpr std::int32_t MaxCount = 4096;
 
     explicit SquadronMine(Scenario* scenario);
 

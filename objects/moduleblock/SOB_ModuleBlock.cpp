@@ -1,7 +1,6 @@
 #include "objects/moduleblock/SOB_ModuleBlock.h"
 
 #include "base/description/DescriptionReader.h"
-#include "base/files/File.h"
 #include "base/strings/TextString.h"
 #include "cockpit/Cockpit.h"
 #include "engine3d/math/Angle.h"
@@ -58,11 +57,8 @@ SOB_ModuleBlock::SOB_ModuleBlock(const TextString& fileName, SOB_CargoShip* carr
     // A block file that cannot be opened ends the program here with the
     // file layer's error naming it (the reader alone would leave the block
     // without a model).
-    File probe;
-    probe.Open(fileName.CStr());
-    probe.Close();
     DescriptionReader reader;
-    reader.Load(fileName.CStr());
+    KindSquadron::LoadMemberFile(reader, fileName);
     ParseDescription(reader);
     voice_ = std::make_unique<SoundVoice>(this);
     voice = voice_.get();
@@ -88,7 +84,7 @@ void SOB_ModuleBlock::ParseDescription(DescriptionReader& reader)
     reader.SelectSection("Display");
     const TextString shading = reader.GetString("ShadingMode", Message);
     reader.SelectSection("CLUSTER");
-    const TextString base = reader.GetString("Base", Message);
+    const TextString base = ModelName(reader, "Base", Message);
     node->SetModel(RequiredModel(base).Clone());
     node->shadingMode = Compare(shading.Lower().View(), "f") == 0 ? 1 : 2;
     reader.SelectSection("Size");
@@ -108,7 +104,7 @@ void SOB_ModuleBlock::ParseDescription(DescriptionReader& reader)
         const std::string section = "Turret" + std::to_string(i);
         if (reader.SelectSection(section.c_str()) == 0)
             break;
-        const TextString name = reader.GetString("Name", Message);
+        const TextString file = KindSquadron::MemberFileName(reader, "Name", Message);
         const float alpha = static_cast<float>(reader.GetFloat("Alpha", Message));
         const std::int32_t patch = KindSquadron::PatchKey(reader.GetFloat("PatchNumber", Message));
         Vector relative;
@@ -123,7 +119,7 @@ void SOB_ModuleBlock::ParseDescription(DescriptionReader& reader)
             plane = code;
         else if (plane < 0)
             KindSquadron::StopEntry(squadron, "Plane", planeName);
-        auto turret = std::make_unique<SOB_Turret>(KindSquadron::MemberFileName(name), this, squadron, i,
+        auto turret = std::make_unique<SOB_Turret>(file, this, squadron, i,
                                                    SOB_Turret::SubKindTurret);
         turret->Node().MountOnPatch(*node, relative, alpha, plane, patch);
         turrets[static_cast<std::size_t>(i)] = std::move(turret);

@@ -77,7 +77,7 @@ void SOB_Tank::ParseDescription(DescriptionReader& reader)
     const float s = scaleFactor;
     // The hull, flat shaded, scaled with what will hang from it.
     reader.SelectSection("CLUSTER");
-    node->SetModel(RequiredModel(reader.GetString("Base", "SOB_Tank::ParseDescription no base")).Clone());
+    node->SetModel(RequiredModel(ModelName(reader, "Base", "SOB_Tank::ParseDescription no base")).Clone());
     node->Scale(0, s, s, s);
     node->shadingMode = FlatShading;
     // A turret, mounted as on a gun tower; without one the fixed gun.
@@ -87,7 +87,7 @@ void SOB_Tank::ParseDescription(DescriptionReader& reader)
     } else {
         reader.SelectSection("CLUSTER");
         gunNode = std::make_unique<ModelNode>(GunNodeKind);
-        gunNode->SetModel(RequiredModel(reader.GetString("Gun", "SOB_Tank::ParseDescription no gun")).Clone());
+        gunNode->SetModel(RequiredModel(ModelName(reader, "Gun", "SOB_Tank::ParseDescription no gun")).Clone());
         gunNode->Scale(0, s, s, s);
         gunNode->shadingMode = FlatShading;
         gunNode->offset = Vector(Read(reader, "GunOffsetX") * s, Read(reader, "GunOffsetY") * s,

@@ -66,8 +66,9 @@ void SOB_TorpedoTower::ParseDescription(DescriptionReader& reader)
     const float s = TowerSite::ReadBase(reader, *node);
     // 3. The turret, reading its own file; its torpedoes are the tower's.
     reader.SelectSection("TorpedoTurret");
-    const TextString name = reader.GetString("Name", "SOB_TorpedoTower::ParseDescription no TorpedoTurretname");
-    turret = std::make_unique<SOB_TorpedoTurret>(KindSquadron::MemberFileName(name), this, node.get(), armament, s);
+    const TextString file =
+        KindSquadron::MemberFileName(reader, "Name", "SOB_TorpedoTower::ParseDescription no TorpedoTurretname");
+    turret = std::make_unique<SOB_TorpedoTurret>(file, this, node.get(), armament, s);
     // 4.-5.
     reader.SelectSection("TorpedoTurret");
     TowerSite::MountTurret(reader, turret->Node(), *node, s, squadron);

@@ -39,7 +39,7 @@ void SOB_TorpedoTurret::ParseDescription(DescriptionReader& reader)
 {
     // 1. The body: a node of its own under the turret's mount point.
     reader.SelectSection("CLUSTER");
-    const TextString bodyName = reader.GetString("Body", "SOB_GunTurret::ParseDescription no body name");
+    const TextString bodyName = ModelName(reader, "Body", "SOB_GunTurret::ParseDescription no body name");
     body = PartNode(BodyNodeKind, bodyName);
     body->offset.x = static_cast<float>(
         reader.GetFloat("BodyOffsetX", "SOB_GunTurret::ParseDescription no bodyx coordinate"));

@@ -44,7 +44,7 @@ void SOB_Trash::ParseDescription(DescriptionReader& reader)
     //    animation may rewrite its quad. One the collection cannot supply
     //    ends the program (mended: the piece went on without a model).
     reader.SelectSection(Section("CLUSTER", n).CStr());
-    const TextString name = reader.GetString("Name", "SOB_Trash::ParseDescription no cluster name");
+    const TextString name = ModelName(reader, "Name", "SOB_Trash::ParseDescription no cluster name");
     node->SetModel(RequiredModel(name).Clone());
     node->shadingMode = 1;
     // 2. The shields and the contact damage.

@@ -47,7 +47,7 @@ void SOB_Tube::ParseDescription(DescriptionReader& reader)
     // 1., 2. The model of the sub-kind's key and its offset (world units),
     //    kept in the node's offset until birth adds it to the position.
     reader.SelectSection("CLUSTER");
-    const TextString name = reader.GetString(ModelKey(subKind), "SOB_Tube::ParseDescription no base name");
+    const TextString name = ModelName(reader, ModelKey(subKind), "SOB_Tube::ParseDescription no base name");
     node->SetModel(RequiredModel(name).Clone());
     node->offset.x = static_cast<float>(reader.GetFloat("Tube_OffsetX", "SOB_Tube::ParseDescription no offsetx coordinate"));
     node->offset.y = static_cast<float>(reader.GetFloat("Tube_OffsetY", "SOB_Tube::ParseDescription no offsety coordinate"));

@@ -77,7 +77,7 @@ SOB_Turret::SOB_Turret(const TextString& fileName, ScenarioObject* carrierObject
     squadron = owner;
     index = memberIndex;
     DescriptionReader reader;
-    reader.Load(fileName.CStr());
+    KindSquadron::LoadMemberFile(reader, fileName);
     ParseDescription(reader);
     voice_ = std::make_unique<SoundVoice>(this);
     voice = voice_.get();
@@ -104,9 +104,9 @@ void SOB_Turret::ParseDescription(DescriptionReader& reader)
     reader.SelectSection("Size");
     scale = static_cast<float>(reader.GetFloat("Scale", message));
     reader.SelectSection("CLUSTER");
-    const TextString bodyName = reader.GetString("Body", message);
-    const TextString armRName = reader.GetString("ArmR", message);
-    const TextString armLName = reader.GetString("ArmL", message);
+    const TextString bodyName = ModelName(reader, "Body", message);
+    const TextString armRName = ModelName(reader, "ArmR", message);
+    const TextString armLName = ModelName(reader, "ArmL", message);
     if (IsNo(armRName)) {
         TextString reason("turret ");
         reason += fileName_;

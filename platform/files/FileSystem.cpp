@@ -245,6 +245,8 @@ std::FILE* FileSystem::Open(const char* dosName, const char* mode, std::string* 
     std::FILE* stream = std::fopen(host->c_str(), mode);
     if (stream != nullptr && creates)
         cache_.Invalidate(ParentDirectory(*host));
+    if (stream != nullptr && !creates)
+        LogRead(*host);
     if (stream != nullptr && hostPath != nullptr)
         *hostPath = *host;
     return stream;
@@ -308,6 +310,7 @@ bool FileSystem::ReadAll(const char* dosName, std::vector<char>& bytes)
     const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    LogRead(*host);
     ReadOpenFile(fd, facts.size, bytes);
     ::close(fd);
     return true;
@@ -324,11 +327,14 @@ int FileSystem::ReadAllIfChanged(const char* dosName, std::vector<char>& bytes, 
     // learnt by the lookup's own look at it), and its watch reported no
     // change since: the kept bytes are still the file's.
     if (kind == EntryKind::File && stamp.watch.watch >= 0 && stamp.device == facts.device
-        && stamp.inode == facts.inode && cache_.Unchanged(stamp.watch))
+        && stamp.inode == facts.inode && cache_.Unchanged(stamp.watch)) {
+        LogRead(*host);
         return 0;
+    }
     const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
+    LogRead(*host);
     // The watch goes on the file that is open, before its reading: every
     // change after it is reported, every one before it is in what is read.
     stamp = FileStamp{};
@@ -615,6 +621,7 @@ void FileSystem::Reset()
     cache_.Clear();
     ClearFreeSpaceOverride();
     programPath_.clear();
+    readLog_ = nullptr;
 }
 
 } // namespace platform

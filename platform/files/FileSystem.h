@@ -177,9 +177,15 @@ public:
     // Whether the fault was set for the name.
     bool HasFault(std::string_view dosName, Fault fault) const;
 
+    // --- the files a program reads (tests) ---------------------------------
+    // While a log is given, the host path of every file opened for reading
+    // (Open with "r", ReadAll, ReadAllIfChanged, found unchanged or read) is
+    // appended to it; null ends the logging.
+    void LogReads(std::vector<std::string>* log) { readLog_ = log; }
+
     // Back to the state at program start: no drives mapped, no current drive,
     // no DOS file handles open (platform/files/DosFiles.h), no listings kept,
-    // the host's free space, no program file name, no faults.
+    // the host's free space, no program file name, no faults, no read log.
     void Reset();
 
     // The directory part of a host path ("." for a bare name).
@@ -218,6 +224,11 @@ private:
     // drive's current directory unless the name starts with a slash, then
     // the name's own, with "." and ".." taken out (never above the root).
     std::vector<std::string_view> DriveComponents(int drive, std::string_view rest) const;
+    void LogRead(const std::string& hostPath)
+    {
+        if (readLog_ != nullptr)
+            readLog_->push_back(hostPath);
+    }
 
     DriveTable drives_;
     DirectoryCache cache_;
@@ -229,6 +240,7 @@ private:
     std::array<std::optional<std::uint64_t>, 26> driveSpace_{};
     std::string programPath_;
     std::vector<std::pair<std::string, Fault>> faults_; // normalised names
+    std::vector<std::string>* readLog_ = nullptr;
 };
 
 } // namespace platform

@@ -148,7 +148,7 @@ void DamageControl::DamageWeapons(SOB_Player& ship)
         if (r >= WeakZone || zone.change >= 0)
             continue;
         // The ratio before the hit, at most 0.45.
-        float m = zone.maximum != 0 ? static_cast<float>(zone.strength - zone.change) / static_cast<float>(zone.maximum)
+        float m = zone.maximum != 0 ? static_cast<float>(std::int64_t{zone.strength} - zone.change) / static_cast<float>(zone.maximum)
                                     : 0.0f;
         if (m > WeakZone)
             m = WeakZone;

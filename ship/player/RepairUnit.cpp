@@ -1,5 +1,6 @@
 #include "ship/player/RepairUnit.h"
 
+#include "base/math/Saturating.h"
 #include "mission/objects/Shield.h"
 #include "mission/scenario/Scenario.h"
 #include "ship/player/SOB_Player.h"
@@ -123,14 +124,17 @@ void RepairUnit::RepairHull(SOB_Player& ship)
     zone_ = &zone;
     // A 160th of the maximum (integer division) on the current and the
     // previous strength, so that the recorded change keeps its value.
+    // (Sums held at the 32-bit extremes: the strengths may lie anywhere a
+    // 32-bit value does, where the original's sums wrapped.)
     const std::int32_t a = zone.maximum / 160;
-    zone.strength += a;
-    zone.previousStrength += a;
-    zone.change = zone.strength - zone.previousStrength;
+    zone.strength = SaturatingAdd(zone.strength, a);
+    zone.previousStrength = SaturatingAdd(zone.previousStrength, a);
+    zone.change = SaturatingSubtract(zone.strength, zone.previousStrength);
     if (zone.strength > zone.maximum) {
-        zone.previousStrength -= zone.strength - zone.maximum;
+        zone.previousStrength =
+            SaturatingSubtract(zone.previousStrength, SaturatingSubtract(zone.strength, zone.maximum));
         zone.strength = zone.maximum;
-        zone.change = zone.strength - zone.previousStrength;
+        zone.change = SaturatingSubtract(zone.strength, zone.previousStrength);
     }
 }
 

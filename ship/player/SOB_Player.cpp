@@ -3,6 +3,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/files/DirectoryTable.h"
 #include "base/files/File.h"
+#include "base/math/Saturating.h"
 #include "base/persistence/NamedCollection.h"
 #include "base/strings/TextString.h"
 #include "engine3d/math/FloatToInt.h"
@@ -190,7 +191,7 @@ void SOB_Player::ReadModel(DescriptionReader& ship)
 {
     // 3. The model of the [Cluster] name from the model collection.
     ship.SelectSection("Cluster");
-    const TextString cluster = ship.GetString("Name", "SOB_Player::ParseDescription no cluster name");
+    const TextString cluster = ModelName(ship, "Name", "SOB_Player::ParseDescription no cluster name");
     // Mended: the ship went on without a model; one the collection cannot
     // supply ends the program (ScenarioObject::RequiredModel).
     const Object_3D& loaded = RequiredModel(cluster);
@@ -302,9 +303,12 @@ void SOB_Player::ReadEquipmentMounting(DescriptionReader& handOver)
     const std::int32_t bonus = ArmourBonus(armourClass);
     for (std::int32_t i = 0; i < HullZoneCount(); ++i) {
         Shield& zone = Zone(i);
-        zone.maximum += bonus;
-        zone.strength += bonus;
-        zone.previousStrength += bonus;
+        // Held at the 32-bit extreme: a zone's strength from the ship's
+        // description may be as large as a 32-bit value (the original's sum
+        // wrapped).
+        zone.maximum = SaturatingAdd(zone.maximum, bonus);
+        zone.strength = SaturatingAdd(zone.strength, bonus);
+        zone.previousStrength = SaturatingAdd(zone.previousStrength, bonus);
     }
 }
 

@@ -6,6 +6,7 @@
 // and the ship's birth.
 #include "ship/player/SOB_Player.h"
 
+#include "base/math/Saturating.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/hud/CPIT_MasterHUD.h"
 #include "cockpit/hud/HUDSymbolBlock.h"
@@ -279,8 +280,10 @@ void SOB_Player::ShowCurrentSymbol()
     if (symbol == nullptr || scenario->Grid() == nullptr || scenario->GetSurface() == nullptr)
         return;
     const SOB_TerrainReference cell = scenario->Grid()->CellOf(node->position.x, node->position.y);
-    const SOB_TerrainReference from(cell.refx - 4, cell.refy - 4);
-    const SOB_TerrainReference to(cell.refx + 5, cell.refy + 5);
+    // Held at the 32-bit extremes: a ship placed by its descriptions far
+    // outside the sea floor has a cell near them (the original wrapped).
+    const SOB_TerrainReference from(SaturatingSubtract(cell.refx, 4), SaturatingSubtract(cell.refy, 4));
+    const SOB_TerrainReference to(SaturatingAdd(cell.refx, 5), SaturatingAdd(cell.refy, 5));
     if (scenario->GetSurface()->Query().HasCurrentInArea(from, to))
         symbol->Show();
     else

@@ -1,6 +1,7 @@
 #include "ship/weapons/Weapon_Turret.h"
 
 #include "base/description/DescriptionReader.h"
+#include "base/math/Saturating.h"
 #include "display/canvas/Canvas.h"
 #include "display/images/Image.h"
 #include "engine3d/math/AsinAcosTables.h"
@@ -172,8 +173,9 @@ void Weapon_Turret::FireVolleyShot(ModelNode& node, SOB_Engine* engine, const So
     if (AfterShot() == 0)
         return;
     // A volley has vollsho + 1 shots: the count runs from vollsho down to 0
-    // and the shot that takes it below 0 ends the volley.
-    --volleyShots;
+    // and the shot that takes it below 0 ends the volley. (Held at the
+    // 32-bit extreme: a count from the weapon tables may be the lowest.)
+    volleyShots = SaturatingSubtract(volleyShots, 1);
     if (volleyShots < 0) {
         volleyShots = prototype.vollsho;
         state = VolleyPause;

@@ -17,14 +17,18 @@ void SurfaceQuery::SetCurrent(const SOB_TerrainReference& cell, int32_t directio
         else if (speedClass == 2)
             entry = static_cast<uint8_t>(direction + 11);
     }
-    // The radar marks the cell whatever the direction.
+    // The radar marks the cell whatever the direction. (The next cell in
+    // unsigned arithmetic: the map wraps, and a cell the scenario gives may
+    // lie anywhere a 32-bit value does.)
     if (speedClass == 0 || speedClass == 2) {
         const uint8_t shade = speedClass == 0 ? kSlowCurrentShade : kFastCurrentShade;
         Texture_3D& map = surface_->Maps()->Shade();
+        const auto x1 = static_cast<int32_t>(static_cast<uint32_t>(x) + 1u);
+        const auto y1 = static_cast<int32_t>(static_cast<uint32_t>(y) + 1u);
         SurfaceMaps::At(map, x, y) = shade;
-        SurfaceMaps::At(map, x + 1, y) = shade;
-        SurfaceMaps::At(map, x, y + 1) = shade;
-        SurfaceMaps::At(map, x + 1, y + 1) = shade;
+        SurfaceMaps::At(map, x1, y) = shade;
+        SurfaceMaps::At(map, x, y1) = shade;
+        SurfaceMaps::At(map, x1, y1) = shade;
     }
 }
 

@@ -202,12 +202,16 @@ int Surface::ParseDescription(const TextString& path, float maxHeightScale, int3
     // the first file that must be opened then ends the program.
     reader.Load(path.CStr());
 
+    // Mended: a name missing or empty (the original opened the directory, or
+    // a name left by an earlier key) ends the program naming this file and
+    // the key (DescriptionReader::RequireFileName).
     reader.SelectSection("Map");
     const TextString scaleName = directory + reader.GetString("Scale", "Surface::ParseDescription no scale");
+    reader.RequireFileName("Scale", scaleName.CStr());
     // A scale file cut short is the size error naming it (the original kept
     // whatever the vector held).
     if (scale_.LoadFile(scaleName.CStr()) != 1)
-        File::Fatal(File::Error::Size, scaleName.CStr(), 0);
+        File::FatalUnusable(File::Error::Size, scaleName.CStr());
     // The height step is the scenario's, whatever the file says.
     scale_.z = maxHeightScale;
 
@@ -215,8 +219,10 @@ int Surface::ParseDescription(const TextString& path, float maxHeightScale, int3
     reader.GetString("TName", "Surface::ParseDescription no texture name");
     reader.GetString("SName", "Surface::ParseDescription no shadingtable name");
     const TextString mappingName = directory + reader.GetString("Mapping", "Surface::ParseDescription no mapping name");
+    reader.RequireFileName("Mapping", mappingName.CStr());
     const TextString directionName =
         directory + reader.GetString("Direction", "Surface::ParseDescription no direction name");
+    reader.RequireFileName("Direction", directionName.CStr());
 
     auto tileSet = std::make_unique<SurfaceTileSet>(patchComb);
     tileSet->LoadMaps(mappingName.CStr(), directionName.CStr());
@@ -224,6 +230,7 @@ int Surface::ParseDescription(const TextString& path, float maxHeightScale, int3
 
     reader.SelectSection("Height");
     const TextString heightName = directory + reader.GetString("Name", "Surface::ParseDescription no height name");
+    reader.RequireFileName("Name", heightName.CStr());
     auto maps = std::make_unique<SurfaceMaps>();
     maps->BuildFromHeightPicture(heightName.CStr(), kMapExponent);
     SetMaps(std::move(maps));

@@ -40,7 +40,7 @@ void SurfaceMaps::BuildFromHeightPicture(const char* name, int exponent)
     const int32_t side = int32_t{1} << exponent;
     const PixelBuffer* pixels = picture.GetBuffer();
     if (loaded != 1 || pixels == nullptr || picture.Width() < side || picture.Height() < side)
-        File::Fatal(File::Error::Size, name, 0);
+        File::FatalUnusable(File::Error::Size, name);
     Allocate(exponent);
     height_.CreateFromPixels(pixels->Pixels(), pixels->Width(), picture.Width(), picture.Height(), 0, 0, exponent);
     const uint32_t count = shade_.Side() * shade_.Side();

@@ -58,7 +58,7 @@ SOB_TerrainReference Quarter(int32_t quarter, int32_t size)
 void LoadMap(Texture_3D& map, const char* name)
 {
     if (map.Load(name) != 1 || !map.HasTexels() || map.Side() == 0)
-        File::Fatal(File::Error::Size, name, 0);
+        File::FatalUnusable(File::Error::Size, name);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "world/arrows/ArrowName.h"
 
 #include "base/description/DescriptionReader.h"
+#include "base/math/Saturating.h"
 #include "display/canvas/Canvas.h"
 #include "display/images/Font.h"
 #include "display/images/Image.h"
@@ -168,8 +169,11 @@ void ArrowName::ParseType(DescriptionReader& reader)
 
 void ArrowName::ParseDestination(DescriptionReader& reader)
 {
-    refx = reader.GetInt("X", "ArrowName::ParseDestination no x found");
-    refy = reader.GetInt("Y", "ArrowName::ParseDestination no y found");
+    // Held within the pixel range (ClampToPixels): the layout adds the
+    // text's size to the place, which the original's sums wrapped onto the
+    // screen for a place near the 32-bit extremes.
+    refx = ClampToPixels(reader.GetInt("X", "ArrowName::ParseDestination no x found"));
+    refy = ClampToPixels(reader.GetInt("Y", "ArrowName::ParseDestination no y found"));
 }
 
 void ArrowName::ParseName(DescriptionReader& reader)

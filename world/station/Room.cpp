@@ -41,7 +41,9 @@ int Room::ParseDescription(const TextString& name)
 
     reader.SelectSection("Room");
     background_ = reader.GetString("BackGround", "Room::ParseDescription no background found");
+    backgroundSource_ = reader.NameSource("BackGround");
     soundName_ = "room\\" + reader.GetString("Sound", "Room::ParseDescription no pcm sample name found") + ".pcm";
+    soundSource_ = reader.NameSource("Sound");
     volume_ = reader.GetInt("Volume", "Room::ParseDescription no volume found");
     type_ = TypeOf(reader.GetString("Type", "Room::ParseDescription no type found"));
 
@@ -72,6 +74,7 @@ int Room::ParseDescription(const TextString& name)
             dockLabel_.SetSize(ArrowName::Small);
         }
         dockSoundName_ = "room\\" + reader.GetString("Sound", "Room::ParseDescription no dock sound found") + ".pcm";
+        dockSoundSource_ = reader.NameSource("Sound");
         dockVolume_ = reader.GetInt("Volume", "Room::ParseDescription no dock volume found");
         dockRate_ = reader.GetInt("Rate", "Room::ParseDescription no dock rate found");
     }

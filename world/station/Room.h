@@ -150,6 +150,12 @@ private:
     TextString soundName_;
     std::int32_t volume_ = 0;
     TextString dockSoundName_;
+    // Where the picture's and the sounds' names came from when their keys
+    // were missing or empty (DescriptionReader::NameSource), for the
+    // message of a file that then does not open in the room.
+    TextString backgroundSource_;
+    TextString soundSource_;
+    TextString dockSoundSource_;
     std::int32_t dockRate_ = 0;
     std::int32_t dockVolume_ = 0;
     ArrowName dockLabel_;

@@ -23,7 +23,8 @@
 // - A consumed person's button takes its waiting events with it.
 #include "world/station/Room.h"
 
-#include "base/containers/RingBuffer.h"
+#include "base//containers/RingBuffer.h"
+#include "base/description/DescriptionReader.h"
 #include "base/devices/GameClock.h"
 #include "base/memory/MemoryManager.h"
 #include "base/sound/SoundSample.h"
@@ -130,7 +131,11 @@ void Room::Enter()
     for (auto& film : films_)
         film->Open();
 
+    // Mended: a picture or sound whose key was missing or empty and that
+    // does not open ends the program naming the room's file and the key
+    // (the original named "gfx\pic\room\.pcx").
     const TextString picturePath = kPictureDirectory + background_ + ".pcx";
+    DescriptionReader::RequireFile(backgroundSource_, picturePath.CStr());
     PcxPicture picture;
     picture.LoadFile(picturePath.CStr());
     const std::int32_t width = picture.GetCanvas() != nullptr ? picture.GetCanvas()->GetWidth() : 1;
@@ -164,11 +169,13 @@ void Room::Enter()
     }
 
     sample_ = std::make_unique<SoundSample>();
+    DescriptionReader::RequireFile(soundSource_, (kSoundDirectory + soundName_).CStr());
     sample_->Load((kSoundDirectory + soundName_).CStr());
     sample_->SetVolume(volume_);
     sample_->SetLoop(0, sample_->Size());
     if (type_ == Dock) {
         dockSample_ = std::make_unique<SoundSample>();
+        DescriptionReader::RequireFile(dockSoundSource_, (kSoundDirectory + dockSoundName_).CStr());
         dockSample_->Load((kSoundDirectory + dockSoundName_).CStr());
         // The [Dock] Volume is read and kept; the sound plays at 64.
         dockSample_->SetVolume(kDockVolume);

@@ -34,6 +34,8 @@ int Station::ParseDescription(const TextString& name)
     description_ = reader.GetString("Description", "Station::ParseDescription no description found");
     approachFilm_ = reader.GetString("ApproachMovie", "Station::ParseDescription no approachmovie found") + ".mvi";
     sfvName_ = reader.GetString("SFV", "Station::ParseDescription no sfv name found") + ".pcm";
+    backgroundSource_ = reader.NameSource("BackGround");
+    soundSource_ = reader.NameSource("Sound");
 
     reader.SelectSection("Map");
     mapLabel_.ParseType(reader);

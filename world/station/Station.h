@@ -161,6 +161,11 @@ private:
     TextString sfvName_;
     TextString leftSound_;
     TextString rightSound_;
+    // Where the picture's and the sounds' names came from when their keys
+    // were missing or empty (DescriptionReader::NameSource), for the
+    // message of a file that then does not open at the visit.
+    TextString backgroundSource_;
+    TextString soundSource_;
     std::vector<storyfiles::FilmPointer> films_;
     std::vector<std::unique_ptr<Room>> rooms_;
     std::int32_t exitFlag_ = 0;

@@ -21,7 +21,8 @@
 //   pending waits for the next visit's idle pass.
 #include "world/station/Station.h"
 
-#include "base/containers/RingBuffer.h"
+#include "base//containers/RingBuffer.h"
+#include "base/description/DescriptionReader.h"
 #include "base/devices/GameClock.h"
 #include "base/devices/Keyboard.h"
 #include "base/files/File.h"
@@ -94,8 +95,14 @@ void Station::Enter(StoryGame& game)
     for (auto& film : films_)
         film->Open();
 
+    // Mended: a picture or sound whose key was missing or empty and that
+    // does not open ends the program naming the station's file and the key
+    // (the original named "gfx\pic\bground\.pcx").
+    const TextString picturePath = kBackgroundDirectory + background_;
+    DescriptionReader::RequireFile(backgroundSource_, picturePath.CStr());
+    DescriptionReader::RequireFile(soundSource_, (kSoundDirectory + leftSound_).CStr());
     PcxPicture picture;
-    picture.LoadFile((kBackgroundDirectory + background_).CStr());
+    picture.LoadFile(picturePath.CStr());
     Canvas* canvas = picture.GetCanvas();
     const std::int32_t width = canvas != nullptr ? canvas->GetWidth() : 640;
     const std::int32_t height = canvas != nullptr ? canvas->GetHeight() : 480;

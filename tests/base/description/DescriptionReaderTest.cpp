@@ -2,6 +2,7 @@
 
 #include "base/files/File.h"
 #include "base/memory/MemoryManager.h"
+#include "tests/support/ExitCapture.h"
 #include "tests/support/MachineTest.h"
 
 #include <climits>
@@ -270,6 +271,59 @@ TEST_F(DescriptionReaderTest, LoadingInTwoStepsFindsAndParsesAsLoadDoes)
     EXPECT_EQ(reader.SelectSection("Station"), 0);
     EXPECT_EQ(reader.SelectSection("S"), 0);
     EXPECT_EQ(File::LiveCount(), 0);
+}
+
+// A file name the description should give: a key that gives one is the
+// caller's to open; a key missing or empty whose path finds no file ends the
+// program naming the description, the section and the key, never the
+// directory or the name an earlier key left.
+TEST_F(DescriptionReaderTest, AFileNameTheDescriptionDoesNotGiveIsNamedByItsKey)
+{
+    ScratchDirectory::WriteText("map.des", "[Map]\nScale = demo.scl\nEmpty =\nOld = 1.0\n[Texture]\nTName = rock\n");
+    ScratchDirectory::WriteText("old.scl", "x");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* path;
+        const char* console; // empty: the program goes on
+    };
+    const Case cases[] = {
+        {"Map", "Scale", "missing.scl", ""},                          // given: the caller's open names it
+        {"Map", "Empty", "vfx\\surface\\", "FILE OPEN ERROR: map.des [Map] Empty ERRNO: 2\n"},
+        {"Map", "Height", "vfx\\surface\\1.0", "FILE OPEN ERROR: map.des [Map] Height ERRNO: 2\n"},
+        {"Texture", "Direction", "rock.dir", "FILE OPEN ERROR: map.des [Texture] Direction ERRNO: 2\n"},
+        {"Map", "Height", "old.scl", ""},                             // an earlier name that finds a file
+        {"None", "Scale", "missing.scl", ""},                         // the selection stays on [Map]
+        {"None", "Base", "vfx\\module\\", "FILE OPEN ERROR: map.des [None] Base ERRNO: 2\n"},
+    };
+    for (const Case& c : cases) {
+        DescriptionReader reader;
+        ASSERT_EQ(reader.Load("map.des"), 1);
+        reader.SelectSection("Map");
+        reader.SelectSection(c.section);
+        reader.GetString(c.key, "");
+        const TextString before = reader.StringValue();
+        auto outcome = testsupport::RunCapturingExit([&] { reader.RequireFileName(c.key, c.path); });
+        EXPECT_EQ(outcome.exited, c.console[0] != '\0') << c.key;
+        EXPECT_EQ(outcome.console, c.console) << c.key;
+        EXPECT_STREQ(reader.StringValue().CStr(), before.CStr()) << "the values stay";
+    }
+    // A description that did not load is named all the same.
+    DescriptionReader none;
+    EXPECT_EQ(none.Load("gone.des"), 0);
+    auto outcome = testsupport::RunCapturingExit([&] { none.RequireFileName("Scale", "vfx\\surface\\"); });
+    EXPECT_EQ(outcome.console, "FILE OPEN ERROR: gone.des Scale ERRNO: 2\n");
+    // Kept for later: the source, and the check when the file is opened.
+    DescriptionReader later;
+    ASSERT_EQ(later.Load("map.des"), 1);
+    later.SelectSection("Map");
+    EXPECT_STREQ(later.NameSource("Scale").CStr(), "");
+    const TextString source = later.NameSource("Empty");
+    EXPECT_STREQ(source.CStr(), "map.des [Map] Empty");
+    auto deferred = testsupport::RunCapturingExit([&] { DescriptionReader::RequireFile(source, "gfx\\pic\\.pcx"); });
+    EXPECT_EQ(deferred.console, "FILE OPEN ERROR: map.des [Map] Empty ERRNO: 2\n");
+    auto found = testsupport::RunCapturingExit([&] { DescriptionReader::RequireFile(source, "old.scl"); });
+    EXPECT_FALSE(found.exited);
 }
 
 } // namespace

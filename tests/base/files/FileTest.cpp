@@ -392,6 +392,33 @@ TEST_F(FileTest, ReadersRaiseTheFatalErrorsThemselves)
     }
 }
 
+TEST_F(FileTest, AFileAReaderCannotUseIsNamedWithTheReasonsNumber)
+{
+    // Missing: the host's "no such file"; a directory: DOS's "access
+    // denied"; a file that opens: the damaged file's EINVAL, never 0.
+    ScratchDirectory::WriteText("cut.pcx", "PCX");
+    std::filesystem::create_directory("pictures");
+    struct Case {
+        File::Error kind;
+        const char* name;
+        const char* console;
+    };
+    const Case cases[] = {
+        {File::Error::Size, "gone.pcx", "FILE OPEN ERROR: gone.pcx ERRNO: 2\n"},
+        {File::Error::Size, "pictures\\", "FILE OPEN ERROR: pictures\\ ERRNO: 13\n"},
+        {File::Error::Size, "cut.pcx", "FILE SIZE ERROR: cut.pcx ERRNO: 22\n"},
+        {File::Error::Open, "CUT.PCX", "FILE OPEN ERROR: CUT.PCX ERRNO: 22\n"},
+    };
+    for (const Case& c : cases) {
+        auto outcome = testsupport::RunCapturingExit([&] { File::FatalUnusable(c.kind, c.name); });
+        EXPECT_TRUE(outcome.exited) << c.name;
+        EXPECT_EQ(outcome.code, 0) << c.name;
+        EXPECT_EQ(outcome.console, c.console);
+    }
+    EXPECT_EQ(File::LiveCount(), 0);
+    EXPECT_EQ(MemoryManager::Instance().Current(), 0) << "nothing leaks on the fatal paths";
+}
+
 TEST_F(FileTest, TryCreateAnswersInsteadOfEndingTheProgram)
 {
     File f;

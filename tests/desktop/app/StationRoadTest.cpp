@@ -77,6 +77,42 @@ TEST_F(StationRoadTest, ANewGameGoesFromNereusToTritonsMission)
     EXPECT_TRUE(Logged(result, "volume voice 0 64"));
 }
 
+// A station or room description without its picture's or sound's name:
+// the message names the description and the key (the original looked for
+// "gfx\pic\bground\.pcx" when the visit began), and nothing is written.
+TEST_F(StationRoadTest, ADescriptionWithoutItsPicturesNameIsNamedAtTheVisit)
+{
+    const struct {
+        const char* path;
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"dat\\world\\st01.des", "BackGround = st01", "BackGround =",
+         "FILE OPEN ERROR: dat\\world\\st01.des [Station] BackGround ERRNO: 2\n"},
+        {"dat\\world\\st01.des", "Sound = b02\r\n", "",
+         "FILE OPEN ERROR: dat\\world\\st01.des [Station] Sound ERRNO: 2\n"},
+        {"dat\\world\\r0102.des", "BackGround = r0102", "BackGround =",
+         "FILE OPEN ERROR: dat\\world\\r0102.des [Room] BackGround ERRNO: 2\n"},
+    };
+    for (const auto& c : cases) {
+        runner::ProgramRun run = runner::DesktopRun("cold");
+        run.mouse = desktoptest::ClickRoadToTritonsMission;
+        const fixturegen::DataFile* file = run.data.Find(c.path);
+        ASSERT_NE(file, nullptr) << c.path;
+        std::string text(file->bytes.begin(), file->bytes.end());
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        run.data.Add(c.path, std::vector<std::uint8_t>(text.begin(), text.end()));
+        const runner::RunResult result = runner::Run(run);
+        EXPECT_FALSE(result.stopped) << c.from << result.failure;
+        EXPECT_EQ(result.exitCode, 0) << c.from;
+        EXPECT_EQ(result.console, c.message) << c.from;
+        EXPECT_FALSE(result.HasFile("dat\\save\\fightin.des")) << c.from;
+    }
+}
+
 TEST_F(StationRoadTest, NereussDockManSellsAGunThatGoesToTheMission)
 {
     // The same road with the depot between the dock hand and the bar: the

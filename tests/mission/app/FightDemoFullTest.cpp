@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -243,17 +245,20 @@ TEST_F(FightDemoFullTest, AMalformedFileOfEachLoaderEndsWithItsMessageAndNoResul
          fixturegen::ScenarioText(0) + ship + "[Movable2049]\ntyp = 2058\nid = 2\npx = 100\npy = 130\nhei = 9\n"
                                               "dis = 2\nnum = 3\ndtyp = 99\n",
          "SCENARIO ERROR: Movable2049: no member for dtyp 99\n"},
-        // A member or ship file without its model's name: the model's
-        // directory is opened as the file.
+        // A member or ship file without its model's name, a sea floor or
+        // cockpit description without its files' names: the message names
+        // the description and the key (the model directory, "vfx\surface\"
+        // and "vfx\cockpit\.pcx" were opened as the files).
         {"a scout file cut short", "vfx\\sobjects\\anscout1.des", "[Kinematics]\nMaxVel",
-         "FILE OPEN ERROR: vfx\\module\\ ERRNO: 13\n"},
-        {"an empty ship description", "vfx\\sobjects\\vedo.des", "", "FILE OPEN ERROR: vfx\\module\\ ERRNO: 13\n"},
+         "FILE OPEN ERROR: vfx\\sobjects\\anscout1.des [CLUSTER] Base ERRNO: 2\n"},
+        {"an empty ship description", "vfx\\sobjects\\vedo.des", "",
+         "FILE OPEN ERROR: vfx\\sobjects\\VEDO.des [Cluster] Name ERRNO: 2\n"},
         {"an empty collision table", "vfx\\sobjects\\collide.des", "",
-         "FILE SIZE ERROR: vfx\\sobjects\\collide.des ERRNO: 0\n"},
+         "FILE SIZE ERROR: vfx\\sobjects\\collide.des ERRNO: 22\n"},
         {"an empty sea floor description", "vfx\\surface\\demo.des", "",
-         "FILE OPEN ERROR: vfx\\surface\\ ERRNO: 13\n"},
+         "FILE OPEN ERROR: vfx\\surface\\demo.des [Map] Scale ERRNO: 2\n"},
         {"an empty cockpit description", "vfx\\cockpit\\000.des", "",
-         "FILE OPEN ERROR: vfx\\cockpit\\.pcx ERRNO: 2\n"},
+         "FILE OPEN ERROR: vfx\\cockpit\\000.des [Front] GFX_Color ERRNO: 2\n"},
     };
     for (const auto& c : cases) {
         runner::ProgramRun run = runner::FightRun(DemoFull(), "2:esc 2.5:2 3:1");
@@ -266,6 +271,78 @@ TEST_F(FightDemoFullTest, AMalformedFileOfEachLoaderEndsWithItsMessageAndNoResul
         EXPECT_EQ(result.console, c.message) << c.name;
         EXPECT_FALSE(result.HasFile("dat\\save\\fightout.des")) << c.name;
         EXPECT_EQ(result.frames, 0u) << c.name;
+    }
+}
+
+// A file of the set broken as a user's would be: the message names the
+// file at fault (a description, with the key that gave no name; a file
+// that opens but is damaged, with the number of a damaged file, 22; one
+// that cannot be read, with the system's 13), never a file that does not
+// exist.
+TEST_F(FightDemoFullTest, ABrokenFileIsTheFileTheMessageNames)
+{
+    const auto replaced = [](const std::string& from, const std::string& to) {
+        return [from, to](std::string text) {
+            const std::size_t at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            return at == std::string::npos ? text : text.replace(at, from.size(), to);
+        };
+    };
+    const auto cutBefore = [](const std::string& mark) {
+        return [mark](std::string text) {
+            const std::size_t at = text.find(mark);
+            EXPECT_NE(at, std::string::npos) << mark;
+            return text.substr(0, at);
+        };
+    };
+    const auto garbage = [](const std::string&) { return std::string("\x13\x37 not what it should be"); };
+    const struct {
+        const char* name;
+        const char* path;
+        std::function<std::string(std::string)> edit; // null: a directory in its place
+        std::string message;
+    } cases[] = {
+        {"a scenario without its sea floor's name", "vfx\\scenario\\demo-full.des",
+         replaced("[Surface]\r\nname = demo", "[Surface]\r\nname ="),
+         "FILE OPEN ERROR: vfx\\scenario\\demo-full.des [Surface] name ERRNO: 2\n"},
+        {"a sea floor description without its maps' names", "vfx\\surface\\demo.des",
+         replaced("Mapping = demo.map", "Mapping ="),
+         "FILE OPEN ERROR: vfx\\surface\\demo.des [Texture] Mapping ERRNO: 2\n"},
+        {"a ship description cut short", "vfx\\sobjects\\vedo.des", cutBefore("[Cluster]"),
+         "FILE OPEN ERROR: vfx\\sobjects\\VEDO.des [Cluster] Name ERRNO: 2\n"},
+        {"a cockpit description without its pictures' name", "vfx\\cockpit\\000.des",
+         replaced("GFX_Color = cpit000", "GFX_Color ="),
+         "FILE OPEN ERROR: vfx\\cockpit\\000.des [Front] GFX_Color ERRNO: 2\n"},
+        {"a damaged model", "vfx\\module\\vedo.mod", garbage,
+         "FILE SIZE ERROR: vfx\\module\\vedo.mod ERRNO: 22\n"},
+        {"a damaged height map", "vfx\\surface\\demo.pcx", garbage,
+         "FILE SIZE ERROR: vfx\\surface\\demo.pcx ERRNO: 22\n"},
+        {"a damaged cockpit picture", "vfx\\cockpit\\cpit000.pcx", garbage,
+         "FILE SIZE ERROR: vfx\\cockpit\\cpit000.pcx ERRNO: 22\n"},
+        {"a damaged font", "gfx\\fnt\\nfont1a.fnt", garbage, "FILE OPEN ERROR: gfx\\fnt\\nfont1a.fnt ERRNO: 22\n"},
+        {"a font that cannot be read", "gfx\\fnt\\nfont1a.fnt", nullptr,
+         "FILE OPEN ERROR: gfx\\fnt\\nfont1a.fnt ERRNO: 13\n"},
+    };
+    for (const auto& c : cases) {
+        runner::ProgramRun run = runner::FightRun(DemoFull(), "2:esc 2.5:2 3:1");
+        std::string directory;
+        if (c.edit) {
+            const fixturegen::DataFile* file = run.data.Find(c.path);
+            ASSERT_NE(file, nullptr) << c.path;
+            const std::string text = c.edit(std::string(file->bytes.begin(), file->bytes.end()));
+            run.data.Add(c.path, std::vector<std::uint8_t>(text.begin(), text.end()));
+        } else {
+            run.data.Remove(c.path);
+            directory = c.path;
+            std::replace(directory.begin(), directory.end(), '\\', '/');
+            run.beforeStart = [directory] { std::filesystem::create_directory(directory); };
+        }
+        run.timeLimit = 10.0;
+        const runner::RunResult result = runner::Run(run);
+        EXPECT_FALSE(result.stopped) << c.name << result.failure;
+        EXPECT_EQ(result.exitCode, 0) << c.name;
+        EXPECT_EQ(result.console, c.message) << c.name;
+        EXPECT_FALSE(result.HasFile("dat\\save\\fightout.des")) << c.name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/machine/Machine.h"
 #include "tests/runner/FightRun.h"
 #include "tests/support/MachineTest.h"
+#include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 
@@ -344,6 +345,20 @@ TEST_F(FightIntroTest, MissingAndMisfitPictures)
             EXPECT_GT(differs, 10);
         }
     }
+}
+
+// A point picture of the largest width a record can give (one line of no
+// pixels) is cut to the screen: the intro runs, and the mission after it.
+TEST_F(FightIntroTest, APointPictureWiderThanAnyScreenIsCutToTheScreen)
+{
+    runner::ProgramRun run = runner::FightIntroRun("3:esc 3.5:2 4:1");
+    const std::vector<std::uint8_t> closing = {0, 0, 0, 0};
+    run.data.Add(fixturegen::kAreaPointImage,
+                 fixturegen::ImageFile(fixturegen::TagImageRle, 0x7fffffff, 1, 0, 0, closing).Data());
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.console, "");
 }
 
 // A missing sample, palette, image or font is the fatal file error: the

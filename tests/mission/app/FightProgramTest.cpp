@@ -243,8 +243,8 @@ TEST_F(FightProgramTest, MissingOrShortDataAreFatalAndWriteNoResult)
     } cases[] = {
         {FightFault::NoScenario, "FILE OPEN ERROR: vfx\\scenario\\nowhere.des ERRNO: 2\n"},
         {FightFault::NoCockpitDescription, "FILE OPEN ERROR: vfx\\cockpit\\999.des ERRNO: 2\n"},
-        {FightFault::ShortColourPicture, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 0\n"},
-        {FightFault::LongColourPicture, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 0\n"},
+        {FightFault::ShortColourPicture, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 22\n"},
+        {FightFault::LongColourPicture, "FILE SIZE ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 22\n"},
         {FightFault::NoColourPicture, "FILE OPEN ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 2\n"},
         {FightFault::NoMask, "FILE OPEN ERROR: vfx\\cockpit\\cpit000.pcx ERRNO: 2\n"},
         {FightFault::NoRadarShading, "FILE OPEN ERROR: vfx\\texture\\radar.s16 ERRNO: 2\n"},
@@ -303,10 +303,10 @@ TEST_F(FightProgramTest, AHandOverFileThatCannotStartTheMissionIsNamed)
     } cases[] = {
         {"missing", std::nullopt, "FILE OPEN ERROR: dat\\save\\fightin.des ERRNO: 2\n"},
         {"empty", std::string(), keyError + "[Global] Dramaturgy\n"},
-        {"garbage", garbage, "FILE SIZE ERROR: dat\\save\\fightin.des ERRNO: 0\n"},
-        {"a line of 1 MB", std::string(1 << 20, 'x'), "FILE SIZE ERROR: dat\\save\\fightin.des ERRNO: 0\n"},
+        {"garbage", garbage, "FILE SIZE ERROR: dat\\save\\fightin.des ERRNO: 22\n"},
+        {"a line of 1 MB", std::string(1 << 20, 'x'), "FILE SIZE ERROR: dat\\save\\fightin.des ERRNO: 22\n"},
         {"an empty section name", "[Global]\r\nDramaturgy = demo\r\n[]\r\n",
-         "FILE SIZE ERROR: dat\\save\\fightin.des ERRNO: 0\n"},
+         "FILE SIZE ERROR: dat\\save\\fightin.des ERRNO: 22\n"},
         {"cut at 100 bytes", cut(100), keyError + "[Ship] name\n"},
         {"cut at 300 bytes", cut(300), keyError + "[Ship] name\n"},
         // Everything without a default comes before the cut (it falls in the

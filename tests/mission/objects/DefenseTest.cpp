@@ -59,6 +59,39 @@ TEST(Shield, ApplyDamageRecordsTheChangeAndKeepsAnIndestructibleShieldFull)
     }
 }
 
+// A strength near the 32-bit extremes (a description's number too large
+// for its field) stays there: damage never brings a spent zone back whole,
+// nor a bonus a strong one down (the original's sums wrapped).
+TEST_F(DefenseTest, StrengthsNearThe32BitExtremesStayThere)
+{
+    constexpr std::int32_t Max = 0x7fffffff;
+    constexpr std::int32_t Min = -Max - 1;
+    Shield s;
+    s.SetStrength(Max);
+    EXPECT_EQ(s.ApplyDamage(5), 0);
+    EXPECT_EQ(s.strength, Max);
+    EXPECT_EQ(s.ApplyDamage(-Max), 1);
+    EXPECT_EQ(s.strength, 0);
+    s.Lose(Max);
+    s.Lose(Max);
+    EXPECT_EQ(s.strength, Min);
+    EXPECT_EQ(s.ApplyDamage(-1), 1);
+    EXPECT_EQ(s.strength, Min) << "a spent zone stays spent";
+    Defense d;
+    d.ParseDescription(Read("[Defense]\nKineticShield0 = 99999999999999999999\n", "Defense"));
+    Offense attacker;
+    attacker.kineticStrength = 99;
+    d.TakeHit(0, attacker);
+    d.Update();
+    EXPECT_EQ(d.Kinetic(0).strength, Max - 99);
+    EXPECT_EQ(d.Kinetic(0).change, -99);
+    attacker.kineticStrength = Min;
+    d.TakeHit(0, attacker);
+    d.Update();
+    EXPECT_EQ(d.Kinetic(0).strength, Max) << "a hit of the lowest strength heals up to the extreme";
+    EXPECT_EQ(d.Kinetic(0).change, 99);
+}
+
 TEST_F(DefenseTest, OneKineticShieldAndNoShockKeysGiveTheUncountedShockShield)
 {
     Defense d;

@@ -236,11 +236,11 @@ TEST_P(ScenarioSurfaceFault, FilesCutShortEndFightWithTheirMessage)
 INSTANTIATE_TEST_SUITE_P(
     Demo, ScenarioSurfaceFault,
     ::testing::Values(FaultCase{"ShortScale", fixturegen::SurfaceFault::ShortScale,
-                                "FILE SIZE ERROR: vfx\\surface\\demo.scl ERRNO: 0"},
+                                "FILE SIZE ERROR: vfx\\surface\\demo.scl ERRNO: 22"},
                       FaultCase{"ShortMapping", fixturegen::SurfaceFault::ShortMapping,
-                                "FILE SIZE ERROR: vfx\\surface\\demo.map ERRNO: 0"},
+                                "FILE SIZE ERROR: vfx\\surface\\demo.map ERRNO: 22"},
                       FaultCase{"SmallHeights", fixturegen::SurfaceFault::SmallHeights,
-                                "FILE SIZE ERROR: vfx\\surface\\demo.pcx ERRNO: 0"},
+                                "FILE SIZE ERROR: vfx\\surface\\demo.pcx ERRNO: 22"},
                       FaultCase{"ShortNormalsAreIgnored", fixturegen::SurfaceFault::ShortNormals, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

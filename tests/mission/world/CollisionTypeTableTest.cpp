@@ -162,7 +162,7 @@ TEST_F(CollisionTypeTableTest, AFileThatEndsEarlyEndsTheProgramWithTheSizeError)
         const auto outcome = testsupport::RunCapturingExit([&] { table.Read(kName); });
         EXPECT_TRUE(outcome.exited) << static_cast<int>(fault);
         EXPECT_EQ(outcome.code, 0);
-        EXPECT_EQ(outcome.console, "FILE SIZE ERROR: vfx\\sobjects\\collide.des ERRNO: 0\n");
+        EXPECT_EQ(outcome.console, "FILE SIZE ERROR: vfx\\sobjects\\collide.des ERRNO: 22\n");
         // Never a partial table.
         EXPECT_EQ(table.SphereSet(), 0u);
         EXPECT_EQ(table.Get(0x1), 0u);

@@ -171,7 +171,7 @@ TEST_F(SurfaceMapsPicture, PictureSmallerThanTheMapIsTheSizeError)
         });
         EXPECT_TRUE(outcome.exited) << w << "x" << h;
         EXPECT_EQ(outcome.code, 0);
-        EXPECT_NE(outcome.console.find("FILE SIZE ERROR: small.pcx ERRNO: 0"), std::string::npos) << outcome.console;
+        EXPECT_NE(outcome.console.find("FILE SIZE ERROR: small.pcx ERRNO: 22"), std::string::npos) << outcome.console;
     }
 }
 

@@ -291,21 +291,22 @@ TEST_P(SurfaceDescriptionFault, EndsWithTheSizeErrorNamingTheFile)
 INSTANTIATE_TEST_SUITE_P(
     Files, SurfaceDescriptionFault,
     ::testing::Values(FaultCase{"ShortScale", fixturegen::SurfaceFault::ShortScale,
-                                "FILE SIZE ERROR: vfx\\surface\\demo.scl ERRNO: 0"},
+                                "FILE SIZE ERROR: vfx\\surface\\demo.scl ERRNO: 22"},
                       FaultCase{"ShortMapping", fixturegen::SurfaceFault::ShortMapping,
-                                "FILE SIZE ERROR: vfx\\surface\\demo.map ERRNO: 0"},
+                                "FILE SIZE ERROR: vfx\\surface\\demo.map ERRNO: 22"},
                       FaultCase{"SmallHeights", fixturegen::SurfaceFault::SmallHeights,
-                                "FILE SIZE ERROR: vfx\\surface\\demo.pcx ERRNO: 0"}),
+                                "FILE SIZE ERROR: vfx\\surface\\demo.pcx ERRNO: 22"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SurfaceDescription, MissingFilesEndTheProgram)
 {
-    // Without a description every name is empty: the scale file
-    // "vfx\surface\" cannot be opened.
+    // Without a description every name is missing: the message names the
+    // description and the scale's key (the original opened the directory
+    // "vfx\surface\" as the scale file).
     auto outcome = testsupport::RunCapturingExit([this] { Parse(); });
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.code, 0);
-    EXPECT_NE(outcome.console.find("FILE OPEN ERROR: vfx\\surface\\ ERRNO"), std::string::npos) << outcome.console;
+    EXPECT_EQ(outcome.console, "FILE OPEN ERROR: vfx\\surface\\demo.des [Map] Scale ERRNO: 2\n");
 
     fixturegen::DataSet set = fixturegen::SurfaceDataSet();
     set.Add(fixturegen::kSurfaceDescription,
@@ -333,13 +334,13 @@ TEST_F(SurfaceDescription, MapThatIsNoTextureRecordIsTheSizeError)
     Write(set);
     auto outcome = testsupport::RunCapturingExit([this] { Parse(); });
     EXPECT_TRUE(outcome.exited);
-    EXPECT_NE(outcome.console.find("FILE SIZE ERROR: vfx\\surface\\demo.dir ERRNO: 0"), std::string::npos)
+    EXPECT_NE(outcome.console.find("FILE SIZE ERROR: vfx\\surface\\demo.dir ERRNO: 22"), std::string::npos)
         << outcome.console;
     set.Add(fixturegen::kSurfaceDirection, fixturegen::TextureRecord(0, 0, 0, {}));
     Write(set);
     outcome = testsupport::RunCapturingExit([this] { Parse(); });
     EXPECT_TRUE(outcome.exited);
-    EXPECT_NE(outcome.console.find("FILE SIZE ERROR: vfx\\surface\\demo.dir ERRNO: 0"), std::string::npos)
+    EXPECT_NE(outcome.console.find("FILE SIZE ERROR: vfx\\surface\\demo.dir ERRNO: 22"), std::string::npos)
         << outcome.console;
 }
 
