@@ -198,3 +198,19 @@ function(game_quiet_string_restrict target)
                  APPEND PROPERTY COMPILE_OPTIONS -Wno-restrict)
   endforeach()
 endfunction()
+
+# In the fuzz build the comparisons of a few drawing loops are not traced
+# (clang's trace-cmp, which feeds the fuzzer's comparison table): they run
+# for every pixel of every frame of a mission, compare screen positions and
+# span lengths that no input byte sets, and their tracing cost the targets
+# that run a mission a fifth of their time. Their branches are still counted
+# as coverage and the sanitizers check them as everywhere else.
+function(game_untraced_comparisons target)
+  if(NOT GAME_FUZZ OR NOT TARGET ${target})
+    return()
+  endif()
+  foreach(source IN LISTS ARGN)
+    set_property(SOURCE ${PROJECT_SOURCE_DIR}/${source} TARGET_DIRECTORY ${target}
+                 APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+  endforeach()
+endfunction()

@@ -1,7 +1,8 @@
 // What every fuzz target that runs the whole of fight asks of its run: it
-// ended by the time limit, by the program's exit or by its end (a failure
-// of another kind, a wait that never ends, is a fault); and a mission that
-// ended with 0 (it could not start) left no result file.
+// ended by the time limit, by the program's exit or by its end (a stop of
+// another kind, the wait budget that ran out on a wait that never ends, is
+// a fault); and a mission that ended with 0 (it could not start) left no
+// result file.
 //
 // FightFuzzRun runs the inputs of a target: the demo data set, with what the
 // target adds to it for every input, is written once per process into a
@@ -24,11 +25,19 @@
 
 namespace fuzzinput {
 
+// Whether the run ended as a mission may: the runner tells a stop by the
+// time limit from one by the wait budget by the flag, not by its message
+// (the budget's message names the virtual time too).
+inline bool FightRunEndedCleanly(const runner::RunResult& result)
+{
+    if (result.stopped)
+        return result.timeUp;
+    return !(result.exitCode == 0 && result.HasFile("dat\\save\\fightout.des"));
+}
+
 inline void CheckFightRun(const runner::RunResult& result)
 {
-    if (result.stopped && result.failure.find("time") == std::string::npos && !result.exited)
-        __builtin_trap();
-    if (!result.stopped && result.exitCode == 0 && result.HasFile("dat\\save\\fightout.des"))
+    if (!FightRunEndedCleanly(result))
         __builtin_trap();
 }
 

@@ -13,7 +13,7 @@ RingBuffer::RingBuffer(std::int32_t capacity) : capacity_(capacity > 0 ? capacit
 
 RingBuffer::~RingBuffer()
 {
-    MemoryManager::Instance().Free(items_);
+    MemoryManager::Release(items_);
 }
 
 void* RingBuffer::Put(void* item)

@@ -158,18 +158,19 @@ void ReleaseDescription(DescriptionRoot* root)
 {
     if (root == nullptr)
         return;
-    MemoryManager& memory = MemoryManager::Instance();
+    // A reader may go while a fatal error unwinds the program after the
+    // engine has stopped: its lists then go straight to the allocator.
     DescriptionSection* section = root->first;
     while (section != nullptr) {
         DescriptionItem* item = section->items;
         while (item != nullptr) {
             DescriptionItem* next = item->next;
-            memory.Free(item->value);
-            memory.Free(item);
+            MemoryManager::Release(item->value);
+            MemoryManager::Release(item);
             item = next;
         }
         DescriptionSection* next = section->next;
-        memory.Free(section);
+        MemoryManager::Release(section);
         section = next;
     }
     root->first = nullptr;

@@ -46,7 +46,7 @@ StoryFlags::StoryFlags()
 
 StoryFlags::~StoryFlags()
 {
-    MemoryManager::Instance().Free(flags_);
+    MemoryManager::Release(flags_);
 }
 
 std::int32_t StoryFlags::IndexOf(std::int32_t id) const

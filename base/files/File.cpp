@@ -37,7 +37,7 @@ const char* NameOrEmpty(const char* name)
 struct CountedBlock {
     void* data = nullptr;
     explicit CountedBlock(std::size_t size) : data(MemoryManager::Instance().Alloc(size)) {}
-    ~CountedBlock() { MemoryManager::Instance().Free(data); }
+    ~CountedBlock() { MemoryManager::Release(data); }
     CountedBlock(const CountedBlock&) = delete;
     CountedBlock& operator=(const CountedBlock&) = delete;
 };
@@ -172,15 +172,20 @@ void CreateSharedState()
 
 void ReleaseSharedState()
 {
-    MemoryManager& memory = MemoryManager::Instance();
+    // The last file may close while a fatal error unwinds the program after
+    // the engine has stopped: the manager went with its locks, and the
+    // blocks go straight to the allocator.
+    MemoryManager* memory = MemoryManager::Live();
     for (auto& entry : g_shared.searchPath) {
-        memory.Unlock(entry, File::SearchPathSize);
-        memory.Free(entry);
+        if (memory != nullptr)
+            memory->Unlock(entry, File::SearchPathSize);
+        MemoryManager::Release(entry);
         entry = nullptr;
     }
     for (auto& buffer : g_shared.buffers) {
-        memory.Unlock(buffer, File::BufferSize);
-        memory.Free(buffer);
+        if (memory != nullptr)
+            memory->Unlock(buffer, File::BufferSize);
+        MemoryManager::Release(buffer);
         buffer = nullptr;
     }
     g_shared.freeCount = 0;

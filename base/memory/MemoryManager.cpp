@@ -100,6 +100,19 @@ void MemoryManager::DestroyInstance()
     Slot().reset();
 }
 
+MemoryManager* MemoryManager::Live()
+{
+    return Slot().get();
+}
+
+void MemoryManager::Release(void* block)
+{
+    if (MemoryManager* live = Live())
+        live->Free(block);
+    else
+        std::free(block);
+}
+
 MemoryManager::MemoryManager()
 {
     // The host has no paged-out code, so the manager's own routines need no

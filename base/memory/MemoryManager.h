@@ -28,6 +28,14 @@ public:
     // new one.
     static MemoryManager& Instance();
     static void DestroyInstance();
+    // The global instance when one lives, else null; never creates one.
+    static MemoryManager* Live();
+    // Frees a block through the global instance when one lives, else
+    // straight to the allocator. For releases that may run after the engine
+    // has stopped (a fatal error unwinds the program after the start-up
+    // sequence ended the manager): a manager made then would run its
+    // big-memory test for nothing and outlive the program's end.
+    static void Release(void* block);
 
     // Construction queries the DPMI host and runs the big-memory test.
     MemoryManager();

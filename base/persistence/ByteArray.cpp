@@ -50,7 +50,7 @@ ByteArray::~ByteArray()
 
 void ByteArray::Release()
 {
-    MemoryManager::Instance().Free(data_);
+    MemoryManager::Release(data_);
     data_ = nullptr;
 }
 
@@ -114,7 +114,7 @@ int ByteArray::Read(File& file)
         if (fresh == nullptr)
             return 0;
         if (!file.ReadBlock(fresh, size)) {
-            MemoryManager::Instance().Free(fresh);
+            MemoryManager::Release(fresh);
             return 0;
         }
     }

@@ -46,9 +46,13 @@ void SoundSample::ReleaseData()
     if (SoundSystem::Exists())
         SoundSystem::Instance().ReleaseSample(this);
     if (data_ != nullptr) {
-        MemoryManager& mm = MemoryManager::Instance();
-        mm.Unlock(data_, static_cast<std::uint32_t>(blockSize_));
-        mm.Free(data_);
+        // A sample may go while a fatal error unwinds the program after the
+        // engine has stopped (the mission's intro holds one): with no
+        // manager left there is no lock to undo, and the block goes straight
+        // to the allocator.
+        if (MemoryManager* mm = MemoryManager::Live())
+            mm->Unlock(data_, static_cast<std::uint32_t>(blockSize_));
+        MemoryManager::Release(data_);
     }
     data_ = nullptr;
     blockSize_ = 0;
@@ -144,7 +148,7 @@ int SoundSample::Read(File& file)
     if (block == nullptr)
         return 0;
     if (size > 0 && !file.ReadBlock(block, size)) {
-        MemoryManager::Instance().Free(block);
+        MemoryManager::Release(block);
         return 0;
     }
     for (std::uint32_t i = 0; i < size; ++i)

@@ -124,7 +124,7 @@ struct Scratch {
         : data(static_cast<char*>(MemoryManager::Instance().AllocFilled(size, 0)))
     {
     }
-    ~Scratch() { MemoryManager::Instance().Free(data); }
+    ~Scratch() { MemoryManager::Release(data); }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 };

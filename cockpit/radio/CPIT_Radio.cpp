@@ -49,7 +49,7 @@ CPIT_Radio::CPIT_Radio(Cockpit* cockpit) : cockpit_(cockpit)
 
 CPIT_Radio::~CPIT_Radio()
 {
-    MemoryManager::Instance().Free(logBuffer_);
+    MemoryManager::Release(logBuffer_);
 }
 
 float CPIT_Radio::Now() const

@@ -52,7 +52,7 @@ CPIT_ScreenHelp::CPIT_ScreenHelp(Cockpit* cockpit) : CPIT_Screen(cockpit)
 CPIT_ScreenHelp::~CPIT_ScreenHelp()
 {
     for (Page& page : pages_)
-        MemoryManager::Instance().Free(page.text);
+        MemoryManager::Release(page.text);
 }
 
 std::string CPIT_ScreenHelp::Footer()

@@ -34,9 +34,8 @@ Palette::Palette()
 
 Palette::~Palette()
 {
-    MemoryManager& memory = MemoryManager::Instance();
-    memory.Free(colour16_);
-    memory.Free(rgb_);
+    MemoryManager::Release(colour16_);
+    MemoryManager::Release(rgb_);
     delete[] usable_;
 }
 
@@ -254,10 +253,10 @@ int Palette::Read(File& file)
     if (fresh == nullptr)
         return 0;
     if (!file.ReadBlock(fresh, kRgbBytes)) {
-        MemoryManager::Instance().Free(fresh);
+        MemoryManager::Release(fresh);
         return 0;
     }
-    MemoryManager::Instance().Free(rgb_);
+    MemoryManager::Release(rgb_);
     rgb_ = fresh;
     colour16Format_ = 0;
     return 1;

@@ -36,7 +36,7 @@ PixelBuffer::PixelBuffer(std::int32_t width, std::int32_t height, std::uint8_t* 
 PixelBuffer::~PixelBuffer()
 {
     if (owned_ == 1 && pixels_ != nullptr)
-        MemoryManager::Instance().Free(pixels_);
+        MemoryManager::Release(pixels_);
 }
 
 std::uint8_t* PixelBuffer::Resize(std::int32_t width, std::int32_t height)
@@ -55,7 +55,7 @@ std::uint8_t* PixelBuffer::Resize(std::int32_t width, std::int32_t height)
             std::memcpy(fresh + Bytes(line, width), pixels_ + Bytes(line, width_), static_cast<std::size_t>(w));
     }
     if (owned_ == 1 && pixels_ != nullptr)
-        MemoryManager::Instance().Free(pixels_);
+        MemoryManager::Release(pixels_);
     owned_ = 1;
     width_ = width;
     height_ = height;

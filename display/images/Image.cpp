@@ -7,12 +7,12 @@
 
 Image::~Image()
 {
-    MemoryManager::Instance().Free(data_);
+    MemoryManager::Release(data_);
 }
 
 void Image::MakeEmpty()
 {
-    MemoryManager::Instance().Free(data_);
+    MemoryManager::Release(data_);
     data_ = nullptr;
     dataSize_ = 0;
     width_ = height_ = offsetX_ = offsetY_ = 0;
@@ -20,7 +20,7 @@ void Image::MakeEmpty()
 
 void Image::SetData(std::uint8_t* data, std::int32_t size)
 {
-    MemoryManager::Instance().Free(data_);
+    MemoryManager::Release(data_);
     data_ = data;
     dataSize_ = data != nullptr ? size : 0;
 }
@@ -73,14 +73,14 @@ int Image::Read(File& file)
         if (data == nullptr)
             return 0;
         if (!file.ReadBlock(data, static_cast<std::size_t>(size))) {
-            MemoryManager::Instance().Free(data);
+            MemoryManager::Release(data);
             return 0;
         }
     }
     width_ = width;
     height_ = height;
     if (!Validate(data, static_cast<std::int32_t>(size))) {
-        MemoryManager::Instance().Free(data);
+        MemoryManager::Release(data);
         width_ = height_ = 0;
         return 0;
     }

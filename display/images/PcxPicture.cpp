@@ -31,7 +31,7 @@ struct WorkBlock {
         : data(size > 0 ? static_cast<std::uint8_t*>(MemoryManager::Instance().Alloc(size)) : nullptr)
     {
     }
-    ~WorkBlock() { MemoryManager::Instance().Free(data); }
+    ~WorkBlock() { MemoryManager::Release(data); }
     WorkBlock(const WorkBlock&) = delete;
     WorkBlock& operator=(const WorkBlock&) = delete;
 };

@@ -515,7 +515,7 @@ std::uint16_t ScreenMemorySelector()
 void Reset()
 {
     if (layer.table != nullptr)
-        MemoryManager::Instance().Free(layer.table);
+        MemoryManager::Release(layer.table);
     layer = Layer{};
 }
 

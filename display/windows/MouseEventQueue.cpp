@@ -17,7 +17,7 @@ MouseEventQueue::MouseEventQueue(std::uint32_t capacity) : capacity_(capacity)
 
 MouseEventQueue::~MouseEventQueue()
 {
-    MemoryManager::Instance().Free(items_);
+    MemoryManager::Release(items_);
 }
 
 void MouseEventQueue::NoteRead() const

@@ -247,7 +247,11 @@ FightIntro::~FightIntro()
         AIL_release_timer_handle(timer_);
         timerStarted_ = 0;
     }
-    LockBlinkState(false);
+    // A fatal error while the mission loads unwinds the program after the
+    // engine has stopped: the memory manager went with its locks, and
+    // asking for it would make a new one.
+    if (MemoryManager::Live() != nullptr)
+        LockBlinkState(false);
     g_blink = BlinkState{};
     g_waitingForKey = 0;
     pointCanvas_.reset();

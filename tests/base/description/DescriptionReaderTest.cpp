@@ -82,6 +82,31 @@ TEST_F(DescriptionReaderTest, SectionsAndKeysMatchWithoutRegardToCase)
     EXPECT_EQ(reader.LastResult(), nullptr);
 }
 
+// A fatal error unwinds the program after the start-up sequence has ended
+// the memory manager: a reader that goes then gives its lists back without
+// making a new manager (whose big-memory test would run for nothing and
+// whose state would outlive the program).
+TEST_F(DescriptionReaderTest, AReaderThatGoesAfterTheEngineStoppedMakesNoMemoryManager)
+{
+    ScratchDirectory::WriteText("a.des", "[A]\nOne = 1\nTwo = 2\n[B]\nThree = 3\n");
+    {
+        DescriptionReader reader;
+        ASSERT_EQ(reader.Load("a.des"), 1);
+        ASSERT_NE(MemoryManager::Live(), nullptr);
+        MemoryManager::DestroyInstance();
+    }
+    EXPECT_EQ(MemoryManager::Live(), nullptr);
+    // With a manager the lists are counted and given back through it.
+    MemoryManager& memory = MemoryManager::Instance();
+    const int blocks = memory.BlockCount();
+    {
+        DescriptionReader reader;
+        ASSERT_EQ(reader.Load("a.des"), 1);
+        EXPECT_GT(memory.BlockCount(), blocks);
+    }
+    EXPECT_EQ(memory.BlockCount(), blocks);
+}
+
 TEST_F(DescriptionReaderTest, AMissingKeyKeepsThePreviousValueOfItsKind)
 {
     ScratchDirectory::WriteText("a.des",

@@ -4,6 +4,7 @@
 #include "mission/app/FightProgram.h"
 
 #include "base/devices/Joystick.h"
+#include "base/memory/MemoryManager.h"
 #include "mission/app/FightApplication.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "mission/scenario/Scenario.h"
@@ -259,6 +260,9 @@ TEST_F(FightProgramTest, MissingOrShortDataAreFatalAndWriteNoResult)
         EXPECT_EQ(result.console, c.message);
         EXPECT_FALSE(result.HasFile("dat\\save\\fightout.des")) << c.message;
         EXPECT_EQ(result.frames, 0u) << c.message;
+        // The engine stopped before the error unwound the program: nothing
+        // made a memory manager again on the way out.
+        EXPECT_EQ(MemoryManager::Live(), nullptr) << c.message;
     }
 }
 
