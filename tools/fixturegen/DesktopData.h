@@ -87,7 +87,7 @@ std::vector<uint8_t> GuiPaletteRgb();
 uint16_t RawPicturePixel(int kind, int32_t x, int32_t y);
 std::vector<uint8_t> RawPictureFile(int kind, int32_t width = 640, int32_t height = 480);
 
-// The notebook font "nfont1a.fnt" of the demo sets (a console font of 7 x 13
+// The notebook font "nfont1a.fnt" of the demo sets (a console font of 6 x 10
 // pixels, 8-bit shape glyphs in colour 1), which fight's intro uses too.
 std::vector<uint8_t> NotebookFontFile();
 

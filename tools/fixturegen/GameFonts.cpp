@@ -88,7 +88,9 @@ std::vector<uint8_t> ShapeFontFileOf(const ShapeFont& f)
 // nfont1b, fight's intro in nfont1a; no text of the programs goes to
 // dpmedmon, std1 or std2 beside the German ones. The notebook's text font
 // nfont1b is the small one: the main page's 22 lines fit its page of 284
-// pixels.
+// pixels. nfont1a is small too: fight's intro prints its prompt on a strip
+// 10 pixels high and the task page its INFO buttons 10 pixels high, and the
+// notebook's menu buttons take the size of their captions in nfont1b.
 const std::vector<ShapeFont>& ShapeFonts()
 {
     static const std::vector<ShapeFont> fonts = {
@@ -97,7 +99,7 @@ const std::vector<ShapeFont>& ShapeFonts()
         {"dplarge.fnt", kConsoleFontLarge, FontLetters::Russian, FontExtra::None},
         {"dpmedmon.fnt", kConsoleFontMedium, FontLetters::German, FontExtra::None},
         {"dpsmamon.fnt", kConsoleFontSmall, FontLetters::German, FontExtra::None},
-        {"nfont1a.fnt", kConsoleFontMedium, FontLetters::German, FontExtra::Arrows},
+        {"nfont1a.fnt", kConsoleFontSmall, FontLetters::German, FontExtra::Arrows},
         {"nfont1b.fnt", kConsoleFontSmall, FontLetters::German, FontExtra::Caret},
         {"std1.fnt", kConsoleFontSmall, FontLetters::German, FontExtra::None},
         {"std2.fnt", kConsoleFontMedium, FontLetters::German, FontExtra::None},

@@ -4,7 +4,7 @@
 //
 //   desktop's fonts   one-colour shape glyphs (tag 1028) in colour 1, which
 //                     the canvas's colour replaces: dpsmall, dpsmamon,
-//                     nfont1b, std1 6 x 10; dpmedium, dpmedmon, nfont1a,
+//                     nfont1a, nfont1b, std1 6 x 10; dpmedium, dpmedmon,
 //                     std2 7 x 13; dplarge, std3 9 x 15
 //   cockpit's fonts   cpit1ahc, cpit1bhc, cpit1chc: 16-bit run-length glyphs
 //                     (tag 1044) in their own colour, 8 pixels high, 5

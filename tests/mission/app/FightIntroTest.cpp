@@ -60,10 +60,12 @@ TEST_F(FightIntroTest, TheColumnsAndTheEscapeThatEndsIt)
 
     const runner::ScreenPicture* typed = result.Mark("typed");
     ASSERT_NE(typed, nullptr);
-    // B from x = 2 (centred in 300 pixels), P at 18, S at 322.
+    // B from x = 2 (centred in 300 pixels: its longest lines, 37
+    // characters of 6 pixels, begin at 2 + (300 - 222) / 2 = 41), P at 18,
+    // S at 322.
     const int b = LeftmostText(*typed, 0, 320, 64, 120);
-    EXPECT_GE(b, 2);
-    EXPECT_LT(b, 40);
+    EXPECT_GE(b, 41);
+    EXPECT_LT(b, 44);
     EXPECT_GE(LeftmostText(*typed, 0, 320, 332, 400), 18);
     EXPECT_LT(LeftmostText(*typed, 0, 320, 332, 400), 22);
     EXPECT_GE(LeftmostText(*typed, 300, 640, 332, 400), 322);
@@ -442,7 +444,7 @@ TEST_F(FightIntroTest, TheFinishedScreen)
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(PointShown(*m));
     ASSERT_TRUE(PromptShown(*m));
-    EXPECT_EQ(runner::HashPicture(m->pixels, m->width, m->height), 0x6c7689185cfa6a12ull);
+    EXPECT_EQ(runner::HashPicture(m->pixels, m->width, m->height), 0x5011b80457452a14ull);
 }
 
 } // namespace

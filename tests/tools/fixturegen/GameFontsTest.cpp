@@ -52,7 +52,7 @@ const std::map<std::string, Expected>& ExpectedFonts()
         {"std3.fnt", {Letters::Russian, Own::None, 15, 0}},
         {"dpmedmon.fnt", {Letters::German, Own::None, 13, 0}},
         {"dpsmamon.fnt", {Letters::German, Own::None, 10, 0}},
-        {"nfont1a.fnt", {Letters::German, Own::Arrows, 13, 0}},
+        {"nfont1a.fnt", {Letters::German, Own::Arrows, 10, 0}},
         {"nfont1b.fnt", {Letters::German, Own::Caret, 10, 0}},
         {"std1.fnt", {Letters::German, Own::None, 10, 0}},
         {"std2.fnt", {Letters::German, Own::None, 13, 0}},
@@ -115,11 +115,12 @@ protected:
     // The character as the canvas prints it in the font: on a 16-bit
     // canvas for the cockpit's fonts (without a background, as the cockpit
     // prints), on an 8-bit one in colour 1 for the others. Each ink pixel
-    // of a cockpit font must be its colour.
-    Picture Draw(const std::string& font, int code, const Expected& expected)
+    // of a cockpit font must be its colour. The picture has the font's
+    // line height in rows unless more are asked for.
+    Picture Draw(const std::string& font, int code, const Expected& expected, std::int32_t rows = 0)
     {
         const bool wide = expected.colour != 0;
-        const std::int32_t w = 24, h = expected.lineHeight;
+        const std::int32_t w = 24, h = rows > 0 ? rows : expected.lineHeight;
         PixelBuffer buffer(wide ? 2 * w : w, h);
         std::fill(buffer.Pixels(), buffer.Pixels() + (wide ? 2 * w : w) * h, 0);
         Picture picture;
@@ -360,6 +361,42 @@ TEST_F(GameFontsTest, TheProgramsOwnPicturesAreThere)
             EXPECT_EQ(TopInk(up[2]), top) << name;
         }
     }
+}
+
+TEST_F(GameFontsTest, TheNotebookButtonFontFitsWhereTheProgramsPrintIt)
+{
+    // fight's intro prints its prompt centred on a strip of 320 x 10
+    // pixels; the task page's INFO buttons are 40 x 10 with the caption
+    // "INFO", its scroll buttons 60 x 13 with four arrow cells each; the
+    // notebook's menu buttons are as large as their captions in nfont1b.
+    const std::string name = "nfont1a.fnt";
+    const Expected& e = ExpectedFonts().at(name);
+    constexpr std::int32_t StripRows = 10, InfoWidth = 40, ScrollWidth = 60, ScrollRows = 13;
+    auto* font = dynamic_cast<Font*>(FontLibrary().Get(name.c_str()));
+    ASSERT_NE(font, nullptr);
+    EXPECT_LE(font->GetLineHeight(), StripRows);
+    EXPECT_LE(font->StringWidth("INFO"), InfoWidth);
+    auto* text = dynamic_cast<Font*>(FontLibrary().Get("nfont1b.fnt"));
+    ASSERT_NE(text, nullptr);
+    for (const char* caption : {"ZURUECK", "OPTIONEN", "\x9a" "BER"}) {
+        EXPECT_LE(font->StringWidth(caption), text->StringWidth(caption)) << caption;
+    }
+    EXPECT_LE(font->GetLineHeight(), text->GetLineHeight());
+    FontLibrary().Release(text);
+    FontLibrary().Release(font);
+    // No character of the font inks below the strip's last row, drawn on
+    // a taller canvas.
+    for (int code : PrintedCodes(e)) {
+        const Picture p = Draw(name, code, e, 2 * StripRows);
+        EXPECT_LT(BottomInk(p), StripRows) << "code " << code;
+    }
+    // An arrow's four cells fit its button, the caption's cell rows the
+    // button's rows.
+    std::int32_t arrowWidth = 0;
+    for (int i = 0; i < fg::ArrowCells; ++i)
+        arrowWidth += Draw(name, fg::FirstUpArrowCode + i, e).width;
+    EXPECT_LE(arrowWidth, ScrollWidth);
+    EXPECT_LE(e.lineHeight, ScrollRows);
 }
 
 } // namespace

@@ -519,6 +519,55 @@ TEST_F(TaskPageTest, InfoButtonsFollowTheVisibleHeadingAndTheMissionScrollsPastI
     EXPECT_EQ(page.InfoCount(), 1);
 }
 
+TEST_F(TaskPageTest, AMouseClickOnTheInfoButtonOpensTheMissionAndOneOnBackReturns)
+{
+    // The book opened and the task page reached by mouse clicks too, so
+    // that the pointer is over the book when the page and its buttons come.
+    EnterStation("ch1", "st01");
+    effects_ = std::make_unique<SoundEffects>();
+    station_->BeginRun();
+    Notebook& book = *station_->GetNotebook();
+    TheChapter().AddTask(2); // the mission task, with its INFO button
+    platform::Machine::Instance().Kit().Log().SetEnabled(true);
+    // A left click 4 pixels inside the button's top-left corner on the
+    // screen (the window's place plus the button's); while it is pressed
+    // and released the window system's pass and the book's step are taken
+    // as the visit takes them (the closed book's step passes none).
+    const auto click = [&](FramedWindow* window, std::int32_t id) {
+        ASSERT_NE(window, nullptr);
+        Widget* widget = window->FindWidget(id);
+        ASSERT_NE(widget, nullptr) << id;
+        const Rect& r = *widget;
+        const int x = window->X1() + r.X1() + 4, y = window->Y1() + r.Y1() + 4;
+        ClearLog();
+        const double start = Seconds() + 0.05;
+        ClickAt(start, x, y);
+        while (Seconds() < start + 0.4) {
+            WindowSystem::Instance().ProcessEvents();
+            book.Run();
+            RunFor(0.02);
+        }
+    };
+    click(book.IconWindow(), Notebook::IconButton);
+    ASSERT_EQ(book.GetState(), Notebook::MainPage);
+    click(book.Window(), Notebook::TaskButton);
+    ASSERT_EQ(book.GetState(), Notebook::TaskState);
+    TaskPage& page = *book.GetTaskPage();
+    ASSERT_EQ(page.InfoCount(), 1);
+    click(page.Window(), TaskPage::FirstInfo);
+    EXPECT_EQ(book.GetState(), Notebook::TaskState);
+    EXPECT_EQ(page.GetState(), TaskPage::MissionInfo);
+    EXPECT_EQ(page.InfoCount(), 0);
+    EXPECT_EQ(Played(SoundEffects::Click), 1);
+    click(page.Window(), TaskPage::BackButton);
+    EXPECT_EQ(page.GetState(), TaskPage::List);
+    EXPECT_EQ(page.InfoCount(), 1);
+    EXPECT_EQ(Played(SoundEffects::Click), 1);
+    // Again from the list the click came back to.
+    click(page.Window(), TaskPage::FirstInfo);
+    EXPECT_EQ(page.GetState(), TaskPage::MissionInfo);
+}
+
 // --- the area map -------------------------------------------------------------------
 
 class AreaMapPageTest : public NotebookPagesTest {};
