@@ -8,6 +8,7 @@
 // again from what it wrote and uninstalled. Every table must stay within
 // its capacity.
 #include "base/description/DescriptionReader.h"
+#include "base/files/File.h"
 #include "base/dialogue/StoryFlags.h"
 #include "desktop/game/Game.h"
 #include "fuzz/FuzzInput.h"
@@ -115,6 +116,12 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
         return 0;
     std::string name = input.Path();
     name.resize(name.size() - 4); // the installer adds ".des"
+
+    // A file held for the whole input keeps the file layer's buffers and
+    // search path, as they are kept while any file is open; without it every
+    // file the story opens set them up anew and read setup.ini again, a
+    // third of the input's time.
+    const File keep;
 
     Game& game = Game::Instance();
     Chapter& chapter = game.GetChapter();
