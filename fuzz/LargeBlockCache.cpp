@@ -37,18 +37,17 @@
 #include <sanitizer/allocator_interface.h>
 #include <sanitizer/asan_interface.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 extern "C" {
 void* __interceptor_malloc(std::size_t size);
 void __interceptor_free(void* block);
 void* __interceptor_calloc(std::size_t count, std::size_t size);
-void* __interceptor_realloc(void* block, std::size_t size);
 }
 
 // libFuzzer's counting hooks; weak, so that a program without libFuzzer
@@ -74,22 +73,14 @@ struct Kept {
 
 Kept g_kept[Slots];
 std::size_t g_keptBytes = 0;
-// The fuzz programs run one thread; the lock guards against one that does not.
-std::atomic_flag g_lock = ATOMIC_FLAG_INIT;
-
-class Lock {
-public:
-    Lock()
-    {
-        while (g_lock.test_and_set(std::memory_order_acquire)) {
-        }
-    }
-    ~Lock() { g_lock.clear(std::memory_order_release); }
-};
+// The fuzz programs run one thread; the lock guards against one that does
+// not. A plain mutex allocates nothing and waits without spinning.
+std::mutex g_lock;
+using Lock = std::lock_guard<std::mutex>;
 
 void* TakeKept(std::size_t size)
 {
-    Lock lock;
+    const Lock lock(g_lock);
     for (Kept& kept : g_kept)
         if (kept.block != nullptr && kept.size == size) {
             void* block = kept.block;
@@ -106,7 +97,7 @@ void* TakeKept(std::size_t size)
 // true when the block is kept; false when it is to be given back.
 bool Keep(void* block, std::size_t size)
 {
-    Lock lock;
+    const Lock lock(g_lock);
     Kept* free = nullptr;
     for (Kept& kept : g_kept) {
         if (kept.block == block) {
@@ -175,11 +166,6 @@ void* calloc(std::size_t count, std::size_t size)
         return __interceptor_calloc(count, size);
     std::memset(block, 0, bytes);
     return block;
-}
-
-void* realloc(void* block, std::size_t size)
-{
-    return __interceptor_realloc(block, size);
 }
 
 } // extern "C"

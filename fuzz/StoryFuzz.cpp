@@ -8,8 +8,8 @@
 // again from what it wrote and uninstalled. Every table must stay within
 // its capacity.
 #include "base/description/DescriptionReader.h"
-#include "base/files/File.h"
 #include "base/dialogue/StoryFlags.h"
+#include "base/files/File.h"
 #include "desktop/game/Game.h"
 #include "fuzz/FuzzInput.h"
 #include "mission/shared/HandOverText.h"
