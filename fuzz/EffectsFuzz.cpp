@@ -2,7 +2,7 @@
 // servers' descriptions from the input (lines "@@file NAME" start each
 // file: explosio.des, shoot.des, debris.des, bubble.des or torpedo.des, any
 // other name is ignored; the files not given stay the demo's), for three
-// seconds in frames of 60 ms (fewer frames for the same time; the world
+// seconds in frames of 120 ms (fewer frames for the same time; the world
 // moves by the time that passed), in which the player fires as soon as the
 // intro has ended and the towers fire once they have turned on the ship:
 // every server reads its variants from whatever its file says and spawns
@@ -46,7 +46,7 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
         fixturegen::FightInOptions options;
         options.dramaturgy = "guntower";
         runner::ProgramRun run = runner::FightRun(options, "0.55:space 0.6:space 0.65:space 0.7:tab 1.2:space");
-        run.frameTime = 60000;
+        run.frameTime = 120000;
         run.timeLimit = 3.0;
         return run;
     }());

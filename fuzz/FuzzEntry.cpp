@@ -5,6 +5,7 @@
 #include "platform/machine/ProgramExit.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,31 @@ private:
 int fuzzinput::EndedRuns()
 {
     return g_endedRuns;
+}
+
+// No flags of its own unless the target names some.
+__attribute__((weak)) const char* const* fuzzinput::DefaultFlags()
+{
+    return nullptr;
+}
+
+// libFuzzer calls this before it reads its flags: the target's own defaults
+// go in front of the command line's, so that a flag given there (which comes
+// later) still wins.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    const char* const* defaults = fuzzinput::DefaultFlags();
+    if (defaults == nullptr || *argc < 1)
+        return 0;
+    static std::vector<char*> arguments;
+    arguments.assign(*argv, *argv + 1);
+    for (; *defaults != nullptr; ++defaults)
+        arguments.push_back(const_cast<char*>(*defaults));
+    arguments.insert(arguments.end(), *argv + 1, *argv + *argc);
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size()) - 1;
+    *argv = arguments.data();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -30,6 +30,10 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace fuzzinput {
 
+// The libFuzzer flags a target runs with unless its command line says
+// otherwise: a list ended by a null pointer, or none (the default).
+const char* const* DefaultFlags();
+
 // Where the scratch files go: the host's memory file system when it has one
 // (/dev/shm), else /tmp. The writers under test put their files on the disk
 // (fsync) before they rename them; on a memory file system that costs

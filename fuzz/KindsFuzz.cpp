@@ -2,7 +2,7 @@
 // one member description file from the input (the layout of
 // tools/fixturegen/KindFixtures.h: the sections, the line "@@file NAME",
 // the file's text), for a second and a half of the mission in frames of
-// 60 ms (fewer frames for the same time; the world moves by the time that
+// 120 ms (fewer frames for the same time; the world moves by the time that
 // passed): the kinds'
 // readers build their members from whatever the sections and the file say,
 // the birth conditions place them and they run. A section or file the
@@ -44,7 +44,7 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
         fixturegen::FightInOptions options;
         options.dramaturgy = fixturegen::kKindFuzzScenarioName;
         runner::ProgramRun run = runner::FightRun(options);
-        run.frameTime = 60000;
+        run.frameTime = 120000;
         run.timeLimit = 1.5;
         return run;
     }());

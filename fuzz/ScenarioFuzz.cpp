@@ -2,7 +2,7 @@
 // scenario description (vfx\scenario\demo.des, the hand-over's Dramaturgy):
 // its end, sea floor, attitude and current sections, its squadron entries
 // of every kind the program registers and its radio messages, for two
-// seconds of the mission in frames of 60 ms (fewer frames for the same
+// seconds of the mission in frames of 120 ms (fewer frames for the same
 // time; the world moves by the time that passed) with the gun fired twice
 // and a torpedo launched as soon as the intro has ended. A description the scenario
 // cannot use may end the program (its scenario error, the file layer's
@@ -17,7 +17,7 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     static fuzzinput::FightFuzzRun runs("scenario", [] {
         runner::ProgramRun run = runner::FightRun("0.55:space 0.6:space 0.65:tab");
-        run.frameTime = 60000;
+        run.frameTime = 120000;
         run.timeLimit = 2.0;
         return run;
     }());

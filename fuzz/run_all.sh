@@ -45,14 +45,17 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 
 # One target: a fresh scratch corpus and found/ folder, absolute paths
-# throughout (some targets work in a directory of their own), one core.
+# throughout (some targets work in a directory of their own), one core. Each
+# run has a corpus of its own that no other run writes into, so libFuzzer
+# need not look through it every second for inputs that others added
+# (-reload=0): a growing corpus made that look cost ever more.
 run_one() {
     local name=$1 dir=$out/$1
     rm -rf "$dir"
     mkdir -p "$dir/corpus" "$dir/found"
     local TIMEFORMAT='%U %S'
     {
-        time "$build/fuzz/${name}_fuzz" -max_total_time="$seconds" -print_final_stats=1 -timeout=60 \
+        time "$build/fuzz/${name}_fuzz" -max_total_time="$seconds" -print_final_stats=1 -timeout=60 -reload=0 \
             -artifact_prefix="$dir/found/" "$dir/corpus" "$top/fuzz/corpus/$name" >"$dir/log" 2>&1
         echo $? >"$dir/status"
     } 2>"$dir/cpu"
