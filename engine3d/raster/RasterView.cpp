@@ -5,6 +5,7 @@
 #include "display/canvas/Canvas.h"
 #include "display/canvas/SpanMask.h"
 #include "engine3d/math/FloatToInt.h"
+#include "engine3d/math/PixelPlace.h"
 #include "engine3d/model/PatchPatt_3D.h"
 #include "engine3d/raster/SpanFillers.h"
 #include "engine3d/texture/ShadeTable_3D.h"
@@ -221,11 +222,16 @@ struct EdgeFrame {
     float below;  // first - T.y
 };
 
+// The lines are places in pixels held within +-PixelLimit: a corner
+// projected beyond 32 bits (or not a number) gave the integer indefinite,
+// and the line count from it overflowed (a bottom at the lowest value made a
+// huge count). Held, such an edge covers no line or runs off the surface, as
+// it lies; every edge on a screen is unchanged.
 inline bool FrameEdge(const ProjectedVertex& t, const ProjectedVertex& b, EdgeFrame& f)
 {
-    const int32_t top = TruncateToInt(t.y);
+    const int32_t top = TruncateToPixels(t.y);
     f.first = top + 1;
-    f.count = TruncateToInt(b.y) - top;
+    f.count = TruncateToPixels(b.y) - top;
     if (f.count <= 0)
         return false;
     f.s = 1.0f / (b.y - t.y);

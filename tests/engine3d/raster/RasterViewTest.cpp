@@ -426,6 +426,40 @@ TEST_F(RasterViewTest, HalfHeightWritesEverySecondRow)
     View().SetHalfHeight(0);
 }
 
+// A corner projected beyond 32 bits or not a number (the convert gives the
+// lowest integer) is held 2^20 pixels off the surface: an edge whose bottom
+// lies above its top covers no line, one that spans the surface runs from
+// far above it to far below it, and nothing overflows on the way (the
+// lowest integer minus the top did).
+TEST_F(RasterViewTest, EdgesFromCornersBeyondThirtyTwoBitsStayInRange)
+{
+    RasterView& view = View();
+    const float nan = std::nanf("");
+    struct Case {
+        float top, bottom;
+        bool covers;
+        int32_t first, count;
+    };
+    const Case cases[] = {
+        {47.5f, nan, false, 0, 0},
+        {47.5f, -3.0e9f, false, 0, 0},
+        {47.5f, 3.0e9f, true, 48, 1048576 - 47},
+        {-3.0e9f, 3.0e9f, true, -1048575, 2097152},
+        {nan, 10.5f, true, -1048575, 1048576 + 10},
+    };
+    for (const Case& c : cases) {
+        view.cornerProjected[0] = {0.0f, 64.0f, c.top};
+        view.cornerProjected[1] = {10.0f, 64.0f, c.bottom};
+        SpanEdge edges[2];
+        const SpanEdge* next = view.AddEdge(edges, 0, 1);
+        EXPECT_EQ(next == edges + 1, c.covers) << c.top << " to " << c.bottom;
+        if (c.covers) {
+            EXPECT_EQ(edges[0].firstLine, c.first) << c.top << " to " << c.bottom;
+            EXPECT_EQ(edges[0].lineCount, c.count) << c.top << " to " << c.bottom;
+        }
+    }
+}
+
 TEST_F(RasterViewTest, RefusedPolygons)
 {
     Square();
