@@ -25,17 +25,6 @@
 
 namespace fuzzinput {
 
-// The flags of these targets (each includes this header once, into its one
-// file). An input runs a whole mission and sets tens of thousands of
-// coverage counters; libFuzzer's entropic schedule weighs each of them after
-// every input against its list of rare features, a seventh of the targets'
-// time. Its plain schedule (-entropic=0) spends nothing there.
-inline constexpr const char* MissionFuzzFlags[] = {"-entropic=0", nullptr};
-const char* const* DefaultFlags()
-{
-    return MissionFuzzFlags;
-}
-
 // Whether the run ended as a mission may: the runner tells a stop by the
 // time limit from one by the wait budget by the flag, not by its message
 // (the budget's message names the virtual time too).
