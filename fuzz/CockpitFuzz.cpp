@@ -17,7 +17,11 @@
 int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     static fuzzinput::FightFuzzRun runs("cockpit", [] {
-        runner::ProgramRun run = runner::FightRun();
+        // Flat shading: the sea floor's vertex normals are not read and the
+        // view is drawn without them; nothing of the cockpit depends on it.
+        fixturegen::FightInOptions options;
+        options.flat = "yes";
+        runner::ProgramRun run = runner::FightRun(options);
         run.frameTime = 60000;
         run.timeLimit = 0.8;
         return run;

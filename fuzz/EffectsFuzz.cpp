@@ -44,6 +44,9 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     static fuzzinput::FightFuzzRun runs("effects", [] {
         fixturegen::FightInOptions options;
+        // Flat shading: the sea floor's vertex normals are not read and the
+        // view is drawn without them; the code under test does not use them.
+        options.flat = "yes";
         options.dramaturgy = "guntower";
         runner::ProgramRun run = runner::FightRun(options, "0.55:space 0.6:space 0.65:space 0.7:tab 1.2:space");
         run.frameTime = 120000;

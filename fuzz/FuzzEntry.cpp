@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 }
 
-// The address sanitizer's defaults for every target (ASAN_OPTIONS still
-// overrides them). Its quarantine keeps freed blocks from reuse, 256 MB by
+// The address sanitizer's defaults of a target (ASAN_OPTIONS still
+// overrides them): these unless the target gives its own. Its quarantine keeps freed blocks from reuse, 256 MB by
 // default: with each input allocating and freeing its files and buffers
 // afresh, every allocation then took memory the process had not touched for
 // hundreds of inputs, and the faults of fresh pages cost more than the input
@@ -82,7 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 // of the shadow threw away pages the next block at that place faulted in
 // again, and took a flush of every core's address cache with it, which cost
 // the targets that run a whole mission more than their frames.
+__attribute__((weak)) const char* fuzzinput::SanitizerOptions()
+{
+    return FUZZ_SANITIZER_OPTIONS;
+}
+
 extern "C" __attribute__((visibility("default"))) const char* __asan_default_options()
 {
-    return "quarantine_size_mb=64:clear_shadow_mmap_threshold=1073741824";
+    return fuzzinput::SanitizerOptions();
 }

@@ -34,6 +34,12 @@ namespace fuzzinput {
 // otherwise: a list ended by a null pointer, or none (the default).
 const char* const* DefaultFlags();
 
+// The address sanitizer's options a target runs with unless ASAN_OPTIONS
+// says otherwise (fuzz/FuzzEntry.cpp gives these of every target, and says
+// why). Asked for before anything else of the program runs: a constant text.
+#define FUZZ_SANITIZER_OPTIONS "quarantine_size_mb=64:clear_shadow_mmap_threshold=1073741824"
+const char* SanitizerOptions();
+
 // Where the scratch files go: the host's memory file system when it has one
 // (/dev/shm), else /tmp. The writers under test put their files on the disk
 // (fsync) before they rename them; on a memory file system that costs

@@ -42,6 +42,9 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
     fixturegen::SplitKindFuzzInput(std::string(reinterpret_cast<const char*>(data), size), input);
     static fuzzinput::FightFuzzRun runs("kinds", [] {
         fixturegen::FightInOptions options;
+        // Flat shading: the sea floor's vertex normals are not read and the
+        // view is drawn without them; the code under test does not use them.
+        options.flat = "yes";
         options.dramaturgy = fixturegen::kKindFuzzScenarioName;
         runner::ProgramRun run = runner::FightRun(options);
         run.frameTime = 120000;

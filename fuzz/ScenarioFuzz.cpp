@@ -10,13 +10,19 @@
 // leave the run hanging, or write a result when it ends with code 0.
 #include "fuzz/FightRunCheck.h"
 #include "fuzz/FuzzInput.h"
+#include "tests/runner/FightRun.h"
+#include "tools/fixturegen/FightFixtures.h"
 
 #include <cstdint>
 
 int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     static fuzzinput::FightFuzzRun runs("scenario", [] {
-        runner::ProgramRun run = runner::FightRun("0.55:space 0.6:space 0.65:tab");
+        // Flat shading: the sea floor's vertex normals are not read and the
+        // view is drawn without them (the scenario does not name them).
+        fixturegen::FightInOptions options;
+        options.flat = "yes";
+        runner::ProgramRun run = runner::FightRun(options, "0.55:space 0.6:space 0.65:tab");
         run.frameTime = 120000;
         run.timeLimit = 2.0;
         return run;

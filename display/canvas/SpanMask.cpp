@@ -192,11 +192,19 @@ void SpanMask::Fill(uint8_t* origin, int32_t pitch, int32_t width, int32_t lines
             if (v == 0)
                 break;
             const int32_t n = (v < 0 ? -v : v) >> 2;
-            if (v < 0) {
-                // The extra column of an open run reaching the end is not a pixel.
-                for (int32_t i = c; i < std::min(c + n, limit); ++i) {
-                    line[2 * i] = lo;
-                    line[2 * i + 1] = hi;
+            if (v < 0 && std::min(c + n, limit) > c) {
+                // The extra column of an open run reaching the end is not a
+                // pixel. The first pixel is written, then the part written
+                // so far copied behind itself, doubling it, until the run is
+                // full: a few copies instead of a store per byte.
+                uint8_t* run = line + static_cast<ptrdiff_t>(c) * 2;
+                const size_t bytes = static_cast<size_t>(std::min(c + n, limit) - c) * 2;
+                run[0] = lo;
+                run[1] = hi;
+                for (size_t done = 2; done < bytes;) {
+                    const size_t part = std::min(done, bytes - done);
+                    std::memcpy(run + done, run, part);
+                    done += part;
                 }
             }
             c += n;
