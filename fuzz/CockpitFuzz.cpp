@@ -11,7 +11,7 @@
 // run hanging.
 //
 // The mission is loaded once and kept (loading it was nine tenths of an
-// input): it runs on a thread of its own, which stops inside the frame and
+// input), with the effect servers' first variants only: it runs on a thread of its own, which stops inside the frame and
 // takes the inputs one at a time from the fuzzer's thread, so that the
 // mission's own stack stays as fight left it. An input that ends the program
 // ends that mission (the engine stops on the way out, as it does for fight);
@@ -29,7 +29,9 @@
 #include "platform/files/Console.h"
 #include "tests/runner/FightRun.h"
 #include "tests/support/ExitCapture.h"
+#include "tools/fixturegen/EffectFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/TextLines.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -40,12 +42,27 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int Frames = 5;
 constexpr std::int32_t FrameTicks = GameClock::TicksPerSecond * 60 / 1000; // 60 ms
+
+// The sections of an effect file that belong to its first variant (or to
+// none): those whose name's first number is 0 or has none.
+fixturegen::EffectFile FirstVariant(const fixturegen::EffectFile& file)
+{
+    fixturegen::EffectFile first;
+    for (const fixturegen::EffectSection& section : file) {
+        const std::size_t digit = section.name.find_first_of("0123456789");
+        if (digit == std::string::npos || section.name.find_first_not_of('0', digit) ==
+                                               section.name.find_first_not_of("0123456789", digit))
+            first.push_back(section);
+    }
+    return first;
+}
 
 class LiveMission {
 public:
@@ -57,6 +74,13 @@ public:
         // view is drawn without them; nothing of the cockpit depends on it.
         options.flat = "yes";
         run_ = runner::FightRun(options);
+        // The effect servers with their first variant only: nothing bursts
+        // or flies while the cockpit is drawn, and loading every variant
+        // was a third of a mission's load.
+        for (const auto& [path, file] : {std::pair{fixturegen::kExplosionFile, fixturegen::ExplosionFile()},
+                                         std::pair{fixturegen::kShootFile, fixturegen::ShootFile()},
+                                         std::pair{fixturegen::kDebrisFile, fixturegen::DebrisFile()}})
+            run_.data.Add(path, fixturegen::TextBytes(fixturegen::EffectText(FirstVariant(file))));
         fixturegen::DataSet base = std::move(run_.data);
         run_.data = fixturegen::DataSet();
         if (const fixturegen::DataFile* description = base.Find(fixturegen::kCockpitDescription))
