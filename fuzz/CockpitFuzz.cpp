@@ -11,9 +11,10 @@
 // run hanging.
 //
 // The mission is loaded once and kept (loading it was nine tenths of an
-// input), with the effect servers' first variants only: it runs on a thread of its own, which stops inside the frame and
-// takes the inputs one at a time from the fuzzer's thread, so that the
-// mission's own stack stays as fight left it. An input that ends the program
+// input), with the effect servers' first variants only: it runs on a thread
+// of its own, which stops inside the frame and takes the inputs one at a
+// time from the fuzzer's thread, so that the mission's own stack stays as
+// fight left it. An input that ends the program
 // ends that mission (the engine stops on the way out, as it does for fight);
 // the next input loads a new one, from the demo data as written. When the
 // program ends, the live mission is ended through the program's exit first.
