@@ -14,14 +14,12 @@
 // input), with the effect servers' first variants only: it runs on a thread
 // of its own, which stops inside the frame and takes the inputs one at a
 // time from the fuzzer's thread, so that the mission's own stack stays as
-// fight left it. An input that ends the program
-// ends that mission (the engine stops on the way out, as it does for fight);
-// the next input loads a new one, from the demo data as written. When the
-// program ends, the live mission is ended through the program's exit first.
+// fight left it. An input that ends the program ends that mission (the
+// engine stops on the way out, as it does for fight); the next input loads
+// a new one, from the demo data as written. When the program ends, the live
+// mission is ended through the program's exit first.
 #include "base/devices/GameClock.h"
 #include "cockpit/Cockpit.h"
-#include "cockpit/monitors/CPIT_RoundMonitor.h"
-#include "cockpit/monitors/CPIT_SlaveMonitor.h"
 #include "display/vesa/VideoDriver.h"
 #include "fuzz/FuzzInput.h"
 #include "mission/app/FightApplication.h"
@@ -40,7 +38,6 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -86,9 +83,9 @@ public:
         run_.data = fixturegen::DataSet();
         if (const fixturegen::DataFile* description = base.Find(fixturegen::kCockpitDescription))
             demoDescription_ = description->bytes;
-        directory_ = std::filesystem::current_path().string();
-        ok_ = tree_ && base.WriteTo(directory_);
-        run_.directory = directory_;
+        const std::string directory = std::filesystem::current_path().string();
+        ok_ = tree_ && base.WriteTo(directory);
+        run_.directory = directory;
         run_.screens = false;
         // The mission is never left to end by itself.
         run_.timeLimit = 1e9;
@@ -126,7 +123,6 @@ public:
             // The mission ended with the input; the next input loads another.
             live_ = false;
             state_ = State::Idle;
-            WriteDescription(demoDescription_.data(), demoDescription_.size());
             throw fuzzinput::ProgramEnded{endCode_};
         }
     }
@@ -215,12 +211,7 @@ private:
         scenario.UseCockpit(std::move(built));
         Cockpit& cockpit = *scenario.GetCockpit();
         cockpit.Redraw();
-        if (CPIT_SlaveMonitor* slave = cockpit.SlaveMonitor(0))
-            slave->HandleCommand(2);
-        if (CPIT_SlaveMonitor* slave = cockpit.SlaveMonitor(1))
-            slave->HandleCommand(23);
-        if (CPIT_RoundMonitor* scope = cockpit.RoundMonitor(1))
-            scope->HandleCommand(6);
+        FightApplication::ShowFirstMonitorPages(cockpit);
         cockpit.StartFade(0, 1.0f);
         GameClock& clock = GameClock::Instance();
         for (int frame = 0; frame < Frames; ++frame) {
@@ -233,7 +224,6 @@ private:
     fuzzinput::ScratchTree tree_{"cockpit", "dat/save"};
     runner::ProgramRun run_;
     std::vector<std::uint8_t> demoDescription_;
-    std::string directory_;
     bool ok_ = false;
 
     std::mutex mutex_;

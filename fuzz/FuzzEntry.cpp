@@ -70,18 +70,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 }
 
-// The address sanitizer's defaults of a target (ASAN_OPTIONS still
-// overrides them): these unless the target gives its own. Its quarantine keeps freed blocks from reuse, 256 MB by
-// default: with each input allocating and freeing its files and buffers
-// afresh, every allocation then took memory the process had not touched for
-// hundreds of inputs, and the faults of fresh pages cost more than the input
-// itself. 64 MB still keeps the blocks freed in one input, and in the next
-// several, out of reuse, so a use after free within an input is still seen.
-// The shadow of a large block (a picture, a mask, a map: each its own
-// mapping) is cleared by writing it, not by mapping it anew: a new mapping
-// of the shadow threw away pages the next block at that place faulted in
-// again, and took a flush of every core's address cache with it, which cost
-// the targets that run a whole mission more than their frames.
+// The address sanitizer's defaults of a target (ASAN_OPTIONS still overrides
+// them): these unless the target gives its own. Its quarantine keeps freed
+// blocks from reuse, 256 MB by default: with each input allocating and
+// freeing its files and buffers afresh, every allocation then took memory the
+// process had not touched for hundreds of inputs, and the faults of fresh
+// pages cost more than the input itself. 64 MB still keeps the blocks freed
+// in one input, and in the next several, out of reuse, so a use after free
+// within an input is still seen. The shadow of a large block (a picture, a
+// mask, a map: each its own mapping) is cleared by writing it, not by mapping
+// it anew: a new mapping of the shadow threw away pages the next block at
+// that place faulted in again, and took a flush of every core's address cache
+// with it, which cost the targets that run a whole mission more than their
+// frames.
 __attribute__((weak)) const char* fuzzinput::SanitizerOptions()
 {
     return FUZZ_SANITIZER_OPTIONS;

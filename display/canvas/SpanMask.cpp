@@ -192,13 +192,14 @@ void SpanMask::Fill(uint8_t* origin, int32_t pitch, int32_t width, int32_t lines
             if (v == 0)
                 break;
             const int32_t n = (v < 0 ? -v : v) >> 2;
-            if (v < 0 && std::min(c + n, limit) > c) {
+            const int32_t end = std::min(c + n, limit);
+            if (v < 0 && end > c) {
                 // The extra column of an open run reaching the end is not a
                 // pixel. The first pixel is written, then the part written
                 // so far copied behind itself, doubling it, until the run is
                 // full: a few copies instead of a store per byte.
                 uint8_t* run = line + static_cast<ptrdiff_t>(c) * 2;
-                const size_t bytes = static_cast<size_t>(std::min(c + n, limit) - c) * 2;
+                const size_t bytes = static_cast<size_t>(end - c) * 2;
                 run[0] = lo;
                 run[1] = hi;
                 for (size_t done = 2; done < bytes;) {

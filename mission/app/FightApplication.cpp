@@ -420,6 +420,16 @@ void FightApplication::PausedPass()
         platform::Wait("FightApplication::Run paused");
 }
 
+void FightApplication::ShowFirstMonitorPages(Cockpit& cockpit)
+{
+    if (CPIT_SlaveMonitor* slave = cockpit.SlaveMonitor(0))
+        slave->HandleCommand(2);
+    if (CPIT_SlaveMonitor* slave = cockpit.SlaveMonitor(1))
+        slave->HandleCommand(23);
+    if (CPIT_RoundMonitor* scope = cockpit.RoundMonitor(1))
+        scope->HandleCommand(6);
+}
+
 std::int32_t FightApplication::Run()
 {
     Cockpit& cockpit = *scenario_->GetCockpit();
@@ -440,14 +450,8 @@ std::int32_t FightApplication::Run()
         else
             sonar.StopActive();
     }
-    // 5. The monitors' first pages: the magazine on the first slave monitor,
-    //    the armour on the second, half range on the second scope.
-    if (CPIT_SlaveMonitor* slave = cockpit.SlaveMonitor(0))
-        slave->HandleCommand(2);
-    if (CPIT_SlaveMonitor* slave = cockpit.SlaveMonitor(1))
-        slave->HandleCommand(23);
-    if (CPIT_RoundMonitor* scope = cockpit.RoundMonitor(1))
-        scope->HandleCommand(6);
+    // 5. The monitors' first pages.
+    ShowFirstMonitorPages(cockpit);
     // 6. Perspective correction every 32 pixels.
     RenderContext().rasterView.subdivision = 5;
     // 7. Fade in over a second.

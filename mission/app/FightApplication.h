@@ -28,6 +28,7 @@
 #include <memory>
 
 class CDTrackPlayer;
+class Cockpit;
 class PersistentObject;
 class SOB_Player;
 class Scenario;
@@ -73,6 +74,10 @@ public:
 
     // The mission loop, the closing fade and the result file; the result.
     std::int32_t Run();
+    // The monitors' first pages as the mission starts: the magazine on the
+    // first slave monitor, the armour on the second, half range on the
+    // second scope (each only where the cockpit has it).
+    static void ShowFirstMonitorPages(Cockpit& cockpit);
     // The frame's keys: the command for the run loop (0 none, 1 pause, 2
     // help, 3 radio log, 4 briefing).
     std::int32_t HandleInput();
