@@ -882,21 +882,91 @@ std::vector<uint8_t> AreaPointPaletteFile()
 
 std::string HelpPageText(int page)
 {
-    static const std::vector<std::string> pages[3] = {
-        {"FLIGHT", "", "CURSOR KEYS   STEER", "A / Z         ACCELERATE / SLOW DOWN", "Q             BOOSTER",
-         "= / -         CRUISE SPEED UP / DOWN", "C             STOP CRUISING", "` (BACKQUOTE)  ENGINE ON / OFF", "",
-         "WEAPONS", "", "SPACE         GUNS", "TAB           TORPEDO", "ENTER         NEXT TORPEDO",
-         "D             DECOY", "F6 - F12      TURRET MODES", "", "TARGETS", "", "T / L / U / J / G  SELECT TARGET",
-         "N             NEXT NAVIGATION POINT", "R             ACTIVE SONAR"},
-        {"VIEWS", "", "INS           OUTSIDE VIEW OF THE SHIP", "END / HOME    VIEWS OF THE TARGET",
-         "PAD 5         ORBIT VIEW", "PAD 2 4 6 8   TURN THE CAMERA", "PAD 9 3       CAMERA NEARER / FARTHER",
-         "ALT F5        VIEW MODE"},
-        {"SCREENS", "", "H             HELP (H AGAIN: NEXT PAGE)", "M             RADIO LOG",
-         "B             BRIEFING (B: NEXT PAGE)", "P             PAUSE", "ESC           END MENU"},
+    // The keys fight takes, as the help screen shows them: each line a key
+    // column and what the keys do, a heading a line of its own. A page
+    // holds the 20 lines the screen shows; the ones it leaves empty are
+    // written blank, because a line the page does not reach keeps what the
+    // page before showed there. The lines stay inside the screen's frame of
+    // 86 rule glyphs (the cockpit font's letters are 5 pixels wide, a few
+    // 6). The README's key table names the same keys.
+    struct Line {
+        const char* keys;
+        const char* text;
     };
+    static const std::vector<Line> pages[3] = {
+        {{"FLIGHT", ""},
+         {"UP / DOWN", "DIVE / CLIMB (OR THE JOYSTICK)"},
+         {"LEFT / RIGHT", "BANK AND TURN LEFT / RIGHT"},
+         {"S / =", "CRUISE SPEED UP"},
+         {"X / -", "CRUISE SPEED DOWN"},
+         {"C", "STOP"},
+         {"A / Z", "FULL AHEAD / FULL ASTERN WHILE HELD"},
+         {"Q", "BOOSTER WHILE HELD"},
+         {"`", "ENGINE OFF / ON (THE BACKQUOTE KEY)"},
+         {"ALT+Y", "LEVELLING IN TURN: KEEL DOWN, KEEL UP, FREE"},
+         {"", ""},
+         {"WEAPONS", ""},
+         {"SPACE", "GUNS WHILE HELD (JOYSTICK BUTTON 1)"},
+         {"TAB", "FIRE A TORPEDO (BUTTON 3)"},
+         {"ENTER", "NEXT KIND OF TORPEDO (BUTTON 4)"},
+         {"D / BACKSPACE", "DROP A DECOY"},
+         {"O", "TURRET ORDERS ON THE MIDDLE MONITOR"},
+         {"F6-F8", "TURRET 1: WITH THE GUN, OWN CHOICE, HOLD FIRE"},
+         {"F9-F12", "TURRET 2: AT THE TARGET, WITH THE GUN, OWN CHOICE, HOLD FIRE"}},
+        {{"TARGETS AND NAVIGATION", ""},
+         {"L", "THE CONTACT NEAREST THE AIM (BUTTON 2)"},
+         {"T", "NEXT CONTACT"},
+         {"U / J", "NEAREST / NEXT ATTACKER LOCKED ON YOU"},
+         {"G", "NEXT TORPEDO LOCKED ON YOU"},
+         {"N", "NEXT NAVIGATION POINT"},
+         {"ALT+N", "THE NAVIGATION POINT BECOMES THE TARGET"},
+         {"R", "ACTIVE SONAR ON / OFF"},
+         {"ALT+R", "SONAR SCOPES' RANGE: FULL, HALF, QUARTER"},
+         {"ALT+S / ALT+T", "SONAR: HIDE / SHOW FRIENDS, FRIENDLY TORPEDOES"},
+         {"", ""},
+         {"MONITORS (IN THE COCKPIT VIEW)", ""},
+         {"F1-F4", "LEFT: GUN, MAGAZINE, TURRET 1, TURRET 2 (AGAIN: WEAPONS)"},
+         {"I", "RIGHT: ARMOUR / SYSTEMS"},
+         {"ALT+I", "REPAIR UNIT: NEXT PART"},
+         {"0-9", "MIDDLE MONITOR'S MENUS: 0 BACK, 1-9 THE ENTRIES"},
+         {"", ""},
+         {"SOUND", ""},
+         {"ALT+F1 / ALT+F2", "VOLUME DOWN / UP"},
+         {"ALT+0 / ALT+1-4", "CD MUSIC: STOP / TRACKS 2-5"}},
+        {{"VIEWS", ""},
+         {"PAD 0", "COCKPIT / FROM BEHIND THE SHIP"},
+         {"PAD 5", "AROUND THE SHIP"},
+         {"PAD 1 / PAD 7", "FROM BEHIND / AROUND THE TARGET"},
+         {"PAD DEL", "FROM BEHIND THE LAST TORPEDO FIRED"},
+         {"PAD 4 6 8 2", "TURN THE CAMERA AROUND"},
+         {"PAD 9 / PAD 3", "CAMERA NEARER / FARTHER"},
+         {"ALT+F5", "PICTURE: FULL, HALF RESOLUTION, EVERY SECOND ROW"},
+         {"ALT+F6", "TEXTURES IN PERSPECTIVE ON / OFF"},
+         {"ALT+F", "FRAME RATE ON / OFF"},
+         {"", ""},
+         {"SCREENS AND MENU", ""},
+         {"H", "HELP (H: NEXT PAGE, ESCAPE: BACK)"},
+         {"M", "RADIO LOG (M OR ESCAPE: BACK)"},
+         {"B", "BRIEFING (B: OTHER PAGE, ESCAPE: BACK)"},
+         {"ESCAPE", "END MENU: 1 ABORT, 2 RESTART, 3 LAST AUTOSAVE; 1 CONFIRMS"},
+         {"ALT+A", "GOAL DONE: LEAVE (DESTINATION'S NUMBER, THEN 1)"},
+         {"1 / 2 / 3", "SHIP LOST: ABORT / RESTART / LAST AUTOSAVE"},
+         {"P", "PAUSE (P AGAIN: GO ON)"},
+         {"ALT+P", "SCREENSHOT (SHOOT1.TGA, SHOOT2.TGA, ...)"}},
+    };
+    constexpr std::size_t KeyColumn = 17; // the keys and at least two blanks
+    constexpr std::size_t ShownLines = 20;
+    const std::vector<Line>& lines = pages[page < 0 ? 0 : page > 2 ? 2 : page];
     std::string text;
-    for (const std::string& line : pages[page < 0 ? 0 : page > 2 ? 2 : page])
+    for (std::size_t i = 0; i < ShownLines; ++i) {
+        std::string line;
+        if (i < lines.size()) {
+            line = lines[i].keys;
+            if (lines[i].text[0] != '\0')
+                line += std::string(line.size() < KeyColumn ? KeyColumn - line.size() : 2, ' ') + lines[i].text;
+        }
         text += line + "\r\n";
+    }
     return text;
 }
 
