@@ -211,8 +211,10 @@ TEST(FightHelpPagesTest, KeyColumnsAndCodeSpansReadAsKeys)
 TEST(FightHelpPagesTest, TheHelpPagesNameTheKeysFightTakes)
 {
     const std::set<std::string> help = HelpPageKeys();
-    EXPECT_TRUE(Missing(KeysFightTakes(), help).empty()) << "not on the help pages:" << Listed(Missing(KeysFightTakes(), help));
-    EXPECT_TRUE(Missing(help, KeysFightTakes()).empty()) << "keys fight does not take:" << Listed(Missing(help, KeysFightTakes()));
+    const std::set<std::string> untold = Missing(KeysFightTakes(), help);
+    const std::set<std::string> unknown = Missing(help, KeysFightTakes());
+    EXPECT_TRUE(untold.empty()) << "not on the help pages:" << Listed(untold);
+    EXPECT_TRUE(unknown.empty()) << "keys fight does not take:" << Listed(unknown);
 }
 
 TEST(FightHelpPagesTest, TheReadmeKeyTableNamesTheKeysOfTheHelpPages)
