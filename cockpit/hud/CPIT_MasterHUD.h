@@ -145,6 +145,10 @@ public:
     void PlaceContactMarker(std::int32_t contact, std::int32_t& x, std::int32_t& y) const;
     void PlacePointMarker(const Vector& cameraPoint, const ProjectedVertex& screen, std::int32_t& x,
                           std::int32_t& y) const;
+    // Where the lead marker goes: the point where a shot of the ship's gun
+    // meets the target (the target's aim point when it cannot), placed as
+    // any point; false without a target or a camera.
+    bool PlaceLeadMarker(std::int32_t& x, std::int32_t& y) const;
     // The contact nearest the aim point within 96 pixels; -1 when none.
     std::int32_t ContactNearestAim() const;
     // The text below the lock marker: the distance in metres of the squared

@@ -518,12 +518,12 @@ std::string CPIT_MasterHUD::LockTextBelow(float squaredDistance, bool locking, f
     return text;
 }
 
-void CPIT_MasterHUD::DrawLead()
+bool CPIT_MasterHUD::PlaceLeadMarker(std::int32_t& x, std::int32_t& y) const
 {
     const ScenarioObject* target = target_;
-    const PerspectiveCamera* camera = cockpit_->Camera();
-    if (target == nullptr || camera == nullptr)
-        return;
+    const PerspectiveCamera* camera = cockpit_ != nullptr ? cockpit_->Camera() : nullptr;
+    if (target == nullptr || camera == nullptr || ship_ == nullptr)
+        return false;
     const ModelNode& node = target->Node();
     Vector aim = node.position;
     if (target->HasBaseOrigin())
@@ -537,7 +537,13 @@ void CPIT_MasterHUD::DrawLead()
     const Vector cameraPoint = camera->inverseRotation.Apply(meet - camera->position);
     ProjectedVertex s{};
     camera->Project(cameraPoint, s);
-    std::int32_t x = 0, y = 0;
     PlacePointMarker(cameraPoint, s, x, y);
-    Put(AimH, hud_.get(), x, y);
+    return true;
+}
+
+void CPIT_MasterHUD::DrawLead()
+{
+    std::int32_t x = 0, y = 0;
+    if (PlaceLeadMarker(x, y))
+        Put(AimH, hud_.get(), x, y);
 }
