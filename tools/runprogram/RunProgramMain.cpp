@@ -11,8 +11,9 @@
 //   runprogram game [--dir DIR] [--keep-data] [--start fight] [--expect CODE]
 //                   [--trace] [--sound-log] and for each start in turn
 //                   [--clicks CLICKS] [--keys SCRIPT] [--marks MARKS]
-//                   [--seconds N], the starts separated by --next;
-//                   or --road: the demo road's input (tests/runner/GameRun.h)
+//                   [--seconds N] [--pilot TARGET STATION], the starts separated
+//                   by --next; or --road: the demo road's input
+//                   (tests/runner/GameRun.h)
 //
 // --keys: a key script ("2:esc 2.5:2 3:1", platform/input/KeyScript.h);
 // fight shows its intro first, and the script's first key after the intro
@@ -44,8 +45,10 @@
 // directory that datagen game wrote). The options before the first --next
 // are the first start's input, the next group the second start's, and so
 // on; a start without a group gets no input; --seconds stops that start
-// after so many seconds (default 300). The launcher's lines, then its exit
-// code, which --expect checks.
+// after so many seconds (default 300); --pilot flies that start of fight
+// with the closed-loop pilot (tests/runner/FightPilot.h), which shoots what
+// bears the target's name and chooses the station once the goal is reached (--pilot-log: what it saw, on standard
+// error). The launcher's lines, then its exit code, which --expect checks.
 //
 // setup: the directory holds the drives, c\ (C:) and d\ (D:, the CD with
 // the install script, from which D:\SETUP.EXE runs); --graphics: the last
@@ -54,6 +57,7 @@
 // --install: the small install of the tests (tools/fixturegen/SetupFixtures.h)
 // in place of the demo script.
 #include "tests/runner/DesktopRun.h"
+#include "tests/runner/FightPilot.h"
 #include "tests/runner/FightRun.h"
 #include "tests/runner/GameRun.h"
 #include "tests/runner/SetupRun.h"
@@ -67,6 +71,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -82,7 +88,8 @@ int Usage()
                          "                  and the options of fight\n"
                          "       runprogram game [--dir DIR] [--keep-data] [--start fight] [--expect CODE]\n"
                          "                  [--trace] [--sound-log] then for each start [--clicks ...]\n"
-                         "                  [--keys ...] [--marks ...] [--seconds N], starts separated by --next;\n"
+                         "                  [--keys ...] [--marks ...] [--seconds N] [--pilot TARGET STATION],\n"
+                         "                  starts separated by --next; [--pilot-log]\n"
                          "                  or --road, the demo road's input\n");
     return 2;
 }
@@ -121,6 +128,9 @@ int RunGame(int argc, char** argv)
     options.starts.emplace_back();
     bool keepData = false;
     int expect = -1;
+    std::map<std::size_t, std::pair<std::string, std::string>> pilots;
+    bool pilotLog = false;
+    bool pilotStill = false;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         const bool value = i + 1 < argc;
@@ -152,6 +162,14 @@ int RunGame(int argc, char** argv)
                 return Usage();
         } else if (a == "--seconds" && value)
             start.timeLimit = std::atof(argv[++i]);
+        else if (a == "--pilot" && i + 2 < argc) {
+            pilots[options.starts.size() - 1] = {argv[i + 1], argv[i + 2]};
+            i += 2;
+        }
+        else if (a == "--pilot-log")
+            pilotLog = true;
+        else if (a == "--pilot-still")
+            pilotStill = true;
         else if (a == "--next")
             options.starts.emplace_back();
         else if (a == "--road")
@@ -165,6 +183,17 @@ int RunGame(int argc, char** argv)
     }
     options.directory = std::filesystem::absolute(options.directory).string();
     options.dumpDirectory = options.directory;
+    std::vector<std::unique_ptr<runner::FightPilot>> boarded;
+    options.adjust = [&](runner::ProgramRun& run, launcher::Program program, int start) {
+        const auto pilot = pilots.find(static_cast<std::size_t>(start));
+        if (program != launcher::Program::Fight || pilot == pilots.end())
+            return;
+        boarded.push_back(std::make_unique<runner::FightPilot>(
+            pilot->second.first, pilot->second.second,
+            pilotStill ? runner::FightPilot::Mode::HoldStill : runner::FightPilot::Mode::Fly));
+        boarded.back()->verbose = pilotLog;
+        boarded.back()->Board(run);
+    };
     const runner::GameRunResult result = runner::RunGame(options);
     for (const auto& [start, run] : result.runs)
         PrintRun(run, options.directory);
