@@ -5,6 +5,8 @@
 #include "tools/fixturegen/TextureFixtures.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <iterator>
 
 namespace fixturegen {
@@ -229,8 +231,10 @@ EffectFile ExplosionFile()
         file.push_back(Numbered("Collision", i, {{"RadiusScale", "1.0"}}));
         file.push_back(Numbered("Kinematics", i, {{"LifeTime", "1.0"}, {"Velocity", id >= 31 && id <= 33 ? "60" : "40"}}));
         file.push_back(Numbered("Noise", i, {{"Level", "2"}}));
-        // The small ones (13-18) smaller, the big ones (10-12) bigger.
-        const char* scale = id <= 12 ? "4.0" : id <= 18 ? "2.0" : "3.0";
+        // The small ones (13-18) smaller, the big ones (10-12) bigger; a
+        // shot's hit (19-21) a flash of 2 m, smaller than what it hits, and
+        // its hit on the sea floor (22-24) a little bigger.
+        const char* scale = id <= 12 ? "4.0" : id <= 18 ? "2.0" : id <= 21 ? "1.0" : id <= 24 ? "1.5" : "3.0";
         file.push_back(Numbered("Size", i, {{"Scale", scale}}));
         file.push_back(Numbered("Shadow", i, {{"Brightness", "2.0"}, {"Range", "600"}}));
         Append(file, AnimationSections(i, ExplosionAnimation()));
@@ -393,38 +397,155 @@ std::vector<uint8_t> SquareModelFile()
     return ModelFile(spec);
 }
 
-std::vector<uint8_t> AnimationBlockTexels(const std::vector<std::array<int, 4>>& cells)
+namespace {
+
+// Texel values of the engine palette: 32 shades (0 black .. 31 full) of
+// eight hues; value 0 is see-through.
+enum Hue { Grey = 0, BrickRed = 1, Yellow = 2, Teal = 4, Sand = 7 };
+
+uint8_t Texel(int hue, int shade)
+{
+    return static_cast<uint8_t>(32 * hue + std::clamp(shade, 1, 31));
+}
+
+// A fixed ragged outline: the radius factor (about 1) at the angle, from a
+// few sines whose phases depend on the seed.
+float Ragged(float angle, int seed, float depth)
+{
+    const float a = static_cast<float>(seed) * 1.7f;
+    return 1.0f - depth * (0.5f + 0.5f * std::sin(5.0f * angle + a)) * (0.6f + 0.4f * std::sin(3.0f * angle - a));
+}
+
+using Put = std::function<void(int x, int y, uint8_t value)>;
+
+// An explosion: a fireball that swells over the first stages, white-yellow
+// in the middle and red at its ragged rim, then breaks up into dark red
+// smoke; nothing like a piece of wreckage.
+void DrawFireball(const Put& put, int x0, int y0, int w, int h, int stage, int stages)
+{
+    const float cx = (static_cast<float>(w) - 1.0f) / 2.0f, cy = (static_cast<float>(h) - 1.0f) / 2.0f;
+    const float t = stages > 1 ? static_cast<float>(stage) / static_cast<float>(stages - 1) : 0.0f;
+    const float size = 0.45f + 0.55f * std::min(1.0f, t * 1.6f);
+    const float fade = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.5f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (static_cast<float>(x) - cx) / (cx + 0.5f);
+            const float dy = (static_cast<float>(y) - cy) / (cy + 0.5f);
+            const float d = std::sqrt(dx * dx + dy * dy) / (size * Ragged(std::atan2(dy, dx), stage, 0.25f));
+            if (d > 1.0f)
+                continue;
+            // Late stages: the smoke has holes.
+            if (t > 0.6f && std::sin(9.0f * dx + 3.0f * static_cast<float>(stage)) * std::sin(8.0f * dy) > 0.55f - t * 0.4f)
+                continue;
+            const float heat = (1.0f - d) * fade;
+            uint8_t value;
+            if (heat > 0.55f)
+                value = Texel(Grey, 31);
+            else if (heat > 0.3f)
+                value = Texel(Yellow, 24 + static_cast<int>(heat * 12.0f));
+            else
+                value = Texel(BrickRed, 10 + static_cast<int>(heat * 60.0f * fade + 8.0f * fade));
+            put(x0 + x, y0 + y, value);
+        }
+}
+
+// A gun shot: a small bright bolt with a yellow glow, turning a little
+// from stage to stage.
+void DrawBolt(const Put& put, int x0, int y0, int w, int h, int stage)
+{
+    const float cx = (static_cast<float>(w) - 1.0f) / 2.0f, cy = (static_cast<float>(h) - 1.0f) / 2.0f;
+    const float turn = 0.4f * static_cast<float>(stage);
+    const float c = std::cos(turn), s = std::sin(turn);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (static_cast<float>(x) - cx) / (cx + 0.5f);
+            const float dy = (static_cast<float>(y) - cy) / (cy + 0.5f);
+            const float u = c * dx + s * dy, v = -s * dx + c * dy;
+            // An ellipse twice as long as wide, half the cell.
+            const float d = std::sqrt(u * u / 0.25f + v * v / 0.0625f);
+            if (d > 1.0f)
+                continue;
+            put(x0 + x, y0 + y, d < 0.45f ? Texel(Grey, 31) : Texel(Yellow, 31 - static_cast<int>(d * 10.0f)));
+        }
+}
+
+// A torn plate of a freighter's hull: rust and sand with a dark seam and
+// rivets, filling most of its cell, so that what is drawn is what a shot
+// hits. Every stage shows the same plate; only a glint of light moves
+// across it, so that the piece does not jump from stage to stage.
+void DrawWreckPlate(const Put& put, int x0, int y0, int w, int h, int stage)
+{
+    const float cx = (static_cast<float>(w) - 1.0f) / 2.0f, cy = (static_cast<float>(h) - 1.0f) / 2.0f;
+    const float glint = -0.6f + 0.4f * static_cast<float>(stage);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (static_cast<float>(x) - cx) / (cx + 0.5f);
+            const float dy = (static_cast<float>(y) - cy) / (cy + 0.5f);
+            // A rounded square with torn edges.
+            const float r = std::pow(std::pow(std::fabs(dx), 3.0f) + std::pow(std::fabs(dy), 3.0f), 1.0f / 3.0f);
+            if (r > 0.97f * Ragged(std::atan2(dy, dx), 3, 0.18f))
+                continue;
+            uint8_t value = Texel(Sand, 14 + static_cast<int>(6.0f * (dx - dy)));
+            // Rust patches.
+            if (std::sin(7.0f * dx + 2.0f) * std::sin(6.0f * dy - 1.0f) > 0.45f)
+                value = Texel(BrickRed, 12 + static_cast<int>(4.0f * (dx - dy)));
+            // The seam across the plate, with its rivets.
+            if (std::fabs(dy - 0.3f * dx) < 0.07f)
+                value = Texel(Grey, 5);
+            if (std::fabs(dy - 0.3f * dx - 0.18f) < 0.06f && std::fmod(std::fabs(dx) * 6.0f, 1.0f) < 0.3f)
+                value = Texel(Grey, 20);
+            // The edge lit, the glint across it.
+            if (r > 0.8f * Ragged(std::atan2(dy, dx), 3, 0.18f))
+                value = Texel(Sand, 24);
+            if (std::fabs(dx + dy - glint) < 0.12f)
+                value = Texel(Sand, 30);
+            put(x0 + x, y0 + y, value);
+        }
+}
+
+// A bubble: a pale ring with a bright fleck.
+void DrawBubble(const Put& put, int x0, int y0, int w, int h, int stage)
+{
+    const float cx = (static_cast<float>(w) - 1.0f) / 2.0f, cy = (static_cast<float>(h) - 1.0f) / 2.0f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (static_cast<float>(x) - cx) / (cx + 0.5f);
+            const float dy = (static_cast<float>(y) - cy) / (cy + 0.5f);
+            const float d = std::sqrt(dx * dx + dy * dy) * (stage % 2 == 0 ? 1.0f : 1.1f);
+            if (d > 1.0f || d < 0.6f)
+                continue;
+            put(x0 + x, y0 + y, dx < -0.2f && dy < -0.2f ? Texel(Grey, 31) : Texel(Teal, 24));
+        }
+}
+
+} // namespace
+
+std::vector<uint8_t> AnimationBlockTexels(const std::vector<std::array<int, 4>>& cells, EffectLook look)
 {
     std::vector<uint8_t> texels(256 * 256, 0);
-    auto put = [&](int x, int y, uint8_t value) {
+    const Put put = [&](int x, int y, uint8_t value) {
         if (x >= 0 && x < 256 && y >= 0 && y < 256)
             texels[static_cast<size_t>(y) * 256 + static_cast<size_t>(x)] = value;
     };
-    for (size_t k = 0; k < cells.size(); ++k) {
-        const auto [x0, y0, w, h] = cells[k];
-        const int hue = 1 + static_cast<int>(k % 7);
-        // A disc filling the cell, brighter toward its middle.
-        const float cx = (static_cast<float>(w) - 1.0f) / 2.0f, cy = (static_cast<float>(h) - 1.0f) / 2.0f;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const float dx = (static_cast<float>(x) - cx) / (cx + 0.5f);
-                const float dy = (static_cast<float>(y) - cy) / (cy + 0.5f);
-                const float d2 = dx * dx + dy * dy;
-                if (d2 > 1.0f)
-                    continue;
-                const int shade = 31 - static_cast<int>(d2 * 12.0f);
-                put(x0 + x, y0 + y, static_cast<uint8_t>(32 * hue + shade));
-            }
+    const int stages = static_cast<int>(cells.size());
+    for (int k = 0; k < stages; ++k) {
+        const auto [x0, y0, w, h] = cells[static_cast<size_t>(k)];
+        switch (look) {
+        case EffectLook::Fireball:
+            DrawFireball(put, x0, y0, w, h, k, stages);
+            break;
+        case EffectLook::Bolt:
+            DrawBolt(put, x0, y0, w, h, k);
+            break;
+        case EffectLook::Wreck:
+            DrawWreckPlate(put, x0, y0, w, h, k);
+            break;
+        case EffectLook::Bubble:
+            DrawBubble(put, x0, y0, w, h, k);
+            break;
         }
-        // k + 1 dark bars across the upper part of the disc.
-        const int bars = static_cast<int>(k) + 1;
-        const int barWidth = std::max(1, w / (2 * bars + 1));
-        for (int b = 0; b < bars; ++b) {
-            const int bx = x0 + barWidth * (2 * b + 1);
-            for (int y = h / 4; y < h / 2; ++y)
-                for (int x = 0; x < barWidth; ++x)
-                    put(bx + x, y0 + y, static_cast<uint8_t>(32 * hue + 4));
-        }
+        // The stage's number in the cell's corner (a dark texel), which
+        // tells the stages apart in a picture of the block.
         put(x0 + 1, y0 + 1, static_cast<uint8_t>(k + 1));
     }
     return texels;
@@ -443,8 +564,12 @@ DataSet EffectDataSet()
         set.Add("vfx\\module\\" + TorpedoModelName(type), ModelFile(TorpedoModel(type)));
     const std::vector<uint8_t> rgb = EnginePalette();
     const std::vector<uint8_t> table = ShadeTableFile(512, 2, rgb, FogLevels16(rgb));
-    for (const EffectAnimation& a : {ExplosionAnimation(), ShotAnimation(), DebrisAnimation(), BubbleAnimation()}) {
-        set.Add("vfx\\texture\\" + a.block + ".imb", TextureBlockFile(8, AnimationBlockTexels(RasterCells(a))));
+    const std::pair<EffectAnimation, EffectLook> looks[] = {{ExplosionAnimation(), EffectLook::Fireball},
+                                                           {ShotAnimation(), EffectLook::Bolt},
+                                                           {DebrisAnimation(), EffectLook::Wreck},
+                                                           {BubbleAnimation(), EffectLook::Bubble}};
+    for (const auto& [a, look] : looks) {
+        set.Add("vfx\\texture\\" + a.block + ".imb", TextureBlockFile(8, AnimationBlockTexels(RasterCells(a), look)));
         set.Add("vfx\\texture\\" + a.block + ".s16", table);
     }
     return set;

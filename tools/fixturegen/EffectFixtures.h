@@ -99,8 +99,11 @@ ModelSpec TorpedoModel(int type);
 
 // square.mod (with its class tag).
 std::vector<uint8_t> SquareModelFile();
+// What an animation block shows: an explosion's fireball, a gun shot's
+// bolt, a piece of wreckage, a bubble.
+enum class EffectLook { Fireball, Bolt, Wreck, Bubble };
 // An animation block of the cells, stage k in cell k.
-std::vector<uint8_t> AnimationBlockTexels(const std::vector<std::array<int, 4>>& cells);
+std::vector<uint8_t> AnimationBlockTexels(const std::vector<std::array<int, 4>>& cells, EffectLook look);
 
 // Everything above under its DOS path (vfx\...).
 DataSet EffectDataSet();

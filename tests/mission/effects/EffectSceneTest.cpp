@@ -209,21 +209,21 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
     };
     EXPECT_GE(bubbles(DebrisFrame), 6);
     // The frames after each group, as they were looked at: the explosions'
-    // stages (one bar more per stage, a new hue each), the shots' muzzle
-    // look and flight, the debris, the plume and the bubbles, with the
+    // stages (a fireball swelling, then breaking up into smoke), the shots'
+    // muzzle look and flight, the debris, the plume and the bubbles, with the
     // head-up display over the view and the monitors below it (the radar's
     // floor ahead with the ship's marker, the slave monitors' magazine and
     // armour pages, the scopes).
     const std::uint64_t pinned[3][Pinned] = {
-        {0xcbddbece61f009b8, 0x6ee2cc7bda7d3d83, 0xe94123f80ca963d7, 0x672dd19ec7830b0f, 0xe072b3ea93b76acb,
-         0xea109902e3bea322, 0x1d484e76b80537bb, 0x49f772522413b47a, 0x34df3ff12171a42a, 0x379dec58bed21df7,
-         0xc8f622d414a8ddb6, 0xcded00504663fd94},
-        {0xf1f491b3c3fe8021, 0xcc6198537ce19666, 0xcdc21754a367390e, 0xa8bf6e659583a2c2, 0x25a9c1fdbd64d0cd,
-         0x52f44f3812101bf2, 0xb54264f52f0fab75, 0x898b9e574e7ebdd4, 0xc4e4c1acd3b1816e, 0xabdacaca4c339e85,
-         0xd2418ed385874aa9, 0x9fa57fe5b454df77},
-        {0x780dce037284679a, 0x4059613f17ff6fa4, 0xc7b018b04e91e6d2, 0x934931c655a37c32, 0xa527620176b8ff85,
-         0xaf6d5895899cc794, 0x94a944f793741c90, 0x6ca17ac34ec505a4, 0x40dce65054bc9570, 0x15a6b26e67935952,
-         0x1775a139ace248c7, 0xed783bbd926d47c7},
+        {0x3c16116ac61fc89a, 0x40755bf7e23cc5b6, 0x53ed39f6d65c5cb5, 0xd9ec4209e5838ddb, 0x544c7f93de2d0af0,
+         0x4c9a93198d0f076d, 0x87cf78f00041ce44, 0x9bedd98558005505, 0x3f1d89b8713ebcf3, 0x763e232ab413ae73,
+         0x54b6bfcbae673d9a, 0xa4f30a94aad292dc},
+        {0x99dd250a1dbf8a6c, 0x5c94b8241a1c0f28, 0x19ae58d46e6f29d9, 0x259705a445d793aa, 0xe92980ddc1223abd,
+         0x53d7c55cd90f9e2d, 0xb88ed7cdc9fa03f4, 0x8475619cc63ebfa5, 0xebe4985d35bdc512, 0x3d34a60758092fd5,
+         0xf22b87370bacfa54, 0xd9a0e026cf9e7bbc},
+        {0xf8d2e6a2317b85b3, 0x82e9402ca24f36f5, 0x74d7f8bf62ba7fbc, 0x1697392513b36736, 0x2fbcb0c0e701ab36,
+         0xf7207a55c1817860, 0x2e54c89629a81d9a, 0xa69d4cb0a72e3a67, 0xc409aec6e65d19ab, 0x6469593724c6a7c2,
+         0xb0a3b7becbd405f5, 0x8aa64458db0b4768},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {

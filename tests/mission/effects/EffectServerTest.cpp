@@ -41,7 +41,7 @@ TEST_F(EffectServerTest, TheDemoFilesGiveEveryVariantAndFullPools)
     EXPECT_EQ(v.offense.shockStrength, 10);
     EXPECT_FLOAT_EQ(v.velocity, 40.0f);
     EXPECT_FLOAT_EQ(v.noise, 1000.0f) << "Level 2 x 500";
-    EXPECT_FLOAT_EQ(v.sizeScale, 3.0f);
+    EXPECT_FLOAT_EQ(v.sizeScale, 1.5f) << "a shot's hit on the floor";
     EXPECT_FLOAT_EQ(v.shadowBrightness, 2.0f);
     EXPECT_FLOAT_EQ(v.shadowRange, 600.0f);
     EXPECT_EQ(v.animation.stageCount, 8);
@@ -111,7 +111,7 @@ TEST_F(EffectServerTest, SpawnsTakeTheVariantsValuesAndTheCollisionMask)
     EXPECT_EQ(e.defense.Kinetic(0).strength, 1000);
     EXPECT_EQ(e.offense.kineticStrength, 20);
     EXPECT_FLOAT_EQ(e.noise, 1000.0f);
-    EXPECT_FLOAT_EQ(e.sizeScale, 3.0f);
+    EXPECT_FLOAT_EQ(e.sizeScale, 1.5f);
     EXPECT_FLOAT_EQ(e.LightSpot().Brightness(), 2.0f);
     EXPECT_FLOAT_EQ(e.LightSpot().Range(), 600.0f);
     EXPECT_FLOAT_EQ(e.Node().position.y, 2000.0f);

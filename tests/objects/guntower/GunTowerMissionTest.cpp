@@ -174,9 +174,9 @@ namespace {
 // The tower scenario's pictures, pinned after they were looked at: a change
 // of the towers' data, placing, aim or look, or of the ship's shots, shows
 // here.
-// - Without keys after 12 s: the towers' shots hit the ship, and the bursts
-//   of those hits (explosion 19 at each contact point, a few units from the
-//   viewer) fill most of the view.
+// - Without keys after 12 s: the towers' shots hit the ship, and a burst of
+//   those hits (explosion 19 at each contact point, a few units from the
+//   viewer) covers the view's left edge.
 // - The ship turned toward the car 2 tower with its guns firing, 4 s into
 //   the run: the tower in view below the horizon, its turret on top, the
 //   ship's shots bursting on it.
@@ -187,8 +187,8 @@ TEST(GunTowerMissionTest, TheTowerPicturesArePinned)
         double seconds;
         std::uint64_t hash;
     } cases[] = {
-        {"", 12.0, 0x4ecdf19b29f09336ull},
-        {"0.6:left/2.65 3.4:up/0.15 3.7:space/24", 4.1, 0xbad8f6321d4c1367ull},
+        {"", 12.0, 0x4c9b71d821333d74ull},
+        {"0.6:left/2.65 3.4:up/0.15 3.7:space/24", 4.1, 0xacc539619c6a4a05ull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
