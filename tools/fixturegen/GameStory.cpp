@@ -106,12 +106,18 @@ std::string StoryRadioText(int mission, int message, int language)
              "Triton : debris a NAV A. Detruisez les neuf."},
             {"NAV A erreicht. Leertaste feuert.", "NAV A reached. Space fires the gun.",
              "NAV A atteint. Espace pour tirer."},
+            {"Treffer. Ein, zwei Treffer zerbrechen ein Teil; t zielt auf das naechste.",
+             "Hit. A hit or two breaks a piece; t locks the next one.",
+             "Touche. Un ou deux tirs brisent un debris ; t vise le suivant."},
             {"Feld geraeumt. Alt+A: Kurs Triton.", "Field cleared. Alt+A: course for Triton.",
              "Champ degage. Alt+A : cap sur Triton."},
         },
         {
             {"Okeanos: Tuerme sperren den Canyon bei NAV A.", "Okeanos: towers close the canyon at NAV A.",
              "Okeanos : des tours ferment le canyon a NAV A."},
+            {"Turm getroffen. Weiterfeuern, aber nicht vor ihm anhalten.",
+             "Tower hit. Keep firing, but do not stop in front of it.",
+             "Tour touchee. Continuez, sans vous arreter devant elle."},
             {"Ein Turm zerstoert. Noch einer.", "One tower down. One to go.", "Une tour detruite. Encore une."},
             {"Canyon frei. Alt+A: Kurs Okeanos.", "Canyon clear. Alt+A: course for Okeanos.",
              "Canyon libre. Alt+A : cap sur Okeanos."},
@@ -132,7 +138,10 @@ std::string FirstStoryScenarioText()
                             {"infe", "Debris"},
                             {"inff", "Debris"}});
     text += BeaconEntryText(r::FieldBeaconSection, r::FieldX, r::FieldY, 0, "0");
-    return text + RadioSections(1, {AtTheStart(), AfterDestruction(r::FieldBeaconSection), OnceTheGoalIsDone()});
+    // The third message at the first hit on a piece (test kind 2 on the
+    // field's squadron): the gun works, and t finds the next piece.
+    return text + RadioSections(1, {AtTheStart(), AfterDestruction(r::FieldBeaconSection),
+                                    BirthConditionKeys(2, 1, r::FieldSection, 0), OnceTheGoalIsDone()});
 }
 
 std::string SecondStoryScenarioText()
@@ -146,21 +155,31 @@ std::string SecondStoryScenarioText()
     text += GunTowerEntryText(r::WestTowerSection, r::WestTowerX, r::TowerY, "5", 7, r::TowerCar, "100000", tower);
     text += GunTowerEntryText(r::EastTowerSection, r::EastTowerX, r::TowerY, "6", 7, r::TowerCar, "100000", tower);
     text += BeaconEntryText(r::TowerBeaconSection, r::TowerBeaconX, r::TowerBeaconY, 0, "0");
-    // The second message once either tower is destroyed (test kind 1 on
-    // each tower's squadron, joined by "or").
-    const Keys eitherTower = {{"bccond1", "1"}, {"bcdep1", "1"}, {"bcref1", Number(r::WestTowerSection)},
-                              {"bcop", "1"},    {"bccond2", "1"}, {"bcdep2", "1"},
-                              {"bcref2", Number(r::EastTowerSection)}, {"bcdel", "0"}};
-    return text + RadioSections(2, {AtTheStart(), eitherTower, OnceTheGoalIsDone()});
+    // The second message at the first hit on either tower (test kind 2 on
+    // each tower's squadron, joined by "or"), the third once either is
+    // destroyed (test kind 1).
+    const auto eitherTower = [](int kind) {
+        return Keys{{"bccond1", Number(kind)}, {"bcdep1", "1"}, {"bcref1", Number(r::WestTowerSection)},
+                    {"bcop", "1"},             {"bccond2", Number(kind)}, {"bcdep2", "1"},
+                    {"bcref2", Number(r::EastTowerSection)}, {"bcdel", "0"}};
+    };
+    return text + RadioSections(2, {AtTheStart(), eitherTower(2), eitherTower(1), OnceTheGoalIsDone()});
 }
 
 void AddGameStory(DataSet& set)
 {
     // The debris of the game: a tenth of the trash kind's hull, so that a
     // hit or two breaks a piece (the kind's own pieces take up to twenty).
+    // Its pieces creak loud enough for the sonar of the ship a new game
+    // starts with to hear them from some 150 m (type 0, range 180: a noise
+    // of 600 at 150 m, range 22,500, is 0.027, above its threshold of
+    // 0.0236), so that t locks them at once and not only once the active
+    // sonar answers 12 s after the start.
     EffectFile debris = TrashFile();
-    for (int n = 0; n < 5; ++n)
+    for (int n = 0; n < 5; ++n) {
         SetKey(debris, "Defense" + Number(n), "KineticShield0", Number(TrashShield(n) / 10));
+        SetKey(debris, "Noise" + Number(n), "Level", "600");
+    }
     set.Add(kTrashFile, TextBytes(EffectText(debris)));
 
     // Chapter 1 starts without area missions: Mira hands the first to

@@ -54,7 +54,7 @@ std::string SecondStoryScenarioText();
 // The radio message i of the first (mission 1) or second (mission 2)
 // mission in the language: 1 English, 2 French, anything else German.
 std::string StoryRadioText(int mission, int message, int language);
-inline constexpr int StoryRadioCount = 3;
+inline constexpr int StoryRadioCount = 4;
 
 // The files above over the joined desktop and fight sets.
 void AddGameStory(DataSet& set);
