@@ -7,12 +7,25 @@ namespace fixturegen {
 
 namespace {
 
-// Code page 866: "\x8b\x80\x87\x85\x90" is LAZER, "\x8f\x93\x98\x8a\x80" PUSHKA
-// and so on (capital Cyrillic letters 0x80-0x9F).
+// Code page 866 (capital Cyrillic letters 0x80-0x9F). The guns, magazines
+// and torpedoes a ship can be fitted with bear the names the depot's
+// catalogue gives their items (gun prototype n is item 3073 + n, magazine
+// n item 1025 + n, torpedo n item 1 + n); the last three guns are the
+// computer's craft's own.
 const char* const kGunNames[weapons::GunCount] = {
-    "Laser L1",  "\x8b\x80\x87\x85\x90 L2",  "Plasma P1", "Plasma P2", "Plasma P4",
-    "Ionen I1",  "Kanone K2", "\x8f\x93\x98\x8a\x80 K3", "Gauss G2", "Gauss G3",
-    "Gauss G4",  "Kanone K1", "Nadel N1", "Gauss G1", "\x8d\x85\x92",
+    "\x8f\x8b\x80\x87\x8c\x8e\x91\x92\x90\x85\x8b I",    // ПЛАЗМОСТРЕЛ I
+    "\x8f\x8b\x80\x87\x8c\x8e\x91\x92\x90\x85\x8b II",   // ПЛАЗМОСТРЕЛ II
+    "\x8f\x8b\x80\x87\x8c\x8e-\x8a\x8e\x8f\x85\x96 I",   // ПЛАЗМО-КОПЕЦ I
+    "\x8f\x8b\x80\x87\x8c\x8e-\x8a\x8e\x8f\x85\x96 II",  // ПЛАЗМО-КОПЕЦ II
+    "\x8f\x8b\x80\x87\x8c\x8e-\x8a\x8e\x8f\x85\x96 III", // ПЛАЗМО-КОПЕЦ III
+    "\x81\x8e\x90\x92. \x8f\x93\x98\x8a\x80",            // БОРТ. ПУШКА
+    "\x8c\x80\x8a\x91. \x93\x84\x80\x90 I",              // МАКС. УДАР I
+    "\x8c\x80\x8a\x91. \x93\x84\x80\x90 II",             // МАКС. УДАР II
+    "\x82\x85\x8d\x84\x85\x92\x92\x80 I",                // ВЕНДЕТТА I
+    "\x82\x85\x8d\x84\x85\x92\x92\x80 II",               // ВЕНДЕТТА II
+    "\x82\x85\x8d\x84\x85\x92\x92\x80 III",              // ВЕНДЕТТА III
+    "Kanone K1", "Nadel N1", "Gauss G1",
+    "\x8d\x85\x92", // НЕТ: no gun
 };
 const char* const kGunStates[weapons::GunStateCount][2] = {
     {"\x83\x8e\x92\x8e\x82\x8e", "\x83\x8e\x92"},          // ready
@@ -21,6 +34,77 @@ const char* const kGunStates[weapons::GunStateCount][2] = {
     {"\x84\x85\x94\x85\x8a\x92", "\x84\x85\x94"},          // defect
     {"\x8f\x93\x91\x92\x8e", "\x8f\x93\x91"},              // empty
     {"\x87\x80\x90\x9f\x84\x8a\x80", "\x9d\x8d\x90"},      // recharging
+};
+const char* const kMagazineNames[weapons::MagazineCount] = {
+    "\x8c\x80\x83\x80\x87\x88\x8d I",         // МАГАЗИН I
+    "\x8c\x80\x83\x80\x87\x88\x8d II",        // МАГАЗИН II
+    "\x8c\x80\x83\x80\x87\x88\x8d III",       // МАГАЗИН III
+    "\x8c\x80\x83\x80\x87\x88\x8d IV",        // МАГАЗИН IV
+    "\x90\x85\x82\x8e\x8b\x9c\x82\x85\x90 I",   // РЕВОЛЬВЕР I
+    "\x90\x85\x82\x8e\x8b\x9c\x82\x85\x90 II",  // РЕВОЛЬВЕР II
+    "\x90\x85\x82\x8e\x8b\x9c\x82\x85\x90 III", // РЕВОЛЬВЕР III
+    "\x90\x85\x82\x8e\x8b\x9c\x82\x85\x90 IV",  // РЕВОЛЬВЕР IV
+};
+const char* const kTorpedoNames[weapons::TorpedoCount] = {
+    "\x91\x92\x9d\x8d\x8b\x88 I",                 // СТЭНЛИ I
+    "\x91\x92\x9d\x8d\x8b\x88 II",                // СТЭНЛИ II
+    "\x8c\x8e\x8b\x8e\x92\x88\x8b\x8e I",         // МОЛОТИЛО I
+    "\x8c\x8e\x8b\x8e\x92\x88\x8b\x8e II",        // МОЛОТИЛО II
+    "\x80\x8a\x93\x8b\x80-\x81\x9b\x8a I",        // АКУЛА-БЫК I
+    "\x80\x8a\x93\x8b\x80-\x81\x9b\x8a II",       // АКУЛА-БЫК II
+    "\x80\x8a\x93\x8b\x80-\x92\x88\x83\x90 I",    // АКУЛА-ТИГР I
+    "\x80\x8a\x93\x8b\x80-\x92\x88\x83\x90 II",   // АКУЛА-ТИГР II
+    "\x8b\x9e\x84\x8e\x85\x84 I",                 // ЛЮДОЕД I
+    "\x8b\x9e\x84\x8e\x85\x84 II",                // ЛЮДОЕД II
+    "\x90\x9b\x81\x80-\x8c\x8e\x8b\x8e\x92",      // РЫБА-МОЛОТ
+    "\x80\x8a\x93\x8b\x88\x99\x80 I",             // АКУЛИЩА I
+    "\x80\x8a\x93\x8b\x88\x99\x80 II",            // АКУЛИЩА II
+    "\x80\x8a\x93\x8b\x88\x99\x80 III",           // АКУЛИЩА III
+    "\x82\x87\x90\x9b\x82 I",                     // ВЗРЫВ I
+    "\x82\x87\x90\x9b\x82 II",                    // ВЗРЫВ II
+    "\x84\x8e\x87\x82\x93\x8a\x8e\x82. I",        // ДОЗВУКОВ. I
+    "\x84\x8e\x87\x82\x93\x8a\x8e\x82. II",       // ДОЗВУКОВ. II
+    "\x8a\x80\x90\x92\x85\x97\x9c",               // КАРТЕЧЬ
+    "\x8f\x88\x9f\x82\x8a\x80 I",                 // ПИЯВКА I
+    "\x8f\x88\x9f\x82\x8a\x80 II",                // ПИЯВКА II
+    "\x94\x80\x8a\x85\x8b",                       // ФАКЕЛ
+    "----",                                       // an empty slot
+};
+// The magazine's states: ready, reloading, blocked, defect, empty, changing
+// the torpedo.
+const char* const kMagazineStates[weapons::MagazineStateCount][2] = {
+    {"\x83\x8e\x92\x8e\x82\x8e", "\x83\x8e\x92"},
+    {"\x8f\x85\x90\x85\x87\x80\x90\x9f\x84", "\x87\x80\x90"},
+    {"\x81\x8b\x8e\x8a", "\x81\x8b\x8a"},
+    {"\x84\x85\x94\x85\x8a\x92", "\x84\x85\x94"},
+    {"\x8f\x93\x91\x92\x8e", "\x8f\x93\x91"},
+    {"\x91\x8c\x85\x8d\x80", "\x91\x8c\x8d"},
+};
+// The turret's states: waiting for its gun, searching, volley, defect,
+// empty, locking, hold fire, with the main gun, pause between volleys.
+const char* const kTurretStates[weapons::TurretStateCount][2] = {
+    {"\x8e\x86\x88\x84\x80\x8d\x88\x85", "\x86\x84\x92"},
+    {"\x8f\x8e\x88\x91\x8a", "\x8f\x91\x8a"},
+    {"\x87\x80\x8b\x8f", "\x87\x8b\x8f"},
+    {"\x84\x85\x94\x85\x8a\x92", "\x84\x85\x94"},
+    {"\x8f\x93\x91\x92\x8e", "\x8f\x93\x91"},
+    {"\x87\x80\x95\x82\x80\x92", "\x87\x95\x82"},
+    {"\x8d\x85 \x91\x92\x90\x85\x8b\x9f\x92\x9c", "\x91\x92\x8f"},
+    {"\x91 \x8f\x93\x98\x8a\x8e\x89", "\x8f\x98\x8a"},
+    {"\x8f\x80\x93\x87\x80", "\x8f\x80\x93"},
+};
+// The turret programs: the catalogue's nine (items 7169-7177), then none.
+const char* const kSoftwareNames[weapons::SoftwareCount] = {
+    "\x92\x8e\x90\x8f. \x8a\x90\x9e\x8a V1.6",       // ТОРП. КРЮК V1.6
+    "\x92\x8e\x90\x8f. \x8a\x90\x9e\x8a V2.1",       // ТОРП. КРЮК V2.1
+    "\x92\x8e\x90\x8f. \x8a\x90\x9e\x8a V3.6",       // ТОРП. КРЮК V3.6
+    "\x8c\x91\x92\x88\x92\x85\x8b\x9c V1.0",         // МСТИТЕЛЬ V1.0
+    "\x8c\x91\x92\x88\x92\x85\x8b\x9c V1.4",         // МСТИТЕЛЬ V1.4
+    "\x8c\x91\x92\x88\x92\x85\x8b\x9c V2.2",         // МСТИТЕЛЬ V2.2
+    "\x8a\x88\x8b\x8b\x85\x90 V0.8",                 // КИЛЛЕР V0.8
+    "\x8a\x88\x8b\x8b\x85\x90 V1.0",                 // КИЛЛЕР V1.0
+    "\x8a\x88\x8b\x8b\x85\x90 V1.4",                 // КИЛЛЕР V1.4
+    "----",
 };
 
 std::string Fixed(int thousandths)
@@ -75,7 +159,7 @@ std::string GunStateShort(int i)
 TorpedoValues TorpedoFixture(int i)
 {
     TorpedoValues t;
-    t.longname = i == 22 ? "----" : "Torpedo T" + Two(i);
+    t.longname = kTorpedoNames[i];
     t.shortname = "T" + Two(i);
     t.imagename = "torp" + Two(i);
     // Every third torpedo needs a sonar lock, the last kinds never lock.
@@ -89,7 +173,7 @@ TorpedoValues TorpedoFixture(int i)
 MagazineValues MagazineFixture(int i)
 {
     MagazineValues m;
-    m.longname = "\x8c\x80\x83\x80\x87\x88\x8d " + std::to_string(i);
+    m.longname = kMagazineNames[i];
     m.shortname = "M" + std::to_string(i);
     m.imagename = "mag" + std::to_string(i);
     m.rearmingtime = Fixed(4000 - 300 * i);
@@ -101,7 +185,17 @@ MagazineValues MagazineFixture(int i)
 
 std::string MagazineStateVerbose(int i)
 {
-    return "\x92\x8e\x90\x8f " + std::to_string(i);
+    return kMagazineStates[i][0];
+}
+
+std::string MagazineStateShort(int i)
+{
+    return kMagazineStates[i][1];
+}
+
+std::string TurretStateShort(int i)
+{
+    return kTurretStates[i][1];
 }
 
 std::string WeaponDescriptionText()
@@ -147,14 +241,14 @@ std::string WeaponDescriptionText()
     for (int i = 0; i < weapons::MagazineStateCount; ++i)
         l("[TorpedoMagazineState" + std::to_string(i) + "]")
             .Key("verbose", MagazineStateVerbose(i))
-            .Key("short", "S" + std::to_string(i));
+            .Key("short", MagazineStateShort(i));
     for (int i = 0; i < weapons::TurretStateCount; ++i)
         l("[TurretState" + std::to_string(i) + "]")
-            .Key("verbose", "\x81\x80\x98\x8d\x9f " + std::to_string(i))
-            .Key("short", "B" + std::to_string(i));
+            .Key("verbose", kTurretStates[i][0])
+            .Key("short", TurretStateShort(i));
     for (int i = 0; i < weapons::SoftwareCount; ++i)
         l("[Software" + std::to_string(i) + "]")
-            .Key("verbose", i == 9 ? "----" : "\x8f\x90\x8e\x83\x90\x80\x8c\x8c\x80 " + std::to_string(i))
+            .Key("verbose", kSoftwareNames[i])
             .Key("short", "P" + std::to_string(i))
             .Key("hit", Fixed(500 + 50 * (i % 10)))
             .Key("scan", Fixed(1000 + 500 * (i % 3)))

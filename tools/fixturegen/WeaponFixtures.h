@@ -57,6 +57,9 @@ struct MagazineValues {
 };
 MagazineValues MagazineFixture(int i);
 std::string MagazineStateVerbose(int i);
+std::string MagazineStateShort(int i);
+// The turret states' texts (TurretState0-8).
+std::string TurretStateShort(int i);
 
 // The whole file, CR LF line ends.
 std::string WeaponDescriptionText();

@@ -83,7 +83,7 @@ TEST_F(WeaponTablesTest, TheTorpedoFamilyAppendsImgAndPcm)
         EXPECT_EQ(t.lockdelay, static_cast<float>(want.lockdelay));
     }
     EXPECT_EQ(std::string(Tables().torpedoMagazineState[5].verbose.CStr()), fg::MagazineStateVerbose(5));
-    EXPECT_STREQ(Tables().torpedoMagazineState[5].shortText.CStr(), "S5");
+    EXPECT_EQ(std::string(Tables().torpedoMagazineState[5].shortText.CStr()), fg::MagazineStateShort(5));
     EXPECT_EQ(Tables().gun[0].longname.Length(), 0);
 }
 

@@ -803,7 +803,7 @@ TEST_F(MagazinePanelTest, TheStateTextsInTheHighlightFontForStatesOneToFive)
         magazine->state = state;
         const Ink ink = Draw([&](Canvas& c) { magazine->DrawStateShort(c); });
         const bool high = state >= 1 && state <= 5;
-        const std::string text = state <= 5 ? "S" + std::to_string(state) : "???";
+        const std::string text = state <= 5 ? fg::MagazineStateShort(state) : "???";
         EXPECT_EQ(ink.advance, Width(text.c_str(), high ? M::HighlightFont : M::NormalFont));
         EXPECT_EQ(ink.normal > 0, !high);
         EXPECT_EQ(ink.highlight > 0, high);

@@ -132,7 +132,7 @@ TEST_F(TurretTest, TheTablesComeFromTheWeaponDescription)
     EXPECT_EQ(s.vollsho, 3);
     EXPECT_EQ(s.shortText, "P4");
     EXPECT_EQ(Software(9).verbose, "----");
-    EXPECT_EQ(T::Instance().turretState[8].shortText, "B8");
+    EXPECT_EQ(T::Instance().turretState[8].shortText, fg::TurretStateShort(8).c_str());
     EXPECT_TRUE(T::TurretsRead());
 }
 
@@ -534,7 +534,7 @@ TEST_F(TurretPanelTest, StateAndNameLines)
     for (std::int32_t state : {0, 5, 8}) {
         t.state = state;
         const Ink ink = Draw([&](Canvas& c) { t.DrawStateShort(c); });
-        EXPECT_EQ(ink.advance, Width(("B" + std::to_string(state)).c_str(), Weapon_Gun::HighlightFont));
+        EXPECT_EQ(ink.advance, Width(fg::TurretStateShort(state).c_str(), Weapon_Gun::HighlightFont));
         EXPECT_EQ(ink.normal, 0);
         EXPECT_TRUE(NormalFontAfterwards());
     }
@@ -543,7 +543,7 @@ TEST_F(TurretPanelTest, StateAndNameLines)
     // A defective gun shows the text of state 3.
     t.state = WT::Volley;
     t.Gun()->state = Weapon_Gun::Defect;
-    EXPECT_EQ(Draw([&](Canvas& c) { t.DrawStateShort(c); }).advance, Width("B3", Weapon_Gun::HighlightFont));
+    EXPECT_EQ(Draw([&](Canvas& c) { t.DrawStateShort(c); }).advance, Width(fg::TurretStateShort(3).c_str(), Weapon_Gun::HighlightFont));
     EXPECT_EQ(Draw([&](Canvas& c) { t.DrawShortName(c); }).advance,
               Width("\x8f\x93\x8b\x8c", Weapon_Gun::NormalFont));
     EXPECT_EQ(Draw([&](Canvas& c) { t.DrawSoftwareName(c); }).advance,
