@@ -71,10 +71,15 @@ bool ShapeCovers(ButtonSign sign, double cx, double cy)
     case ButtonSign::Repair: {
         // A spanner across the button: a handle from the lower left, an
         // open jaw at the upper right, a ring at the handle's end.
+        // The handle is the points within 2.4 of the segment from A to B:
+        // t is the pixel's place along it (its projection over the
+        // segment's squared length, 9 * 9 + 9 * 9 = 162), kept on it.
         const double ax = 9.0, ay = 23.0, bx = 18.0, by = 14.0;
         const double t = std::clamp(((cx - ax) * (bx - ax) + (cy - ay) * (by - ay)) / 162.0, 0.0, 1.0);
         const double hx = cx - (ax + t * (bx - ax)), hy = cy - (ay + t * (by - ay));
         const bool handle = hx * hx + hy * hy <= 2.4 * 2.4;
+        // The jaw: a disc with a slot from its middle out to the upper
+        // right (along the diagonal (1, -1), 4.4 wide).
         const double jx = cx - 20.5, jy = cy - 11.5;
         const double along = (jx - jy) / std::sqrt(2.0), across = (jx + jy) / std::sqrt(2.0);
         const bool jaw = jx * jx + jy * jy <= 6.5 * 6.5 && !(along > -0.5 && std::abs(across) < 2.2);
