@@ -3,6 +3,7 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/FilmFixtures.h"
+#include "tools/fixturegen/PictureText.h"
 #include "tools/fixturegen/TradeData.h"
 
 #include <algorithm>
@@ -26,16 +27,127 @@ std::vector<uint8_t> Keyed(const Picture8& p)
     return ImageFile(TagImageRle, p.width, p.height, 0, 0, RunLengthData(p, 1)).Data();
 }
 
-// A button of 32 x 32: a bevel in the frame shades around a pattern of its
-// own; the down picture has the bevel the other way round.
-Picture8 Button(int index, bool down)
+// The depot's buttons show what they do: arrows that scroll the strips, a
+// round arrow that turns the ship, a spanner that opens the repair panel,
+// and the info panel's buy, sell and description buttons with a sign over
+// their word (in Russian, like the depot's own texts). Every button is drawn
+// in GUI colours, which every window keeps whatever palette it takes: a
+// light and a dark bevel around a blue body, the sign in white (the money
+// sign in the text colour); the down picture has the bevel the other way
+// round and its sign one pixel lower right, as if pressed in.
+constexpr uint8_t kButtonBody = 8, kButtonLight = 5, kButtonDark = 2, kButtonSign = 9, kMoneySign = 1,
+                  kPageLine = 4;
+
+enum class ButtonSign { Back, On, Turn, Repair, Buy, Sell, Text };
+
+// Whether the sign's shape covers the pixel's centre (cx, cy), in the
+// coordinates of a button of 32 x 32 (the scroll, turn and repair signs).
+bool ShapeCovers(ButtonSign sign, double cx, double cy)
 {
-    return MakePicture(32, 32, [=](int32_t x, int32_t y) -> uint8_t {
-        const bool edge = x < 2 || y < 2 || x >= 30 || y >= 30;
-        if (edge)
-            return static_cast<uint8_t>(((x < 2 || y < 2) != down) ? 2 : 5);
-        return static_cast<uint8_t>(246 + (index + (x / 4 + y / 4)) % 10);
+    switch (sign) {
+    case ButtonSign::Back:
+    case ButtonSign::On: {
+        // A triangle pointing left, 14 wide and 16 high; mirrored for On.
+        const double x = sign == ButtonSign::Back ? cx : 32.0 - cx;
+        return x >= 9.0 && x <= 23.0 && std::abs(cy - 16.0) <= (x - 9.0) * 8.0 / 14.0;
+    }
+    case ButtonSign::Turn: {
+        // A ring that runs clockwise from just right of its top round to
+        // just left of it, where an arrowhead points on into the gap.
+        const double dx = cx - 16.0, dy = cy - 16.0;
+        const double r = std::sqrt(dx * dx + dy * dy);
+        const double top = -kPi / 2, half = 0.55;
+        double angle = std::atan2(dy, dx); // screen angles: clockwise grows
+        if (angle < top + half)
+            angle += 2 * kPi;
+        const bool ring = r >= 7.5 && r <= 11.0 && angle <= top - half + 2 * kPi;
+        const double end = top - half;
+        const double px = 16.0 + 9.25 * std::cos(end), py = 16.0 + 9.25 * std::sin(end);
+        const double along = (cx - px) * -std::sin(end) + (cy - py) * std::cos(end);
+        const double across = (cx - px) * std::cos(end) + (cy - py) * std::sin(end);
+        const bool head = along >= -1.0 && along <= 7.0 && std::abs(across) <= 5.5 * (7.0 - along) / 8.0;
+        return ring || head;
+    }
+    case ButtonSign::Repair: {
+        // A spanner across the button: a handle from the lower left, an
+        // open jaw at the upper right, a ring at the handle's end.
+        // The handle is the points within 2.4 of the segment from A to B:
+        // t is the pixel's place along it (its projection over the
+        // segment's squared length, 9 * 9 + 9 * 9 = 162), kept on it.
+        const double ax = 9.0, ay = 23.0, bx = 18.0, by = 14.0;
+        const double t = std::clamp(((cx - ax) * (bx - ax) + (cy - ay) * (by - ay)) / 162.0, 0.0, 1.0);
+        const double hx = cx - (ax + t * (bx - ax)), hy = cy - (ay + t * (by - ay));
+        const bool handle = hx * hx + hy * hy <= 2.4 * 2.4;
+        // The jaw: a disc with a slot from its middle out to the upper
+        // right (along the diagonal (1, -1), 4.4 wide).
+        const double jx = cx - 20.5, jy = cy - 11.5;
+        const double along = (jx - jy) / std::sqrt(2.0), across = (jx + jy) / std::sqrt(2.0);
+        const bool jaw = jx * jx + jy * jy <= 6.5 * 6.5 && !(along > -0.5 && std::abs(across) < 2.2);
+        const double ex = cx - ax, ey = cy - ay;
+        const bool ring = ex * ex + ey * ey <= 3.6 * 3.6 && ex * ex + ey * ey > 1.3 * 1.3;
+        return handle || jaw || ring;
+    }
+    default:
+        return false;
+    }
+}
+
+struct DepotButton {
+    const char* name; // the pictures are <name>u.img and <name>d.img
+    ButtonSign sign;
+    int32_t width;     // the info panel's buttons are wider: their words
+    const char* word;  // code page 866; none on the other buttons
+};
+
+const DepotButton kDepotButtons[] = {
+    {"gdlef", ButtonSign::Back, 32, nullptr},
+    {"gdrig", ButtonSign::On, 32, nullptr},
+    {"gdfli", ButtonSign::Turn, 32, nullptr},
+    {"gdammo", ButtonSign::Repair, 32, nullptr},
+    {"gdbuy", ButtonSign::Buy, InfoButtonWidth, "\x8a\x93\x8f\x88\x92\x9c"},      // KUPIT' (buy)
+    {"gdtinf", ButtonSign::Text, InfoButtonWidth, "\x92\x85\x8a\x91\x92"},         // TEKST (text)
+    {"gdsel", ButtonSign::Sell, InfoButtonWidth, "\x8f\x90\x8e\x84\x80\x92\x9c"}, // PRODAT' (sell)
+};
+
+Picture8 Button(const DepotButton& b, bool down)
+{
+    const int32_t w = b.width, h = ButtonHeight, shift = down ? 1 : 0;
+    Picture8 p = MakePicture(w, h, [&](int32_t x, int32_t y) -> uint8_t {
+        if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) {
+            // The light edge at the top and left when up, at the bottom and
+            // right when down; the corners split along the diagonal.
+            const bool topLeft = (x < 2 && y < h - x) || (y < 2 && x < w - y);
+            return topLeft != down ? kButtonLight : kButtonDark;
+        }
+        if (ShapeCovers(b.sign, x - shift + 0.5, y - shift + 0.5))
+            return kButtonSign;
+        return kButtonBody;
     });
+    const auto put = [&](int32_t x, int32_t y, uint8_t colour) {
+        x += shift;
+        y += shift;
+        if (x >= 2 && y >= 2 && x < w - 2 && y < h - 2)
+            p.pixels[static_cast<size_t>(y) * w + x] = colour;
+    };
+    if (b.sign == ButtonSign::Buy || b.sign == ButtonSign::Sell) {
+        // The money sign of the large font over the word.
+        const std::string money = "$";
+        ForEachInk(kConsoleFontLarge, money, (w - TextWidth(kConsoleFontLarge, money)) / 2, 3,
+                   [&](int32_t x, int32_t y) { put(x, y, kMoneySign); });
+    } else if (b.sign == ButtonSign::Text) {
+        // A page with lines of text over the word.
+        for (int32_t y = 4; y < 17; ++y)
+            for (int32_t x = w / 2 - 6; x < w / 2 + 6; ++x) {
+                const bool line = (y - 6) % 3 == 0 && y >= 6 && y <= 15 && x >= w / 2 - 4 && x < w / 2 + 4;
+                put(x, y, line ? kPageLine : kButtonSign);
+            }
+    }
+    if (b.word != nullptr) {
+        const std::string word = b.word;
+        ForEachInk(kConsoleFontTiny, word, (w - TextWidth(kConsoleFontTiny, word)) / 2, 20,
+                   [&](int32_t x, int32_t y) { put(x, y, kButtonSign); });
+    }
+    return p;
 }
 
 // A palette for the strips: the GUI colours and a ramp of a hue of its own.
@@ -156,10 +268,9 @@ void AddDepotData(DataSet& set, bool films)
     set.Add(dir + "depoback.img", Raw(MakePicture(555, 350, [](int32_t x, int32_t y) -> uint8_t {
                 return x % 37 == 36 || y % 35 == 34 ? kSeam : kPanel;
             })));
-    static const char* const buttons[] = {"gdlef", "gdrig", "gdfli", "gdammo", "gdbuy", "gdtinf", "gdsel"};
-    for (int i = 0; i < 7; ++i) {
-        set.Add(dir + buttons[i] + "u.img", Raw(Button(i, false)));
-        set.Add(dir + buttons[i] + "d.img", Raw(Button(i, true)));
+    for (const DepotButton& b : kDepotButtons) {
+        set.Add(dir + b.name + "u.img", Raw(Button(b, false)));
+        set.Add(dir + b.name + "d.img", Raw(Button(b, true)));
     }
     set.Add(dir + "iframe.img", Keyed(MakePicture(54, 48, [](int32_t x, int32_t y) -> uint8_t {
                 return (x < 2 || y < 2 || x >= 52 || y >= 46) ? SelectionFrameColour : 0;

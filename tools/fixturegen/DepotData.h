@@ -8,7 +8,11 @@
 //                              guns and torpedoes: every family is offered
 //                              somewhere
 //   gfx\img\desktop\depot\    the background (dark navy plates), the buttons
-//                              (up and down), the selection frame and the two
+//                              (up and down) with signs of what they do:
+//                              arrows, a round arrow (turn), a spanner
+//                              (repair panel), "$" over KUPIT' (buy) and
+//                              PRODAT' (sell), a page over TEKST (the
+//                              description); the selection frame and the two
 //                              checks
 //   gfx\img\desktop\gui\      horline.img, verline.img
 //   gfx\pal\depot\            torpedo.pal, gun.pal, specs.pal
@@ -50,6 +54,12 @@ Picture8 TurningFilmPicture(int i, int32_t t);
 Picture8 ItemFilmPicture(int32_t t);
 // The turning films' files below gfx\mvi\ of a ship type (2049-2052).
 std::string TurningFilmName(int32_t shipType, int i);
+
+// The buttons' pictures are ButtonHeight high; the scroll, turn and repair
+// buttons 32 wide, the info panel's buy, sell and description buttons
+// InfoButtonWidth (they stand right of its 128 pixels of text, at x 136 of
+// its 176).
+inline constexpr int32_t ButtonHeight = 32, InfoButtonWidth = 40;
 
 // The colour of the selection frame, the green and the red check.
 inline constexpr uint8_t SelectionFrameColour = 9, GreenCheckColour = 7, RedCheckColour = 6;

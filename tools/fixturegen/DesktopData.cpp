@@ -438,49 +438,6 @@ std::vector<uint8_t> GuiPaletteRgb()
     return rgb;
 }
 
-uint16_t RawPicturePixel(int kind, int32_t x, int32_t y)
-{
-    // Credits: a gradient of the picture's own hue with kind + 1 bright bars;
-    // the closing picture: sand below the water line.
-    if (kind == 4) {
-        if (y > 300 + static_cast<int32_t>(12 * std::sin(x / 40.0)))
-            return Pack565(220, 196, 140);
-        return Pack565(20, static_cast<uint8_t>(80 + y / 4), static_cast<uint8_t>(160 + y / 5));
-    }
-    // The area map: deep water with a lighter grid every 38 pixels and a
-    // yellow island.
-    if (kind == AreaMapPictureKind) {
-        if ((x - 150) * (x - 150) + (y - 140) * (y - 140) < 900)
-            return Pack565(230, 210, 80);
-        if (x % 38 == 0 || y % 38 == 0)
-            return Pack565(90, 140, 200);
-        return Pack565(10, static_cast<uint8_t>(40 + y / 4), static_cast<uint8_t>(100 + x / 4));
-    }
-    // The cockpit: water in the view, grey panels below with a red lamp.
-    if (kind == 5) {
-        if (y < 320)
-            return Pack565(10, static_cast<uint8_t>(60 + y / 4), static_cast<uint8_t>(120 + y / 3));
-        if (x >= 300 && x < 340 && y >= 380 && y < 420)
-            return Pack565(250, 30, 30);
-        return Pack565(static_cast<uint8_t>(120 + x % 32), 120, 124);
-    }
-    const uint8_t hues[4][3] = {{200, 60, 60}, {60, 200, 60}, {60, 60, 200}, {200, 200, 60}};
-    if (y >= 200 && y < 280 && x >= 100 && (x - 100) / 40 <= kind && (x - 100) % 40 < 24)
-        return Pack565(255, 255, 255);
-    const int shade = 64 + y * 191 / 479;
-    return Pack565(static_cast<uint8_t>(hues[kind][0] * shade / 255), static_cast<uint8_t>(hues[kind][1] * shade / 255),
-                   static_cast<uint8_t>(hues[kind][2] * shade / 255));
-}
-
-std::vector<uint8_t> RawPictureFile(int kind, int32_t width, int32_t height)
-{
-    LeWriter w;
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            w.U16(RawPicturePixel(kind, x, y));
-    return w.Data();
-}
-
 std::vector<uint8_t> NotebookFontFile()
 {
     return ShapeFontFile("nfont1a.fnt");

@@ -10,7 +10,8 @@
 //   gfx\pal\gui\border.pal, cursor.pal   the GUI and pointer palettes
 //   gfx\img\desktop\gui\  pointers, the 18 frame pieces, the exit button
 //   gfx\img\title\        the separator and the list arrows
-//   gfx\pic\title\        title.pcx, present.pcx, credits0..3.r16, upsell.r16
+//   gfx\pic\title\        title.pcx, present.pcx, credits0..3.r16 (the
+//                         credits' lines of text), upsell.r16
 //   sfx\snd\desktop\      the twelve effects
 //   sfx\snd\bground\      b02.pcl, b02.pcr, seashore.pcm
 //   dat\mission\mtrai<N>.des   training missions 0 .. count - 1
@@ -34,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fixturegen {
@@ -52,7 +54,8 @@ struct DesktopDataOptions {
 std::string TrainingTemplateText(int n);
 inline constexpr const char* kCockpitPicture = "vfx\\cockpit\\000\\cockpit.r16";
 inline constexpr int CockpitPictureKind = 5;
-// The notebook's area map (gfx\pic\notebook\map1.r16), 304 x 284.
+// The notebook's area map (gfx\pic\notebook\map1.r16), 304 x 284: a sea-floor
+// chart with the stations and the mission sites, and their names.
 inline constexpr int AreaMapPictureKind = 6;
 inline constexpr int32_t AreaMapWidth = 304;
 inline constexpr int32_t AreaMapHeight = 284;
@@ -83,9 +86,31 @@ std::string TrainingMissionName(int n);
 std::vector<uint8_t> GuiPaletteRgb();
 // The 5-6-5 colour at (x, y) of raw picture kind k (credits 0..3 are k 0..3,
 // the closing picture k 4, the cockpit picture k 5, the area map k 6), and
-// the file of the picture at the size given.
+// the file of the picture at the size given (the credits' lines and the
+// map's names are placed for 640 x 480 and 304 x 284).
 uint16_t RawPicturePixel(int kind, int32_t x, int32_t y);
 std::vector<uint8_t> RawPictureFile(int kind, int32_t width = 640, int32_t height = 480);
+
+// The credits: four pictures of lines of text on a dark gradient, each a
+// heading and the roles of the demo's team with their names.
+inline constexpr int CreditsPictures = 4;
+enum class CreditsStyle { Heading, Role, Name, Note };
+// The lines of credits picture `page` (0..3) from the top, and the colour
+// each style is drawn in.
+std::vector<std::pair<CreditsStyle, std::string>> CreditsLines(int page);
+uint16_t CreditsColour(CreditsStyle style);
+
+// The names written on the notebook's area map, outlined in black: the
+// stations' (Nereus, Triton, Okeanos) beside their discs in the 7 x 13
+// console font, the mission sites' beside their crosses in the 6 x 10 one;
+// where each lies (its text's top left corner and size), and its colour.
+struct MapLabel {
+    std::string text;
+    bool station;
+    int32_t x, y, width, height;
+};
+std::vector<MapLabel> AreaMapLabels();
+uint16_t MapNameColour(bool station);
 
 // The notebook font "nfont1a.fnt" of the demo sets (a console font of 6 x 10
 // pixels, 8-bit shape glyphs in colour 1), which fight's intro uses too.

@@ -195,9 +195,12 @@ int DemoRoomCount(int n)
 std::string DemoStationText(int n)
 {
     static const char* const rooms[3][3] = {{"Bar", "Dock", ""}, {"Office", "Depot", "Dock"}, {"Dock", "Lab", ""}};
+    // The line under the station's name on its screen.
+    static const char* const descriptions[3] = {"Trading post on the shelf edge", "Harbour and garrison of the area",
+                                                "Research station in the deep"};
     std::string text = "[Station]\nBackGround = " + DemoStationName(n) + "\nSound = b02\nName = " +
-                       DemoStationTitle(n) + "\nDescription = Station " + std::to_string(n) +
-                       " of the demo area\nApproachMovie = a0" + std::to_string(n) + "\nSFV = sfv0" +
+                       DemoStationTitle(n) + "\nDescription = " + descriptions[(n - 1) % 3] +
+                       "\nApproachMovie = a0" + std::to_string(n) + "\nSFV = sfv0" +
                        std::to_string(n) + "\n\n[Map]\nArrow = TopLeft\nX = " + std::to_string(100 + 60 * n) +
                        "\nY = " + std::to_string(80 + 20 * n) + "\n";
     // Station 1 has a film: a wave in the lower right of its map.

@@ -1,5 +1,6 @@
 #include "tools/fixturegen/TradeData.h"
 
+#include "tools/fixturegen/ItemTexts.h"
 #include "tools/fixturegen/TextLines.h"
 
 namespace fixturegen {
@@ -146,10 +147,14 @@ Picture8 ItemIcon(int32_t code)
 
 std::string ItemText(int32_t code)
 {
-    // In the depot's language, code page 866 ("Predmet <code>", "Snaryazhenie",
-    // "dlya lodki."), in lines that fit the info panel's 128 pixels.
-    return DosLineEnds("\x8f\xe0\xa5\xa4\xac\xa5\xe2 " + std::to_string(code) +
-                       "\n\x91\xad\xa0\xe0\xef\xa6\xa5\xad\xa8\xa5\n\xa4\xab\xef \xab\xae\xa4\xaa\xa8.\n");
+    // The item's lines (ItemTexts.h), each ended as a DOS text file ends
+    // it: the info panel's print starts the next line at a line feed.
+    std::string text;
+    for (const std::string& line : ItemTextLines(code)) {
+        text += line;
+        text += '\n';
+    }
+    return DosLineEnds(text);
 }
 
 void AddTradeData(DataSet& set)

@@ -7,8 +7,8 @@
 //                              Compatibility (comp0, comp1, ...) with the
 //                              codes each type accepts, from few on VEDO to
 //                              every item on VEDAREZE
-//   txt\thing\<text>           the 68 item texts (a line with the code and
-//                              a line of description)
+//   txt\thing\<text>           the 68 item texts: the item's full name and
+//                              what it does, in Russian (ItemTexts.h)
 //   gfx\img\icon\<picture>     the 68 item pictures, raw 8-bit images of
 //                              IconWidth x IconHeight, each its own pattern
 //

@@ -19,7 +19,8 @@
 //                                at every text line
 //   gfx\pal\notebook\notebook.pal (FightFixtures.h), sfx\snd\desktop\noteback.pcm
 //                                its palette and background sound
-//   gfx\pic\notebook\map1.r16   the area map of both demo areas (304 x 284)
+//   gfx\pic\notebook\map1.r16   the area map of both demo areas (304 x 284),
+//                              with the stations' names at their places
 //   gfx\mvi\desktop\wave.mvi     station 1's film ([MiniMovie1], a loop)
 //   gfx\mvi\room\depart.mvi      the docks' departure film (their first film)
 //   gfx\mvi\room\glass.mvi       the bar's film (a loop)

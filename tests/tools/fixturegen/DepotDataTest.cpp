@@ -1,6 +1,7 @@
 // The depot's demo data as the player sees it: the texts printed on the
 // depot's panels and films (the GUI's text colour 1 and the description's
-// colour 3) stand out from what lies behind them.
+// colour 3) stand out from what lies behind them, and its buttons show what
+// they do and fit the places the screen gives them.
 #include "tools/fixturegen/DepotData.h"
 
 #include "tests/tools/fixturegen/ScreenColours.h"
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,14 +21,19 @@ namespace sc = screencolours;
 
 // Every window keeps the GUI colours, and the depot's panels and films are
 // drawn in them: the texts are judged against the GUI palette.
-void ExpectTextsReadableOn(const std::set<std::uint8_t>& colours, const char* what)
+const std::vector<sc::Rgb>& GuiColours()
 {
-    static const fg::DataSet set = [] {
+    static const std::vector<sc::Rgb> gui = [] {
         fg::DesktopDataOptions options;
         options.films = false;
-        return fg::DesktopDataSet(options);
+        return sc::PaletteOf(fg::DesktopDataSet(options), "gfx\\pal\\gui\\border.pal");
     }();
-    const std::vector<sc::Rgb> gui = sc::PaletteOf(set, "gfx\\pal\\gui\\border.pal");
+    return gui;
+}
+
+void ExpectTextsReadableOn(const std::set<std::uint8_t>& colours, const char* what)
+{
+    const std::vector<sc::Rgb>& gui = GuiColours();
     for (const std::uint8_t b : colours)
         for (const int text : {1, 3})
             EXPECT_GE(sc::Contrast(gui[static_cast<std::size_t>(text)], gui[b]), sc::TextContrast)
@@ -64,6 +73,108 @@ TEST(DepotDataTest, TheTextsStandOutFromTheFilmsBehindThem)
             for (std::int32_t x = 0; x < p.width; ++x)
                 behind.insert(p.At(x, y));
         ExpectTextsReadableOn(behind, "item film");
+    }
+}
+
+// The buttons as the screen places them: window, position and what must
+// stay clear of them (the strips' mouse areas, the info panel's text).
+struct ButtonPlace {
+    const char* name;
+    std::int32_t windowWidth, windowHeight, x, y;
+    std::int32_t clearFrom, clearTo; // columns of the window the button must not reach
+};
+const ButtonPlace kPlaces[] = {
+    {"gdlef", 512, 48, 0, 8, 41, 476},     {"gdrig", 512, 48, 480, 8, 41, 476},
+    {"gdfli", 320, 200, 288, 168, 0, 0},   {"gdammo", 320, 200, 288, 0, 0, 0},
+    {"gdsel", 176, 200, 136, 0, 0, 128},   {"gdtinf", 176, 200, 136, 56, 0, 128},
+    {"gdbuy", 176, 200, 136, 168, 0, 128},
+};
+
+const fg::DataSet& DepotSet()
+{
+    static const fg::DataSet set = [] {
+        fg::DataSet s;
+        fg::AddDepotData(s, false);
+        return s;
+    }();
+    return set;
+}
+
+sc::RawImage ButtonPicture(const char* name, bool down)
+{
+    return sc::RawImageOf(DepotSet(), std::string("gfx\\img\\desktop\\depot\\") + name + (down ? "d.img" : "u.img"));
+}
+
+// Each button lies inside its window, clear of the strip's mouse area or
+// the info panel's text, and the info panel's three buttons (from top to
+// bottom: sell, description, buy) do not overlap.
+TEST(DepotDataTest, TheButtonsFitTheirPlaces)
+{
+    std::int32_t infoBottom = 0;
+    for (const ButtonPlace& place : kPlaces) {
+        SCOPED_TRACE(place.name);
+        const sc::RawImage up = ButtonPicture(place.name, false);
+        const sc::RawImage down = ButtonPicture(place.name, true);
+        EXPECT_EQ(down.width, up.width);
+        EXPECT_EQ(down.height, up.height);
+        EXPECT_GE(up.width, 24);
+        EXPECT_GE(up.height, 24);
+        EXPECT_LE(place.x + up.width, place.windowWidth);
+        EXPECT_LE(place.y + up.height, place.windowHeight);
+        if (place.clearTo > place.clearFrom) {
+            EXPECT_TRUE(place.x + up.width <= place.clearFrom || place.x >= place.clearTo);
+        }
+        if (place.windowWidth == 176) {
+            EXPECT_GE(place.y, infoBottom);
+            infoBottom = place.y + up.height;
+        }
+    }
+}
+
+// Every button shows a sign of its own in the middle of its picture (what
+// lies inside its bevel differs from every other button's), whose edge
+// stands out from the button's body; pressed, the sign moves.
+TEST(DepotDataTest, EveryButtonShowsASignOfItsOwn)
+{
+    const std::vector<sc::Rgb>& gui = GuiColours();
+    std::set<std::vector<std::uint8_t>> insides;
+    for (const ButtonPlace& place : kPlaces) {
+        SCOPED_TRACE(place.name);
+        const sc::RawImage up = ButtonPicture(place.name, false);
+        const sc::RawImage down = ButtonPicture(place.name, true);
+        ASSERT_GE(up.width, 8);
+        // The body is the inside's most common colour, the sign the rest.
+        std::vector<std::uint8_t> inside;
+        std::map<std::uint8_t, int> counts;
+        for (std::int32_t y = 2; y < up.height - 2; ++y)
+            for (std::int32_t x = 2; x < up.width - 2; ++x) {
+                inside.push_back(up.At(x, y));
+                ++counts[up.At(x, y)];
+            }
+        EXPECT_TRUE(insides.insert(inside).second) << "the same sign as another button";
+        std::uint8_t body = 0;
+        int most = 0;
+        for (const auto& [colour, n] : counts)
+            if (n > most) {
+                most = n;
+                body = colour;
+            }
+        EXPECT_GE(static_cast<int>(inside.size()) - most, 40) << "a sign of some size";
+        // The sign's pixels next to the body (those inside the sign, like
+        // the lines on the page, need only stand out from the sign).
+        for (std::int32_t y = 2; y < up.height - 2; ++y)
+            for (std::int32_t x = 2; x < up.width - 2; ++x) {
+                const std::uint8_t c = up.At(x, y);
+                const bool edge = up.At(x - 1, y) == body || up.At(x + 1, y) == body || up.At(x, y - 1) == body ||
+                                  up.At(x, y + 1) == body;
+                if (c != body && edge) {
+                    EXPECT_GE(sc::Contrast(gui[c], gui[body]), sc::TextContrast) << int(c) << " on " << int(body);
+                }
+            }
+        // Pressed: the inside is the same picture one pixel lower right.
+        for (std::int32_t y = 3; y < up.height - 2; ++y)
+            for (std::int32_t x = 3; x < up.width - 2; ++x)
+                ASSERT_EQ(down.At(x, y), up.At(x - 1, y - 1)) << x << ", " << y;
     }
 }
 

@@ -1,6 +1,6 @@
 // What the fixture tests need to judge how the demo data looks: the colours
-// of a palette file as a window shows them, the pixels of a raw image file,
-// and the contrast between two colours.
+// of a palette file as a window shows them, the pixels of a raw image file
+// and of a raw 16-bit picture, and the contrast between two colours.
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
@@ -75,6 +75,23 @@ inline RawImage RawImageOf(const fixturegen::DataSet& set, const std::string& do
     image.pixels.assign(b.begin() + 18, b.end());
     EXPECT_EQ(image.pixels.size(), static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
     return image;
+}
+
+// A 5-6-5 pixel of a 16-bit picture in 8-bit red, green and blue.
+inline Rgb FromRgb565(std::uint16_t pixel)
+{
+    return Rgb{(pixel >> 11) * 255 / 31, ((pixel >> 5) & 63) * 255 / 63, (pixel & 31) * 255 / 31};
+}
+
+// The pixels of a raw 16-bit picture file (rows of 5-6-5 pixels, low byte
+// first, nothing else).
+inline std::vector<std::uint16_t> Raw16Of(const fixturegen::DataSet& set, const std::string& dosPath)
+{
+    const std::vector<std::uint8_t>& b = Bytes(set, dosPath);
+    std::vector<std::uint16_t> pixels;
+    for (std::size_t i = 0; i + 1 < b.size(); i += 2)
+        pixels.push_back(static_cast<std::uint16_t>(b[i] | (b[i + 1] << 8)));
+    return pixels;
 }
 
 inline std::set<std::uint8_t> ColoursOf(const std::vector<std::uint8_t>& pixels)

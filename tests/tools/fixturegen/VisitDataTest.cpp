@@ -6,10 +6,14 @@
 #include "tests/tools/fixturegen/ScreenColours.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/StoryData.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,6 +110,61 @@ TEST_F(VisitDataTest, TheConversationsTextsStandOutFromItsBackgrounds)
                 EXPECT_GE(sc::Contrast(palette[static_cast<std::size_t>(t)], palette[b]), sc::TextContrast)
                     << background << ": text " << t << " on " << int(b);
     }
+}
+
+// The notebook's area map names the three stations and the mission sites
+// where they lie: each name wholly on the map, apart from the others, drawn
+// in its colour on a black ring that parts it from the chart, and no pixel
+// of a name's colour outside the names.
+TEST_F(VisitDataTest, TheAreaMapNamesTheStations)
+{
+    const std::vector<std::uint16_t> map = sc::Raw16Of(Set(), "gfx\\pic\\notebook\\map1.r16");
+    ASSERT_EQ(map.size(), static_cast<std::size_t>(fg::AreaMapWidth) * fg::AreaMapHeight);
+    const auto at = [&](std::int32_t x, std::int32_t y) {
+        return map[static_cast<std::size_t>(y) * fg::AreaMapWidth + static_cast<std::size_t>(x)];
+    };
+    const std::vector<fg::MapLabel> labels = fg::AreaMapLabels();
+    std::set<std::string> stations;
+    for (const fg::MapLabel& l : labels)
+        if (l.station)
+            stations.insert(l.text);
+    EXPECT_EQ(stations, (std::set<std::string>{fg::DemoStationTitle(1), fg::DemoStationTitle(2), fg::DemoStationTitle(3)}));
+    const auto inside = [](const fg::MapLabel& l, std::int32_t x, std::int32_t y, std::int32_t margin) {
+        return x >= l.x - margin && y >= l.y - margin && x < l.x + l.width + margin && y < l.y + l.height + margin;
+    };
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const fg::MapLabel& l = labels[i];
+        SCOPED_TRACE(l.text);
+        EXPECT_TRUE(l.x >= 1 && l.y >= 1 && l.x + l.width < fg::AreaMapWidth && l.y + l.height < fg::AreaMapHeight);
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            const fg::MapLabel& o = labels[j];
+            EXPECT_TRUE(l.x + l.width + 1 < o.x - 1 || o.x + o.width + 1 < l.x - 1 || l.y + l.height + 1 < o.y - 1 ||
+                        o.y + o.height + 1 < l.y - 1)
+                << "touches " << o.text;
+        }
+        EXPECT_GE(sc::Contrast(sc::FromRgb565(fg::MapNameColour(l.station)), sc::Rgb{0, 0, 0}), sc::TextContrast);
+    }
+    std::map<std::string, int> inked;
+    for (std::int32_t y = 1; y < fg::AreaMapHeight - 1; ++y)
+        for (std::int32_t x = 1; x < fg::AreaMapWidth - 1; ++x) {
+            const std::uint16_t pixel = at(x, y);
+            const fg::MapLabel* owner = nullptr;
+            for (const fg::MapLabel& l : labels)
+                if (pixel == fg::MapNameColour(l.station) && inside(l, x, y, 0))
+                    owner = &l;
+            if (owner == nullptr) {
+                EXPECT_TRUE(pixel != fg::MapNameColour(true) && pixel != fg::MapNameColour(false))
+                    << "a name's colour at " << x << ", " << y;
+                continue;
+            }
+            ++inked[owner->text];
+            for (std::int32_t dy = -1; dy <= 1; ++dy)
+                for (std::int32_t dx = -1; dx <= 1; ++dx)
+                    EXPECT_TRUE(at(x + dx, y + dy) == pixel || at(x + dx, y + dy) == 0)
+                        << owner->text << " at " << x + dx << ", " << y + dy;
+        }
+    for (const fg::MapLabel& l : labels)
+        EXPECT_GE(inked[l.text], 8 * static_cast<int>(l.text.size())) << l.text << " is not written out";
 }
 
 } // namespace
