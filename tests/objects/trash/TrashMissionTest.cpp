@@ -8,6 +8,8 @@
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
+#include "ship/player/SOB_Player.h"
+#include "ship/weapons/Weapon_Gun.h"
 #include "tests/runner/FightRun.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/TextLines.h"
@@ -91,6 +93,58 @@ TEST(TrashMissionTest, AFieldAheadShotToPieces)
     EXPECT_EQ(result.exitCode, 1);
     const std::vector<std::uint8_t> out = result.ReadFile(kFightOut);
     EXPECT_NE(std::string(out.begin(), out.end()).find("st1703"), std::string::npos);
+}
+
+// A piece is hit where it is drawn: the ship held level 20 m south of a
+// piece, its gun's line through the piece's middle, 35 units to either side
+// of it (inside the torn plate the sprite draws, whatever its roll: the
+// plate reaches some 45 units from its middle on every side) and 110 units
+// beside it (past the quad's corners, 68 units out, and the shot's own
+// reach of about 23). One barrel each; the piece counts a hit for the first
+// three lines and none for the last.
+TEST(TrashMissionTest, AShotHitsAPieceWhereItIsDrawn)
+{
+    const struct {
+        float beside;
+        bool hit;
+    } cases[] = {{0.0f, true}, {35.0f, true}, {-35.0f, true}, {110.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.beside);
+        runner::ProgramRun run = TrashRun("");
+        run.timeLimit = 3.0;
+        constexpr std::uint64_t FireFrame = 20, CheckFrame = 45;
+        Vector piece0;
+        std::int32_t hitsBefore = -1, hitsAfter = -1;
+        run.onFrame = [&](std::uint64_t frame) {
+            if (frame < FireFrame || frame > CheckFrame)
+                return;
+            Scenario& s = FightApplication::Current()->GetScenario();
+            Squadron* trash = s.SquadronOfSection(fg::trash::Section);
+            ScenarioObject& piece = *trash->Member(0);
+            SOB_Player& ship = *s.Ship();
+            if (frame == FireFrame)
+                piece0 = piece.Node().position;
+            // Level, facing north (+y), 640 units short of the piece; the
+            // muzzle, 20 units to the ship's left, then lies 20 units east
+            // of its middle.
+            const Vector at(piece0.x + c.beside - 20.0f, piece0.y - 640.0f, piece0.z);
+            const Vector level(0.0f, 0.0f, 0.0f);
+            ship.Node().SetMotion(&at, &level, 0.0f);
+            ship.Node().SetOrientation(&level, nullptr, 0.0f);
+            ship.Node().UpdateTransform(0);
+            if (frame == FireFrame) {
+                hitsBefore = trash->hitCount;
+                ship.Gun()->state = Weapon_Gun::Ready;
+                EXPECT_EQ(ship.Gun()->Fire(ship.Node(), ship.Engine(), nullptr), 1);
+            }
+            if (frame == CheckFrame)
+                hitsAfter = trash->hitCount;
+        };
+        runner::Run(run);
+        ASSERT_GE(hitsBefore, 0);
+        ASSERT_GE(hitsAfter, 0);
+        EXPECT_EQ(hitsAfter > hitsBefore, c.hit);
+    }
 }
 
 // Two missions in one process fly alike: the generator, the collision
