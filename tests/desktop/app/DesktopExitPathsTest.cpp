@@ -20,7 +20,16 @@ using testsupport::ChildProgram;
 
 namespace {
 
-enum class Way { Refused, FatalFileError, DamagedFont, WindowClose, Terminate, Interrupt, WindowKilled, WindowDestroyed };
+enum class Way {
+    Refused,
+    FatalFileError,
+    DamagedFont,
+    WindowClose,
+    Terminate,
+    Interrupt,
+    WindowKilled,
+    WindowDestroyed
+};
 
 class DesktopExitPathsTest : public ::testing::Test {
 protected:

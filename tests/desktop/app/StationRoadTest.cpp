@@ -354,7 +354,8 @@ TEST_F(StationRoadTest, AMissionDescriptionThatCannotGiveTheMissionIsNamedWhereI
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        runner::ProgramRun run = c.road == Road::Loaded ? PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 53)
+        const std::string save = desktoptest::Golden("saves/save3.des");
+        runner::ProgramRun run = c.road == Road::Loaded ? PulledConversationRun(save, kBarAnswerX, 21, 53)
                                                         : runner::DesktopRun("cold");
         if (c.road != Road::Loaded)
             run.mouse = desktoptest::ClickRoadToTritonsMission;

@@ -21,7 +21,16 @@ namespace {
 using testsupport::ChildOptions;
 using testsupport::ChildProgram;
 
-enum class Way { OwnEnd, FatalFileError, DamagedFont, WindowClose, Terminate, Interrupt, WindowKilled, WindowDestroyed };
+enum class Way {
+    OwnEnd,
+    FatalFileError,
+    DamagedFont,
+    WindowClose,
+    Terminate,
+    Interrupt,
+    WindowKilled,
+    WindowDestroyed
+};
 
 struct Expected {
     int code;

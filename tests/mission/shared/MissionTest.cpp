@@ -148,7 +148,10 @@ TEST_F(MissionTest, ARequiredDescriptionThatCannotGiveTheMissionEndsNamingIt)
 
     Write("m5", "[Mission]\nDramaturgy = sc05\n[AreaMap]\nName = Canyon\n[P]{Goal}\n");
     Mission m;
-    const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { EXPECT_EQ(m.ParseRequiredDescription("m5"), 1); });
+    int result = 0;
+    const testsupport::ExitOutcome out =
+        testsupport::RunCapturingExit([&] { result = m.ParseRequiredDescription("m5"); });
+    EXPECT_EQ(result, 1);
     EXPECT_FALSE(out.exited) << out.console;
     EXPECT_EQ(std::string(m.Dramaturgy().View()), "sc05");
     EXPECT_EQ(std::string(m.AreaMapName().View()), "Canyon");
