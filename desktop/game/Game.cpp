@@ -12,6 +12,8 @@
 #include "trade/items/ItemCodes.h"
 #include "trade/ship/Thing_Ship.h"
 #include "world/autopilot/StationList.h"
+#include "world/dialogue/DialogueWindow.h"
+#include "world/notebook/Notebook.h"
 #include "world/station/Area.h"
 #include "world/story/Chapter.h"
 
@@ -132,12 +134,35 @@ void Game::DestroyShip()
     ship_.reset();
 }
 
+const std::array<const char*, 5>& Game::RequiredFonts()
+{
+    // dplarge: the title's menu entries (without it the title shows its
+    // heading and nothing to click); dpmedium: the station map's room names,
+    // the title's saved games and option values; dpsmall: the rooms' persons,
+    // dock and dock man; the conversation window's font: every sentence and
+    // answer of a conversation; the notebook's text font: its pages and the
+    // autopilot monitor's destinations. Not here: dpmedmon (no text goes to
+    // it), the notebook's button font (its captions still show), the
+    // standard fonts (the depot's offer strip only): without them desktop
+    // stays usable.
+    static const std::array<const char*, 5> names = {
+        DesktopFonts::Name(DesktopFonts::Small), DesktopFonts::Name(DesktopFonts::Medium),
+        DesktopFonts::Name(DesktopFonts::Large), DialogueWindow::Font, Notebook::TextFont};
+    return names;
+}
+
 int Game::LoadFonts()
 {
     for (int i = 0; i < FontCount; ++i) {
         fontObjects_[i] = FontLibrary().Get(DesktopFonts::Name(i));
         fonts_[i] = dynamic_cast<Font*>(fontObjects_[i]);
     }
+    // Mended: a font that could not be loaded left its texts and buttons
+    // out, so a damaged dplarge.fnt gave a title with no entries; the
+    // fonts desktop cannot do without end the program naming the file, as
+    // a missing picture does.
+    for (const char* name : RequiredFonts())
+        RequireFont(name);
     return 1;
 }
 

@@ -78,8 +78,15 @@ public:
     int InitMouse();
     // The item catalogue and the names of the item films; 1.
     int InitCatalogue();
-    // The four fonts of the desktop screens from the font library; 1.
+    // The four fonts of the desktop screens from the font library; 1. The
+    // fonts desktop cannot do without (RequiredFonts) end the program with
+    // the file layer's open error naming the file when the library has no
+    // font for them (RequireFont).
     int LoadFonts();
+    // The names of the fonts without which desktop's screens leave nothing
+    // to read or click: dpsmall, dpmedium, dplarge, the conversation's font
+    // and the notebook's text font.
+    static const std::array<const char*, 5>& RequiredFonts();
     int FreeFonts();
 
     // --- the player's ship -------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "base/persistence/PersistentObject.h"
 #include "base/persistence/ClassFactory.h"
 #include "display/images/DisplayClasses.h"
+#include "display/images/Font.h"
 #include "platform/machine/EngineStartup.h"
 
 #include <algorithm>
@@ -187,6 +188,16 @@ ResourceLibrary& ImageLibrary()
     if (!slot)
         slot = std::make_unique<ResourceLibrary>("gfx\\img\\");
     return *slot;
+}
+
+void RequireFont(const char* name)
+{
+    ResourceLibrary& library = FontLibrary();
+    PersistentObject* object = library.Get(name);
+    const bool font = dynamic_cast<Font*>(object) != nullptr;
+    library.Release(object);
+    if (!font)
+        File::FatalUnusable(File::Error::Open, (library.Directory() + (name != nullptr ? name : "")).CStr());
 }
 
 void DestroyResourceLibraries()

@@ -95,6 +95,17 @@ private:
 // The two global libraries, made on first use.
 ResourceLibrary& FontLibrary();
 ResourceLibrary& ImageLibrary();
+// For a font the program cannot do without (its menus, labels and monitors
+// take their words and their clickable sizes from it): when the font library
+// has no font under the name (its file is missing, cut short, damaged or
+// holds another class), the program ends with the file layer's open error
+// naming the file as the library looks for it, directory and name
+// ("FILE OPEN ERROR: gfx\fnt\dplarge.fnt ERRNO: 2" when it is missing,
+// ERRNO 22 when it opens but gives no font), as a data file that cannot be
+// opened does. Without it such a program would go on showing screens with
+// nothing to read or click and no word of why. The library's entry is
+// made as Get makes it; no use of the font is held.
+void RequireFont(const char* name);
 // Destroys both libraries with everything they hold (program exit, tests);
 // the next use makes them anew.
 void DestroyResourceLibraries();

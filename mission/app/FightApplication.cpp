@@ -197,9 +197,16 @@ FightApplication::FightApplication()
     scenario_ = std::make_unique<Scenario>(this);
     scenario_->ReadDescription();
 
-    // 8. The cockpit fonts; the third and fourth slot stay empty.
+    // 8. The cockpit fonts; the third and fourth slot stay empty. Mended:
+    //    every word of the cockpit (the monitors with the end menu and the
+    //    destinations, the radio line, the head-up display's values) is
+    //    printed in the first, so a mission without it could not be ended
+    //    by reading its menus; a first font the library cannot give ends
+    //    the program naming its file (RequireFont). The second only
+    //    highlights, and stays optional.
     for (int i = 0; i < 2; ++i)
         fonts_[static_cast<std::size_t>(i)] = FontLibrary().Get(kCockpitFonts[i]);
+    RequireFont(kCockpitFonts[0]);
 
     // 9. Running, nothing paused.
     pausedTicks_ = 0;

@@ -14,6 +14,7 @@
 #include "display/canvas/Palette.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/images/Font.h"
+#include "display/images/ResourceLibrary.h"
 #include "display/images/RunLengthImage.h"
 #include "display/vesa/VideoDriver.h"
 #include "mission/shared/FightText.h"
@@ -32,7 +33,6 @@ constexpr int DirVfx = 0;
 constexpr int DirImages = 4;
 constexpr int DirPictures = 5;
 constexpr int DirSounds = 6;
-constexpr int DirFonts = 8;
 constexpr int DirPalettes = 9;
 
 constexpr const char* TextFont = "nfont1a.fnt";
@@ -137,10 +137,9 @@ FightIntro::FightIntro(DescriptionReader& player)
     notebook_ = std::make_unique<Palette>();
     notebook_->Load((DirectoryTable::Entry(DirPalettes) + "notebook\\notebook.pal").CStr());
     notebook_->ConvertTo(16);
+    RequireFont(TextFont);
     Canvas probe;
     probe.SetFont(TextFont);
-    if (probe.GetFont() == nullptr)
-        File::FatalUnusable(File::Error::Open, (DirectoryTable::Entry(DirFonts) + TextFont).CStr());
     lineStep_ = probe.GetFont()->GetLineHeight() + 3;
     stripBuffer_ = std::make_unique<PixelBuffer>(StripWidth, lineStep_);
     strip_ = std::make_unique<Canvas>(stripBuffer_.get(), 0, 0, StripWidth, lineStep_);

@@ -5,6 +5,7 @@
 #include "base/files/File.h"
 #include "mission/shared/DataName.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -74,19 +75,39 @@ std::int32_t Mission::CutPart(std::string_view text, std::string_view tag, Line*
 
 int Mission::ParseDescription(const char* name)
 {
+    return Parse(name, false);
+}
+
+int Mission::ParseRequiredDescription(const char* name)
+{
+    return Parse(name, true);
+}
+
+int Mission::Parse(const char* name, bool required)
+{
     name_ = name;
+    const TextString path = DirectoryTable::Entry(kDataDirectory) + "MISSION\\" + name_ + ".des";
     // A name that would leave the mission directory (a drive, a leading
     // backslash, a ".." part) reads as a missing file: every field empty.
     if (!IsInsideName(name_.View())) {
+        if (required)
+            File::Fatal(File::Error::Open, path.CStr(), ENOENT);
         dramaturgy_ = "";
         areaMapName_ = "";
         bCount_ = pCount_ = sCount_ = 0;
         return 1;
     }
-    const TextString path = DirectoryTable::Entry(kDataDirectory) + "MISSION\\" + name_ + ".des";
     DescriptionReader reader;
-    reader.Load(path.CStr());
+    if (!reader.Load(path.CStr()) && required)
+        File::FatalUnusable(File::Error::Size, path.CStr());
     reader.SelectSection("Mission");
+    // The scenario fight plays: a program that hands the mission on cannot
+    // do without its name.
+    if (required) {
+        const TextString source = reader.NameSource("Dramaturgy");
+        if (source.Length() > 0)
+            File::Fatal(File::Error::Open, source.CStr(), ENOENT);
+    }
     dramaturgy_ = reader.GetString("Dramaturgy", "Mission::ParseDescription no Dramaturgy found");
     reader.SelectSection("AreaMap");
     areaMapName_ = reader.GetString("Name", "Mission::ParseDescription no AreaMap Name found");

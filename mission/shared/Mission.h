@@ -47,6 +47,21 @@ public:
     // Fills the mission from "dat\MISSION\" + name + ".des"; a missing file
     // leaves every field empty. Always 1.
     int ParseDescription(const char* name);
+    // ParseDescription for the program that hands the mission to fight or
+    // shows it (desktop): a description that cannot give the mission ends
+    // the program with the file layer's error naming it, as a missing data
+    // file does (text mode, exit code 0), and the mission goes no further.
+    // A missing file (or a name that would leave the mission directory) is
+    // the open error ("FILE OPEN ERROR: dat\MISSION\m01.des ERRNO: 2"); one
+    // that opens but is no description (a line over 250 characters, an
+    // empty section name) the size error with ERRNO 22; a description
+    // without [Mission] Dramaturgy, or with an empty one, names the
+    // description, the section and the key, as the description reader names
+    // a key that gives no file name
+    // ("FILE OPEN ERROR: dat\MISSION\m01.des [Mission] Dramaturgy ERRNO: 2").
+    // (The original went on with an empty dramaturgy, wrote it into the
+    // hand-over file, and fight failed on that file.) Always 1.
+    int ParseRequiredDescription(const char* name);
 
     const TextString& Dramaturgy() const { return dramaturgy_; }
     const TextString& AreaMapName() const { return areaMapName_; }
@@ -65,6 +80,8 @@ public:
     static std::int32_t CutPart(std::string_view text, std::string_view tag, Line* lines, int slots);
 
 private:
+    int Parse(const char* name, bool required);
+
     TextString dramaturgy_;
     TextString areaMapName_;
     TextString name_;

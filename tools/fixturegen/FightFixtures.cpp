@@ -1078,6 +1078,16 @@ DataSet FightDataSetWith(FightFault fault)
     case FightFault::NoRadarShading:
         set.Remove(monitors::RadarShadingPath);
         break;
+    case FightFault::NoCockpitFont:
+        set.Remove("gfx\\fnt\\cpit1ahc.fnt");
+        break;
+    case FightFault::CutCockpitFont: {
+        // The header (tag and four values) and half a glyph record.
+        std::vector<uint8_t> font = set.Find("gfx\\fnt\\cpit1ahc.fnt")->bytes;
+        font.resize(28);
+        set.Add("gfx\\fnt\\cpit1ahc.fnt", font);
+        break;
+    }
 
     }
     return set;

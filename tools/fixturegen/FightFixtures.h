@@ -337,6 +337,8 @@ enum class FightFault {
     NoMask,
     ResultPlaceTaken,     // a directory where the result's temporary file goes
     NoRadarShading,       // the radar's shading table radar.s16 is not there
+    NoCockpitFont,        // the cockpit's first font cpit1ahc.fnt is not there
+    CutCockpitFont,       // cpit1ahc.fnt cut inside its first glyph
 };
 DataSet FightDataSetWith(FightFault fault);
 

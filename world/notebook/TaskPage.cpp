@@ -296,7 +296,8 @@ std::int32_t TaskPage::Step(Notebook& notebook)
                 Close();
                 return 0;
             } else if (id >= FirstInfo && id < FirstInfo + infoCount_) {
-                mission_.ParseDescription(infoButtons_[static_cast<std::size_t>(id - FirstInfo)].mission.CStr());
+                const InfoEntry& entry = infoButtons_[static_cast<std::size_t>(id - FirstInfo)];
+                mission_.ParseRequiredDescription(entry.mission.CStr());
                 SoundEffects::Play(SoundEffects::Click);
                 missionTotal_ = CountMission();
                 missionTop_ = 0;

@@ -8,6 +8,9 @@
 // first gives the kind: A an assignment (text 24), M a mission (text 26,
 // with the mission of the task's entry in [TaskMission]), anything else a
 // task (text 25). States: 0 closed, 1 the list, 2 the mission information.
+// The information reads the mission's description as a required one
+// (Mission::ParseRequiredDescription): one that cannot give the mission ends
+// the program naming it instead of showing an empty page.
 //
 // Mended here: a task text shorter than its three heading characters
 // prints as empty, never read past its end.

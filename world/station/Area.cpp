@@ -114,7 +114,7 @@ void Area::LoadGame(DescriptionReader& reader)
             if (MissionCount() >= MaxMissions)
                 continue; // further missions are dropped
             auto mission = std::make_unique<Mission>();
-            mission->ParseDescription(reader.StringValue().CStr());
+            mission->ParseRequiredDescription(reader.StringValue().CStr());
             missions_.push_back(std::move(mission));
         }
     }

@@ -63,6 +63,9 @@ public:
     Mission* MissionAt(std::int32_t i) const;
 
     void SaveGame(HandOverText& out) const;
+    // The [Area<code>] block's missions (their descriptions read as
+    // required ones, Mission::ParseRequiredDescription), then each
+    // station's block.
     void LoadGame(DescriptionReader& reader);
 
     int Read(File& file) override;

@@ -99,7 +99,7 @@ void Station::LoadGame(DescriptionReader& reader)
         if (static_cast<int>(missions_.size()) >= MaxMissions)
             continue; // dropped
         auto mission = std::make_unique<Mission>();
-        mission->ParseDescription(reader.StringValue().CStr());
+        mission->ParseRequiredDescription(reader.StringValue().CStr());
         missions_.push_back(std::move(mission));
     }
     if (reader.Get("ApproachMovieReplacement", DescriptionReader::String))

@@ -70,7 +70,9 @@ public:
     // The [Station<code>] block: its missions, the replacement when there
     // is one, an empty line.
     void SaveGame(HandOverText& out) const;
-    // The same section of a save game or chapter file.
+    // The same section of a save game or chapter file. Each mission is one
+    // to hand to fight: its description is read as a required one
+    // (Mission::ParseRequiredDescription).
     void LoadGame(DescriptionReader& reader);
 
 

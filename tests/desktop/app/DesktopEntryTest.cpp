@@ -3,6 +3,7 @@
 #include "desktop/film/ItemFilms.h"
 #include "desktop/game/Game.h"
 #include "desktop/game/GameStates.h"
+#include "engine3d/math/Random.h"
 #include "platform/dpmi/DpmiHost.h"
 #include "platform/input/DosMouseDriver.h"
 #include "platform/machine/EngineStartup.h"
@@ -14,6 +15,7 @@
 #include "trade/items/ItemCatalogue.h"
 #include "trade/ship/Thing_Ship.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -117,20 +119,104 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingTest,
                              return std::string(info.param.card) + (info.param.mouse ? "_mouse" : "_nomouse");
                          });
 
-TEST_F(DesktopEntryTest, AMissingDataFileEndsWithItsMessageAndStillWritesTheOptions)
+// How a data file is spoiled for a case of the table below.
+enum class Damage { Missing, Cut, Noise, Picture };
+
+void Spoil(const std::filesystem::path& directory, const std::string& file, Damage damage)
 {
-    std::filesystem::remove(Scratch().Path() / "gfx" / "pal" / "gui" / "border.pal");
-    std::filesystem::remove(Scratch().Path() / "config.des");
-    const int code = RunMain({"cold"});
-    EXPECT_EQ(code, 0);
-    EXPECT_NE(console_.find("FILE OPEN ERROR: gfx\\pal\\gui\\border.pal ERRNO: 2"), std::string::npos) << console_;
-    // The program's exit ran the game's end, as DOS ran its static
-    // destructors: both options files are there.
-    EXPECT_TRUE(Exists("config.des"));
-    EXPECT_TRUE(Exists("configi.des"));
-    // The player's ship and the catalogue went with it.
-    EXPECT_EQ(PlayerShip, nullptr);
-    EXPECT_EQ(ItemCatalogue::Count(), 0);
+    const std::filesystem::path path = directory / file;
+    switch (damage) {
+    case Damage::Missing:
+        std::filesystem::remove(path);
+        return;
+    case Damage::Cut:
+        // The tag and part of the header: the glyph count promises more.
+        std::filesystem::resize_file(path, 9);
+        return;
+    case Damage::Noise: {
+        // 3000 bytes of the system's generator.
+        const std::uint32_t kept = GetRandState();
+        SeedRand(1997);
+        std::string bytes(3000, '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(Rand() & 0xFF);
+        SetRandState(kept);
+        ScratchDirectory::WriteText(path, bytes);
+        return;
+    }
+    case Damage::Picture:
+        // A picture of the image library in the font's place: a class the
+        // factory knows, but no font.
+        std::filesystem::copy_file(directory / "gfx/img/desktop/gui/edgetl.img", path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return;
+    }
+}
+
+// A data file the program cannot go on without, missing or damaged: the
+// file layer's message naming it, exit code 0, and the program's exit ran
+// the game's end, as DOS ran its static destructors: both options files are
+// there, the player's ship and the catalogue are gone. The fonts are those
+// desktop cannot do without (Game::RequiredFonts): the title's entries, the
+// map's room names, the rooms' labels, the conversations, the notebook and
+// the monitor (before, each such font left its screens with nothing to read
+// or click and said nothing).
+TEST_F(DesktopEntryTest, AFileItCannotDoWithoutEndsWithItsMessageAndStillWritesTheOptions)
+{
+    const struct {
+        const char* file;
+        Damage damage;
+        const char* message;
+    } cases[] = {
+        {"gfx/pal/gui/border.pal", Damage::Missing, "FILE OPEN ERROR: gfx\\pal\\gui\\border.pal ERRNO: 2\n"},
+        {"gfx/fnt/dplarge.fnt", Damage::Missing, "FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 2\n"},
+        {"gfx/fnt/dplarge.fnt", Damage::Cut, "FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 22\n"},
+        {"gfx/fnt/dplarge.fnt", Damage::Noise, "FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 22\n"},
+        {"gfx/fnt/dplarge.fnt", Damage::Picture, "FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 22\n"},
+        {"gfx/fnt/dpmedium.fnt", Damage::Cut, "FILE OPEN ERROR: gfx\\fnt\\dpmedium.fnt ERRNO: 22\n"},
+        {"gfx/fnt/dpsmall.fnt", Damage::Noise, "FILE OPEN ERROR: gfx\\fnt\\dpsmall.fnt ERRNO: 22\n"},
+        {"gfx/fnt/dpsmamon.fnt", Damage::Missing, "FILE OPEN ERROR: gfx\\fnt\\dpsmamon.fnt ERRNO: 2\n"},
+        {"gfx/fnt/nfont1b.fnt", Damage::Noise, "FILE OPEN ERROR: gfx\\fnt\\nfont1b.fnt ERRNO: 22\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " damage " + std::to_string(static_cast<int>(c.damage)));
+        Restart();
+        WriteData();
+        Spoil(Scratch().Path(), c.file, c.damage);
+        std::filesystem::remove(Scratch().Path() / "config.des");
+        std::filesystem::remove(Scratch().Path() / "configi.des");
+        const int code = RunMain({"cold"});
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(console_, c.message);
+        EXPECT_TRUE(Exists("config.des"));
+        EXPECT_TRUE(Exists("configi.des"));
+        EXPECT_EQ(PlayerShip, nullptr);
+        EXPECT_EQ(ItemCatalogue::Count(), 0);
+    }
+}
+
+// A title that quits at once.
+class QuittingTitle : public desktoptest::TitleProbe {
+public:
+    std::int32_t RunTitle(Game&) override { return -2; }
+};
+
+// The fonts desktop can do without, damaged: it goes on to its title (here
+// a probe's, which quits), saying nothing.
+TEST_F(DesktopEntryTest, AFontItCanDoWithoutLeavesTheProgramRunning)
+{
+    for (const char* file : {"gfx/fnt/dpmedmon.fnt", "gfx/fnt/nfont1a.fnt", "gfx/fnt/std3.fnt"}) {
+        SCOPED_TRACE(file);
+        Restart();
+        WriteData();
+        Spoil(Scratch().Path(), file, Damage::Noise);
+        StartEngine();
+        QuittingTitle probe;
+        Game::Instance().SetStates(&probe);
+        EXPECT_EQ(RunMain({"cold"}), 0);
+        EXPECT_EQ(console_, "");
+        Game::Instance().SetStates(nullptr);
+    }
 }
 
 // The title's state records what the entry point prepared and quits.

@@ -20,7 +20,16 @@ using testsupport::ChildProgram;
 
 namespace {
 
-enum class Way { Refused, FatalFileError, WindowClose, Terminate, Interrupt, WindowKilled, WindowDestroyed };
+enum class Way {
+    Refused,
+    FatalFileError,
+    DamagedFont,
+    WindowClose,
+    Terminate,
+    Interrupt,
+    WindowKilled,
+    WindowDestroyed
+};
 
 class DesktopExitPathsTest : public ::testing::Test {
 protected:
@@ -37,6 +46,9 @@ protected:
             options.environment.emplace_back("SDL_VIDEODRIVER", "x11");
         if (way == Way::FatalFileError)
             options.failOpen = "border.pal";
+        // The title's font cut short: its menu would have no entries.
+        if (way == Way::DamagedFont)
+            std::filesystem::resize_file(scratch.Path() / "gfx" / "fnt" / "dplarge.fnt", 40);
         // Headless the program runs in virtual time, too fast to be caught
         // running: the signal is there from the start and ends it before
         // the game is made. On SDL2 it comes while the title screen runs.
@@ -73,6 +85,9 @@ protected:
         if (way == Way::FatalFileError) {
             EXPECT_NE(output.find("FILE OPEN ERROR: gfx\\pal\\gui\\border.pal ERRNO: "), std::string::npos) << output;
         }
+        if (way == Way::DamagedFont) {
+            EXPECT_NE(output.find("FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 22\n"), std::string::npos) << output;
+        }
         if (way == Way::Refused) {
             EXPECT_NE(output.find("FEHLER: Bitte starten Sie MV.EXE"), std::string::npos) << output;
         }
@@ -87,7 +102,7 @@ protected:
 
 TEST_F(DesktopExitPathsTest, Headless)
 {
-    for (Way way : {Way::Refused, Way::FatalFileError, Way::Terminate, Way::Interrupt})
+    for (Way way : {Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::Terminate, Way::Interrupt})
         Check(false, way);
 }
 
@@ -95,8 +110,8 @@ TEST_F(DesktopExitPathsTest, OnSdl)
 {
     if (!ChildProgram::DisplayAvailable())
         GTEST_SKIP() << "no X display (DISPLAY): the SDL2 ways are not run";
-    for (Way way : {Way::Refused, Way::FatalFileError, Way::WindowClose, Way::Terminate, Way::Interrupt,
-                    Way::WindowKilled, Way::WindowDestroyed})
+    for (Way way : {Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::WindowClose, Way::Terminate,
+                    Way::Interrupt, Way::WindowKilled, Way::WindowDestroyed})
         Check(true, way);
 }
 

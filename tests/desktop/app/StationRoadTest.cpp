@@ -7,6 +7,7 @@
 // starts too.
 #include "tests/runner/DesktopRun.h"
 
+#include "engine3d/math/Random.h"
 #include "platform/input/HostMouse.h"
 #include "tests/desktop/game/GameFixture.h"
 #include "tests/support/MachineTest.h"
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -300,6 +303,83 @@ TEST_F(StationRoadTest, TheEndFilmAsApproachLeadsToTheTitleWithoutTheStation)
     const std::string autosave = result.Text("dat\\save\\save98.des");
     EXPECT_NE(autosave.find("ApproachMovieReplacement = d36.mvi\r\n"), std::string::npos);
     EXPECT_NE(autosave.find("Movie4 = 36\r\n"), std::string::npos) << autosave;
+}
+
+// The mission's description as desktop reads it to hand it to fight,
+// missing or damaged: the message names the description (and the key, where
+// the key is what is missing), the program ends with 0 where it read it, and
+// no hand-over file is written (the original wrote an empty Dramaturgy into
+// it, and fight named the hand-over file). Read on three roads: Mira's
+// mission2station (the chapter's own area mission taken out, as the game's
+// data has it), the new chapter's area mission, a loaded game's.
+TEST_F(StationRoadTest, AMissionDescriptionThatCannotGiveTheMissionIsNamedWhereItIsRead)
+{
+    const char* const kMission = "dat\\mission\\m01.des";
+    const std::string keyMessage = "FILE OPEN ERROR: dat\\MISSION\\m01.des [Mission] Dramaturgy ERRNO: 2\n";
+    enum class Road { Mira, Chapter, Loaded };
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    const auto noise = [] {
+        const std::uint32_t kept = GetRandState();
+        SeedRand(1997);
+        std::string bytes(3000, '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(Rand() & 0xFF);
+        SetRandState(kept);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        Road road;
+        std::function<std::string(const std::string&)> damage; // the file's new text; "-" removes it
+        std::string message;
+    } cases[] = {
+        {"no dramaturgy", Road::Mira, [&](const std::string& t) { return replaced(t, "Dramaturgy = scen01\r\n", ""); },
+         keyMessage},
+        {"empty dramaturgy", Road::Mira,
+         [&](const std::string& t) { return replaced(t, "Dramaturgy = scen01", "Dramaturgy ="); }, keyMessage},
+        {"cut", Road::Mira, [](const std::string& t) { return t.substr(0, 11); }, keyMessage},
+        {"noise", Road::Mira, [&](const std::string&) { return noise(); },
+         "FILE SIZE ERROR: dat\\MISSION\\m01.des ERRNO: 22\n"},
+        {"missing", Road::Mira, [](const std::string&) { return std::string("-"); },
+         "FILE OPEN ERROR: dat\\MISSION\\m01.des ERRNO: 2\n"},
+        {"chapter", Road::Chapter,
+         [&](const std::string& t) { return replaced(t, "Dramaturgy = scen01\r\n", ""); }, keyMessage},
+        {"loaded", Road::Loaded, [&](const std::string& t) { return replaced(t, "Dramaturgy = scen01\r\n", ""); },
+         keyMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string save = desktoptest::Golden("saves/save3.des");
+        runner::ProgramRun run = c.road == Road::Loaded ? PulledConversationRun(save, kBarAnswerX, 21, 53)
+                                                        : runner::DesktopRun("cold");
+        if (c.road != Road::Loaded)
+            run.mouse = desktoptest::ClickRoadToTritonsMission;
+        if (c.road == Road::Mira) {
+            const std::string chapter = Text(run.data.Find(fixturegen::kDemoChapter)->bytes);
+            const std::string without = replaced(chapter, "[Area1]\r\nMission1 = m01\r\n", "[Area1]\r\n");
+            ASSERT_NE(without, chapter);
+            run.data.Add(fixturegen::kDemoChapter, fixturegen::TextBytes(without));
+        }
+        const fixturegen::DataFile* file = run.data.Find(kMission);
+        ASSERT_NE(file, nullptr);
+        const std::string text = c.damage(Text(file->bytes));
+        ASSERT_NE(text, Text(file->bytes));
+        if (text == "-")
+            run.data.Remove(kMission);
+        else
+            run.data.Add(kMission, fixturegen::TextBytes(text));
+        const runner::RunResult result = runner::Run(run);
+        EXPECT_FALSE(result.stopped) << result.failure;
+        EXPECT_TRUE(result.exited);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.console, c.message);
+        EXPECT_FALSE(result.HasFile("dat\\save\\fightin.des"));
+    }
 }
 
 } // namespace

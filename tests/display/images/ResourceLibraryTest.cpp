@@ -4,6 +4,7 @@
 #include "display/images/Font.h"
 #include "display/images/Image_Raw.h"
 #include "tests/display/DisplayTest.h"
+#include "tests/support/ExitCapture.h"
 
 #include <filesystem>
 
@@ -124,6 +125,38 @@ TEST_F(ResourceLibraryTest, InsertAndStandardFonts)
     EXPECT_EQ(ImageLibrary().Directory(), "gfx\\img\\");
     WriteFixture("gfx/FNT/STD2.FNT", BlockFontFile(TagFontShape, 32, 3));
     EXPECT_NE(dynamic_cast<Font*>(FontLibrary().Get("std2.fnt")), nullptr);
+}
+
+// A font the program cannot do without: the font library's font passes and
+// holds no use; no font under the name ends the program with the open error
+// naming the file the library looks for (ERRNO 2 missing, 22 when it opens
+// but gives no font).
+TEST_F(ResourceLibraryTest, ARequiredFontThatGivesNoFontEndsNamingItsFile)
+{
+    WriteFixture("gfx/fnt/whole.fnt", BlockFontFile(TagFontShape, 32, 3));
+    WriteFixture("gfx/fnt/cut.fnt", LeWriter().U16(TagFontShape).I32(32).I32(3));
+    WriteFixture("gfx/fnt/picture.fnt", ImageFile(TagImageRaw, 1, 1, 0, 0, {4}));
+    WriteFixture("gfx/fnt/unknown.fnt", LeWriter().U16(1032).I32(0).I32(0));
+    const testsupport::ExitOutcome whole = testsupport::RunCapturingExit([] { RequireFont("whole.fnt"); });
+    EXPECT_FALSE(whole.exited) << whole.console;
+    EXPECT_EQ(FontLibrary().UseCount("whole.fnt"), 0);
+    EXPECT_EQ(FontLibrary().Contains("whole.fnt"), 1);
+
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"gone.fnt", "FILE OPEN ERROR: gfx\\fnt\\gone.fnt ERRNO: 2\n"},
+        {"cut.fnt", "FILE OPEN ERROR: gfx\\fnt\\cut.fnt ERRNO: 22\n"},
+        {"picture.fnt", "FILE OPEN ERROR: gfx\\fnt\\picture.fnt ERRNO: 22\n"},
+        {"unknown.fnt", "FILE OPEN ERROR: gfx\\fnt\\unknown.fnt ERRNO: 22\n"},
+    };
+    for (const auto& c : cases) {
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { RequireFont(c.name); });
+        EXPECT_TRUE(out.exited) << c.name;
+        EXPECT_EQ(out.code, 0) << c.name;
+        EXPECT_EQ(out.console, c.message);
+    }
 }
 
 } // namespace

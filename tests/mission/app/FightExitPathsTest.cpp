@@ -21,7 +21,16 @@ namespace {
 using testsupport::ChildOptions;
 using testsupport::ChildProgram;
 
-enum class Way { OwnEnd, FatalFileError, WindowClose, Terminate, Interrupt, WindowKilled, WindowDestroyed };
+enum class Way {
+    OwnEnd,
+    FatalFileError,
+    DamagedFont,
+    WindowClose,
+    Terminate,
+    Interrupt,
+    WindowKilled,
+    WindowDestroyed
+};
 
 struct Expected {
     int code;
@@ -35,6 +44,8 @@ Expected Expect(Way way)
         return {2, nullptr}; // the end menu's restart entry
     case Way::FatalFileError:
         return {0, "FILE OPEN ERROR: gfx\\img\\connect\\areapoin.img ERRNO: 5"};
+    case Way::DamagedFont:
+        return {0, "FILE OPEN ERROR: gfx\\fnt\\cpit1ahc.fnt ERRNO: 22\n"};
     case Way::WindowClose:
         return {0, nullptr};
     case Way::Terminate:
@@ -52,7 +63,9 @@ void Check(bool sdl, Way way)
 {
     SCOPED_TRACE(std::string(sdl ? "SDL2, way " : "headless, way ") + std::to_string(static_cast<int>(way)));
     testsupport::ScratchDirectory scratch;
-    ASSERT_TRUE(fixturegen::FightDataSet().WriteTo(scratch.Path().string()));
+    ASSERT_TRUE((way == Way::DamagedFont ? fixturegen::FightDataSetWith(fixturegen::FightFault::CutCockpitFont)
+                                         : fixturegen::FightDataSet())
+                    .WriteTo(scratch.Path().string()));
     ChildOptions options;
     options.arguments = {GAME_FIGHT, "lizl"};
     options.directory = scratch.Path().string();
@@ -71,7 +84,7 @@ void Check(bool sdl, Way way)
         options.pendingSignal = SIGINT;
     ChildProgram child;
     ASSERT_TRUE(child.Start(options));
-    if (sdl && way != Way::FatalFileError) {
+    if (sdl && way != Way::FatalFileError && way != Way::DamagedFont) {
         // fight prints nothing while it runs: once its window is open it
         // runs (and has caught the signals), however slowly it started.
         ASSERT_TRUE(child.WaitForWindow(60)) << child.Output();
@@ -98,7 +111,7 @@ void Check(bool sdl, Way way)
 
 TEST(FightExitPathsTest, Headless)
 {
-    for (Way way : {Way::OwnEnd, Way::FatalFileError, Way::Terminate, Way::Interrupt})
+    for (Way way : {Way::OwnEnd, Way::FatalFileError, Way::DamagedFont, Way::Terminate, Way::Interrupt})
         Check(false, way);
 }
 
@@ -106,8 +119,8 @@ TEST(FightExitPathsTest, OnSdl)
 {
     if (!ChildProgram::DisplayAvailable())
         GTEST_SKIP() << "no X display (DISPLAY): the SDL2 ways are not run";
-    for (Way way : {Way::FatalFileError, Way::WindowClose, Way::Terminate, Way::Interrupt, Way::WindowKilled,
-                    Way::WindowDestroyed})
+    for (Way way : {Way::FatalFileError, Way::DamagedFont, Way::WindowClose, Way::Terminate, Way::Interrupt,
+                    Way::WindowKilled, Way::WindowDestroyed})
         Check(true, way);
 }
 

@@ -249,6 +249,10 @@ TEST_F(FightProgramTest, MissingOrShortDataAreFatalAndWriteNoResult)
         {FightFault::NoColourPicture, "FILE OPEN ERROR: vfx\\cockpit\\cpit000.r16 ERRNO: 2\n"},
         {FightFault::NoMask, "FILE OPEN ERROR: vfx\\cockpit\\cpit000.pcx ERRNO: 2\n"},
         {FightFault::NoRadarShading, "FILE OPEN ERROR: vfx\\texture\\radar.s16 ERRNO: 2\n"},
+        // Every word of the cockpit's monitors, menus and radio line is in
+        // its first font: without it the mission could not be read.
+        {FightFault::NoCockpitFont, "FILE OPEN ERROR: gfx\\fnt\\cpit1ahc.fnt ERRNO: 2\n"},
+        {FightFault::CutCockpitFont, "FILE OPEN ERROR: gfx\\fnt\\cpit1ahc.fnt ERRNO: 22\n"},
     };
     for (const auto& c : cases) {
         runner::ProgramRun run = runner::FightRun("2:esc 2.5:2 3:1");

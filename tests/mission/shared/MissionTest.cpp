@@ -1,5 +1,6 @@
 #include "mission/shared/Mission.h"
 
+#include "tests/support/ExitCapture.h"
 #include "tests/support/MachineTest.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -104,6 +105,58 @@ TEST_F(MissionTest, AMissingFileLeavesTheMissionEmpty)
     EXPECT_EQ(m.AreaMapName().Length(), 0);
     EXPECT_EQ(m.AreaMapPoint().refx, 0);
     EXPECT_EQ(m.BLineCount() + m.PLineCount() + m.SLineCount(), 0);
+}
+
+// The reading of the program that hands the mission on: a description
+// that cannot give it ends the program naming the file, and the key where
+// the key is what is missing; one that gives it reads as ParseDescription.
+TEST_F(MissionTest, ARequiredDescriptionThatCannotGiveTheMissionEndsNamingIt)
+{
+    const std::string longLine(300, 'x');
+    const struct {
+        const char* name;
+        const char* text; // null: no file
+        const char* message;
+    } cases[] = {
+        {"gone", nullptr, "FILE OPEN ERROR: dat\\MISSION\\gone.des ERRNO: 2\n"},
+        {"..\\m9", nullptr, "FILE OPEN ERROR: dat\\MISSION\\..\\m9.des ERRNO: 2\n"},
+        {"wide", nullptr, "FILE SIZE ERROR: dat\\MISSION\\wide.des ERRNO: 22\n"},
+        {"unnamed", "[]\nDramaturgy = sc01\n", "FILE SIZE ERROR: dat\\MISSION\\unnamed.des ERRNO: 22\n"},
+        {"nokey", "[Mission]\n\n[AreaMap]\nName = Wreck field\nX = 9\n[B]{text}\n",
+         "FILE OPEN ERROR: dat\\MISSION\\nokey.des [Mission] Dramaturgy ERRNO: 2\n"},
+        {"blank", "[Mission]\nDramaturgy =\n[AreaMap]\nName = Wreck field\n",
+         "FILE OPEN ERROR: dat\\MISSION\\blank.des [Mission] Dramaturgy ERRNO: 2\n"},
+        {"nosection", "[AreaMap]\nName = Wreck field\nDramaturgy = sc01\n",
+         "FILE OPEN ERROR: dat\\MISSION\\nosection.des [Mission] Dramaturgy ERRNO: 2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.text != nullptr)
+            Write(c.name, c.text);
+        else if (std::string(c.name) == "wide")
+            Write(c.name, "[Mission]\nDramaturgy = " + longLine + "\n");
+        Mission m;
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { m.ParseRequiredDescription(c.name); });
+        EXPECT_TRUE(out.exited);
+        EXPECT_EQ(out.code, 0);
+        EXPECT_EQ(out.console, c.message);
+        // The lenient reading of the same file goes on with what it found.
+        const testsupport::ExitOutcome lenient = testsupport::RunCapturingExit([&] { m.ParseDescription(c.name); });
+        EXPECT_FALSE(lenient.exited);
+        EXPECT_EQ(m.Dramaturgy().Length(), 0);
+    }
+
+    Write("m5", "[Mission]\nDramaturgy = sc05\n[AreaMap]\nName = Canyon\n[P]{Goal}\n");
+    Mission m;
+    int result = 0;
+    const testsupport::ExitOutcome out =
+        testsupport::RunCapturingExit([&] { result = m.ParseRequiredDescription("m5"); });
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(out.exited) << out.console;
+    EXPECT_EQ(std::string(m.Dramaturgy().View()), "sc05");
+    EXPECT_EQ(std::string(m.AreaMapName().View()), "Canyon");
+    ASSERT_EQ(m.PLineCount(), 1);
+    EXPECT_STREQ(m.PLine(0), "Goal");
 }
 
 TEST_F(MissionTest, AMissingNameTakesTheStringReadBefore)

@@ -5,6 +5,7 @@
 #include "desktop/game/Game.h"
 #include "mission/shared/HandOverText.h"
 #include "mission/shared/Mission.h"
+#include "tests/support/ExitCapture.h"
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/StoryData.h"
 #include "trade/items/ItemCodes.h"
@@ -545,14 +546,19 @@ TEST_F(ChapterTest, NamesThatWouldLeaveTheirDirectoryReadAsMissingFiles)
     slot.sex = PersonSlot::Female;
     EXPECT_EQ(TheChapter().FindDialogue(slot, DialogueDescription::Story), nullptr);
 
-    // An area, a station and a mission the same way.
-    WriteDosText("dat\\story\\ch5.des", "[Chapter]\nCode = 5\nArea = ..\\evil\n\n[Area0]\nMission1 = ..\\mission\\m01\n");
+    // An area and a station the same way.
+    WriteDosText("dat\\story\\ch5.des", "[Chapter]\nCode = 5\nArea = ..\\evil\n");
     InstallStory("ch5");
     ASSERT_NE(TheGame().CurrentArea(), nullptr);
     EXPECT_EQ(TheGame().CurrentArea()->StationCount(), 0);
-    ASSERT_EQ(TheGame().CurrentArea()->MissionCount(), 1);
-    EXPECT_EQ(TheGame().CurrentArea()->MissionAt(0)->Dramaturgy(), "");
-    EXPECT_EQ(TheGame().CurrentArea()->MissionAt(0)->Name(), "..\\mission\\m01");
+
+    // A mission the same way; desktop hands every mission it reads to
+    // fight, so a missing one ends the program naming it.
+    WriteDosText("dat\\story\\ch6.des", "[Chapter]\nCode = 6\nArea = area1\n\n[Area1]\nMission1 = ..\\mission\\m01\n");
+    const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { InstallStory("ch6"); });
+    EXPECT_TRUE(out.exited);
+    EXPECT_EQ(out.code, 0);
+    EXPECT_EQ(out.console, "FILE OPEN ERROR: dat\\MISSION\\..\\mission\\m01.des ERRNO: 2\n");
 }
 
 } // namespace
