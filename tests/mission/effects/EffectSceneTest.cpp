@@ -215,15 +215,15 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
     // floor ahead with the ship's marker, the slave monitors' magazine and
     // armour pages, the scopes).
     const std::uint64_t pinned[3][Pinned] = {
-        {0xcbddbece61f009b8, 0x6ee2cc7bda7d3d83, 0xe94123f80ca963d7, 0x672dd19ec7830b0f, 0xe072b3ea93b76acb,
-         0xea109902e3bea322, 0x1d484e76b80537bb, 0x49f772522413b47a, 0x34df3ff12171a42a, 0x379dec58bed21df7,
-         0xc8f622d414a8ddb6, 0xcded00504663fd94},
-        {0xf1f491b3c3fe8021, 0xcc6198537ce19666, 0xcdc21754a367390e, 0xa8bf6e659583a2c2, 0x25a9c1fdbd64d0cd,
-         0x52f44f3812101bf2, 0xb54264f52f0fab75, 0x898b9e574e7ebdd4, 0xc4e4c1acd3b1816e, 0xabdacaca4c339e85,
-         0xd2418ed385874aa9, 0x9fa57fe5b454df77},
-        {0x780dce037284679a, 0x4059613f17ff6fa4, 0xc7b018b04e91e6d2, 0x934931c655a37c32, 0xa527620176b8ff85,
-         0xaf6d5895899cc794, 0x94a944f793741c90, 0x6ca17ac34ec505a4, 0x40dce65054bc9570, 0x15a6b26e67935952,
-         0x1775a139ace248c7, 0xed783bbd926d47c7},
+        {0x10959c244e3682ec, 0x6847977d3dc4329d, 0xc2922a2721cbe13d, 0x6124713974555b3d, 0x95b71d89e98a2228,
+         0x292f797f9814aa83, 0x6fe950a0d3a59fd7, 0x13a11639922a877d, 0xc3dadadba928f6da, 0x6928028ee57e8479,
+         0xf1cbed8326cb3c27, 0x6580d380949fe025},
+        {0xa1bf44b964b7f960, 0x5034521a4ccf0270, 0xa1dac8499e8f981a, 0x17ac5300c8dd1616, 0xcce0fd22ae0c3ab5,
+         0x71ce1088a75f7782, 0x60adfbb329796d10, 0x8de6b606d396a7af, 0x8f7011004f523811, 0xf7cbaa4070a30695,
+         0xdac681792e4e0f28, 0xd3d2d53b35e953cd},
+        {0xbb305b4d3b48412d, 0x9786f9ee7c1df2df, 0x6ac055f8924237d9, 0x4f6eb5f65abd9081, 0x4f4da88548430508,
+         0xa3443386468e3083, 0x2d85883d3f13981c, 0x970bd6271d162d7a, 0xa856f2bd6546e051, 0x9db359c88003646d,
+         0x92bad7fe9b1a42f1, 0xdc4cbdbc04256219},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {

@@ -187,8 +187,8 @@ TEST(GunTowerMissionTest, TheTowerPicturesArePinned)
         double seconds;
         std::uint64_t hash;
     } cases[] = {
-        {"", 12.0, 0x4ecdf19b29f09336ull},
-        {"0.6:left/2.65 3.4:up/0.15 3.7:space/24", 4.1, 0xbad8f6321d4c1367ull},
+        {"", 12.0, 0x2f8bad41c14bcb14ull},
+        {"0.6:left/2.65 3.4:up/0.15 3.7:space/24", 4.1, 0xac5315f89247faddull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
