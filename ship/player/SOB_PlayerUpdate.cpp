@@ -230,9 +230,14 @@ void SOB_Player::Steer(float x, float y)
     else if (supportMode == SupportTop)
         rollRate += rho.sine * vc * rollCenterVelocity;
     // 3. The pitch rate follows the second axis; a nose-up or nose-down ship
-    //    keeps pitching a little further.
+    //    that is being pitched pitches a little further. The push grows
+    //    with the pitch it causes, so it acts only as far as the axis is
+    //    deflected: on a released axis it would tip any pitch, even the
+    //    sway's, over into a dive or a climb to the vertical (by e^(0.01
+    //    VB / FB) per second, whatever the data), and an idle ship keeps
+    //    its attitude instead. At full deflection it is the whole push.
     pitchRate = pitchRate + (vb * y - pitchRate) * fb;
-    pitchRate = pitchRate + 0.01f * vb * phi.sine;
+    pitchRate = pitchRate + 0.01f * vb * std::fabs(y) * phi.sine;
     headingStep.Set(heading);
     pitchStep.Set(pitchRate * dt + extraPitch);
     rollStep.Set(rollRate * dt);

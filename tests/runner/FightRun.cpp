@@ -7,6 +7,7 @@
 #include "cockpit/hud/CPIT_MasterHUD.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
 #include "cockpit/radio/CPIT_Radio.h"
+#include "engine3d/math/FloatToInt.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/texture/VECT.h"
 #include "mission/app/FightApplication.h"
@@ -183,6 +184,10 @@ std::string FightTraceLine()
     if (const CPIT_MasterHUD* hud = cockpit.HUD()) {
         std::snprintf(line, sizeof line, " alert=%d threat=%d pause=%d", static_cast<int>(hud->AlertState()),
                       static_cast<int>(hud->ThreatState()), static_cast<int>(hud->PauseState()));
+        text += line;
+        // The speed the display prints in km/h: the ship's whole speed, a
+        // drift across its heading too, signed by the speed along it.
+        std::snprintf(line, sizeof line, " hudspeed=%d", static_cast<int>(TruncateToInt(hud->speed * 3.6f)));
         text += line;
     }
     // The monitors' pages: the slave monitors' (-1 when there is no

@@ -6,7 +6,7 @@
 //   goals=3/3/3 end=-1 page=0 step=0 radio=0 panel=0 gridx=0 gridy=0
 //   effects=0/0/0/0 shipx=64000.0 shipy=81920.0 shipz=1080.0 heading=0.0000
 //   pitch=0.0000 roll=0.0000 speed=9.95 shipstate=0 hull=7500 camera=0
-//   alert=0 threat=0 pause=0 obj2049=1028
+//   alert=0 threat=0 pause=0 hudspeed=0 obj2049=1028
 // ticks: the game clock; time and dt: the scenario time after the frame and
 // its time step; state: the run state; fade and light: the cockpit's fade
 // flag and the scene brightness; goals: primary/user/secondary; end: the
@@ -18,8 +18,10 @@
 // attitude; speed: its signed forward speed; shipstate: its state code;
 // hull: the strength of its weakest hull zone; camera: the cockpit's camera
 // mode; alert, threat, pause: the head-up display's block states (0 off, 1
-// shown, 2 hidden phase); obj<n>: the behaviour state code of the first
-// member of squadron Movable<n>, for each object kind that has one.
+// shown, 2 hidden phase); hudspeed: the speed the head-up display prints,
+// km/h (the ship's whole speed, signed by its speed along the heading);
+// obj<n>: the behaviour state code of the first member of squadron
+// Movable<n>, for each object kind that has one.
 #pragma once
 
 #include "tests/runner/ProgramRunner.h"

@@ -107,25 +107,22 @@ std::vector<GameStart> DemoRoad()
     // m01: the intro ended, NAV A selected, one step of speed; then the
     // gun on the debris field, piece by piece: the ship turned (left,
     // right) and pitched (up, down) onto a piece, Space held while it is in
-    // the sight (the keys a pilot gave them, flown once on this road and
-    // written down); all nine broken at about 46 s: Alt+A, Triton (entry
-    // 2) and its confirmation.
+    // the sight, c stopping the ship short of the field (the keys a pilot
+    // gave them, flown once on this road and written down); all nine
+    // broken at about 35 s: Alt+A, Triton (entry 2) and its confirmation.
     GameStart first;
     first.keys =
-        "4:lshift 4.5:n 5:s 5.21:space/1.83 6.08:down/0.03 7.04:right/1.98 8.96:space/1.29 "
-        "10.25:right/1.23 11.42:space/0.93 12.35:down/0.32 12.35:left/1.02 13.40:down/0.08 14.90:up/0.03 "
-        "15.77:up/0.03 16.76:up/0.03 17.48:right/0.48 17.51:up/0.03 18.23:left/0.42 18.26:up/0.03 "
-        "18.86:right/0.48 19.13:up/0.03 19.52:left/0.48 20.03:up/0.03 20.18:right/0.48 20.81:left/0.57 "
-        "21.05:up/0.03 21.53:right/0.39 21.80:up/0.03 22.07:left/10.77 22.55:up/0.03 23.33:up/0.03 "
-        "24.08:up/0.35 25.16:down/0.21 26.09:down/0.06 26.87:up/0.03 27.62:up/0.11 28.46:up/0.14 "
-        "29.33:up/0.12 30.17:up/0.06 30.95:up/0.03 32.48:up/0.03 32.81:space/0.81 33.20:right/0.36 "
-        "33.62:up/0.08 33.77:left/0.48 34.43:up/0.04 34.46:right/0.48 34.91:space/0.27 35.12:left/0.48 "
-        "35.18:up/0.03 35.57:space/0.27 35.78:right/0.48 36.23:space/0.06 36.29:up/0.04 36.30:left/1.22 "
-        "37.43:space/3.15 40.25:right/0.33 40.62:left/0.68 41.27:space/0.33 41.48:right/0.42 "
-        "41.84:down/0.03 41.90:space/0.24 42.08:left/0.45 42.53:space/0.21 42.68:right/1.47 42.98:up/0.12 "
-        "43.82:up/0.03 44.09:space/1.08 44.51:left/0.33 45.08:right/0.09 "
-        "48:lalt+a 48.5:2 49:1";
-    first.marks = {{"road-intro", 3.0}, {"road-field", 9.5}, {"road-won", 47.0}, {"road-destinations", 48.8}};
+        "4:lshift 4.5:n 5:s 5.63:space/0.81 7.70:down/0.09 7.82:space/0.54 7.85:up/0.03 8.36:right/3.06 "
+        "8.48:down/0.09 10.01:up/0.09 11.63:right/0.18 11.93:space/0.06 12.29:right/0.15 12.47:space/0.03 "
+        "12.53:left/0.12 12.74:right/0.18 12.95:down/1.08 12.95:left/3.42 15.35:up/0.09 15.50:c 16.58:space/0.81 "
+        "16.61:left/0.18 17.39:up/0.51 17.39:right/2.10 18.44:up/0.09 19.70:right/0.18 19.94:space/0.42 "
+        "20.00:left/0.03 20.18:right/0.15 20.36:down/0.45 20.36:right/2.37 21.56:up/0.09 22.82:up/0.09 "
+        "22.97:right/0.15 23.12:space/0.87 23.99:up/0.12 23.99:left/1.41 25.16:up/0.09 25.31:down/0.03 "
+        "25.58:left/0.18 25.97:space/0.12 26.06:left/2.61 26.09:down/0.27 27.23:up/0.09 28.28:up/0.09 "
+        "28.88:left/0.18 29.21:space/1.05 30.05:left/0.15 30.26:up/0.54 30.26:right/3.12 31.28:up/0.09 "
+        "33.26:up/0.09 33.41:down/0.03 33.56:right/0.18 33.95:space/1.50 34.07:right/0.12 34.31:left/0.03 "
+        "37.45:lalt+a 37.95:2 38.45:1";
+    first.marks = {{"road-intro", 3.0}, {"road-field", 9.5}, {"road-won", 36.5}, {"road-destinations", 38.2}};
     first.timeLimit = 90.0;
 
     GameStart triton;
@@ -141,21 +138,19 @@ std::vector<GameStart> DemoRoad()
     triton.timeLimit = 60.0;
 
     // m02: the same way onto the two gun towers, the west one first, from
-    // beyond their reach; both broken at about 30 s: Alt+A, Okeanos (entry
+    // beyond their reach; both broken at about 26 s: Alt+A, Okeanos (entry
     // 2) and its confirmation.
     GameStart second;
     second.keys =
-        "4:lshift 4.5:n 5:s 5.21:left/0.60 5.21:up/0.09 6.14:right/0.36 6.77:left/0.45 7.46:right/0.42 "
-        "8.09:left/0.48 8.78:right/0.45 9.44:left/0.45 10.10:right/0.45 10.79:left/0.45 11.21:down/0.03 "
-        "11.42:right/0.48 11.87:space/0.27 12.08:left/0.48 12.53:space/0.24 12.71:right/0.51 "
-        "13.19:space/0.24 13.37:left/0.51 13.85:space/0.27 14.06:right/0.45 14.12:down/0.03 "
-        "14.48:space/0.27 14.69:left/0.48 15.14:space/0.24 15.32:right/0.51 15.80:space/0.24 "
-        "15.98:left/0.48 16.43:space/0.27 16.64:right/0.48 16.79:down/0.03 17.09:space/0.24 "
-        "17.27:left/0.51 17.75:space/0.24 17.93:right/0.48 18.41:space/0.12 18.53:right/2.43 "
-        "19.46:down/0.03 20.21:down/0.24 21.17:down/0.06 22.55:up/0.26 23.54:up/0.09 24.14:space/2.82 "
-        "26.69:down/0.26 27.68:down/0.08 "
-        "31.5:lalt+a 32:2 32.5:1";
-    second.marks = {{"road-towers", 12.0}, {"road-canyon-won", 31.0}, {"road-canyon-destinations", 32.3}};
+        "4:lshift 4.5:n 5:s 5.63:up/0.09 5.63:left/0.24 6.14:left/0.15 6.38:right/0.06 6.44:space/0.18 "
+        "6.53:left/0.15 6.71:space/5.64 6.77:right/0.12 6.95:left/0.15 7.19:right/0.12 7.37:left/0.15 "
+        "7.61:right/0.12 7.82:left/0.12 8.03:right/0.12 8.24:left/0.12 8.45:right/0.12 8.66:left/0.15 "
+        "8.87:right/0.15 9.08:left/0.15 9.32:right/0.12 9.53:left/0.12 9.74:right/0.12 9.95:left/0.12 "
+        "10.16:right/0.12 10.37:left/0.12 10.58:right/0.12 10.79:left/0.12 11.00:right/0.12 11.21:left/0.12 "
+        "11.42:right/0.12 11.63:left/0.12 11.84:right/0.12 12.05:left/0.12 12.26:right/1.98 12.38:down/0.09 "
+        "12.53:up/0.03 13.94:up/0.09 14.09:down/0.06 14.21:up/0.06 14.39:right/0.15 14.81:right/0.12 "
+        "15.11:space/0.45 20.90:space/1.35 22.25:right/0.09 22.37:space/4.05 24.89:c 28.42:lalt+a 28.92:2 29.42:1";
+    second.marks = {{"road-towers", 12.0}, {"road-canyon-won", 27.5}, {"road-canyon-destinations", 29.2}};
     second.timeLimit = 90.0;
 
     GameStart okeanos;

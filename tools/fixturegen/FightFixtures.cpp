@@ -186,14 +186,30 @@ std::string PlayerShipText(const std::vector<int>& hullZones)
     l("[Kinematics]");
     l.Key("MaxAngleAccelerationA", "2.0").Key("MaxAngleAccelerationB", "2.0").Key("MaxAngleAccelerationC", "2.0");
     l.Key("MaxAngleVelocityA", "1.2").Key("MaxAngleVelocityB", "0.8").Key("MaxAngleVelocityC", "1.6");
-    l.Key("AngleFrictionA", "0.2").Key("AngleFrictionB", "0.1").Key("AngleFrictionC", "0.1");
+    // The pitch and roll rates follow the keys by a share of the difference
+    // each frame: half for the pitch, so that a released key stops the
+    // pitch within a few frames (a degree or two on). The roll is held by
+    // the keel-down support against its friction: the bank under a held key
+    // is asin(AngleFrictionC / RollCenterVelocity) = asin(1/6), 9.6 degrees,
+    // and with 0.6 and 3.6 the roll levels out again without swinging past
+    // level at 60 down to 30 frames a second (a few per cent at 20).
+    l.Key("AngleFrictionA", "0.2").Key("AngleFrictionB", "0.5").Key("AngleFrictionC", "0.6");
     l.Key("MaxOrientationAcceleration", "120.0").Key("MaxOrientationRetardation", "-160.0");
     l.Key("MaxVelocity", std::to_string(static_cast<int>(demoship::MaxVelocity)) + ".0").Key("MinVelocity", "-100.0");
     l.Key("OrientationFrictionX", "1.0").Key("OrientationFrictionY", "0.2").Key("OrientationFrictionZ", "1.0");
-    l.Key("RollCenterVelocity", "0.6");
+    l.Key("RollCenterVelocity", "3.6");
     l.Key("BottomAlphaSupport", "1.0").Key("TopAlphaSupport", "1.0").Key("FreeAlphaSupport", "0.8");
     l.Key("CurrentAmplitudeA", "0.02").Key("CurrentAmplitudeB", "0.015").Key("CurrentAmplitudeC", "0.03");
-    l.Key("Current", "1.0")("");
+    // A slow current pushes by 200 units/s^2, a fast one by 400, times this
+    // share; across the heading the hull's friction (1/s) balances the push
+    // at a drift of as many units a second. The whole push swept a stopped
+    // ship across its heading at 200 units/s (22.5 km/h, which the display
+    // shows as the ship's speed), and along the heading it overpowered the
+    // thrust that holds the speed (120 ahead, 160 astern). With 0.04 a
+    // current carries the ship as a sea-floor current would, at 8 or 16
+    // units/s (0.9 or 1.8 km/h): below the display's first km/h, and far
+    // below the thrust.
+    l.Key("Current", "0.04")("");
     l("[Cluster]").Key("Name", "vedo.mod")("");
     l("[Size]").Key("Scale", "1.0")("");
     l("[Defense]");

@@ -37,28 +37,27 @@ class FightDemoFullTest : public testsupport::MachineTest {};
 // block by block, and the goal completes at about 12 s, while the hunter
 // and the turret tank fire at the standing ship. Then speed again and
 // the left key turn the ship back north; on the way to A both tanks make
-// their runs at it from the floor, the current carries it into the
-// building, which breaks (no goal now), and the bomber, hunting north of
-// A, meets it and its turrets open fire; a decoy (d), pad 5 the orbit
-// view, pad 0 the cockpit again, the help (h, a second page, Escape), the
-// radio log (m, m) and the briefing (b, its second page, Escape), a touch
-// of the cursor keys left and right; Alt+A, 2, 1 choose the second
-// station.
+// their runs at it from the floor, it passes the building (no goal), and
+// the bomber, hunting north of A, meets it and its turrets open fire; a
+// decoy (d), pad 5 the orbit view, pad 0 the cockpit again, the help (h,
+// a second page, Escape), the radio log (m, m) and the briefing (b, its
+// second page, Escape), a touch of the cursor keys left and right; Alt+A,
+// 2, 1 choose the second station.
 constexpr const char* WinScript =
     "1:n 1.2:lalt+n 1.5:s 1.6:s 2.5:right/3.4 5.2:c 6:t 6.2:l 6.4:space/6 6.5:tab 9.5:tab 12.5:tab 14:s 14.1:s "
     "14.3:left/3.6 17.9:s 18:s 18.1:s 18.2:s 18.5:d 19:kp5 20:kp0 20.5:h 20.9:h 21.3:esc 21.5:m 22:m 22.5:b 22.9:b "
     "23.3:esc 24:left/0.2 24.5:right/0.2 33:lalt+a 33.5:2 34:1";
 
 // The same turns and flight without a shot or a torpedo: the convoy is
-// neither rammed nor broken, and the goal stays open (the building the
-// ship runs into on the way is no goal).
+// neither rammed nor broken, and the goal stays open (the building on the
+// way is no goal).
 constexpr const char* NoWeaponScript =
     "1:n 1.2:lalt+n 1.5:s 1.6:s 2.5:right/3.4 5.2:c 6:t 6.2:l 14:s 14.1:s 14.3:left/3.6 17.9:s 18:s 18.1:s 18.2:s";
 
 // The same flight with the ship's armour nearly gone: the gun and full
-// ahead into the building, which breaks the ship at about 11 s (and the
-// building with it); the wreck is shown at about 14 s, the lost screen then
-// takes the key at 15 s.
+// ahead north, toward the building; the hits on the way break the ship at
+// about 9 s, before it gets there; the wreck is shown at about 11 s, the
+// lost screen then takes the key at 15 s.
 constexpr const char* LoseScript = "1:n 1.2:lalt+n 1.5:s 1.6:s 1.7:s 1.8:s 1.9:s 2:s 2.1:s 2.2:s 3:space/6";
 
 std::string Golden(const char* name)

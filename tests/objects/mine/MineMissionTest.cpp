@@ -85,7 +85,7 @@ TEST(MineMissionTest, TheFieldChasesTheShipAndAMineExplodesOnIt)
     EXPECT_TRUE(fixedStill);
     // The last screen, as looked at: the two mines still hunting close in
     // from the left and the right of the view.
-    EXPECT_EQ(result.screenHash, 0xd979e7e36559f738ull);
+    EXPECT_EQ(result.screenHash, 0x101c64d8092b7909ull);
 }
 
 // Mended: a dtyp other than 27 or 28 and a negative num: the kinds'

@@ -203,7 +203,7 @@ TEST(StructuresMissionTest, TheFallingBuildingPictureIsPinned)
     runner::ProgramRun run = StructuresRun("0.6:space/40");
     run.timeLimit = 10.0;
     const runner::RunResult result = runner::Run(run);
-    EXPECT_EQ(result.screenHash, 0x7c8fce1636bb7539ull);
+    EXPECT_EQ(result.screenHash, 0xd6f4a9076820540aull);
 }
 
 } // namespace

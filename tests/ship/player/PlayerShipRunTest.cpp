@@ -1,7 +1,8 @@
 // The player's ship in the running mission on the headless runner: a
 // breached hull loses the ship (the ship-lost page, the wreck, the lost
 // screen, the end keys and the result), and the demo ship flies on the
-// cursor keys with its engine hum, its bubbles, its camera and its hull.
+// cursor keys with its engine hum, its bubbles, its camera and its hull,
+// and stopped in a water current it drifts while its speed reads zero.
 #include "ship/player/SOB_Player.h"
 
 #include "cockpit/Cockpit.h"
@@ -219,6 +220,40 @@ TEST_F(PlayerShipRunTest, TheDemoShipFliesOnTheCursorKeys)
     EXPECT_GT(TraceField(line, "hull"), 0) << line;
     EXPECT_NE(TraceField(line, "roll"), -1e9) << line;
     EXPECT_NE(TraceField(line, "speed"), -1e9) << line;
+}
+
+TEST_F(PlayerShipRunTest, StoppedInACurrentTheShipDriftsAndItsSpeedReadsZero)
+{
+    // One step of speed north, into the slow current two cells ahead of the
+    // start (toward the east, where the story's first mission has its
+    // debris), and c inside it: from 5 s after the stop the display reads
+    // 0 km/h and the speed along the heading stays below 1 unit a second,
+    // while the current carries the ship east.
+    runner::ProgramRun run = runner::FightRun("1:s 18:c");
+    run.timeLimit = 40.0;
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_TRUE(result.timeUp) << result.failure;
+    double stopX = -1.0, endX = -1.0, stoppedY = -1.0;
+    int lines = 0, notZero = 0;
+    double along = 0.0;
+    for (const std::string& line : result.trace) {
+        const double t = TraceField(line, "time");
+        if (t < 23.0)
+            continue;
+        if (stopX < 0.0) {
+            stopX = TraceField(line, "shipx");
+            stoppedY = TraceField(line, "shipy");
+        }
+        endX = TraceField(line, "shipx");
+        ++lines;
+        notZero += TraceField(line, "hudspeed") != 0 ? 1 : 0;
+        along = std::max(along, std::fabs(TraceField(line, "speed")));
+    }
+    ASSERT_GT(lines, 300);
+    EXPECT_GT(stoppedY, 83200.0) << "in the current's cells (row 130 on)";
+    EXPECT_EQ(notZero, 0);
+    EXPECT_LT(along, 1.0);
+    EXPECT_GT(endX - stopX, 50.0) << "drifting east";
 }
 
 } // namespace

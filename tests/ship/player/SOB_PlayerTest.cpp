@@ -76,9 +76,9 @@ TEST_F(PlayerDescriptionTest, TheDemoShip)
     EXPECT_EQ(s.noise, 2000.0f);
     EXPECT_EQ(s.engineNoise, 2000.0f);
     EXPECT_EQ(s.radiusScale, 0.8f);
-    EXPECT_EQ(s.currentFactor, 1.0f);
+    EXPECT_EQ(s.currentFactor, 0.04f);
     EXPECT_EQ(s.GetKinematics().maxVelocity, 400.0f);
-    EXPECT_EQ(s.rollCenterVelocity, 0.6f);
+    EXPECT_EQ(s.rollCenterVelocity, 3.6f);
     EXPECT_EQ(s.freeAlphaSupport, 0.8f);
     EXPECT_EQ(s.currentAmplitude[2], 0.03f);
     EXPECT_EQ(s.baseAcceleration, 120.0f);

@@ -1,16 +1,21 @@
 // The player's ship in every frame: the steering and its supports, the
-// sway of the current, the surface nearness, the engine sound, the
-// clearance above the sea floor, the invulnerability switch and the
-// destruction sequence.
+// attitude of an idle ship, the pitch and roll after a released key, the
+// speed after a stop in a water current, the sway of the current, the
+// surface nearness, the engine sound, the clearance above the sea floor,
+// the invulnerability switch and the destruction sequence.
 #include "ship/player/SOB_Player.h"
 
+#include "engine3d/math/SOB_TerrainReference.h"
 #include "mission/effects/SOB_DebrisServer.h"
 #include "mission/effects/SOB_ExplosionServer.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundDaemon.h"
 #include "mission/sound/SoundVoice.h"
+#include "terrain/query/SurfaceQuery.h"
+#include "terrain/surface/Surface.h"
 #include "tests/ship/player/PlayerTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,32 +51,149 @@ protected:
 
 TEST_F(PlayerUpdateTest, WithoutInputTheRatesDecayByTheirFrictions)
 {
-    // The demo ship: VB 0.8, VC 1.6, FB = FC = 0.1; free support.
+    // The demo ship: VB 0.8, VC 1.6, FB 0.5, FC 0.6; free support.
     ship->supportMode = SOB_Player::SupportFree;
     ship->rollRate = 0.5f;
     ship->pitchRate = 0.4f;
     ship->Steer(0.0f, 0.0f);
-    EXPECT_NEAR(ship->rollRate, 0.45f, 1e-6f);
-    EXPECT_NEAR(ship->pitchRate, 0.36f, 1e-6f);
-    // A nose-up ship keeps pitching a little further: + 0.01 x 0.8 x
-    // sin 0.3 = 0.0023642 on top of the decay.
-    SetAngles(0.0f, 0.3f, 0.0f);
-    ship->rollRate = 0.0f;
-    ship->pitchRate = 0.0f;
-    ship->Steer(0.0f, 0.0f);
-    EXPECT_NEAR(ship->pitchRate, 0.0023642f, 1e-6f);
-    EXPECT_NEAR(ship->rollRate, 0.0f, 1e-7f);
+    EXPECT_NEAR(ship->rollRate, 0.2f, 1e-6f);
+    EXPECT_NEAR(ship->pitchRate, 0.2f, 1e-6f);
+    // A nose-up ship that is being pitched pitches a little further: at
+    // full deflection + 0.01 x 0.8 x sin 0.3 = 0.0023642 on top of the
+    // 0.4 the axis asks for, at half deflection half of both; with the axis
+    // released the nose gets no push at all.
+    const struct {
+        float y, rate;
+    } deflections[] = {{1.0f, 0.4023642f}, {0.5f, 0.2011821f}, {-1.0f, -0.3976358f}, {0.0f, 0.0f}};
+    for (const auto& d : deflections) {
+        SetAngles(0.0f, 0.3f, 0.0f);
+        ship->rollRate = 0.0f;
+        ship->pitchRate = 0.0f;
+        ship->Steer(0.0f, d.y);
+        EXPECT_NEAR(ship->pitchRate, d.rate, 1e-6f) << d.y;
+        EXPECT_NEAR(ship->rollRate, 0.0f, 1e-7f) << d.y;
+    }
     // The axes: full right rolls at -VC toward the target rate by FC
-    // (-0.16), full down pitches toward VB (0.08 + the nose term).
+    // (-0.96), full down pitches toward VB by FB (0.4).
     SetAngles(0.0f, 0.0f, 0.0f);
     ship->rollRate = 0.0f;
     ship->pitchRate = 0.0f;
     ship->Steer(1.0f, 1.0f);
-    EXPECT_NEAR(ship->rollRate, -0.16f, 1e-6f);
-    EXPECT_NEAR(ship->pitchRate, 0.08f, 1e-6f);
+    EXPECT_NEAR(ship->rollRate, -0.96f, 1e-6f);
+    EXPECT_NEAR(ship->pitchRate, 0.4f, 1e-6f);
     // A frame of 0.05 s turns the ship by rate x dt about its own axes.
-    EXPECT_NEAR(ship->Node().roll.value, -0.008f, 1e-5f);
-    EXPECT_NEAR(ship->Node().pitch.value, 0.004f, 1e-5f);
+    EXPECT_NEAR(ship->Node().roll.value, -0.048f, 1e-5f);
+    EXPECT_NEAR(ship->Node().pitch.value, 0.02f, 1e-5f);
+}
+
+TEST_F(PlayerUpdateTest, AnIdleShipHoldsItsAttitude)
+{
+    // A minute without a key, in the sway of the description: the nose stays
+    // where the pilot left it, level or pitched, within twice the pitch's
+    // sway (0.015), and the ship stays keel down within twice the roll's
+    // (0.03).
+    for (float pitch : {0.0f, 0.3f, -0.3f}) {
+        MakeShip();
+        ship->currentFactor = 0.0f;
+        SetAngles(0.0f, pitch, 0.0f);
+        float pitchOff = 0.0f, rollOff = 0.0f;
+        for (int frame = 0; frame < 1200; ++frame) {
+            ShipFrame();
+            pitchOff = std::max(pitchOff, std::fabs(ship->Node().pitch.value - pitch));
+            rollOff = std::max(rollOff, std::fabs(ship->Node().roll.value));
+        }
+        EXPECT_LT(pitchOff, 0.03f) << pitch;
+        EXPECT_LT(rollOff, 0.06f) << pitch;
+    }
+}
+
+// The ship steered at the frame rates of a window (60 a second), of the
+// headless runner (33) and of the tests (20).
+const float FrameSteps[] = {1.0f / 60.0f, 0.03f, 0.05f};
+
+TEST_F(PlayerUpdateTest, AReleasedPitchKeyStopsThePitchSoon)
+{
+    // Half a second of nose down, then the key released: the nose goes on
+    // by less than three degrees (0.05), never swings back, and half a
+    // second after the release it turns by less than a tenth of a degree a
+    // second (0.002).
+    for (float dt : FrameSteps) {
+        MakeShip({}, dt);
+        const int held = static_cast<int>(std::lround(0.5f / dt));
+        for (int frame = 0; frame < held; ++frame)
+            ship->Steer(0.0f, -1.0f);
+        const float released = ship->Node().pitch.value;
+        ASSERT_LT(released, -0.1f) << dt;
+        float previous = released, backward = 0.0f, lastRate = 0.0f;
+        const int after = static_cast<int>(std::lround(2.0f / dt));
+        for (int frame = 0; frame < after; ++frame) {
+            ship->Steer(0.0f, 0.0f);
+            const float step = ship->Node().pitch.value - previous;
+            backward = std::max(backward, step);
+            if (frame * dt >= 0.5f)
+                lastRate = std::max(lastRate, std::fabs(step) / dt);
+            previous = ship->Node().pitch.value;
+        }
+        EXPECT_GT(ship->Node().pitch.value - released, -0.05f) << dt;
+        EXPECT_LE(backward, 1e-6f) << dt;
+        EXPECT_LT(lastRate, 0.002f) << dt;
+    }
+}
+
+TEST_F(PlayerUpdateTest, AReleasedRollKeyLevelsTheShipWithoutSwingingPast)
+{
+    // Right held for two seconds banks the keel-down ship where the roll's
+    // friction toward -VC and the support balance, FC x VC = VC x RCV x
+    // sin(roll): asin(0.6 / 3.6) = 0.16744. Released, it comes back level
+    // and swings past by less than a tenth of the bank.
+    for (float dt : FrameSteps) {
+        MakeShip({}, dt);
+        const int held = static_cast<int>(std::lround(2.0f / dt));
+        for (int frame = 0; frame < held; ++frame)
+            ship->Steer(1.0f, 0.0f);
+        const float bank = ship->Node().roll.value;
+        EXPECT_NEAR(bank, -0.16744f, 0.002f) << dt;
+        float past = 0.0f;
+        const int after = static_cast<int>(std::lround(3.0f / dt));
+        for (int frame = 0; frame < after; ++frame) {
+            ship->Steer(0.0f, 0.0f);
+            past = std::max(past, ship->Node().roll.value);
+        }
+        EXPECT_LT(past, 0.1f * -bank) << dt;
+        EXPECT_NEAR(ship->Node().roll.value, 0.0f, 0.002f) << dt;
+    }
+}
+
+TEST_F(PlayerUpdateTest, AfterStopTheSpeedSettlesInACurrent)
+{
+    // A slow current toward the east (200 units/s^2) everywhere; the ship at
+    // three steps of cruise (266.7) for five seconds, then stopped (the key
+    // c): fifteen seconds later its speed along the heading is below one
+    // unit a second and its whole speed, the drift too, below the 8.9 units
+    // a second of 1 km/h, so that the display shows 0, whichever way the
+    // ship points: across the current, with it, against it, or half way.
+    for (float heading : {0.0f, -Pi / 2.0f, Pi / 2.0f, -Pi / 4.0f}) {
+        MakeShip();
+        SurfaceQuery& floor = scenario->GetSurface()->Query();
+        for (std::int32_t y = 0; y < 256; y += 2)
+            for (std::int32_t x = 0; x < 256; x += 2)
+                floor.SetCurrent(SOB_TerrainReference(x, y), 2, 0);
+        SetAngles(heading, 0.0f, 0.0f);
+        for (int step = 0; step < 3; ++step)
+            ship->ChangeCruiseSpeed(88.8889f);
+        ShipFrames(100);
+        ASSERT_GT(ship->forwardSpeed, 150.0f) << heading;
+        ship->StopCruise();
+        ShipFrames(300);
+        float along = 0.0f, whole = 0.0f;
+        for (int frame = 0; frame < 100; ++frame) {
+            ShipFrame();
+            along = std::max(along, std::fabs(ship->forwardSpeed));
+            whole = std::max(whole, ship->Node().speed);
+        }
+        EXPECT_LT(along, 1.0f) << heading;
+        EXPECT_LT(whole, 8.9f) << heading;
+    }
 }
 
 TEST_F(PlayerUpdateTest, TheSupportsRightTheShipOrTurnItOver)
