@@ -290,26 +290,31 @@ void FightPilot::Frame()
     const float range = gun != nullptr ? gun->GetShotRange() : 0.0f;
     const bool inRange = range * range > d2;
 
-    // Steering: the lead marker onto the sight. The marker's motion from
-    // the last frame damps the turn, as a pilot lets go before the marker
-    // arrives.
+    // Steering: the lead marker onto the sight, as smoothed over the last
+    // frames (near a target the marker trembles with the ship's sway). The
+    // turn answers the keys late (the ship banks first) and runs on a little
+    // after them, so the pilot looks a third of a second ahead and lets go
+    // before the marker arrives; the nose follows the keys at once and
+    // fast, so near the sight it is tapped, a frame in three.
     const int tx = onBorder ? mx : lx, ty = onBorder ? my : ly;
-    const double dx = tx - ax, dy = ty - ay;
-    double vx = 0.0, vy = 0.0;
-    if (haveLast_) {
-        vx = tx - lastMarkerX_;
-        vy = ty - lastMarkerY_;
+    if (!haveLast_) {
+        smoothX_ = tx;
+        smoothY_ = ty;
     }
-    lastMarkerX_ = tx;
-    lastMarkerY_ = ty;
+    const double lastX = smoothX_, lastY = smoothY_;
+    smoothX_ = onBorder ? tx : 0.5 * smoothX_ + 0.5 * tx;
+    smoothY_ = onBorder ? ty : 0.5 * smoothY_ + 0.5 * ty;
+    const double dx = smoothX_ - ax, dy = smoothY_ - ay;
+    const double vx = haveLast_ ? smoothX_ - lastX : 0.0, vy = haveLast_ ? smoothY_ - lastY : 0.0;
     haveLast_ = true;
-    const double lead = 12.0; // frames ahead the pilot looks: the ship answers the keys late
-    const double px = dx + vx * lead, py = dy + vy * lead;
-    const double dead = 3.0;
+    const double px = dx + vx * 12.0, py = dy + vy * 2.0;
+    const double dead = 4.0;
     Steer(Key("left"), Key("right"), px < -dead, px > dead);
     // The picture's y grows downward: a target below the sight wants the
     // nose down, which Up gives.
-    Steer(Key("down"), Key("up"), py < -dead, py > dead);
+    const bool tapFrame = log_.frames % 3 == 0;
+    const bool pitch = std::fabs(py) > 16.0 || (std::fabs(py) > dead && tapFrame);
+    Steer(Key("down"), Key("up"), pitch && py < 0.0, pitch && py > 0.0);
 
     // Speed: steps of cruise up while far, stop when close.
     if (mode_ == Mode::HoldStill && metres <= holdMetres) {
@@ -340,9 +345,10 @@ void FightPilot::Frame()
         }
     }
 
-    // Fire while the lead marker sits within the sight and the target is
-    // in the gun's range.
-    const bool onSight = !onBorder && std::fabs(dx) <= 8.0 && std::fabs(dy) <= 8.0;
+    // Fire while the lead marker sits within the sight, the nearer the
+    // target the wider it shows, and the target is in the gun's range.
+    const double window = 8.0 + (metres > 0 ? 200.0 / metres : 8.0);
+    const bool onSight = !onBorder && std::fabs(dx) <= window && std::fabs(dy) <= window;
     Hold(Key("space"), onSight && inRange);
     if (onSight && inRange)
         ++log_.volleys;

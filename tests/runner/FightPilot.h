@@ -71,7 +71,7 @@ private:
     double lockWait_ = 0.0;    // after t, the lock shows in the next frame
     int phase_ = 0;            // 0 intro, 1 flying, 2 choosing the destination, 3 done
     int destinationStep_ = 0;
-    int lastMarkerX_ = 0, lastMarkerY_ = 0;
+    double smoothX_ = 0.0, smoothY_ = 0.0; // the marker followed, smoothed
     bool haveLast_ = false;
 };
 
