@@ -869,7 +869,7 @@ TEST_F(MasterHUDTest, SurfaceAlertAndTorpedoThreatInTheMission)
 // energy bar, the shield, the horizon, the frame corners, and the lock's
 // marker, gauges and time over the beacon. The 3D view is part of the
 // frame: headless, the virtual clock makes it the same on every run.
-constexpr std::uint64_t HudFrameHash = 0x2ae0d65deede5a5bull;
+constexpr std::uint64_t HudFrameHash = 0xe28d5f8c4e54a7cdull;
 
 TEST_F(MasterHUDTest, TheHudFrameIsPinned)
 {

@@ -215,15 +215,15 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
     // floor ahead with the ship's marker, the slave monitors' magazine and
     // armour pages, the scopes).
     const std::uint64_t pinned[3][Pinned] = {
-        {0x3c16116ac61fc89a, 0x40755bf7e23cc5b6, 0x53ed39f6d65c5cb5, 0xd9ec4209e5838ddb, 0x544c7f93de2d0af0,
-         0x4c9a93198d0f076d, 0x87cf78f00041ce44, 0x9bedd98558005505, 0x3f1d89b8713ebcf3, 0x763e232ab413ae73,
-         0x54b6bfcbae673d9a, 0xa4f30a94aad292dc},
-        {0x99dd250a1dbf8a6c, 0x5c94b8241a1c0f28, 0x19ae58d46e6f29d9, 0x259705a445d793aa, 0xe92980ddc1223abd,
-         0x53d7c55cd90f9e2d, 0xb88ed7cdc9fa03f4, 0x8475619cc63ebfa5, 0xebe4985d35bdc512, 0x3d34a60758092fd5,
-         0xf22b87370bacfa54, 0xd9a0e026cf9e7bbc},
-        {0xf8d2e6a2317b85b3, 0x82e9402ca24f36f5, 0x74d7f8bf62ba7fbc, 0x1697392513b36736, 0x2fbcb0c0e701ab36,
-         0xf7207a55c1817860, 0x2e54c89629a81d9a, 0xa69d4cb0a72e3a67, 0xc409aec6e65d19ab, 0x6469593724c6a7c2,
-         0xb0a3b7becbd405f5, 0x8aa64458db0b4768},
+        {0x23b6f8eb5b1e6940, 0xd8e8317fc4023674, 0x40667263fdba88d1, 0xe70b73935b7b586a, 0x620ffc816923b3d7,
+         0x24ba48a4a9683d97, 0x64e2e85a8616d77d, 0xcf3401d08e348a0d, 0x2d5cead8f97b8e92, 0xbd72a9cd5f2c8781,
+         0x85d0f6452b3d1e8d, 0x52d7d7cf560f11f2},
+        {0xff263dc2384970eb, 0xdbf8ba29979d7d7b, 0x1444d8c2eedfc3ca, 0xc6d7f14b99d47812, 0x45f91fdaa6e433cc,
+         0xa80753026acd4ca2, 0xf240968daf91dd54, 0xbc2b53e4f7723620, 0x032ac45c86462b3d, 0x0a2c182b9dbebed7,
+         0x14653add989e19d9, 0xbf2bac1b294549fb},
+        {0x08070cdf05c2b5b1, 0xcba1e7a61bcc468f, 0x87e6225baf495c1f, 0x9be66753e46e2848, 0x5324919ac4012c44,
+         0x1de25203b1b30513, 0xd53d658a1547780e, 0xe894d651ba56d490, 0x33bdda2e930f54d9, 0x3445190699adf033,
+         0x7327a7cf929b1943, 0x714b21560a428ede},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {

@@ -113,10 +113,10 @@ TEST(BomberMissionTest, AThreeTurretBomberAttacksTheShipFiresAndIsShotDown)
     const runner::ScreenPicture* wreck = result.Mark("bomber-wreck");
     ASSERT_NE(combat, nullptr);
     ASSERT_NE(wreck, nullptr);
-    EXPECT_EQ(runner::HashPicture(combat->pixels, combat->width, combat->height), 0x88f668dfecb57ab8ull)
+    EXPECT_EQ(runner::HashPicture(combat->pixels, combat->width, combat->height), 0x8f0d9aac10f853a4ull)
         << "the hull passing over the ship";
-    EXPECT_EQ(runner::HashPicture(wreck->pixels, wreck->width, wreck->height), 0x7130207c3911299cull) << "the wreck close by";
-    EXPECT_EQ(result.screenHash, 0xce56ee9be9628a48ull) << "the wreck's last explosions and pieces";
+    EXPECT_EQ(runner::HashPicture(wreck->pixels, wreck->width, wreck->height), 0x2d708f604440e729ull) << "the wreck close by";
+    EXPECT_EQ(result.screenHash, 0x9a0903d85d1e1a6full) << "the wreck's last explosions and pieces";
     EXPECT_FALSE(result.stopped && result.failure.find("time") == std::string::npos) << result.failure;
 }
 

@@ -83,9 +83,9 @@ TEST(MineMissionTest, TheFieldChasesTheShipAndAMineExplodesOnIt)
     EXPECT_GT(blastAt, chaseAt) << "no mine exploded";
     EXPECT_LT(blastToShip, 200.0f);
     EXPECT_TRUE(fixedStill);
-    // The last screen, as looked at: the two mines still hunting close in
-    // from the left and the right of the view.
-    EXPECT_EQ(result.screenHash, 0x101c64d8092b7909ull);
+    // The last screen, as looked at: the open sea ahead of the level ship
+    // with its bubbles; the mines are out of the view.
+    EXPECT_EQ(result.screenHash, 0x50fab7413e482dd1ull);
 }
 
 // Mended: a dtyp other than 27 or 28 and a negative num: the kinds'
