@@ -460,6 +460,89 @@ uint16_t PauseSignPixel(int x, int y)
     return edge ? PauseSignEdge : PauseSignColour;
 }
 
+// The markers the head-up display lays over the view, drawn as a pilot reads
+// them: the gun sight a ring with a dot, the lock marker four corner brackets
+// round a dot (green, and amber or red in its bright phase), the lead marker
+// a small diamond, the arrows on the display's border triangles pointing
+// out, the sonar contacts small diamonds (green, red, blue by their party),
+// the gun-range sign and a turret's target small crosses. Each in a bright
+// colour of its own, with the point it marks where it is drawn.
+enum class Shape { Sight, Brackets, Diamond, ArrowUp, ArrowRight, ArrowDown, ArrowLeft, Cross };
+
+struct Marker {
+    const char* name;
+    Shape shape;
+    int size;
+    uint16_t colour;
+};
+
+constexpr uint16_t Green = 0x3FE7, Amber = 0xFD20, Red = 0xF8A3, Blue = 0x3B3F, Yellow = 0xFFE0, Cyan = 0x07FF;
+
+const Marker kMarkers[] = {
+    {"hudtarg", Shape::Sight, 15, 0xAFF5},
+    {"hudlocpg", Shape::Brackets, 17, Green},      {"hudlocag", Shape::Brackets, 17, Green + 1},
+    {"hudlocpa", Shape::Brackets, 17, Amber},      {"hudlocaa", Shape::Brackets, 17, Amber + 1},
+    {"hudlocpr", Shape::Brackets, 17, Red},        {"hudlocar", Shape::Brackets, 17, Red + 1},
+    {"hudaimh", Shape::Diamond, 9, Yellow},
+    {"hudarru", Shape::ArrowUp, 11, Red + 2},      {"hudarrr", Shape::ArrowRight, 11, Red + 3},
+    {"hudarrd", Shape::ArrowDown, 11, Red + 4},    {"hudarrl", Shape::ArrowLeft, 11, Red + 5},
+    {"hudscnpg", Shape::Diamond, 7, Green + 2},    {"hudscnag", Shape::Diamond, 7, Green + 3},
+    {"hudscnpr", Shape::Diamond, 7, Red + 6},      {"hudscnar", Shape::Diamond, 7, Red + 7},
+    {"hudscnpb", Shape::Diamond, 7, Blue},         {"hudscnab", Shape::Diamond, 7, Blue + 1},
+    {"hudinrag", Shape::Cross, 7, Green + 4},      {"hudturr", Shape::Cross, 9, Cyan},
+};
+
+const Marker* FindMarker(const std::string& name)
+{
+    for (const Marker& m : kMarkers)
+        if (name == m.name)
+            return &m;
+    return nullptr;
+}
+
+// Where the marker's point lies in its picture: an arrow's tip, else the
+// middle.
+void MarkerPoint(const Marker& m, int& x, int& y)
+{
+    const int h = m.size / 2;
+    x = m.shape == Shape::ArrowLeft ? 0 : m.shape == Shape::ArrowRight ? m.size - 1 : h;
+    y = m.shape == Shape::ArrowUp ? 0 : m.shape == Shape::ArrowDown ? m.size - 1 : h;
+}
+
+bool MarkerPixel(const Marker& m, int x, int y)
+{
+    const int n = m.size, h = n / 2;
+    const int dx = x - h, dy = y - h;
+    const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    switch (m.shape) {
+    case Shape::Sight: {
+        // A ring of radius h - 1 with gaps on its axes, and the middle.
+        const int r2 = dx * dx + dy * dy;
+        const bool ring = r2 >= (h - 2) * (h - 2) && r2 <= (h - 1) * (h - 1) + h && ax > 1 && ay > 1;
+        return ring || (ax <= 1 && ay <= 1) || (ay == 0 && ax >= h - 2) || (ax == 0 && ay >= h - 2);
+    }
+    case Shape::Brackets: {
+        // Corner brackets a third of the side long, and a dot in the middle.
+        const bool edgeX = ax == h, edgeY = ay == h;
+        const int arm = n / 3;
+        return ((edgeX && ay >= h - arm) || (edgeY && ax >= h - arm)) || (ax <= 1 && ay <= 1);
+    }
+    case Shape::Diamond:
+        return ax + ay <= h;
+    case Shape::Cross:
+        return ax == ay || (ax <= 0 && ay <= 0);
+    case Shape::ArrowUp:
+        return ax <= y / 2 + (y > 0 ? 1 : 0) && y < n;
+    case Shape::ArrowDown:
+        return ax <= (n - 1 - y) / 2 + (y < n - 1 ? 1 : 0);
+    case Shape::ArrowLeft:
+        return ay <= x / 2 + (x > 0 ? 1 : 0);
+    case Shape::ArrowRight:
+        return ay <= (n - 1 - x) / 2 + (x < n - 1 ? 1 : 0);
+    }
+    return false;
+}
+
 } // namespace
 
 const std::vector<std::string>& PictureNames()
@@ -491,6 +574,8 @@ uint16_t PictureColour(const std::string& name)
         return 0;
     if (name == "hudpause")
         return PauseSignColour;
+    if (const Marker* m = FindMarker(name))
+        return m->colour;
     const std::vector<std::string>& names = PictureNames();
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == name)
@@ -510,6 +595,8 @@ int PictureWidth(const std::string& name)
         return MeterW;
     if (name == "hudpause")
         return PauseSignW;
+    if (const Marker* m = FindMarker(name))
+        return m->size;
     return PictureW;
 }
 
@@ -525,6 +612,8 @@ int PictureHeight(const std::string& name)
         return MeterH;
     if (name == "hudpause")
         return PauseSignH;
+    if (const Marker* m = FindMarker(name))
+        return m->size;
     return PictureH;
 }
 
@@ -533,6 +622,7 @@ std::vector<uint8_t> PictureFile(const std::string& name)
     Picture16 p;
     p.width = PictureWidth(name);
     p.height = PictureHeight(name);
+    const Marker* marker = FindMarker(name);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             uint16_t colour = PictureColour(name);
@@ -544,14 +634,23 @@ std::vector<uint8_t> PictureFile(const std::string& name)
                 colour = static_cast<uint16_t>(EnergyBase + y);
             else if (name == "hudpause")
                 colour = PauseSignPixel(x, y);
+            else if (marker != nullptr && !MarkerPixel(*marker, x, y))
+                colour = 0;
             p.pixels.push_back(colour);
         }
     // The frame corners are drawn at the corners of their frame: their
     // offsets put each inside it. The pause sign is drawn at its block's
-    // centre: its offset centres it there.
+    // centre: its offset centres it there. A marker's offset puts its point
+    // (its middle, an arrow's tip) where it is drawn.
     const bool pause = name == "hudpause";
-    const int offsetX = name == "hudedgtr" || name == "hudedgbr" ? -p.width : pause ? -p.width / 2 : 0;
-    const int offsetY = name == "hudedgbl" || name == "hudedgbr" ? -p.height : pause ? -p.height / 2 : 0;
+    int offsetX = name == "hudedgtr" || name == "hudedgbr" ? -p.width : pause ? -p.width / 2 : 0;
+    int offsetY = name == "hudedgbl" || name == "hudedgbr" ? -p.height : pause ? -p.height / 2 : 0;
+    if (marker != nullptr) {
+        int tipX = 0, tipY = 0;
+        MarkerPoint(*marker, tipX, tipY);
+        offsetX = -tipX;
+        offsetY = -tipY;
+    }
     return ImageFile(TagImageRle16, p.width, p.height, offsetX, offsetY, RunLengthData16(p)).Data();
 }
 

@@ -218,8 +218,12 @@ inline constexpr int ShieldX = X + 240, ShieldY = Y + 160, ShieldW = 60, ShieldH
 // Every HUD picture ("cockpit\" + name + ".img", Image_Rle16): a solid
 // rectangle of its own colour, except the heading tape, the pitch scale and
 // the energy bar, whose colour tells the column (tape) or the row (scale,
-// bar) of each pixel. Every offset is 0 but those of the frame corners,
-// which put each corner inside the frame drawn around.
+// bar) of each pixel, and the markers over the view (the gun sight, the
+// lock, lead and contact markers, the border's arrows, the gun-range sign
+// and a turret's target), shapes of one bright colour of their own whose
+// offset puts the point they mark (an arrow's tip, else the middle, which
+// each shows) where they are drawn. The other offsets are 0 but those of
+// the frame corners, which put each corner inside the frame drawn around.
 const std::vector<std::string>& PictureNames();
 inline constexpr int PictureW = 6, PictureH = 4;
 inline constexpr int TapeW = 840, TapeH = 10;

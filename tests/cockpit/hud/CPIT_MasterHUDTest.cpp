@@ -672,9 +672,10 @@ TEST_F(MasterHUDTest, LockMarkerGaugesAndArrows)
             draw();
             const std::uint16_t marker = At(s, c, 100, 80);
             EXPECT_TRUE(marker == Colour("hudlocpg") || marker == Colour("hudlocpa")) << marker;
-            // B = 3, half the marker's width.
-            EXPECT_EQ(At(s, c, 100 + 3 + 3, 80), Colour(k.inte)) << k.hull;
-            EXPECT_EQ(At(s, c, 100 + 3 + 3 + hud::PictureW + 2, 80), Colour(k.eemp)) << k.shock;
+            // B, half the marker's width; the gauges 3 pixels beyond it.
+            const int b = hud::PictureWidth("hudlocpg") / 2;
+            EXPECT_EQ(At(s, c, 100 + b + 3, 80), Colour(k.inte)) << k.hull;
+            EXPECT_EQ(At(s, c, 100 + b + 3 + hud::PictureW + 2, 80), Colour(k.eemp)) << k.shock;
         }
         // On the line from the gun sight through the canvas's top-left
         // corner, beyond it: x = 0 wins over y = 0.
@@ -696,7 +697,7 @@ TEST_F(MasterHUDTest, LockMarkerGaugesAndArrows)
         draw();
         h.PlaceContactMarker(index, x, y);
         EXPECT_EQ(x, w - 1);
-        // The arrow's picture lies at x = W - 1 and is clipped to one column.
+        // The arrow's tip lies at x = W - 1, the rest of it inside.
         EXPECT_EQ(At(s, c, w - 1, y), Colour("hudarrr"));
         // The lead marker is drawn with the lock.
         EXPECT_GT(Count(s, c, Colour("hudaimh")), 0);
@@ -869,7 +870,7 @@ TEST_F(MasterHUDTest, SurfaceAlertAndTorpedoThreatInTheMission)
 // energy bar, the shield, the horizon, the frame corners, and the lock's
 // marker, gauges and time over the beacon. The 3D view is part of the
 // frame: headless, the virtual clock makes it the same on every run.
-constexpr std::uint64_t HudFrameHash = 0xe28d5f8c4e54a7cdull;
+constexpr std::uint64_t HudFrameHash = 0x14380ef5aa6e284aull;
 
 TEST_F(MasterHUDTest, TheHudFrameIsPinned)
 {

@@ -215,15 +215,15 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
     // floor ahead with the ship's marker, the slave monitors' magazine and
     // armour pages, the scopes).
     const std::uint64_t pinned[3][Pinned] = {
-        {0x23b6f8eb5b1e6940, 0xd8e8317fc4023674, 0x40667263fdba88d1, 0xe70b73935b7b586a, 0x620ffc816923b3d7,
-         0x24ba48a4a9683d97, 0x64e2e85a8616d77d, 0xcf3401d08e348a0d, 0x2d5cead8f97b8e92, 0xbd72a9cd5f2c8781,
-         0x85d0f6452b3d1e8d, 0x52d7d7cf560f11f2},
-        {0xff263dc2384970eb, 0xdbf8ba29979d7d7b, 0x1444d8c2eedfc3ca, 0xc6d7f14b99d47812, 0x45f91fdaa6e433cc,
-         0xa80753026acd4ca2, 0xf240968daf91dd54, 0xbc2b53e4f7723620, 0x032ac45c86462b3d, 0x0a2c182b9dbebed7,
-         0x14653add989e19d9, 0xbf2bac1b294549fb},
-        {0x08070cdf05c2b5b1, 0xcba1e7a61bcc468f, 0x87e6225baf495c1f, 0x9be66753e46e2848, 0x5324919ac4012c44,
-         0x1de25203b1b30513, 0xd53d658a1547780e, 0xe894d651ba56d490, 0x33bdda2e930f54d9, 0x3445190699adf033,
-         0x7327a7cf929b1943, 0x714b21560a428ede},
+        {0x7e5c802dbaa46f14, 0xa43af007f7c19a1e, 0xe7ec9b62889698db, 0xf097f84f943f27a8, 0x05385a4cd0d2f65c,
+         0x90d16423f18211fc, 0x10f4ea4e299ad8aa, 0xfb46218e50ed6142, 0x773b890806084a7d, 0x3a10b0e9835ed801,
+         0xc675891fcf724169, 0xa486d64a5e2beda2},
+        {0x7de49f8989ed8ee2, 0x374a1bb3f3bd6bde, 0x4a9053a322ac01ab, 0xd943cce40b72d99e, 0xf7b4214c39447af0,
+         0x7ab722c5b2924292, 0x097e75e287c396ca, 0x5c11ae2b0ce5366a, 0x4a97f60561a0cdff, 0xf3bd98f079fb4b7d,
+         0xec9e237624296b87, 0xfe32f9b7d563d651},
+        {0xcb8a56becbd87b06, 0x51e942eec0ead624, 0x1059d888b158b221, 0x28d888d6ed3197fb, 0x7871ef0eed039e37,
+         0x7e92c6415a004830, 0x5415fb318dd2b89a, 0xb170585a01b2fc68, 0xa6916af5fa33d47d, 0xe4316e98e0f5054b,
+         0xec3dbe6f44d2e77f, 0x19597eca4fd1f402},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {

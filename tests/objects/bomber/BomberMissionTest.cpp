@@ -113,10 +113,10 @@ TEST(BomberMissionTest, AThreeTurretBomberAttacksTheShipFiresAndIsShotDown)
     const runner::ScreenPicture* wreck = result.Mark("bomber-wreck");
     ASSERT_NE(combat, nullptr);
     ASSERT_NE(wreck, nullptr);
-    EXPECT_EQ(runner::HashPicture(combat->pixels, combat->width, combat->height), 0x8f0d9aac10f853a4ull)
+    EXPECT_EQ(runner::HashPicture(combat->pixels, combat->width, combat->height), 0x12779789e07ed738ull)
         << "the hull passing over the ship";
-    EXPECT_EQ(runner::HashPicture(wreck->pixels, wreck->width, wreck->height), 0x2d708f604440e729ull) << "the wreck close by";
-    EXPECT_EQ(result.screenHash, 0x9a0903d85d1e1a6full) << "the wreck's last explosions and pieces";
+    EXPECT_EQ(runner::HashPicture(wreck->pixels, wreck->width, wreck->height), 0x20b09ec6a210f5edull) << "the wreck close by";
+    EXPECT_EQ(result.screenHash, 0xefc56b98bf183ab3ull) << "the wreck's last explosions and pieces";
     EXPECT_FALSE(result.stopped && result.failure.find("time") == std::string::npos) << result.failure;
 }
 

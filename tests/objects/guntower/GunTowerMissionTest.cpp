@@ -187,8 +187,8 @@ TEST(GunTowerMissionTest, TheTowerPicturesArePinned)
         double seconds;
         std::uint64_t hash;
     } cases[] = {
-        {"", 12.0, 0xcd0c61835ac909afull},
-        {"0.6:left/2.65 3.4:up/0.15 3.7:space/24", 4.1, 0x53f483444fd15a97ull},
+        {"", 12.0, 0x6e976413d4db7febull},
+        {"0.6:left/2.65 3.4:up/0.15 3.7:space/24", 4.1, 0x44373110c4b39faaull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -172,7 +172,7 @@ TEST(TankMissionTest, TheTankPictureIsPinned)
     const runner::RunResult result = runner::Run(run);
     ASSERT_EQ(result.marks.size(), 1u);
     const runner::ScreenPicture& six = result.marks[0];
-    EXPECT_EQ(runner::HashPicture(six.pixels, six.width, six.height), 0x6a23de19fe1dac59ull);
+    EXPECT_EQ(runner::HashPicture(six.pixels, six.width, six.height), 0x2a5cddace43c8861ull);
 }
 
 } // namespace
