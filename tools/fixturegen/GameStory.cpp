@@ -90,8 +90,8 @@ std::string SecondMissionText()
 {
     return "[Mission]\nDramaturgy = scen02\n\n[AreaMap]\nName = Canyon\nX = 40\nY = 140\n\n"
            "[B]\n{\nRaiders have put up gun towers in\nthe canyon between Triton and\nOkeanos.\n}\n"
-           "[P]\n{\nFly to NAV A (key n selects it) and\ndestroy both gun towers: l locks the\n"
-           "one ahead, Space fires the gun.\n}\n"
+           "[P]\n{\nFly to NAV A (key n selects it) and\ndestroy both gun towers: t locks the\n"
+           "next, Space fires the gun.\n}\n"
            "[S]\n{\nEach tower fires on what lies south\nof it. Do not stay in their reach:\n"
            "their guns break a hull in a minute.\n}\n";
 }

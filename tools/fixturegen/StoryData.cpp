@@ -256,8 +256,8 @@ std::string DemoMissionText()
     return "[Mission]\nDramaturgy = scen01\n\n[AreaMap]\nName = Wreck field\nX = 90\nY = 60\n\n"
            "[B]\n{\nA freighter broke apart on the lane\nfrom Nereus to Triton. Its debris\n"
            "drifts in the way.\n}\n"
-           "[P]\n{\nFly to NAV A (key n selects it) and\ndestroy all nine pieces of debris:\n"
-           "Space fires the gun.\n}\n"
+           "[P]\n{\nFly to NAV A (key n selects it) and\nbreak all nine pieces of debris:\n"
+           "t locks the next, Space fires.\n}\n"
            "[S]\n{\nNothing hostile is reported. Once\nthe field is clear, Alt+A offers\n"
            "the stations to go on to.\n}\n";
 }
