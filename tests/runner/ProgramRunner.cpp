@@ -1,5 +1,7 @@
 #include "tests/runner/ProgramRunner.h"
 
+#include "engine3d/math/Random.h"
+
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/machine/BackendSelect.h"
 #include "platform/machine/Machine.h"
@@ -236,6 +238,17 @@ bool CaptureWindowPicture(int pictureWidth, int pictureHeight, std::vector<std::
     (void)pixels;
     return false;
 #endif
+}
+
+std::string NoiseBytes(std::size_t count)
+{
+    const std::uint32_t kept = GetRandState();
+    SeedRand(1997);
+    std::string bytes(count, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(Rand() & 0xFF);
+    SetRandState(kept);
+    return bytes;
 }
 
 bool WriteTga(const std::filesystem::path& path, const std::vector<std::uint32_t>& pixels, int width, int height)

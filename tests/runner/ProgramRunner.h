@@ -165,6 +165,10 @@ private:
     std::vector<std::pair<std::uint64_t, T>> samples_;
 };
 
+// count bytes of the system's own generator from a fixed seed (1997), for a
+// file damaged with noise; the generator's state is left as it was.
+std::string NoiseBytes(std::size_t count);
+
 // FNV-1a over the pixels and the size.
 std::uint64_t HashPicture(const std::vector<std::uint32_t>& pixels, int width, int height);
 // The card's picture (its scanout), as the headless backend shows it.

@@ -3,7 +3,6 @@
 #include "desktop/film/ItemFilms.h"
 #include "desktop/game/Game.h"
 #include "desktop/game/GameStates.h"
-#include "engine3d/math/Random.h"
 #include "platform/dpmi/DpmiHost.h"
 #include "platform/input/DosMouseDriver.h"
 #include "platform/machine/EngineStartup.h"
@@ -11,6 +10,7 @@
 #include "platform/video/CardProfiles.h"
 #include "platform/video/VideoCard.h"
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/runner/ProgramRunner.h"
 #include "tests/support/ScratchDirectory.h"
 #include "trade/items/ItemCatalogue.h"
 #include "trade/ship/Thing_Ship.h"
@@ -135,13 +135,7 @@ void Spoil(const std::filesystem::path& directory, const std::string& file, Dama
         return;
     case Damage::Noise: {
         // 3000 bytes of the system's generator.
-        const std::uint32_t kept = GetRandState();
-        SeedRand(1997);
-        std::string bytes(3000, '\0');
-        for (char& b : bytes)
-            b = static_cast<char>(Rand() & 0xFF);
-        SetRandState(kept);
-        ScratchDirectory::WriteText(path, bytes);
+        ScratchDirectory::WriteText(path, runner::NoiseBytes(3000));
         return;
     }
     case Damage::Picture:

@@ -7,7 +7,6 @@
 // starts too.
 #include "tests/runner/DesktopRun.h"
 
-#include "engine3d/math/Random.h"
 #include "platform/input/HostMouse.h"
 #include "tests/desktop/game/GameFixture.h"
 #include "tests/support/MachineTest.h"
@@ -323,15 +322,7 @@ TEST_F(StationRoadTest, AMissionDescriptionThatCannotGiveTheMissionIsNamedWhereI
             text.replace(at, from.size(), to);
         return text;
     };
-    const auto noise = [] {
-        const std::uint32_t kept = GetRandState();
-        SeedRand(1997);
-        std::string bytes(3000, '\0');
-        for (char& b : bytes)
-            b = static_cast<char>(Rand() & 0xFF);
-        SetRandState(kept);
-        return bytes;
-    };
+    const auto noise = [] { return runner::NoiseBytes(3000); };
     const struct {
         const char* name;
         Road road;
