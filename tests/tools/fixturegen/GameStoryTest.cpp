@@ -6,6 +6,7 @@
 #include "mission/shared/Mission.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/GameData.h"
+#include "tools/fixturegen/StoryData.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,33 @@ TEST_F(GameStoryTest, EachMissionShowsItsGoalAndWhereItLies)
             for (const char* language : {"rtxt", "rtxte", "rtxtf"})
                 EXPECT_FALSE(scenario.GetString(language, "").View().empty()) << radio << " " << language;
         }
+    }
+}
+
+// The debris of the first mission breaks with a hit or two of the gun a new
+// game starts with: the plasma shooter of the chapter's ship (item 3074,
+// gun prototype 1), whose shots are of kind 1 (shoot.des variant 0). Each
+// of the five pieces' kinetic shields takes one or two of its hits.
+TEST_F(GameStoryTest, TheFirstGunBreaksEachPieceOfDebrisWithAHitOrTwo)
+{
+    ASSERT_TRUE(fixturegen::GameDataSet().WriteTo(Scratch().Path().string()));
+    DescriptionReader chapter;
+    ASSERT_EQ(chapter.Load(fixturegen::kDemoChapter), 1);
+    ASSERT_EQ(chapter.SelectSection("ShipMounting2"), 1);
+    ASSERT_EQ(chapter.GetInt("model", ""), 3074) << "the plasma shooter II";
+    DescriptionReader shots;
+    ASSERT_EQ(shots.Load("vfx\\sobjects\\shoot.des"), 1);
+    ASSERT_EQ(shots.SelectSection("Offense0"), 1);
+    const int strength = shots.GetInt("KineticStrength", "");
+    ASSERT_GT(strength, 0);
+    DescriptionReader debris;
+    ASSERT_EQ(debris.Load("vfx\\sobjects\\trash.des"), 1);
+    for (int n = 0; n < 5; ++n) {
+        ASSERT_EQ(debris.SelectSection(("Defense" + std::to_string(n)).c_str()), 1) << n;
+        const int shield = debris.GetInt("KineticShield0", "");
+        const int hits = (shield + strength - 1) / strength;
+        EXPECT_GE(hits, 1) << n;
+        EXPECT_LE(hits, 2) << "variant " << n << ": shield " << shield << ", a hit " << strength;
     }
 }
 
