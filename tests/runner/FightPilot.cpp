@@ -203,13 +203,6 @@ void FightPilot::Frame()
     SonarSensor* sonar = ship->Sonar();
     const SonarContact* contact =
         sonar != nullptr && ship->targetLockSlot >= 0 ? sonar->LockedContact(ship->targetLockSlot) : nullptr;
-    if (verbose && log_.frames % 60 == 0 && sonar != nullptr) {
-        std::fprintf(stderr, "sonar: active %d range2 %.0f ping %.1f type %d: %d contacts:", static_cast<int>(sonar->activeOn), static_cast<double>(sonar->range2), static_cast<double>(sonar->pingTime), static_cast<int>(sonar->type), static_cast<int>(sonar->contactCount));
-        for (int i = 0; i < sonar->contactCount; ++i)
-            std::fprintf(stderr, " [kind %x flags %x range %.0f]", static_cast<unsigned>(sonar->Contact(i).object->kind),
-                         static_cast<unsigned>(sonar->Contact(i).flags), static_cast<double>(sonar->Contact(i).range));
-        std::fprintf(stderr, "\n");
-    }
     const bool locked = contact != nullptr && contact->object != nullptr && hud->Target() != nullptr;
     const void* lockedObject = locked ? static_cast<const void*>(contact->object) : nullptr;
     const std::string name =
@@ -264,8 +257,7 @@ void FightPilot::Frame()
         Tap(Key("t"));
         ++log_.locks;
         if (verbose)
-            std::fprintf(stderr, "t=%.2f t: locked '%s' %p chosen=%p seen=%zu\n",
-                         static_cast<double>(scenario->Time()), name.c_str(), lockedObject, chosen_, seen_.size());
+            std::fprintf(stderr, "t=%.2f t: locked '%s'\n", static_cast<double>(scenario->Time()), name.c_str());
         nextTap_ = now + 0.15;
         return;
     }
@@ -353,16 +345,9 @@ void FightPilot::Frame()
     if (onSight && inRange)
         ++log_.volleys;
     if (verbose && log_.frames % 10 == 0) {
-        char line[256];
-        std::snprintf(line, sizeof line,
-                      "t=%.2f lock=%p m=(%d,%d)%s lead=(%d,%d) aim=(%d,%d) d=%dM range=%d speed=%.0f fire=%d",
-                      static_cast<double>(scenario->Time()), static_cast<const void*>(contact->object), mx, my,
-                      onBorder ? "B" : "", lx, ly, ax, ay, metres, inRange ? 1 : 0, static_cast<double>(speed),
-                      onSight && inRange ? 1 : 0);
-        std::string keys;
-        for (int key : held_)
-            keys += " " + std::to_string(key);
-        std::fprintf(stderr, "%s held%s heading=%.3f at %.0f %.0f\n", line, keys.c_str(), static_cast<double>(ship->Node().heading.value), static_cast<double>(ship->Node().position.x), static_cast<double>(ship->Node().position.y));
+        std::fprintf(stderr, "t=%.2f marker=(%d,%d)%s lead=(%d,%d) sight=(%d,%d) %dM in range=%d %.0f km/h fire=%d\n",
+                     static_cast<double>(scenario->Time()), mx, my, onBorder ? " on the border" : "", lx, ly, ax, ay,
+                     metres, inRange ? 1 : 0, static_cast<double>(speed), onSight && inRange ? 1 : 0);
     }
 }
 

@@ -435,7 +435,8 @@ void DrawFireball(const Put& put, int x0, int y0, int w, int h, int stage, int s
             if (d > 1.0f)
                 continue;
             // Late stages: the smoke has holes.
-            if (t > 0.6f && std::sin(9.0f * dx + 3.0f * static_cast<float>(stage)) * std::sin(8.0f * dy) > 0.55f - t * 0.4f)
+            const float hole = std::sin(9.0f * dx + 3.0f * static_cast<float>(stage)) * std::sin(8.0f * dy);
+            if (t > 0.6f && hole > 0.55f - t * 0.4f)
                 continue;
             const float heat = (1.0f - d) * fade;
             uint8_t value;
