@@ -137,7 +137,9 @@ TEST(DepotDataTest, TheButtonsFitTheirPlaces)
 TEST(DepotDataTest, EveryButtonShowsASignOfItsOwn)
 {
     const std::vector<sc::Rgb>& gui = GuiColours();
-    std::set<std::vector<std::uint8_t>> insides;
+    // The insides as texts of their bytes (a set of byte vectors makes gcc
+    // 12 at -O3 warn of a comparison it cannot bound).
+    std::set<std::string> insides;
     for (const ButtonPlace& place : kPlaces) {
         SCOPED_TRACE(place.name);
         const sc::RawImage up = ButtonPicture(place.name, false);
@@ -151,7 +153,8 @@ TEST(DepotDataTest, EveryButtonShowsASignOfItsOwn)
                 inside.push_back(up.At(x, y));
                 ++counts[up.At(x, y)];
             }
-        EXPECT_TRUE(insides.insert(inside).second) << "the same sign as another button";
+        EXPECT_TRUE(insides.insert(std::string(inside.begin(), inside.end())).second)
+            << "the same sign as another button";
         std::uint8_t body = 0;
         int most = 0;
         for (const auto& [colour, n] : counts)
