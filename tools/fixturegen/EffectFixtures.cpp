@@ -418,56 +418,59 @@ float Ragged(float angle, int seed, float depth)
 
 using Put = std::function<void(int x, int y, uint8_t value)>;
 
+// Calls at(x, y, dx, dy) for every texel of a cell w x h, dx and dy its
+// place from the cell's middle in units of half the cell (-1 .. 1).
+template <class At>
+void EachTexel(int w, int h, At at)
+{
+    const float cx = (static_cast<float>(w) - 1.0f) / 2.0f, cy = (static_cast<float>(h) - 1.0f) / 2.0f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            at(x, y, (static_cast<float>(x) - cx) / (cx + 0.5f), (static_cast<float>(y) - cy) / (cy + 0.5f));
+}
+
 // An explosion: a fireball that swells over the first stages, white-yellow
 // in the middle and red at its ragged rim, then breaks up into dark red
 // smoke; nothing like a piece of wreckage.
 void DrawFireball(const Put& put, int x0, int y0, int w, int h, int stage, int stages)
 {
-    const float cx = (static_cast<float>(w) - 1.0f) / 2.0f, cy = (static_cast<float>(h) - 1.0f) / 2.0f;
     const float t = stages > 1 ? static_cast<float>(stage) / static_cast<float>(stages - 1) : 0.0f;
     const float size = 0.45f + 0.55f * std::min(1.0f, t * 1.6f);
     const float fade = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.5f;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float dx = (static_cast<float>(x) - cx) / (cx + 0.5f);
-            const float dy = (static_cast<float>(y) - cy) / (cy + 0.5f);
-            const float d = std::sqrt(dx * dx + dy * dy) / (size * Ragged(std::atan2(dy, dx), stage, 0.25f));
-            if (d > 1.0f)
-                continue;
-            // Late stages: the smoke has holes.
-            const float hole = std::sin(9.0f * dx + 3.0f * static_cast<float>(stage)) * std::sin(8.0f * dy);
-            if (t > 0.6f && hole > 0.55f - t * 0.4f)
-                continue;
-            const float heat = (1.0f - d) * fade;
-            uint8_t value;
-            if (heat > 0.55f)
-                value = Texel(Grey, 31);
-            else if (heat > 0.3f)
-                value = Texel(Yellow, 24 + static_cast<int>(heat * 12.0f));
-            else
-                value = Texel(BrickRed, 10 + static_cast<int>(heat * 60.0f * fade + 8.0f * fade));
-            put(x0 + x, y0 + y, value);
-        }
+    EachTexel(w, h, [&](int x, int y, float dx, float dy) {
+        const float d = std::sqrt(dx * dx + dy * dy) / (size * Ragged(std::atan2(dy, dx), stage, 0.25f));
+        if (d > 1.0f)
+            return;
+        // Late stages: the smoke has holes.
+        const float hole = std::sin(9.0f * dx + 3.0f * static_cast<float>(stage)) * std::sin(8.0f * dy);
+        if (t > 0.6f && hole > 0.55f - t * 0.4f)
+            return;
+        const float heat = (1.0f - d) * fade;
+        uint8_t value;
+        if (heat > 0.55f)
+            value = Texel(Grey, 31);
+        else if (heat > 0.3f)
+            value = Texel(Yellow, 24 + static_cast<int>(heat * 12.0f));
+        else
+            value = Texel(BrickRed, 10 + static_cast<int>(heat * 60.0f * fade + 8.0f * fade));
+        put(x0 + x, y0 + y, value);
+    });
 }
 
 // A gun shot: a small bright bolt with a yellow glow, turning a little
 // from stage to stage.
 void DrawBolt(const Put& put, int x0, int y0, int w, int h, int stage)
 {
-    const float cx = (static_cast<float>(w) - 1.0f) / 2.0f, cy = (static_cast<float>(h) - 1.0f) / 2.0f;
     const float turn = 0.4f * static_cast<float>(stage);
     const float c = std::cos(turn), s = std::sin(turn);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float dx = (static_cast<float>(x) - cx) / (cx + 0.5f);
-            const float dy = (static_cast<float>(y) - cy) / (cy + 0.5f);
-            const float u = c * dx + s * dy, v = -s * dx + c * dy;
-            // An ellipse twice as long as wide, half the cell.
-            const float d = std::sqrt(u * u / 0.25f + v * v / 0.0625f);
-            if (d > 1.0f)
-                continue;
-            put(x0 + x, y0 + y, d < 0.45f ? Texel(Grey, 31) : Texel(Yellow, 31 - static_cast<int>(d * 10.0f)));
-        }
+    EachTexel(w, h, [&](int x, int y, float dx, float dy) {
+        const float u = c * dx + s * dy, v = -s * dx + c * dy;
+        // An ellipse twice as long as wide, half the cell.
+        const float d = std::sqrt(u * u / 0.25f + v * v / 0.0625f);
+        if (d > 1.0f)
+            return;
+        put(x0 + x, y0 + y, d < 0.45f ? Texel(Grey, 31) : Texel(Yellow, 31 - static_cast<int>(d * 10.0f)));
+    });
 }
 
 // A torn plate of a freighter's hull: rust and sand with a dark seam and
@@ -476,47 +479,40 @@ void DrawBolt(const Put& put, int x0, int y0, int w, int h, int stage)
 // across it, so that the piece does not jump from stage to stage.
 void DrawWreckPlate(const Put& put, int x0, int y0, int w, int h, int stage)
 {
-    const float cx = (static_cast<float>(w) - 1.0f) / 2.0f, cy = (static_cast<float>(h) - 1.0f) / 2.0f;
     const float glint = -0.6f + 0.4f * static_cast<float>(stage);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float dx = (static_cast<float>(x) - cx) / (cx + 0.5f);
-            const float dy = (static_cast<float>(y) - cy) / (cy + 0.5f);
-            // A rounded square with torn edges.
-            const float r = std::pow(std::pow(std::fabs(dx), 3.0f) + std::pow(std::fabs(dy), 3.0f), 1.0f / 3.0f);
-            if (r > 0.97f * Ragged(std::atan2(dy, dx), 3, 0.18f))
-                continue;
-            uint8_t value = Texel(Sand, 14 + static_cast<int>(6.0f * (dx - dy)));
-            // Rust patches.
-            if (std::sin(7.0f * dx + 2.0f) * std::sin(6.0f * dy - 1.0f) > 0.45f)
-                value = Texel(BrickRed, 12 + static_cast<int>(4.0f * (dx - dy)));
-            // The seam across the plate, with its rivets.
-            if (std::fabs(dy - 0.3f * dx) < 0.07f)
-                value = Texel(Grey, 5);
-            if (std::fabs(dy - 0.3f * dx - 0.18f) < 0.06f && std::fmod(std::fabs(dx) * 6.0f, 1.0f) < 0.3f)
-                value = Texel(Grey, 20);
-            // The edge lit, the glint across it.
-            if (r > 0.8f * Ragged(std::atan2(dy, dx), 3, 0.18f))
-                value = Texel(Sand, 24);
-            if (std::fabs(dx + dy - glint) < 0.12f)
-                value = Texel(Sand, 30);
-            put(x0 + x, y0 + y, value);
-        }
+    EachTexel(w, h, [&](int x, int y, float dx, float dy) {
+        // A rounded square with torn edges.
+        const float r = std::pow(std::pow(std::fabs(dx), 3.0f) + std::pow(std::fabs(dy), 3.0f), 1.0f / 3.0f);
+        const float torn = Ragged(std::atan2(dy, dx), 3, 0.18f);
+        if (r > 0.97f * torn)
+            return;
+        uint8_t value = Texel(Sand, 14 + static_cast<int>(6.0f * (dx - dy)));
+        // Rust patches.
+        if (std::sin(7.0f * dx + 2.0f) * std::sin(6.0f * dy - 1.0f) > 0.45f)
+            value = Texel(BrickRed, 12 + static_cast<int>(4.0f * (dx - dy)));
+        // The seam across the plate, with its rivets.
+        if (std::fabs(dy - 0.3f * dx) < 0.07f)
+            value = Texel(Grey, 5);
+        if (std::fabs(dy - 0.3f * dx - 0.18f) < 0.06f && std::fmod(std::fabs(dx) * 6.0f, 1.0f) < 0.3f)
+            value = Texel(Grey, 20);
+        // The edge lit, the glint across it.
+        if (r > 0.8f * torn)
+            value = Texel(Sand, 24);
+        if (std::fabs(dx + dy - glint) < 0.12f)
+            value = Texel(Sand, 30);
+        put(x0 + x, y0 + y, value);
+    });
 }
 
 // A bubble: a pale ring with a bright fleck.
 void DrawBubble(const Put& put, int x0, int y0, int w, int h, int stage)
 {
-    const float cx = (static_cast<float>(w) - 1.0f) / 2.0f, cy = (static_cast<float>(h) - 1.0f) / 2.0f;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float dx = (static_cast<float>(x) - cx) / (cx + 0.5f);
-            const float dy = (static_cast<float>(y) - cy) / (cy + 0.5f);
-            const float d = std::sqrt(dx * dx + dy * dy) * (stage % 2 == 0 ? 1.0f : 1.1f);
-            if (d > 1.0f || d < 0.6f)
-                continue;
-            put(x0 + x, y0 + y, dx < -0.2f && dy < -0.2f ? Texel(Grey, 31) : Texel(Teal, 24));
-        }
+    EachTexel(w, h, [&](int x, int y, float dx, float dy) {
+        const float d = std::sqrt(dx * dx + dy * dy) * (stage % 2 == 0 ? 1.0f : 1.1f);
+        if (d > 1.0f || d < 0.6f)
+            return;
+        put(x0 + x, y0 + y, dx < -0.2f && dy < -0.2f ? Texel(Grey, 31) : Texel(Teal, 24));
+    });
 }
 
 } // namespace
