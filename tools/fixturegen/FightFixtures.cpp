@@ -530,15 +530,21 @@ bool MarkerPixel(const Marker& m, int x, int y)
     case Shape::Diamond:
         return ax + ay <= h;
     case Shape::Cross:
-        return ax == ay || (ax <= 0 && ay <= 0);
+        return ax == ay;
     case Shape::ArrowUp:
-        return ax <= y / 2 + (y > 0 ? 1 : 0) && y < n;
     case Shape::ArrowDown:
-        return ax <= (n - 1 - y) / 2 + (y < n - 1 ? 1 : 0);
     case Shape::ArrowLeft:
-        return ay <= x / 2 + (x > 0 ? 1 : 0);
-    case Shape::ArrowRight:
-        return ay <= (n - 1 - x) / 2 + (x < n - 1 ? 1 : 0);
+    case Shape::ArrowRight: {
+        // A triangle from its tip: at a distance d from the tip it is
+        // d / 2 + 1 to either side (the tip itself one pixel).
+        const bool upright = m.shape == Shape::ArrowUp || m.shape == Shape::ArrowDown;
+        const int fromTip = m.shape == Shape::ArrowUp     ? y
+                            : m.shape == Shape::ArrowDown ? n - 1 - y
+                            : m.shape == Shape::ArrowLeft ? x
+                                                          : n - 1 - x;
+        const int across = upright ? ax : ay;
+        return across <= fromTip / 2 + (fromTip > 0 ? 1 : 0);
+    }
     }
     return false;
 }
@@ -623,9 +629,10 @@ std::vector<uint8_t> PictureFile(const std::string& name)
     p.width = PictureWidth(name);
     p.height = PictureHeight(name);
     const Marker* marker = FindMarker(name);
+    const uint16_t solid = PictureColour(name);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            uint16_t colour = PictureColour(name);
+            uint16_t colour = solid;
             if (name == "hudhead")
                 colour = static_cast<uint16_t>(TapeBase + x);
             else if (name == "hudbeta")
