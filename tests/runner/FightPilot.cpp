@@ -82,17 +82,25 @@ void FightPilot::Board(ProgramRun& run)
     };
 }
 
-void FightPilot::Hold(int hostKey, bool down)
+void FightPilot::Script(std::initializer_list<std::tuple<std::uint64_t, int, bool>> keys)
 {
-    const auto at = std::find(held_.begin(), held_.end(), hostKey);
-    const bool isDown = at != held_.end();
-    if (down == isDown)
-        return;
     platform::HeadlessBackend* headless = platform::Machine::Instance().Headless();
     if (headless == nullptr)
         return;
     const std::uint64_t now = platform::Machine::Instance().Now();
-    headless->ScriptKeys({platform::KeyEvent{now, hostKey, !down}});
+    std::vector<platform::KeyEvent> events;
+    for (const auto& [after, hostKey, release] : keys)
+        events.push_back(platform::KeyEvent{now + after, hostKey, release});
+    headless->ScriptKeys(events);
+}
+
+void FightPilot::Hold(int hostKey, bool down)
+{
+    const auto at = std::find(held_.begin(), held_.end(), hostKey);
+    const bool isDown = at != held_.end();
+    if (down == isDown || platform::Machine::Instance().Headless() == nullptr)
+        return;
+    Script({{0, hostKey, !down}});
     if (down)
         held_.push_back(hostKey);
     else
@@ -122,23 +130,12 @@ void FightPilot::Steer(int lower, int higher, bool wantLower, bool wantHigher)
 
 void FightPilot::Tap(int hostKey, double seconds)
 {
-    platform::HeadlessBackend* headless = platform::Machine::Instance().Headless();
-    if (headless == nullptr)
-        return;
-    const std::uint64_t now = platform::Machine::Instance().Now();
-    headless->ScriptKeys({platform::KeyEvent{now, hostKey, false},
-                          platform::KeyEvent{now + static_cast<std::uint64_t>(seconds * 1e6), hostKey, true}});
+    Script({{0, hostKey, false}, {static_cast<std::uint64_t>(seconds * 1e6), hostKey, true}});
 }
 
 void FightPilot::TapWith(int modifier, int hostKey)
 {
-    platform::HeadlessBackend* headless = platform::Machine::Instance().Headless();
-    if (headless == nullptr)
-        return;
-    const std::uint64_t now = platform::Machine::Instance().Now();
-    headless->ScriptKeys({platform::KeyEvent{now, modifier, false}, platform::KeyEvent{now + 10000, hostKey, false},
-                          platform::KeyEvent{now + 60000, hostKey, true},
-                          platform::KeyEvent{now + 70000, modifier, true}});
+    Script({{0, modifier, false}, {10000, hostKey, false}, {60000, hostKey, true}, {70000, modifier, true}});
 }
 
 void FightPilot::Frame()

@@ -3,9 +3,9 @@
 // player would press. It sees only the head-up display's lock marker (or
 // the arrow on the display's border when the target lies outside it), the
 // lead marker, the gun sight, the distance printed below the lock marker,
-// the gun-range sign, the speed of the digital block, the radio log's last
-// text and the master monitor's list of destinations. It never reads an
-// object's place from the world.
+// the name printed above it, the gun-range sign, the speed of the digital
+// block, the radio log's last text and the master monitor's list of
+// destinations. It never reads an object's place from the world.
 //
 // Its way through a mission: it ends the intro with a key, selects the first
 // navigation point (n), locks a target with t, turns and pitches the ship
@@ -13,11 +13,14 @@
 // speed and holds Space while the lead marker lies within the sight and the
 // target within the gun's range. Once the mission's goal is reached it opens
 // the destinations (Alt+A) and chooses the one it is given (its number, then
-// 1). Held still, it only ends the intro and then does nothing at all.
+// 1). Told to hold still, it flies at its target until the distance the HUD
+// prints is holdMetres, stops (c) and then presses nothing more.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,7 +34,6 @@ struct PilotLog {
     int volleys = 0;          // frames with Space held
     double goalTime = -1.0;   // mission time when the goal was seen reached, -1 never
     double destinationTime = -1.0; // when the destination was confirmed
-    std::vector<std::string> lines; // what it saw and did, at a few moments
 };
 
 class FightPilot {
@@ -54,6 +56,9 @@ private:
     void Steer(int lower, int higher, bool wantLower, bool wantHigher);
     void Tap(int hostKey, double seconds = 0.05);
     void TapWith(int modifier, int hostKey);
+    // Presses (false) and releases (true) of host keys at microseconds from
+    // now, handed to the headless backend.
+    static void Script(std::initializer_list<std::tuple<std::uint64_t, int, bool>> keys);
 
     std::string target_;
     std::string destination_;
@@ -68,7 +73,6 @@ private:
     // The keys it holds now, by host key.
     std::vector<int> held_;
     double nextTap_ = 0.0;     // machine seconds: the next tap of a key may come
-    double lockWait_ = 0.0;    // after t, the lock shows in the next frame
     int phase_ = 0;            // 0 intro, 1 flying, 2 choosing the destination, 3 done
     int destinationStep_ = 0;
     double smoothX_ = 0.0, smoothY_ = 0.0; // the marker followed, smoothed
