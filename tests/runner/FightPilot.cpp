@@ -89,9 +89,42 @@ void FightPilot::Script(std::initializer_list<std::tuple<std::uint64_t, int, boo
         return;
     const std::uint64_t now = platform::Machine::Instance().Now();
     std::vector<platform::KeyEvent> events;
-    for (const auto& [after, hostKey, release] : keys)
+    for (const auto& [after, hostKey, release] : keys) {
         events.push_back(platform::KeyEvent{now + after, hostKey, release});
+        scripted_.emplace_back(now + after, hostKey, release);
+    }
     headless->ScriptKeys(events);
+}
+
+std::string FightPilot::KeyLog() const
+{
+    // The names of the keys the pilot uses.
+    const char* const names[] = {"up", "down", "left", "right", "space", "lshift", "lalt", "t", "n", "s", "x", "c",
+                                 "a", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    std::vector<std::tuple<std::uint64_t, int, bool>> events = scripted_;
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    std::string script;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const auto& [time, hostKey, release] = events[i];
+        if (release)
+            continue;
+        std::string name = "?";
+        for (const char* n : names)
+            name = Key(n) == hostKey ? n : name;
+        std::uint64_t until = time;
+        for (std::size_t j = i + 1; j < events.size(); ++j) {
+            if (std::get<1>(events[j]) == hostKey && std::get<2>(events[j])) {
+                until = std::get<0>(events[j]);
+                break;
+            }
+        }
+        char entry[64];
+        std::snprintf(entry, sizeof entry, "%s%.3f:%s/%.3f", script.empty() ? "" : " ",
+                      static_cast<double>(time) / 1e6, name.c_str(), static_cast<double>(until - time) / 1e6);
+        script += entry;
+    }
+    return script;
 }
 
 void FightPilot::Hold(int hostKey, bool down)

@@ -46,6 +46,9 @@ public:
     // Hooks the pilot into a fight run (its frame hook), headless only.
     void Board(ProgramRun& run);
     const PilotLog& Log() const { return log_; }
+    // The keys it pressed, as a key script ("4.500:n 5.630:space/0.810 ..."),
+    // from which a run can be flown again without the pilot.
+    std::string KeyLog() const;
     bool verbose = false;
     // Held still: the distance at which it stops in front of its target.
     int holdMetres = 45;
@@ -57,8 +60,8 @@ private:
     void Tap(int hostKey, double seconds = 0.05);
     void TapWith(int modifier, int hostKey);
     // Presses (false) and releases (true) of host keys at microseconds from
-    // now, handed to the headless backend.
-    static void Script(std::initializer_list<std::tuple<std::uint64_t, int, bool>> keys);
+    // now, handed to the headless backend and kept for the key log.
+    void Script(std::initializer_list<std::tuple<std::uint64_t, int, bool>> keys);
 
     std::string target_;
     std::string destination_;
@@ -70,6 +73,8 @@ private:
     bool engaged_ = false;
     Mode mode_;
     PilotLog log_;
+    // Every press and release it scripted: machine time, host key, release.
+    std::vector<std::tuple<std::uint64_t, int, bool>> scripted_;
     // The keys it holds now, by host key.
     std::vector<int> held_;
     double nextTap_ = 0.0;     // machine seconds: the next tap of a key may come
