@@ -101,6 +101,10 @@ std::vector<GameStart> DemoRoad()
                   "15:195,81 16:220,196 17:318,228 " // the dock's exit, the bar, Mira
                   "19:95,84 20:95,84 21:200,200/r "  // her answer, the continue mark, out of the bar
                   "22:420,222 23:437,283 25:320,147"; // the dock, its departure, Triton on the monitor
+    // Escape ends the opening film (five seconds) after its first second,
+    // so that Nereus, its dock hand and the places above come at these
+    // times.
+    cold.keys = "2:esc";
     cold.marks = {{"road-title", 0.9}, {"road-depot", 13.8}, {"road-mira", 18.5}, {"road-monitor", 24.5}};
     cold.timeLimit = 60.0;
 

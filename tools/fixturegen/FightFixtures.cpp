@@ -879,8 +879,10 @@ std::string FightTextWord(int n)
         // 59, 60: the radio log (footer, title); 61, 62: restoring the
         // autosave (question, end menu line).
         "M: ZURUECK", "FUNKPROTOKOLL", "AUTOSAVE LADEN?", "3 - AUTOSAVE LADEN",
-        // 63-66: the lost screen.
-        "DAS BOOT SINKT", "DER EINSATZ", "IST GESCHEITERT", "TASTE 1, 2 ODER 3",
+        // 63-66: the lost screen: a heading and what each key does (66,
+        // the autosave, is left out where the mission offers none).
+        "DAS BOOT SINKT - DER EINSATZ IST GESCHEITERT", "1 - SPIEL BEENDEN", "2 - EINSATZ NOCHMALS FLIEGEN",
+        "3 - ZURUECK ZUM LETZTEN AUTOSAVE",
         // 67-71: friendly fire (warnings, the second kill, a kill).
         "FEUER EINSTELLEN!", "EIGENE EINHEIT!", "NICHT SCHIESSEN!", "LETZTE VERWARNUNG",
         "EIGENE EINHEIT ZERSTOERT",
@@ -1078,7 +1080,7 @@ std::string HelpPageText(int page)
          {"H", "HELP (H: NEXT PAGE, ESCAPE: BACK)"},
          {"M", "RADIO LOG (M OR ESCAPE: BACK)"},
          {"B", "BRIEFING (B: OTHER PAGE, ESCAPE: BACK)"},
-         {"ESCAPE", "END MENU: 1 ABORT, 2 RESTART, 3 LAST AUTOSAVE; 1 CONFIRMS"},
+         {"ESCAPE", "END MENU: 1 ABORT, 2 RESTART, 3 AUTOSAVE, 1 CONFIRMS; 0 BACK"},
          {"ALT+A", "GOAL DONE: LEAVE (DESTINATION'S NUMBER, THEN 1)"},
          {"1 / 2 / 3", "SHIP LOST: ABORT / RESTART / LAST AUTOSAVE"},
          {"P", "PAUSE (P AGAIN: GO ON)"},
