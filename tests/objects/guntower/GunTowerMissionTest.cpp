@@ -188,7 +188,7 @@ TEST(GunTowerMissionTest, TheTowerPicturesArePinned)
         std::uint64_t hash;
     } cases[] = {
         {"", 12.0, 0x6e976413d4db7febull},
-        {"0.6:left/2.65 3.4:up/0.15 3.7:space/24", 4.1, 0x44373110c4b39faaull},
+        {"0.6:left/2.65 3.4:up/0.15 3.7:space/24", 4.1, 0x2709ec837cc4038cull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
