@@ -1,7 +1,6 @@
 #include "platform/headless/HeadlessBackend.h"
 
 #include "platform/input/DosConsole.h"
-#include "platform/input/HostKeys.h"
 #include "platform/input/HostMouse.h"
 #include "platform/input/KeyboardController.h"
 #include "platform/machine/Machine.h"
@@ -33,11 +32,10 @@ void HeadlessBackend::ScriptKeyBytes(std::uint64_t time, const std::vector<std::
 
 void HeadlessBackend::ScriptKeys(const std::vector<KeyEvent>& events)
 {
-    std::vector<std::uint8_t> bytes;
     for (const KeyEvent& e : events) {
-        bytes.clear();
-        SetOneBytes(e.hostKey, e.release, bytes);
-        ScriptKeyBytes(e.time, bytes);
+        Event event{e.time, Kind::HostKey, static_cast<std::uint8_t>(e.release ? 1 : 0), {}};
+        event.key = e.hostKey;
+        Add(event);
     }
 }
 
@@ -77,6 +75,9 @@ void HeadlessBackend::PumpInput(Machine& machine)
         switch (e.kind) {
         case Kind::KeyByte:
             machine.Keyboard().Receive(e.time, e.byte);
+            break;
+        case Kind::HostKey:
+            machine.Keyboard().ReceiveKey(e.time, e.key, e.byte != 0);
             break;
         case Kind::ConsoleKey:
             machine.Console().Push(e.byte);

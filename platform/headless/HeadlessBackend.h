@@ -52,8 +52,9 @@ public:
     // Scan code bytes from the keyboard, all at the time (in order).
     void ScriptKeyBytes(std::uint64_t time, std::initializer_list<std::uint8_t> bytes);
     void ScriptKeyBytes(std::uint64_t time, const std::vector<std::uint8_t>& bytes);
-    // The set-1 bytes of every press and release of a key script
-    // (platform/input/KeyScript.h), each at its time.
+    // Every press and release of a key script (platform/input/KeyScript.h),
+    // each at its time, as host keys (KeyboardController::ReceiveKey: the
+    // set-1 bytes, a release held until its press could be seen).
     void ScriptKeys(const std::vector<KeyEvent>& events);
     // Key bytes for DOS console input (a character, or 00h and a scan code).
     void ScriptConsoleKeys(std::uint64_t time, std::initializer_list<std::uint8_t> keys);
@@ -90,13 +91,14 @@ public:
     void SetCaptureEnabled(bool enabled) { keepFrames_ = enabled; }
 
 private:
-    enum class Kind { KeyByte, ConsoleKey, ConsoleWord, Joystick, Mouse };
+    enum class Kind { KeyByte, HostKey, ConsoleKey, ConsoleWord, Joystick, Mouse };
     struct Event {
         std::uint64_t time;
         Kind kind;
         std::uint8_t byte;
         JoystickState joystick;
         std::uint16_t word = 0;
+        int key = 0; // HostKey: the host scan code; release in byte
         int x = 0;
         int y = 0;
         unsigned buttons = 0;

@@ -23,6 +23,8 @@ void DosMouseDriver::Reset()
     pending_.clear();
     buttons_ = 0;
     handlerCalls_ = 0;
+    for (Machine::PressMark& press : presses_)
+        press = Machine::PressMark{};
     hostWidth_ = hostHeight_ = 0;
     SoftwareReset();
 }
@@ -157,7 +159,15 @@ void DosMouseDriver::Service(std::uint64_t)
 
 std::uint64_t DosMouseDriver::NextDue()
 {
-    return pending_.empty() ? NoEvent : pending_.front().time;
+    if (pending_.empty())
+        return NoEvent;
+    const HostMouseEvent& e = pending_.front();
+    std::uint64_t due = e.time;
+    const unsigned released = buttons_ & ~e.buttons & 7u;
+    for (int b = 0; b < 3; ++b)
+        if (released & (1u << b))
+            due = std::max(due, machine_.ReleaseDue(presses_[b], e.time));
+    return due;
 }
 
 void DosMouseDriver::Deliver()
@@ -196,6 +206,9 @@ void DosMouseDriver::Deliver()
     y_ = y;
     const unsigned changed = (e.buttons ^ buttons_) & 7u;
     const unsigned now = e.buttons & 7u;
+    for (int b = 0; b < 3; ++b)
+        if (changed & now & (1u << b))
+            presses_[b] = machine_.MarkPress();
     if (changed & HostMouse::LeftButton)
         conditions |= (now & HostMouse::LeftButton) ? LeftPressed : LeftReleased;
     if (changed & HostMouse::RightButton)

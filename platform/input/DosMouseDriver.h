@@ -43,6 +43,12 @@
 // leaves the registers as they are, except that function 00h answers AX = 0.
 // Functions 03h and 0Bh read what the mouse interrupt feeds: they are poll
 // points, so that a record that fell due is taken in first.
+//
+// A record that releases a button waits until the button's press had its
+// chance to be seen (Machine::ReleaseDue): a click whose press and release
+// the host hands over together still shows the button down to a program
+// that polls the buttons, and every record behind it waits with it, so the
+// events keep their order.
 #pragma once
 
 #include "platform/dpmi/DpmiRegisters.h"
@@ -161,6 +167,8 @@ private:
     int hostWidth_ = 0;
     int hostHeight_ = 0;
     int handlerCalls_ = 0;
+    // When each button's press was delivered (bit 0 left, 1 right, 2 middle).
+    Machine::PressMark presses_[3];
 };
 
 } // namespace platform

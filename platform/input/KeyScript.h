@@ -17,7 +17,10 @@
 //
 // A script names host keys (platform/input/HostKeys.h): the headless backend
 // turns each press and release into the set-1 bytes the keyboard sends; the
-// SDL backend can be handed the same keys as host events.
+// SDL backend can be handed the same keys as host events. A hold of 0 is a
+// tap whose press and release come together, as a host tool sends them: the
+// keyboard controller holds the release back until the press could be seen
+// (KeyboardController::ReceiveKey).
 #pragma once
 
 #include <cstdint>

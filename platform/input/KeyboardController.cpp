@@ -1,10 +1,13 @@
 #include "platform/input/KeyboardController.h"
 
+#include "platform/input/HostKeys.h"
+
 #include <algorithm>
 
 namespace platform {
 
-KeyboardController::KeyboardController(Machine& machine) : machine_(machine)
+KeyboardController::KeyboardController(Machine& machine)
+    : machine_(machine), down_(hostkey::Count, false), presses_(hostkey::Count)
 {
 }
 
@@ -21,21 +24,49 @@ void KeyboardController::Reset()
     typematic_ = 0;
     silent_ = false;
     commands_.clear();
+    std::fill(down_.begin(), down_.end(), false);
 }
 
-void KeyboardController::Receive(std::uint64_t time, std::uint8_t byte)
+void KeyboardController::Push(Byte byte)
 {
     // Bytes come in order; a byte scripted for an earlier time than the one
     // before it comes right after it.
     if (!queue_.empty())
-        time = std::max(time, queue_.back().time);
-    queue_.push_back(Byte{time, byte});
+        byte.time = std::max(byte.time, queue_.back().time);
+    queue_.push_back(byte);
+}
+
+void KeyboardController::Receive(std::uint64_t time, std::uint8_t byte)
+{
+    Push(Byte{time, byte});
+}
+
+void KeyboardController::ReceiveKey(std::uint64_t time, int hostKey, bool release)
+{
+    bytes_.clear();
+    SetOneBytes(hostKey, release, bytes_);
+    for (std::size_t i = 0; i < bytes_.size(); ++i)
+        Push(Byte{time, bytes_[i], i == 0 ? hostKey : -1, release});
 }
 
 void KeyboardController::Service(std::uint64_t now)
 {
     if (full_ || inRoutine_ || queue_.empty() || queue_.front().time > now)
         return;
+    const Byte& front = queue_.front();
+    if (front.key >= 0) {
+        const auto key = static_cast<std::size_t>(front.key);
+        if (!front.release) {
+            // A repeated press (the host's typematic) keeps the first one's mark.
+            if (!down_[key])
+                presses_[key] = machine_.MarkPress();
+            down_[key] = true;
+        } else if (down_[key]) {
+            if (machine_.ReleaseDue(presses_[key], front.time) > now)
+                return;
+            down_[key] = false;
+        }
+    }
     data_ = queue_.front().value;
     // The byte is due at its own time, but not before the previous one.
     loadTime_ = std::max(loadTime_, queue_.front().time);

@@ -17,6 +17,15 @@
 // the acknowledge FAh, which comes before any key byte not yet read: EDh takes
 // the LED byte that follows (bit 0 ScrollLock, 1 NumLock, 2 CapsLock), F3h the
 // typematic byte. Tests can make the keyboard silent (no acknowledge).
+//
+// Host keys come through ReceiveKey, as the bytes the keyboard sends for the
+// press or the release. The first byte of a release waits until the key's
+// press had its chance to be seen (Machine::ReleaseDue), and every byte
+// behind it waits with it: a tap whose press and release the host hands over
+// together still sets the key in a program's key-state table for the frame
+// (or the pass of its loop) that samples it, while the make and break codes
+// reach the interrupt routine in their order. Bytes given through Receive
+// are sent as they are.
 #pragma once
 
 #include "platform/machine/Machine.h"
@@ -38,6 +47,10 @@ public:
 
     // A byte from the keyboard at the machine time.
     void Receive(std::uint64_t time, std::uint8_t byte);
+    // The press (release false) or the release of a host key
+    // (platform/input/HostKeys.h) at the machine time: its set-1 bytes; a key
+    // the keyboard lacks sends nothing.
+    void ReceiveKey(std::uint64_t time, int hostKey, bool release);
     // Bytes received and not yet loaded into the output buffer.
     int Pending() const { return static_cast<int>(queue_.size()); }
     bool OutputFull() const { return full_; }
@@ -63,7 +76,10 @@ private:
     struct Byte {
         std::uint64_t time;
         std::uint8_t value;
+        int key = -1;         // the host key whose press or release this byte begins
+        bool release = false;
     };
+    void Push(Byte byte);
 
     Machine& machine_;
     std::deque<Byte> queue_;
@@ -77,6 +93,10 @@ private:
     std::uint8_t typematic_ = 0;
     bool silent_ = false;
     std::vector<std::uint8_t> commands_;
+    // The host keys down, with when their press was loaded.
+    std::vector<bool> down_;
+    std::vector<Machine::PressMark> presses_;
+    std::vector<std::uint8_t> bytes_;
 };
 
 } // namespace platform

@@ -6,7 +6,9 @@
 //
 // A whole screen can be driven this way: script the moves and clicks at
 // virtual times, then run the program's loop; the records reach the mouse
-// driver when their time has come.
+// driver when their time has come. A click with a hold of 0 comes as a host
+// tool sends one; the driver holds its release back until the press could
+// be seen (platform/input/DosMouseDriver.h).
 #pragma once
 
 #include "platform/input/HostMouse.h"

@@ -209,6 +209,7 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     budgetHandler_ = nullptr;
     frames_ = 0;
     lastFrame_ = 0;
+    inFrameDone_ = false;
     frameDue_ = 0;
     frameObserver_ = nullptr;
     coprocessor_ = true;
@@ -406,6 +407,7 @@ void Machine::ChargePresent()
 void Machine::FrameDone()
 {
     ++frames_;
+    inFrameDone_ = true;
     if (const std::uint64_t frame = backend_->FrameTime(); frame != 0) {
         Delay(frame);
     } else {
@@ -422,9 +424,36 @@ void Machine::FrameDone()
         backend_->FrameEnds();
         Poll();
     }
+    inFrameDone_ = false;
     lastFrame_ = backend_->Now();
     if (frameObserver_)
         frameObserver_();
+}
+
+Machine::PressMark Machine::MarkPress()
+{
+    PressMark mark;
+    mark.time = backend_->Now();
+    mark.frames = frames_;
+    mark.inFrame = inFrameDone_;
+    mark.framed = inFrameDone_ || (frames_ > 0 && mark.time - lastFrame_ < FrameGap);
+    return mark;
+}
+
+std::uint64_t Machine::ReleaseDue(const PressMark& press, std::uint64_t release)
+{
+    const std::uint64_t held = std::max(release, press.time + MinimumPress);
+    if (!press.framed)
+        return held;
+    // The frame that reads the press is the next one to begin after it came
+    // (inside FrameDone), or the one after the frame it came in.
+    if (frames_ >= press.frames + (press.inFrame ? 1 : 2))
+        return release;
+    // The frames stopped (a pause, a screen that waits for a key): the
+    // program's loop waits now, so the hand's time holds.
+    if (!inFrameDone_ && backend_->Now() - lastFrame_ >= FrameGap)
+        return held;
+    return InterruptSource::NoEvent;
 }
 
 Machine::FrameObserver Machine::SetFrameObserver(FrameObserver observer)

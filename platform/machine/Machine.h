@@ -203,6 +203,39 @@ public:
     static constexpr std::uint64_t MinimumRealFrame = 5000; // one 200 Hz tick, the least frame on real time
     void FrameDone();
     std::uint64_t FramesDone() const { return frames_; }
+
+    // --- short presses ------------------------------------------------------
+    // The host may hand over a key's or a button's press and its release at
+    // once (a touchpad's tap, a synthetic click): both would reach the
+    // program at one poll point, and a program that samples the held state
+    // (the key-state table once a frame, the mouse buttons once a pass of its
+    // loop) would never see the press. The devices therefore hold a release
+    // back until the press had its chance to be seen:
+    // - while the program runs frames (FrameDone within the last FrameGap),
+    //   until the frame after the press has begun and ended its reading: a
+    //   press delivered inside FrameDone is released at the next FrameDone
+    //   at the soonest, one delivered within a frame at the second; a press
+    //   that came in time for a frame's reading stays as long as the host
+    //   held it;
+    // - otherwise (a program whose loop waits), until MinimumPress after the
+    //   press, about the shortest press of a hand; a longer press is not
+    //   changed.
+    // Press and release still come in their order, and nothing behind a
+    // held release overtakes it.
+    static constexpr std::uint64_t MinimumPress = 100000; // 0.1 s
+    static constexpr std::uint64_t FrameGap = 250000;     // frames further apart than this have stopped
+    struct PressMark {
+        std::uint64_t time = 0;   // when the press was delivered
+        std::uint64_t frames = 0; // FrameDone calls begun by then
+        bool framed = false;      // the program was running frames
+        bool inFrame = false;     // delivered inside FrameDone
+    };
+    // The mark of a press delivered now.
+    PressMark MarkPress();
+    // The earliest machine time at which the release (given for the time
+    // release) of the press may be delivered; InterruptSource::NoEvent while
+    // it waits for a frame.
+    std::uint64_t ReleaseDue(const PressMark& press, std::uint64_t release);
     using FrameObserver = std::function<void()>;
     // Installs the observer (an empty one removes it); returns the previous.
     FrameObserver SetFrameObserver(FrameObserver observer);
@@ -328,6 +361,7 @@ private:
 
     std::uint64_t frames_ = 0;
     std::uint64_t lastFrame_ = 0; // when the last frame ended
+    bool inFrameDone_ = false;
     std::uint64_t frameDue_ = 0;  // when it was due to end (real time)
     bool coprocessor_ = true;
     FrameObserver frameObserver_;

@@ -374,10 +374,7 @@ void SdlBackend::PumpInput(Machine& machine)
             if (pressed && !e.key.repeat && code == hostkey::NumLock)
                 s.numLock = !s.numLock;
             s.held[code] = pressed;
-            s.bytes.clear();
-            SetOneBytes(code, !pressed, s.bytes);
-            for (std::uint8_t b : s.bytes)
-                machine.Keyboard().Receive(now, b);
+            machine.Keyboard().ReceiveKey(now, code, !pressed);
             if (pressed && !HandlerInstalled(machine)) {
                 s.bytes.clear();
                 ConsoleKeyBytes(code, s.Modifiers(), s.bytes);

@@ -2,6 +2,8 @@
 
 #include "platform/dpmi/ConventionalMemory.h"
 #include "platform/input/DosConsole.h"
+#include "platform/input/HostKeys.h"
+#include "platform/input/KeyScript.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/KeyboardController.h"
 #include "platform/machine/Machine.h"
@@ -111,6 +113,45 @@ TEST_F(KeyboardTest, ScanCodesGiveRingBytesAndKeyStates)
         EXPECT_EQ(KeysDown(), c.down);
         keyboard->Remove();
     }
+}
+
+// A tap whose press and release the host hands over together (both in one
+// frame): the ring gets the key once, and the key-state table shows it down
+// to the frame that samples it, then up.
+TEST_F(KeyboardTest, ATapWithinOneFrameIsHeldForTheFrameThatSamplesIt)
+{
+    keyboard->Install();
+    platform::Machine& m = TheMachine();
+    std::vector<platform::KeyEvent> events;
+    std::string error;
+    // Frames of 30 ms from 0: Up and n both tapped within the first one.
+    ASSERT_TRUE(platform::ParseKeyScript("0.01:up/0 0.02:n/0.005", events, error)) << error;
+    Headless().ScriptKeys(events);
+    m.FrameDone();
+    EXPECT_EQ(KeysDown(), (std::vector<int>{0x5E})) << "Up for the second frame; n waits behind its release";
+    EXPECT_EQ(Drain(), (Bytes{0xE0, 0x48}));
+    m.FrameDone();
+    EXPECT_EQ(KeysDown(), (std::vector<int>{0x31})) << "n is down for the third frame";
+    EXPECT_EQ(Drain(), (Bytes{'n'}));
+    m.FrameDone();
+    EXPECT_TRUE(KeysDown().empty());
+    EXPECT_TRUE(Drain().empty()) << "each tap queued once";
+}
+
+// A program whose loop waits (no frames) sees a tap for a hand's shortest
+// press.
+TEST_F(KeyboardTest, ATapInALoopThatWaitsIsHeldForAHandsPress)
+{
+    keyboard->Install();
+    platform::Machine& m = TheMachine();
+    Headless().ScriptKeys({{1000, platform::hostkey::LeftAlt, false}, {1000, platform::hostkey::LeftAlt, true}});
+    m.Wait("test");
+    EXPECT_EQ(KeysDown(), (std::vector<int>{0x38}));
+    m.RunFor(platform::Machine::MinimumPress - 1000);
+    EXPECT_EQ(KeysDown(), (std::vector<int>{0x38}));
+    m.Wait("test");
+    EXPECT_TRUE(KeysDown().empty());
+    EXPECT_EQ(Drain(), (Bytes{0xF0, 0x05}));
 }
 
 TEST_F(KeyboardTest, FullRingKeepsKeyStatesButQueuesNothing)

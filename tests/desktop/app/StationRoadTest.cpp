@@ -115,32 +115,41 @@ TEST_F(StationRoadTest, ADescriptionWithoutItsPicturesNameIsNamedAtTheVisit)
     }
 }
 
+// The road with the depot between the dock hand and the bar, every click
+// held for the time: the dock man's label opens the depot, the turn shows
+// the gun mounting (selected first), the gun 3076 is bought in exchange for
+// the fitted 3074 and a right click leaves; a right click leaves the bar.
+runner::ProgramRun DepotRoad(std::uint64_t hold)
+{
+    runner::ProgramRun run = runner::DesktopRun("cold");
+    run.mouse = [hold](platform::MouseScript& mouse) {
+        constexpr unsigned Left = platform::HostMouse::LeftButton;
+        constexpr unsigned Right = platform::HostMouse::RightButton;
+        mouse.Click(1000000, 320, kNewGameY, hold, Left);
+        mouse.Click(6000000, kDockAnswerX, kAnswerY, hold, Left);
+        mouse.Click(7000000, kDockAnswerX, kAnswerY, hold, Left);
+        mouse.Click(8000000, 330, 203, hold, Left);   // "Dock man"
+        mouse.Click(10000000, 371, 317, hold, Left);  // the depot's turn button
+        mouse.Click(12000000, 241, 86, hold, Left);   // the third gun offered: 3076
+        mouse.Click(13000000, 574, 317, hold, Left);  // buy
+        mouse.Click(14000000, 300, 250, hold, Right);
+        mouse.Click(15000000, 195, 81, hold, Left);   // the dock's exit button
+        mouse.Click(16000000, 220, 196, hold, Left);  // "Bar" on the map
+        mouse.Click(17000000, 318, 228, hold, Left);  // Mira
+        mouse.Click(19000000, kBarAnswerX, kAnswerY, hold, Left);
+        mouse.Click(20000000, kBarAnswerX, kAnswerY, hold, Left);
+        mouse.Click(21000000, 200, 200, hold, Right);
+        mouse.Click(22000000, 420, 222, hold, Left);  // "Dock" on the map
+        mouse.Click(23000000, 437, 283, hold, Left);  // "Departure"
+        mouse.Click(25000000, 320, 147, hold, Left);  // Triton on the monitor
+    };
+    return run;
+}
+
 TEST_F(StationRoadTest, NereussDockManSellsAGunThatGoesToTheMission)
 {
-    // The same road with the depot between the dock hand and the bar: the
-    // dock man's label opens it, the turn shows the gun mounting (selected
-    // first), the gun 3076 is bought in exchange for the fitted 3074 and a
-    // right click leaves; the mission takes the new gun along.
-    runner::ProgramRun run = runner::DesktopRun("cold");
-    run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(1000000, 320, kNewGameY);
-        mouse.Click(6000000, kDockAnswerX, kAnswerY);
-        mouse.Click(7000000, kDockAnswerX, kAnswerY);
-        mouse.Click(8000000, 330, 203);               // "Dock man"
-        mouse.Click(10000000, 371, 317);              // the depot's turn button
-        mouse.Click(12000000, 241, 86);               // the third gun offered: 3076
-        mouse.Click(13000000, 574, 317);              // buy
-        mouse.Click(14000000, 300, 250, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
-        mouse.Click(15000000, 195, 81);               // the dock's exit button
-        mouse.Click(16000000, 220, 196);              // "Bar" on the map
-        mouse.Click(17000000, 318, 228);              // Mira
-        mouse.Click(19000000, kBarAnswerX, kAnswerY);
-        mouse.Click(20000000, kBarAnswerX, kAnswerY);
-        mouse.Click(21000000, 200, 200, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
-        mouse.Click(22000000, 420, 222);              // "Dock" on the map
-        mouse.Click(23000000, 437, 283);              // "Departure"
-        mouse.Click(25000000, 320, 147);              // Triton on the monitor
-    };
+    // The depot's road; the mission takes the new gun along.
+    runner::ProgramRun run = DepotRoad(platform::MouseScript::DefaultHold);
     run.marks = {{"depot-bought", 13.8}, {"depot-left", 14.8}};
     if (const char* dumps = std::getenv("GAME_TEST_DUMPS"))
         run.dumpDirectory = dumps;
@@ -205,6 +214,27 @@ TEST_F(StationRoadTest, TheAutosaveEntersItsStationAndAltWithAKeyWritesAScreensh
     EXPECT_FALSE(result.HasFile("shoot2.tga"));
     // The guard's conversation was held: its story flag is on the board.
     EXPECT_NE(result.Text("dat\\save\\save98.des").find("= 1008\r\n"), std::string::npos);
+}
+
+// Clicks and keys whose press and release the host hands over at once (a
+// touchpad's tap, a synthetic click): the depot's road with every click so
+// short ends as the held one does, both right clicks leaving their rooms;
+// Alt let go with the key still takes the screenshot.
+TEST_F(StationRoadTest, ClicksAndKeysHandedOverAtOnceActOnce)
+{
+    const runner::RunResult road = runner::Run(DepotRoad(0));
+    ASSERT_FALSE(road.stopped) << road.failure;
+    EXPECT_EQ(road.exitCode, 2);
+    EXPECT_EQ(road.console, "");
+    EXPECT_EQ(Text(road.ReadFile("dat\\save\\fightin.des")), desktoptest::Golden("handover/story-road-depot.des"));
+
+    runner::ProgramRun run = PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 53);
+    run.keys = "5:lalt+a/0 8.5:b/0 14:space/0";
+    const runner::RunResult keys = runner::Run(run);
+    ASSERT_FALSE(keys.stopped) << keys.failure;
+    EXPECT_EQ(keys.exitCode, 0);
+    EXPECT_TRUE(keys.HasFile("shoot1.tga"));
+    EXPECT_FALSE(keys.HasFile("shoot2.tga"));
 }
 
 TEST_F(StationRoadTest, AFinishedRoomConversationIsGoneAfterALoad)

@@ -122,7 +122,8 @@ TEST_F(MouseDriverTest, EventsUpdateThePixelPositionAndButtons)
 
     driver.RemoveEventRoutine();
     script.Release(6000);
-    TheMachine().RunFor(2000);
+    // The release comes a hand's shortest press after the press.
+    TheMachine().RunFor(platform::Machine::MinimumPress);
     EXPECT_EQ(routineCalls, 2);
     EXPECT_EQ(driver.Left(), 1) << "the fields follow the driver without a routine";
 }

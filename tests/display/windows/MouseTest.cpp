@@ -72,7 +72,9 @@ TEST_F(MouseTest, ButtonRecordsFollowTheMaskBitsAndIgnoreTheMiddleButton)
     Script().Press(In(3000), platform::HostMouse::MiddleButton);
     Script().Press(In(4000), platform::HostMouse::RightButton);
     Script().Release(In(5000));
-    Machine().RunFor(6000);
+    // The left button's release comes a hand's shortest press after it went
+    // down.
+    Machine().RunFor(6000 + platform::Machine::MinimumPress);
     struct Expected {
         int left, right;
     };

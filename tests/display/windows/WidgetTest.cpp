@@ -64,9 +64,10 @@ TEST_F(WidgetTest, APushButtonReportsOnceWhenReleasedOverIt)
     EXPECT_TRUE(Events().empty()) << "exactly once";
 }
 
-// Press and release in one poll (a click of no length, as a host tool makes
-// it) reach a button that was just put under the resting pointer, and one the
-// pointer jumps onto with the click, in two passes.
+// Press and release handed over in one poll (a click of no length, as a host
+// tool makes it; the release comes a hand's shortest press later) reach a
+// button that was just put under the resting pointer, and one the pointer
+// jumps onto with the click.
 TEST_F(WidgetTest, AClickOfNoLengthReachesAButtonJustPutUnderThePointer)
 {
     auto* first = Add<PushButton>(7, 20, 20, "up.img", "down.img");
@@ -81,12 +82,12 @@ TEST_F(WidgetTest, AClickOfNoLengthReachesAButtonJustPutUnderThePointer)
     const std::uint64_t at = In(1000);
     Script().Press(at);
     Script().Release(at);
-    Pump(100000);
+    Pump(200000);
     EXPECT_EQ(Events(), (std::vector<Widget*>{under}));
     EXPECT_TRUE(under->IsUp());
     const std::uint64_t jump = In(1000);
     Script().Click(jump, 125, 184, 0);
-    Pump(100000);
+    Pump(200000);
     EXPECT_EQ(Events(), (std::vector<Widget*>{below}));
     EXPECT_TRUE(below->IsUp());
 }
@@ -238,7 +239,7 @@ TEST_F(WidgetTest, AMouseAreaRecordsRawEventsAndStopsAtSixtyFour)
     Script().Press(In(160000), platform::HostMouse::RightButton);
     Script().Release(In(200000), platform::HostMouse::RightButton);
     Script().MoveTo(In(240000), 180, 180); // off the area
-    Pump(300000);
+    Pump(400000); // the releases come a hand's shortest press after the presses
     struct Record {
         int code, x, y;
     };

@@ -95,15 +95,17 @@ TEST_F(WindowSystemTest, ThePumpRunsFiftyTimesASecondAndDeliversOneButtonChangeP
 {
     auto* a = Make<RecordingWindow>(100, 100, 200, 150, 1, 10);
     System().AddWindow(a);
-    // Two clicks within one pass period.
+    // Both buttons pressed within one pass period, and released together
+    // (their releases come a hand's shortest press after the presses, again
+    // within one pass period).
     Script().MoveTo(In(5000), 150, 150);
     Script().Press(In(5000));
-    Script().Release(In(6000));
-    Script().Press(In(7000));
-    Script().Release(In(8000));
-    Pump(200000);
-    ASSERT_EQ(a->log, (std::vector<std::string>{"enter 50,50", "move 50,50", "leftdown 50,50", "leftup 50,50",
-                                                "leftdown 50,50", "leftup 50,50"}));
+    Script().Press(In(6000), platform::HostMouse::RightButton);
+    Script().Release(In(7000));
+    Script().Release(In(8000), platform::HostMouse::RightButton);
+    Pump(300000);
+    ASSERT_EQ(a->log, (std::vector<std::string>{"enter 50,50", "move 50,50", "leftdown 50,50", "rightdown 50,50",
+                                                "leftup 50,50", "rightup 50,50"}));
     // enter and move come in one pass with the first press; then one change
     // per pass, passes at least 20 ms apart.
     EXPECT_EQ(a->times[0], a->times[2]);

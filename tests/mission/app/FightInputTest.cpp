@@ -5,6 +5,7 @@
 #include "mission/app/FightApplication.h"
 
 #include "base/devices/Joystick.h"
+#include "base/devices/Keyboard.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
 #include "engine3d/model/ModelNode.h"
@@ -17,6 +18,7 @@
 #include "platform/sdl/SdlBackend.h"
 #endif
 #include "ship/player/SOB_Player.h"
+#include "ship/sonar/SonarSensor.h"
 #include "ship/weapons/Weapon_Gun.h"
 #include "ship/weapons/Weapon_TorpedoMagazine.h"
 #include "ship/weapons/Weapon_Turret.h"
@@ -25,6 +27,7 @@
 #include "tools/fixturegen/FightFixtures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -201,6 +204,48 @@ TEST_F(FightInputTest, ThreeDoesNothingOnTheLostScreenOfEndType2)
             EXPECT_EQ(choiceAfter3, CPIT_MasterMonitor::RestoreAutoSave);
         }
     }
+}
+
+// Taps whose press and release come within one frame (the host hands both
+// over at once) act once, as keys held for one frame: Alt + s with Alt let
+// go within the frame toggles the sonar's friendly filter instead of
+// stepping the cruise speed, s alone steps it once, and a tap of Up is held
+// for the one frame that reads it and pitches the ship.
+TEST_F(FightInputTest, TapsWithinOneFrameActOnce)
+{
+    runner::ProgramRun run = runner::FightRun("1:lalt+s/0 1.5:s/0 2:up/0 3:esc 3.5:2 4:1");
+    struct Sample {
+        std::uint64_t time;
+        std::int32_t hideFriends;
+        float cruise;
+        bool upHeld;
+        double pitch;
+    };
+    std::vector<Sample> samples;
+    run.onFrame = [&](std::uint64_t) {
+        samples.push_back({TheMachine().Now(), Ship().Sonar()->hideFriends, Ship().cruiseSpeed, KeyHeld(0x5E),
+                           TraceField(runner::FightTraceLine(), "pitch")});
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    const auto at = [&](std::uint64_t time) { return LastSampleAt(samples, time); };
+    EXPECT_EQ(at(900000).hideFriends, 0);
+    EXPECT_EQ(at(1400000).hideFriends, 1) << "Alt was held for the frame that read s";
+    EXPECT_FLOAT_EQ(at(1400000).cruise, 0.0f);
+    EXPECT_NEAR(at(1900000).cruise, SOB_Player::CruiseStep, 1e-3f) << "one step";
+    // The frames read Up once: the one after the frame whose end took it in.
+    const auto held = std::count_if(samples.begin(), samples.end(), [](const Sample& s) { return s.upHeld; });
+    EXPECT_EQ(held, 1);
+    // The same keys without Up: the ship's pitch differs afterwards.
+    runner::ProgramRun still = runner::FightRun("1:lalt+s/0 1.5:s/0 3:esc 3.5:2 4:1");
+    double stillPitch = 0.0;
+    still.onFrame = [&](std::uint64_t) {
+        if (TheMachine().Now() <= 2500000)
+            stillPitch = TraceField(runner::FightTraceLine(), "pitch");
+    };
+    const runner::RunResult without = runner::Run(still);
+    ASSERT_FALSE(without.stopped) << without.failure;
+    EXPECT_GT(std::abs(at(2500000).pitch - stillPitch), 1e-3) << "the tap pitched the ship";
 }
 
 TEST_F(FightInputTest, TabFiresTheLoadedTorpedo)

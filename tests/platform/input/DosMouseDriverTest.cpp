@@ -138,7 +138,7 @@ TEST_F(DosMouseDriverTest, HostPixelsBecomeDriverUnitsAndEventsCallTheHandler)
     script.Release(40000, platform::HostMouse::MiddleButton);
     script.Release(50000);
     script.Press(60000, platform::HostMouse::RightButton);
-    TheMachine().RunFor(100000);
+    TheMachine().RunFor(200000);
 
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0].ax, 0x01);
@@ -153,7 +153,8 @@ TEST_F(DosMouseDriverTest, HostPixelsBecomeDriverUnitsAndEventsCallTheHandler)
     EXPECT_EQ(calls[1].time, 20000u);
     EXPECT_EQ(calls[2].ax, 0x04);
     EXPECT_EQ(calls[2].bx, 0);
-    EXPECT_EQ(calls[3].ax, 0x08);
+    EXPECT_EQ(calls[2].time, 20000u + platform::Machine::MinimumPress) << "a hand's shortest press";
+    EXPECT_EQ(calls[3].ax, 0x08); // behind the release, in order
     EXPECT_EQ(calls[3].bx, 2);
     EXPECT_EQ(Driver().Buttons(), 2u);
     // The motion counters count the pixels moved from the screen's middle
@@ -173,11 +174,13 @@ TEST_F(DosMouseDriverTest, EventsWaitWhileInterruptsAreOff)
     EXPECT_EQ(Driver().Buttons(), 0u) << "the position and buttons change at the delivery";
     EXPECT_EQ(Driver().Pending(), 3);
     platform::EnableInterrupts();
-    ASSERT_EQ(calls.size(), 3u);
+    ASSERT_EQ(calls.size(), 2u) << "the release waits until the press could be seen";
     EXPECT_EQ(calls[0].ax, 0x01);
     EXPECT_EQ(calls[1].ax, 0x02);
+    TheMachine().RunFor(platform::Machine::MinimumPress);
+    ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[2].ax, 0x04);
-    EXPECT_EQ(calls[2].time, 2000u);
+    EXPECT_EQ(calls[2].time, 5000u + platform::Machine::MinimumPress) << "after the press came in";
 }
 
 TEST_F(DosMouseDriverTest, ADragMovesInStepsWithTheButtonHeld)
@@ -187,7 +190,8 @@ TEST_F(DosMouseDriverTest, ADragMovesInStepsWithTheButtonHeld)
     Int33(0x08, 0, 0, 479);
     Int33(0x0C, 0, 0x1F, 0, Handler);
     platform::MouseScript(Headless()).Drag(0, 10, 10, 50, 30, 40000, 4);
-    TheMachine().RunFor(50000);
+    // A drag shorter than a hand's press is released 0.1 s after its press.
+    TheMachine().RunFor(150000);
     // move, press, four moves, release
     ASSERT_EQ(calls.size(), 7u);
     EXPECT_EQ(calls[1].ax, 0x02);
@@ -198,6 +202,86 @@ TEST_F(DosMouseDriverTest, ADragMovesInStepsWithTheButtonHeld)
     EXPECT_EQ(calls[5].cx, 50);
     EXPECT_EQ(calls[5].dx, 30);
     EXPECT_EQ(calls[6].ax, 0x04);
+}
+
+// A click whose press and release the host hands over together (a
+// touchpad's tap, a synthetic click): the handler is told of the press and
+// then of the release, once each and in order, and between them function 03h
+// shows the button down for as long as a hand holds it at the least, so that
+// a program that polls the buttons in its waiting loop sees the click.
+TEST_F(DosMouseDriverTest, AClickHandedOverAtOnceKeepsItsButtonDownForAHandsPress)
+{
+    struct Case {
+        unsigned button;
+        std::uint16_t pressed, released;
+    };
+    for (const Case c : {Case{platform::HostMouse::LeftButton, 0x02, 0x04},
+                         Case{platform::HostMouse::RightButton, 0x08, 0x10}}) {
+        SCOPED_TRACE(c.button);
+        testsupport::ResetMachine();
+        calls.clear();
+        Int33(0x00);
+        Int33(0x0C, 0, 0x1F, 0, Handler);
+        platform::MouseScript(Headless()).Click(10000, 100, 100, 0, c.button);
+        TheMachine().RunFor(11000);
+        EXPECT_EQ(Int33(0x03).BX(), c.button) << "down after the poll that took the click in";
+        TheMachine().RunFor(90000);
+        EXPECT_EQ(Int33(0x03).BX(), c.button) << "still down 0.1 s after the press";
+        TheMachine().RunFor(20000);
+        EXPECT_EQ(Int33(0x03).BX(), 0);
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_EQ(calls[0].ax, 0x01);
+        EXPECT_EQ(calls[1].ax, c.pressed);
+        EXPECT_EQ(calls[1].time, 10000u);
+        EXPECT_EQ(calls[2].ax, c.released);
+        EXPECT_EQ(calls[2].time, 10000u + platform::Machine::MinimumPress);
+    }
+}
+
+// In a program that runs frames the shortest click lasts until the next
+// frame read it: a press taken in while a frame ends (FrameDone) is released
+// when the next one ends, one taken in within a frame (after its reading,
+// maybe) when the second one ends. A longer press keeps its own length.
+TEST_F(DosMouseDriverTest, WhileFramesRunAShortClickLastsUntilTheNextFrameReadIt)
+{
+    Int33(0x00);
+    Int33(0x0C, 0, 0x1F, 0, Handler);
+    platform::Machine& m = TheMachine();
+    // Frames of 30 ms from 0: the click at 10 ms comes in during the first
+    // frame's end.
+    platform::MouseScript script(Headless());
+    script.Click(10000, 100, 100, 0);
+    m.FrameDone();
+    EXPECT_EQ(Int33(0x03).BX(), 1u) << "the next frame reads the button down";
+    m.FrameDone();
+    EXPECT_EQ(Int33(0x03).BX(), 0u);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].ax, 0x02);
+    EXPECT_EQ(calls[2].ax, 0x04);
+
+    // A click taken in within the frame (time passes there: a slow file
+    // read): released at the end of the second frame after it.
+    calls.clear();
+    script.Click(m.Now() + 1000, 100, 100, 0, platform::HostMouse::RightButton);
+    m.Delay(5000);
+    EXPECT_EQ(Int33(0x03).BX(), 2u);
+    m.FrameDone();
+    EXPECT_EQ(Int33(0x03).BX(), 2u) << "this frame may have read before the click";
+    m.FrameDone();
+    EXPECT_EQ(Int33(0x03).BX(), 0u);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].ax, 0x08);
+    EXPECT_EQ(calls[1].ax, 0x10);
+
+    // A press held over a frame's end is released as the host releases it.
+    calls.clear();
+    const std::uint64_t at = m.Now() + 2000;
+    script.Click(at, 100, 100, 40000);
+    for (int i = 0; i < 3; ++i)
+        m.FrameDone();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].ax, 0x04);
+    EXPECT_EQ(calls[1].time, at + 40000);
 }
 
 TEST_F(DosMouseDriverTest, MotionCountersSinceTheLastRead)

@@ -74,15 +74,19 @@ TEST(KeyScriptTest, MalformedScriptsAreRefusedAndLeaveTheEvents)
 class ScriptedKeysTest : public testsupport::MachineTest {};
 
 std::vector<int> received;
+std::vector<std::uint64_t> receivedAt;
 
 void RecordKey(platform::DpmiRegisters&)
 {
     received.push_back(platform::PortIn8(0x60));
+    receivedAt.push_back(platform::Machine::Instance().Now());
     platform::PortOut8(0x20, 0x20);
 }
 
 // Both Ctrl keys held together reach the keyboard controller as 1Dh and
 // E0h 1Dh, and come up in reverse order: the set-1 bytes a PC keyboard sends.
+// Held for a millisecond, they come up a hand's shortest press after they
+// went down (the program's loop waits: no frames run).
 TEST_F(ScriptedKeysTest, TheHeadlessBackendSendsTheSetOneBytes)
 {
     std::vector<KeyEvent> events;
@@ -90,11 +94,17 @@ TEST_F(ScriptedKeysTest, TheHeadlessBackendSendsTheSetOneBytes)
     ASSERT_TRUE(platform::ParseKeyScript("0.001:lctrl+rctrl+0/0.001", events, error));
     Headless().ScriptKeys(events);
     received.clear();
+    receivedAt.clear();
     platform::Machine& m = TheMachine();
     m.SetVector(9, RecordKey);
     m.RunFor(20000);
+    EXPECT_EQ(received, (std::vector<int>{0x1D, 0xE0, 0x1D, 0x0B})) << "the releases wait";
+    m.RunFor(100000);
     const std::vector<int> want = {0x1D, 0xE0, 0x1D, 0x0B, 0x8B, 0xE0, 0x9D, 0x9D};
     EXPECT_EQ(received, want);
+    ASSERT_EQ(receivedAt.size(), want.size());
+    EXPECT_EQ(receivedAt[3], 1000u);
+    EXPECT_EQ(receivedAt[4], 1000u + platform::Machine::MinimumPress) << "0 went down last";
 }
 
 } // namespace

@@ -178,6 +178,10 @@ TEST_F(SdlBackendTest, KeysReachTheGameHandlerAsScanCodes)
     sdl->InjectKey(RightCtrl, false);
     sdl->InjectKey(F1, true, true); // typematic repeat: another make code
     Pump();
+    // Right Ctrl went down at the last pump: it comes up a hand's shortest
+    // press after that (the typematic F1 behind it waits with it).
+    EXPECT_EQ(KeyStateTable()[0x5A] & 1, 1);
+    TheMachine().Delay(platform::Machine::MinimumPress);
     EXPECT_EQ(KeyStateTable()[0x5A] & 1, 0);
     std::vector<int> ring;
     while (KeysWaiting() > 0)
@@ -207,8 +211,9 @@ TEST_F(SdlBackendTest, WithoutHandlerKeysReachTheConsoleAsCodePage437)
     sdl->InjectKey(LeftCtrl, false);
     Pump();
     // The BIOS routine took the scan codes off the controller without
-    // translating them again.
-    TheMachine().Poll();
+    // translating them again (the releases a hand's shortest press after
+    // their keys went down).
+    TheMachine().Delay(4 * platform::Machine::MinimumPress);
     EXPECT_EQ(TheMachine().Keyboard().Pending(), 0);
     EXPECT_EQ(ConsoleBytes(), (std::vector<int>{0x94, 0x00, 0x3B, 0x0D, 0x03}));
     // Keyboard::GetKey falls back to the console.
@@ -254,6 +259,10 @@ TEST_F(SdlBackendTest, PointerBecomesScreenPixelsAndButtons)
     sdl->InjectMouseButton(1, false, 321, 201);
     Pump();
     EXPECT_TRUE(pointer.Present());
+    // The left button, pressed at this pump, comes up a hand's shortest
+    // press later.
+    ASSERT_EQ(pointerCalls.size(), 3u);
+    TheMachine().Delay(platform::Machine::MinimumPress);
     ASSERT_EQ(pointerCalls.size(), 4u);
     EXPECT_EQ(pointerCalls[0].conditions, 0x01); // moved
     EXPECT_EQ(pointerCalls[0].x, 320);

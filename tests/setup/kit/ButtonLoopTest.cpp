@@ -212,9 +212,10 @@ TEST_F(ButtonLoopTest, AKeyTypedWhileTheButtonIsHeldIsLost)
 
 TEST_F(ButtonLoopTest, ReleasingOverAnotherButtonFocusesIt)
 {
-    // Pressed on empty space, released over No: No gets the focus.
+    // Pressed on empty space, released over No: No gets the focus (the
+    // release comes a hand's shortest press, 0.1 s, after the press).
     mouse_->MoveTo(At(0), 100, 100).Press(At(20)).MoveTo(At(40), 160, 156).Release(At(60));
-    Type(120, {13});
+    Type(200, {13});
     EXPECT_EQ(Loop(0), 1);
     SetupButtonSet empty;
     EXPECT_EQ(SETUP_ButtonLoop(&empty, 3), 0);
