@@ -166,12 +166,13 @@ TEST_F(ItemListDrawTest, TheSelectionAndTheCompatibilityMarks)
     const fixturegen::Picture8 incompatible = fixturegen::ItemIcon(8193);
     // A cell as the layers make it, each over the one before where it is
     // not transparent: the item's picture, the selection, the mark from
-    // (4, 4) on. The columns from 50 on take the next cell's transparent
-    // band over this cell's mark, and are not compared.
+    // (4, 4) on. A mark reaches one column into the next cell (and the
+    // next cell's transparent band leaves it there): the first column and
+    // the columns from 50 on are not compared.
     const auto expectCell = [&](std::int32_t cell, std::int32_t code, bool selected, const fixturegen::Picture8& mark) {
         const fixturegen::Picture8 icon = fixturegen::ItemIcon(code);
         for (std::int32_t y = 0; y < kCellHeight; ++y)
-            for (std::int32_t x = 0; x < 50; ++x) {
+            for (std::int32_t x = 1; x < 50; ++x) {
                 std::uint8_t want = icon.At(x, y);
                 if (selected && selection.At(x, y) != 0)
                     want = selection.At(x, y);
