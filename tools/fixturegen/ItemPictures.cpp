@@ -28,20 +28,27 @@ int Rank(int32_t code)
         return kTorpedoRank[code - 1];
     if (code >= 1025 && code <= 1032)
         return (code - 1025) % 4 + 1;
-    switch (code) {
-    case 3074: case 3076: case 3080: case 3082: return 2;
-    case 3077: case 3083: return 3;
-    case 4098: return 2;
-    case 4099: return 3;
-    default: break;
-    }
     if (code >= 5121 && code <= 5124)
         return code - 5120;
     if (code >= 6145 && code <= 6148)
         return code - 6144;
     if (code >= 7169 && code <= 7177)
         return (code - 7169) % 3 + 1;
-    return 1;
+    // The guns' and generators' second and third ranks.
+    switch (code) {
+    case 3074:
+    case 3076:
+    case 3080:
+    case 3082:
+    case 4098:
+        return 2;
+    case 3077:
+    case 3083:
+    case 4099:
+        return 3;
+    default:
+        return 1;
+    }
 }
 
 bool InEllipse(double u, double v, double cu, double cv, double a, double b)
@@ -168,11 +175,10 @@ uint8_t Gun(int32_t code, double u, double v)
 
 uint8_t Generator(double u, double v)
 {
-    // A lightning bolt on the side: two slanted strokes.
-    const double bu = u * 1.0, bv = v;
-    const bool upper = bv >= -0.26 && bv <= 0.02 && std::abs(bu - (0.1 - (bv + 0.26) * 0.6)) <= 0.07;
-    const bool lower = bv >= -0.02 && bv <= 0.28 && std::abs(bu - (0.08 - (bv + 0.02) * 0.6)) <= 0.07;
-    const bool join = std::abs(bv) <= 0.03 && bu >= -0.06 && bu <= 0.1;
+    // A lightning bolt on the side: two slanted strokes and a step between.
+    const bool upper = v >= -0.26 && v <= 0.02 && std::abs(u - (0.1 - (v + 0.26) * 0.6)) <= 0.07;
+    const bool lower = v >= -0.02 && v <= 0.28 && std::abs(u - (0.08 - (v + 0.02) * 0.6)) <= 0.07;
+    const bool join = std::abs(v) <= 0.03 && u >= -0.06 && u <= 0.1;
     if (std::abs(u) <= 0.56 && std::abs(v) <= 0.34 && (upper || lower || join))
         return kWhite;
     // The cylinder with its rounded ends.
@@ -303,7 +309,7 @@ uint8_t Buzzer(double u, double v)
         return std::abs(u) < 0.05 ? kRed : Lit(v, -0.18, 0.18);
     if (std::abs(u) <= 0.02 && v < -0.18 && v >= -0.4)
         return kSteel;
-    const double r = std::sqrt(u * u / 1.0 + v * v * 2.0);
+    const double r = std::sqrt(u * u + v * v * 2.0);
     if (std::abs(u) > 0.38 && std::abs(v) < std::abs(u) * 0.8)
         for (const double ring : {0.5, 0.68, 0.86})
             if (std::abs(r - ring) <= 0.035)
@@ -373,19 +379,32 @@ uint8_t ItemViewColour(int32_t code, double u, double v)
     if (const uint8_t pip = Pips(code, u, v))
         return pip;
     switch (KindOfItem(code)) {
-    case ItemKind::Torpedo: return Torpedo(code, u, v);
-    case ItemKind::Magazine: return Magazine(code, u, v);
-    case ItemKind::Revolver: return Revolver(code == 8193 ? 1032 : code, u, v);
-    case ItemKind::Gun: return Gun(code, u, v);
-    case ItemKind::Generator: return Generator(u, v);
-    case ItemKind::Booster: return Booster(u, v);
-    case ItemKind::Silator: return Silator(u, v);
-    case ItemKind::Armour: return Armour(code, u, v);
-    case ItemKind::Skin: return Skin(u, v);
-    case ItemKind::Sonar: return Sonar(code, u, v);
-    case ItemKind::Software: return Software(code, u, v);
-    case ItemKind::Buzzer: return Buzzer(u, v);
-    case ItemKind::Repair: return Repair(u, v);
+    case ItemKind::Torpedo:
+        return Torpedo(code, u, v);
+    case ItemKind::Magazine:
+        return Magazine(code, u, v);
+    case ItemKind::Revolver:
+        return Revolver(code == 8193 ? 1032 : code, u, v);
+    case ItemKind::Gun:
+        return Gun(code, u, v);
+    case ItemKind::Generator:
+        return Generator(u, v);
+    case ItemKind::Booster:
+        return Booster(u, v);
+    case ItemKind::Silator:
+        return Silator(u, v);
+    case ItemKind::Armour:
+        return Armour(code, u, v);
+    case ItemKind::Skin:
+        return Skin(u, v);
+    case ItemKind::Sonar:
+        return Sonar(code, u, v);
+    case ItemKind::Software:
+        return Software(code, u, v);
+    case ItemKind::Buzzer:
+        return Buzzer(u, v);
+    case ItemKind::Repair:
+        return Repair(u, v);
     }
     return 0;
 }
