@@ -114,8 +114,9 @@ TEST(GameRoadTest, TheRoadGoesThroughBothMissionsToChapterTwoWithASaveAndALoad)
     EXPECT_TRUE(Has(results[0], "[Destination]\r\nDestination = st02\r\n")) << results[0];
 
     // Triton: the officer gave the area m02 and opened Okeanos; the dock's
-    // monitor handed m02 over with the ship repaired at the weapon man
-    // (4901 less the repair's 23), and the stations to come back to:
+    // monitor handed m02 over with the ship whole (it started whole and came
+    // back from m01 unhurt: the weapon man's repair panel had nothing to
+    // repair, the credit stays 4901), and the stations to come back to:
     // Nereus, Okeanos and Triton itself.
     EXPECT_TRUE(Has(handOvers[1], "Dramaturgy = scen02\r\n")) << handOvers[1];
     EXPECT_TRUE(Has(handOvers[1], "Mission = m02\r\n"));
@@ -133,7 +134,7 @@ TEST(GameRoadTest, TheRoadGoesThroughBothMissionsToChapterTwoWithASaveAndALoad)
     // loaded game's visit is chapter 1 again.
     const runner::RunResult& okeanos = result.runs[4].second;
     const std::string slot = Text(okeanos, "dat\\save\\save3.des");
-    EXPECT_TRUE(Has(slot, "[Global]\r\nName = Road\r\nCredit = 4878\r\n")) << slot;
+    EXPECT_TRUE(Has(slot, "[Global]\r\nName = Road\r\nCredit = 4901\r\n")) << slot;
     EXPECT_TRUE(Has(slot, "[Chapter]\r\nCode = 1\r\nArea = area1\r\nStartStation = st03\r\n")) << slot;
     EXPECT_TRUE(Has(slot, "Mission1 = m01\r\nMission2 = m02\r\n")) << slot;
     // Triton's conversations, held before the save, are gone from it with
@@ -152,7 +153,7 @@ TEST(GameRoadTest, TheRoadGoesThroughBothMissionsToChapterTwoWithASaveAndALoad)
     // Chapter 2's one task, on the notebook's task page, says it has begun.
     EXPECT_TRUE(Has(second, "[RunningTasks]\r\nClearTasks = yes\r\nTask1 = 4\r\n")) << second;
     const std::string autosave = Text(okeanos, "dat\\save\\save98.des");
-    EXPECT_TRUE(Has(autosave, "Credit = 4878\r\n")) << autosave;
+    EXPECT_TRUE(Has(autosave, "Credit = 4901\r\n")) << autosave;
     EXPECT_TRUE(Has(autosave, "[Chapter]\r\nCode = 1\r\n")) << autosave;
     EXPECT_TRUE(Has(autosave, "StartStation = st03\r\n")) << autosave;
 }

@@ -3,6 +3,7 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/FilmFixtures.h"
+#include "tools/fixturegen/ItemPictures.h"
 #include "tools/fixturegen/PictureText.h"
 #include "tools/fixturegen/TradeData.h"
 
@@ -208,6 +209,15 @@ std::string FilmBase(const char* picture)
 
 } // namespace
 
+Picture8 SelectionFramePicture()
+{
+    // A ring of 2 pixels around the strip cell, in the icons' transparent
+    // band: drawn before or after an icon, it shows around its plate.
+    return MakePicture(ItemIconWidth, ItemIconHeight, [](int32_t x, int32_t y) -> uint8_t {
+        return (x < 2 || y < 2 || x >= ItemIconWidth - 2 || y >= ItemIconHeight - 2) ? SelectionFrameColour : 0;
+    });
+}
+
 std::vector<std::pair<int32_t, std::string>> DemoDepotEntries(int n)
 {
     if (n == 1) // Nereus's dock man
@@ -247,12 +257,12 @@ Picture8 TurningFilmPicture(int i, int32_t t)
     return Showcase(320, 200, 160, 104, 130, 26, kPi * (i + static_cast<double>(t) / (TurningFilmFrames - 1)));
 }
 
-Picture8 ItemFilmPicture(int32_t t)
+Picture8 ItemFilmPicture(int32_t code, int32_t t)
 {
     // A whole turn over the film, below the info texts (the name, the price
     // and the description from row 30 on).
-    return Showcase(ThingFilmWidth, ThingFilmHeight, ThingFilmWidth / 2, ThingFilmHeight - 50, 44, 12,
-                    2.0 * kPi * t / ThingFilmFrames);
+    return ItemTurningPicture(code, t, ThingFilmFrames, ThingFilmWidth, ThingFilmHeight, ThingFilmWidth / 2,
+                              ThingFilmHeight - 50, 44, kPanel);
 }
 
 std::string TurningFilmName(int32_t shipType, int i)
@@ -272,9 +282,7 @@ void AddDepotData(DataSet& set, bool films)
         set.Add(dir + b.name + "u.img", Raw(Button(b, false)));
         set.Add(dir + b.name + "d.img", Raw(Button(b, true)));
     }
-    set.Add(dir + "iframe.img", Keyed(MakePicture(54, 48, [](int32_t x, int32_t y) -> uint8_t {
-                return (x < 2 || y < 2 || x >= 52 || y >= 46) ? SelectionFrameColour : 0;
-            })));
+    set.Add(dir + "iframe.img", Keyed(SelectionFramePicture()));
     set.Add(dir + "chkgre.img", Keyed(MakePicture(8, 8, [](int32_t, int32_t) -> uint8_t { return GreenCheckColour; })));
     set.Add(dir + "chkred.img", Keyed(MakePicture(8, 8, [](int32_t, int32_t) -> uint8_t { return RedCheckColour; })));
     set.Add("gfx\\img\\desktop\\gui\\horline.img",
@@ -295,9 +303,8 @@ void AddDepotData(DataSet& set, bool films)
 
     if (!films)
         return;
-    // The films are built once and stored under every name: building them
-    // is the costly part of the desktop's data set, and no test tells one
-    // item's film from another's by its pictures.
+    // The ship's turning films are built once and stored under every type's
+    // names; every item has a film of its own, which shows what it is.
     // The ship turns through half a circle: the first film from its one
     // side to the other, the second back.
     std::vector<uint8_t> turning[2];
@@ -314,17 +321,19 @@ void AddDepotData(DataSet& set, bool films)
     for (int32_t type = 2049; type <= 2052; ++type)
         for (int i = 0; i < 2; ++i)
             set.Add("gfx\\mvi\\" + TurningFilmName(type, i), turning[i]);
-    FilmBuildSpec spec;
-    spec.width = ThingFilmWidth;
-    spec.height = ThingFilmHeight;
-    spec.frameRate = 12;
-    spec.frames = ThingFilmFrames;
-    spec.seed = 100;
-    spec.picture = [](int32_t, int32_t, int32_t t) { return ItemFilmPicture(t); };
-    const std::vector<uint8_t> thing = BuildFilm(spec);
-    for (const TradeItem& item : TradeItems())
-        if (item.code / 1024 != 8) // the symbol items are never shown
-            set.Add("gfx\\mvi\\thing\\" + FilmBase(item.picture) + ".mvi", thing);
+    for (const TradeItem& item : TradeItems()) {
+        if (item.code / 1024 == 8) // the symbol items are never shown
+            continue;
+        FilmBuildSpec spec;
+        spec.width = ThingFilmWidth;
+        spec.height = ThingFilmHeight;
+        spec.frameRate = 12;
+        spec.frames = ThingFilmFrames;
+        spec.seed = static_cast<uint32_t>(100 + item.code);
+        const int32_t code = item.code;
+        spec.picture = [code](int32_t, int32_t, int32_t t) { return ItemFilmPicture(code, t); };
+        set.Add("gfx\\mvi\\thing\\" + FilmBase(item.picture) + ".mvi", BuildFilm(spec));
+    }
 }
 
 } // namespace fixturegen

@@ -20,8 +20,8 @@
 //   gfx\mvi\sflip\            the four ship types' turning films (with films;
 //                              one pair of films under every type's names): a
 //                              hull turning through half a circle on navy
-//   gfx\mvi\thing\            every sold item's film (with films; one film
-//                              under every name): the item turning below its
+//   gfx\mvi\thing\            every sold item's film (with films): the
+//                              item, drawn as what it is, turning below its
 //                              texts, on navy
 #pragma once
 
@@ -47,11 +47,11 @@ inline constexpr int32_t ThingFilmFrames = 24;
 // The item films fill the info panel: the item turns below its texts.
 inline constexpr int32_t ThingFilmWidth = 128, ThingFilmHeight = 200;
 // The pictures of turning film i (0, 1; 320 x 200) and of the item films
-// (ThingFilmWidth x ThingFilmHeight) at time t (the frame), in GUI colours:
-// a hull on the depot's navy, in the item films below the rows of the info
-// texts.
+// (ThingFilmWidth x ThingFilmHeight) of the item's code at time t (the
+// frame), in GUI colours: a hull on the depot's navy; in the item films the
+// item itself (ItemPictures.h), turning below the rows of the info texts.
 Picture8 TurningFilmPicture(int i, int32_t t);
-Picture8 ItemFilmPicture(int32_t t);
+Picture8 ItemFilmPicture(int32_t code, int32_t t);
 // The turning films' files below gfx\mvi\ of a ship type (2049-2052).
 std::string TurningFilmName(int32_t shipType, int i);
 
@@ -63,6 +63,9 @@ inline constexpr int32_t ButtonHeight = 32, InfoButtonWidth = 40;
 
 // The colour of the selection frame, the green and the red check.
 inline constexpr uint8_t SelectionFrameColour = 9, GreenCheckColour = 7, RedCheckColour = 6;
+// The selection frame (iframe.img, colour 0 transparent): the size of an
+// item's icon, its ring in the icon's transparent band around the plate.
+Picture8 SelectionFramePicture();
 
 void AddDepotData(DataSet& set, bool films);
 

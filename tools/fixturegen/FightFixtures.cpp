@@ -390,8 +390,9 @@ std::string CockpitDescriptionText(int variant)
     l.Key("ObservationX1", 8).Key("ObservationY1", 22).Key("ObservationWidth", 84).Key("ObservationHeight", 64)("");
     for (const c::Panel* p : {&c::SlaveMonitor0, &c::SlaveMonitor1}) {
         rectangular(*p);
-        l.Key("WS_TopLeftX", 4).Key("WS_TopLeftY", 16).Key("WS_NameX", 4).Key("WS_AmmoX", 80);
-        l.Key("WS_StatusX", 110).Key("WS_SpacingY", 12).Key("ArmorImagePrefix", "arm")("");
+        l.Key("WS_TopLeftX", 4).Key("WS_TopLeftY", 16).Key("WS_NameX", c::WeaponTableNameX);
+        l.Key("WS_AmmoX", c::WeaponTableAmmoX).Key("WS_StatusX", c::WeaponTableStatusX).Key("WS_SpacingY", 12);
+        l.Key("ArmorImagePrefix", "arm")("");
     }
     for (const c::Panel* p : {&c::RoundMonitor0, &c::RoundMonitor1}) {
         l("[" + std::string(p->section) + "]").Key("Type", "round").Key("X1", panelX(p->x + p->width / 2));

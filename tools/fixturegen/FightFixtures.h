@@ -181,6 +181,9 @@ inline constexpr Panel SlaveMonitor1{"SlaveMonitor1", 496, 332, 136, 96, 0x8400}
 inline constexpr Panel RoundMonitor0{"RoundMonitor0", 52, 428, 48, 48, 0x0418}; // centre 76, 452, radius 24
 inline constexpr Panel RoundMonitor1{"RoundMonitor1", 540, 428, 48, 48, 0x4810};
 inline constexpr Panel Radio{"RadioMessage", 152, 332, 60, 136, 0x6180};
+// The slave monitors' weapon table: the columns of the weapons' short names,
+// of the ammunition (the magazine's selected torpedo) and of the states.
+inline constexpr int WeaponTableNameX = 4, WeaponTableAmmoX = 80, WeaponTableStatusX = 110;
 // The voxel radar's rectangle inside the master monitor's picture.
 inline constexpr int RadarX = 104, RadarY = 22, RadarWidth = 88, RadarHeight = 64;
 // The radio panel (512 x 12): in the normal cockpit on the frame just below

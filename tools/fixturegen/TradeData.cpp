@@ -1,5 +1,6 @@
 #include "tools/fixturegen/TradeData.h"
 
+#include "tools/fixturegen/ItemPictures.h"
 #include "tools/fixturegen/ItemTexts.h"
 #include "tools/fixturegen/TextLines.h"
 
@@ -128,21 +129,7 @@ std::string ShipDescriptionPath(int32_t shipType)
 
 Picture8 ItemIcon(int32_t code)
 {
-    // A frame of the family's colour around stripes that run by the item's
-    // number: every icon differs from every other.
-    Picture8 picture;
-    picture.width = IconWidth;
-    picture.height = IconHeight;
-    picture.pixels.resize(static_cast<size_t>(IconWidth) * IconHeight);
-    const int32_t family = code / 1024, number = code % 1024;
-    for (int32_t y = 0; y < IconHeight; ++y) {
-        for (int32_t x = 0; x < IconWidth; ++x) {
-            const bool frame = x < 2 || y < 2 || x >= IconWidth - 2 || y >= IconHeight - 2;
-            const int32_t value = frame ? 20 + family * 20 : 10 + (number * 7 + x / 3 + y * 2) % 200;
-            picture.pixels[static_cast<size_t>(y) * IconWidth + x] = static_cast<uint8_t>(value);
-        }
-    }
-    return picture;
+    return ItemIconPicture(code);
 }
 
 std::string ItemText(int32_t code)
@@ -165,8 +152,10 @@ void AddTradeData(DataSet& set)
     for (const TradeItem& item : TradeItems()) {
         set.Add(std::string("txt\\thing\\") + item.text, TextBytes(ItemText(item.code)));
         const Picture8 icon = ItemIcon(item.code);
+        // Run-length coded with colour 0 transparent: the selection frame
+        // drawn before the icon stays visible around its plate.
         set.Add(std::string("gfx\\img\\icon\\") + item.picture,
-                ImageFile(TagImageRaw, icon.width, icon.height, 0, 0, icon.pixels).Data());
+                ImageFile(TagImageRle, icon.width, icon.height, 0, 0, RunLengthData(icon, 1)).Data());
     }
 }
 

@@ -9,8 +9,10 @@
 //                              every item on VEDAREZE
 //   txt\thing\<text>           the 68 item texts: the item's full name and
 //                              what it does, in Russian (ItemTexts.h)
-//   gfx\img\icon\<picture>     the 68 item pictures, raw 8-bit images of
-//                              IconWidth x IconHeight, each its own pattern
+//   gfx\img\icon\<picture>     the 68 item pictures, run-length images of
+//                              IconWidth x IconHeight (colour 0 transparent):
+//                              a picture of what the item is on a plate
+//                              (ItemPictures.h)
 //
 // The mission's ship keys of the ship descriptions are fight's; its
 // generator adds them beside the Compatibility section.
@@ -18,6 +20,7 @@
 
 #include "tools/fixturegen/DataSet.h"
 #include "tools/fixturegen/DisplayFixtures.h"
+#include "tools/fixturegen/ItemPictures.h"
 
 #include <cstdint>
 #include <string>
@@ -27,8 +30,9 @@
 namespace fixturegen {
 
 inline constexpr const char* kWeapCost = "dat\\world\\weapcost.des";
-inline constexpr int32_t IconWidth = 40;
-inline constexpr int32_t IconHeight = 30;
+// The icons fill a strip cell of the depot, as the selection frame does.
+inline constexpr int32_t IconWidth = ItemIconWidth;
+inline constexpr int32_t IconHeight = ItemIconHeight;
 
 // The items of the catalogue that have a picture and a text (every one but
 // the ships): code, picture file, text file.
@@ -51,7 +55,8 @@ std::string ShipDescriptionText(const std::vector<int32_t>& codes);
 // vfx\sobjects\<name>.des of the ship type.
 std::string ShipDescriptionPath(int32_t shipType);
 
-// The picture of the item's icon (colours 10..245, never 0), and its file.
+// The picture of the item's icon: what the item is, on a plate, with a
+// transparent band (colour 0) around it (ItemPictures.h).
 Picture8 ItemIcon(int32_t code);
 // The text of the item's text file as it is on the disk (CR LF).
 std::string ItemText(int32_t code);

@@ -107,6 +107,79 @@ const char* const kSoftwareNames[weapons::SoftwareCount] = {
     "----",
 };
 
+// The short names the slave monitors' weapon table prints, made from the
+// long names above: the name's first letters and its rank. A gun's and a
+// magazine's stand in the name column, a torpedo's in the narrow
+// ammunition column (cockpit::WeaponTableAmmoX to WeaponTableStatusX).
+const char* const kGunShortNames[weapons::GunCount] = {
+    "\x8f\x8b\x80\x87\x8c. I",        // ПЛАЗМ. I
+    "\x8f\x8b\x80\x87\x8c. II",       // ПЛАЗМ. II
+    "\x8f-\x8a\x8e\x8f\x85\x96 I",    // П-КОПЕЦ I
+    "\x8f-\x8a\x8e\x8f\x85\x96 II",   // П-КОПЕЦ II
+    "\x8f-\x8a\x8e\x8f\x85\x96 III",  // П-КОПЕЦ III
+    "\x81. \x8f\x93\x98\x8a\x80",     // Б. ПУШКА
+    "\x8c. \x93\x84\x80\x90 I",       // М. УДАР I
+    "\x8c. \x93\x84\x80\x90 II",      // М. УДАР II
+    "\x82\x85\x8d\x84. I",            // ВЕНД. I
+    "\x82\x85\x8d\x84. II",           // ВЕНД. II
+    "\x82\x85\x8d\x84. III",          // ВЕНД. III
+    "Kanone",                         // Kanone
+    "Nadel",                          // Nadel
+    "Gauss",                          // Gauss
+    "\x8d\x85\x92",                   // НЕТ
+};
+
+const char* const kMagazineShortNames[weapons::MagazineCount] = {
+    "\x8c\x80\x83. I",    // МАГ. I
+    "\x8c\x80\x83. II",   // МАГ. II
+    "\x8c\x80\x83. III",  // МАГ. III
+    "\x8c\x80\x83. IV",   // МАГ. IV
+    "\x90\x85\x82. I",    // РЕВ. I
+    "\x90\x85\x82. II",   // РЕВ. II
+    "\x90\x85\x82. III",  // РЕВ. III
+    "\x90\x85\x82. IV",   // РЕВ. IV
+};
+
+const char* const kTorpedoShortNames[weapons::TorpedoCount] = {
+    "\x91\x92\x9dI",         // СТЭI
+    "\x91\x92\x9dII",        // СТЭII
+    "\x8c\x8e\x8bI",         // МОЛI
+    "\x8c\x8e\x8bII",        // МОЛII
+    "\x81\x9b\x8aI",         // БЫКI
+    "\x81\x9b\x8aII",        // БЫКII
+    "\x92\x88\x83\x90I",     // ТИГРI
+    "\x92\x88\x83\x90II",    // ТИГРII
+    "\x8b\x9e\x84I",         // ЛЮДI
+    "\x8b\x9e\x84II",        // ЛЮДII
+    "\x90-\x8c\x8e\x8b",     // Р-МОЛ
+    "\x80\x8a\x93I",         // АКУI
+    "\x80\x8a\x93II",        // АКУII
+    "\x80\x8a\x93III",       // АКУIII
+    "\x82\x87\x90I",         // ВЗРI
+    "\x82\x87\x90II",        // ВЗРII
+    "\x84\x8e\x87I",         // ДОЗI
+    "\x84\x8e\x87II",        // ДОЗII
+    "\x8a\x80\x90\x92",      // КАРТ
+    "\x8f\x88\x9f\x82I",     // ПИЯВI
+    "\x8f\x88\x9f\x82II",    // ПИЯВII
+    "\x94\x80\x8a\x85\x8b",  // ФАКЕЛ
+    "----",                  // ----
+};
+
+// The turret programs' short names: their name's first letters and version.
+const char* const kSoftwareShortNames[weapons::SoftwareCount] = {
+    "\x8a\x90\x9e\x8a 1.6",  // КРЮК 1.6
+    "\x8a\x90\x9e\x8a 2.1",  // КРЮК 2.1
+    "\x8a\x90\x9e\x8a 3.6",  // КРЮК 3.6
+    "\x8c\x91\x92. 1.0",     // МСТ. 1.0
+    "\x8c\x91\x92. 1.4",     // МСТ. 1.4
+    "\x8c\x91\x92. 2.2",     // МСТ. 2.2
+    "\x8a\x88\x8b\x8b 0.8",  // КИЛЛ 0.8
+    "\x8a\x88\x8b\x8b 1.0",  // КИЛЛ 1.0
+    "\x8a\x88\x8b\x8b 1.4",  // КИЛЛ 1.4
+    "----",                  // ----
+};
+
 std::string Fixed(int thousandths)
 {
     std::string s = std::to_string(thousandths / 1000) + ".";
@@ -129,7 +202,7 @@ GunValues GunFixture(int i)
     const bool energy = i < 6;
     GunValues g;
     g.longname = kGunNames[i];
-    g.shortname = "G" + Two(i);
+    g.shortname = kGunShortNames[i];
     g.imagename = "gun" + Two(i) + ".img";
     g.rearmingtime = Fixed(energy ? 250 + 50 * i : 400 + 25 * i);
     // An energy gun counts no rounds, but a gun fitted with no ammunition
@@ -160,7 +233,7 @@ TorpedoValues TorpedoFixture(int i)
 {
     TorpedoValues t;
     t.longname = kTorpedoNames[i];
-    t.shortname = "T" + Two(i);
+    t.shortname = kTorpedoShortNames[i];
     t.imagename = "torp" + Two(i);
     // Every third torpedo needs a sonar lock, the last kinds never lock.
     t.locktype = i == 22 ? "0" : i % 3 == 1 ? "1" : i >= 19 ? "2" : "0";
@@ -174,7 +247,7 @@ MagazineValues MagazineFixture(int i)
 {
     MagazineValues m;
     m.longname = kMagazineNames[i];
-    m.shortname = "M" + std::to_string(i);
+    m.shortname = kMagazineShortNames[i];
     m.imagename = "mag" + std::to_string(i);
     m.rearmingtime = Fixed(4000 - 300 * i);
     m.sfvname = "load" + std::to_string(i);
@@ -191,6 +264,16 @@ std::string MagazineStateVerbose(int i)
 std::string MagazineStateShort(int i)
 {
     return kMagazineStates[i][1];
+}
+
+std::string SoftwareLongName(int i)
+{
+    return kSoftwareNames[i];
+}
+
+std::string SoftwareShortName(int i)
+{
+    return kSoftwareShortNames[i];
 }
 
 std::string TurretStateShort(int i)
@@ -248,8 +331,8 @@ std::string WeaponDescriptionText()
             .Key("short", TurretStateShort(i));
     for (int i = 0; i < weapons::SoftwareCount; ++i)
         l("[Software" + std::to_string(i) + "]")
-            .Key("verbose", kSoftwareNames[i])
-            .Key("short", "P" + std::to_string(i))
+            .Key("verbose", SoftwareLongName(i))
+            .Key("short", SoftwareShortName(i))
             .Key("hit", Fixed(500 + 50 * (i % 10)))
             .Key("scan", Fixed(1000 + 500 * (i % 3)))
             .Key("lock", Fixed(2000 - 250 * (i % 3)))

@@ -7,7 +7,9 @@
 //
 // Guns 0-5 take energy (energydemand above 0, one round of default
 // ammunition, which they never count), guns 6-13 ammunition; gun 14 is
-// "no gun". The pictures are 48 x 32 run-length
+// "no gun". Every gun, magazine, torpedo and program has a short name made
+// from its long name (the slave monitors' weapon table prints it, in a
+// column of its own width). The pictures are 48 x 32 run-length
 // 16-bit images (tag 1043), each gun its own colour.
 #pragma once
 
@@ -60,6 +62,9 @@ std::string MagazineStateVerbose(int i);
 std::string MagazineStateShort(int i);
 // The turret states' texts (TurretState0-8).
 std::string TurretStateShort(int i);
+// The turret software's names (Software0-9): verbose and short.
+std::string SoftwareLongName(int i);
+std::string SoftwareShortName(int i);
 
 // The whole file, CR LF line ends.
 std::string WeaponDescriptionText();

@@ -15,6 +15,7 @@
 #include "terrain/surface/Surface.h"
 #include "tests/cockpit/support/MonitorTestSupport.h"
 #include "tests/support/MachineTest.h"
+#include "tools/fixturegen/WeaponFixtures.h"
 
 #include <string>
 
@@ -157,36 +158,39 @@ TEST_F(MasterMonitorTargetTest, GunAndTorpedoOfTheArmedKinds)
 {
     AtFrame(10, [](Scenario& s) {
         Canvas& c = *s.GetCockpit()->MasterMonitor()->MonitorCanvas();
-        // The fixture's short names: gun i "Gii", torpedo i "Tii".
+        // The fixture's short names of the gun and the torpedo shown, -1
+        // for none ("----").
         constexpr std::uint32_t Seen = SonarContact::Extra1 | SonarContact::Detected;
         const struct {
             std::uint32_t kind;
             std::int32_t gun, torpedo, torpedoes;
             std::uint32_t flags;
-            const char* g;
-            const char* t;
+            std::int32_t g, t;
         } cases[] = {
-            {ScenarioObject::KindGunTower, 3, 5, 4, Seen, "G:G03", "T:----"},
-            {ScenarioObject::KindTank, 9, 5, 4, Seen, "G:G09", "T:----"},
-            {ScenarioObject::KindCraft, 3, 5, 4, Seen, "G:G03", "T:T05"},
-            {ScenarioObject::KindCraft, 3, 5, 0, Seen, "G:G03", "T:----"},
-            {ScenarioObject::KindBomber, 7, 1, 2, Seen, "G:G07", "T:T01"},
-            {ScenarioObject::KindTorpedoTower, 3, 12, 1, Seen, "G:----", "T:T12"},
-            {ScenarioObject::KindTorpedoTower, 3, 12, 0, Seen, "G:----", "T:----"},
+            {ScenarioObject::KindGunTower, 3, 5, 4, Seen, 3, -1},
+            {ScenarioObject::KindTank, 9, 5, 4, Seen, 9, -1},
+            {ScenarioObject::KindCraft, 3, 5, 4, Seen, 3, 5},
+            {ScenarioObject::KindCraft, 3, 5, 0, Seen, 3, -1},
+            {ScenarioObject::KindBomber, 7, 1, 2, Seen, 7, 1},
+            {ScenarioObject::KindTorpedoTower, 3, 12, 1, Seen, -1, 12},
+            {ScenarioObject::KindTorpedoTower, 3, 12, 0, Seen, -1, -1},
             // The names need the contact's flag 0x20, not its flag 2.
-            {ScenarioObject::KindCraft, 3, 5, 4, SonarContact::Detected, "G:----", "T:----"},
-            {ScenarioObject::KindBomber, 7, 1, 2, SonarContact::Extra1, "G:G07", "T:T01"},
+            {ScenarioObject::KindCraft, 3, 5, 4, SonarContact::Detected, -1, -1},
+            {ScenarioObject::KindBomber, 7, 1, 2, SonarContact::Extra1, 7, 1},
             // Other kinds show no weapons, whatever they hold.
-            {ScenarioObject::KindCargoShip, 3, 5, 4, Seen, "G:----", "T:----"},
+            {ScenarioObject::KindCargoShip, 3, 5, 4, Seen, -1, -1},
             // Indices beyond the tables (15 guns, 23 torpedoes) name nothing.
-            {ScenarioObject::KindCraft, 15, 23, 4, Seen, "G:----", "T:----"},
-            {ScenarioObject::KindCraft, -1, -1, 4, Seen, "G:----", "T:----"},
+            {ScenarioObject::KindCraft, 15, 23, 4, Seen, -1, -1},
+            {ScenarioObject::KindCraft, -1, -1, 4, Seen, -1, -1},
         };
         for (const auto& k : cases) {
             ArmedProbe target(k.kind, k.gun, k.torpedo, k.torpedoes);
             DrawWithTarget(s, &target, k.flags);
-            EXPECT_TRUE(TextShown(c, c.GetWidth() - c.TextWidth(k.g), 44, Font, k.g)) << k.kind << " " << k.g;
-            EXPECT_TRUE(TextShown(c, c.GetWidth() - c.TextWidth(k.t), 56, Font, k.t)) << k.kind << " " << k.t;
+            const std::string g = "G:" + (k.g < 0 ? std::string("----") : fixturegen::GunFixture(k.g).shortname);
+            const std::string t =
+                "T:" + (k.t < 0 ? std::string("----") : fixturegen::TorpedoFixture(k.t).shortname);
+            EXPECT_TRUE(TextShown(c, c.GetWidth() - c.TextWidth(g.c_str()), 44, Font, g.c_str())) << k.kind << " " << g;
+            EXPECT_TRUE(TextShown(c, c.GetWidth() - c.TextWidth(t.c_str()), 56, Font, t.c_str())) << k.kind << " " << t;
         }
         // An armed kind that holds no armament.
         Probe unarmed(ScenarioObject::KindCraft);

@@ -130,7 +130,7 @@ TEST_F(TurretTest, TheTablesComeFromTheWeaponDescription)
     EXPECT_FLOAT_EQ(s.lock, 1.75f);
     EXPECT_FLOAT_EQ(s.volldel, 1.5f);
     EXPECT_EQ(s.vollsho, 3);
-    EXPECT_EQ(s.shortText, "P4");
+    EXPECT_EQ(s.shortText, fg::SoftwareShortName(4).c_str());
     EXPECT_EQ(Software(9).verbose, "----");
     EXPECT_EQ(T::Instance().turretState[8].shortText, fg::TurretStateShort(8).c_str());
     EXPECT_TRUE(T::TurretsRead());

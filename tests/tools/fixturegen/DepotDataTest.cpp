@@ -6,9 +6,12 @@
 
 #include "tests/tools/fixturegen/ScreenColours.h"
 #include "tools/fixturegen/DesktopData.h"
+#include "tools/fixturegen/ItemPictures.h"
+#include "tools/fixturegen/TradeData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -65,15 +68,108 @@ TEST(DepotDataTest, TheTextsStandOutFromTheFilmsBehindThem)
                         behind.insert(p.At(x, y));
             ExpectTextsReadableOn(behind, "turning film");
         }
-    for (std::int32_t t = 0; t < fg::ThingFilmFrames; ++t) {
-        const fg::Picture8 p = fg::ItemFilmPicture(t);
-        ASSERT_EQ(p.width, fg::ThingFilmWidth);
+    for (const fg::TradeItem& item : fg::TradeItems()) {
         std::set<std::uint8_t> behind;
-        for (std::int32_t y = 0; y < 70; ++y)
-            for (std::int32_t x = 0; x < p.width; ++x)
-                behind.insert(p.At(x, y));
-        ExpectTextsReadableOn(behind, "item film");
+        for (std::int32_t t = 0; t < fg::ThingFilmFrames; ++t) {
+            const fg::Picture8 p = fg::ItemFilmPicture(item.code, t);
+            ASSERT_EQ(p.width, fg::ThingFilmWidth);
+            for (std::int32_t y = 0; y < 70; ++y)
+                for (std::int32_t x = 0; x < p.width; ++x)
+                    behind.insert(p.At(x, y));
+        }
+        ExpectTextsReadableOn(behind, item.picture);
     }
+}
+
+// Each kind of item looks like what it is, in its film and in its icon:
+// items of two kinds never share a picture (once all 70 films were one
+// film); within a kind the ranks differ too.
+TEST(DepotDataTest, EveryItemHasAPictureOfItsOwnKind)
+{
+    std::map<std::string, std::int32_t> icons, films;
+    std::set<fg::ItemKind> kinds;
+    for (const fg::TradeItem& item : fg::TradeItems()) {
+        if (item.code / 1024 == 8)
+            continue; // the symbol items, never shown
+        SCOPED_TRACE(item.code);
+        kinds.insert(fg::KindOfItem(item.code));
+        const fg::Picture8 icon = fg::ItemIcon(item.code);
+        const fg::Picture8 film = fg::ItemFilmPicture(item.code, 0);
+        const auto [i, newIcon] = icons.emplace(std::string(icon.pixels.begin(), icon.pixels.end()), item.code);
+        EXPECT_TRUE(newIcon) << "the icon of " << i->second;
+        const auto [f, newFilm] = films.emplace(std::string(film.pixels.begin(), film.pixels.end()), item.code);
+        EXPECT_TRUE(newFilm) << "the film of " << f->second;
+        // The item fills a good part of its plate, and its film turns it.
+        std::int32_t plate = 0;
+        for (const std::uint8_t c : icon.pixels)
+            plate += c == fg::ItemPlateColour ? 1 : 0;
+        EXPECT_LT(plate, icon.width * icon.height * 9 / 10);
+        EXPECT_NE(fg::ItemFilmPicture(item.code, fg::ThingFilmFrames / 4).pixels, film.pixels);
+    }
+    // Torpedo, magazine, revolver, gun, generator, booster, silator,
+    // armour, skin, sonar, program, buzzer, repair unit.
+    EXPECT_EQ(kinds.size(), 13u);
+    EXPECT_EQ(fg::KindOfItem(3078), fg::ItemKind::Gun);
+    EXPECT_EQ(fg::KindOfItem(9217), fg::ItemKind::Buzzer);
+    EXPECT_EQ(fg::KindOfItem(7177), fg::ItemKind::Software);
+    EXPECT_EQ(fg::KindOfItem(5126), fg::ItemKind::Skin);
+}
+
+// The films as the data set stores them: one of its own for every item.
+TEST(DepotDataTest, TheItemFilmFilesDiffer)
+{
+    fg::DataSet set;
+    fg::AddDepotData(set, true);
+    std::set<std::string> films;
+    std::int32_t count = 0;
+    for (const fg::TradeItem& item : fg::TradeItems()) {
+        if (item.code / 1024 == 8)
+            continue;
+        const std::string name = std::string(item.picture).substr(0, std::string(item.picture).size() - 4);
+        const fg::DataFile* file = set.Find("gfx\\mvi\\thing\\" + name + ".mvi");
+        ASSERT_NE(file, nullptr) << name;
+        films.insert(std::string(file->bytes.begin(), file->bytes.end()));
+        ++count;
+    }
+    EXPECT_EQ(static_cast<std::int32_t>(films.size()), count);
+}
+
+// The selection frame and the icons are one cell's size; the frame's ring
+// lies in every icon's transparent band, just outside its plate, so that it
+// shows on the icon whether it is drawn first (the fitted items' strip) or
+// last (the offer strip).
+TEST(DepotDataTest, TheSelectionFrameLiesAroundTheIconsPlate)
+{
+    const fg::Picture8 frame = fg::SelectionFramePicture();
+    ASSERT_EQ(frame.width, 54); // the strips' cells are 54 x 48
+    ASSERT_EQ(frame.height, 48);
+    for (const fg::TradeItem& item : fg::TradeItems()) {
+        SCOPED_TRACE(item.code);
+        const fg::Picture8 icon = fg::ItemIcon(item.code);
+        ASSERT_EQ(icon.width, frame.width);
+        ASSERT_EQ(icon.height, frame.height);
+        std::int32_t left = icon.width, top = icon.height, right = -1, bottom = -1;
+        for (std::int32_t y = 0; y < icon.height; ++y)
+            for (std::int32_t x = 0; x < icon.width; ++x) {
+                if (frame.At(x, y) != 0) {
+                    ASSERT_EQ(icon.At(x, y), 0) << x << ", " << y;
+                }
+                if (icon.At(x, y) != 0) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        // The plate begins one pixel inside the ring on every side.
+        EXPECT_EQ(left, 3);
+        EXPECT_EQ(top, 3);
+        EXPECT_EQ(right, icon.width - 4);
+        EXPECT_EQ(bottom, icon.height - 4);
+    }
+    EXPECT_EQ(frame.At(0, 0), fg::SelectionFrameColour);
+    EXPECT_EQ(frame.At(1, 24), fg::SelectionFrameColour);
+    EXPECT_EQ(frame.At(2, 24), 0);
 }
 
 // The buttons as the screen places them: window, position and what must

@@ -14,10 +14,12 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/GameData.h"
+#include "tools/fixturegen/WeaponFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -397,6 +399,65 @@ TEST_F(GameFontsTest, TheNotebookButtonFontFitsWhereTheProgramsPrintIt)
         arrowWidth += Draw(name, fg::FirstUpArrowCode + i, e).width;
     EXPECT_LE(arrowWidth, ScrollWidth);
     EXPECT_LE(e.lineHeight, ScrollRows);
+}
+
+// The weapon table's short names as the generator writes them, in the
+// cockpit's font: made of their long name's letters in its order (a code such as "G01" or "P4" is
+// not), and at most as wide as the column the slave monitor gives them: a
+// gun's and a magazine's the name column, a torpedo's the narrow ammunition
+// column. The turret programs' names are not printed there, but are made
+// the same way.
+TEST_F(GameFontsTest, TheWeaponsShortNamesComeFromTheirLongNamesAndFitTheirColumns)
+{
+    namespace c = fg::cockpit;
+    auto* font = dynamic_cast<Font*>(FontLibrary().Get("cpit1ahc.fnt"));
+    ASSERT_NE(font, nullptr);
+    const auto fromLongName = [](const std::string& shortName, const std::string& longName) {
+        std::size_t at = 0;
+        for (const char ch : shortName) {
+            if (ch == '.' || ch == ' ')
+                continue;
+            at = longName.find(ch, at);
+            if (at == std::string::npos)
+                return false;
+            ++at;
+        }
+        return !shortName.empty();
+    };
+    const auto isCode = [](const std::string& name) {
+        return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) &&
+               name.find_first_not_of("0123456789", 1) == std::string::npos;
+    };
+    struct Name {
+        std::string shortName, longName;
+        int column; // 0: not printed in the table
+        std::string what;
+    };
+    std::vector<Name> names;
+    for (int i = 0; i < fg::weapons::GunCount; ++i)
+        names.push_back({fg::GunFixture(i).shortname, fg::GunFixture(i).longname,
+                         c::WeaponTableAmmoX - c::WeaponTableNameX, "gun " + std::to_string(i)});
+    for (int i = 0; i < fg::weapons::MagazineCount; ++i)
+        names.push_back({fg::MagazineFixture(i).shortname, fg::MagazineFixture(i).longname,
+                         c::WeaponTableAmmoX - c::WeaponTableNameX, "magazine " + std::to_string(i)});
+    for (int i = 0; i < fg::weapons::TorpedoCount; ++i)
+        names.push_back({fg::TorpedoFixture(i).shortname, fg::TorpedoFixture(i).longname,
+                         c::WeaponTableStatusX - c::WeaponTableAmmoX, "torpedo " + std::to_string(i)});
+    for (int i = 0; i < fg::weapons::SoftwareCount; ++i)
+        names.push_back({fg::SoftwareShortName(i), fg::SoftwareLongName(i), 0, "program " + std::to_string(i)});
+    for (const Name& n : names) {
+        SCOPED_TRACE(n.what);
+        EXPECT_TRUE(fromLongName(n.shortName, n.longName)) << n.shortName;
+        EXPECT_FALSE(isCode(n.shortName)) << n.shortName;
+        if (n.column > 0) {
+            EXPECT_LE(font->StringWidth(n.shortName.c_str()), n.column) << n.shortName;
+        }
+    }
+    FontLibrary().Release(font);
+    // The rule sees a code.
+    EXPECT_TRUE(isCode("G01"));
+    EXPECT_TRUE(isCode("P4"));
+    EXPECT_FALSE(fromLongName("T05", fg::TorpedoFixture(5).longname));
 }
 
 } // namespace

@@ -26,7 +26,8 @@ using tradetest::TradeTest;
 
 namespace {
 
-constexpr std::int32_t kCellWidth = 50, kCellHeight = 40, kX0 = 5, kY0 = 5;
+// Cells of the icons' size (the depot's strip cells), two rows of three.
+constexpr std::int32_t kCellWidth = fixturegen::IconWidth, kCellHeight = fixturegen::IconHeight, kX0 = 5, kY0 = 5;
 
 class ItemListDrawTest : public TradeTest {
 protected:
@@ -36,7 +37,7 @@ protected:
         ASSERT_EQ(WindowSystem::Instance().SetVideoMode(7), 1);
         window_ = std::make_unique<FramedWindow>(0, 0, 300, 200, 1, 0, "",
                                                  FramedWindow::NoExitButton | FramedWindow::NoDragStrips);
-        canvas_ = std::make_unique<WindowCanvas>(*window_, 10, 20, 200, 100);
+        canvas_ = std::make_unique<WindowCanvas>(*window_, 10, 20, 200, 110);
         for (int i = 0; i < ItemCatalogue::Count(); ++i)
             ItemCatalogue::At(i)->Acquire();
     }
@@ -53,13 +54,14 @@ protected:
     {
         return canvas_->Origin()[static_cast<std::size_t>(y) * canvas_->Pitch() + x];
     }
-    // Whether the cell at (x, y) shows the item's picture, pixel for pixel.
+    // Whether the cell at (x, y) shows the item's picture, pixel for pixel
+    // (its transparent band, colour 0, shows what lies below).
     bool ShowsIcon(std::int32_t x, std::int32_t y, std::int32_t code) const
     {
         const fixturegen::Picture8 icon = fixturegen::ItemIcon(code);
         for (std::int32_t j = 0; j < icon.height; ++j)
             for (std::int32_t i = 0; i < icon.width; ++i)
-                if (Pixel(x + i, y + j) != icon.At(i, j))
+                if (icon.At(i, j) != 0 && Pixel(x + i, y + j) != icon.At(i, j))
                     return false;
         return true;
     }
@@ -158,21 +160,31 @@ TEST_F(ItemListDrawTest, TheSelectionAndTheCompatibilityMarks)
     ItemList list = Separate({3074, 3081, 3075});
     Thing_Ship vedo(2049); // takes guns up to 3076
     Draw(list, ItemList::NoName | ItemList::NoCount, 3072, 1, &vedo);
+    // The pictures stand in for the selection and the marks.
     const fixturegen::Picture8 selection = fixturegen::ItemIcon(9217);
     const fixturegen::Picture8 compatible = fixturegen::ItemIcon(9218);
     const fixturegen::Picture8 incompatible = fixturegen::ItemIcon(8193);
-    // Cell 0: the picture under the mark at (4, 4).
-    EXPECT_EQ(Pixel(kX0, kY0), fixturegen::ItemIcon(3074).At(0, 0));
-    EXPECT_EQ(Pixel(kX0 + 4, kY0 + 4), compatible.At(0, 0));
-    EXPECT_EQ(Pixel(kX0 + 3 + compatible.width, kY0 + 3 + compatible.height),
-              compatible.At(compatible.width - 1, compatible.height - 1));
+    // A cell as the layers make it, each over the one before where it is
+    // not transparent: the item's picture, the selection, the mark from
+    // (4, 4) on. A mark reaches one column into the next cell (and the
+    // next cell's transparent band leaves it there): the first column and
+    // the columns from 50 on are not compared.
+    const auto expectCell = [&](std::int32_t cell, std::int32_t code, bool selected, const fixturegen::Picture8& mark) {
+        const fixturegen::Picture8 icon = fixturegen::ItemIcon(code);
+        for (std::int32_t y = 0; y < kCellHeight; ++y)
+            for (std::int32_t x = 1; x < 50; ++x) {
+                std::uint8_t want = icon.At(x, y);
+                if (selected && selection.At(x, y) != 0)
+                    want = selection.At(x, y);
+                if (x >= 4 && y >= 4 && mark.At(x - 4, y - 4) != 0)
+                    want = mark.At(x - 4, y - 4);
+                ASSERT_EQ(Pixel(kX0 + cell * kCellWidth + x, kY0 + y), want) << cell << ": " << x << ", " << y;
+            }
+    };
+    expectCell(0, 3074, false, compatible);
     // Cell 1 is selected and not compatible.
-    EXPECT_EQ(Pixel(kX0 + kCellWidth, kY0), selection.At(0, 0));
-    EXPECT_EQ(Pixel(kX0 + kCellWidth + 4, kY0 + 4), incompatible.At(0, 0));
-    // The selection under the mark, left of it.
-    EXPECT_EQ(Pixel(kX0 + kCellWidth + 2, kY0 + 29), selection.At(2, 29));
-    EXPECT_EQ(Pixel(kX0 + kCellWidth + 39, kY0 + 29), incompatible.At(35, 25));
-    EXPECT_EQ(Pixel(kX0 + 2 * kCellWidth + 4, kY0 + 4), compatible.At(0, 0));
+    expectCell(1, 3081, true, incompatible);
+    expectCell(2, 3075, false, compatible);
 }
 
 TEST_F(ItemListDrawTest, AnEmptyListIsErasedAndShown)

@@ -161,7 +161,10 @@ TEST_F(ChapterTest, TheDemoChapterInstallsItsAreaStationsRoomsDialoguesTasksShip
     Thing_Ship* ship = TheGame().Ship();
     ASSERT_NE(ship, nullptr);
     EXPECT_EQ(ship->Id(), itemcode::Vedo);
-    EXPECT_FLOAT_EQ(ship->GetCondition(Thing_Ship::FArm), 0.5f);
+    // A new game's ship starts whole: every condition value of the chapter's
+    // Defect section is 1.
+    for (int c = Thing_Ship::Gun; c <= Thing_Ship::Tur2; ++c)
+        EXPECT_FLOAT_EQ(ship->GetCondition(c), 1.0f) << c;
     ASSERT_NE(ship->GunMounting(), nullptr);
     EXPECT_NE(ship->GetGun(), nullptr);
 }
