@@ -854,11 +854,22 @@ void SdlBackend::FrameEnds()
 // A program that ends on its fatal message before it showed any picture
 // (the message is all it shows) has its window opened for it, where SDL's
 // video has a display to show it on: not without a display (nothing is said
-// then, and nothing waits), nor on SDL's drivers that show nothing.
+// then, and nothing waits), nor on SDL's drivers that show nothing. Where
+// SDL's video has not started yet, it is started only when the environment
+// names a display: probing for one without it has the window systems'
+// libraries say so on the console.
 bool SdlBackend::State::MessageWindowPossible()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        const auto named = [](const char* variable) {
+            const char* value = std::getenv(variable);
+            return value != nullptr && value[0] != '\0';
+        };
+        if (!named("DISPLAY") && !named("WAYLAND_DISPLAY"))
+            return false;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
 }

@@ -447,7 +447,8 @@ TEST_F(SdlBackendTest, ClosingTheWindowRunsTheExitHooks)
 // it until the user presses a key, a mouse button or the close box (put into
 // SDL's queue only when the hold has lasted a while); then the program ends
 // with its own code. The close box pressed while the hooks still run spares
-// the hold and ends nothing more.
+// the hold and ends nothing more. Without a window to show it in, nothing
+// waits.
 TEST_F(SdlBackendTest, AFatalMessageStaysInTheWindowUntilAKeyAClickOrTheCloseBox)
 {
     enum class Dismiss { Key, Click, Close, CloseWhileEnding };
@@ -461,6 +462,17 @@ TEST_F(SdlBackendTest, AFatalMessageStaysInTheWindowUntilAKeyAClickOrTheCloseBox
                           {"close box", Dismiss::Close, 3},
                           {"close box while the hooks run", Dismiss::CloseWhileEnding, 4}};
     platform::Machine& m = TheMachine();
+    {
+        // A program that showed no picture: SDL's dummy video shows
+        // nothing, so no window opens for the message and nothing waits.
+        const auto outcome = testsupport::RunCapturingExit([] {
+            platform::ProgramExit::RestoreTextMode();
+            platform::Console::Print("FILE OPEN ERROR: x ERRNO: 2\n");
+            platform::ProgramExit::Exit(6);
+        });
+        EXPECT_EQ(outcome.code, 6);
+        EXPECT_FALSE(sdl->HasWindow());
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::DpmiRegisters regs;
