@@ -139,6 +139,7 @@ struct SdlBackend::State {
     // The close box pressed while the program was ending already: nothing
     // is held any more.
     bool closedWhileEnding = false;
+    bool holdOnDummyVideo = false; // tests: see HoldMessagesOnDummyVideo
     // Until the window is made no display is known: a 60 Hz one without
     // vsync.
     PresentPacing pacing{0, false};
@@ -149,7 +150,7 @@ struct SdlBackend::State {
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
     }
     bool OpenWindow(int width, int height);
-    bool MessageWindowPossible();
+    bool WindowSeen();
     bool Upload();
     void TakePacing();
     static int WindowFactor(int width, int height);
@@ -851,14 +852,15 @@ void SdlBackend::FrameEnds()
     state_->pumpNow = true;
 }
 
-// A program that ends on its fatal message before it showed any picture
-// (the message is all it shows) has its window opened for it, where SDL's
-// video has a display to show it on: not without a display (nothing is said
-// then, and nothing waits), nor on SDL's drivers that show nothing. Where
-// SDL's video has not started yet, it is started only when the environment
-// names a display: probing for one without it has the window systems'
-// libraries say so on the console.
-bool SdlBackend::State::MessageWindowPossible()
+// A fatal message is held only where a person can see the window: SDL's
+// video runs on a display, not on its drivers that show nothing (dummy,
+// offscreen), where the hold would wait for ever. A program that ends on its
+// fatal message before it showed any picture (the message is all it shows)
+// has its window opened for it; where SDL's video has not started yet, it is
+// started only when the environment names a display: without one nothing
+// is held and nothing is said (probing for a display without one has the
+// window systems' libraries say so on the console).
+bool SdlBackend::State::WindowSeen()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         const auto named = [](const char* variable) {
@@ -871,19 +873,26 @@ bool SdlBackend::State::MessageWindowPossible()
             return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    if (driver == nullptr)
+        return false;
+    if (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
+        return holdOnDummyVideo && window != nullptr;
+    return true;
 }
 
 bool SdlBackend::HoldPicture()
 {
     State& s = *state_;
-    if (s.videoFailed || X11ErrorGuard::Failed() || s.closedWhileEnding)
-        return false;
-    if (s.window == nullptr && !s.MessageWindowPossible())
+    if (s.videoFailed || X11ErrorGuard::Failed() || s.closedWhileEnding || !s.WindowSeen())
         return false;
     s.holding = true;
     s.pumpNow = true;
     return true;
+}
+
+void SdlBackend::HoldMessagesOnDummyVideo(bool on)
+{
+    state_->holdOnDummyVideo = on;
 }
 
 bool SdlBackend::PictureHeld() const

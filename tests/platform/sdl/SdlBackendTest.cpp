@@ -462,17 +462,42 @@ TEST_F(SdlBackendTest, AFatalMessageStaysInTheWindowUntilAKeyAClickOrTheCloseBox
                           {"close box", Dismiss::Close, 3},
                           {"close box while the hooks run", Dismiss::CloseWhileEnding, 4}};
     platform::Machine& m = TheMachine();
-    {
-        // A program that showed no picture: SDL's dummy video shows
-        // nothing, so no window opens for the message and nothing waits.
-        const auto outcome = testsupport::RunCapturingExit([] {
+    // Looks at the window every 20 ms while the program ends.
+    struct Watcher : platform::InterruptSource {
+        std::function<void()> look;
+        std::uint64_t due = 0;
+        std::uint64_t NextDue() override { return due; }
+        void Deliver() override { look(); }
+    };
+    // A fatal road that must hold nothing: should it hold all the same, the
+    // close box ends the hold (the test does not wait for ever).
+    const auto endsAtOnce = [&](int code) {
+        Watcher guard;
+        bool held = false;
+        guard.due = m.Now() + 20000;
+        guard.look = [&] {
+            guard.due = m.Now() + 20000;
+            if (sdl->PictureHeld()) {
+                held = true;
+                sdl->InjectQuit();
+            }
+        };
+        m.AddSource(&guard, platform::Machine::IrqTimer);
+        const auto outcome = testsupport::RunCapturingExit([code] {
             platform::ProgramExit::RestoreTextMode();
             platform::Console::Print("FILE OPEN ERROR: x ERRNO: 2\n");
-            platform::ProgramExit::Exit(6);
+            platform::ProgramExit::Exit(code);
         });
-        EXPECT_EQ(outcome.code, 6);
-        EXPECT_FALSE(sdl->HasWindow());
-    }
+        m.RemoveSource(&guard);
+        EXPECT_FALSE(held);
+        EXPECT_EQ(outcome.code, code);
+    };
+    // A program that showed no picture: SDL's dummy video shows nothing, so
+    // no window opens for the message and nothing waits, even where the test
+    // would answer for the user.
+    sdl->HoldMessagesOnDummyVideo(true);
+    endsAtOnce(6);
+    EXPECT_FALSE(sdl->HasWindow());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::DpmiRegisters regs;
@@ -481,15 +506,20 @@ TEST_F(SdlBackendTest, AFatalMessageStaysInTheWindowUntilAKeyAClickOrTheCloseBox
         m.RunFor(20000);
         Pump();
         ASSERT_TRUE(sdl->HasWindow());
+        if (c.how == Dismiss::Key) {
+            // The dummy driver's window is never seen: nothing is held in
+            // it, unless the test answers for the user.
+            sdl->HoldMessagesOnDummyVideo(false);
+            endsAtOnce(8);
+            m.Interrupt(0x10, regs);
+            m.RunFor(20000);
+            Pump();
+        }
+        sdl->HoldMessagesOnDummyVideo(true);
 
-        // Looks at the window every 20 ms; the fifth look while the
-        // message is held takes the window's picture and dismisses it.
-        struct Watcher : platform::InterruptSource {
-            std::function<void()> look;
-            std::uint64_t due = 0;
-            std::uint64_t NextDue() override { return due; }
-            void Deliver() override { look(); }
-        } watcher;
+        // The fifth look while the message is held takes the window's
+        // picture and dismisses it.
+        Watcher watcher;
         int heldLooks = 0;
         std::vector<std::uint32_t> shown;
         int w = 0;
