@@ -10,6 +10,8 @@ namespace {
 struct ConsoleState {
     bool capturing = false;
     std::string captured;
+    bool screenOn = false;
+    std::string screen;
 };
 
 ConsoleState& State()
@@ -44,6 +46,11 @@ void Console::PrintV(const char* format, std::va_list args)
 void Console::Write(std::string_view text)
 {
     ConsoleState& state = State();
+    if (state.screenOn) {
+        state.screen.append(text);
+        if (state.screen.size() > TextScreenLimit)
+            state.screen.erase(0, state.screen.size() - TextScreenLimit);
+    }
     if (state.capturing) {
         state.captured.append(text);
         return;
@@ -79,6 +86,31 @@ bool Console::Capturing()
 const std::string& Console::Captured()
 {
     return State().captured;
+}
+
+void Console::BeginTextScreen()
+{
+    ConsoleState& state = State();
+    state.screenOn = true;
+    state.screen.clear();
+}
+
+void Console::EndTextScreen()
+{
+    ConsoleState& state = State();
+    state.screenOn = false;
+    state.screen.clear();
+    state.screen.shrink_to_fit();
+}
+
+bool Console::TextScreenOn()
+{
+    return State().screenOn;
+}
+
+const std::string& Console::TextScreen()
+{
+    return State().screen;
 }
 
 void Console::Flush()

@@ -86,6 +86,17 @@ public:
     // Told when a frame ends (its sleep done): its picture is complete and
     // is shown at the poll point that follows.
     virtual void FrameEnds() {}
+
+    // The program's end on a fatal message (Machine::HoldMessage): a backend
+    // with a window (open, or to be opened for the message) answers true and
+    // from then on holds the window's picture until the user dismisses it: a
+    // key press, a mouse button press or the window's close box ends the
+    // hold (PictureHeld turns false), and the close box no longer ends the
+    // program. False where there is no window to show it (headless, no
+    // display, a window closed while the program was ending): nothing to
+    // hold.
+    virtual bool HoldPicture() { return false; }
+    virtual bool PictureHeld() const { return false; }
 };
 
 // Holds the backend's audio lock for a scope.

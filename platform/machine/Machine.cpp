@@ -19,6 +19,7 @@
 #include "platform/sound/SoundKit.h"
 #include "platform/sound/TimerService.h"
 #include "platform/machine/TimerChip.h"
+#include "platform/video/TextScreen.h"
 #include "platform/video/VideoCard.h"
 
 #include <algorithm>
@@ -168,6 +169,15 @@ CdDrive& Machine::Cd()
 
 bool Machine::RunScanout(std::vector<std::uint32_t>& pixels, int& width, int& height)
 {
+    // The text screen of a held message (HoldMessage has put the card into
+    // its mode).
+    if (!textScreen_.empty() && card_->Mode().text && card_->Mode().width == TextScreen::Width &&
+        card_->Mode().height == TextScreen::Height) {
+        width = TextScreen::Width;
+        height = TextScreen::Height;
+        pixels.assign(textScreen_.begin(), textScreen_.end());
+        return true;
+    }
     if (scanout_)
         return scanout_(pixels, width, height);
     if (card_->Scanout(pixels, width, height))
@@ -375,6 +385,30 @@ void Machine::Wait(const char* place, PortWatch watch)
     if (wake > now)
         backend_->LetTimePass(wake - now);
     Poll();
+}
+
+void Machine::HoldMessage(std::string_view text)
+{
+    if (text.empty() || !backend_->HoldPicture())
+        return;
+    // The message is on the text screen of mode 3: a program that ended in
+    // another mode is put back into it, as its video driver's restore would
+    // have done.
+    const auto& mode = card_->Mode();
+    if (!mode.text || mode.width != TextScreen::Width || mode.height != TextScreen::Height) {
+        DpmiRegisters regs;
+        regs.SetAX(0x0003);
+        defaultVectors_[0x10](regs);
+    }
+    textScreen_ = TextScreen::Picture(text);
+    NotePictureChange();
+    // The window's picture is taken only with interrupts enabled; a stretch
+    // of the program without them has ended with the program.
+    Sti();
+    while (backend_->PictureHeld())
+        Wait("Machine::HoldMessage");
+    textScreen_.clear();
+    NotePictureChange();
 }
 
 void Machine::Delay(std::uint64_t microseconds)

@@ -85,6 +85,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -315,6 +316,18 @@ public:
     void NoteVerticalRetrace() { ++retraces_; }
     std::uint64_t VerticalRetraces() const { return retraces_; }
 
+    // --- the end on a fatal message ------------------------------------------
+    // ProgramExit::Exit, once the engine has stopped: where the backend has a
+    // window for it (Backend::HoldPicture), the card is put into text mode 3
+    // (where it is not already) and the window shows the message as that
+    // text screen (platform/video/TextScreen.h) until a key, a mouse button
+    // or the close box; the machine waits meanwhile through Wait, with
+    // interrupts enabled (the program's own stretch without them ended with
+    // it). Without a window it returns at once.
+    void HoldMessage(std::string_view text);
+    // True while the text screen shows a held message.
+    bool HoldsMessage() const { return !textScreen_.empty(); }
+
     // --- devices -----------------------------------------------------------
     KeyboardController& Keyboard() { return *keyboard_; }
     DosConsole& Console() { return *console_; }
@@ -376,6 +389,7 @@ private:
     std::unique_ptr<HostMouse> pointer_;
     std::unique_ptr<VideoCard> card_;
     Scanout scanout_;
+    std::vector<std::uint32_t> textScreen_; // the held message's picture
     std::uint64_t pictureGeneration_ = 0;
     std::uint64_t retraces_ = 0;
     std::unique_ptr<DosMouseDriver> mouse_;

@@ -1,10 +1,12 @@
 #include "platform/machine/ProgramExit.h"
 
 #include "platform/files/Console.h"
+#include "platform/machine/Machine.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -104,6 +106,18 @@ void ProgramExit::Exit(int code)
                 }
             }
         }
+        // The engine has stopped; a fatal message stays in the window until
+        // the user has seen it.
+        if (Console::TextScreenOn()) {
+            const std::string message = Console::TextScreen();
+            Console::EndTextScreen();
+            try {
+                Machine::Instance().HoldMessage(message);
+            } catch (...) {
+                state.exiting = false;
+                throw;
+            }
+        }
         state.exiting = false;
     }
     if (state.handler) {
@@ -112,6 +126,11 @@ void ProgramExit::Exit(int code)
         handler(code);
     }
     EndProcess(code);
+}
+
+bool ProgramExit::Exiting()
+{
+    return State().exiting;
 }
 
 void ProgramExit::SetRestoreTextMode(Hook restore)
@@ -125,6 +144,12 @@ void ProgramExit::RestoreTextMode()
         Hook restore = State().restoreTextMode;
         restore();
     }
+    BeginFatalMessage();
+}
+
+void ProgramExit::BeginFatalMessage()
+{
+    Console::BeginTextScreen();
 }
 
 void ProgramExit::CatchSignals()
@@ -168,6 +193,7 @@ void ProgramExit::Reset()
     state.handler = nullptr;
     state.restoreTextMode = nullptr;
     state.exiting = false;
+    Console::EndTextScreen();
 }
 
 } // namespace platform

@@ -9,6 +9,16 @@
 // call RestoreTextMode before they print their message, so that the message
 // appears on a text screen.
 //
+// Fatal messages: RestoreTextMode (or BeginFatalMessage, for a fatal road
+// that leaves graphics mode by itself) begins the console's text screen
+// (platform/files/Console.h), which keeps what the program prints from then
+// on. On DOS that message stayed on the screen when the program had ended;
+// here, once Exit has run the hooks (the engine has stopped), a backend with
+// a window shows it there until a key, a mouse button or the window's close
+// box (Machine::HoldMessage), and only then does the handler end the
+// program, with the same code. Headless, and without a display, nothing
+// waits.
+//
 // Host signals: a program that calls CatchSignals ends on SIGINT (Ctrl+C on
 // the console) and SIGTERM the way it ends everywhere else: at the machine's
 // next poll point Exit runs with code 128 + the signal's number (130, 143),
@@ -41,9 +51,16 @@ public:
     // process ends the default way.
     [[noreturn]] static void Exit(int code);
 
-    // The restore-text-mode slot; RestoreTextMode does nothing while it is empty.
+    // True while Exit runs the hooks or holds the fatal message: the program
+    // is ending (a second Exit ends it at once with its own code).
+    static bool Exiting();
+
+    // The restore-text-mode slot; RestoreTextMode calls it (nothing while it
+    // is empty) and begins the fatal message.
     static void SetRestoreTextMode(Hook restore);
     static void RestoreTextMode();
+    // Begins the fatal message: what the console writes from now on.
+    static void BeginFatalMessage();
 
     // Installs the handlers of SIGINT and SIGTERM and unblocks both.
     static void CatchSignals();
@@ -53,7 +70,7 @@ public:
     static int PendingSignal();
 
     // Back to the state at program start: no hooks, default handler, empty
-    // slot, the signals' default actions.
+    // slot, no fatal message, the signals' default actions.
     static void Reset();
 };
 

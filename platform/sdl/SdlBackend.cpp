@@ -133,6 +133,13 @@ struct SdlBackend::State {
     bool exposed = false;
     bool frameEnded = false; // a program's frame ended since the last look
     int frames = 0;
+    // The program's end on a fatal message: the window holds its picture
+    // until a key, a mouse button or the close box (HoldPicture).
+    bool holding = false;
+    // The close box pressed while the program was ending already: nothing
+    // is held any more.
+    bool closedWhileEnding = false;
+    bool holdOnDummyVideo = false; // tests: see HoldMessagesOnDummyVideo
     // Until the window is made no display is known: a 60 Hz one without
     // vsync.
     PresentPacing pacing{0, false};
@@ -143,6 +150,7 @@ struct SdlBackend::State {
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
     }
     bool OpenWindow(int width, int height);
+    bool WindowSeen();
     bool Upload();
     void TakePacing();
     static int WindowFactor(int width, int height);
@@ -364,11 +372,24 @@ void SdlBackend::PumpInput(Machine& machine)
         switch (e.type) {
         case SDL_QUIT:
             // The window's close box: the program ends with its exit hooks.
+            // While it ends already (the hooks run, or a fatal message is
+            // held) the end under way goes on with its own code: the close
+            // box only ends the hold, or spares it.
+            if (s.holding) {
+                s.holding = false;
+                break;
+            }
+            if (ProgramExit::Exiting()) {
+                s.closedWhileEnding = true;
+                break;
+            }
             ProgramExit::Exit(0);
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const int code = e.key.keysym.scancode;
             const bool pressed = e.type == SDL_KEYDOWN;
+            if (pressed && !e.key.repeat)
+                s.holding = false;
             if (code < 0 || code >= hostkey::Count)
                 break;
             if (pressed && !e.key.repeat && code == hostkey::NumLock)
@@ -396,6 +417,8 @@ void SdlBackend::PumpInput(Machine& machine)
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                s.holding = false;
             int wx = 0;
             int wy = 0;
             if (e.type == SDL_MOUSEMOTION) {
@@ -494,8 +517,9 @@ void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
     if (videoFailed || X11ErrorGuard::Failed() || !machine.HasScanout())
         return;
     // The window opens with the first graphics mode; text modes are shown
-    // black once it exists (their text goes to the host's console).
-    if (window == nullptr && machine.DisplayIsText())
+    // black once it exists (their text goes to the host's console), but for
+    // a held fatal message, for which the window opens too.
+    if (window == nullptr && machine.DisplayIsText() && !machine.HoldsMessage())
         return;
     const bool changed = machine.PictureGeneration() != shownGeneration || now >= lastShow + RetakeTime ||
                          window == nullptr;
@@ -521,8 +545,10 @@ void SdlBackend::State::ShowPicture(Machine& machine, std::uint64_t now)
         machine.Pointer().SetScreenSize(width, height);
         if (window == nullptr && !OpenWindow(width, height))
             return;
-        if (resized && !machine.DisplayIsText())
-            FitWindow(width, height); // a new mode, as a monitor follows it
+        // A new mode, as a monitor follows it; the text screen of a held
+        // message is shown in the window as the user left it.
+        if (resized && !machine.DisplayIsText() && !machine.HoldsMessage())
+            FitWindow(width, height);
         // The same size is the same picture only when each pixel is the
         // same (the scanout's storage is reused: the comparison is its only
         // extra pass).
@@ -821,6 +847,57 @@ void SdlBackend::FrameEnds()
 {
     state_->frameEnded = true;
     state_->pumpNow = true;
+}
+
+// A fatal message is held only where a person can see the window: SDL's
+// video runs on a display, not on its drivers that show nothing (dummy,
+// offscreen), where the hold would wait for ever. A program that ends on its
+// fatal message before it showed any picture (the message is all it shows)
+// has its window opened for it; where SDL's video has not started yet, it is
+// started only when the environment names a display: without one nothing
+// is held and nothing is said (probing for a display without one has the
+// window systems' libraries say so on the console).
+bool SdlBackend::State::WindowSeen()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        const auto named = [](const char* variable) {
+            const char* value = std::getenv(variable);
+            return value != nullptr && value[0] != '\0';
+        };
+        if (!named("DISPLAY") && !named("WAYLAND_DISPLAY"))
+            return false;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr)
+        return false;
+    if (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
+        return holdOnDummyVideo && window != nullptr;
+    return true;
+}
+
+bool SdlBackend::HoldPicture()
+{
+    State& s = *state_;
+    if (s.videoFailed || X11ErrorGuard::Failed() || s.closedWhileEnding || !s.WindowSeen())
+        return false;
+    s.holding = true;
+    s.pumpNow = true;
+    return true;
+}
+
+void SdlBackend::HoldMessagesOnDummyVideo(bool on)
+{
+    state_->holdOnDummyVideo = on;
+}
+
+bool SdlBackend::PictureHeld() const
+{
+    // A window that could not be made, or a failure of the window system,
+    // ends the hold: there is nothing to look at.
+    const State& s = *state_;
+    return s.holding && !s.videoFailed && !X11ErrorGuard::Failed();
 }
 
 PresentPacing SdlBackend::Pacing() const

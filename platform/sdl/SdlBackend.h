@@ -40,7 +40,14 @@
 //   disabled (the game port's poll). The window opens with the first
 //   picture.
 // - Closing the window ends the program through ProgramExit with its exit
-//   hooks run (exit code 0).
+//   hooks run (exit code 0); closed while the program is ending already, it
+//   leaves that end as it goes.
+// - A program that ends on a fatal message leaves it in the window, on the
+//   text screen it returned to (Machine::HoldMessage), until a key press, a
+//   mouse button press or the close box (HoldPicture); the window opens for
+//   it if the program had shown no picture yet. Only where SDL's video has
+//   a display: not without one, nor on its dummy and offscreen drivers,
+//   whose windows nobody sees.
 // - A failure of the window system under X11 (the window's connection killed,
 //   the X server gone, the window destroyed by another client) ends it the
 //   same way, with exit code 129 (platform/sdl/X11ErrorGuard.h), instead of
@@ -87,6 +94,14 @@ public:
     std::uint64_t FrameDue(std::uint64_t lastDue, std::uint64_t lastEnd) const override;
     void FrameEnds() override;
     PresentPacing Pacing() const;
+
+    bool HoldPicture() override;
+    bool PictureHeld() const override;
+    // Tests: the open window of SDL's dummy video driver holds a fatal
+    // message as a window on a display does (it is never seen, so it holds
+    // none otherwise), so that a test can put the user's answer into SDL's
+    // queue.
+    void HoldMessagesOnDummyVideo(bool on);
 
     // Host events as SDL would deliver them, put into SDL's own event queue
     // (tests and demos drive the real event path with them, with the dummy

@@ -69,6 +69,8 @@ void SETUP_FatalError(int code, const SETUP_MessageValues& values)
     DSA_CloseScreen();
     SETUP_State.screenOpen = 0;
     OPM_Del(&SETUP_State.screen);
+    // What is written from here on is the message the text screen keeps.
+    platform::ProgramExit::BeginFatalMessage();
     platform::Console::Write(SETUP_FatalText(code, SETUP_State.language, values));
     SYSTEM_Exit();
     platform::ProgramExit::Exit(SETUP_EXIT_FATAL);

@@ -236,22 +236,40 @@ bool ChildProgram::EndWindow(WindowEnd how, double seconds)
 #endif
 }
 
+bool ChildProgram::Ended()
+{
+    if (ended_ || pid_ <= 0)
+        return true;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_)
+        return false;
+    ended_ = true;
+    if (WIFEXITED(status)) {
+        status_.exited = true;
+        status_.code = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        status_.signal = WTERMSIG(status);
+    }
+    return true;
+}
+
+bool ChildProgram::CloseHeldMessage(double holdSeconds)
+{
+    const Clock::time_point start = Clock::now();
+    while (SecondsSince(start) < holdSeconds) {
+        if (Ended())
+            return false;
+        ReadAvailable(50);
+    }
+    if (Ended())
+        return false;
+    return CloseWindow(0);
+}
+
 ChildProgram::ExitStatus ChildProgram::Wait(double seconds)
 {
     const Clock::time_point start = Clock::now();
-    while (!ended_ && pid_ > 0) {
-        int status = 0;
-        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
-            ended_ = true;
-            if (WIFEXITED(status)) {
-                status_.exited = true;
-                status_.code = WEXITSTATUS(status);
-            } else if (WIFSIGNALED(status)) {
-                status_.signal = WTERMSIG(status);
-            }
-            break;
-        }
+    while (!Ended()) {
         if (SecondsSince(start) > seconds) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);

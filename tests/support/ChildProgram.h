@@ -70,6 +70,12 @@ public:
     // Waits up to the given time for the child's window to appear (true),
     // leaving it as it is.
     bool WaitForWindow(double seconds = 30);
+    // A program that ends on a fatal message while its window is open holds
+    // the message there until a key, a click or the close box. Called once
+    // the message was printed: true when the child is still running with its
+    // window open after the given time (it holds the message), which then
+    // gets the close box; false when the child ended first or has no window.
+    bool CloseHeldMessage(double holdSeconds = 2);
 
     // How the child ended.
     struct ExitStatus {
@@ -89,6 +95,8 @@ public:
 
 private:
     void ReadAvailable(int timeoutMs);
+    // Whether the child has ended (its status kept for Wait).
+    bool Ended();
 
     pid_t pid_ = -1;
     int outputFd_ = -1;

@@ -99,6 +99,12 @@ protected:
             else
                 child.Signal(way == Way::Terminate ? SIGTERM : SIGINT);
         }
+        // On SDL2 the fatal message stays in the window until the user
+        // dismisses it: here with the close box, which leaves the code.
+        if (sdl && way == Way::FatalFileError) {
+            ASSERT_TRUE(child.WaitForOutput("FILE OPEN ERROR: ", 60)) << child.Output();
+            EXPECT_TRUE(child.CloseHeldMessage()) << child.Output();
+        }
         const ChildProgram::ExitStatus status = child.Wait(90);
         const std::string& output = child.Output();
         const int code = way == Way::Terminate ? 143 : way == Way::Interrupt ? 130 : 0;

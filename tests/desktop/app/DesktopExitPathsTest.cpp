@@ -78,6 +78,13 @@ protected:
             std::this_thread::sleep_for(std::chrono::seconds(3));
             child.Signal(way == Way::Terminate ? SIGTERM : SIGINT);
         }
+        // On SDL2 the fatal message stays in the window (opened for it when
+        // the program had shown nothing yet) until the user dismisses it:
+        // here with the close box, which leaves the code.
+        if (sdl && (way == Way::FatalFileError || way == Way::DamagedFont)) {
+            ASSERT_TRUE(child.WaitForOutput("FILE OPEN ERROR: ", 60)) << child.Output();
+            EXPECT_TRUE(child.CloseHeldMessage()) << child.Output();
+        }
         const ChildProgram::ExitStatus status = child.Wait(90);
         const std::string& output = child.Output();
         const int code = way == Way::Terminate ? 143 : way == Way::Interrupt ? 130 : ended ? 129 : 0;

@@ -97,8 +97,14 @@ void Check(bool sdl, Way way)
         else
             child.Signal(way == Way::Terminate ? SIGTERM : SIGINT);
     }
-    const ChildProgram::ExitStatus status = child.Wait(90);
     const Expected expected = Expect(way);
+    // On SDL2 the fatal message stays in the window until the user
+    // dismisses it: here with the close box, which leaves the code.
+    if (sdl && (way == Way::FatalFileError || way == Way::DamagedFont)) {
+        ASSERT_TRUE(child.WaitForOutput(expected.message, 60)) << child.Output();
+        EXPECT_TRUE(child.CloseHeldMessage()) << child.Output();
+    }
+    const ChildProgram::ExitStatus status = child.Wait(90);
     const std::string& output = child.Output();
     EXPECT_TRUE(status.exited && status.code == expected.code) << status << "\n" << output;
     if (expected.message != nullptr)

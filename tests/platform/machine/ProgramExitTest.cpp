@@ -5,11 +5,17 @@
 #include "tests/support/MachineTest.h"
 
 #include "platform/dpmi/DpmiRegisters.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
+#include "platform/video/TextScreen.h"
+#include "platform/video/VideoCard.h"
 
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 using platform::ProgramExit;
 
@@ -126,6 +132,107 @@ TEST_F(ProgramExitTest, EngineStopsInReverseOrderOnEveryExit)
         startup.Stop();
     }
     EXPECT_EQ(ProgramExit::HookCount(), 0);
+}
+
+// A backend with a window that holds the fatal message: it looks at the
+// window the given number of times while the hold lasts, then the user
+// dismisses it.
+class HoldingBackend : public platform::HeadlessBackend {
+public:
+    bool HoldPicture() override
+    {
+        ++holds;
+        return window;
+    }
+    bool PictureHeld() const override
+    {
+        if (looks >= looksToDismiss)
+            return false;
+        ++looks;
+        if (onLook)
+            onLook();
+        return true;
+    }
+
+    bool window = true;
+    int holds = 0;
+    int looksToDismiss = 3;
+    mutable int looks = 0;
+    std::function<void()> onLook;
+};
+
+// A fatal road: back to text mode, the message printed, the program ended.
+// Once the hooks have stopped the engine, the message is held in the window
+// as the text screen the program returned to (the card in mode 3 again),
+// until the user dismisses it; the program then ends with its own code.
+// Without a fatal message, or without a window, nothing is held.
+TEST_F(ProgramExitTest, AFatalMessageIsHeldInTheWindowAfterTheHooksUntilDismissed)
+{
+    struct Case {
+        const char* name;
+        bool fatal;
+        bool window;
+        int code;
+        int holds;
+        int looks;
+    };
+    const Case cases[] = {
+        {"fatal road with a window", true, true, 0, 1, 3},
+        {"fatal road with another code", true, true, 9, 1, 3},
+        {"fatal road without a window", true, false, 0, 1, 0},
+        {"plain exit", false, true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<HoldingBackend>();
+        HoldingBackend& backend = *owned;
+        backend.window = c.window;
+        platform::Machine& m = testsupport::TheMachine();
+        m.Reset(std::move(owned));
+        platform::DpmiRegisters regs;
+        regs.SetAX(0x0013); // a graphics mode, left without the video driver's restore
+        m.Interrupt(0x10, regs);
+        ASSERT_FALSE(m.Card().Mode().text);
+
+        std::string order;
+        ProgramExit::AddHook([&] { order += backend.holds == 0 ? "hook " : "hook-after-hold "; });
+        int screensRight = 0;
+        const std::string message = "FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 22\n";
+        backend.onLook = [&] {
+            std::vector<std::uint32_t> pixels;
+            int width = 0;
+            int height = 0;
+            if (m.Card().Mode().text && m.RunScanout(pixels, width, height) && width == 640 && height == 400 &&
+                pixels == platform::TextScreen::Picture(message))
+                ++screensRight;
+        };
+        const auto outcome = testsupport::RunCapturingExit([&] {
+            platform::Console::Write("banner before\n");
+            if (c.fatal) {
+                ProgramExit::RestoreTextMode();
+                platform::Console::Write(message);
+            }
+            ProgramExit::Exit(c.code);
+        });
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(order, "hook ");
+        EXPECT_EQ(backend.holds, c.holds);
+        EXPECT_EQ(backend.looks, c.looks);
+        EXPECT_EQ(screensRight, c.looks);
+        EXPECT_EQ(m.Card().Mode().text, c.looks > 0);
+        EXPECT_FALSE(platform::Console::TextScreenOn());
+        // The hold over, the text mode's picture is black again.
+        std::vector<std::uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+        m.SetScanout(nullptr);
+        if (m.Card().Mode().text && m.RunScanout(pixels, width, height)) {
+            for (const std::uint32_t p : pixels)
+                ASSERT_EQ(p, 0u);
+        }
+        ProgramExit::Reset();
+    }
 }
 
 TEST(ProgramExitDeathTest, DefaultHandlerEndsTheProcessWithTheCode)

@@ -6,6 +6,7 @@
 
 #include "base/devices/Keyboard.h"
 #include "platform/sound/CdDrive.h"
+#include "platform/files/Console.h"
 #include "platform/input/DosConsole.h"
 #include "platform/input/GamePort.h"
 #include "platform/input/HostKeys.h"
@@ -448,6 +449,149 @@ TEST_F(SdlBackendTest, ClosingTheWindowRunsTheExitHooks)
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(hooks, 1);
+}
+
+// A program that ends on a fatal message while its window is open: once the
+// hooks have run, the window shows the message on the text screen and holds
+// it until the user presses a key, a mouse button or the close box (put into
+// SDL's queue only when the hold has lasted a while); then the program ends
+// with its own code. The close box pressed while the hooks still run spares
+// the hold and ends nothing more. Without a window to show it in, nothing
+// waits.
+TEST_F(SdlBackendTest, AFatalMessageStaysInTheWindowUntilAKeyAClickOrTheCloseBox)
+{
+    enum class Dismiss { Key, Click, Close, CloseWhileEnding };
+    struct Case {
+        const char* name;
+        Dismiss how;
+        int code;
+    };
+    const Case cases[] = {{"key", Dismiss::Key, 0},
+                          {"click", Dismiss::Click, 5},
+                          {"close box", Dismiss::Close, 3},
+                          {"close box while the hooks run", Dismiss::CloseWhileEnding, 4}};
+    platform::Machine& m = TheMachine();
+    // Looks at the window every 20 ms while the program ends.
+    struct Watcher : platform::InterruptSource {
+        std::function<void()> look;
+        std::uint64_t due = 0;
+        std::uint64_t NextDue() override { return due; }
+        void Deliver() override { look(); }
+    };
+    // A fatal road that must hold nothing: should it hold all the same, the
+    // close box ends the hold (the test does not wait for ever).
+    const auto endsAtOnce = [&](int code) {
+        Watcher guard;
+        bool held = false;
+        guard.due = m.Now() + 20000;
+        guard.look = [&] {
+            guard.due = m.Now() + 20000;
+            if (sdl->PictureHeld()) {
+                held = true;
+                sdl->InjectQuit();
+            }
+        };
+        m.AddSource(&guard, platform::Machine::IrqTimer);
+        const auto outcome = testsupport::RunCapturingExit([code] {
+            platform::ProgramExit::RestoreTextMode();
+            platform::Console::Print("FILE OPEN ERROR: x ERRNO: 2\n");
+            platform::ProgramExit::Exit(code);
+        });
+        m.RemoveSource(&guard);
+        EXPECT_FALSE(held);
+        EXPECT_EQ(outcome.code, code);
+    };
+    // A program that showed no picture: SDL's dummy video shows nothing, so
+    // no window opens for the message and nothing waits, even where the test
+    // would answer for the user.
+    sdl->HoldMessagesOnDummyVideo(true);
+    endsAtOnce(6);
+    EXPECT_FALSE(sdl->HasWindow());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::DpmiRegisters regs;
+        regs.SetAX(0x0013);
+        m.Interrupt(0x10, regs);
+        m.RunFor(20000);
+        Pump();
+        ASSERT_TRUE(sdl->HasWindow());
+        if (c.how == Dismiss::Key) {
+            // The dummy driver's window is never seen: nothing is held in
+            // it, unless the test answers for the user.
+            sdl->HoldMessagesOnDummyVideo(false);
+            endsAtOnce(8);
+            m.Interrupt(0x10, regs);
+            m.RunFor(20000);
+            Pump();
+        }
+        sdl->HoldMessagesOnDummyVideo(true);
+
+        // The fifth look while the message is held takes the window's
+        // picture and dismisses it.
+        Watcher watcher;
+        int heldLooks = 0;
+        std::vector<std::uint32_t> shown;
+        int w = 0;
+        int h = 0;
+        bool captured = false;
+        watcher.due = m.Now() + 20000;
+        watcher.look = [&] {
+            watcher.due = m.Now() + 20000;
+            if (!sdl->PictureHeld() || ++heldLooks < 5)
+                return;
+            watcher.due = platform::InterruptSource::NoEvent;
+            captured = sdl->CaptureWindow(shown, w, h);
+            if (c.how == Dismiss::Key)
+                sdl->InjectKey(platform::hostkey::Space, true);
+            else if (c.how == Dismiss::Click)
+                sdl->InjectMouseButton(1, true, w / 2, h / 2);
+            else
+                sdl->InjectQuit();
+        };
+        m.AddSource(&watcher, platform::Machine::IrqTimer);
+
+        int hooks = 0;
+        platform::ProgramExit::AddHook([&] {
+            ++hooks;
+            if (c.how == Dismiss::CloseWhileEnding) {
+                sdl->InjectQuit();
+                Pump();
+            }
+        });
+        const auto outcome = testsupport::RunCapturingExit([&] {
+            platform::ProgramExit::RestoreTextMode();
+            platform::Console::Print("FILE OPEN ERROR: %s ERRNO: %d\n", "gfx\\fnt\\dplarge.fnt", 22);
+            platform::ProgramExit::Exit(c.code);
+        });
+        m.RemoveSource(&watcher);
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(hooks, 1);
+        EXPECT_FALSE(sdl->PictureHeld());
+        if (c.how == Dismiss::CloseWhileEnding) {
+            EXPECT_EQ(heldLooks, 0);
+            break; // the window is as good as closed: the last case
+        }
+        EXPECT_EQ(heldLooks, 5);
+        ASSERT_TRUE(captured);
+        // The window showed the text screen: light grey text on black, in
+        // the top rows of the picture (one line of text), the rest black.
+        ASSERT_GT(w, 0);
+        ASSERT_GT(h, 0);
+        int grey = 0;
+        int other = 0;
+        int greyBelow = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x];
+                grey += p == 0x00AAAAAAu ? 1 : 0;
+                other += p != 0x00AAAAAAu && p != 0 ? 1 : 0;
+                greyBelow += p != 0 && y >= h / 25 ? 1 : 0;
+            }
+        EXPECT_GT(grey, 100);
+        EXPECT_EQ(other, 0);
+        EXPECT_EQ(greyBelow, 0);
+    }
 }
 
 // A failure of the window system, as Xlib's handlers report it (the dummy

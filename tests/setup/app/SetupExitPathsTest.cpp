@@ -64,6 +64,13 @@ void Check(bool sdl, Way way)
         else
             child.Signal(way == Way::Terminate ? SIGTERM : SIGINT);
     }
+    // On SDL2 the fatal message stays in the window (opened for it when the
+    // program had shown nothing yet) until the user dismisses it: here with
+    // the close box, which leaves the code.
+    if (sdl && way == Way::FatalError) {
+        ASSERT_TRUE(child.WaitForOutput("Interner Fehler", 60)) << child.Output();
+        EXPECT_TRUE(child.CloseHeldMessage()) << child.Output();
+    }
     const ChildProgram::ExitStatus status = child.Wait(90);
     const std::string& output = child.Output();
     const bool ended = way == Way::WindowKilled || way == Way::WindowDestroyed;
@@ -97,8 +104,8 @@ TEST(SetupExitPathsTest, OnSdl)
 {
     if (!ChildProgram::DisplayAvailable())
         GTEST_SKIP() << "no X display (DISPLAY): the SDL2 ways are not run";
-    for (Way way : {Way::OwnEnd, Way::WindowClose, Way::Terminate, Way::Interrupt, Way::WindowKilled,
-                    Way::WindowDestroyed})
+    for (Way way : {Way::OwnEnd, Way::FatalError, Way::WindowClose, Way::Terminate, Way::Interrupt,
+                    Way::WindowKilled, Way::WindowDestroyed})
         Check(true, way);
 }
 
