@@ -474,18 +474,17 @@ void DrawBolt(const Put& put, int x0, int y0, int w, int h, int stage)
 }
 
 // A torn plate of a freighter's hull: rust and sand with a dark seam and
-// rivets, filling most of its cell, so that what is drawn is what a shot
-// hits. Every stage shows the same plate; only a glint of light moves
-// across it, so that the piece does not jump from stage to stage.
+// rivets, filling its whole cell, so that the piece is drawn over the whole
+// quad a shot hits (its corners included). The tears are drawn as dark,
+// ragged scorch along the rim, inside the plate, not cut out of it. Every
+// stage shows the same plate; only a glint of light moves across it, so
+// that the piece does not jump from stage to stage.
 void DrawWreckPlate(const Put& put, int x0, int y0, int w, int h, int stage)
 {
     const float glint = -0.6f + 0.4f * static_cast<float>(stage);
     EachTexel(w, h, [&](int x, int y, float dx, float dy) {
-        // A rounded square with torn edges.
-        const float r = std::pow(std::pow(std::fabs(dx), 3.0f) + std::pow(std::fabs(dy), 3.0f), 1.0f / 3.0f);
+        const float r = std::max(std::fabs(dx), std::fabs(dy));
         const float torn = Ragged(std::atan2(dy, dx), 3, 0.18f);
-        if (r > 0.97f * torn)
-            return;
         uint8_t value = Texel(Sand, 14 + static_cast<int>(6.0f * (dx - dy)));
         // Rust patches.
         if (std::sin(7.0f * dx + 2.0f) * std::sin(6.0f * dy - 1.0f) > 0.45f)
@@ -495,9 +494,11 @@ void DrawWreckPlate(const Put& put, int x0, int y0, int w, int h, int stage)
             value = Texel(Grey, 5);
         if (std::fabs(dy - 0.3f * dx - 0.18f) < 0.06f && std::fmod(std::fabs(dx) * 6.0f, 1.0f) < 0.3f)
             value = Texel(Grey, 20);
-        // The edge lit, the glint across it.
+        // The lit edge, with the torn scorch beyond it out to the rim.
         if (r > 0.8f * torn)
             value = Texel(Sand, 24);
+        if (r > 0.92f * torn)
+            value = Texel(BrickRed, 6);
         if (std::fabs(dx + dy - glint) < 0.12f)
             value = Texel(Sand, 30);
         put(x0 + x, y0 + y, value);

@@ -221,9 +221,9 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
         {0x7de49f8989ed8ee2, 0x374a1bb3f3bd6bde, 0x4a9053a322ac01ab, 0xd943cce40b72d99e, 0xf7b4214c39447af0,
          0x7ab722c5b2924292, 0x097e75e287c396ca, 0x5c11ae2b0ce5366a, 0x4a97f60561a0cdff, 0xf3bd98f079fb4b7d,
          0xec9e237624296b87, 0xfe32f9b7d563d651},
-        {0xcb8a56becbd87b06, 0x51e942eec0ead624, 0x1059d888b158b221, 0x28d888d6ed3197fb, 0x7871ef0eed039e37,
-         0x7e92c6415a004830, 0x5415fb318dd2b89a, 0xb170585a01b2fc68, 0xa6916af5fa33d47d, 0xe4316e98e0f5054b,
-         0xec3dbe6f44d2e77f, 0x19597eca4fd1f402},
+        {0x086329a86dbbace1, 0xd550db6fa5011a15, 0x4251dca6c1a42a90, 0x549160e5538c1f14, 0x3c5eb32b115818eb,
+         0xb5c6881efd8ad068, 0x1fe2b18029eff516, 0x9439b57e66519cba, 0xe76b6cbab5986386, 0x4a9d2c4c3a66a79c,
+         0x818f2422490c0989, 0x811a071b8f2616c3},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {

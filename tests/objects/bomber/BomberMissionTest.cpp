@@ -115,8 +115,8 @@ TEST(BomberMissionTest, AThreeTurretBomberAttacksTheShipFiresAndIsShotDown)
     ASSERT_NE(wreck, nullptr);
     EXPECT_EQ(runner::HashPicture(combat->pixels, combat->width, combat->height), 0x12779789e07ed738ull)
         << "the hull passing over the ship";
-    EXPECT_EQ(runner::HashPicture(wreck->pixels, wreck->width, wreck->height), 0x20b09ec6a210f5edull) << "the wreck close by";
-    EXPECT_EQ(result.screenHash, 0xefc56b98bf183ab3ull) << "the wreck's last explosions and pieces";
+    EXPECT_EQ(runner::HashPicture(wreck->pixels, wreck->width, wreck->height), 0xcc3bd4a89f2f4068ull) << "the wreck close by";
+    EXPECT_EQ(result.screenHash, 0x1e01daeecf275f49ull) << "the wreck's last explosions and pieces";
     EXPECT_FALSE(result.stopped && result.failure.find("time") == std::string::npos) << result.failure;
 }
 
