@@ -238,6 +238,12 @@ PilotView FightPilot::Look()
     view.time = Seconds();
     if (CaptureScreen(pixels_, width_, height_))
         FindMarkers(view);
+    // The sight stands still on the display: where it was last seen, when
+    // a marker over it hides too much of it.
+    if (view.sight)
+        sightAt_ = view.sightAt;
+    else
+        view.sightAt = sightAt_;
     ReadTexts(texts_->texts, view);
     texts_->texts.clear();
     if (view.speed >= 0 && view.clock >= 0 && view.speed != lastSpeed_) {
@@ -412,7 +418,12 @@ void FightPilot::Judge(const PilotView& seen)
     // (one too far off to be named is flown at until it is), one elsewhere
     // on the display after half a round of locks found none near, one off
     // the display (an arrow) only when a round found none on it.
+    if (seen.sightAt.x < 0)
+        return; // nothing to aim with yet
     if (!seen.lock && !seen.arrow) {
+        // Gone while under fire: broken.
+        if (engaged_ && seen.time < lastFire_ + 1.0)
+            ++log_.broken;
         engaged_ = false;
         return;
     }
@@ -482,6 +493,7 @@ void FightPilot::Engage(const PilotView& seen)
         Release(Key("space"));
     if (Held(Key("space"))) {
         ++log_.volleys;
+        lastFire_ = seen.time;
         firing_ += seen.time - lastFiring_;
     }
     lastFiring_ = seen.time;
@@ -603,11 +615,11 @@ void FightPilot::Pace(const PilotView& seen, int most)
     if (seen.speed < 0 || Seconds() < waitUntil_)
         return;
     // (A contact too far off to be named is flown at at 20 km/h.) Flying
-    // on once the gun reaches a named target would only take the ship in
-    // among what it shoots at: it stops there, unless told to come close.
+    // on once the gun reaches the target would only take the ship in among
+    // what it shoots at: it stops there, unless told to come close.
     const int metres = seen.metres >= 0 ? seen.metres : 50;
     int wanted = metres > 60 ? 40 : metres > 25 ? 20 : 0;
-    if (seen.inRange && seen.metres >= 0 && mode_ == Mode::Fly)
+    if (seen.inRange && mode_ == Mode::Fly)
         wanted = 0;
     wanted = std::min(wanted, most);
     bool tapped = false;

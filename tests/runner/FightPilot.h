@@ -70,6 +70,7 @@ struct PilotLog {
     std::uint64_t frames = 0;
     int locks = 0;                 // taps of t
     int volleys = 0;               // frames with Space held
+    int broken = 0;                // targets whose marker went while under fire
     int keyChanges = 0;            // key changes, as the header counts them
     int mostChangesInASecond = 0;  // the most key changes within any second
     double goalTime = -1.0;        // the printed mission clock when Alt+A was offered, -1 never
@@ -198,6 +199,7 @@ private:
     std::vector<std::uint32_t> pixels_;
     int width_ = 0, height_ = 0;
     std::deque<PilotView> seen_;  // the delay line
+    ScreenPoint sightAt_{-1, -1}; // where the sight was last seen
     std::vector<double> changes_; // when its keys changed, the last second's
     std::vector<int> held_;       // the keys it holds, by host key
     Phase phase_ = Phase::Intro;
@@ -215,7 +217,7 @@ private:
     double offDisplaySince_ = -1.0; // the engaged target off the display
     // Seconds of fire at the engaged target, and where the last one given
     // up on was.
-    double firing_ = 0.0, lastFiring_ = 0.0;
+    double firing_ = 0.0, lastFiring_ = 0.0, lastFire_ = -1.0;
     ScreenPoint givenUpAt_{-1000, -1000};
     int leaveStep_ = 0;
     int lastSpeed_ = -2;
