@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/description/DescriptionReader.h"
+#include "base/devices/BaseSingletons.h"
 #include "bench/DemoFloor.h"
 #include "display/images/DisplayClasses.h"
 #include "display/images/ResourceLibrary.h"
@@ -142,6 +143,9 @@ public:
         WeaponPrototypeTables::Destroy();
         DestroyResourceLibraries();
         DestroyRenderContext();
+        // The engine's singletons the scenario made on its own (its clock)
+        // go too: a later start would find them left from this one.
+        DestroyBaseSingletons();
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(root_);
     }

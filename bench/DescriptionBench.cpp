@@ -52,15 +52,10 @@ struct DescriptionFile {
     ~DescriptionFile() { std::filesystem::remove_all(directory); }
 };
 
-DescriptionFile& TheFile()
-{
-    static DescriptionFile file;
-    return file;
-}
 
 void BM_DescriptionParse5000Lines(benchmark::State& state)
 {
-    DescriptionFile& file = TheFile();
+    const DescriptionFile file;
     DescriptionReader reader;
     for (auto _ : state) {
         if (!reader.Load(file.path.c_str()))
@@ -77,7 +72,8 @@ BENCHMARK(BM_DescriptionParse5000Lines);
 void BM_DescriptionSelectAndGet(benchmark::State& state)
 {
     DescriptionReader reader;
-    reader.Load(TheFile().path.c_str());
+    const DescriptionFile file;
+    reader.Load(file.path.c_str());
     std::string sections[kSections];
     for (int s = 0; s < kSections; ++s)
         sections[s] = "OBJECT" + std::to_string(s);
@@ -97,7 +93,8 @@ BENCHMARK(BM_DescriptionSelectAndGet);
 void BM_DescriptionGetInSection(benchmark::State& state)
 {
     DescriptionReader reader;
-    reader.Load(TheFile().path.c_str());
+    const DescriptionFile file;
+    reader.Load(file.path.c_str());
     reader.SelectSection("Object150");
     const char* keys[] = {"range1", "Count7", "RANGE9", "Count23", "Flags6", "Missing"};
     int k = 0;

@@ -13,7 +13,8 @@
 
 namespace {
 
-// A scratch tree made once: GFX/IMG/X.IMG (upper case, as on the CD), a
+// A scratch tree made for one run of a benchmark and made the current
+// directory while it runs, removed after it: GFX/IMG/X.IMG (upper case, as on the CD), a
 // lower-case twin gfx2/img/x.img, and a 64 KB data file. The directories are
 // aged so that their listings are trusted by the cache.
 struct Tree {
@@ -44,20 +45,18 @@ struct Tree {
     }
     ~Tree()
     {
+        // The file layer forgets the listings it kept of the tree.
+        platform::FileSystem::Instance().Cache().Clear();
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(root);
     }
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
 };
-
-Tree& TheTree()
-{
-    static Tree tree;
-    return tree;
-}
 
 void BM_ResolveExactSpelling(benchmark::State& state)
 {
-    TheTree();
+    const Tree tree;
     auto& fs = platform::FileSystem::Instance();
     for (auto _ : state)
         benchmark::DoNotOptimize(fs.Resolve("gfx2\\img\\x.img", platform::PathUse::Existing));
@@ -66,7 +65,7 @@ BENCHMARK(BM_ResolveExactSpelling);
 
 void BM_ResolveOtherCaseCached(benchmark::State& state)
 {
-    TheTree();
+    const Tree tree;
     auto& fs = platform::FileSystem::Instance();
     for (auto _ : state)
         benchmark::DoNotOptimize(fs.Resolve("gfx\\img\\x.img", platform::PathUse::Existing));
@@ -75,7 +74,7 @@ BENCHMARK(BM_ResolveOtherCaseCached);
 
 void BM_ResolveOtherCaseUncached(benchmark::State& state)
 {
-    TheTree();
+    const Tree tree;
     auto& fs = platform::FileSystem::Instance();
     for (auto _ : state) {
         fs.Cache().Clear();
@@ -86,7 +85,7 @@ BENCHMARK(BM_ResolveOtherCaseUncached);
 
 void BM_FileExistsThroughSearchPath(benchmark::State& state)
 {
-    TheTree();
+    const Tree tree;
     File keep;
     for (auto _ : state)
         benchmark::DoNotOptimize(File::Exists("gfx\\img\\x.img"));
@@ -96,7 +95,7 @@ BENCHMARK(BM_FileExistsThroughSearchPath);
 template <typename T, int Width>
 void ReadAll(benchmark::State& state)
 {
-    TheTree();
+    const Tree tree;
     File file;
     file.Open("data.bin");
     constexpr int kReads = 65536 / Width;

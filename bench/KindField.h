@@ -13,6 +13,7 @@
 #pragma once
 
 #include "base/description/DescriptionReader.h"
+#include "base/devices/BaseSingletons.h"
 #include "bench/DemoFloor.h"
 #include "display/images/DisplayClasses.h"
 #include "display/images/ResourceLibrary.h"
@@ -148,6 +149,10 @@ public:
         WeaponPrototypeTables::Destroy();
         DestroyResourceLibraries();
         DestroyRenderContext();
+        SquadronRegistry::Clear();
+        // The engine's singletons the scenario made on its own (its clock)
+        // go too: a later start would find them left from this one.
+        DestroyBaseSingletons();
         std::filesystem::remove_all(root_);
     }
     KindField(const KindField&) = delete;

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/description/DescriptionReader.h"
+#include "base/devices/BaseSingletons.h"
 #include "bench/DemoFloor.h"
 #include "engine3d/model/ModelNode.h"
 #include "mission/objects/ScenarioObject.h"
@@ -127,6 +128,10 @@ public:
         scenario.reset();
         ship.reset();
         DestroyRenderContext();
+        SquadronRegistry::Clear();
+        // The engine's singletons the scenario made on its own (its clock)
+        // go too: a later start would find them left from this one.
+        DestroyBaseSingletons();
         std::filesystem::remove_all(root_);
     }
     std::unique_ptr<Scenario> scenario;

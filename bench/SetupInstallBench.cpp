@@ -3,6 +3,8 @@
 // the DOS run-time's calls) against a plain recursive copy of the same tree
 // on the same disk (std::filesystem::copy). The tree: 1,000 files of about
 // 50 KB (50 MB) in 20 directories. Target: within 2 times the plain copy.
+#include "bench/DosDrives.h"
+#include "bench/ScratchData.h"
 #include "setup/messages/FatalError.h"
 #include "setup/script/FileCommands.h"
 #include "tools/fixturegen/SetupFixtures.h"
@@ -11,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,44 +23,37 @@ constexpr int kFilesPerDirectory = 50;
 constexpr std::uint32_t kBytesEach = 50 * 1024;
 
 // D: holds DATA\D<n>\F<n>.DAT; C: is the target; both in one temporary
-// directory.
+// directory, made for one run of a benchmark and removed after it, with the
+// drives taken back.
 struct Tree {
-    std::filesystem::path root;
+    bench::ScratchData data;
+    bench::DosDrives drives;
 
-    Tree()
+    Tree() : data("undersea-bench", {TreeData()})
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "undersea-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        root = pattern;
+        std::filesystem::create_directories(data.Root() / "c");
+        drives.Map('C', data.Root() / "c");
+        drives.Map('D', data.Root() / "d");
+        drives.MakeCurrent('D');
+    }
+    static fixturegen::DataSet TreeData()
+    {
         fixturegen::DataSet set;
         fixturegen::AddSetupFileTree(set, "d\\DATA", kFiles, kFilesPerDirectory, kBytesEach);
-        if (!set.WriteTo(root.string()))
-            std::abort();
-        std::filesystem::create_directories(root / "c");
-        platform::FileSystem& fs = platform::FileSystem::Instance();
-        fs.Drives().Map('C', (root / "c").string());
-        fs.Drives().Map('D', (root / "d").string());
-        fs.SetCurrentDrive(3);
+        return set;
     }
-    ~Tree() { std::filesystem::remove_all(root); }
+    const std::filesystem::path& Root() const { return data.Root(); }
     void ClearTarget() const
     {
-        std::filesystem::remove_all(root / "c" / "GAME");
-        std::filesystem::create_directories(root / "c" / "GAME");
+        std::filesystem::remove_all(Root() / "c" / "GAME");
+        std::filesystem::create_directories(Root() / "c" / "GAME");
         platform::FileSystem::Instance().Cache().Clear();
     }
 };
 
-Tree& TheTree()
-{
-    static Tree tree;
-    return tree;
-}
-
 void BM_SetupCopyTree(benchmark::State& state)
 {
-    Tree& tree = TheTree();
+    const Tree tree;
     for (auto _ : state) {
         state.PauseTiming();
         tree.ClearTarget();
@@ -73,12 +67,12 @@ BENCHMARK(BM_SetupCopyTree)->Unit(benchmark::kMillisecond);
 
 void BM_PlainRecursiveCopy(benchmark::State& state)
 {
-    Tree& tree = TheTree();
+    const Tree tree;
     for (auto _ : state) {
         state.PauseTiming();
         tree.ClearTarget();
         state.ResumeTiming();
-        std::filesystem::copy(tree.root / "d" / "DATA", tree.root / "c" / "GAME",
+        std::filesystem::copy(tree.Root() / "d" / "DATA", tree.Root() / "c" / "GAME",
                               std::filesystem::copy_options::recursive);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles * kBytesEach);

@@ -90,6 +90,7 @@ struct TwoMaps {
     {
         OPM_Del(&source);
         OPM_Del(&target);
+        BASEMEM_Exit();
     }
 };
 

@@ -5,6 +5,8 @@
 // wrapped text of the drawing kit, 1,000 characters in one box. The
 // statement loop asks DOS for a waiting key before every statement, as
 // setup does.
+#include "bench/DosDrives.h"
+#include "bench/ScratchData.h"
 #include "setup/app/SetupState.h"
 #include "setup/kit/Text.h"
 #include "setup/messages/FatalError.h"
@@ -55,25 +57,23 @@ std::string ScriptText()
     return text;
 }
 
+// D: holds INSTALL.SCR and is the current drive, for one run of the
+// benchmark; the directory goes and the drives are taken back after it.
 struct ScriptDrive {
-    std::filesystem::path root;
+    bench::ScratchData data{"undersea-bench", {}};
+    bench::DosDrives drives;
+
     ScriptDrive()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "undersea-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        root = pattern;
-        std::ofstream(root / "INSTALL.SCR", std::ios::binary) << ScriptText();
-        platform::FileSystem& fs = platform::FileSystem::Instance();
-        fs.Drives().Map('D', root.string());
-        fs.SetCurrentDrive(4);
+        std::ofstream(data.Root() / "INSTALL.SCR", std::ios::binary) << ScriptText();
+        drives.Map('D', data.Root());
+        drives.MakeCurrent('D');
     }
-    ~ScriptDrive() { std::filesystem::remove_all(root); }
 };
 
 void BM_SetupScriptLoadAndRun(benchmark::State& state)
 {
-    static ScriptDrive drive;
+    const ScriptDrive drive;
     SETUP_State.language = 0;
     for (auto _ : state) {
         Script script;
@@ -98,6 +98,7 @@ void BM_SetupDrawText1000(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(SETUP_DrawText(text.c_str(), 0, &map, 0, 0, 639, 399));
     OPM_Del(&map);
+    BASEMEM_Exit();
 }
 BENCHMARK(BM_SetupDrawText1000)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,8 @@
 // 4 MB through DOS_ReadFile (length, a new zero-filled block, open, read,
 // close) against a plain host read of the same file, and one BASEMEM_Alloc
 // and BASEMEM_Free pair of each memory type.
+#include "bench/DosDrives.h"
+#include "bench/ScratchData.h"
 #include "setup/support/BaseMemory.h"
 #include "setup/support/DosFile.h"
 
@@ -25,45 +27,37 @@ namespace {
 constexpr std::uint32_t kFileSize = 4 * 1024 * 1024;
 
 // A drive C: in a temporary directory holding GAME\DATA.BIN (4 MB), made
-// the current drive.
+// the current drive, for one run of a benchmark; the directory goes and the
+// drives are taken back after it.
 struct Drive {
-    std::filesystem::path root;
+    bench::ScratchData data{"undersea-bench", {}};
+    bench::DosDrives drives;
     std::string hostFile;
 
     Drive()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "undersea-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        root = pattern;
-        std::filesystem::create_directories(root / "GAME");
-        hostFile = (root / "GAME" / "DATA.BIN").string();
-        std::ofstream data(hostFile, std::ios::binary);
+        std::filesystem::create_directories(data.Root() / "GAME");
+        hostFile = (data.Root() / "GAME" / "DATA.BIN").string();
+        std::ofstream file(hostFile, std::ios::binary);
         for (std::uint32_t i = 0; i < kFileSize; ++i)
-            data.put(static_cast<char>(i * 13));
-        data.close();
-        platform::FileSystem& fs = platform::FileSystem::Instance();
-        fs.Drives().Map('C', root.string());
-        fs.SetCurrentDrive(3);
+            file.put(static_cast<char>(i * 13));
+        file.close();
+        drives.Map('C', data.Root());
+        drives.MakeCurrent('C');
         DOS_Init();
     }
     ~Drive()
     {
         DOS_Exit();
         BASEMEM_Exit();
-        std::filesystem::remove_all(root);
     }
+    Drive(const Drive&) = delete;
+    Drive& operator=(const Drive&) = delete;
 };
-
-Drive& TheDrive()
-{
-    static Drive drive;
-    return drive;
-}
 
 void BM_DosReadFile4MB(benchmark::State& state)
 {
-    TheDrive();
+    const Drive drive;
     for (auto _ : state) {
         void* block = DOS_ReadFile("C:\\GAME\\DATA.BIN", nullptr, 0);
         if (block == nullptr)
@@ -78,7 +72,8 @@ BENCHMARK(BM_DosReadFile4MB)->Unit(benchmark::kMillisecond);
 // The same file read plainly on the host: its size, a new buffer, one read.
 void BM_HostReadFile4MB(benchmark::State& state)
 {
-    const std::string& path = TheDrive().hostFile;
+    const Drive drive;
+    const std::string& path = drive.hostFile;
     for (auto _ : state) {
         const int fd = ::open(path.c_str(), O_RDONLY);
         struct stat st;
@@ -109,6 +104,7 @@ void BM_BasememAllocFree(benchmark::State& state)
         benchmark::DoNotOptimize(block);
         BASEMEM_Free(block);
     }
+    BASEMEM_Exit();
 }
 BENCHMARK(BM_BasememAllocFree)->Arg(0x101)->Arg(0x102);
 

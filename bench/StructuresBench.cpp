@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/description/DescriptionReader.h"
+#include "base/devices/BaseSingletons.h"
 #include "bench/DemoFloor.h"
 #include "engine3d/texture/VECT.h"
 #include "mission/scenario/Scenario.h"
@@ -55,27 +56,35 @@ public:
     ~SiteData()
     {
         DestroyRenderContext();
+        SquadronRegistry::Clear();
+        // The engine's singletons the scenario made on its own (its clock)
+        // go too: a later start would find them left from this one.
+        DestroyBaseSingletons();
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(root_);
     }
-    // A new scenario over the demo floor, its site read and born.
-    std::unique_ptr<Scenario> Load(benchmark::State* timing)
+    // A new scenario over the demo floor, its site read and born; null (the
+    // benchmark skipped with the reason) when site.des gives no squadron.
+    std::unique_ptr<Scenario> Load(benchmark::State& state)
     {
-        if (timing != nullptr)
-            timing->PauseTiming();
+        state.PauseTiming();
         auto scenario = std::make_unique<Scenario>(nullptr);
         scenario->UseSurface(bench::DemoFloor());
         scenario->SetTimeStep(30.0f);
         scenario->SetTime(1.0f);
-        if (timing != nullptr)
-            timing->ResumeTiming();
+        state.ResumeTiming();
         DescriptionReader reader;
         reader.Load("site.des");
         scenario->ReadSquadrons(reader);
+        Squadron* site = scenario->SquadronCount() > 0 ? scenario->SquadronAt(0) : nullptr;
+        if (site == nullptr) {
+            state.SkipWithError("site.des gives no squadron");
+            return nullptr;
+        }
         // Born in the second frame.
         for (int frame = 0; frame < 2; ++frame) {
             scenario->SetTime(scenario->Time() + 0.1f);
-            scenario->SquadronAt(0)->CheckBirth();
+            site->CheckBirth();
         }
         return scenario;
     }
@@ -90,7 +99,9 @@ void BM_GroundPlanLoad(benchmark::State& state)
     SiteData data;
     std::int64_t lifts = 0;
     for (auto _ : state) {
-        std::unique_ptr<Scenario> scenario = data.Load(&state);
+        std::unique_ptr<Scenario> scenario = data.Load(state);
+        if (!scenario)
+            break;
         lifts = scenario->GetSurface()->Query().LiftCount();
         state.PauseTiming();
         scenario.reset();

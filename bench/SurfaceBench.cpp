@@ -23,6 +23,7 @@
 #include "bench/DemoFloor.h"
 #include "engine3d/texture/RegisterEngine3dClasses.h"
 #include "engine3d/texture/VECT.h"
+#include "platform/files/FileSystem.h"
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 #include "terrain/surface/SurfaceMaps.h"
@@ -142,7 +143,7 @@ private:
 
 void LoadDemoSurface(benchmark::State& state, int shadingMode)
 {
-    static DemoFiles files;
+    const DemoFiles files;
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(files.Root());
     RegisterBaseClasses();
@@ -161,6 +162,7 @@ void LoadDemoSurface(benchmark::State& state, int shadingMode)
         benchmark::DoNotOptimize(surface.Maps());
     }
     DestroyRenderContext();
+    platform::FileSystem::Instance().Cache().Clear();
     std::filesystem::current_path(previous);
 }
 

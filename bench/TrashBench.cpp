@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/description/DescriptionReader.h"
+#include "base/devices/BaseSingletons.h"
 #include "base/persistence/NamedCollection.h"
 #include "bench/DemoFloor.h"
 #include "engine3d/texture/RegisterEngine3dClasses.h"
@@ -75,6 +76,10 @@ public:
     {
         scenario.reset();
         DestroyRenderContext();
+        SquadronRegistry::Clear();
+        // The engine's singletons the scenario made on its own (its clock)
+        // go too: a later start would find them left from this one.
+        DestroyBaseSingletons();
         std::filesystem::remove_all(root_);
     }
     std::unique_ptr<Scenario> scenario;

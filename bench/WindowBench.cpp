@@ -4,6 +4,7 @@
 // the mouse moves the cursor over a screen of 30 windows.
 #include "base/containers/LinkedList.h"
 #include "base/devices/GameClock.h"
+#include "bench/ScratchData.h"
 #include "display/canvas/Canvas.h"
 #include "display/images/DisplayClasses.h"
 #include "display/images/ResourceLibrary.h"
@@ -123,7 +124,9 @@ void WriteFile(const std::filesystem::path& path, const fixturegen::LeWriter& wr
 // 30 windows are open in the 8-bit mode.
 void BM_PumpPassWithMovingCursor(benchmark::State& state)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "undersea_window_bench";
+    // The cursor's picture in a scratch directory, removed after the run.
+    const bench::ScratchData scratch("undersea-window-bench", {});
+    const std::filesystem::path& dir = scratch.Root();
     WriteFile(dir / "gfx" / "img" / "cursor.img",
               fixturegen::ImageFile(fixturegen::TagImageRaw, 16, 16, 0, 0, std::vector<std::uint8_t>(256, 9)));
     const std::filesystem::path previous = std::filesystem::current_path();

@@ -10,8 +10,11 @@ void MovingAverage::Fill(float x)
 
 void MovingAverage::Add(float x)
 {
-    sum_ = sum_ - samples_[index_] + x;
     samples_[index_] = x;
+    float sum = 0.0f;
+    for (const float sample : samples_)
+        sum += sample;
+    sum_ = sum;
     index_ = (index_ + 1) % Window;
     mean_ = sum_ / static_cast<float>(Window);
 }

@@ -208,8 +208,15 @@ void DestroyResourceLibraries()
 
 void RegisterImageAndFontLibraries(platform::EngineStartup& startup)
 {
-    startup.Register(platform::SingletonSlot::ImageAndFontLibraries, [] { RegisterDisplayClasses(); },
-                     [] { DestroyResourceLibraries(); });
+    // Both libraries start empty, as in a new process, even when the
+    // process used them before the start.
+    startup.Register(
+        platform::SingletonSlot::ImageAndFontLibraries,
+        [] {
+            DestroyResourceLibraries();
+            RegisterDisplayClasses();
+        },
+        [] { DestroyResourceLibraries(); });
 }
 
 const TextString& StandardFontName(int index)

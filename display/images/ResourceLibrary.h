@@ -110,8 +110,9 @@ void RequireFont(const char* name);
 // the next use makes them anew.
 void DestroyResourceLibraries();
 // The image and font libraries' slot of the engine start-up
-// (platform/machine/EngineStartup.h): the display classes registered at
-// the start, both libraries destroyed at the stop.
+// (platform/machine/EngineStartup.h): both libraries emptied and the
+// display classes registered at the start, both libraries destroyed at the
+// stop.
 void RegisterImageAndFontLibraries(platform::EngineStartup& startup);
 
 // The standard fonts: "std1.fnt" (every canvas's default), "std2.fnt",

@@ -334,6 +334,15 @@ void FightApplication::RunningFrame()
     platform::FrameDone();
 }
 
+float FightApplication::FrameRateFigure(float meanFrameTime)
+{
+    constexpr float leastMean = 1.0f / static_cast<float>(GameClock::TicksPerSecond) /
+                                static_cast<float>(MovingAverage::Window);
+    if (!(meanFrameTime >= leastMean)) // also NaN
+        meanFrameTime = leastMean;
+    return 1.0f / meanFrameTime;
+}
+
 void FightApplication::DrawFrameRate()
 {
     // "FPS : " and the frames a second of the recent frames' mean times, on
@@ -350,7 +359,7 @@ void FightApplication::DrawFrameRate()
     canvas->PrintText("FPS : ");
     const std::uint16_t decimals = canvas->GetDecimals();
     canvas->SetDecimals(2);
-    canvas->PrintFloat(1.0f / mean);
+    canvas->PrintFloat(FrameRateFigure(mean));
     canvas->SetDecimals(decimals);
 }
 

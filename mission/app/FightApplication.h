@@ -88,6 +88,13 @@ public:
     // The live application, null when none exists (tools and tests look at
     // the running mission through it).
     static FightApplication* Current();
+    // The frames a second that Alt+F shows for a mean frame time (the mean
+    // simulation time plus the mean drawing time): 1 / time. Mended: a mean
+    // of 0 (every frame of the window shorter than the game clock's tick,
+    // always so headless) gave an infinite figure. A time below the least
+    // mean the window can hold other than 0, one tick in 16 frames, is
+    // taken as that least mean: the figure tops out at 3200.
+    static float FrameRateFigure(float meanFrameTime);
 
     DescriptionReader& PlayerDescription() override { return playerDescription_; }
     Scenario& GetScenario() { return *scenario_; }

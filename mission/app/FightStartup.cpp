@@ -22,10 +22,14 @@ void RegisterFightStartup(platform::EngineStartup& startup, std::function<void()
     RegisterWindowSingletons(startup);
     RegisterVideoDriverSingleton(startup);
     // The libraries create their resources through the class-tag factory:
-    // the classes are registered with them.
+    // the classes are registered with them. They start empty, as in a new
+    // process, even when the process used them before the start (a run
+    // in-process after other work): an entry left behind would answer for
+    // a file of another directory.
     startup.Register(
         SingletonSlot::ImageAndFontLibraries,
         [] {
+            DestroyResourceLibraries();
             RegisterBaseClasses();
             RegisterDisplayClasses();
             RegisterEngine3dClasses();

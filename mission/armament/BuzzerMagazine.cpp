@@ -1,6 +1,7 @@
 #include "mission/armament/BuzzerMagazine.h"
 
 #include "base/description/DescriptionReader.h"
+#include "base/files/File.h"
 #include "engine3d/math/AsinAcosTables.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/model/Object_3D.h"
@@ -9,6 +10,7 @@
 #include "mission/scenario/Scenario.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 BuzzerMagazine::BuzzerMagazine(ScenarioObject* carrier) : owner(carrier) {}
@@ -29,6 +31,19 @@ void BuzzerMagazine::ParseDescription(DescriptionReader& reader)
     idleWait = checkInterval = ejectDelay < 1.0f ? ejectDelay : 1.0f;
     ejectVelocity =
         static_cast<float>(reader.GetFloat("EjectVelocity", "BuzzerMagazine::ParseDescription no ejectVelocity"));
+    // Mended: the buzzer's direction is its velocity over the eject velocity
+    // (step 7), which an eject velocity of 0 divided by zero at the first
+    // ejection. A magazine that may eject needs a velocity it can divide
+    // by: one of 0 (or none that is a number) ends the program before the
+    // mission starts, with the damaged file's message naming the
+    // description, the section and the key.
+    if (type != NeverEjects && !(std::isfinite(ejectVelocity) && ejectVelocity != 0.0f)) {
+        TextString source = reader.FileName();
+        source += " [";
+        source += reader.SectionName();
+        source += "] EjectVelocity";
+        File::Fatal(File::Error::Size, source.CStr(), File::DamagedErrorNumber);
+    }
 }
 
 void BuzzerMagazine::ScaleMounting(float factor)

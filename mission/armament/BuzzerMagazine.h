@@ -41,7 +41,9 @@ public:
     // The section the owner selected: Type; RelativeX, RelativeY,
     // RelativeZ; EjectRange (x 32 into world units); EjectProbability;
     // EjectDelay; idle wait := interval := min(EjectDelay, 1.0);
-    // EjectVelocity. No key is tested for presence.
+    // EjectVelocity. No key is tested for presence. An eject velocity of 0
+    // (or not a number) in a magazine that may eject ends the program with
+    // "FILE SIZE ERROR: <file> [<section>] EjectVelocity ERRNO: 22".
     void ParseDescription(DescriptionReader& reader);
     // The mount point times the owner's size scale.
     void ScaleMounting(float factor);

@@ -63,6 +63,11 @@ void SquadronGroundPlan::ReadKindKeys(DescriptionReader& reader)
     plates = 0;
     while (site.SelectSection(DescriptionReader::NumberedKey("Cluster", plates).CStr()) != 0)
         ++plates;
+    // Mended: a site file without Cluster0 (empty, or not a description)
+    // gave a site of no plates, a squadron without a member. It stops the
+    // mission before it starts, naming the file.
+    if (plates == 0)
+        StopScenario(section, TextString("no plate in ") + name);
     // The extent h in cells and the base offset that keeps every turn on
     // the square from the squadron's cell h east and h south.
     const float h = size >= 1 && size <= 7 ? static_cast<float>(size) : 0.0f;

@@ -14,7 +14,8 @@
 // Mended: a card other than 0, 2, 4, 6 left every member slot empty, and a
 // plate's HeightReference could name a plate the site does not have; both
 // now stop the mission before it starts with the kinds' scenario message
-// (KindSquadron::StopScenario).
+// (KindSquadron::StopScenario). So does a site file without a plate
+// ("SCENARIO ERROR: Movable<n>: no plate in vfx\sobjects\gp<size>_<buityp>.des").
 #pragma once
 
 #include "engine3d/math/SOB_TerrainReference.h"

@@ -143,9 +143,14 @@ TEST(GameRoadTest, TheRoadGoesThroughBothMissionsToChapterTwoWithASaveAndALoad)
     EXPECT_FALSE(Has(slot, "= officer2\r\n")) << slot;
     EXPECT_TRUE(Has(slot, "[RunningTasks]\r\nClearTasks = yes\r\nTask1 = 2\r\nTask2 = 3\r\n")) << slot;
     EXPECT_TRUE(Has(slot, "[DisabledStations]\r\n\r\n")) << slot;
+    // The films seen by then: the opening film and, on the arrival at
+    // Okeanos, the new film the news at Triton told of.
+    EXPECT_TRUE(Has(slot, "[Movies]\r\nMovie0 = 2\r\nMovie1 = 5\r\n")) << slot;
     const std::string second = Text(okeanos, "dat\\save\\save4.des");
     EXPECT_TRUE(Has(second, "[Global]\r\nName = Two\r\nCredit = 8000\r\n")) << second;
     EXPECT_TRUE(Has(second, "[Chapter]\r\nCode = 2\r\nArea = area1\r\nStartStation = st03\r\n")) << second;
+    // Chapter 2's one task, on the notebook's task page, says it has begun.
+    EXPECT_TRUE(Has(second, "[RunningTasks]\r\nClearTasks = yes\r\nTask1 = 4\r\n")) << second;
     const std::string autosave = Text(okeanos, "dat\\save\\save98.des");
     EXPECT_TRUE(Has(autosave, "Credit = 4878\r\n")) << autosave;
     EXPECT_TRUE(Has(autosave, "[Chapter]\r\nCode = 1\r\n")) << autosave;

@@ -52,10 +52,11 @@ GameRunResult RunGame(const GameRunOptions& options);
 
 // The demo road through the game's data set, start by start, as a new
 // player takes it, without the debug keys:
-//  1. desktop cold: a new game (the opening film), Nereus's dock hand's
-//     conversation, the dock man's depot (the gun 3076 bought), Mira in
-//     the bar (the mission m01 for Triton), the dock's departure, Triton on
-//     the autopilot's monitor: the mission is handed over, exit 2;
+//  1. desktop cold: a new game (the opening film, ended by Escape after its
+//     first second), Nereus's dock hand's conversation, the dock man's
+//     depot (the gun 3076 bought), Mira in the bar (the mission m01 for
+//     Triton), the dock's departure, Triton on the autopilot's monitor: the
+//     mission is handed over, exit 2;
 //  2. fight lizl on scen01: the intro ended by a key, NAV A selected, the
 //     nine pieces of the debris field shot one by one, the destination
 //     chosen (Alt+A, entry 2 Triton, confirmed): exit 1;
@@ -65,9 +66,10 @@ GameRunResult RunGame(const GameRunOptions& options);
 //     "Canyon" on its monitor: m02 handed over, exit 2;
 //  4. fight lizl on scen02: the two gun towers shot, Okeanos chosen (Alt+A,
 //     entry 2, confirmed): exit 1;
-//  5. desktop warm at Okeanos: the notebook's save in slot 3 named "Road",
-//     the captain in the dock, whose answer installs chapter 2, a save of
-//     it in slot 4 named "Two", the load of slot 3, the notebook's quit,
+//  5. desktop warm at Okeanos (its new film on the arrival): the
+//     notebook's save in slot 3 named "Road", the captain in the dock,
+//     whose answer installs chapter 2 (its task: chapter 2 begins), a save
+//     of it in slot 4 named "Two", the load of slot 3, the notebook's quit,
 //     the title's quit and the closing picture: exit 0.
 // Each start leaves screens at marks named after its steps. The fights'
 // keys are a pilot's, flown once on this road and written down: they hold

@@ -185,14 +185,22 @@ std::string PlayerShipText(const std::vector<int>& hullZones)
     l("; The demo VEDO.");
     l("[Kinematics]");
     l.Key("MaxAngleAccelerationA", "2.0").Key("MaxAngleAccelerationB", "2.0").Key("MaxAngleAccelerationC", "2.0");
-    l.Key("MaxAngleVelocityA", "1.2").Key("MaxAngleVelocityB", "0.8").Key("MaxAngleVelocityC", "1.6");
+    l.Key("MaxAngleVelocityA", "1.2").Key("MaxAngleVelocityB", "0.2").Key("MaxAngleVelocityC", "1.6");
     // The pitch and roll rates follow the keys by a share of the difference
     // each frame: half for the pitch, so that a released key stops the
-    // pitch within a few frames (a degree or two on). The roll is held by
-    // the keel-down support against its friction: the bank under a held key
-    // is asin(AngleFrictionC / RollCenterVelocity) = asin(1/6), 9.6 degrees,
-    // and with 0.6 and 3.6 the roll levels out again without swinging past
-    // level at 60 down to 30 frames a second (a few per cent at 20).
+    // pitch within a few frames (a fraction of a degree on). The roll is
+    // held by the keel-down support against its friction: the bank under a
+    // held key is asin(AngleFrictionC / RollCenterVelocity) = asin(1/6), 9.6
+    // degrees, and with 0.6 and 3.6 the roll levels out again without
+    // swinging past level at 60 down to 30 frames a second (a few per cent
+    // at 20). That bank turns the ship at MaxAngleVelocityA x sin(bank) =
+    // 1.2 / 6 = 0.2 radians a second, and a key held for a moment turns the
+    // nose by that rate times the time it was held, whatever the frictions
+    // (they only spread the turn over the next frames). The pitch rate,
+    // MaxAngleVelocityB, is the same 0.2, so that the nose goes up and down
+    // as fast as it goes left and right, and a short tap of either moves it
+    // alike (at 0.8 a tap pitched it four times as far as it turned it, and
+    // a piece above or below was passed again and again).
     l.Key("AngleFrictionA", "0.2").Key("AngleFrictionB", "0.5").Key("AngleFrictionC", "0.6");
     l.Key("MaxOrientationAcceleration", "120.0").Key("MaxOrientationRetardation", "-160.0");
     l.Key("MaxVelocity", std::to_string(static_cast<int>(demoship::MaxVelocity)) + ".0").Key("MinVelocity", "-100.0");
@@ -871,8 +879,10 @@ std::string FightTextWord(int n)
         // 59, 60: the radio log (footer, title); 61, 62: restoring the
         // autosave (question, end menu line).
         "M: ZURUECK", "FUNKPROTOKOLL", "AUTOSAVE LADEN?", "3 - AUTOSAVE LADEN",
-        // 63-66: the lost screen.
-        "DAS BOOT SINKT", "DER EINSATZ", "IST GESCHEITERT", "TASTE 1, 2 ODER 3",
+        // 63-66: the lost screen: a heading and what each key does (66,
+        // the autosave, is left out where the mission offers none).
+        "DAS BOOT SINKT - DER EINSATZ IST GESCHEITERT", "1 - SPIEL BEENDEN", "2 - EINSATZ NOCHMALS FLIEGEN",
+        "3 - ZURUECK ZUM LETZTEN AUTOSAVE",
         // 67-71: friendly fire (warnings, the second kill, a kill).
         "FEUER EINSTELLEN!", "EIGENE EINHEIT!", "NICHT SCHIESSEN!", "LETZTE VERWARNUNG",
         "EIGENE EINHEIT ZERSTOERT",
@@ -1070,7 +1080,7 @@ std::string HelpPageText(int page)
          {"H", "HELP (H: NEXT PAGE, ESCAPE: BACK)"},
          {"M", "RADIO LOG (M OR ESCAPE: BACK)"},
          {"B", "BRIEFING (B: OTHER PAGE, ESCAPE: BACK)"},
-         {"ESCAPE", "END MENU: 1 ABORT, 2 RESTART, 3 LAST AUTOSAVE; 1 CONFIRMS"},
+         {"ESCAPE", "END MENU: 1 ABORT, 2 RESTART, 3 AUTOSAVE, 1 CONFIRMS; 0 BACK"},
          {"ALT+A", "GOAL DONE: LEAVE (DESTINATION'S NUMBER, THEN 1)"},
          {"1 / 2 / 3", "SHIP LOST: ABORT / RESTART / LAST AUTOSAVE"},
          {"P", "PAUSE (P AGAIN: GO ON)"},

@@ -3,6 +3,7 @@
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DialogueFixtures.h"
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/FilmFixtures.h"
 #include "tools/fixturegen/GameData.h"
 #include "tools/fixturegen/GunTowerFixtures.h"
 #include "tools/fixturegen/StoryData.h"
@@ -224,13 +225,37 @@ void AddGameStory(DataSet& set)
     }
 
     // Chapter 2 starts at Okeanos, where the captain installs it, and ends
-    // the game at Triton's next approach with the film 36.
+    // the game at Triton's next approach with the film 36. Its one running
+    // task, on the notebook's task page, says that it has begun.
+    set.Add(kDemoTasks, DosText(Replaced(DemoTasksText(), "\n\n[TaskMission]",
+                                         "\nTask_4 = T: Chapter 2 begins: you fly for Okeanos now.\n\n"
+                                         "[TaskMission]")));
     set.Add(kSecondChapter, DosText("[Chapter]\nCode = 2\nArea = area1\nStartStation = st03\n\n"
                                     "[SuccessMissions]\nClearMissions = yes\n\n"
-                                    "[RunningTasks]\nClearTasks = yes\n\n"
+                                    "[RunningTasks]\nClearTasks = yes\nTask1 = 4\n\n"
                                     "[MessageBoard]\nClearBoard = yes\n\n"
                                     "[Global]\nCredit = 8000\n\n"
                                     "[Station2]\nApproachMovieReplacement = d36.mvi\n"));
+
+    // The game's films that the story shows once: the opening film of a
+    // new game and the film Okeanos greets its visitors with once the news
+    // has told of it, each long enough to be seen (the desktop's demo set
+    // keeps short ones for its tests).
+    const struct {
+        const char* path;
+        int32_t seconds;
+        uint32_t seed;
+    } films[] = {{"gfx\\mvi\\film\\d02.mvi", 5, 3}, {"gfx\\mvi\\film\\d05.mvi", 4, 33}};
+    for (const auto& f : films) {
+        FilmBuildSpec film;
+        film.width = 640;
+        film.height = 240;
+        film.halfWidth = true;
+        film.frames = f.seconds * film.frameRate;
+        film.soundSeconds = f.seconds;
+        film.seed = f.seed;
+        set.Add(SpeltAs(set, f.path), BuildFilm(film));
+    }
 }
 
 } // namespace fixturegen

@@ -7,7 +7,11 @@
 //                             first mission comes from Mira, the second
 //                             from Triton's officer
 //   dat\story\ch2.des         chapter 2: area1 from Okeanos on, Triton's
-//                             approach film replaced by d36.mvi (the end)
+//                             approach film replaced by d36.mvi (the end);
+//                             its running task 4 says it has begun
+//   dat\story\tasks.des       the demo story's tasks and task 4
+//   gfx\mvi\film\d02.mvi,     the opening film (5 s) and Okeanos's new
+//   d05.mvi                   film (4 s), both with sound
 //   txt\dia\001\*.sen         what the persons say and answer: where the
 //                             work is and where to go next
 //   txt\dia\001\officer2.des  Mira's officer at Triton: gives the area the

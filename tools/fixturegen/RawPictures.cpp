@@ -15,8 +15,6 @@ namespace fixturegen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // --- the credits ----------------------------------------------------------------
 
 // The lines of the four credits pictures: a heading, then pairs of a role

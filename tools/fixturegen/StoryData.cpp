@@ -311,8 +311,11 @@ void AddStoryData(DataSet& set)
     set.Add("gfx\\pic\\apilot\\apmon.pcx",
             PcxFile(Filled(MonitorFrameWidth, MonitorFrameHeight,
                            [](int32_t x, int32_t y, int32_t w, int32_t h) -> uint8_t {
-                               // A grey bezel; the window's place stays 0.
-                               if (x >= 40 && y >= 35 && x < w - 40 && y < h - 35)
+                               // A grey bezel; the window's place stays 0. The
+                               // window (180 x 180 at 44, 39) fills the hole
+                               // exactly: a wider hole would leave a ring where
+                               // the room screen behind, with its labels, shows.
+                               if (x >= 44 && y >= 39 && x < w - 44 && y < h - 39)
                                    return 0;
                                return static_cast<uint8_t>(120 + (x + y) % 16);
                            }),

@@ -80,7 +80,8 @@ std::string DemoMissionText();
 std::vector<uint8_t> ArrowPictureFile(int size, int corner);
 std::string ArrowPictureName(int size, int corner);
 
-// The monitor's frame: 268 x 258, colour 0 (transparent) in its middle.
+// The monitor's frame: 268 x 258, colour 0 (transparent) in its middle,
+// where the monitor's window lies (180 x 180 at 44, 39), and nowhere else.
 inline constexpr int32_t MonitorFrameWidth = 268;
 inline constexpr int32_t MonitorFrameHeight = 258;
 

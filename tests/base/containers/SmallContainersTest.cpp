@@ -5,6 +5,8 @@
 #include "base/memory/MemoryManager.h"
 #include "tests/support/MachineTest.h"
 
+#include <vector>
+
 namespace {
 
 int x, y, z;
@@ -65,6 +67,42 @@ TEST(MovingAverageTest, FillThenAdd)
     EXPECT_EQ(average.Mean(), 18.0f);
     average.Add(2.0f); // replaces the oldest, the first 18
     EXPECT_EQ(average.Sum(), 15 * 18.0f + 2.0f);
+}
+
+// The mission loop's windows of frame times: the simulation window starts
+// filled with 0.01 s, the drawing window with 0.1 s. Frames measured in
+// whole ticks of the game clock (0.005 s), a frame of 50 ticks (the longest
+// the clock clamp lets through, as after a stall or around a pause) among
+// them, and then frames shorter than a tick (0, as always headless).
+TEST(MovingAverageTest, AWindowOfFrameTimesNeverDriftsBelowZero)
+{
+    for (const float filled : {0.01f, 0.1f}) {
+        MovingAverage average;
+        average.Fill(filled);
+        std::vector<float> times;
+        for (int i = 0; i < 20; ++i)
+            times.push_back(i % 3 == 0 ? 0.005f : 0.01f);
+        times.push_back(0.25f);
+        for (int i = 0; i < 7; ++i)
+            times.push_back(0.015f);
+        times.insert(times.end(), 40, 0.0f);
+        std::vector<double> window(MovingAverage::Window, filled);
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            average.Add(times[i]);
+            window[i % MovingAverage::Window] = times[i];
+            double expected = 0.0;
+            for (const double t : window)
+                expected += t;
+            EXPECT_GE(average.Sum(), 0.0f) << "frame " << i;
+            EXPECT_GE(average.Mean(), 0.0f) << "frame " << i;
+            EXPECT_NEAR(average.Sum(), expected, 1e-6) << "frame " << i;
+        }
+        // Sixteen frames of 0 after the long ones: exactly 0, not a residue
+        // of the times that passed through (a running sum left -1.9e-7
+        // after 0.1 s, whose frame rate read -82595528).
+        EXPECT_EQ(average.Sum(), 0.0f);
+        EXPECT_EQ(average.Mean(), 0.0f);
+    }
 }
 
 TEST(PointerStackTest, PushPopAndReset)

@@ -4,6 +4,7 @@
 #include "display/images/Font.h"
 #include "display/images/Image_Raw.h"
 #include "tests/display/DisplayTest.h"
+#include "platform/machine/EngineStartup.h"
 #include "tests/support/ExitCapture.h"
 
 #include <filesystem>
@@ -157,6 +158,28 @@ TEST_F(ResourceLibraryTest, ARequiredFontThatGivesNoFontEndsNamingItsFile)
         EXPECT_EQ(out.code, 0) << c.name;
         EXPECT_EQ(out.console, c.message);
     }
+}
+
+
+// A name asked for before an engine start (by work done in the same
+// process without one) is not remembered after the start: a missing file
+// of then would otherwise stand for the file the started program finds.
+TEST_F(ResourceLibraryTest, AnEngineStartEmptiesBothLibrariesAsInANewProcess)
+{
+    EXPECT_EQ(FontLibrary().Get("cpit1ahc.fnt"), nullptr); // no such file here: remembered
+    ImageLibrary().Get("cockpit\\shpbfm.img");
+    ASSERT_EQ(FontLibrary().Contains("cpit1ahc.fnt"), 1);
+    ASSERT_EQ(ImageLibrary().EntryCount(), 1);
+    // The started program's directory holds the font.
+    WriteFixture("gfx/fnt/cpit1ahc.fnt", BlockFontFile(TagFontShape, 32, 3));
+    platform::EngineStartup startup;
+    RegisterImageAndFontLibraries(startup);
+    startup.Start();
+    EXPECT_EQ(FontLibrary().EntryCount(), 0);
+    EXPECT_EQ(ImageLibrary().EntryCount(), 0);
+    const testsupport::ExitOutcome found = testsupport::RunCapturingExit([] { RequireFont("cpit1ahc.fnt"); });
+    EXPECT_FALSE(found.exited) << found.console;
+    startup.Stop();
 }
 
 } // namespace

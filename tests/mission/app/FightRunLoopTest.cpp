@@ -19,7 +19,9 @@
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/FightFixtures.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,60 @@ TEST_F(FightRunLoopTest, PauseFadesOutThenStopsTheClockAndResumesWhereItStood)
     EXPECT_EQ(TraceField(trace[resumed], "fade"), 1.0);
     EXPECT_GT(TraceField(trace[resumed], "light"), 0.0);
     EXPECT_LT(TraceField(trace[resumed], "light"), FullLight);
+}
+
+TEST(FightFrameRateTest, TheFigureIsOneOverTheMeanFrameTimeAndNeverNegativeOrInfinite)
+{
+    const struct {
+        float mean;
+        float figure;
+    } cases[] = {
+        {0.05f, 20.0f},
+        {0.025f, 40.0f},
+        {0.005f, 200.0f},
+        {0.0003125f, 3200.0f}, // one tick in sixteen frames: the least mean
+        {0.0f, 3200.0f},       // every frame within a tick
+        {-1.2e-8f, 3200.0f},   // what a drifting sum left
+        {std::numeric_limits<float>::quiet_NaN(), 3200.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(FightApplication::FrameRateFigure(c.mean), c.figure) << c.mean;
+}
+
+// Headless every frame takes no machine time: both windows empty out to 0
+// after the first 16 frames. With the frame rate shown through a pause and
+// the help, every frame's means stay at or above 0 and the figure shown is
+// finite.
+TEST_F(FightRunLoopTest, TheFrameRateShownStaysFiniteThroughAPauseAndTheHelp)
+{
+    runner::ProgramRun run = runner::FightRun("1:lalt+f 2:p 3:p 4:h 4.6:esc 6:esc 6.5:2 7:1");
+    int shown = 0, paused = 0, help = 0;
+    run.onFrame = [&](std::uint64_t) {
+        const FightApplication* app = FightApplication::Current();
+        if (app == nullptr)
+            return;
+        const Scenario& scenario = app->GetScenario();
+        const float simulation = scenario.SimulationWindow().Mean();
+        const float drawing = scenario.DrawingWindow().Mean();
+        EXPECT_GE(simulation, 0.0f);
+        EXPECT_GE(drawing, 0.0f);
+        if (app->GetRunState() == FightApplication::FadingToPause)
+            ++paused;
+        if (app->GetRunState() >= FightApplication::OpenHelp)
+            ++help;
+        if (app->FrameRateShown() != 0) {
+            ++shown;
+            const float figure = FightApplication::FrameRateFigure(simulation + drawing);
+            EXPECT_TRUE(std::isfinite(figure));
+            EXPECT_GT(figure, 0.0f);
+        }
+    };
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_GT(shown, 100);
+    EXPECT_GT(paused, 0);
+    EXPECT_GT(help, 0);
 }
 
 TEST_F(FightRunLoopTest, AFrameThatTookTwoSecondsAdvancesTheClockByFiftyTicks)

@@ -9,6 +9,7 @@
 #include "mission/effects/SOB_TorpedoServer.h"
 #include "mission/torpedoes/SOB_Torpedo.h"
 #include "tests/mission/effects/EffectTestSupport.h"
+#include "tests/support/ExitCapture.h"
 #include "tests/terrain/support/SurfaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +303,40 @@ TEST_F(BuzzerTest, TypeTwoNeverEjects)
     owner->torpedoLockers.Add(&torpedo);
     for (int i = 1; i <= 20; ++i)
         EXPECT_EQ(CheckAt(static_cast<float>(i)), 0);
+}
+
+// An eject velocity of 0 would divide the buzzer's velocity by zero: a
+// magazine that may eject with one ends the program naming the file, the
+// section and the key; one that never ejects needs none.
+TEST_F(BuzzerTest, AnEjectVelocityOfZeroEndsTheProgramNamingTheFileAndTheKey)
+{
+    const struct {
+        const char* type;
+        const char* velocity;
+        bool ends;
+    } cases[] = {
+        {"0", "0.0", true},
+        {"1", "0", true},
+        {"1", "-0.0", true},
+        {"1", "nan", true},
+        {"2", "0.0", false},
+        {"1", "0.5", false},
+    };
+    for (const auto& c : cases) {
+        BuzzerMagazine magazine(owner);
+        const testsupport::ExitOutcome outcome = testsupport::RunCapturingExit([&] {
+            Section keys(std::string("[BuzzerMagazine]\nType = ") + c.type +
+                         "\nRelativeX = 0.0\nRelativeY = 0.0\nRelativeZ = 0.0\nEjectRange = 50.0\n"
+                         "EjectProbability = 1.0\nEjectDelay = 3.0\nEjectVelocity = " +
+                         c.velocity + "\n");
+            magazine.ParseDescription(keys.reader);
+        });
+        EXPECT_EQ(outcome.exited, c.ends) << c.type << " " << c.velocity;
+        if (c.ends) {
+            EXPECT_EQ(outcome.code, 0);
+            EXPECT_EQ(outcome.console, "FILE SIZE ERROR: section.des [BuzzerMagazine] EjectVelocity ERRNO: 22\n");
+        }
+    }
 }
 
 } // namespace

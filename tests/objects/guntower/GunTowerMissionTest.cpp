@@ -123,7 +123,7 @@ TEST(GunTowerMissionTest, ACarTwoTowerWatchesItsHalfAndFalls)
 // 0 on the radio once, and the primary goal (wccond0 2) is met.
 TEST(GunTowerMissionTest, TheShipsGunsDestroyATower)
 {
-    runner::ProgramRun run = TowerRun("0.6:left/2.65 3.4:up/0.15 3.7:space/24");
+    runner::ProgramRun run = TowerRun("0.6:left/2.65 3.1:up/0.6 3.7:space/24");
     run.timeLimit = 20.0;
     std::vector<std::string> log;
     std::set<int> states;
@@ -188,7 +188,7 @@ TEST(GunTowerMissionTest, TheTowerPicturesArePinned)
         std::uint64_t hash;
     } cases[] = {
         {"", 12.0, 0x6e976413d4db7febull},
-        {"0.6:left/2.65 3.4:up/0.15 3.7:space/24", 4.1, 0x44373110c4b39faaull},
+        {"0.6:left/2.65 3.1:up/0.6 3.7:space/24", 4.1, 0xcadbb303779ab5c7ull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);

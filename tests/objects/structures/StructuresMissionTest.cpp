@@ -180,12 +180,16 @@ TEST(StructuresMissionTest, EntriesThatNameNoStructureStopBeforeTheMission)
         {fg::SiteEntryText(2049, 102, 134, 102, 134, "5", 3, 12), "SCENARIO ERROR: Movable2049: no member for card 5"},
         {fg::SiteEntryText(2049, 102, 134, 102, 134, "0", 0, 4),
          "SCENARIO ERROR: Movable2049: no member for HeightReference 1003"},
+        // A site file that gives no plate: here one without a Cluster0.
+        {fg::SiteEntryText(2049, 102, 134, 102, 134, "0", 0, 5),
+         "SCENARIO ERROR: Movable2049: no plate in vfx\\sobjects\\gp1x1_5.des"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         runner::ProgramRun run = StructuresRun("");
         run.data.Add(fg::kStructuresScenario, fg::TextBytes(fg::ScenarioText(3) + fg::PlayerEntryText() + c.entry));
         run.data.Add("vfx\\sobjects\\gp1x1_4.des", fg::TextBytes(fg::EffectText(badSite)));
+        run.data.Add("vfx\\sobjects\\gp1x1_5.des", fg::TextBytes("[Plate]\r\nModel = x.mod\r\n"));
         EXPECT_EQ(runner::StopsBeforeTheMission(run, c.message), "");
     }
 }

@@ -2,7 +2,8 @@
 // breached hull loses the ship (the ship-lost page, the wreck, the lost
 // screen, the end keys and the result), and the demo ship flies on the
 // cursor keys with its engine hum, its bubbles, its camera and its hull,
-// and stopped in a water current it drifts while its speed reads zero.
+// stopped in a water current it drifts while its speed reads zero, and a
+// short tap of a pitch key moves the nose about as far as one of a yaw key.
 #include "ship/player/SOB_Player.h"
 
 #include "cockpit/Cockpit.h"
@@ -254,6 +255,68 @@ TEST_F(PlayerShipRunTest, StoppedInACurrentTheShipDriftsAndItsSpeedReadsZero)
     EXPECT_EQ(notZero, 0);
     EXPECT_LT(along, 1.0);
     EXPECT_GT(endX - stopX, 50.0) << "drifting east";
+}
+
+} // namespace
+
+namespace {
+
+// Where the nose points at each trace time: heading and pitch.
+struct NoseTrack {
+    std::vector<double> time, heading, pitch;
+};
+
+NoseTrack TrackNose(const std::string& keys)
+{
+    runner::ProgramRun run = runner::FightRun(keys);
+    run.timeLimit = 7.0;
+    const runner::RunResult result = runner::Run(run);
+    NoseTrack track;
+    for (const std::string& line : result.trace) {
+        track.time.push_back(TraceField(line, "time"));
+        track.heading.push_back(TraceField(line, "heading"));
+        track.pitch.push_back(TraceField(line, "pitch"));
+    }
+    return track;
+}
+
+TEST_F(PlayerShipRunTest, APitchTapMovesTheNoseAsFarAsAYawTap)
+{
+    // Taps of 30 and 50 ms of Up and of Left, 3 s into the run, against a run
+    // without them (the current's sway moves the nose in both alike): where
+    // the nose stops, 3 s after the tap, the pitch tap has moved it by
+    // 1/1.5 to 1.5 times the yaw tap's turn and by less than a degree
+    // either way, and a second before that it was already there within 5%.
+    const NoseTrack still = TrackNose("");
+    ASSERT_GT(still.time.size(), 100u);
+    for (const char* tap : {"0.03", "0.05"}) {
+        SCOPED_TRACE(tap);
+        double moved[2] = {0.0, 0.0}, before[2] = {0.0, 0.0};
+        for (int axis = 0; axis < 2; ++axis) {
+            const NoseTrack track = TrackNose(std::string(axis == 0 ? "3:left/" : "3:up/") + tap);
+            ASSERT_EQ(track.time, still.time);
+            const std::vector<double>& mine = axis == 0 ? track.heading : track.pitch;
+            const std::vector<double>& base = axis == 0 ? still.heading : still.pitch;
+            const std::size_t end = mine.size() - 1;
+            const auto second = static_cast<std::size_t>(
+                std::find_if(track.time.begin(), track.time.end(),
+                             [&](double t) { return t >= track.time[end] - 1.0; }) -
+                track.time.begin());
+            moved[axis] = std::fabs(mine[end] - base[end]);
+            before[axis] = std::fabs(mine[second] - base[second]);
+            // The other axis is left alone.
+            const std::vector<double>& other = axis == 0 ? track.pitch : track.heading;
+            const std::vector<double>& otherBase = axis == 0 ? still.pitch : still.heading;
+            EXPECT_LT(std::fabs(other[end] - otherBase[end]), 0.1 * moved[axis]) << axis;
+        }
+        ASSERT_GT(moved[0], 0.001) << "the yaw tap turned the ship";
+        EXPECT_LT(moved[1], 1.5 * moved[0]) << "pitch " << moved[1] << ", yaw " << moved[0];
+        EXPECT_GT(moved[1], moved[0] / 1.5) << "pitch " << moved[1] << ", yaw " << moved[0];
+        for (int axis = 0; axis < 2; ++axis) {
+            EXPECT_LT(moved[axis], 0.0175) << axis;
+            EXPECT_NEAR(before[axis], moved[axis], 0.05 * moved[axis]) << axis;
+        }
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The player's ship in every frame: the steering and its supports, the
-// attitude of an idle ship, the pitch and roll after a released key, the
-// speed after a stop in a water current, the sway of the current, the
-// surface nearness, the engine sound, the clearance above the sea floor,
-// the invulnerability switch and the destruction sequence.
+// attitude of an idle ship, the pitch and roll after a released key, a
+// pitch tap beside a yaw tap, the speed after a stop in a water current,
+// the sway of the current, the surface nearness, the engine sound, the
+// clearance above the sea floor, the invulnerability switch and the
+// destruction sequence.
 #include "ship/player/SOB_Player.h"
 
 #include "engine3d/math/SOB_TerrainReference.h"
@@ -51,7 +52,7 @@ protected:
 
 TEST_F(PlayerUpdateTest, WithoutInputTheRatesDecayByTheirFrictions)
 {
-    // The demo ship: VB 0.8, VC 1.6, FB 0.5, FC 0.6; free support.
+    // The demo ship: VB 0.2, VC 1.6, FB 0.5, FC 0.6; free support.
     ship->supportMode = SOB_Player::SupportFree;
     ship->rollRate = 0.5f;
     ship->pitchRate = 0.4f;
@@ -59,12 +60,12 @@ TEST_F(PlayerUpdateTest, WithoutInputTheRatesDecayByTheirFrictions)
     EXPECT_NEAR(ship->rollRate, 0.2f, 1e-6f);
     EXPECT_NEAR(ship->pitchRate, 0.2f, 1e-6f);
     // A nose-up ship that is being pitched pitches a little further: at
-    // full deflection + 0.01 x 0.8 x sin 0.3 = 0.0023642 on top of the
-    // 0.4 the axis asks for, at half deflection half of both; with the axis
+    // full deflection + 0.01 x 0.2 x sin 0.3 = 0.00059104 on top of the
+    // 0.1 the axis asks for, at half deflection half of both; with the axis
     // released the nose gets no push at all.
     const struct {
         float y, rate;
-    } deflections[] = {{1.0f, 0.4023642f}, {0.5f, 0.2011821f}, {-1.0f, -0.3976358f}, {0.0f, 0.0f}};
+    } deflections[] = {{1.0f, 0.10059104f}, {0.5f, 0.05029552f}, {-1.0f, -0.09940896f}, {0.0f, 0.0f}};
     for (const auto& d : deflections) {
         SetAngles(0.0f, 0.3f, 0.0f);
         ship->rollRate = 0.0f;
@@ -74,16 +75,16 @@ TEST_F(PlayerUpdateTest, WithoutInputTheRatesDecayByTheirFrictions)
         EXPECT_NEAR(ship->rollRate, 0.0f, 1e-7f) << d.y;
     }
     // The axes: full right rolls at -VC toward the target rate by FC
-    // (-0.96), full down pitches toward VB by FB (0.4).
+    // (-0.96), full down pitches toward VB by FB (0.1).
     SetAngles(0.0f, 0.0f, 0.0f);
     ship->rollRate = 0.0f;
     ship->pitchRate = 0.0f;
     ship->Steer(1.0f, 1.0f);
     EXPECT_NEAR(ship->rollRate, -0.96f, 1e-6f);
-    EXPECT_NEAR(ship->pitchRate, 0.4f, 1e-6f);
+    EXPECT_NEAR(ship->pitchRate, 0.1f, 1e-6f);
     // A frame of 0.05 s turns the ship by rate x dt about its own axes.
     EXPECT_NEAR(ship->Node().roll.value, -0.048f, 1e-5f);
-    EXPECT_NEAR(ship->Node().pitch.value, 0.02f, 1e-5f);
+    EXPECT_NEAR(ship->Node().pitch.value, 0.005f, 1e-5f);
 }
 
 TEST_F(PlayerUpdateTest, AnIdleShipHoldsItsAttitude)
@@ -113,17 +114,17 @@ const float FrameSteps[] = {1.0f / 60.0f, 0.03f, 0.05f};
 
 TEST_F(PlayerUpdateTest, AReleasedPitchKeyStopsThePitchSoon)
 {
-    // Half a second of nose down, then the key released: the nose goes on
-    // by less than three degrees (0.05), never swings back, and half a
-    // second after the release it turns by less than a tenth of a degree a
-    // second (0.002).
+    // A second of nose down (the nose turning at 0.2 radians a second),
+    // then the key released: the nose goes on by less than three degrees
+    // (0.05), never swings back, and half a second after the release it
+    // turns by less than a tenth of a degree a second (0.002).
     for (float dt : FrameSteps) {
         MakeShip({}, dt);
-        const int held = static_cast<int>(std::lround(0.5f / dt));
+        const int held = static_cast<int>(std::lround(1.0f / dt));
         for (int frame = 0; frame < held; ++frame)
             ship->Steer(0.0f, -1.0f);
         const float released = ship->Node().pitch.value;
-        ASSERT_LT(released, -0.1f) << dt;
+        ASSERT_LT(released, -0.15f) << dt;
         float previous = released, backward = 0.0f, lastRate = 0.0f;
         const int after = static_cast<int>(std::lround(2.0f / dt));
         for (int frame = 0; frame < after; ++frame) {
@@ -137,6 +138,54 @@ TEST_F(PlayerUpdateTest, AReleasedPitchKeyStopsThePitchSoon)
         EXPECT_GT(ship->Node().pitch.value - released, -0.05f) << dt;
         EXPECT_LE(backward, 1e-6f) << dt;
         EXPECT_LT(lastRate, 0.002f) << dt;
+    }
+}
+
+TEST_F(PlayerUpdateTest, APitchTapMovesTheNoseAsFarAsAYawTap)
+{
+    // A tap of 20, 30 or 50 ms holds a key for the frames it spans (one at
+    // least). The yaw key turns the ship through its bank, the pitch key
+    // pitches it directly; both stop by themselves. Where the nose stops,
+    // the pitch tap has moved it by 1/1.5 to 1.5 times the yaw tap's turn
+    // (with the demo ship's data both are the 0.2 radians a second of a
+    // held key times the time held; the old pitch data swung it four times
+    // as far), and by less than a degree (0.0175) either way. Half a second
+    // after the release each is within 5% of where it stops, and in the
+    // third second it moves by less than 0.1% of the tap (no run-on).
+    const float taps[] = {0.02f, 0.03f, 0.05f};
+    for (float dt : FrameSteps) {
+        for (float tap : taps) {
+            const int held = std::max(1, static_cast<int>(std::lround(tap / dt)));
+            const int halfSecond = static_cast<int>(std::lround(0.5f / dt));
+            const int twoSeconds = static_cast<int>(std::lround(2.0f / dt));
+            const int after = static_cast<int>(std::lround(3.0f / dt));
+            float moved[2] = {0.0f, 0.0f}, settling[2] = {0.0f, 0.0f}, creeping[2] = {0.0f, 0.0f};
+            for (int axis = 0; axis < 2; ++axis) {
+                MakeShip({}, dt);
+                const auto nose = [&] { return axis == 0 ? ship->Node().heading.value : ship->Node().pitch.value; };
+                for (int frame = 0; frame < held; ++frame)
+                    ship->Steer(axis == 0 ? 1.0f : 0.0f, axis == 1 ? -1.0f : 0.0f);
+                float atHalf = 0.0f, atTwo = 0.0f;
+                for (int frame = 1; frame <= after; ++frame) {
+                    ship->Steer(0.0f, 0.0f);
+                    atHalf = frame == halfSecond ? nose() : atHalf;
+                    atTwo = frame == twoSeconds ? nose() : atTwo;
+                }
+                moved[axis] = std::fabs(nose());
+                settling[axis] = std::fabs(nose() - atHalf);
+                creeping[axis] = std::fabs(nose() - atTwo);
+            }
+            SCOPED_TRACE(testing::Message() << "dt " << dt << ", tap " << tap << " s, yaw " << moved[0]
+                                            << ", pitch " << moved[1]);
+            ASSERT_GT(moved[0], 0.001f);
+            EXPECT_LT(moved[1], 1.5f * moved[0]);
+            EXPECT_GT(moved[1], moved[0] / 1.5f);
+            for (int axis = 0; axis < 2; ++axis) {
+                EXPECT_LT(moved[axis], 0.0175f) << axis;
+                EXPECT_LT(settling[axis], 0.05f * moved[axis]) << axis;
+                EXPECT_LT(creeping[axis], 0.001f * moved[axis]) << axis;
+            }
+        }
     }
 }
 

@@ -75,4 +75,19 @@ TEST(FightFixturesTest, TheSetHoldsWhatFightReads)
     }
 }
 
+// The lost screen (texts 63-66: a heading, then one line per key, the
+// third left out where the mission offers no autosave) tells what each of
+// the keys 1, 2 and 3 does: each key line begins with its key and a dash
+// and goes on with words.
+TEST(FightFixturesTest, TheLostScreenSaysWhatEachKeyDoes)
+{
+    EXPECT_EQ(fixturegen::FightTextWord(63).find_first_of("123"), std::string::npos)
+        << fixturegen::FightTextWord(63);
+    for (int key = 1; key <= 3; ++key) {
+        const std::string line = fixturegen::FightTextWord(63 + key);
+        EXPECT_EQ(line.rfind(std::to_string(key) + " - ", 0), 0u) << line;
+        EXPECT_GE(line.size(), 12u) << line;
+    }
+}
+
 } // namespace

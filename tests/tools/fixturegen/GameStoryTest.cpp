@@ -3,10 +3,13 @@
 #include "tools/fixturegen/GameStory.h"
 
 #include "base/description/DescriptionReader.h"
+#include "desktop/film/MovieChunk.h"
+#include "desktop/film/MovieHeader.h"
 #include "mission/shared/Mission.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/GameData.h"
 #include "tools/fixturegen/StoryData.h"
+#include "tools/film/FilmReader.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,32 @@ TEST_F(GameStoryTest, TheFirstGunBreaksEachPieceOfDebrisWithAHitOrTwo)
         const int hits = (shield + strength - 1) / strength;
         EXPECT_GE(hits, 1) << n;
         EXPECT_LE(hits, 2) << "variant " << n << ": shield " << shield << ", a hit " << strength;
+    }
+}
+
+// The films the story shows once last long enough to be seen: the opening
+// film of a new game and the film Okeanos greets its visitors with, read
+// with the film tool's reader. A film's length is its picture and palette
+// slots at its frame rate, its sound one pair of chunks a second.
+TEST_F(GameStoryTest, TheStorysFilmsLastSeveralSeconds)
+{
+    ASSERT_TRUE(fixturegen::GameDataSet().WriteTo(Scratch().Path().string()));
+    const struct {
+        const char* path;
+        double seconds;
+    } films[] = {{"gfx\\mvi\\film\\d02.mvi", 4.0}, {"gfx\\mvi\\film\\d05.mvi", 3.0}};
+    for (const auto& f : films) {
+        SCOPED_TRACE(f.path);
+        filmtool::FilmReader reader;
+        ASSERT_TRUE(reader.Open(f.path));
+        const MovieHeader& header = reader.Header();
+        ASSERT_GT(header.FrameRate(), 0);
+        std::uint32_t slots = 0;
+        for (std::uint32_t i = 0; i < header.ChunkCount(); ++i)
+            if (header.Chunk(i).IsFrameSlot())
+                ++slots;
+        EXPECT_GE(static_cast<double>(slots) / header.FrameRate(), f.seconds);
+        EXPECT_GE(header.SoundChunkCount() / 2.0, f.seconds);
     }
 }
 

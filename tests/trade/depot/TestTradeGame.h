@@ -11,7 +11,7 @@
 
 namespace tradetest {
 
-class TestTradeGame : public TradeGame {
+class TestTradeGame final : public TradeGame {
 public:
     // The ship is made here: its type's compatibility list and the cost
     // table are read from the data of the current directory.

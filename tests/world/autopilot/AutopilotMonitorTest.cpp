@@ -9,6 +9,9 @@
 #include "desktop/game/Game.h"
 #include "desktop/game/GameStates.h"
 #include "desktop/gui/Cursor.h"
+#include "display/canvas/Canvas.h"
+#include "display/canvas/PixelBuffer.h"
+#include "display/vesa/VideoDriver.h"
 #include "display/windows/Mouse.h"
 #include "display/windows/WindowSystem.h"
 #include "platform/input/HostMouse.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -39,7 +43,10 @@ constexpr int ButtonY(int top) { return 113 + top + 5; }
 // are never reached.
 class MonitorStates : public desktoptest::TitleProbe {
 public:
-    MonitorStates(const char* chapter, std::int32_t station) : chapter_(chapter), station_(station) {}
+    MonitorStates(const char* chapter, std::int32_t station, bool marked)
+        : chapter_(chapter), station_(station), marked_(marked)
+    {
+    }
 
     std::int32_t RunTitle(Game& game) override
     {
@@ -49,6 +56,8 @@ public:
             cursor->SetNormal();
             cursor->ApplyPalette();
         }
+        if (marked_)
+            MarkScreen();
         windows.GetMouse().ShowCursor();
         game.GetChapter().Install(chapter_.c_str(), 1, 1, 0);
         game.Stations().Rebuild(station_);
@@ -60,18 +69,36 @@ public:
     std::int32_t choice = -99;
 
 private:
+    // The whole screen in one colour that neither the frame nor the map
+    // uses (16 bits, 5-6-5: magenta), as the room screen's pictures and
+    // labels lie behind the monitor.
+    static void MarkScreen()
+    {
+        VideoDriver& video = VideoDriver::Instance();
+        const int width = video.GetWidth();
+        const int height = video.GetHeight();
+        PixelBuffer buffer(width * 2, height);
+        for (int i = 0; i < width * height; ++i) {
+            buffer.Pixels()[2 * i] = 0x1F;
+            buffer.Pixels()[2 * i + 1] = 0xF8;
+        }
+        Canvas canvas(&buffer, 0, 0, width, height);
+        video.Present16(canvas, 0, 0, width, height, 0, 0);
+    }
+
     std::string chapter_;
     std::int32_t station_;
+    bool marked_;
 };
 
 class AutopilotMonitorTest : public testsupport::MachineTest {
 protected:
     runner::RunResult RunMonitor(const char* chapter, std::int32_t station,
-                                 std::function<void(platform::MouseScript&)> mouse)
+                                 std::function<void(platform::MouseScript&)> mouse, bool marked = false)
     {
         runner::ProgramRun run = runner::DesktopRun("cold");
         fixturegen::AddStoryVariants(run.data);
-        auto states = std::make_shared<MonitorStates>(chapter, station);
+        auto states = std::make_shared<MonitorStates>(chapter, station, marked);
         run.entry = [states](int argc, char** argv) {
             platform::EngineStartup startup;
             desktop::RegisterStartup(startup);
@@ -126,6 +153,36 @@ TEST_F(AutopilotMonitorTest, OneStationThenTheMissionsThenCancel)
     const runner::RunResult mission =
         RunMonitor("ch1", 2, [](platform::MouseScript& m) { m.Click(3000000, kCentreX, ButtonY(49)); });
     EXPECT_EQ(mission.exitCode, 100);
+}
+
+// The frame and the window together cover the frame's whole rectangle:
+// nothing of the screen behind it (a room's labels) shows at the window's
+// edges, on the screen as first drawn nor after the pointer moved over it.
+TEST_F(AutopilotMonitorTest, NothingBehindTheMonitorShowsThroughIt)
+{
+    const runner::RunResult result = RunMonitor(
+        "ch1", 2,
+        [](platform::MouseScript& m) {
+            m.MoveTo(2000000, 240, 120);
+            m.MoveTo(2100000, 400, 280);
+            m.Click(3000000, kCentreX, ButtonY(71));
+        },
+        true);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, -1);
+    const runner::ScreenPicture* picture = result.Mark("monitor");
+    ASSERT_NE(picture, nullptr);
+    const std::uint32_t behind = picture->Pixel(20, 20);
+    ASSERT_EQ(picture->Pixel(630, 470), behind);
+    int shown = 0;
+    for (int y = 74; y < 74 + fixturegen::MonitorFrameHeight; ++y)
+        for (int x = 186; x < 186 + fixturegen::MonitorFrameWidth; ++x)
+            if (picture->Pixel(x, y) == behind) {
+                if (shown < 5)
+                    ADD_FAILURE() << "the screen behind shows at (" << x << ", " << y << ")";
+                ++shown;
+            }
+    EXPECT_EQ(shown, 0);
 }
 
 TEST_F(AutopilotMonitorTest, TheSecondMissionWithThreeStationsGives101)
