@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,20 +72,22 @@ void ExpectAPlayersPace(const runner::PilotLog& log)
     EXPECT_LE(log.mostChangesInASecond, runner::FightPilot::MaxChanges);
 }
 
-// Not yet met, so left out of the runs: at a player's pace (a reaction time
-// of 0.25 s, five key changes a second) and from the picture alone the
-// pilot breaks some four of the nine pieces of m01 in four minutes. It
-// loses its time on pieces that drift off the display, above, below or
-// behind the ship, and on the nose, whose shortest tap now swings the
-// picture some 20 pixels.
-TEST(GamePilotTest, DISABLED_ThePilotWinsBothMissionsInTheShipANewGameStartsWith)
+// Both missions won at a player's pace, each within its time; m02's result
+// file takes the place of m01's, so m01's is read before the desktop that
+// follows it starts.
+TEST(GamePilotTest, ThePilotWinsBothMissionsInTheShipANewGameStartsWith)
 {
     testsupport::ScratchDirectory scratch;
     ASSERT_TRUE(fixturegen::GameDataSet().WriteTo(scratch.Path().string()));
     runner::GameRunOptions options = Road(scratch, 4);
     runner::FightPilot toTriton(Debris, "Triton");
     runner::FightPilot toOkeanos(Tower, "Okeanos");
+    std::string m01Out;
     options.adjust = [&](runner::ProgramRun& run, Program program, int start) {
+        if (start == 2) {
+            std::ifstream file(scratch.Path() / "dat" / "save" / "fightout.des", std::ios::binary);
+            m01Out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
         if (program != Program::Fight)
             return;
         (start == 1 ? toTriton : toOkeanos).Board(run);
@@ -101,7 +105,6 @@ TEST(GamePilotTest, DISABLED_ThePilotWinsBothMissionsInTheShipANewGameStartsWith
     EXPECT_EQ(m01.exitCode, 1) << m01.failure << m01.console;
     EXPECT_GE(toTriton.Log().goalTime, 0.0);
     EXPECT_LT(toTriton.Log().goalTime, 180.0);
-    const std::string m01Out = m01.Text("dat\\save\\fightout.des");
     EXPECT_TRUE(Has(m01Out, "completed = 1")) << m01Out;
     EXPECT_TRUE(Has(m01Out, "Destination = st02")) << m01Out;
     ExpectAPlayersPace(toTriton.Log());

@@ -245,6 +245,12 @@ PilotView FightPilot::Look()
     else
         view.sightAt = sightAt_;
     ReadTexts(texts_->texts, view);
+    // The head-up display names an active contact only; the target monitor
+    // names every locked one.
+    if ((view.lock || view.arrow) && view.name.empty() && !view.monitorName.empty()) {
+        view.name = view.monitorName;
+        view.metres = view.monitorMetres;
+    }
     texts_->texts.clear();
     if (view.speed >= 0 && view.clock >= 0 && view.speed != lastSpeed_) {
         log_.speeds.push_back({view.clock, view.speed});
@@ -353,6 +359,17 @@ void FightPilot::ReadTexts(const std::vector<Printed>& texts, PilotView& view) c
             if (s == destination_)
                 view.destinationAlone = true;
         }
+        // The target monitor's name and distance ("D:123M", the name printed
+        // 28 pixels above it, before it): printed for every contact the lock
+        // holds, on the display or off it, heard or seen.
+        if (s.size() > 3 && s.compare(0, 2, "D:") == 0 && s.back() == 'M' && Digits(s, 2, s.size() - 1)) {
+            for (std::size_t j = i; j-- > 0 && j + 4 > i;)
+                if (texts[j].y == t.y - 28) {
+                    view.monitorName = texts[j].text;
+                    view.monitorMetres = std::atoi(s.c_str() + 2);
+                    break;
+                }
+        }
         // The lock marker's texts: the distance centred below it ("123M"),
         // and the name centred above it, printed just before the distance
         // (a navigation point's name may stand near it too).
@@ -440,8 +457,10 @@ void FightPilot::Judge(const PilotView& seen)
         firing_ = 0.0;
         lastFiring_ = seen.time;
     }
+    // Only what is named as the target (the monitor names every lock).
     engaged_ = engaged_ ||
-               (!givenUp && ((seen.lock && (off < 80.0 || steps_ >= RoundLocks / 2)) || steps_ >= RoundLocks));
+               (!givenUp && seen.name == target_ &&
+                ((seen.lock && (off < 80.0 || steps_ >= RoundLocks / 2)) || steps_ >= RoundLocks));
 }
 
 void FightPilot::Hunt(const PilotView& seen)
@@ -469,8 +488,9 @@ void FightPilot::Hunt(const PilotView& seen)
 void FightPilot::Engage(const PilotView& seen)
 {
     steps_ = 0;
-    // Held still: stopped in front of the target, and nothing more.
-    if (mode_ == Mode::HoldStill && seen.metres >= 0 && seen.metres <= holdMetres) {
+    // Held still: stopped in front of the target (its marker on the
+    // display), and nothing more.
+    if (mode_ == Mode::HoldStill && seen.lock && seen.metres >= 0 && seen.metres <= holdMetres) {
         ReleaseAll();
         if (Tap(Key("c")))
             phase_ = Phase::Done;
@@ -480,7 +500,10 @@ void FightPilot::Engage(const PilotView& seen)
     const ScreenPoint at = offDisplay ? seen.arrowAt : seen.lead ? seen.leadAt : seen.lockAt;
     Steer(seen, at);
     const double dx = errorX_, dy = errorY_;
-    Pace(seen, offDisplay ? 0 : std::fabs(dx) > 40.0 || std::fabs(dy) > 40.0 ? 10 : 40);
+    // Told to hold still, it closes in slowly, so as to stop in front of
+    // the target and not beside it.
+    const int cruise = mode_ == Mode::HoldStill ? 20 : 40;
+    Pace(seen, offDisplay ? 0 : std::fabs(dx) > 40.0 || std::fabs(dy) > 40.0 ? 10 : cruise);
     // Fire while the gun-range sign shows and the lead marker sits within
     // the sight (the nearer the target, the wider it shows); the trigger is
     // let go with a margin, so that a trembling marker does not work it.
@@ -536,7 +559,7 @@ void FightPilot::Steer(const PilotView& seen, const ScreenPoint& at)
         const bool side = seen.arrowSide % 2 == 1;
         if (side || pitchingSince_ < 0.0)
             pitchingSince_ = seen.time;
-        if (!side && seen.time > pitchingSince_ + 2.0)
+        if (!side && seen.time > pitchingSince_ + 5.0)
             behind_ = true;
         const int want = side || behind_ ? (sideways < 0.0 ? left : right) : 0;
         for (int key : {left, right})
@@ -636,15 +659,19 @@ void FightPilot::Pace(const PilotView& seen, int most)
 void FightPilot::Leave(const PilotView& seen)
 {
     // Alt+A, the destination's number from the list, then 1 once its name
-    // is asked about.
+    // is asked about. The monitor prints a page once, when it changes: what
+    // it showed is remembered.
+    if (leaveStep_ == 1 && seen.destinationLine > 0)
+        destinationLine_ = seen.destinationLine;
+    if (leaveStep_ == 2 && seen.destinationAlone)
+        destinationAlone_ = true;
     if (Seconds() < waitUntil_)
         return;
     if (leaveStep_ == 0 && TapWith(Key("lalt"), Key("a"))) {
         leaveStep_ = 1;
-    } else if (leaveStep_ == 1 && seen.destinationLine > 0 &&
-               Tap(Key(std::to_string(seen.destinationLine).c_str()))) {
+    } else if (leaveStep_ == 1 && destinationLine_ > 0 && Tap(Key(std::to_string(destinationLine_).c_str()))) {
         leaveStep_ = 2;
-    } else if (leaveStep_ == 2 && seen.destinationAlone && Tap(Key("1"))) {
+    } else if (leaveStep_ == 2 && destinationAlone_ && Tap(Key("1"))) {
         log_.destinationTime = seen.clock;
         phase_ = Phase::Done;
     }
@@ -675,23 +702,54 @@ void FightPilot::Counted(int hostKey, const std::string& what)
 
 namespace {
 
-// Presses (false) and releases (true) of host keys at microseconds from
-// now, handed to the headless backend.
-void Script(std::initializer_list<std::tuple<std::uint64_t, int, bool>> keys)
+constexpr std::uint64_t TapMicroseconds = static_cast<std::uint64_t>(FightPilot::TapTime * 1e6);
+
+} // namespace
+
+void FightPilot::Script(std::initializer_list<std::tuple<std::uint64_t, int, bool>> keys)
 {
     platform::HeadlessBackend* headless = platform::Machine::Instance().Headless();
     if (headless == nullptr)
         return;
     const std::uint64_t now = platform::Machine::Instance().Now();
     std::vector<platform::KeyEvent> events;
-    for (const auto& [after, hostKey, release] : keys)
+    for (const auto& [after, hostKey, release] : keys) {
         events.push_back(platform::KeyEvent{now + after, hostKey, release});
+        scripted_.emplace_back(now + after, hostKey, release);
+    }
     headless->ScriptKeys(events);
 }
 
-constexpr std::uint64_t TapMicroseconds = static_cast<std::uint64_t>(FightPilot::TapTime * 1e6);
-
-} // namespace
+std::string FightPilot::KeyLog() const
+{
+    // The names of the keys the pilot uses.
+    const char* const names[] = {"up", "down", "left", "right", "space", "lshift", "lalt", "t", "n", "s", "x", "c",
+                                 "a", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    std::vector<std::tuple<std::uint64_t, int, bool>> events = scripted_;
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    std::string script;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const auto& [time, hostKey, release] = events[i];
+        if (release)
+            continue;
+        std::string name = "?";
+        for (const char* n : names)
+            name = Key(n) == hostKey ? n : name;
+        std::uint64_t until = time;
+        for (std::size_t j = i + 1; j < events.size(); ++j) {
+            if (std::get<1>(events[j]) == hostKey && std::get<2>(events[j])) {
+                until = std::get<0>(events[j]);
+                break;
+            }
+        }
+        char entry[64];
+        std::snprintf(entry, sizeof entry, "%s%.3f:%s/%.3f", script.empty() ? "" : " ",
+                      static_cast<double>(time) / 1e6, name.c_str(), static_cast<double>(until - time) / 1e6);
+        script += entry;
+    }
+    return script;
+}
 
 bool FightPilot::Press(int hostKey)
 {

@@ -13,7 +13,8 @@
 //   place it was printed at (a CanvasTextRecorder, display/canvas/
 //   CanvasTextRecorder.h): the name above the lock marker and the distance
 //   below it (the head-up display prints them for an active contact only),
-//   the speed of the digital block ("..КМ/Ч"), its mission clock, the radio
+//   the target monitor's name and distance ("D:..M") of whatever the lock
+//   holds, heard or seen, on the display or off it, the speed of the digital block ("..КМ/Ч"), its mission clock, the radio
 //   line that offers the way out (Alt+A), and the master monitor's
 //   destination list and its confirmation.
 // It never reads a simulation object: no squadron, sonar, gun, ship or
@@ -31,14 +32,14 @@
 // (which the mission ignores), selects the first navigation point (n) once
 // the mission clock shows, and locks with t until Judge takes what the lock
 // shows: a marker near the sight, then (after half a round of ten locks)
-// anywhere on the display, then (after a round) an arrow, never one with
-// another name than its target's above it. It steers each axis by pulses
+// anywhere on the display, then (after a round) an arrow, only one named
+// as its target (by the head-up display or the target monitor). It steers each axis by pulses
 // of its keys, as long as the error between the sight and the lead marker
 // (the lock marker when no lead marker shows) asks for, and waits to see
 // what a pulse did before the next one, learning from that how far a
 // millisecond of the key moves the picture; a long way is flown with the
 // key held. A target off the display: an arrow on a side turns the ship,
-// one on the top or bottom border pitches it, and after two seconds of
+// one on the top or bottom border pitches it, and after five seconds of
 // pitching that did not bring it in, turns it; the ship stands while it
 // turns. It closes in at a cruising speed (s, x, c) chosen by the printed
 // distance and held by the printed speed, and stops where the gun-range
@@ -47,9 +48,10 @@
 // GiveUpFiring seconds or off the display for GiveUpTurning seconds is
 // left for the next. When a radio line offers Alt+A it opens the
 // destinations, presses the number of the line that names its destination
-// and confirms with 1 once the name shows alone. Told to hold still, it
-// flies at its target until the printed distance is holdMetres, stops (c)
-// and presses nothing more.
+// and confirms with 1 once the name shows alone (the monitor prints a page
+// once, so what it showed is remembered). Told to hold still, it flies at
+// its target at 20 km/h at most until, with its marker on the display, the
+// printed distance is holdMetres, stops (c) and presses nothing more.
 //
 // With verbose set it writes every key it changes and, every tenth frame,
 // what it saw, to standard error.
@@ -57,8 +59,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -99,8 +103,10 @@ struct PilotView {
     ScreenPoint arrowAt;
     int arrowSide = 0;             // its border: 0 top, 1 right, 2 bottom, 3 left
     bool inRange = false;          // the gun-range sign
-    std::string name;              // printed above the lock marker
-    int metres = -1;               // printed below it, -1 none
+    std::string name;              // printed above the lock marker, else the monitor's
+    int metres = -1;               // printed below it, else the monitor's; -1 none
+    std::string monitorName;       // the target monitor's name of the lock
+    int monitorMetres = -1;        // and its distance, -1 none
     int speed = -1;                // the digital block's km/h, -1 not printed
     int clock = -1;                // the mission clock's seconds, -1 not printed
     bool leaveOffered = false;     // a printed line names Alt+A
@@ -132,6 +138,10 @@ public:
     // only.
     void Board(ProgramRun& run);
     const PilotLog& Log() const { return log_; }
+    // The keys it pressed, as a key script ("4.500:n 5.630:space/0.810 ..."),
+    // from which a run can be flown again without the pilot (the intro's
+    // taps of left Shift, scripted at boarding, are not among them).
+    std::string KeyLog() const;
     bool verbose = false;
     // Held still: the distance at which it stops in front of its target.
     int holdMetres = 45;
@@ -189,6 +199,9 @@ private:
     bool Tap(int hostKey, double seconds = TapTime);
     bool TapWith(int modifier, int hostKey);
     void ReleaseAll();
+    // Presses (false) and releases (true) of host keys at microseconds from
+    // now, handed to the headless backend and kept for the key log.
+    void Script(std::initializer_list<std::tuple<std::uint64_t, int, bool>> keys);
     void Counted(int hostKey, const std::string& what);
 
     std::string target_;
@@ -202,6 +215,8 @@ private:
     ScreenPoint sightAt_{-1, -1}; // where the sight was last seen
     std::vector<double> changes_; // when its keys changed, the last second's
     std::vector<int> held_;       // the keys it holds, by host key
+    // Every press and release it scripted: machine time, host key, release.
+    std::vector<std::tuple<std::uint64_t, int, bool>> scripted_;
     Phase phase_ = Phase::Intro;
     double firstClock_ = -1.0;    // when the mission clock first showed
     double waitUntil_ = 0.0;      // the next speed or menu step may come
@@ -220,6 +235,8 @@ private:
     double firing_ = 0.0, lastFiring_ = 0.0, lastFire_ = -1.0;
     ScreenPoint givenUpAt_{-1000, -1000};
     int leaveStep_ = 0;
+    int destinationLine_ = 0;     // the destination's number, once listed
+    bool destinationAlone_ = false; // its name asked about
     int lastSpeed_ = -2;
 };
 

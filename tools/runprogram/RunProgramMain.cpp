@@ -50,9 +50,10 @@
 // with the closed-loop pilot (tests/runner/FightPilot.h), which reads only
 // the presented picture (the head-up display's markers, found by colour and
 // shape) and the texts the cockpit printed (the name and distance at the
-// lock marker, the speed, the mission clock, the radio line offering Alt+A,
-// the destination list), acts 0.25 s after it sees and changes at most 5
-// keys a second; it shoots what the HUD names TARGET and chooses STATION
+// lock marker, the target monitor's name and distance of the lock, the
+// speed, the mission clock, the radio line offering Alt+A, the destination
+// list), acts 0.25 s after it sees and changes at most 5
+// keys a second; it shoots what is named TARGET and chooses STATION
 // once Alt+A is offered; --pilot-still: it stops in front of its target
 // instead and presses nothing more; --pilot-log: every key it changes and
 // what it saw, on standard error. The launcher's lines, then its exit code,
