@@ -14,9 +14,10 @@
 //   CanvasTextRecorder.h): the name above the lock marker and the distance
 //   below it (the head-up display prints them for an active contact only),
 //   the target monitor's name and distance ("D:..M") of whatever the lock
-//   holds, heard or seen, on the display or off it, the speed of the digital block ("..КМ/Ч"), its mission clock, the radio
-//   line that offers the way out (Alt+A), and the master monitor's
-//   destination list and its confirmation.
+//   holds, heard or seen, on the display or off it, the speed of the
+//   digital block ("..КМ/Ч"), its mission clock, the radio line that offers
+//   the way out (Alt+A), and the master monitor's destination list and its
+//   confirmation.
 // It never reads a simulation object: no squadron, sonar, gun, ship or
 // scenario value.
 //
@@ -33,17 +34,17 @@
 // the mission clock shows, and locks with t until Judge takes what the lock
 // shows: a marker near the sight, then (after half a round of ten locks)
 // anywhere on the display, then (after a round) an arrow, only one named
-// as its target (by the head-up display or the target monitor). It steers each axis by pulses
-// of its keys, as long as the error between the sight and the lead marker
-// (the lock marker when no lead marker shows) asks for, and waits to see
-// what a pulse did before the next one, learning from that how far a
-// millisecond of the key moves the picture; a long way is flown with the
-// key held. A target off the display: an arrow on a side turns the ship,
-// one on the top or bottom border pitches it, and after five seconds of
-// pitching that did not bring it in, turns it; the ship stands while it
-// turns. It closes in at a cruising speed (s, x, c) chosen by the printed
-// distance and held by the printed speed, and stops where the gun-range
-// sign shows at a named target. It holds Space while the gun-range sign
+// as its target (by the head-up display or the target monitor). It steers
+// each axis by pulses of its keys, as long as the error between the sight
+// and the lead marker (the lock marker when no lead marker shows) asks
+// for, and waits to see what a pulse did before the next one, learning
+// from that how far a millisecond of the key moves the picture; a long way
+// is flown with the key held. A target off the display: an arrow on a
+// side turns the ship, one on the top or bottom border pitches it, and
+// after five seconds of pitching that did not bring it in, turns it; the
+// ship stands while it turns. It closes in at a cruising speed (s, x, c)
+// chosen by the printed distance and held by the printed speed, and stops
+// where the gun-range sign shows at a named target. It holds Space while the gun-range sign
 // shows and the lead marker lies within the sight. A target shot at for
 // GiveUpFiring seconds or off the display for GiveUpTurning seconds is
 // left for the next. When a radio line offers Alt+A it opens the
