@@ -44,15 +44,16 @@
 // after five seconds of pitching that did not bring it in, turns it; the
 // ship stands while it turns. It closes in at a cruising speed (s, x, c)
 // chosen by the printed distance and held by the printed speed, and stops
-// where the gun-range sign shows at a named target. It holds Space while the gun-range sign
-// shows and the lead marker lies within the sight. A target shot at for
-// GiveUpFiring seconds or off the display for GiveUpTurning seconds is
-// left for the next. When a radio line offers Alt+A it opens the
-// destinations, presses the number of the line that names its destination
-// and confirms with 1 once the name shows alone (the monitor prints a page
-// once, so what it showed is remembered). Told to hold still, it flies at
-// its target at 20 km/h at most until, with its marker on the display, the
-// printed distance is holdMetres, stops (c) and presses nothing more.
+// where the gun-range sign shows at a named target. It holds Space while
+// the gun-range sign shows and the lead marker lies within the sight. A
+// target shot at for GiveUpFiring seconds or off the display for
+// GiveUpTurning seconds is left for the next. When a radio line offers
+// Alt+A it opens the destinations, presses the number of the line that
+// names its destination and confirms with 1 once the name shows alone (the
+// monitor prints a page once, so what it showed is remembered). Told to
+// hold still, it flies at its target at 20 km/h at most until, with its
+// marker on the display, the printed distance is holdMetres, stops (c) and
+// presses nothing more.
 //
 // With verbose set it writes every key it changes and, every tenth frame,
 // what it saw, to standard error.
