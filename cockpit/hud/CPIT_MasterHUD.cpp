@@ -114,8 +114,26 @@ Image* CPIT_MasterHUD::GetPicture(std::int32_t picture) const
     return picture >= 0 && picture < PictureCount ? pictures_[static_cast<std::size_t>(picture)] : nullptr;
 }
 
+namespace {
+bool gMarkersLeftOut = false;
+} // namespace
+
+void CPIT_MasterHUD::LeaveOutMarkers(bool leftOut)
+{
+    gMarkersLeftOut = leftOut;
+}
+
+bool CPIT_MasterHUD::IsMarker(std::int32_t picture)
+{
+    return picture == Targ || picture == Turr || (picture >= LocPa && picture <= AimH) ||
+           (picture >= ArrU && picture <= ArrL) || picture == InRag || picture == Way1 ||
+           (picture >= ScnPg && picture <= ScnAr);
+}
+
 void CPIT_MasterHUD::Put(std::int32_t picture, Canvas* canvas, std::int32_t x, std::int32_t y) const
 {
+    if (gMarkersLeftOut && IsMarker(picture))
+        return;
     // Mended: a picture the image library could not supply is left out.
     Image* image = GetPicture(picture);
     if (image != nullptr && canvas != nullptr)

@@ -3,12 +3,14 @@
 #include "display/canvas/Canvas.h"
 
 #include "base/strings/TextString.h"
+#include "display/canvas/CanvasTextRecorder.h"
 #include "display/images/Font.h"
 #include "display/images/Glyph.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -27,6 +29,8 @@ const unsigned char* Bytes(const char* text)
     static const unsigned char empty = 0;
     return text != nullptr ? reinterpret_cast<const unsigned char*>(text) : &empty;
 }
+
+CanvasTextRecorder* gTextRecorder = nullptr;
 
 constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 
@@ -147,18 +151,39 @@ std::int32_t Canvas::Measure(const unsigned char* p)
     }
 }
 
+void CanvasTextRecorder::Set(CanvasTextRecorder* recorder)
+{
+    gTextRecorder = recorder;
+}
+
+CanvasTextRecorder* CanvasTextRecorder::Current()
+{
+    return gTextRecorder;
+}
+
 void Canvas::PrintLeft(const unsigned char* p)
 {
     if (*p == 0) {
         extent_.SetSize(0, 0);
         return;
     }
+    std::int32_t startX = 0, startY = 0;
+    std::string printed;
     for (;;) {
         p = ApplyCodes(p);
         if (*p == 0)
             break;
+        if (gTextRecorder != nullptr) {
+            if (printed.empty()) {
+                startX = Add32(x_, cursorX_);
+                startY = Add32(y_, cursorY_);
+            }
+            printed.push_back(static_cast<char>(*p));
+        }
         DrawCharacter(*p++);
     }
+    if (gTextRecorder != nullptr && !printed.empty())
+        gTextRecorder->Printed(startX, startY, printed.c_str());
     const std::int32_t lineHeight = font_ != nullptr ? font_->GetLineHeight() : 0;
     extent_.SetX2(Sub32(Add32(x_, cursorX_), 1));
     extent_.SetY2(Sub32(Add32(Add32(y_, cursorY_), lineHeight), 1));

@@ -1,9 +1,11 @@
 // The story's two missions flown by a closed-loop pilot (tests/runner/
-// FightPilot.h), which sees only what the cockpit shows, in the ship a new
-// player has at that point of the road: the road as the README tells it
-// buys nothing at the depot, so the ship keeps the gun a new game starts
-// with. And the canyon's towers break a ship that the pilot holds still in
-// their reach.
+// FightPilot.h), which plays from the picture on the screen and the texts
+// printed on it, at a player's pace, in the ship a new player has at that
+// point of the road: the road as the README tells it buys nothing at the
+// depot, so the ship keeps the gun a new game starts with. The canyon's
+// towers break a ship that the pilot holds still in their reach, and
+// without the head-up display's markers the pilot cannot win.
+#include "cockpit/hud/CPIT_MasterHUD.h"
 #include "tests/runner/FightPilot.h"
 #include "tests/runner/FightRun.h"
 #include "tests/runner/GameRun.h"
@@ -16,6 +18,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,16 +38,15 @@ bool Has(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-TEST(GamePilotTest, ThePilotWinsBothMissionsInTheShipANewGameStartsWith)
+// The road's first starts without the dock man's depot: the title's new
+// game, the dock hand, Mira in the bar, the dock's departure and Triton on
+// the monitor (tests/runner/GameRun.h); then m01, the way to Triton, and
+// m02.
+runner::GameRunOptions Road(const testsupport::ScratchDirectory& scratch, int starts)
 {
-    testsupport::ScratchDirectory scratch;
     runner::GameRunOptions options;
-    ASSERT_TRUE(fixturegen::GameDataSet().WriteTo(scratch.Path().string()));
     options.directory = scratch.Path().string();
     options.trace = true;
-    // The road's desktop starts (tests/runner/GameRun.h) without the dock
-    // man's depot: the title's new game, the dock hand, Mira in the bar,
-    // the dock's departure and Triton on the monitor.
     const std::vector<runner::GameStart> road = runner::DemoRoad();
     runner::GameStart cold = road[0];
     cold.clicks = "1:320,295 6:270,84 7:270,84 "
@@ -56,16 +59,42 @@ TEST(GamePilotTest, ThePilotWinsBothMissionsInTheShipANewGameStartsWith)
     runner::GameStart triton = road[2];
     triton.marks.clear();
     options.starts = {cold, first, triton, second};
-    options.maxStarts = 4;
+    options.starts.resize(static_cast<std::size_t>(starts));
+    options.maxStarts = starts;
+    return options;
+}
+
+// The pilot kept a player's pace: never more key changes in a second than
+// a player makes.
+void ExpectAPlayersPace(const runner::PilotLog& log)
+{
+    EXPECT_GT(log.keyChanges, 20);
+    EXPECT_LE(log.mostChangesInASecond, runner::FightPilot::MaxChanges);
+}
+
+// Both missions won at a player's pace, each within its time; m02's result
+// file takes the place of m01's, so m01's is read before the desktop that
+// follows it starts.
+TEST(GamePilotTest, ThePilotWinsBothMissionsInTheShipANewGameStartsWith)
+{
+    testsupport::ScratchDirectory scratch;
+    ASSERT_TRUE(fixturegen::GameDataSet().WriteTo(scratch.Path().string()));
+    runner::GameRunOptions options = Road(scratch, 4);
     runner::FightPilot toTriton(Debris, "Triton");
     runner::FightPilot toOkeanos(Tower, "Okeanos");
+    std::string m01Out;
     options.adjust = [&](runner::ProgramRun& run, Program program, int start) {
+        if (start == 2) {
+            std::ifstream file(scratch.Path() / "dat" / "save" / "fightout.des", std::ios::binary);
+            m01Out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
         if (program != Program::Fight)
             return;
         (start == 1 ? toTriton : toOkeanos).Board(run);
     };
     const runner::GameRunResult result = runner::RunGame(options);
-    std::printf("pilot: m01 goal at %.1f s, m02 goal at %.1f s\n", toTriton.Log().goalTime, toOkeanos.Log().goalTime);
+    std::printf("pilot: m01 won at %.0f s (%d broken), m02 won at %.0f s (%d broken) of mission time\n",
+                toTriton.Log().goalTime, toTriton.Log().broken, toOkeanos.Log().goalTime, toOkeanos.Log().broken);
     ASSERT_EQ(result.runs.size(), 4u) << result.output;
     EXPECT_TRUE(Has(result.output, "launcher: fight lizl\nlauncher: desktop warm\nlauncher: fight lizl\n"))
         << result.output;
@@ -76,14 +105,49 @@ TEST(GamePilotTest, ThePilotWinsBothMissionsInTheShipANewGameStartsWith)
     EXPECT_EQ(m01.exitCode, 1) << m01.failure << m01.console;
     EXPECT_GE(toTriton.Log().goalTime, 0.0);
     EXPECT_LT(toTriton.Log().goalTime, 180.0);
-    EXPECT_TRUE(Has(m01.Text("dat\\save\\fightout.des"), "completed = 1")) << m01.Text("dat\\save\\fightout.des");
+    EXPECT_TRUE(Has(m01Out, "completed = 1")) << m01Out;
+    EXPECT_TRUE(Has(m01Out, "Destination = st02")) << m01Out;
+    ExpectAPlayersPace(toTriton.Log());
     // m02, handed over at Triton: both towers within five minutes, Okeanos
     // chosen.
     const runner::RunResult& m02 = result.runs[3].second;
     EXPECT_EQ(m02.exitCode, 1) << m02.failure << m02.console;
     EXPECT_GE(toOkeanos.Log().goalTime, 0.0);
     EXPECT_LT(toOkeanos.Log().goalTime, 300.0);
-    EXPECT_TRUE(Has(m02.Text("dat\\save\\fightout.des"), "Destination = st03")) << m02.Text("dat\\save\\fightout.des");
+    const std::string m02Out = m02.Text("dat\\save\\fightout.des");
+    EXPECT_TRUE(Has(m02Out, "completed = 1")) << m02Out;
+    EXPECT_TRUE(Has(m02Out, "Destination = st03")) << m02Out;
+    ExpectAPlayersPace(toOkeanos.Log());
+}
+
+// The pilot needs the screen: with the head-up display's markers left out
+// of the picture (their texts still printed) it finds nothing to aim at,
+// and m01 is not won in its three minutes.
+TEST(GamePilotTest, WithoutTheMarkersThePilotDoesNotWin)
+{
+    struct MarkersLeftOut {
+        MarkersLeftOut() { CPIT_MasterHUD::LeaveOutMarkers(true); }
+        ~MarkersLeftOut() { CPIT_MasterHUD::LeaveOutMarkers(false); }
+    } leftOut;
+    testsupport::ScratchDirectory scratch;
+    ASSERT_TRUE(fixturegen::GameDataSet().WriteTo(scratch.Path().string()));
+    runner::GameRunOptions options = Road(scratch, 2);
+    options.starts[1].timeLimit = 200.0;
+    runner::FightPilot toTriton(Debris, "Triton");
+    options.adjust = [&](runner::ProgramRun& run, Program program, int) {
+        if (program == Program::Fight)
+            toTriton.Board(run);
+    };
+    const runner::GameRunResult result = runner::RunGame(options);
+    ASSERT_EQ(result.runs.size(), 2u) << result.output;
+    const runner::RunResult& m01 = result.runs[1].second;
+    EXPECT_TRUE(m01.timeUp) << m01.failure << m01.console;
+    EXPECT_LT(toTriton.Log().goalTime, 0.0);
+    EXPECT_FALSE(Has(m01.Text("dat\\save\\fightout.des"), "completed = 1"));
+    // It looked and pressed keys all along: the mission's clock and speed
+    // were read, and t was tried.
+    EXPECT_GT(toTriton.Log().locks, 20);
+    EXPECT_FALSE(toTriton.Log().speeds.empty());
 }
 
 // The same pilot, told to hold still once it is in front of a tower, is
@@ -121,6 +185,15 @@ TEST(GamePilotTest, AShipHeldStillInTheTowersReachIsLost)
                                    [](const std::string& line) { return Has(line, " page=5 "); });
     ASSERT_NE(lost, fight.trace.end()) << "the ship was never lost";
     EXPECT_LT(runner::TraceField(*lost, "time"), 120.0) << *lost;
+    // Held still: the speed the HUD printed was 0 from well before the
+    // ship-lost page and stayed so.
+    const double lostAt = runner::TraceField(*lost, "time");
+    const std::vector<std::pair<double, int>>& speeds = still.Log().speeds;
+    const auto before = std::find_if(speeds.rbegin(), speeds.rend(), [&](const auto& s) { return s.first < lostAt; });
+    ASSERT_NE(before, speeds.rend()) << "no speed was read";
+    EXPECT_EQ(before->second, 0);
+    EXPECT_LT(before->first, lostAt - 5.0);
+    ExpectAPlayersPace(still.Log());
     EXPECT_TRUE(Has(*lost, " goals=2/")) << *lost;
     for (const char* tower : {"obj2049", "obj2050"})
         EXPECT_GT(runner::TraceField(*lost, tower), 0.0) << tower << ": " << *lost;

@@ -1,22 +1,14 @@
 #include "tests/runner/FightPilot.h"
 
-#include "cockpit/Cockpit.h"
-#include "cockpit/hud/CPIT_MasterHUD.h"
-#include "cockpit/monitors/CPIT_MasterMonitor.h"
-#include "cockpit/radio/CPIT_Radio.h"
-#include "display/canvas/Canvas.h"
-#include "mission/app/FightApplication.h"
-#include "mission/scenario/Scenario.h"
-#include "mission/squadrons/Squadron.h"
+#include "display/canvas/CanvasTextRecorder.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/KeyScript.h"
 #include "platform/machine/Machine.h"
-#include "ship/player/SOB_Player.h"
-#include "ship/sonar/SonarSensor.h"
-#include "ship/weapons/Weapon_Gun.h"
 #include "tests/runner/ProgramRunner.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,33 +25,162 @@ int Key(const char* name)
     return code;
 }
 
+const char* KeyName(int hostKey)
+{
+    for (const char* name : {"left", "right", "up", "down", "space", "s", "x", "c", "t", "n", "a", "lalt", "1", "2",
+                             "3", "4", "5", "6", "7", "8", "9"})
+        if (Key(name) == hostKey)
+            return name;
+    return "?";
+}
+
 double Seconds()
 {
     return static_cast<double>(platform::Machine::Instance().Now()) / 1e6;
 }
 
-// The number the HUD prints below the lock marker: the distance in metres,
-// as its text reads ("123M").
-int PrintedMetres(float squaredDistance)
+// --- the markers' colours -----------------------------------------------------
+// The generator draws each marker in a 5-6-5 colour of its own; the screen
+// shows it widened to 8 bits a channel (a 15-bit display drops green's
+// lowest bit, hence the wider tolerance on green).
+struct Colour {
+    int r, g, b;
+};
+
+constexpr Colour Widened(std::uint16_t c)
 {
-    return std::atoi(CPIT_MasterHUD::LockTextBelow(squaredDistance, false, 0.0f).c_str());
+    return {((c >> 11) * 255 + 15) / 31, (((c >> 5) & 63) * 255 + 31) / 63, ((c & 31) * 255 + 15) / 31};
 }
 
-// The radio log's newest text, as the radio log screen shows it.
-std::string NewestRadioText(const CPIT_Radio& radio)
+constexpr std::uint16_t Green = 0x3FE7, Amber = 0xFD20, Red = 0xF8A3, Yellow = 0xFFE0;
+constexpr Colour SightColour = Widened(0xAFF5);
+constexpr std::array<Colour, 6> LockColours = {Widened(Green), Widened(Green + 1), Widened(Amber),
+                                               Widened(Amber + 1), Widened(Red), Widened(Red + 1)};
+constexpr Colour LeadColour = Widened(Yellow);
+// The arrows on the top, right, bottom and left border.
+constexpr std::array<Colour, 4> ArrowColours = {Widened(Red + 2), Widened(Red + 3), Widened(Red + 4),
+                                                Widened(Red + 5)};
+constexpr Colour RangeColour = Widened(Green + 4);
+
+bool Matches(std::uint32_t pixel, const Colour& c)
 {
-    if (radio.TotalLogged() == 0)
-        return {};
-    const int slot = (radio.NextLogIndex() + CPIT_Radio::LogSlots - 1) % CPIT_Radio::LogSlots;
-    const char* text = radio.Entry(slot).text;
-    return text != nullptr ? std::string(text) : std::string();
+    const int r = static_cast<int>(pixel >> 16 & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF),
+              b = static_cast<int>(pixel & 0xFF);
+    return std::abs(r - c.r) <= 3 && std::abs(g - c.g) <= 5 && std::abs(b - c.b) <= 3;
+}
+
+// Pixels of one colour that lie together: their count and extent.
+struct Blob {
+    int count = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ScreenPoint Middle() const { return {(left + right) / 2, (top + bottom) / 2}; }
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+    bool Near(int x, int y, int gap) const
+    {
+        return x >= left - gap && x <= right + gap && y >= top - gap && y <= bottom + gap;
+    }
+};
+
+// The pixels of a colour, gathered into blobs: a pixel within gap of a
+// blob's extent joins it, and blobs that come within gap of each other
+// become one (a bracket's corners, a ring with gaps).
+class Blobs {
+public:
+    explicit Blobs(int gap) : gap_(gap) {}
+    void Add(int x, int y)
+    {
+        for (Blob& b : blobs_)
+            if (b.Near(x, y, gap_)) {
+                ++b.count;
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+                return;
+            }
+        if (blobs_.size() < 64)
+            blobs_.push_back({1, x, y, x, y});
+    }
+    // The blob of the most pixels whose extent fits the shape: at least
+    // least pixels, at most most pixels across either way.
+    bool Find(int least, int most, Blob& found)
+    {
+        Merge();
+        bool any = false;
+        for (const Blob& b : blobs_)
+            if (b.count >= least && b.Width() <= most && b.Height() <= most && (!any || b.count > found.count)) {
+                found = b;
+                any = true;
+            }
+        return any;
+    }
+
+private:
+    void Merge()
+    {
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (std::size_t i = 0; i < blobs_.size() && !merged; ++i)
+                for (std::size_t j = i + 1; j < blobs_.size() && !merged; ++j) {
+                    Blob& a = blobs_[i];
+                    const Blob& b = blobs_[j];
+                    if (b.left > a.right + gap_ || a.left > b.right + gap_ || b.top > a.bottom + gap_ ||
+                        a.top > b.bottom + gap_)
+                        continue;
+                    a.count += b.count;
+                    a.left = std::min(a.left, b.left);
+                    a.right = std::max(a.right, b.right);
+                    a.top = std::min(a.top, b.top);
+                    a.bottom = std::max(a.bottom, b.bottom);
+                    blobs_.erase(blobs_.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+        }
+    }
+    int gap_;
+    std::vector<Blob> blobs_;
+};
+
+// "КМ/Ч", printed after the speed.
+constexpr const char* KmPerHour = "\x8a\x8c/\x97";
+
+bool Digits(const std::string& text, std::size_t from, std::size_t to)
+{
+    if (from >= to || to > text.size())
+        return false;
+    for (std::size_t i = from; i < to; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
 }
 
 } // namespace
 
+// The texts the canvases print, kept until the pilot's next frame.
+class FightPilot::TextRecord : public CanvasTextRecorder {
+public:
+    void Printed(std::int32_t x, std::int32_t y, const char* text) override
+    {
+        // A program that prints without frames (the desktop between two
+        // missions) does not fill the record without end.
+        if (texts.size() > 4096)
+            texts.clear();
+        texts.push_back({x, y, text});
+    }
+    std::vector<FightPilot::Printed> texts;
+};
+
 FightPilot::FightPilot(std::string target, std::string destination, Mode mode)
-    : target_(std::move(target)), destination_(std::move(destination)), mode_(mode)
+    : target_(std::move(target)), destination_(std::move(destination)), mode_(mode),
+      texts_(std::make_unique<TextRecord>())
 {
+}
+
+FightPilot::~FightPilot()
+{
+    if (CanvasTextRecorder::Current() == texts_.get())
+        CanvasTextRecorder::Set(nullptr);
 }
 
 void FightPilot::Board(ProgramRun& run)
@@ -73,6 +194,15 @@ void FightPilot::Board(ProgramRun& run)
         run.keyEvents.push_back({at, shift, false});
         run.keyEvents.push_back({at + 50000u, shift, true});
     }
+    // The canvases report their texts to the pilot while the program runs.
+    auto entry = run.entry;
+    run.entry = [this, entry](int argc, char** argv) {
+        struct Recording {
+            explicit Recording(CanvasTextRecorder* r) { CanvasTextRecorder::Set(r); }
+            ~Recording() { CanvasTextRecorder::Set(nullptr); }
+        } recording(texts_.get());
+        return entry(argc, argv);
+    };
     auto previous = run.onFrame;
     run.onFrame = [this, previous](std::uint64_t frame) {
         if (previous)
@@ -81,6 +211,500 @@ void FightPilot::Board(ProgramRun& run)
         Frame();
     };
 }
+
+// --- the player's loop ----------------------------------------------------------
+
+void FightPilot::Frame()
+{
+    // Look: what the frame shows, into the delay line.
+    seen_.push_back(Look());
+    // Decide and act on what was seen a reaction time ago.
+    const double now = Seconds();
+    changes_.erase(std::remove_if(changes_.begin(), changes_.end(), [&](double t) { return t <= now - 1.0; }),
+                   changes_.end());
+    if (seen_.front().time > now - ReactionTime)
+        return;
+    while (seen_.size() > 1 && seen_[1].time <= now - ReactionTime)
+        seen_.pop_front();
+    Decide(seen_.front());
+    seen_.pop_front();
+}
+
+// --- look ---------------------------------------------------------------------------
+
+PilotView FightPilot::Look()
+{
+    PilotView view;
+    view.time = Seconds();
+    if (CaptureScreen(pixels_, width_, height_))
+        FindMarkers(view);
+    // The sight stands still on the display: where it was last seen, when
+    // a marker over it hides too much of it.
+    if (view.sight)
+        sightAt_ = view.sightAt;
+    else
+        view.sightAt = sightAt_;
+    ReadTexts(texts_->texts, view);
+    // The head-up display names an active contact only; the target monitor
+    // names every locked one.
+    if ((view.lock || view.arrow) && view.name.empty() && !view.monitorName.empty()) {
+        view.name = view.monitorName;
+        view.metres = view.monitorMetres;
+    }
+    texts_->texts.clear();
+    if (view.speed >= 0 && view.clock >= 0 && view.speed != lastSpeed_) {
+        log_.speeds.push_back({view.clock, view.speed});
+        lastSpeed_ = view.speed;
+    }
+    if (verbose && log_.frames % 10 == 0)
+        std::fprintf(stderr,
+                     "t=%.2f clock=%d sight=%d(%d,%d) lock=%d(%d,%d) lead=%d(%d,%d) arrow=%d(%d,%d) range=%d "
+                     "'%s' %dM %d km/h\n",
+                     view.time, view.clock, view.sight ? 1 : 0, view.sightAt.x, view.sightAt.y, view.lock ? 1 : 0,
+                     view.lockAt.x, view.lockAt.y, view.lead ? 1 : 0, view.leadAt.x, view.leadAt.y,
+                     view.arrow ? 1 : 0, view.arrowAt.x, view.arrowAt.y, view.inRange ? 1 : 0, view.name.c_str(),
+                     view.metres, view.speed);
+    return view;
+}
+
+void FightPilot::FindMarkers(PilotView& view) const
+{
+    // The brackets' corners lie 7 pixels apart, the sight's ring has gaps
+    // of 3; the other markers are solid.
+    Blobs sight(4), lock(8), lead(2), range(2);
+    std::array<Blobs, 4> arrows = {Blobs(2), Blobs(2), Blobs(2), Blobs(2)};
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+        for (int x = 0; x < width_; ++x) {
+            const std::uint32_t p = row[x];
+            // Most pixels are none of the markers: a marker's colour is
+            // bright in red or green.
+            if ((p & 0xC0C000u) == 0)
+                continue;
+            if (Matches(p, SightColour))
+                sight.Add(x, y);
+            else if (Matches(p, LeadColour))
+                lead.Add(x, y);
+            else if (Matches(p, RangeColour))
+                range.Add(x, y);
+            else if (std::any_of(LockColours.begin(), LockColours.end(), [&](const Colour& c) { return Matches(p, c); }))
+                lock.Add(x, y);
+            else
+                for (std::size_t i = 0; i < ArrowColours.size(); ++i)
+                    if (Matches(p, ArrowColours[i]))
+                        arrows[i].Add(x, y);
+        }
+    }
+    // The shapes: the sight a ring 15 across, the brackets 17 (the dot
+    // alone when the lead marker covers their middle... never: it lies on
+    // top of the dot only), the lead marker a diamond 9 across, an arrow a
+    // triangle of 11, the gun-range sign a cross of 7. A marker cut by the
+    // display's edge or partly covered by another shows fewer pixels.
+    Blob b;
+    if ((view.sight = sight.Find(20, 16, b)))
+        view.sightAt = b.Middle();
+    if ((view.lock = lock.Find(8, 18, b)))
+        view.lockAt = b.Middle();
+    if ((view.lead = lead.Find(12, 10, b) && std::max(b.Width(), b.Height()) >= 9 && !OnText(b.Middle())))
+        view.leadAt = b.Middle();
+    for (std::size_t i = 0; i < arrows.size() && !view.arrow; ++i)
+        if ((view.arrow = arrows[i].Find(6, 12, b))) {
+            view.arrowAt = b.Middle();
+            view.arrowSide = static_cast<int>(i);
+        }
+    view.inRange = range.Find(5, 8, b);
+}
+
+namespace {
+
+// Whether a text is printed centred on a place, its top lowest to highest
+// pixels below it (a glyph of the cockpit's font is at most 8 pixels wide).
+bool Centred(const FightPilot::Printed& text, const ScreenPoint& at, int lowest, int highest)
+{
+    const int widest = 8 * static_cast<int>(text.text.size());
+    const int dy = text.y - at.y;
+    return text.x <= at.x && text.x >= at.x - widest / 2 - 2 && dy >= lowest && dy <= highest;
+}
+
+} // namespace
+
+bool FightPilot::OnText(const ScreenPoint& at) const
+{
+    // A glyph of the cockpit's fonts is at most 8 pixels wide and high.
+    for (const Printed& t : texts_->texts)
+        if (at.x >= t.x - 1 && at.x <= t.x + 8 * static_cast<int>(t.text.size()) && at.y >= t.y - 1 &&
+            at.y <= t.y + 9)
+            return true;
+    return false;
+}
+
+void FightPilot::ReadTexts(const std::vector<Printed>& texts, PilotView& view) const
+{
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const Printed& t = texts[i];
+        const std::string& s = t.text;
+        // The speed: the number printed just before "КМ/Ч" on its line.
+        if (s == KmPerHour && i > 0 && texts[i - 1].y == t.y)
+            view.speed = std::atoi(texts[i - 1].text.c_str());
+        // The mission clock, "MM:SS".
+        if (s.size() == 5 && s[2] == ':' && Digits(s, 0, 2) && Digits(s, 3, 5))
+            view.clock = std::atoi(s.c_str()) * 60 + std::atoi(s.c_str() + 3);
+        if (s.find("Alt+A") != std::string::npos)
+            view.leaveOffered = true;
+        // The destination list, "N - Name", and the confirmation's name.
+        if (!destination_.empty()) {
+            const std::size_t dash = s.find(" - ");
+            if (dash != std::string::npos && Digits(s, 0, dash) && s.substr(dash + 3) == destination_)
+                view.destinationLine = std::atoi(s.c_str());
+            if (s == destination_)
+                view.destinationAlone = true;
+        }
+        // The target monitor's name and distance ("D:123M", the name printed
+        // 28 pixels above it, before it): printed for every contact the lock
+        // holds, on the display or off it, heard or seen.
+        if (s.size() > 3 && s.compare(0, 2, "D:") == 0 && s.back() == 'M' && Digits(s, 2, s.size() - 1)) {
+            for (std::size_t j = i; j-- > 0 && j + 4 > i;)
+                if (texts[j].y == t.y - 28) {
+                    view.monitorName = texts[j].text;
+                    view.monitorMetres = std::atoi(s.c_str() + 2);
+                    break;
+                }
+        }
+        // The lock marker's texts: the distance centred below it ("123M"),
+        // and the name centred above it, printed just before the distance
+        // (a navigation point's name may stand near it too).
+        if (!view.lock || i == 0)
+            continue;
+        const std::size_t m = s.find('M');
+        if (m == std::string::npos || !Digits(s, 0, m) || !Centred(t, view.lockAt, 6, 16))
+            continue;
+        const Printed& above = texts[i - 1];
+        if (Centred(above, view.lockAt, -30, -12)) {
+            view.metres = std::atoi(s.c_str());
+            view.name = above.text;
+        }
+    }
+}
+
+// --- decide ---------------------------------------------------------------------------
+
+void FightPilot::Decide(const PilotView& seen)
+{
+    switch (phase_) {
+    case Phase::Intro:
+        // The mission's first moments, once the cockpit shows its clock:
+        // the first navigation point.
+        if (seen.clock < 0)
+            return;
+        if (firstClock_ < 0.0)
+            firstClock_ = seen.time;
+        if (seen.time > firstClock_ + 0.3 && Tap(Key("n"))) {
+            phase_ = Phase::Flying;
+            waitUntil_ = Seconds() + 0.5;
+        }
+        return;
+    case Phase::Flying:
+        if (seen.leaveOffered && !destination_.empty()) {
+            ReleaseAll();
+            log_.goalTime = seen.clock;
+            phase_ = Phase::Leaving;
+            waitUntil_ = Seconds() + 0.3;
+            return;
+        }
+        // The picture from before the last lock changed tells nothing of it.
+        if (seen.time > lastLock_ + 0.05)
+            Judge(seen);
+        if (engaged_)
+            Engage(seen);
+        else
+            Hunt(seen);
+        return;
+    case Phase::Leaving:
+        Leave(seen);
+        return;
+    case Phase::Done:
+        return;
+    }
+}
+
+void FightPilot::Judge(const PilotView& seen)
+{
+    // Engaged: the locked contact is followed while its marker or arrow
+    // shows and no other name is printed above it. Hunting: a contact near
+    // the sight is taken at once unless another name is printed above it
+    // (one too far off to be named is flown at until it is), one elsewhere
+    // on the display after half a round of locks found none near, one off
+    // the display (an arrow) only when a round found none on it.
+    if (seen.sightAt.x < 0)
+        return; // nothing to aim with yet
+    if (!seen.lock && !seen.arrow) {
+        // Gone while under fire: broken.
+        if (engaged_ && seen.time < lastFire_ + 1.0)
+            ++log_.broken;
+        engaged_ = false;
+        return;
+    }
+    if (!seen.name.empty() && seen.name != target_) {
+        engaged_ = false;
+        return;
+    }
+    // A contact given up on (shot at long without breaking) is passed by
+    // where it was, for a round.
+    const bool givenUp = seen.lock && steps_ < RoundLocks &&
+                         std::hypot(seen.lockAt.x - givenUpAt_.x, seen.lockAt.y - givenUpAt_.y) < 24.0;
+    const double off = std::hypot(seen.lockAt.x - seen.sightAt.x, seen.lockAt.y - seen.sightAt.y);
+    if (!engaged_) {
+        firing_ = 0.0;
+        lastFiring_ = seen.time;
+    }
+    // Only what is named as the target (the monitor names every lock).
+    engaged_ = engaged_ ||
+               (!givenUp && seen.name == target_ &&
+                ((seen.lock && (off < 80.0 || steps_ >= RoundLocks / 2)) || steps_ >= RoundLocks));
+}
+
+void FightPilot::Hunt(const PilotView& seen)
+{
+    // Hands off the stick and the trigger, then t, once the last lock has
+    // been seen, until Judge takes what it shows.
+    for (int key : {Key("space"), Key("left"), Key("right"), Key("up"), Key("down")})
+        if (Held(key) && !Release(key))
+            return;
+    // The next lock once this one has been seen.
+    if (seen.time <= lastLock_ + 0.05 || Seconds() < lastLock_ + ReactionTime + 0.3)
+        return;
+    if (Tap(Key("t"))) {
+        ++log_.locks;
+        ++steps_;
+        if (steps_ > 2 * RoundLocks)
+            steps_ = 0;
+        lastLock_ = Seconds();
+        if (verbose)
+            std::fprintf(stderr, "t=%.2f t: the next lock after '%s' %dM\n", seen.time, seen.name.c_str(),
+                         seen.metres);
+    }
+}
+
+void FightPilot::Engage(const PilotView& seen)
+{
+    steps_ = 0;
+    // Held still: stopped in front of the target (its marker on the
+    // display), and nothing more.
+    if (mode_ == Mode::HoldStill && seen.lock && seen.metres >= 0 && seen.metres <= holdMetres) {
+        ReleaseAll();
+        if (Tap(Key("c")))
+            phase_ = Phase::Done;
+        return;
+    }
+    const bool offDisplay = !seen.lock;
+    const ScreenPoint at = offDisplay ? seen.arrowAt : seen.lead ? seen.leadAt : seen.lockAt;
+    Steer(seen, at);
+    const double dx = errorX_, dy = errorY_;
+    // Told to hold still, it closes in slowly, so as to stop in front of
+    // the target and not beside it.
+    const int cruise = mode_ == Mode::HoldStill ? 20 : 40;
+    Pace(seen, offDisplay ? 0 : std::fabs(dx) > 40.0 || std::fabs(dy) > 40.0 ? 10 : cruise);
+    // Fire while the gun-range sign shows and the lead marker sits within
+    // the sight (the nearer the target, the wider it shows); the trigger is
+    // let go with a margin, so that a trembling marker does not work it.
+    const int metres = seen.metres > 0 ? seen.metres : 100;
+    const double window = 8.0 + 200.0 / metres + (Held(Key("space")) ? 6.0 : 0.0);
+    const bool fire = !offDisplay && seen.inRange && std::fabs(dx) <= window && std::fabs(dy) <= window;
+    if (fire && !Held(Key("space")))
+        Press(Key("space"));
+    else if (!fire && Held(Key("space")))
+        Release(Key("space"));
+    if (Held(Key("space"))) {
+        ++log_.volleys;
+        lastFire_ = seen.time;
+        firing_ += seen.time - lastFiring_;
+    }
+    lastFiring_ = seen.time;
+    if (firing_ > GiveUpFiring) {
+        // Long under fire and not broken: a miss the pilot cannot mend
+        // (too far, or finer than the sight shows); the next one.
+        givenUpAt_ = seen.lockAt;
+        engaged_ = false;
+        steps_ = 0;
+    }
+}
+
+void FightPilot::Steer(const PilotView& seen, const ScreenPoint& at)
+{
+    // Each axis is steered by pulses: a key held for a time that the error
+    // asks for, then hands off until the pulse's effect has been seen. What
+    // a pulse moved the place it aims at teaches the pilot how far a
+    // millisecond of the key turns the ship, so that it needs no knowledge
+    // of the ship's data.
+    const double ex = at.x - seen.sightAt.x, ey = at.y - seen.sightAt.y;
+    errorX_ = ex;
+    errorY_ = ey;
+    // Off the display (an arrow on its border): an arrow on a side turns
+    // the ship toward it with the key held; one on the top or bottom border
+    // pitches it, as toward a place lying far beyond the border, until two
+    // seconds that did not bring it in show that it lies behind, and then
+    // the ship turns toward the arrow's side.
+    if (!seen.lock) {
+        // One that does not come in for long lies where the ship cannot
+        // point (straight above or below): the next one.
+        if (offDisplaySince_ < 0.0)
+            offDisplaySince_ = seen.time;
+        if (seen.time > offDisplaySince_ + GiveUpTurning) {
+            engaged_ = false;
+            steps_ = 0;
+            offDisplaySince_ = -1.0;
+        }
+        const int left = Key("left"), right = Key("right");
+        const double sideways = seen.arrowAt.x - seen.sightAt.x;
+        const bool side = seen.arrowSide % 2 == 1;
+        if (side || pitchingSince_ < 0.0)
+            pitchingSince_ = seen.time;
+        if (!side && seen.time > pitchingSince_ + 5.0)
+            behind_ = true;
+        const int want = side || behind_ ? (sideways < 0.0 ? left : right) : 0;
+        for (int key : {left, right})
+            if (Held(key) && key != want)
+                Release(key);
+        if (want != 0 && !Held(want) && Press(want))
+            axes_[0].measuring = false;
+        if (behind_) {
+            for (int key : {Key("down"), Key("up")})
+                if (Held(key))
+                    Release(key);
+        } else if (!side) {
+            Pulse(axes_[1], seen, seen.arrowSide == 0 ? -OffDisplay : OffDisplay, Key("down"), Key("up"), false);
+        }
+        return;
+    }
+    behind_ = false;
+    pitchingSince_ = -1.0;
+    offDisplaySince_ = -1.0;
+    // The picture's y grows downward: a target below the sight wants the
+    // nose down, which Up gives.
+    Pulse(axes_[0], seen, ex, Key("left"), Key("right"), true);
+    Pulse(axes_[1], seen, ey, Key("down"), Key("up"), true);
+}
+
+bool FightPilot::Pulse(Axis& axis, const PilotView& seen, double error, int lower, int higher, bool learn)
+{
+    // A key held for a long way is let go once the rest of the way would
+    // take less than what the pilot sees late and the turn runs on.
+    const int held = Held(lower) ? lower : Held(higher) ? higher : 0;
+    if (held != 0) {
+        const bool wrongWay = (held == lower) != (error < 0.0);
+        if ((wrongWay || std::fabs(error) / axis.gain < 1000.0 * (ReactionTime + axis.settle)) && Release(held))
+            axis.seenAfter = Seconds() + axis.settle;
+        return false;
+    }
+    if (seen.time < axis.seenAfter)
+        return false;
+    if (axis.measuring) {
+        // The pulse's effect: how far it moved the place toward the sight.
+        const double moved = (axis.errorBefore - error) * axis.direction;
+        if (moved > 0.0)
+            axis.gain = std::clamp(0.6 * axis.gain + 0.4 * moved / axis.milliseconds, 0.02, 4.0);
+        axis.measuring = false;
+    }
+    const double dead = 2.0;
+    if (std::fabs(error) <= dead)
+        return false;
+    // Less than the whole way, for what the turn runs on after the key; a
+    // way longer than a long pulse is flown with the key held.
+    const double milliseconds = std::clamp(0.6 * std::fabs(error) / axis.gain, 30.0, 400.0);
+    const int direction = error < 0.0 ? -1 : 1;
+    if (0.6 * std::fabs(error) / axis.gain > 800.0) {
+        if (Press(direction < 0 ? lower : higher))
+            axis.measuring = false;
+        return false;
+    }
+    if (!Tap(direction < 0 ? lower : higher, milliseconds / 1000.0))
+        return false;
+    axis.measuring = learn;
+    axis.errorBefore = error;
+    axis.direction = direction;
+    axis.milliseconds = milliseconds;
+    // The pulse, the turn that runs on after it, and then what is seen.
+    axis.seenAfter = Seconds() + milliseconds / 1000.0 + axis.settle;
+    return true;
+}
+
+void FightPilot::Pace(const PilotView& seen, int most)
+{
+    // A step of cruise speed (s, x) is 10 km/h on the HUD. Far off the
+    // target flies at 40 km/h, nearer at 20, within 25 m it stops; while the
+    // target lies well off the sight the ship goes slowly, and it turns
+    // where it is while the target is off the display (a turn at speed
+    // circles round a near target).
+    if (seen.speed < 0 || Seconds() < waitUntil_)
+        return;
+    // (A contact too far off to be named is flown at at 20 km/h.) Flying
+    // on once the gun reaches the target would only take the ship in among
+    // what it shoots at: it stops there, unless told to come close.
+    const int metres = seen.metres >= 0 ? seen.metres : 50;
+    int wanted = metres > 60 ? 40 : metres > 25 ? 20 : 0;
+    if (seen.inRange && mode_ == Mode::Fly)
+        wanted = 0;
+    wanted = std::min(wanted, most);
+    bool tapped = false;
+    if (wanted == 0 && seen.speed > 5)
+        tapped = Tap(Key("c"));
+    else if (seen.speed < wanted - 8)
+        tapped = Tap(Key("s"));
+    else if (seen.speed > wanted + 8)
+        tapped = Tap(Key("x"));
+    if (tapped)
+        waitUntil_ = Seconds() + ReactionTime + 0.3;
+}
+
+void FightPilot::Leave(const PilotView& seen)
+{
+    // Alt+A, the destination's number from the list, then 1 once its name
+    // is asked about. The monitor prints a page once, when it changes: what
+    // it showed is remembered.
+    if (leaveStep_ == 1 && seen.destinationLine > 0)
+        destinationLine_ = seen.destinationLine;
+    if (leaveStep_ == 2 && seen.destinationAlone)
+        destinationAlone_ = true;
+    if (Seconds() < waitUntil_)
+        return;
+    if (leaveStep_ == 0 && TapWith(Key("lalt"), Key("a"))) {
+        leaveStep_ = 1;
+    } else if (leaveStep_ == 1 && destinationLine_ > 0 && Tap(Key(std::to_string(destinationLine_).c_str()))) {
+        leaveStep_ = 2;
+    } else if (leaveStep_ == 2 && destinationAlone_ && Tap(Key("1"))) {
+        log_.destinationTime = seen.clock;
+        phase_ = Phase::Done;
+    }
+    waitUntil_ = Seconds() + 0.3;
+}
+
+// --- act ------------------------------------------------------------------------------
+
+bool FightPilot::MayChange() const
+{
+    return platform::Machine::Instance().Headless() != nullptr && changes_.size() < static_cast<std::size_t>(MaxChanges);
+}
+
+bool FightPilot::Held(int hostKey) const
+{
+    return std::find(held_.begin(), held_.end(), hostKey) != held_.end();
+}
+
+void FightPilot::Counted(int hostKey, const std::string& what)
+{
+    const double now = Seconds();
+    changes_.push_back(now);
+    ++log_.keyChanges;
+    log_.mostChangesInASecond = std::max(log_.mostChangesInASecond, static_cast<int>(changes_.size()));
+    if (verbose)
+        std::fprintf(stderr, "t=%.2f key %s %s\n", now, KeyName(hostKey), what.c_str());
+}
+
+namespace {
+
+constexpr std::uint64_t TapMicroseconds = static_cast<std::uint64_t>(FightPilot::TapTime * 1e6);
+
+} // namespace
 
 void FightPilot::Script(std::initializer_list<std::tuple<std::uint64_t, int, bool>> keys)
 {
@@ -127,258 +751,53 @@ std::string FightPilot::KeyLog() const
     return script;
 }
 
-void FightPilot::Hold(int hostKey, bool down)
+bool FightPilot::Press(int hostKey)
 {
-    const auto at = std::find(held_.begin(), held_.end(), hostKey);
-    const bool isDown = at != held_.end();
-    if (down == isDown || platform::Machine::Instance().Headless() == nullptr)
-        return;
-    Script({{0, hostKey, !down}});
-    if (down)
-        held_.push_back(hostKey);
-    else
-        held_.erase(at);
+    if (Held(hostKey) || !MayChange())
+        return false;
+    Script({{0, hostKey, false}});
+    held_.push_back(hostKey);
+    Counted(hostKey, "down");
+    return true;
 }
 
-void FightPilot::Steer(int lower, int higher, bool wantLower, bool wantHigher)
+bool FightPilot::Release(int hostKey)
 {
-    // The cockpit reads an axis by its keys' edges, and releasing either key
-    // of an axis stops it: a key is let go a frame before the other one is
-    // pressed, as a player's fingers do.
-    const bool lowerDown = std::find(held_.begin(), held_.end(), lower) != held_.end();
-    const bool higherDown = std::find(held_.begin(), held_.end(), higher) != held_.end();
-    if (lowerDown && !wantLower) {
-        Hold(lower, false);
-        return;
-    }
-    if (higherDown && !wantHigher) {
-        Hold(higher, false);
-        return;
-    }
-    if (wantLower && !higherDown)
-        Hold(lower, true);
-    if (wantHigher && !lowerDown)
-        Hold(higher, true);
+    if (!Held(hostKey) || !MayChange())
+        return false;
+    Script({{0, hostKey, true}});
+    held_.erase(std::find(held_.begin(), held_.end(), hostKey));
+    Counted(hostKey, "up");
+    return true;
 }
 
-void FightPilot::Tap(int hostKey, double seconds)
+bool FightPilot::Tap(int hostKey, double seconds)
 {
+    if (Held(hostKey) || !MayChange())
+        return false;
     Script({{0, hostKey, false}, {static_cast<std::uint64_t>(seconds * 1e6), hostKey, true}});
+    Counted(hostKey, "tap " + std::to_string(static_cast<int>(seconds * 1000.0)) + " ms");
+    return true;
 }
 
-void FightPilot::TapWith(int modifier, int hostKey)
+bool FightPilot::TapWith(int modifier, int hostKey)
 {
-    Script({{0, modifier, false}, {10000, hostKey, false}, {60000, hostKey, true}, {70000, modifier, true}});
+    // The modifier held round the key's tap: one change of the player's
+    // hand.
+    if (Held(hostKey) || Held(modifier) || !MayChange())
+        return false;
+    Script({{0, modifier, false},
+            {10000, hostKey, false},
+            {10000 + TapMicroseconds, hostKey, true},
+            {20000 + TapMicroseconds, modifier, true}});
+    Counted(hostKey, "tap with alt");
+    return true;
 }
 
-void FightPilot::Frame()
+void FightPilot::ReleaseAll()
 {
-    const double now = Seconds();
-    FightApplication* app = FightApplication::Current();
-    Scenario* scenario = app != nullptr ? &app->GetScenario() : nullptr;
-    // The mission's first frames: the first navigation point.
-    if (phase_ == 0) {
-        if (scenario != nullptr && scenario->Time() > 0.3f) {
-            Tap(Key("n"));
-            nextTap_ = now + 0.3;
-            phase_ = 1;
-        }
-        return;
-    }
-    if (scenario == nullptr || phase_ == 3)
-        return;
-    Cockpit* cockpit = scenario->GetCockpit();
-    SOB_Player* ship = scenario->Ship();
-    CPIT_MasterHUD* hud = cockpit != nullptr ? cockpit->HUD() : nullptr;
-    if (ship == nullptr || hud == nullptr || hud->HudCanvas() == nullptr)
-        return;
-
-    // The goal reached: the radio names the way out (Alt+A), the pilot
-    // takes it and reads the destinations off the master monitor.
-    if (phase_ == 1 && cockpit->Radio() != nullptr &&
-        NewestRadioText(*cockpit->Radio()).find("Alt+A") != std::string::npos && !destination_.empty()) {
-        for (int key : std::vector<int>(held_))
-            Hold(key, false);
-        phase_ = 2;
-        log_.goalTime = scenario->Time();
-        nextTap_ = now + 0.3;
-        return;
-    }
-    if (phase_ == 2) {
-        if (now < nextTap_)
-            return;
-        CPIT_MasterMonitor* master = cockpit->MasterMonitor();
-        if (destinationStep_ == 0) {
-            TapWith(Key("lalt"), Key("a"));
-            destinationStep_ = 1;
-        } else if (destinationStep_ == 1) {
-            for (int i = 0; i < scenario->StationCount() && master != nullptr && i < master->EntryCount(); ++i) {
-                if (destination_ == scenario->StationName(i).CStr()) {
-                    Tap(Key(std::to_string(i + 1).c_str()));
-                    destinationStep_ = 2;
-                }
-            }
-        } else {
-            Tap(Key("1"));
-            log_.destinationTime = scenario->Time();
-            phase_ = 3;
-        }
-        nextTap_ = now + 0.5;
-        return;
-    }
-
-    // The lock: t steps through the contacts; the pilot reads the name above
-    // the lock marker and the distance below it, goes once round them all
-    // and then steps on to the nearest one that bears the target's name.
-    SonarSensor* sonar = ship->Sonar();
-    const SonarContact* contact =
-        sonar != nullptr && ship->targetLockSlot >= 0 ? sonar->LockedContact(ship->targetLockSlot) : nullptr;
-    const bool locked = contact != nullptr && contact->object != nullptr && hud->Target() != nullptr;
-    const void* lockedObject = locked ? static_cast<const void*>(contact->object) : nullptr;
-    const std::string name =
-        locked && contact->object->squadron != nullptr ? contact->object->squadron->Name().CStr() : "";
-    const bool isTarget = locked && name == target_;
-    if (engaged_ && (lockedObject != chosen_ || !isTarget)) {
-        // The target engaged is gone (broken, or out of the list): a new round.
-        engaged_ = false;
-        chosen_ = nullptr;
-        roundStart_ = nullptr;
-        seen_.clear();
-        steps_ = 0;
-    }
-    if (chosen_ == nullptr || lockedObject != chosen_ || !isTarget) {
-        for (int key : {Key("space"), Key("up"), Key("down"), Key("left"), Key("right")})
-            Hold(key, false);
-        haveLast_ = false;
-        if (now < nextTap_)
-            return;
-        if (chosen_ == nullptr && locked) {
-            // Surveying: each contact t brings, until the first comes again.
-            if (lockedObject == roundStart_ && steps_ > 0) {
-                int best = -1;
-                for (const auto& [object, metres] : seen_)
-                    if (best < 0 || metres < best) {
-                        best = metres;
-                        chosen_ = object;
-                    }
-                seen_.clear();
-                roundStart_ = nullptr;
-                steps_ = 0;
-                if (chosen_ == lockedObject)
-                    return;
-            } else {
-                if (roundStart_ == nullptr)
-                    roundStart_ = lockedObject;
-                bool known = false;
-                for (const auto& entry : seen_)
-                    known = known || entry.first == lockedObject;
-                if (isTarget && !known)
-                    seen_.push_back({lockedObject, PrintedMetres(contact->object->view.viewDistance2)});
-            }
-        }
-        // Seeking the chosen one, or surveying: the next contact. A round
-        // or a search that goes on too long starts again.
-        if (++steps_ > 40) {
-            chosen_ = nullptr;
-            roundStart_ = nullptr;
-            seen_.clear();
-            steps_ = 0;
-        }
-        Tap(Key("t"));
-        ++log_.locks;
-        if (verbose)
-            std::fprintf(stderr, "t=%.2f t: locked '%s'\n", static_cast<double>(scenario->Time()), name.c_str());
-        nextTap_ = now + 0.15;
-        return;
-    }
-    steps_ = 0;
-    engaged_ = true;
-
-    // What the HUD shows of the lock: the marker (or the arrow on the
-    // border), the lead marker, the sight and the distance below.
-    const Canvas& canvas = *hud->HudCanvas();
-    const int w = canvas.GetWidth(), h = canvas.GetHeight();
-    std::int32_t mx = 0, my = 0, lx = 0, ly = 0;
-    hud->PlaceContactMarker(sonar->LockSlot(ship->targetLockSlot).contact, mx, my);
-    const bool onBorder = mx == 0 || my == 0 || mx == w - 1 || my == h - 1;
-    if (!hud->PlaceLeadMarker(lx, ly)) {
-        lx = mx;
-        ly = my;
-    }
-    const int ax = hud->AimX(), ay = hud->AimY();
-    const float d2 = contact->object->view.viewDistance2;
-    const int metres = PrintedMetres(d2);
-    const Weapon_Gun* gun = ship->Gun();
-    const float range = gun != nullptr ? gun->GetShotRange() : 0.0f;
-    const bool inRange = range * range > d2;
-
-    // Steering: the lead marker onto the sight, as smoothed over the last
-    // frames (near a target the marker trembles with the ship's sway). The
-    // turn answers the keys late (the ship banks first) and runs on a little
-    // after them, so the pilot looks a third of a second ahead and lets go
-    // before the marker arrives; the nose follows the keys at once and
-    // fast, so near the sight it is tapped, a frame in three.
-    const int tx = onBorder ? mx : lx, ty = onBorder ? my : ly;
-    if (!haveLast_) {
-        smoothX_ = tx;
-        smoothY_ = ty;
-    }
-    const double lastX = smoothX_, lastY = smoothY_;
-    smoothX_ = onBorder ? tx : 0.5 * smoothX_ + 0.5 * tx;
-    smoothY_ = onBorder ? ty : 0.5 * smoothY_ + 0.5 * ty;
-    const double dx = smoothX_ - ax, dy = smoothY_ - ay;
-    const double vx = haveLast_ ? smoothX_ - lastX : 0.0, vy = haveLast_ ? smoothY_ - lastY : 0.0;
-    haveLast_ = true;
-    const double px = dx + vx * 12.0, py = dy + vy * 2.0;
-    const double dead = 4.0;
-    Steer(Key("left"), Key("right"), px < -dead, px > dead);
-    // The picture's y grows downward: a target below the sight wants the
-    // nose down, which Up gives.
-    const bool tapFrame = log_.frames % 3 == 0;
-    const bool pitch = std::fabs(py) > 16.0 || (std::fabs(py) > dead && tapFrame);
-    Steer(Key("down"), Key("up"), pitch && py < 0.0, pitch && py > 0.0);
-
-    // Speed: steps of cruise up while far, stop when close.
-    if (mode_ == Mode::HoldStill && metres <= holdMetres) {
-        for (int key : std::vector<int>(held_))
-            Hold(key, false);
-        Tap(Key("c"));
-        phase_ = 3;
-        return;
-    }
-    const float speed = hud->speed * 3.6f;
-    // A step of cruise speed (s, x) is 10 km/h on the HUD. Far off the
-    // target flies at 40 km/h, nearer at 20, within 25 m it stops; while the
-    // target lies well off the sight the ship turns slowly, as a turn at
-    // speed circles round a near target.
-    float wanted = metres > 60 ? 40.0f : metres > 25 ? 20.0f : 0.0f;
-    if (onBorder || std::fabs(dx) > 40.0 || std::fabs(dy) > 40.0)
-        wanted = std::min(wanted, 10.0f);
-    if (now >= nextTap_) {
-        if (wanted == 0.0f && speed > 5.0f) {
-            Tap(Key("c"));
-            nextTap_ = now + 0.3;
-        } else if (speed < wanted - 8.0f) {
-            Tap(Key("s"));
-            nextTap_ = now + 0.3;
-        } else if (speed > wanted + 8.0f) {
-            Tap(Key("x"));
-            nextTap_ = now + 0.3;
-        }
-    }
-
-    // Fire while the lead marker sits within the sight, the nearer the
-    // target the wider it shows, and the target is in the gun's range.
-    const double window = 8.0 + (metres > 0 ? 200.0 / metres : 8.0);
-    const bool onSight = !onBorder && std::fabs(dx) <= window && std::fabs(dy) <= window;
-    Hold(Key("space"), onSight && inRange);
-    if (onSight && inRange)
-        ++log_.volleys;
-    if (verbose && log_.frames % 10 == 0) {
-        std::fprintf(stderr, "t=%.2f marker=(%d,%d)%s lead=(%d,%d) sight=(%d,%d) %dM in range=%d %.0f km/h fire=%d\n",
-                     static_cast<double>(scenario->Time()), mx, my, onBorder ? " on the border" : "", lx, ly, ax, ay,
-                     metres, inRange ? 1 : 0, static_cast<double>(speed), onSight && inRange ? 1 : 0);
-    }
+    for (int key : std::vector<int>(held_))
+        Release(key);
 }
 
 } // namespace runner

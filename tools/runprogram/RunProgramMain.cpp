@@ -12,7 +12,8 @@
 //                   [--trace] [--sound-log] and for each start in turn
 //                   [--clicks CLICKS] [--keys SCRIPT] [--marks MARKS]
 //                   [--seconds N] [--pilot TARGET STATION], the starts separated
-//                   by --next; or --road: the demo road's input
+//                   by --next; [--pilot-still] [--pilot-log]; or --road: the
+//                   demo road's input
 //                   (tests/runner/GameRun.h)
 //
 // --keys: a key script ("2:esc 2.5:2 3:1", platform/input/KeyScript.h);
@@ -46,9 +47,17 @@
 // are the first start's input, the next group the second start's, and so
 // on; a start without a group gets no input; --seconds stops that start
 // after so many seconds (default 300); --pilot flies that start of fight
-// with the closed-loop pilot (tests/runner/FightPilot.h), which shoots what
-// bears the target's name and chooses the station once the goal is reached (--pilot-log: what it saw, on standard
-// error). The launcher's lines, then its exit code, which --expect checks.
+// with the closed-loop pilot (tests/runner/FightPilot.h), which reads only
+// the presented picture (the head-up display's markers, found by colour and
+// shape) and the texts the cockpit printed (the name and distance at the
+// lock marker, the target monitor's name and distance of the lock, the
+// speed, the mission clock, the radio line offering Alt+A, the destination
+// list), acts 0.25 s after it sees and changes at most 5
+// keys a second; it shoots what is named TARGET and chooses STATION
+// once Alt+A is offered; --pilot-still: it stops in front of its target
+// instead and presses nothing more; --pilot-log: every key it changes and
+// what it saw, on standard error. The launcher's lines, then its exit code,
+// which --expect checks.
 //
 // setup: the directory holds the drives, c\ (C:) and d\ (D:, the CD with
 // the install script, from which D:\SETUP.EXE runs); --graphics: the last
@@ -89,7 +98,8 @@ int Usage()
                          "       runprogram game [--dir DIR] [--keep-data] [--start fight] [--expect CODE]\n"
                          "                  [--trace] [--sound-log] then for each start [--clicks ...]\n"
                          "                  [--keys ...] [--marks ...] [--seconds N] [--pilot TARGET STATION],\n"
-                         "                  starts separated by --next; [--pilot-log]\n"
+                         "                  starts separated by --next; [--pilot-still] [--pilot-log]\n"
+                         "                  (the pilot plays from the screen's picture and printed texts)\n"
                          "                  or --road, the demo road's input\n");
     return 2;
 }

@@ -3,6 +3,7 @@
 #include "display/canvas/Canvas.h"
 
 #include "base/strings/TextString.h"
+#include "display/canvas/CanvasTextRecorder.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/images/Font.h"
 #include "tests/display/DisplayTest.h"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +98,34 @@ TEST_F(CanvasTextTest, LeftAlignedTextWithControlCodes)
     EXPECT_EQ(e.Y1(), kCy + 1);
     EXPECT_EQ(e.X2(), kCx + x - 1);
     EXPECT_EQ(e.Y2(), kCy + 1 + 5 - 1);
+}
+
+// A test's recorder hears each printed text with the place of its first
+// character in the buffer, the control codes left out; without one nothing
+// is recorded.
+TEST_F(CanvasTextTest, ARecorderHearsWhatIsPrintedAndWhere)
+{
+    struct Record : CanvasTextRecorder {
+        void Printed(std::int32_t x, std::int32_t y, const char* text) override
+        {
+            texts.push_back(std::to_string(x) + "," + std::to_string(y) + " " + text);
+        }
+        std::vector<std::string> texts;
+    } record;
+    ASSERT_EQ(CanvasTextRecorder::Current(), nullptr);
+    CanvasTextRecorder::Set(&record);
+    canvas->SetCursor(2, 1);
+    canvas->PrintText("\x02" "AB\n\rC");
+    canvas->SetCursor(10, 20);
+    canvas->PrintInt(-42);
+    canvas->PrintText("");
+    CanvasTextRecorder::Set(nullptr);
+    canvas->PrintText("unheard");
+    const int charWidth = canvas->GetFont()->GetCharWidth();
+    EXPECT_EQ(record.texts, (std::vector<std::string>{std::to_string(kCx + 2 + charWidth) + "," +
+                                                          std::to_string(kCy + 1) + " ABC",
+                                                      std::to_string(kCx + 10) + "," + std::to_string(kCy + 20) +
+                                                          " -42"}));
 }
 
 TEST_F(CanvasTextTest, RightAndCentredAlignment)
