@@ -32,7 +32,7 @@ void BuzzerMagazine::ParseDescription(DescriptionReader& reader)
     ejectVelocity =
         static_cast<float>(reader.GetFloat("EjectVelocity", "BuzzerMagazine::ParseDescription no ejectVelocity"));
     // Mended: the buzzer's direction is its velocity over the eject velocity
-    // (step 7), which an eject velocity of 0 divided by zero at the first
+    // (Update, step 7), which an eject velocity of 0 divided by zero at the first
     // ejection. A magazine that may eject needs a velocity it can divide
     // by: one of 0 (or none that is a number) ends the program before the
     // mission starts, with the damaged file's message naming the
