@@ -75,12 +75,7 @@ void ExpectAPlayersPace(const runner::PilotLog& log)
 // Both missions won at a player's pace, each within its time; m02's result
 // file takes the place of m01's, so m01's is read before the desktop that
 // follows it starts.
-// Left out of the runs for now: it won both in time before a release that
-// comes within the frame of its press was held until the frame had read the
-// press; with that hold it breaks four of the nine pieces in 240 s, and its
-// steering has yet to be tuned for it. --gtest_also_run_disabled_tests runs
-// it.
-TEST(GamePilotTest, DISABLED_ThePilotWinsBothMissionsInTheShipANewGameStartsWith)
+TEST(GamePilotTest, ThePilotWinsBothMissionsInTheShipANewGameStartsWith)
 {
     testsupport::ScratchDirectory scratch;
     ASSERT_TRUE(fixturegen::GameDataSet().WriteTo(scratch.Path().string()));

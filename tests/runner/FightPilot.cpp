@@ -539,11 +539,11 @@ void FightPilot::Steer(const PilotView& seen, const ScreenPoint& at)
     const double ex = at.x - seen.sightAt.x, ey = at.y - seen.sightAt.y;
     errorX_ = ex;
     errorY_ = ey;
-    // Off the display (an arrow on its border): an arrow on a side turns
-    // the ship toward it with the key held; one on the top or bottom border
-    // pitches it, as toward a place lying far beyond the border, until two
-    // seconds that did not bring it in show that it lies behind, and then
-    // the ship turns toward the arrow's side.
+    // Off the display (an arrow on its border): the key toward the arrow is
+    // held until the target comes in. An arrow on a side turns the ship, one
+    // on the top or bottom border pitches it; pitching that has not brought
+    // it in after BehindAfter seconds (about a quarter turn) shows that it
+    // lies behind, and then the ship turns toward the arrow's side.
     if (!seen.lock) {
         // One that does not come in for long lies where the ship cannot
         // point (straight above or below): the next one.
@@ -554,26 +554,22 @@ void FightPilot::Steer(const PilotView& seen, const ScreenPoint& at)
             steps_ = 0;
             offDisplaySince_ = -1.0;
         }
-        const int left = Key("left"), right = Key("right");
-        const double sideways = seen.arrowAt.x - seen.sightAt.x;
         const bool side = seen.arrowSide % 2 == 1;
         if (side || pitchingSince_ < 0.0)
             pitchingSince_ = seen.time;
-        if (!side && seen.time > pitchingSince_ + 5.0)
+        if (!side && seen.time > pitchingSince_ + BehindAfter)
             behind_ = true;
-        const int want = side || behind_ ? (sideways < 0.0 ? left : right) : 0;
-        for (int key : {left, right})
-            if (Held(key) && key != want)
+        // The picture's y grows downward: a target below wants the nose
+        // down, which Up gives.
+        const int left = Key("left"), right = Key("right"), up = Key("up"), down = Key("down");
+        const int turn = side || behind_ ? (seen.arrowAt.x < seen.sightAt.x ? left : right) : 0;
+        const int pitch = side || behind_ ? 0 : seen.arrowSide == 0 ? down : up;
+        for (int key : {left, right, up, down})
+            if (Held(key) && key != turn && key != pitch)
                 Release(key);
-        if (want != 0 && !Held(want) && Press(want))
-            axes_[0].measuring = false;
-        if (behind_) {
-            for (int key : {Key("down"), Key("up")})
-                if (Held(key))
-                    Release(key);
-        } else if (!side) {
-            Pulse(axes_[1], seen, seen.arrowSide == 0 ? -OffDisplay : OffDisplay, Key("down"), Key("up"), false);
-        }
+        for (int key : {turn, pitch})
+            if (key != 0 && !Held(key) && Press(key))
+                axes_[key == turn ? 0 : 1].measuring = false;
         return;
     }
     behind_ = false;
@@ -581,11 +577,11 @@ void FightPilot::Steer(const PilotView& seen, const ScreenPoint& at)
     offDisplaySince_ = -1.0;
     // The picture's y grows downward: a target below the sight wants the
     // nose down, which Up gives.
-    Pulse(axes_[0], seen, ex, Key("left"), Key("right"), true);
-    Pulse(axes_[1], seen, ey, Key("down"), Key("up"), true);
+    Pulse(axes_[0], seen, ex, Key("left"), Key("right"));
+    Pulse(axes_[1], seen, ey, Key("down"), Key("up"));
 }
 
-bool FightPilot::Pulse(Axis& axis, const PilotView& seen, double error, int lower, int higher, bool learn)
+bool FightPilot::Pulse(Axis& axis, const PilotView& seen, double error, int lower, int higher)
 {
     // A key held for a long way is let go once the rest of the way would
     // take less than what the pilot sees late and the turn runs on.
@@ -619,7 +615,7 @@ bool FightPilot::Pulse(Axis& axis, const PilotView& seen, double error, int lowe
     }
     if (!Tap(direction < 0 ? lower : higher, milliseconds / 1000.0))
         return false;
-    axis.measuring = learn;
+    axis.measuring = true;
     axis.errorBefore = error;
     axis.direction = direction;
     axis.milliseconds = milliseconds;

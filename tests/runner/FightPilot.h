@@ -39,10 +39,11 @@
 // and the lead marker (the lock marker when no lead marker shows) asks
 // for, and waits to see what a pulse did before the next one, learning
 // from that how far a millisecond of the key moves the picture; a long way
-// is flown with the key held. A target off the display: an arrow on a
-// side turns the ship, one on the top or bottom border pitches it, and
-// after five seconds of pitching that did not bring it in, turns it; the
-// ship stands while it turns. It closes in at a cruising speed (s, x, c)
+// is flown with the key held. A target off the display: the key toward
+// its arrow is held until the target comes in, a turn for an arrow on a
+// side, a pitch for one on the top or bottom border, and a turn after
+// BehindAfter seconds of pitching that did not bring it in; the ship
+// stands while it turns. It closes in at a cruising speed (s, x, c)
 // chosen by the printed distance and held by the printed speed, and stops
 // where the gun-range sign shows at a named target. It holds Space while
 // the gun-range sign shows and the lead marker lies within the sight. A
@@ -127,7 +128,10 @@ public:
     // Seconds of fire after which a target that does not break is left.
     static constexpr double GiveUpFiring = 6.0;
     // Seconds after which a target that stays off the display is left.
-    static constexpr double GiveUpTurning = 8.0;
+    static constexpr double GiveUpTurning = 16.0;
+    // Seconds of pitching toward a target off the display after which it is
+    // taken to lie behind.
+    static constexpr double BehindAfter = 8.0;
 
     // target: the name the HUD prints above what is to be shot (the
     // briefing's words); destination: the station to choose once the way
@@ -184,12 +188,8 @@ private:
         double milliseconds = 0.0;
     };
     void Steer(const PilotView& seen, const ScreenPoint& at);
-    // learn: the error is what was seen (not the place beyond an arrow), so
-    // the pulse's effect teaches the axis's gain.
     // True when a pulse was given.
-    bool Pulse(Axis& axis, const PilotView& seen, double error, int lower, int higher, bool learn);
-    // How far beyond the display's border a target off it is taken to be.
-    static constexpr double OffDisplay = 200.0;
+    bool Pulse(Axis& axis, const PilotView& seen, double error, int lower, int higher);
     // Speed up to most km/h.
     void Pace(const PilotView& seen, int most);
     void Leave(const PilotView& seen);
