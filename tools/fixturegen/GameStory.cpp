@@ -238,14 +238,17 @@ void AddGameStory(DataSet& set)
                                     "[Station2]\nApproachMovieReplacement = d36.mvi\n"));
 
     // The game's films that the story shows once: the opening film of a
-    // new game and the film Okeanos greets its visitors with once the news
-    // has told of it, each long enough to be seen (the desktop's demo set
-    // keeps short ones for its tests).
+    // new game, the film Okeanos greets its visitors with once the news
+    // has told of it and the end film that chapter 2 shows at Triton's
+    // approach, each long enough to be seen (the desktop's demo set keeps
+    // short ones for its tests).
     const struct {
         const char* path;
         int32_t seconds;
         uint32_t seed;
-    } films[] = {{"gfx\\mvi\\film\\d02.mvi", 5, 3}, {"gfx\\mvi\\film\\d05.mvi", 4, 33}};
+    } films[] = {{"gfx\\mvi\\film\\d02.mvi", 5, 3},
+                 {"gfx\\mvi\\film\\d05.mvi", 4, 33},
+                 {"gfx\\mvi\\film\\d36.mvi", 6, 34}};
     for (const auto& f : films) {
         FilmBuildSpec film;
         film.width = 640;

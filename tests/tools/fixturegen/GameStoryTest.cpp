@@ -103,16 +103,17 @@ TEST_F(GameStoryTest, TheFirstGunBreaksEachPieceOfDebrisWithAHitOrTwo)
 }
 
 // The films the story shows once last long enough to be seen: the opening
-// film of a new game and the film Okeanos greets its visitors with, read
-// with the film tool's reader. A film's length is its picture and palette
-// slots at its frame rate, its sound one pair of chunks a second.
+// film of a new game, the film Okeanos greets its visitors with and the
+// game's end film, read with the film tool's reader. A film's length is its
+// picture and palette slots at its frame rate, its sound one pair of chunks
+// a second.
 TEST_F(GameStoryTest, TheStorysFilmsLastSeveralSeconds)
 {
     ASSERT_TRUE(fixturegen::GameDataSet().WriteTo(Scratch().Path().string()));
     const struct {
         const char* path;
         double seconds;
-    } films[] = {{"gfx\\mvi\\film\\d02.mvi", 4.0}, {"gfx\\mvi\\film\\d05.mvi", 3.0}};
+    } films[] = {{"gfx\\mvi\\film\\d02.mvi", 4.0}, {"gfx\\mvi\\film\\d05.mvi", 3.0}, {"gfx\\mvi\\film\\d36.mvi", 5.0}};
     for (const auto& f : films) {
         SCOPED_TRACE(f.path);
         filmtool::FilmReader reader;
