@@ -1,6 +1,7 @@
 #include "tools/film/FilmEncoder.h"
 
 #include "base/files/File.h"
+#include "base/files/SafeFileWriter.h"
 #include "base/sound/SoundSample.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/Palette.h"
@@ -70,8 +71,12 @@ bool WriteFilm(const char* name, const std::vector<SourcePicture>& pictures, con
     film.SetFrameSize(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     film.SetKeyInterval(settings.keyInterval);
     film.AllocateChunks(count);
-    File file;
-    file.Create(name);
+    // The film goes into a temporary file beside the target, renamed over it
+    // once it is whole: a failure leaves the old film as it was.
+    SafeFileWriter out(name);
+    if (!out.Begin())
+        return Fail(error, std::string("cannot write ") + name);
+    File& file = out.Out();
     // The header's room first: its size depends on the chunk count alone.
     bool ok = film.WriteHeader(file) != 0;
 
@@ -114,7 +119,7 @@ bool WriteFilm(const char* name, const std::vector<SourcePicture>& pictures, con
     film.SetSoundChunkCount(2 * seconds);
     film.SetHasSound(seconds > 0 ? 1 : 0);
     ok = ok && film.ChunkIndex() == count && file.SeekSet(0) && film.WriteHeader(file);
-    ok = file.Close() && ok;
+    ok = ok && out.Commit();
     return ok ? true : Fail(error, std::string("cannot write ") + name);
 }
 

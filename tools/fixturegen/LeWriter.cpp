@@ -30,11 +30,19 @@ LeWriter& LeWriter::Fill(size_t n, uint8_t v)
 
 bool LeWriter::SaveTo(const std::string& hostPath) const
 {
-    std::FILE* f = std::fopen(hostPath.c_str(), "wb");
+    // The bytes go into a temporary file beside the target, which is renamed
+    // over it once they are all written: the target is at every moment the
+    // old file or the whole new one, and a failed write leaves it as it was.
+    const std::string temporary = hostPath + ".tmp";
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f)
         return false;
     bool ok = bytes_.empty() || std::fwrite(bytes_.data(), 1, bytes_.size(), f) == bytes_.size();
+    ok = std::fflush(f) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), hostPath.c_str()) == 0;
+    if (!ok)
+        std::remove(temporary.c_str());
     return ok;
 }
 

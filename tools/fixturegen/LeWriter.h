@@ -48,7 +48,9 @@ public:
     size_t Size() const { return bytes_.size(); }
     const std::vector<uint8_t>& Data() const { return bytes_; }
 
-    // Writes the bytes to a host file; returns false on failure.
+    // Writes the bytes to a host file, through a temporary file beside it
+    // (the target's name with ".tmp" added) renamed over it; returns false on
+    // failure, which leaves the target as it was.
     bool SaveTo(const std::string& hostPath) const;
 
 private:

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/files/File.h"
+#include "base/files/SafeFileWriter.h"
 #include "base/persistence/ClassFactory.h"
 #include "base/persistence/NamedCollection.h"
 #include "display/canvas/SpanMask.h"
@@ -171,8 +172,12 @@ int DemoScene::WriteTga(const char* name) const
                                 static_cast<uint8_t>(kWidth & 0xFF), static_cast<uint8_t>(kWidth >> 8),
                                 static_cast<uint8_t>(kHeight & 0xFF), static_cast<uint8_t>(kHeight >> 8),
                                 24, 0x20};
-    File file;
-    file.Create(name);
+    // Through a temporary file beside the target, renamed over it once the
+    // picture is whole.
+    SafeFileWriter out(name);
+    if (!out.Begin())
+        return 0;
+    File& file = out.Out();
     int ok = file.WriteBlock(header, sizeof header);
     std::vector<uint8_t> line(3 * kWidth);
     for (int32_t y = 0; y < kHeight && ok; ++y) {
@@ -187,7 +192,7 @@ int DemoScene::WriteTga(const char* name) const
         }
         ok = file.WriteBlock(line.data(), line.size());
     }
-    return file.Close() && ok ? 1 : 0;
+    return ok && out.Commit() ? 1 : 0;
 }
 
 } // namespace demo
