@@ -864,9 +864,12 @@ std::string FightTextWord(int n)
         // briefing (footer, title).
         "H: NAECHSTE SEITE", "HILFE", "KEINE HILFESEITEN", "B: NAECHSTE SEITE", "EINSATZBESPRECHUNG",
         // 25-28: the target page (a target without squadron, not
-        // identified, no target, the cargo line).
+        // identified, no target, the cargo line). The cargo line's label
+        // ends in a no-break space (FFh), which the reader keeps where it
+        // drops a trailing blank and the font draws as a blank: the value
+        // follows it after a gap.
         "\x8d\x85\x88\x87\x82\x85\x91\x92\x8d\x8e", // NEIZVESTNO (unknown)
-        "UNERKANNT", "KEIN ZIEL", "LADUNG: ",
+        "UNERKANNT", "KEIN ZIEL", "LADUNG:\xff",
         // 29-37: the destination list and its confirmation.
         "EINSATZ VERLASSEN", "ZIEL WAEHLEN", "PRIMAERZIEL NOCH", "NICHT ERREICHT", "KEINE STATION",
         "0 - ZURUECK", "KURS AUF", "1 - JA", "0 - NEIN",

@@ -92,6 +92,8 @@ TEST_F(MasterMonitorTargetTest, NoTargetShowsTheDashes)
         EXPECT_TRUE(TextShown(c, c.GetWidth() - c.TextWidth("G:----"), 44, Font, "G:----"));
         const std::string bottom = std::string(texts[28].CStr()) + "-------";
         EXPECT_TRUE(TextShown(c, monitortest::CentredX(c, bottom), c.GetHeight() - 12, Font, bottom));
+        // The label and the value stand apart, as a player reads them.
+        EXPECT_TRUE(TextShown(c, monitortest::CentredX(c, bottom), c.GetHeight() - 12, Font, "LADUNG: -------"));
     });
 }
 
