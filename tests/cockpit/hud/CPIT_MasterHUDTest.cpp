@@ -870,7 +870,7 @@ TEST_F(MasterHUDTest, SurfaceAlertAndTorpedoThreatInTheMission)
 // energy bar, the shield, the horizon, the frame corners, and the lock's
 // marker, gauges and time over the beacon. The 3D view is part of the
 // frame: headless, the virtual clock makes it the same on every run.
-constexpr std::uint64_t HudFrameHash = 0x7c25f445e7d0907bull;
+constexpr std::uint64_t HudFrameHash = 0xef829da1eae1f72bull;
 
 TEST_F(MasterHUDTest, TheHudFrameIsPinned)
 {

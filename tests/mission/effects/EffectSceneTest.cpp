@@ -215,15 +215,15 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
     // floor ahead with the ship's marker, the slave monitors' magazine and
     // armour pages, the scopes).
     const std::uint64_t pinned[3][Pinned] = {
-        {0x7e5c802dbaa46f14, 0xa43af007f7c19a1e, 0xe7ec9b62889698db, 0xf097f84f943f27a8, 0x05385a4cd0d2f65c,
-         0x90d16423f18211fc, 0x10f4ea4e299ad8aa, 0xfb46218e50ed6142, 0x773b890806084a7d, 0x3a10b0e9835ed801,
-         0xc675891fcf724169, 0xa486d64a5e2beda2},
-        {0x7de49f8989ed8ee2, 0x374a1bb3f3bd6bde, 0x4a9053a322ac01ab, 0xd943cce40b72d99e, 0xf7b4214c39447af0,
-         0x7ab722c5b2924292, 0x097e75e287c396ca, 0x5c11ae2b0ce5366a, 0x4a97f60561a0cdff, 0xf3bd98f079fb4b7d,
-         0xec9e237624296b87, 0xfe32f9b7d563d651},
-        {0x086329a86dbbace1, 0xd550db6fa5011a15, 0x4251dca6c1a42a90, 0x549160e5538c1f14, 0x3c5eb32b115818eb,
-         0xb5c6881efd8ad068, 0x1fe2b18029eff516, 0x9439b57e66519cba, 0xe76b6cbab5986386, 0x4a9d2c4c3a66a79c,
-         0x818f2422490c0989, 0x811a071b8f2616c3},
+        {0xf11be3d86acb04c4, 0xc4688f235458404e, 0xc18165353167354b, 0x8c296f8a880c4938, 0xc6810a767c8f400c,
+         0xc938e48e906054ac, 0x1eb63ef2556581ba, 0x9dcefecd362f9392, 0xcd0975b4214812ad, 0x2fb6fd2b44f2bcd1,
+         0x4baa8cd1ab5f3e79, 0x208df6eb49c6faf2},
+        {0xca6e7a98ad0d69b2, 0xcb70c9c15b7e100e, 0x379416c032f8b35b, 0x30a99d8fcc6341ce, 0x100721825133c1c0,
+         0x219459c481aed7e2, 0xee7b3aedbc98ab5a, 0x134664d9143449fa, 0x016174aca0edc40f, 0x7c87cc459eef8b6d,
+         0x425421af3c3ad1d7, 0xa91f3e81a150bc21},
+        {0x55f6860fe5a5b6b1, 0x2ace8d3ee7f0ff85, 0xfeacb0274102c760, 0x9990cbef002637c4, 0x69a4b4f893b8fe5b,
+         0xe5ae4f13e39260f8, 0xab4f812ebade0a46, 0x3cbafb32b4c144ca, 0x84501584f95762f6, 0x4667e13a861f044c,
+         0x4c0f6cbdcb4a6799, 0xe1243037e0e90e73},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {

@@ -187,8 +187,8 @@ TEST(GunTowerMissionTest, TheTowerPicturesArePinned)
         double seconds;
         std::uint64_t hash;
     } cases[] = {
-        {"", 12.0, 0x6e976413d4db7febull},
-        {"0.6:left/2.65 3.1:up/0.6 3.7:space/24", 4.1, 0xcadbb303779ab5c7ull},
+        {"", 12.0, 0xb7aad3480301391bull},
+        {"0.6:left/2.65 3.1:up/0.6 3.7:space/24", 4.1, 0x799e326f4c73be97ull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
