@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 using desktoptest::DesktopTest;
@@ -155,39 +156,60 @@ void Spoil(const std::filesystem::path& directory, const std::string& file, Dama
 // map's room names, the rooms' labels, the conversations, the notebook and
 // the monitor (before, each such font left its screens with nothing to read
 // or click and said nothing).
-TEST_F(DesktopEntryTest, AFileItCannotDoWithoutEndsWithItsMessageAndStillWritesTheOptions)
+// (Each case a test of its own: every case writes the whole demo set and
+// runs the program, which takes long with the sanitizers on.)
+struct SpoiltFile {
+    const char* file;
+    Damage damage;
+    const char* message;
+};
+
+void PrintTo(const SpoiltFile& c, std::ostream* out)
 {
-    const struct {
-        const char* file;
-        Damage damage;
-        const char* message;
-    } cases[] = {
-        {"gfx/pal/gui/border.pal", Damage::Missing, "FILE OPEN ERROR: gfx\\pal\\gui\\border.pal ERRNO: 2\n"},
-        {"gfx/fnt/dplarge.fnt", Damage::Missing, "FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 2\n"},
-        {"gfx/fnt/dplarge.fnt", Damage::Cut, "FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 22\n"},
-        {"gfx/fnt/dplarge.fnt", Damage::Noise, "FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 22\n"},
-        {"gfx/fnt/dplarge.fnt", Damage::Picture, "FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 22\n"},
-        {"gfx/fnt/dpmedium.fnt", Damage::Cut, "FILE OPEN ERROR: gfx\\fnt\\dpmedium.fnt ERRNO: 22\n"},
-        {"gfx/fnt/dpsmall.fnt", Damage::Noise, "FILE OPEN ERROR: gfx\\fnt\\dpsmall.fnt ERRNO: 22\n"},
-        {"gfx/fnt/dpsmamon.fnt", Damage::Missing, "FILE OPEN ERROR: gfx\\fnt\\dpsmamon.fnt ERRNO: 2\n"},
-        {"gfx/fnt/nfont1b.fnt", Damage::Noise, "FILE OPEN ERROR: gfx\\fnt\\nfont1b.fnt ERRNO: 22\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " damage " + std::to_string(static_cast<int>(c.damage)));
-        Restart();
-        WriteData();
-        Spoil(Scratch().Path(), c.file, c.damage);
-        std::filesystem::remove(Scratch().Path() / "config.des");
-        std::filesystem::remove(Scratch().Path() / "configi.des");
-        const int code = RunMain({"cold"});
-        EXPECT_EQ(code, 0);
-        EXPECT_EQ(console_, c.message);
-        EXPECT_TRUE(Exists("config.des"));
-        EXPECT_TRUE(Exists("configi.des"));
-        EXPECT_EQ(PlayerShip, nullptr);
-        EXPECT_EQ(ItemCatalogue::Count(), 0);
-    }
+    *out << c.file;
 }
+
+class SpoiltFileTest : public DesktopEntryTest, public ::testing::WithParamInterface<SpoiltFile> {};
+
+TEST_P(SpoiltFileTest, AFileItCannotDoWithoutEndsWithItsMessageAndStillWritesTheOptions)
+{
+    const SpoiltFile& c = GetParam();
+    Restart();
+    WriteData();
+    Spoil(Scratch().Path(), c.file, c.damage);
+    std::filesystem::remove(Scratch().Path() / "config.des");
+    std::filesystem::remove(Scratch().Path() / "configi.des");
+    const int code = RunMain({"cold"});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(console_, c.message);
+    EXPECT_TRUE(Exists("config.des"));
+    EXPECT_TRUE(Exists("configi.des"));
+    EXPECT_EQ(PlayerShip, nullptr);
+    EXPECT_EQ(ItemCatalogue::Count(), 0);
+}
+
+std::string SpoiltFileName(const ::testing::TestParamInfo<SpoiltFile>& info)
+{
+    static const char* const damages[] = {"missing", "cut", "noise", "picture"};
+    const std::string path = info.param.file;
+    std::string stem = path.substr(path.rfind('/') + 1);
+    stem = stem.substr(0, stem.find('.'));
+    return stem + "_" + damages[static_cast<int>(info.param.damage)];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SpoiltFileTest,
+    ::testing::Values(
+        SpoiltFile{"gfx/pal/gui/border.pal", Damage::Missing, "FILE OPEN ERROR: gfx\\pal\\gui\\border.pal ERRNO: 2\n"},
+        SpoiltFile{"gfx/fnt/dplarge.fnt", Damage::Missing, "FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 2\n"},
+        SpoiltFile{"gfx/fnt/dplarge.fnt", Damage::Cut, "FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 22\n"},
+        SpoiltFile{"gfx/fnt/dplarge.fnt", Damage::Noise, "FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 22\n"},
+        SpoiltFile{"gfx/fnt/dplarge.fnt", Damage::Picture, "FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 22\n"},
+        SpoiltFile{"gfx/fnt/dpmedium.fnt", Damage::Cut, "FILE OPEN ERROR: gfx\\fnt\\dpmedium.fnt ERRNO: 22\n"},
+        SpoiltFile{"gfx/fnt/dpsmall.fnt", Damage::Noise, "FILE OPEN ERROR: gfx\\fnt\\dpsmall.fnt ERRNO: 22\n"},
+        SpoiltFile{"gfx/fnt/dpsmamon.fnt", Damage::Missing, "FILE OPEN ERROR: gfx\\fnt\\dpsmamon.fnt ERRNO: 2\n"},
+        SpoiltFile{"gfx/fnt/nfont1b.fnt", Damage::Noise, "FILE OPEN ERROR: gfx\\fnt\\nfont1b.fnt ERRNO: 22\n"}),
+    SpoiltFileName);
 
 // A title that quits at once.
 class QuittingTitle : public desktoptest::TitleProbe {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -113,13 +114,33 @@ TEST_F(DesktopExitPathsTest, Headless)
         Check(false, way);
 }
 
-TEST_F(DesktopExitPathsTest, OnSdl)
+// On SDL2 each way starts and stops a sanitized desktop on the display,
+// seconds each (the title screen comes up first): every way is a test of its
+// own, so that each has the whole time limit.
+const char* WayName(Way way)
+{
+    static const char* const names[] = {"Refused",   "FatalFileError", "DamagedFont",  "WindowClose",
+                                        "Terminate", "Interrupt",      "WindowKilled", "WindowDestroyed"};
+    return names[static_cast<int>(way)];
+}
+
+void PrintTo(Way way, std::ostream* out)
+{
+    *out << WayName(way);
+}
+
+class DesktopExitPathsOnSdlTest : public DesktopExitPathsTest, public ::testing::WithParamInterface<Way> {};
+
+TEST_P(DesktopExitPathsOnSdlTest, EndsTheWayItMust)
 {
     if (!ChildProgram::DisplayAvailable())
         GTEST_SKIP() << "no X display (DISPLAY): the SDL2 ways are not run";
-    for (Way way : {Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::WindowClose, Way::Terminate,
-                    Way::Interrupt, Way::WindowKilled, Way::WindowDestroyed})
-        Check(true, way);
+    Check(true, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, DesktopExitPathsOnSdlTest,
+                         ::testing::Values(Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::WindowClose,
+                                           Way::Terminate, Way::Interrupt, Way::WindowKilled, Way::WindowDestroyed),
+                         [](const ::testing::TestParamInfo<Way>& info) { return std::string(WayName(info.param)); });
 
 } // namespace
