@@ -20,6 +20,17 @@ std::vector<std::uint8_t> Read(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A file of the scratch directory written with the writer, as the old file
+// that a later write is to replace.
+std::filesystem::path OldFile(const testsupport::ScratchDirectory& scratch, const char* name, const char* text)
+{
+    const std::filesystem::path path = scratch.Path() / name;
+    fixturegen::LeWriter old;
+    old.Bytes(text);
+    EXPECT_TRUE(old.SaveTo(path.string()));
+    return path;
+}
+
 TEST(LeWriterTest, FieldsAreLittleEndian)
 {
     fixturegen::LeWriter w;
@@ -31,10 +42,7 @@ TEST(LeWriterTest, FieldsAreLittleEndian)
 TEST(LeWriterTest, SaveToReplacesTheFileAndLeavesNoTemporaryFile)
 {
     testsupport::ScratchDirectory scratch;
-    const std::filesystem::path target = scratch.Path() / "pic.tga";
-    fixturegen::LeWriter old;
-    old.Bytes("old picture");
-    ASSERT_TRUE(old.SaveTo(target.string()));
+    const std::filesystem::path target = OldFile(scratch, "pic.tga", "old picture");
     fixturegen::LeWriter w;
     w.Bytes("new");
     ASSERT_TRUE(w.SaveTo(target.string()));
@@ -53,10 +61,7 @@ TEST(LeWriterTest, SaveToReplacesTheFileAndLeavesNoTemporaryFile)
 TEST(LeWriterTest, AFailedSaveLeavesTheOldFileWhole)
 {
     testsupport::ScratchDirectory scratch;
-    const std::filesystem::path target = scratch.Path() / "data.des";
-    fixturegen::LeWriter old;
-    old.Bytes("whole");
-    ASSERT_TRUE(old.SaveTo(target.string()));
+    const std::filesystem::path target = OldFile(scratch, "data.des", "whole");
     std::filesystem::create_directory(scratch.Path() / "data.des.tmp");
     fixturegen::LeWriter w;
     w.Bytes("new content");
