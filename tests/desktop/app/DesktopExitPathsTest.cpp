@@ -65,10 +65,13 @@ protected:
             ASSERT_TRUE(child.CloseWindow()) << child.Output();
         }
         // The window ended from outside: its connection killed (as xkill
-        // does) or the window destroyed by another client.
+        // does) or the window destroyed by another client, once it has been
+        // up for a while, so that the title screen runs in it however slowly
+        // the program started (not while SDL is still making it).
         const bool ended = way == Way::WindowKilled || way == Way::WindowDestroyed;
         if (ended) {
-            std::this_thread::sleep_for(std::chrono::seconds(3));
+            ASSERT_TRUE(child.WaitForWindow(60)) << child.Output();
+            std::this_thread::sleep_for(std::chrono::seconds(5));
             const auto how = way == Way::WindowKilled ? ChildProgram::WindowEnd::Kill : ChildProgram::WindowEnd::Destroy;
             ASSERT_TRUE(child.EndWindow(how)) << child.Output();
         }
