@@ -35,6 +35,13 @@
 // - An item without film shows its info text once when it is shown.
 // - A description beyond 74 distinct codes or 80 priced entries keeps the
 //   first ones; an item sold into a full offer list is paid but not offered.
+// - The selection frame stands on the item whose name and text the info
+//   panel shows, in both strips: a fitted item's selection shows its strip;
+//   the fitted strip is drawn from its first visible entry after a purchase
+//   or a sale, starts at entry 0 whenever a mounting is selected (after a
+//   turn too), keeps its place when the selected mounting's label is
+//   clicked and moves back only as far as a sale leaves it short; an offer
+//   whose last unit is bought takes the selection with it.
 #pragma once
 
 #include "base/strings/TextString.h"
@@ -270,6 +277,9 @@ private:
     void BuyOnMagazine(Mounting& mounting, const Thing& offer);
     void BuyOnHull(Mounting& mounting, const Thing& offer);
     void BuyOnGenerator(Mounting& mounting, const Thing& offer);
+    // The offer selection ended when its entry is gone: nothing selected,
+    // the offer strip drawn anew.
+    void DropSelectedOffer();
 
     // Repair pieces: the cost of a fitted thing at a condition and factor.
     std::int32_t RepairCost(const Thing* fitted, double condition, double factor) const;

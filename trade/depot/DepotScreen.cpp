@@ -407,8 +407,16 @@ void Depot::HandleShipView()
         const std::int32_t i = id - FirstLabelId;
         if (sideMountings_ != nullptr && i < sideMountings_->Count()) {
             SoundEffects::Play(SoundEffects::Cursor1);
-            mountingFirst_ = offerFirst_ = 0;
-            SelectMounting(&sideMountings_->At(i));
+            // The label of the mounting already selected changes nothing:
+            // the original set both strips' first visible entries to 0
+            // without drawing them again, so that a strip scrolled on went
+            // on showing its pictures and frame while the clicks counted
+            // from entry 0. Another mounting's strips start at 0
+            // (SelectMounting).
+            Mounting* mounting = &sideMountings_->At(i);
+            if (mounting != selectedMounting_)
+                mountingFirst_ = offerFirst_ = 0;
+            SelectMounting(mounting);
             UpdateOfferArrows();
             UpdateMountingArrows();
         }

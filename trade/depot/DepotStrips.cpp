@@ -51,6 +51,13 @@ void Depot::SelectMounting(Mounting* mounting)
     selectedMounting_ = mounting;
     if (mounting == nullptr)
         return;
+    // Both strips start at their first entry: the mounting strip is drawn
+    // from entry 0 below and the clicks count their cells from the first
+    // visible entry. The original kept the mounting strip's first visible
+    // entry from the mounting before, so that after a turn or the label of
+    // another mounting a strip scrolled on drew its frame and took its
+    // clicks a few entries off the picture.
+    mountingFirst_ = 0;
     if (IsOpen()) {
         const Palette* palette = mounting->GetType() == Mounting::TorpedoMagazine ? torpedoPalette_.get()
                                  : mounting->GetType() <= Mounting::Turret         ? gunPalette_.get()
@@ -117,10 +124,15 @@ void Depot::SelectMountingItem(Thing* thing)
     else
         EnableButton(infoWindow_, SellId);
     ShowInfoItem(thing);
+    // The mounting strip with its frame is shown at once, as the offer's
+    // selection shows both strips: the original left it drawn and unshown,
+    // so that the frame stayed on the cell framed before (or, after an
+    // offer, on none) until a sale showed the strip.
     if (IsOpen() && selectedMounting_ != nullptr) {
         selectedMounting_->Draw(*mountingCanvas_, static_cast<std::uint32_t>(mountingFirst_), StripCells, 1, 0, 0,
                                 CellWidth, CellHeight, kStripFlags, itemcode::AnyFamily, itemSelected_,
                                 Get(selectionFrame_), 0.0f, 0, nullptr, nullptr, nullptr);
+        mountingCanvas_->Show();
     }
     DrawOfferStrip(offerFirst_, -1, 0.0f);
     selectionMode_ = MountingItemSelected;
@@ -277,9 +289,14 @@ void Depot::DrawMountingStrip(float pause, std::int32_t selected)
     canvas.Erase();
     Mounting* mounting = selectedMounting_;
     if (mounting != nullptr) {
-        for (std::uint32_t entry = 0; entry < mounting->Count() && entry < static_cast<std::uint32_t>(StripCells);
-             ++entry) {
-            const auto x = static_cast<std::int32_t>(entry) * CellWidth;
+        // From the first visible entry, where the clicks and the slides
+        // count from (the original drew entries 0 to 7 whatever the strip
+        // showed, so that after a purchase on a strip scrolled on the
+        // pictures and the frame stood a few entries off the clicks).
+        const auto first = static_cast<std::uint32_t>(mountingFirst_ > 0 ? mountingFirst_ : 0);
+        for (std::uint32_t entry = first;
+             entry < mounting->Count() && entry < first + static_cast<std::uint32_t>(StripCells); ++entry) {
+            const auto x = static_cast<std::int32_t>(entry - first) * CellWidth;
             if (static_cast<std::int32_t>(entry) == selected && Get(selectionFrame_) != nullptr)
                 Get(selectionFrame_)->Draw(canvas, x, 0);
             const Thing* thing = ItemCatalogue::Find(mounting->At(entry).code);

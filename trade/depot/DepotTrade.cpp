@@ -113,6 +113,31 @@ void Depot::Buy()
     case Mounting::Generator: BuyOnGenerator(*mounting, *offer); break;
     default: break;
     }
+    // The purchase of an offer's last unit (an item sold here before, which
+    // the stock does not hold) removes its entry and moves the later ones up
+    // a cell. The original kept the selection on the index, whose frame then
+    // stood on the next offer (or past the last) while the panel showed the
+    // item bought, and kept selling the item no longer offered. The
+    // selection ends with the entry: nothing is selected, the strip is drawn
+    // anew without it.
+    if (selectedOffer_ != nullptr && offers_.CountItem(id) == 0)
+        DropSelectedOffer();
+}
+
+void Depot::DropSelectedOffer()
+{
+    selectedOffer_ = nullptr;
+    offerSelected_ = -1;
+    const auto count = static_cast<std::int32_t>(offers_.Count());
+    if (offerFirst_ > count - StripCells)
+        offerFirst_ = count > StripCells ? count - StripCells : 0;
+    DisableButton(infoWindow_, BuyId);
+    DisableButton(infoWindow_, SellId);
+    DisableButton(infoWindow_, TextId);
+    ShowInfoItem(nullptr);
+    DrawOfferStrip(offerFirst_, -1, 0.0f);
+    UpdateOfferArrows();
+    selectionMode_ = NothingSelected;
 }
 
 void Depot::BuyOnMagazine(Mounting& mounting, const Thing& offer)
@@ -233,9 +258,16 @@ void Depot::Sell()
     AddCredit(GetPrice(*item));
     DrawCredit(1, 1, 1);
     mounting->Sort();
+    // The strip keeps its first visible entry while it stays full: it moves
+    // back only as far as the last entry needs, so that the last cell is
+    // never left empty, and to 0 once fewer than 9 entries remain (the
+    // original set 0 below 8 entries only, and only after the reselection
+    // had drawn the strip from the old entry). The reselected entry (the
+    // next one, or the last) then stays in sight.
+    const auto count = static_cast<std::int32_t>(mounting->Count());
+    if (mountingFirst_ > count - StripCells)
+        mountingFirst_ = count > StripCells ? count - StripCells : 0;
     ReselectMountingItem();
-    if (mounting->Count() < static_cast<std::uint32_t>(StripCells))
-        mountingFirst_ = 0;
     DrawMountingStrip(0.0f, itemSelected_);
     UpdateMountingArrows();
     PlaySample(*changeSample_, kChangeVoice);

@@ -26,6 +26,7 @@
 #include "tests/trade/TradeFixture.h"
 #include "tests/trade/depot/TestTradeGame.h"
 #include "tools/fixturegen/DepotData.h"
+#include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/StoryData.h"
 #include "trade/items/ItemCatalogue.h"
 #include "trade/items/Thing.h"
@@ -40,6 +41,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using tradetest::Codes;
@@ -530,6 +532,210 @@ TEST_F(DepotScreenTest, CloseLeavesTheMountingsAndTheNextOpenResetsThem)
     EXPECT_EQ(depot_.SideMountings(), nullptr);
     EXPECT_EQ(depot_.SelectedMounting(), nullptr);
     EXPECT_EQ(depot_.ShownSide(), 0);
+}
+
+// What the player does in a walk through the depot, and what the screen
+// shows after it: the strip and visible cell (0-7) whose selection frame is
+// drawn, and the code of the item in the info panel (0: none).
+enum class Act { Opened, ClickOffer, ClickFitted, OfferOn, OfferBack, FittedOn, FittedBack, Buy, Sell, Turn, Label };
+struct WalkStep {
+    Act act;
+    int arg; // the cell clicked, the label's mounting
+    const char* frame; // "offer c", "fitted c" or "none"
+    std::int32_t shown;
+};
+
+class DepotFrameTest : public DepotScreenTest {
+protected:
+    // The screen colour of the frame (GUI colour 9, which every strip's
+    // palette keeps) as the 5-6-5 card shows it.
+    static std::uint32_t FrameColour()
+    {
+        const std::vector<std::uint8_t> rgb = fixturegen::GuiPaletteRgb();
+        const std::uint8_t* c = &rgb[3 * fixturegen::SelectionFrameColour];
+        return desktoptest::Rgb565(static_cast<std::uint16_t>((c[0] >> 3) << 11 | (c[1] >> 2) << 5 | c[2] >> 3));
+    }
+    // The frames on the screen: each strip cell whose ring of 2 pixels
+    // along its edge (where the frame lies, in the icons' transparent band)
+    // is mostly the frame's colour; "?" marks a ring only partly in it.
+    std::string FramesSeen()
+    {
+        const std::vector<std::uint32_t> screen = Screen();
+        const std::uint32_t colour = FrameColour();
+        std::string seen;
+        for (const auto& [name, top] : {std::pair<const char*, int>{"offer", kOfferY}, {"fitted", kMountingY}})
+            for (int cell = 0; cell < Depot::StripCells; ++cell) {
+                int ring = 0, framed = 0;
+                for (int y = 0; y < Depot::CellHeight; ++y)
+                    for (int x = 0; x < Depot::CellWidth; ++x) {
+                        if (x >= 2 && y >= 2 && x < Depot::CellWidth - 2 && y < Depot::CellHeight - 2)
+                            continue;
+                        ++ring;
+                        const int sx = kOfferX + Depot::CellWidth * cell + x;
+                        framed += screen[static_cast<std::size_t>(top + y) * 640 + sx] == colour ? 1 : 0;
+                    }
+                // The mouse pointer may cover a little of a ring.
+                if (4 * framed < ring)
+                    continue;
+                seen += seen.empty() ? "" : ", ";
+                seen += std::string(4 * framed < 3 * ring ? "?" : "") + name + " " + std::to_string(cell);
+            }
+        return seen.empty() ? "none" : seen;
+    }
+
+    void Do(const WalkStep& step)
+    {
+        const double t = Seconds() + 0.05;
+        switch (step.act) {
+        case Act::Opened: OpenAndTurn(); return;
+        case Act::ClickOffer: ClickAt(t, kOfferX + Depot::CellWidth * step.arg + 27, kOfferY + 10); break;
+        case Act::ClickFitted: ClickAt(t, kMountingX + Depot::CellWidth * step.arg + 27, kMountingY + 10); break;
+        case Act::OfferOn: ClickWidget(t, 1, Depot::OfferOnId); break;
+        case Act::OfferBack: ClickWidget(t, 1, Depot::OfferBackId); break;
+        case Act::FittedOn: ClickWidget(t, 4, Depot::MountingOnId); break;
+        case Act::FittedBack: ClickWidget(t, 4, Depot::MountingBackId); break;
+        case Act::Buy: ClickWidget(t, 3, Depot::BuyId); break;
+        case Act::Sell: ClickWidget(t, 3, Depot::SellId); break;
+        case Act::Turn: ClickWidget(t, 2, Depot::TurnId); break;
+        case Act::Label: ClickWidget(t, 2, Depot::FirstLabelId + step.arg); break;
+        }
+        RunUntil(Seconds() + 0.35);
+        const double start = Seconds();
+        while (depot_.TurningFilm() != nullptr && Seconds() < start + 5.0)
+            RunUntil(Seconds() + 0.02);
+    }
+
+    // The walk, step by step; each step's frames and info item.
+    void Walk(const std::vector<WalkStep>& steps)
+    {
+        static const char* const names[] = {"opened",   "click offer", "click fitted", "offer on", "offer back",
+                                            "fitted on", "fitted back", "buy",          "sell",     "turn",
+                                            "label"};
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const WalkStep& step = steps[i];
+            Do(step);
+            if (HasFatalFailure())
+                return;
+            const std::string where = "step " + std::to_string(i) + ": " + names[static_cast<int>(step.act)] + " " +
+                                      std::to_string(step.arg);
+            EXPECT_EQ(FramesSeen(), step.frame) << where;
+            EXPECT_EQ(depot_.InfoItem() != nullptr ? depot_.InfoItem()->Id() : 0, step.shown) << where;
+            Dump(("depot-frame-" + std::to_string(i)).c_str());
+        }
+    }
+};
+
+// Nereus's dock man with the demo chapter's VEDO: the hull's three fitted
+// items clicked one by one; the buzzer sold (it joins the offer) and bought
+// back, which takes its entry out of the offer; the generator's booster
+// bought and a generator exchanged; the turn to the gun and the magazine,
+// a torpedo bought into it and the magazine exchanged.
+TEST_F(DepotFrameTest, TheFrameFollowsTheShownItemAtNereus)
+{
+    ReadStation(1);
+    game_->credit = 100000;
+    Walk({
+        {Act::Opened, 0, "fitted 0", 5121},
+        {Act::ClickFitted, 1, "fitted 1", 6146},
+        {Act::ClickFitted, 2, "fitted 2", 9217},
+        {Act::ClickFitted, 0, "fitted 0", 5121},
+        {Act::ClickFitted, 2, "fitted 2", 9217},
+        // Sold: the hull keeps 5121 and 6146, the last of which is framed.
+        {Act::Sell, 0, "fitted 1", 6146},
+        {Act::ClickOffer, 0, "offer 0", 9217},
+        // Bought back: the offer is gone with its selection.
+        {Act::Buy, 0, "none", 0},
+        {Act::ClickFitted, 2, "fitted 2", 9217},
+        {Act::ClickFitted, 1, "fitted 1", 6146},
+        // The generator: 4098 fitted; 4097 to 4101 offered.
+        {Act::Label, 1, "fitted 0", 4098},
+        {Act::ClickOffer, 3, "offer 3", 4100},
+        {Act::Buy, 0, "offer 3", 4100},
+        {Act::ClickFitted, 1, "fitted 1", 4100},
+        {Act::ClickFitted, 0, "fitted 0", 4098},
+        // The exchange: 4098 goes, 4097 comes after the booster.
+        {Act::ClickOffer, 0, "offer 0", 4097},
+        {Act::Buy, 0, "offer 0", 4097},
+        {Act::ClickFitted, 1, "fitted 1", 4097},
+        {Act::ClickFitted, 0, "fitted 0", 4100},
+        // The other side: the gun, then the magazine 1026 with two 5s;
+        // offered 1025, 1026, 1027, 1029, then the torpedoes 1, 2, 5, 6.
+        {Act::Turn, 0, "fitted 0", 3074},
+        {Act::Label, 1, "fitted 0", 1026},
+        {Act::ClickFitted, 2, "fitted 2", 5},
+        {Act::ClickOffer, 5, "offer 5", 2},
+        {Act::Buy, 0, "offer 5", 2},
+        {Act::ClickFitted, 3, "fitted 3", 2},
+        {Act::ClickOffer, 2, "offer 2", 1027},
+        {Act::Buy, 0, "offer 2", 1027},
+        {Act::ClickFitted, 0, "fitted 0", 1027},
+        {Act::ClickFitted, 3, "fitted 3", 2},
+        {Act::Label, 0, "fitted 0", 3074},
+    });
+    EXPECT_EQ(Codes(game_->ship.Side(0).At(0)), std::vector<std::int32_t>({5121, 6146, 9217}));
+    EXPECT_EQ(Codes(game_->ship.Side(0).At(1)), std::vector<std::int32_t>({4100, 4097}));
+    EXPECT_EQ(Codes(game_->ship.Side(1).At(1)), std::vector<std::int32_t>({1027, 5, 5, 2}));
+}
+
+// Triton's weapon man, whose hull offer (11 items) scrolls, with a hull of
+// ten fitted items that scrolls too: clicks after an offer, both strips
+// scrolled with the selection in and out of sight, a sale from a strip
+// scrolled to its end, a purchase and an armour exchange while it is
+// scrolled on, the label of the selected mounting, and turns to the other
+// side and back.
+TEST_F(DepotFrameTest, TheFrameFollowsTheShownItemAtTritonInScrolledStrips)
+{
+    ReadStation(2);
+    game_->credit = 100000;
+    Fill(game_->ship.Side(0).At(0), {5121, 5126, 6146, 9217, 9217, 9217, 9217, 9217, 9217, 9218});
+    Walk({
+        {Act::Opened, 0, "fitted 0", 5121},
+        // Offered: 5121 5122 5123 5124 5126 6145 6146 6147 | 6148 9217 9218.
+        {Act::ClickOffer, 1, "offer 1", 5122},
+        {Act::ClickFitted, 1, "fitted 1", 5126},
+        {Act::ClickOffer, 1, "offer 1", 5122},
+        {Act::ClickFitted, 2, "fitted 2", 6146},
+        // Scrolled to its end (entries 2 to 9 in sight).
+        {Act::FittedOn, 0, "fitted 1", 6146},
+        {Act::FittedOn, 0, "fitted 0", 6146},
+        {Act::ClickFitted, 7, "fitted 7", 9218},
+        {Act::FittedBack, 0, "none", 9218},
+        {Act::FittedOn, 0, "fitted 7", 9218},
+        // Sold from the strip's end: nine entries left, the strip moves back
+        // one, the last buzzer (now the last entry) framed in the last cell.
+        {Act::Sell, 0, "fitted 7", 9217},
+        {Act::ClickFitted, 0, "fitted 0", 5126},
+        {Act::OfferOn, 0, "fitted 0", 5126},
+        {Act::OfferOn, 0, "fitted 0", 5126},
+        {Act::OfferOn, 0, "fitted 0", 5126},
+        {Act::ClickOffer, 7, "offer 7", 9218},
+        // The repair unit back on the hull (ten entries, the strip still
+        // from its second); the offer keeps its entry and its frame.
+        {Act::Buy, 0, "offer 7", 9218},
+        {Act::ClickFitted, 7, "fitted 7", 9217},
+        {Act::FittedOn, 0, "fitted 6", 9217},
+        {Act::ClickFitted, 7, "fitted 7", 9218},
+        {Act::OfferBack, 0, "fitted 7", 9218},
+        {Act::ClickOffer, 0, "offer 0", 5123},
+        {Act::OfferBack, 0, "offer 1", 5123},
+        {Act::OfferBack, 0, "offer 2", 5123},
+        // The armour exchange: 5121 goes, 5122 comes after the NR skin.
+        {Act::ClickOffer, 1, "offer 1", 5122},
+        {Act::Buy, 0, "offer 1", 5122},
+        {Act::FittedBack, 0, "offer 1", 5122},
+        {Act::FittedBack, 0, "offer 1", 5122},
+        {Act::ClickFitted, 1, "fitted 1", 5122},
+        {Act::FittedOn, 0, "fitted 0", 5122},
+        // The selected mounting's label changes nothing.
+        {Act::Label, 0, "fitted 0", 5122},
+        {Act::ClickFitted, 1, "fitted 1", 6146},
+        // The other side (the gun) and back: each strip from its start.
+        {Act::Turn, 0, "fitted 0", 3074},
+        {Act::Turn, 0, "fitted 0", 5126},
+        {Act::ClickFitted, 1, "fitted 1", 5122},
+    });
+    EXPECT_EQ(Codes(game_->ship.Side(0).At(0)),
+              std::vector<std::int32_t>({5126, 5122, 6146, 9217, 9217, 9217, 9217, 9217, 9217, 9218}));
 }
 
 TEST_F(DepotScreenTest, TheRightButtonOverTheScreenLeaves)
