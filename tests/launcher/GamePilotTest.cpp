@@ -195,6 +195,7 @@ TEST(GamePilotTest, ThePilotWinsBothMissionsInTheShipANewGameStartsWith)
     for (const runner::FightPilot* pilot : {&toTriton, &toOkeanos})
         std::printf("pilot: %d presses received, at most %d in one second\n", pilot->Log().pressesReceived,
                     pilot->Log().mostPressesInASecond);
+    ExpectAPlayersPace(toTriton.Log());
     ASSERT_EQ(result.runs.size(), 4u) << result.output;
     EXPECT_TRUE(Has(result.output, "launcher: fight lizl\nlauncher: desktop warm\nlauncher: fight lizl\n"))
         << result.output;
@@ -207,7 +208,6 @@ TEST(GamePilotTest, ThePilotWinsBothMissionsInTheShipANewGameStartsWith)
     EXPECT_LT(toTriton.Log().goalTime, 180.0);
     EXPECT_TRUE(Has(m01Out, "completed = 1")) << m01Out;
     EXPECT_TRUE(Has(m01Out, "Destination = st02")) << m01Out;
-    ExpectAPlayersPace(toTriton.Log());
     // m02, handed over at Triton: both towers within five minutes, Okeanos
     // chosen.
     const runner::RunResult& m02 = result.runs[3].second;
