@@ -118,21 +118,19 @@ namespace {
 bool gMarkersLeftOut = false;
 } // namespace
 
-void CPIT_MasterHUD::LeaveOutMarkers(bool leftOut)
+void CPIT_MasterHUD::LeaveOutTargetMarkers(bool leftOut)
 {
     gMarkersLeftOut = leftOut;
 }
 
-bool CPIT_MasterHUD::IsMarker(std::int32_t picture)
+bool CPIT_MasterHUD::IsTargetMarker(std::int32_t picture)
 {
-    return picture == Targ || picture == Turr || (picture >= LocPa && picture <= AimH) ||
-           (picture >= ArrU && picture <= ArrL) || picture == InRag || picture == Way1 ||
-           (picture >= ScnPg && picture <= ScnAr);
+    return (picture >= LocPa && picture <= AimH) || (picture >= ArrU && picture <= ArrL);
 }
 
 void CPIT_MasterHUD::Put(std::int32_t picture, Canvas* canvas, std::int32_t x, std::int32_t y) const
 {
-    if (gMarkersLeftOut && IsMarker(picture))
+    if (gMarkersLeftOut && IsTargetMarker(picture))
         return;
     // Mended: a picture the image library could not supply is left out.
     Image* image = GetPicture(picture);

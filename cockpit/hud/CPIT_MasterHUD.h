@@ -72,13 +72,13 @@ public:
     };
     // The file name ("cockpit\" + name + ".img") of a picture.
     static const char* PictureName(std::int32_t picture);
-    // The markers laid over the view: the gun sight, the contacts, the lock
-    // and turret markers, the lead marker, the border arrows, the gun-range
-    // sign and the navigation point.
-    static bool IsMarker(std::int32_t picture);
-    // A switch for tests: every HUD leaves its markers out of the picture
-    // (their texts stay). Off unless a test turns it on.
-    static void LeaveOutMarkers(bool leftOut);
+    // The markers that show where the locked target is: the lock marker,
+    // the lead marker and the border arrows.
+    static bool IsTargetMarker(std::int32_t picture);
+    // A switch for tests: every HUD leaves the target's markers out of the
+    // picture (the gun sight, the other markers and every text stay). Off
+    // unless a test turns it on.
+    static void LeaveOutTargetMarkers(bool leftOut);
 
     static constexpr std::int32_t SymbolCount = 4;
     static constexpr std::int32_t HorizonPoints = 5;

@@ -2,8 +2,10 @@
 
 #include "display/canvas/CanvasTextRecorder.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/input/HostKeys.h"
 #include "platform/input/KeyScript.h"
 #include "platform/machine/Machine.h"
+#include "platform/machine/PortBus.h"
 #include "tests/runner/ProgramRunner.h"
 
 #include <algorithm>
@@ -25,10 +27,13 @@ int Key(const char* name)
     return code;
 }
 
+// The names of the keys the pilot uses.
+constexpr const char* KeyNames[] = {"up", "down", "left", "right", "space", "lshift", "lalt", "t", "n", "s", "x", "c",
+                                    "a", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
 const char* KeyName(int hostKey)
 {
-    for (const char* name : {"left", "right", "up", "down", "space", "s", "x", "c", "t", "n", "a", "lalt", "1", "2",
-                             "3", "4", "5", "6", "7", "8", "9"})
+    for (const char* name : KeyNames)
         if (Key(name) == hostKey)
             return name;
     return "?";
@@ -57,9 +62,10 @@ constexpr Colour SightColour = Widened(0xAFF5);
 constexpr std::array<Colour, 6> LockColours = {Widened(Green), Widened(Green + 1), Widened(Amber),
                                                Widened(Amber + 1), Widened(Red), Widened(Red + 1)};
 constexpr Colour LeadColour = Widened(Yellow);
-// The arrows on the top, right, bottom and left border.
-constexpr std::array<Colour, 4> ArrowColours = {Widened(Red + 2), Widened(Red + 3), Widened(Red + 4),
-                                                Widened(Red + 5)};
+// The arrows' red: the generator gives the four arrows shades one step of
+// blue apart (Red + 2 to Red + 5), which no eye tells apart, so they are
+// one colour here; an arrow's border is read from its shape and place.
+constexpr Colour ArrowFrom = Widened(Red + 2), ArrowTo = Widened(Red + 5);
 constexpr Colour RangeColour = Widened(Green + 4);
 
 bool Matches(std::uint32_t pixel, const Colour& c)
@@ -67,6 +73,14 @@ bool Matches(std::uint32_t pixel, const Colour& c)
     const int r = static_cast<int>(pixel >> 16 & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF),
               b = static_cast<int>(pixel & 0xFF);
     return std::abs(r - c.r) <= 3 && std::abs(g - c.g) <= 5 && std::abs(b - c.b) <= 3;
+}
+
+bool ArrowRed(std::uint32_t pixel)
+{
+    const int r = static_cast<int>(pixel >> 16 & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF),
+              b = static_cast<int>(pixel & 0xFF);
+    return std::abs(r - ArrowFrom.r) <= 3 && std::abs(g - ArrowFrom.g) <= 5 && b >= ArrowFrom.b - 3 &&
+           b <= ArrowTo.b + 3;
 }
 
 // Pixels of one colour that lie together: their count and extent.
@@ -142,6 +156,30 @@ private:
     std::vector<Blob> blobs_;
 };
 
+// Which way a triangle of pixels points, the border of an arrow: 0 up,
+// 1 right, 2 bottom, 3 left; -1 when its shape does not say. Its tip is
+// its narrow end: of the four edges of its extent, the edge that holds the
+// fewest of its pixels (an arrow 11 across holds 1 there, 3 on the edges
+// beside it, 11 on the edge opposite; one cut by the display's corner still
+// has its tip, which lies on the border, whole).
+int Pointing(const std::vector<ScreenPoint>& pixels, const Blob& blob)
+{
+    std::array<int, 4> edge = {0, 0, 0, 0}; // top, right, bottom, left
+    for (const ScreenPoint& p : pixels) {
+        if (!blob.Near(p.x, p.y, 0))
+            continue;
+        edge[0] += p.y == blob.top ? 1 : 0;
+        edge[1] += p.x == blob.right ? 1 : 0;
+        edge[2] += p.y == blob.bottom ? 1 : 0;
+        edge[3] += p.x == blob.left ? 1 : 0;
+    }
+    const auto fewest = std::min_element(edge.begin(), edge.end());
+    if (std::count(edge.begin(), edge.end(), *fewest) > 1)
+        return -1;
+    const int side = static_cast<int>(fewest - edge.begin());
+    return *fewest < edge[static_cast<std::size_t>((side + 2) % 4)] ? side : -1;
+}
+
 // "КМ/Ч", printed after the speed.
 constexpr const char* KmPerHour = "\x8a\x8c/\x97";
 
@@ -156,6 +194,73 @@ bool Digits(const std::string& text, std::size_t from, std::size_t to)
 }
 
 } // namespace
+
+// --- the keys the program received ---------------------------------------------------
+
+void ReceivedKeys::Board(ProgramRun& run)
+{
+    // The machine's power-on ends every log: the log starts after it.
+    auto before = run.beforeStart;
+    run.beforeStart = [this, before] {
+        if (before)
+            before();
+        platform::Machine::Instance().Ports().StartLog({0x60});
+        read_ = 0;
+    };
+}
+
+void ReceivedKeys::Update()
+{
+    const std::vector<platform::PortAccess>& log = platform::Machine::Instance().Ports().Log();
+    if (read_ > log.size())
+        read_ = 0; // a new log
+    for (; read_ < log.size(); ++read_) {
+        const platform::PortAccess& access = log[read_];
+        if (access.write || access.port != 0x60)
+            continue;
+        const auto byte = static_cast<std::uint8_t>(access.value);
+        // Port 60h keeps its byte until the next one comes: the same byte at
+        // the same event time is one byte read again.
+        if (access.time == lastTime_ && byte == lastByte_)
+            continue;
+        lastTime_ = access.time;
+        lastByte_ = byte;
+        if (byte == 0xFA)
+            continue; // the acknowledge of a command
+        if (byte == 0xE0) {
+            prefixed_ = true;
+            continue;
+        }
+        const std::size_t code = (byte & 0x7Fu) + (prefixed_ ? 0x80u : 0u);
+        prefixed_ = false;
+        const bool release = (byte & 0x80) != 0;
+        if (!release)
+            presses_.push_back(access.time);
+        down_[code] = !release;
+    }
+}
+
+bool ReceivedKeys::Down(int hostKey) const
+{
+    platform::SetOneKey key;
+    if (!platform::HostKeyToSetOne(hostKey, key))
+        return false;
+    return down_[(key.code & 0x7Fu) + (key.extended ? 0x80u : 0u)];
+}
+
+int ReceivedKeys::MostPressesWithin(std::uint64_t window) const
+{
+    // The presses are in time order: the most that fit between one press
+    // and the end of the window that begins with it.
+    int most = 0;
+    for (std::size_t i = 0, j = 0; i < presses_.size(); ++i) {
+        j = std::max(j, i);
+        while (j < presses_.size() && presses_[j] < presses_[i] + window)
+            ++j;
+        most = std::max(most, static_cast<int>(j - i));
+    }
+    return most;
+}
 
 // The texts the canvases print, kept until the pilot's next frame.
 class FightPilot::TextRecord : public CanvasTextRecorder {
@@ -177,23 +282,49 @@ FightPilot::FightPilot(std::string target, std::string destination, Mode mode)
 {
 }
 
+// The intro screen runs no frames, and waits for a key: like a player who
+// presses a key until the mission shows, the pilot taps left Shift (which
+// the mission ignores) every half second from the first second on, until
+// the mission's first frame shows. The taps come from an interrupt source
+// of the machine, which is asked at every poll point of the intro's waits;
+// its line lies below every device's, as the runner's marks do.
+class FightPilot::IntroTaps : public platform::InterruptSource {
+public:
+    static constexpr int Irq = 15;
+    static constexpr std::uint64_t First = 1000000, Every = 500000;
+    explicit IntroTaps(FightPilot& pilot) : pilot_(pilot) {}
+    std::uint64_t NextDue() override { return pilot_.log_.frames == 0 ? next_ : NoEvent; }
+    void Deliver() override
+    {
+        next_ += Every;
+        pilot_.IntroTap();
+    }
+
+private:
+    FightPilot& pilot_;
+    std::uint64_t next_ = First;
+};
+
 FightPilot::~FightPilot()
 {
     if (CanvasTextRecorder::Current() == texts_.get())
         CanvasTextRecorder::Set(nullptr);
+    if (introTaps_)
+        platform::Machine::Instance().RemoveSource(introTaps_.get());
 }
 
 void FightPilot::Board(ProgramRun& run)
 {
-    // The intro screen runs no frames: like a player who presses a key until
-    // the mission shows, the pilot taps left Shift (which the mission
-    // ignores) every half second for the intro's first twenty seconds.
-    const int shift = Key("lshift");
-    for (int i = 2; i <= 40; ++i) {
-        const auto at = static_cast<std::uint64_t>(i) * 500000u;
-        run.keyEvents.push_back({at, shift, false});
-        run.keyEvents.push_back({at + 50000u, shift, true});
-    }
+    received_.Board(run);
+    introTaps_ = std::make_unique<IntroTaps>(*this);
+    auto before = run.beforeStart;
+    run.beforeStart = [this, before] {
+        if (before)
+            before();
+        platform::Machine::Instance().AddSource(introTaps_.get(), IntroTaps::Irq);
+    };
+    for (const char* name : KeyNames)
+        beliefs_.push_back({Key(name), false, 0.0});
     // The canvases report their texts to the pilot while the program runs.
     auto entry = run.entry;
     run.entry = [this, entry](int argc, char** argv) {
@@ -214,20 +345,31 @@ void FightPilot::Board(ProgramRun& run)
 
 // --- the player's loop ----------------------------------------------------------
 
+void FightPilot::IntroTap()
+{
+    if (phase_ == Phase::Intro && log_.frames == 0)
+        Tap(Key("lshift"), 0.05);
+}
+
 void FightPilot::Frame()
 {
+    // What the program received, and whether its keys are the ones the
+    // pilot believes down.
+    received_.Update();
+    log_.pressesReceived = static_cast<int>(received_.Presses().size());
+    log_.mostPressesInASecond = received_.MostPressesWithin(1000000);
+    CompareKeys();
     // Look: what the frame shows, into the delay line.
     seen_.push_back(Look());
     // Decide and act on what was seen a reaction time ago.
     const double now = Seconds();
-    changes_.erase(std::remove_if(changes_.begin(), changes_.end(), [&](double t) { return t <= now - 1.0; }),
-                   changes_.end());
-    if (seen_.front().time > now - ReactionTime)
-        return;
-    while (seen_.size() > 1 && seen_[1].time <= now - ReactionTime)
+    if (seen_.front().time <= now - ReactionTime) {
+        while (seen_.size() > 1 && seen_[1].time <= now - ReactionTime)
+            seen_.pop_front();
+        Decide(seen_.front());
         seen_.pop_front();
-    Decide(seen_.front());
-    seen_.pop_front();
+    }
+    NoteBelief();
 }
 
 // --- look ---------------------------------------------------------------------------
@@ -237,13 +379,15 @@ PilotView FightPilot::Look()
     PilotView view;
     view.time = Seconds();
     if (CaptureScreen(pixels_, width_, height_))
-        FindMarkers(view);
+        FindMarkers(pixels_, width_, height_, sightAt_, texts_->texts, view);
     // The sight stands still on the display: where it was last seen, when
     // a marker over it hides too much of it.
-    if (view.sight)
+    if (view.sight) {
         sightAt_ = view.sightAt;
-    else
+        ++log_.sightFrames;
+    } else {
         view.sightAt = sightAt_;
+    }
     ReadTexts(texts_->texts, view);
     // The head-up display names an active contact only; the target monitor
     // names every locked one.
@@ -267,15 +411,32 @@ PilotView FightPilot::Look()
     return view;
 }
 
-void FightPilot::FindMarkers(PilotView& view) const
+namespace {
+
+// Whether a place lies on a text printed in the frame (a glyph in a
+// marker's colour is no marker).
+bool OnText(const std::vector<FightPilot::Printed>& texts, const ScreenPoint& at)
+{
+    // A glyph of the cockpit's fonts is at most 8 pixels wide and high.
+    for (const FightPilot::Printed& t : texts)
+        if (at.x >= t.x - 1 && at.x <= t.x + 8 * static_cast<int>(t.text.size()) && at.y >= t.y - 1 &&
+            at.y <= t.y + 9)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void FightPilot::FindMarkers(const std::vector<std::uint32_t>& pixels, int width, int height,
+                             const ScreenPoint& lastSight, const std::vector<Printed>& texts, PilotView& view)
 {
     // The brackets' corners lie 7 pixels apart, the sight's ring has gaps
     // of 3; the other markers are solid.
-    Blobs sight(4), lock(8), lead(2), range(2);
-    std::array<Blobs, 4> arrows = {Blobs(2), Blobs(2), Blobs(2), Blobs(2)};
-    for (int y = 0; y < height_; ++y) {
-        const std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
-        for (int x = 0; x < width_; ++x) {
+    Blobs sight(4), lock(8), lead(2), range(2), arrows(2);
+    std::vector<ScreenPoint> arrowPixels;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
             const std::uint32_t p = row[x];
             // Most pixels are none of the markers: a marker's colour is
             // bright in red or green.
@@ -289,10 +450,10 @@ void FightPilot::FindMarkers(PilotView& view) const
                 range.Add(x, y);
             else if (std::any_of(LockColours.begin(), LockColours.end(), [&](const Colour& c) { return Matches(p, c); }))
                 lock.Add(x, y);
-            else
-                for (std::size_t i = 0; i < ArrowColours.size(); ++i)
-                    if (Matches(p, ArrowColours[i]))
-                        arrows[i].Add(x, y);
+            else if (ArrowRed(p) && arrowPixels.size() < 4096) {
+                arrows.Add(x, y);
+                arrowPixels.push_back({x, y});
+            }
         }
     }
     // The shapes: the sight a ring 15 across, the brackets 17 (the dot
@@ -305,13 +466,23 @@ void FightPilot::FindMarkers(PilotView& view) const
         view.sightAt = b.Middle();
     if ((view.lock = lock.Find(8, 18, b)))
         view.lockAt = b.Middle();
-    if ((view.lead = lead.Find(12, 10, b) && std::max(b.Width(), b.Height()) >= 9 && !OnText(b.Middle())))
+    if ((view.lead = lead.Find(12, 10, b) && std::max(b.Width(), b.Height()) >= 9 && !OnText(texts, b.Middle())))
         view.leadAt = b.Middle();
-    for (std::size_t i = 0; i < arrows.size() && !view.arrow; ++i)
-        if ((view.arrow = arrows[i].Find(6, 12, b))) {
-            view.arrowAt = b.Middle();
-            view.arrowSide = static_cast<int>(i);
+    // An arrow's border: the one it points to, where it must also lie, on
+    // that side of the sight (where the sight was last seen; before it was
+    // ever seen, the way it points alone).
+    if (arrows.Find(6, 12, b)) {
+        const int side = Pointing(arrowPixels, b);
+        const ScreenPoint at = b.Middle();
+        const ScreenPoint aim = view.sight ? view.sightAt : lastSight;
+        const bool lies = aim.x < 0 || (side == 0 && at.y < aim.y) || (side == 1 && at.x > aim.x) ||
+                          (side == 2 && at.y > aim.y) || (side == 3 && at.x < aim.x);
+        if (side >= 0 && lies) {
+            view.arrow = true;
+            view.arrowAt = at;
+            view.arrowSide = side;
         }
+    }
     view.inRange = range.Find(5, 8, b);
 }
 
@@ -327,16 +498,6 @@ bool Centred(const FightPilot::Printed& text, const ScreenPoint& at, int lowest,
 }
 
 } // namespace
-
-bool FightPilot::OnText(const ScreenPoint& at) const
-{
-    // A glyph of the cockpit's fonts is at most 8 pixels wide and high.
-    for (const Printed& t : texts_->texts)
-        if (at.x >= t.x - 1 && at.x <= t.x + 8 * static_cast<int>(t.text.size()) && at.y >= t.y - 1 &&
-            at.y <= t.y + 9)
-            return true;
-    return false;
-}
 
 void FightPilot::ReadTexts(const std::vector<Printed>& texts, PilotView& view) const
 {
@@ -405,8 +566,11 @@ void FightPilot::Decide(const PilotView& seen)
         return;
     case Phase::Flying:
         if (seen.leaveOffered && !destination_.empty()) {
-            ReleaseAll();
-            log_.goalTime = seen.clock;
+            if (log_.goalTime < 0.0)
+                log_.goalTime = seen.clock;
+            // Hands off every key first, then the way out.
+            if (!ReleaseAll())
+                return;
             phase_ = Phase::Leaving;
             waitUntil_ = Seconds() + 0.3;
             return;
@@ -491,8 +655,7 @@ void FightPilot::Engage(const PilotView& seen)
     // Held still: stopped in front of the target (its marker on the
     // display), and nothing more.
     if (mode_ == Mode::HoldStill && seen.lock && seen.metres >= 0 && seen.metres <= holdMetres) {
-        ReleaseAll();
-        if (Tap(Key("c")))
+        if (ReleaseAll() && Tap(Key("c")))
             phase_ = Phase::Done;
         return;
     }
@@ -606,7 +769,9 @@ bool FightPilot::Pulse(Axis& axis, const PilotView& seen, double error, int lowe
         return false;
     // Less than the whole way, for what the turn runs on after the key; a
     // way longer than a long pulse is flown with the key held.
-    const double milliseconds = std::clamp(0.6 * std::fabs(error) / axis.gain, 30.0, 400.0);
+    // Whole milliseconds, so that the key log writes the pulse down as it was
+    // given.
+    const double milliseconds = std::round(std::clamp(0.6 * std::fabs(error) / axis.gain, 30.0, 400.0));
     const int direction = error < 0.0 ? -1 : 1;
     if (0.6 * std::fabs(error) / axis.gain > 800.0) {
         if (Press(direction < 0 ? lower : higher))
@@ -676,9 +841,13 @@ void FightPilot::Leave(const PilotView& seen)
 
 // --- act ------------------------------------------------------------------------------
 
-bool FightPilot::MayChange() const
+bool FightPilot::MayChange(int changes) const
 {
-    return platform::Machine::Instance().Headless() != nullptr && changes_.size() < static_cast<std::size_t>(MaxChanges);
+    if (platform::Machine::Instance().Headless() == nullptr)
+        return false;
+    const double now = Seconds();
+    const auto recent = std::count_if(changes_.begin(), changes_.end(), [&](double t) { return t > now - PaceWindow; });
+    return recent + changes <= MaxChanges;
 }
 
 bool FightPilot::Held(int hostKey) const
@@ -686,12 +855,20 @@ bool FightPilot::Held(int hostKey) const
     return std::find(held_.begin(), held_.end(), hostKey) != held_.end();
 }
 
+bool FightPilot::Tapping(int hostKey) const
+{
+    const double now = Seconds();
+    return std::any_of(taps_.begin(), taps_.end(),
+                       [&](const std::pair<int, double>& tap) { return tap.first == hostKey && tap.second > now; });
+}
+
 void FightPilot::Counted(int hostKey, const std::string& what)
 {
     const double now = Seconds();
+    changes_.erase(std::remove_if(changes_.begin(), changes_.end(), [&](double t) { return t <= now - PaceWindow; }),
+                   changes_.end());
     changes_.push_back(now);
     ++log_.keyChanges;
-    log_.mostChangesInASecond = std::max(log_.mostChangesInASecond, static_cast<int>(changes_.size()));
     if (verbose)
         std::fprintf(stderr, "t=%.2f key %s %s\n", now, KeyName(hostKey), what.c_str());
 }
@@ -718,9 +895,6 @@ void FightPilot::Script(std::initializer_list<std::tuple<std::uint64_t, int, boo
 
 std::string FightPilot::KeyLog() const
 {
-    // The names of the keys the pilot uses.
-    const char* const names[] = {"up", "down", "left", "right", "space", "lshift", "lalt", "t", "n", "s", "x", "c",
-                                 "a", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     std::vector<std::tuple<std::uint64_t, int, bool>> events = scripted_;
     std::stable_sort(events.begin(), events.end(),
                      [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
@@ -729,9 +903,7 @@ std::string FightPilot::KeyLog() const
         const auto& [time, hostKey, release] = events[i];
         if (release)
             continue;
-        std::string name = "?";
-        for (const char* n : names)
-            name = Key(n) == hostKey ? n : name;
+        const std::string name = KeyName(hostKey);
         std::uint64_t until = time;
         for (std::size_t j = i + 1; j < events.size(); ++j) {
             if (std::get<1>(events[j]) == hostKey && std::get<2>(events[j])) {
@@ -749,7 +921,7 @@ std::string FightPilot::KeyLog() const
 
 bool FightPilot::Press(int hostKey)
 {
-    if (Held(hostKey) || !MayChange())
+    if (Held(hostKey) || Tapping(hostKey) || !MayChange())
         return false;
     Script({{0, hostKey, false}});
     held_.push_back(hostKey);
@@ -769,31 +941,85 @@ bool FightPilot::Release(int hostKey)
 
 bool FightPilot::Tap(int hostKey, double seconds)
 {
-    if (Held(hostKey) || !MayChange())
+    if (Held(hostKey) || Tapping(hostKey) || !MayChange())
         return false;
-    Script({{0, hostKey, false}, {static_cast<std::uint64_t>(seconds * 1e6), hostKey, true}});
-    Counted(hostKey, "tap " + std::to_string(static_cast<int>(seconds * 1000.0)) + " ms");
+    const auto hold = static_cast<std::uint64_t>(std::llround(seconds * 1e6));
+    Script({{0, hostKey, false}, {hold, hostKey, true}});
+    taps_.emplace_back(hostKey, Seconds() + static_cast<double>(hold) / 1e6);
+    Counted(hostKey, "tap " + std::to_string(static_cast<int>(std::lround(seconds * 1000.0))) + " ms");
     return true;
 }
 
 bool FightPilot::TapWith(int modifier, int hostKey)
 {
-    // The modifier held round the key's tap: one change of the player's
-    // hand.
-    if (Held(hostKey) || Held(modifier) || !MayChange())
+    // The modifier held round the key's tap: two keys pressed, two changes.
+    if (Held(hostKey) || Held(modifier) || Tapping(hostKey) || Tapping(modifier) || !MayChange(2))
         return false;
     Script({{0, modifier, false},
             {10000, hostKey, false},
             {10000 + TapMicroseconds, hostKey, true},
             {20000 + TapMicroseconds, modifier, true}});
+    const double now = Seconds();
+    taps_.emplace_back(hostKey, now + static_cast<double>(10000 + TapMicroseconds) / 1e6);
+    taps_.emplace_back(modifier, now + static_cast<double>(20000 + TapMicroseconds) / 1e6);
+    Counted(modifier, "down round a tap");
     Counted(hostKey, "tap with alt");
     return true;
 }
 
-void FightPilot::ReleaseAll()
+bool FightPilot::ReleaseAll()
 {
     for (int key : std::vector<int>(held_))
         Release(key);
+    return held_.empty();
+}
+
+// --- the hands ------------------------------------------------------------------------
+
+bool FightPilot::Believed(int hostKey) const
+{
+    // Once it leaves (or has stopped in front of its target) it holds
+    // nothing: its steps from there on only tap.
+    const bool flying = phase_ == Phase::Intro || phase_ == Phase::Flying;
+    return (flying && Held(hostKey)) || Tapping(hostKey);
+}
+
+void FightPilot::NoteBelief()
+{
+    const double now = Seconds();
+    taps_.erase(std::remove_if(taps_.begin(), taps_.end(),
+                               [&](const std::pair<int, double>& tap) { return tap.second <= now; }),
+                taps_.end());
+    for (Belief& belief : beliefs_) {
+        const bool down = Believed(belief.hostKey);
+        if (down != belief.down) {
+            belief.down = down;
+            belief.since = now;
+        }
+    }
+}
+
+void FightPilot::CompareKeys()
+{
+    // A belief that has stood for Settle seconds is what the program has;
+    // a change younger than that may still be on its way.
+    NoteBelief();
+    const double now = Seconds();
+    bool amiss = false;
+    for (const Belief& belief : beliefs_) {
+        if (now < belief.since + Settle || received_.Down(belief.hostKey) == belief.down)
+            continue;
+        amiss = true;
+        if (log_.amiss.size() < 8) {
+            char line[128];
+            std::snprintf(line, sizeof line, "t=%.3f %s: the pilot believes it %s since %.3f, the program has it %s",
+                          now, KeyName(belief.hostKey), belief.down ? "down" : "up", belief.since,
+                          belief.down ? "up" : "down");
+            log_.amiss.push_back(line);
+        }
+    }
+    if (amiss)
+        ++log_.amissSteps;
 }
 
 } // namespace runner

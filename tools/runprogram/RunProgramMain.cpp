@@ -52,12 +52,15 @@
 // shape) and the texts the cockpit printed (the name and distance at the
 // lock marker, the target monitor's name and distance of the lock, the
 // speed, the mission clock, the radio line offering Alt+A, the destination
-// list), acts 0.25 s after it sees and changes at most 5
-// keys a second; it shoots what is named TARGET and chooses STATION
-// once Alt+A is offered; --pilot-still: it stops in front of its target
-// instead and presses nothing more; --pilot-log: every key it changes and
-// what it saw, on standard error. The launcher's lines, then its exit code,
-// which --expect checks.
+// list), acts 0.25 s after it sees and changes at most 5 keys in a little
+// more than a second; it ends the intro with taps of left Shift, shoots
+// what is named TARGET and chooses STATION once Alt+A is offered;
+// --pilot-still: it stops in front of its target instead and presses
+// nothing more; --pilot-log: every key it changes and what it saw, on
+// standard error, and once the start has ended the keys it pressed as a key
+// script (a --keys that flies the start again without the pilot) and the
+// most presses the program received in one second. The launcher's lines,
+// then its exit code, which --expect checks.
 //
 // setup: the directory holds the drives, c\ (C:) and d\ (D:, the CD with
 // the install script, from which D:\SETUP.EXE runs); --graphics: the last
@@ -99,7 +102,8 @@ int Usage()
                          "                  [--trace] [--sound-log] then for each start [--clicks ...]\n"
                          "                  [--keys ...] [--marks ...] [--seconds N] [--pilot TARGET STATION],\n"
                          "                  starts separated by --next; [--pilot-still] [--pilot-log]\n"
-                         "                  (the pilot plays from the screen's picture and printed texts)\n"
+                         "                  (the pilot plays from the screen's picture and printed texts;\n"
+                         "                  --pilot-log also writes its keys as a key script)\n"
                          "                  or --road, the demo road's input\n");
     return 2;
 }
@@ -207,6 +211,16 @@ int RunGame(int argc, char** argv)
     const runner::GameRunResult result = runner::RunGame(options);
     for (const auto& [start, run] : result.runs)
         PrintRun(run, options.directory);
+    if (pilotLog) {
+        for (const auto& pilot : boarded) {
+            const runner::PilotLog& log = pilot->Log();
+            std::fprintf(stderr, "pilot: keys %s\n", pilot->KeyLog().c_str());
+            std::fprintf(stderr, "pilot: %d presses received, at most %d in one second; %d steps amiss\n",
+                         log.pressesReceived, log.mostPressesInASecond, log.amissSteps);
+            for (const std::string& line : log.amiss)
+                std::fprintf(stderr, "pilot: amiss %s\n", line.c_str());
+        }
+    }
     std::fputs(result.output.c_str(), stdout);
     std::printf("runprogram: the launcher ended with exit code %d\n", result.code);
     if (expect >= 0 && result.code != expect) {
