@@ -203,6 +203,41 @@ TEST_F(StationVisitTest, ARoomWindowIsPlacedBesideItsLabelWithinTheScreen)
     }
 }
 
+TEST_F(StationVisitTest, AnOpenRoomHidesAStationsLabelWhollyOrLeavesItWhole)
+{
+    // The room window lies over the station map, whose labels stay drawn
+    // beneath it: a label that the window covers only in part shows a piece
+    // of its text beside the frame (once the right stroke of Dock's "k",
+    // a stray "<" right of Nereus's bar). In every room of every station,
+    // each label of the map lies wholly under the room's window or wholly
+    // beside it (the station's map is the whole screen, its labels in
+    // screen places; the window's rectangle is its frame's).
+    for (int n = 1; n <= 3; ++n) {
+        for (int r = 0; r < fixturegen::DemoRoomCount(n); ++r) {
+            InstallStory();
+            ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+            Station& station = Visit(fixturegen::DemoStationName(n).c_str());
+            ASSERT_EQ(station.Window()->X1(), 0);
+            ASSERT_EQ(station.Window()->Y1(), 0);
+            station.EnterRoom(r);
+            ASSERT_EQ(station.CurrentRoom(), &station.RoomAt(r));
+            const Rect& window = *station.RoomAt(r).Window();
+            for (int k = 0; k < station.RoomCount(); ++k) {
+                const Rect& box = station.RoomAt(k).MapLabel().GetBox();
+                const bool under = box.X1() >= window.X1() && box.X2() <= window.X2() && box.Y1() >= window.Y1() &&
+                                   box.Y2() <= window.Y2();
+                const bool beside = window.Intersects(box) == 0;
+                EXPECT_TRUE(under || beside)
+                    << fixturegen::DemoStationTitle(n) << ", room " << r + 1 << " open: the label of room " << k + 1
+                    << " (" << box.X1() << ", " << box.Y1() << ") - (" << box.X2() << ", " << box.Y2()
+                    << ") is cut by the window (" << window.X1() << ", " << window.Y1() << ") - (" << window.X2()
+                    << ", " << window.Y2() << ")";
+            }
+            EndVisit(station);
+        }
+    }
+}
+
 TEST_F(StationVisitTest, ADockWithoutFilmsGoesStraightToTheMonitor)
 {
     Station& station = VisitDockWithoutFilms();
