@@ -1,6 +1,7 @@
 // A station visit step by step on the demo set: the pulled dialogues that
-// open their room (or cannot), the room window's place, the dock without a
-// departure film, and the persons' buttons after their conversations.
+// open their room (or cannot), the room window's place and the map's labels
+// beside it, the dock without a departure film, the persons' buttons after
+// their conversations, and the game's barkeeper before and after Mira.
 #include "world/station/Station.h"
 
 #include "desktop/game/Game.h"
@@ -12,6 +13,7 @@
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DialogueFixtures.h"
+#include "tools/fixturegen/GameStory.h"
 #include "tools/fixturegen/StoryData.h"
 #include "trade/items/ItemCatalogue.h"
 #include "world/dialogue/DialogueWindow.h"
@@ -22,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -389,6 +393,86 @@ TEST_F(StationVisitTest, AConsumedPersonLosesHisLabelButtonAnotherKeepsHis)
         EXPECT_EQ(bar.PersonAt(persons + t).slot.dialogue == nullptr, talks[t].consumed);
     }
     EndVisit(station);
+}
+
+TEST_F(StationVisitTest, TheBarkeeperSendsThePilotToMiraOnlyUntilSheHasGivenHerMission)
+{
+    // The game's persons over the demo story, in Nereus's bar: the
+    // barkeeper (person 1) talked to alone, or after Mira (person 2) in the
+    // same stay, with the bar held open between them as a player keeps it.
+    fixturegen::DataSet persons;
+    fixturegen::AddStoryPersons(persons);
+    WriteData(persons);
+    struct Case {
+        bool miraFirst;
+        const char* said;    // a line he says
+        const char* notSaid; // a piece no line or answer of his holds
+    } const cases[] = {
+        {false, "Mira, at the table over there, is looking for one.", "took her job"},
+        {true, "Mira says you took her job. Clear that lane and the next one is on me too.", "looking for"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.miraFirst ? "after Mira" : "alone");
+        InstallStory();
+        ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+        Station& station = Visit(fixturegen::DemoStationName(1).c_str());
+        station.EnterRoom(0);
+        Room& bar = station.RoomAt(0);
+        FramedWindow& window = *bar.Window();
+        const auto runUntil = [&](auto done) {
+            for (int i = 0; i < 400 && !done(); ++i) {
+                ASSERT_EQ(bar.Run(), 0);
+                RunFor(0.01);
+            }
+            ASSERT_TRUE(done());
+        };
+        // A talk as the player holds it: the person's label, each sentence
+        // and the answers it offers as the window shows them, a press on
+        // the first answer, and at the end one on the continue mark. Every
+        // text shown, sentences and answers, in order.
+        const auto talk = [&](int person, std::vector<std::string>& shown) {
+            ASSERT_NE(window.FindWidget(Room::FirstPersonId + person), nullptr);
+            window.Events().Put(window.FindWidget(Room::FirstPersonId + person));
+            ASSERT_EQ(bar.Run(), 0);
+            ASSERT_EQ(bar.ScreenState(), Room::PersonTalk);
+            DialogueWindow& dialogue = *bar.Conversation();
+            auto& answers =
+                *static_cast<MouseArea*>(dialogue.GetWindow()->FindWidget(DialogueWindow::AnswerAreaId));
+            for (;;) {
+                runUntil([&] {
+                    return dialogue.GetState() == DialogueWindow::Answers ||
+                           dialogue.GetState() == DialogueWindow::Ended;
+                });
+                if (dialogue.GetState() == DialogueWindow::Ended)
+                    break;
+                shown.emplace_back(dialogue.CurrentText()->CStr());
+                const int offered = dialogue.CollectOptions();
+                ASSERT_EQ(offered, 1) << shown.back();
+                shown.emplace_back(dialogue.OfferedText(0)->CStr());
+                RunFor(0.3);
+                answers.LeftDown(10, 2);
+                runUntil([&] { return dialogue.GetState() != DialogueWindow::Answers; });
+            }
+            answers.LeftDown(10, 2);
+            runUntil([&] { return bar.ScreenState() == Room::Idle; });
+        };
+        std::vector<std::string> mira, barkeeper;
+        if (c.miraFirst) {
+            talk(1, mira);
+            ASSERT_FALSE(mira.empty());
+            EXPECT_EQ(mira.front().rfind("A freighter broke apart", 0), 0u) << mira.front();
+        }
+        talk(0, barkeeper);
+        ASSERT_FALSE(barkeeper.empty());
+        EXPECT_EQ(barkeeper.front(), "The first drink is on the house, pilot.");
+        EXPECT_NE(std::find(barkeeper.begin(), barkeeper.end(), c.said), barkeeper.end());
+        for (const std::string& text : barkeeper)
+            EXPECT_EQ(text.find(c.notSaid), std::string::npos) << text;
+        // Either way his talk ends as a small talk does: his drink is on
+        // the house, and he has nothing more to say in this visit.
+        EXPECT_EQ(TheChapter().FindPending("barkeep"), nullptr);
+        EndVisit(station);
+    }
 }
 
 } // namespace
