@@ -66,7 +66,6 @@ class LiveMission {
 public:
     LiveMission()
     {
-        fuzzinput::RemoveTreesOfEndedProcesses("cockpit");
         fixturegen::FightInOptions options;
         // Flat shading: the sea floor's vertex normals are not read and the
         // view is drawn without them; nothing of the cockpit depends on it.

@@ -48,7 +48,6 @@ public:
     FightFuzzRun(const char* stem, runner::ProgramRun run)
         : tree_(stem, "dat/save"), run_(std::move(run))
     {
-        RemoveTreesOfEndedProcesses(stem);
         base_ = std::move(run_.data);
         run_.data = fixturegen::DataSet();
         directory_ = std::filesystem::current_path().string();

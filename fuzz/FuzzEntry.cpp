@@ -4,8 +4,12 @@
 
 #include "platform/machine/ProgramExit.h"
 
+#include <cerrno>
+#include <csignal>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -32,6 +36,58 @@ private:
 int fuzzinput::EndedRuns()
 {
     return g_endedRuns;
+}
+
+namespace {
+
+// The handlers SIGINT and SIGTERM had before RemoveScratchOnSignals.
+struct sigaction g_previousInterrupt = {};
+struct sigaction g_previousTerminate = {};
+
+// Removes the scratch root, then passes the signal on as it went before:
+// to the handler there was (libFuzzer's ends the program), or, where there
+// was none, to the default end, the signal raised again.
+void RemoveScratchThenPassOn(int signal, siginfo_t* info, void* context)
+{
+    const int saved = errno;
+    if (fuzzinput::detail::scratchRootPath[0] != '\0')
+        fuzzinput::RemoveEntrySafely(AT_FDCWD, fuzzinput::detail::scratchRootPath);
+    const struct sigaction& previous = signal == SIGINT ? g_previousInterrupt : g_previousTerminate;
+    if ((previous.sa_flags & SA_SIGINFO) != 0) {
+        if (previous.sa_sigaction != nullptr)
+            previous.sa_sigaction(signal, info, context);
+    } else if (previous.sa_handler == SIG_DFL) {
+        struct sigaction plain = {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        ::sigaction(signal, &plain, nullptr);
+        ::raise(signal); // delivered once this handler returns
+    } else if (previous.sa_handler != SIG_IGN) {
+        previous.sa_handler(signal);
+    }
+    errno = saved;
+}
+
+} // namespace
+
+void fuzzinput::RemoveScratchOnSignals()
+{
+    const std::pair<int, struct sigaction*> signals[] = {{SIGINT, &g_previousInterrupt},
+                                                          {SIGTERM, &g_previousTerminate}};
+    for (const auto& [signal, previous] : signals) {
+        struct sigaction now = {};
+        if (::sigaction(signal, nullptr, &now) != 0)
+            continue;
+        // An ignored signal stays ignored.
+        if ((now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_IGN)
+            continue;
+        *previous = now;
+        struct sigaction handler = {};
+        handler.sa_sigaction = RemoveScratchThenPassOn;
+        handler.sa_flags = SA_SIGINFO;
+        sigemptyset(&handler.sa_mask);
+        ::sigaction(signal, &handler, nullptr);
+    }
 }
 
 // No flags of its own unless the target names some.
@@ -61,6 +117,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // At the first input: libFuzzer's handlers stand by now.
+    static const bool signalsTaken = [] {
+        fuzzinput::RemoveScratchOnSignals();
+        return true;
+    }();
+    (void)signalsTaken;
     ThrowingExit guard;
     try {
         return FuzzOneInput(data, size);

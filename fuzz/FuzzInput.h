@@ -23,6 +23,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -40,29 +43,141 @@ const char* const* DefaultFlags();
 #define FUZZ_SANITIZER_OPTIONS "quarantine_size_mb=64:clear_shadow_mmap_threshold=1073741824"
 const char* SanitizerOptions();
 
-// Where the scratch files go: the host's memory file system when it has one
-// (/dev/shm), else /tmp. The writers under test put their files on the disk
-// (fsync) before they rename them; on a memory file system that costs
-// nothing, on a real disk it would bound a target to a few inputs a second.
+// Where the scratch folders go: FUZZ_SCRATCH when it names a folder the
+// process may write (fuzz/run_all.sh gives every target of its run one
+// folder, which it removes when the run ends, however it ends); else the
+// host's memory file system when it has one (/dev/shm), else /tmp. The
+// writers under test put their files on the disk (fsync) before they rename
+// them; on a memory file system that costs nothing, on a real disk it would
+// bound a target to a few inputs a second.
+inline const std::string& ScratchBase()
+{
+    static const std::string base = [] {
+        const auto writable = [](const char* path) {
+            std::error_code error;
+            return path != nullptr && *path != '\0' && std::filesystem::is_directory(path, error) &&
+                   ::access(path, W_OK) == 0;
+        };
+        if (const char* given = std::getenv("FUZZ_SCRATCH"); writable(given))
+            return std::string(given);
+        return std::string(writable("/dev/shm") ? "/dev/shm" : "/tmp");
+    }();
+    return base;
+}
+
+// Removes the entry of the name in the directory (a file, or a folder with
+// everything in it) with the host's calls only, no memory taken and no lock:
+// safe inside a signal handler. A folder is read and emptied again until it
+// can go (entries removed while it is read may hide others from that read).
+inline void RemoveEntrySafely(int directory, const char* name, int depth = 0)
+{
+    if (::unlinkat(directory, name, 0) == 0 || errno == ENOENT || depth > 16)
+        return;
+    for (int pass = 0; pass < 8; ++pass) {
+        if (::unlinkat(directory, name, AT_REMOVEDIR) == 0 || errno != ENOTEMPTY)
+            return;
+        const int inner = ::openat(directory, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0)
+            return;
+        alignas(8) char entries[4096];
+        for (ssize_t n; (n = ::getdents64(inner, entries, sizeof entries)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                unsigned short length = 0;
+                std::memcpy(&length, entries + at + offsetof(struct dirent64, d_reclen), sizeof length);
+                const char* entry = entries + at + offsetof(struct dirent64, d_name);
+                if (std::strcmp(entry, ".") != 0 && std::strcmp(entry, "..") != 0)
+                    RemoveEntrySafely(inner, entry, depth + 1);
+                if (length == 0)
+                    break;
+                at += length;
+            }
+        }
+        ::close(inner);
+    }
+}
+
+// Whether the process has ended: there is none of that number, or it is
+// dead and waits only for its parent to take its status (its number cannot
+// be taken by another until then).
+inline bool ProcessEnded(pid_t pid)
+{
+    if (::kill(pid, 0) != 0)
+        return errno == ESRCH;
+    std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (stat == nullptr)
+        return false;
+    char line[512] = {};
+    const std::size_t n = std::fread(line, 1, sizeof line - 1, stat);
+    std::fclose(stat);
+    // "pid (name) S ...": the state follows the name's closing parenthesis.
+    const char* close = std::strrchr(line, ')');
+    return n > 0 && close != nullptr && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X');
+}
+
+namespace detail {
+// The scratch root's path for the signal handler (fuzz/FuzzEntry.cpp): set
+// once the root is made, a plain array that the handler reads as it stands.
+inline char scratchRootPath[4096] = {};
+} // namespace detail
+
+// The scratch root of the process, <base>/undersea-fuzz-<pid>: every scratch
+// file, tree and data folder of the process lies in it. Made at the first
+// call, which first removes the roots that processes now ended left behind
+// (a target ended by a crash, or by SIGKILL, removes nothing itself);
+// removed when the program ends (at exit, after everything made later and
+// so destroyed earlier wrote into it) and when SIGINT or SIGTERM ends it
+// (RemoveScratchOnSignals).
 inline const std::string& ScratchRoot()
 {
     static const std::string root = [] {
+        const std::string prefix = "undersea-fuzz-";
         std::error_code error;
-        const bool shm = std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0;
-        return std::string(shm ? "/dev/shm" : "/tmp");
+        std::vector<std::filesystem::path> ended;
+        for (const auto& entry : std::filesystem::directory_iterator(ScratchBase(), error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) != 0)
+                continue;
+            const std::string digits = name.substr(prefix.size());
+            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+                continue;
+            if (ProcessEnded(static_cast<pid_t>(std::stol(digits))))
+                ended.push_back(entry.path());
+        }
+        for (const std::filesystem::path& path : ended)
+            std::filesystem::remove_all(path, error);
+        const std::string made = ScratchBase() + "/" + prefix + std::to_string(::getpid());
+        std::filesystem::create_directories(made, error);
+        if (made.size() < sizeof detail::scratchRootPath)
+            std::memcpy(detail::scratchRootPath, made.c_str(), made.size() + 1);
+        return made;
     }();
+    // Registered once the root stands, so that its removal comes after that
+    // of everything made later.
+    static const bool removed = [] {
+        return std::atexit([] {
+            std::error_code error;
+            std::filesystem::remove_all(root, error);
+        }) == 0;
+    }();
+    (void)removed;
     return root;
 }
 
+// From the call on, SIGINT and SIGTERM (Ctrl+C, a stop by hand, libFuzzer's
+// -max_total_time does not use them) first remove the scratch root and then
+// go on as they went before: to libFuzzer's handler, which prints its final
+// statistics and ends the program without running its exit handlers, or to
+// the default end. Called by the entry at the first input, after libFuzzer
+// made its own handlers, which it does not make over one that is there.
+void RemoveScratchOnSignals();
+
 // The directory of the run in which a target keeps the data it works beside
-// (<temp>/undersea-fuzz-<stem>-data-<pid>), named at the first call, removed
-// when the program ends: after everything made later (and so destroyed
-// earlier) wrote its files into it.
+// (<scratch root>/<stem>-data), named at the first call, removed when the
+// program ends: after everything made later (and so destroyed earlier)
+// wrote its files into it.
 inline const std::filesystem::path& RunDataDirectory(const char* stem)
 {
-    static const std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                              ("undersea-fuzz-" + std::string(stem) + "-data-" +
-                                               std::to_string(::getpid()));
+    static const std::filesystem::path root = std::filesystem::path(ScratchRoot()) / (std::string(stem) + "-data");
     // Registered once the name stands, so that it goes after the removal.
     static const bool removed = [] {
         return std::atexit([] {
@@ -82,12 +197,12 @@ struct ProgramEnded {
 // Inputs so far that ended the program (the replay reports them).
 int EndedRuns();
 
-// The bytes as <root>/undersea-fuzz-<stem>-<pid><suffix>; the file, and every
-// name taken with Beside, is removed when the object goes.
+// The bytes as <scratch root>/<stem><suffix>; the file, and every name taken
+// with Beside, is removed when the object goes.
 class ScratchInput {
 public:
     ScratchInput(const char* stem, const std::uint8_t* data, std::size_t size, const char* suffix = "")
-        : path_(ScratchRoot() + "/undersea-fuzz-" + std::string(stem) + "-" + std::to_string(::getpid()) + suffix)
+        : path_(ScratchRoot() + "/" + std::string(stem) + suffix)
     {
         // Straight to the host, without a stream and its buffer: a few
         // calls per input instead of a buffer to make and free.
@@ -145,7 +260,7 @@ private:
     std::optional<File> file_;
 };
 
-// A scratch tree <root>/undersea-fuzz-<stem>-<pid> with the directory below
+// A scratch tree <scratch root>/<stem> with the directory below
 // it, made the current directory while the object lives, and removed (with
 // the previous current directory back) when it goes, however a run ends:
 // for readers that open game files by their DOS names. A target keeps one
@@ -154,7 +269,7 @@ private:
 class ScratchTree {
 public:
     ScratchTree(const char* stem, const char* directory)
-        : root_(ScratchRoot() + "/undersea-fuzz-" + std::string(stem) + "-" + std::to_string(::getpid()))
+        : root_(ScratchRoot() + "/" + std::string(stem))
     {
         std::error_code error;
         std::filesystem::remove_all(root_, error);
@@ -219,28 +334,5 @@ private:
     const ScratchTree& tree_;
     std::vector<std::string> paths_;
 };
-
-// Removes the scratch trees <root>/undersea-fuzz-<stem>-<pid> of processes
-// that have ended: a tree kept for the process outlives it, as libFuzzer
-// ends without running static destructors.
-inline void RemoveTreesOfEndedProcesses(const char* stem)
-{
-    const std::string prefix = "undersea-fuzz-" + std::string(stem) + "-";
-    std::error_code error;
-    std::vector<std::filesystem::path> ended;
-    for (const auto& entry : std::filesystem::directory_iterator(ScratchRoot(), error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0)
-            continue;
-        const std::string digits = name.substr(prefix.size());
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
-            continue;
-        const auto pid = static_cast<pid_t>(std::stol(digits));
-        if (::kill(pid, 0) != 0 && errno == ESRCH)
-            ended.push_back(entry.path());
-    }
-    for (const std::filesystem::path& path : ended)
-        std::filesystem::remove_all(path, error);
-}
 
 } // namespace fuzzinput

@@ -133,12 +133,9 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
             RenderContext().textures->Clear();
             RenderContext().shadeTables->Clear();
         });
-        // The collections hold them now; the files go. (libFuzzer ends the
-        // process without its static destructors, so the tree is left:
-        // only its empty directories, which the next process removes.)
+        // The collections hold them now; the files go.
         std::error_code error;
         std::filesystem::remove_all("vfx/texture", error);
-        fuzzinput::RemoveTreesOfEndedProcesses("surface");
         return true;
     }();
     (void)prepared;

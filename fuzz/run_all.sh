@@ -14,7 +14,16 @@
 # corpus; its log, the inputs it added and what it found land in
 # <build>/fuzz-run/<Name>/ (log, corpus/, found/). FUZZ_JOBS sets how many
 # run at once (4).
-set -u
+#
+# The targets' scratch files go into one folder of the run (FUZZ_SCRATCH,
+# fuzz/FuzzInput.h), which goes when the run ends, however it ends: a target
+# removes its own when it ends and when SIGINT or SIGTERM stops it, but not
+# when it crashes. Ctrl+C or SIGTERM stops the run: the targets still
+# running get SIGINT (libFuzzer prints its statistics), and the run ends
+# once they have. -m: each target runs in a process group of its own, so
+# that the run passes a stop on to the targets it started, and only to
+# those (Ctrl+C on the terminal reaches this script alone).
+set -u -m
 
 if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]] || [ "$1" -lt 1 ]; then
     echo "usage: $0 SECONDS [TARGET...]" >&2
@@ -30,6 +39,30 @@ build=$(cd "${FUZZ_BUILD:-$top/build/fuzz}" 2>/dev/null && pwd) || {
 }
 jobs=${FUZZ_JOBS:-4}
 out=$build/fuzz-run
+
+shm=/dev/shm
+[ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
+scratch=$(mktemp -d "$shm/undersea-fuzz-run.XXXXXX") || {
+    echo "no scratch folder in $shm" >&2
+    exit 2
+}
+export FUZZ_SCRATCH=$scratch
+
+# The process groups of the runs still going (a run's group is its
+# subshell's process id). However the script ends, they get SIGINT and are
+# waited for, and the scratch folder goes.
+declare -A live=()
+finish() {
+    trap '' INT TERM
+    for group in "${!live[@]}"; do
+        kill -INT -- "-$group" 2>/dev/null
+    done
+    wait
+    rm -rf "$scratch"
+}
+trap finish EXIT
+trap 'echo "stopped" >&2; exit 130' INT
+trap 'echo "stopped" >&2; exit 143' TERM
 
 names=()
 if [ $# -gt 0 ]; then
@@ -69,13 +102,16 @@ for name in "${names[@]}"; do
         exit 2
     fi
     run_one "$name" &
+    live[$!]=1
     running=$((running + 1))
     if [ "$running" -ge "$jobs" ]; then
-        wait -n
+        wait -n -p finished
+        unset "live[$finished]"
         running=$((running - 1))
     fi
 done
 wait
+live=()
 
 found=0
 printf '%-20s %8s %9s %9s  %s\n' target inputs "inputs/s" "per cpu-s" result

@@ -524,8 +524,10 @@ void Machine::BudgetExceeded(const char* place)
         BudgetHandler handler = budgetHandler_;
         handler(message);
     }
+    // Once, on the console (the program's standard output, which a test's
+    // capture keeps): a copy on standard error as well printed it twice on a
+    // terminal.
     platform::Console::Write(message);
-    std::fputs(message, stderr);
     ProgramExit::Exit(WaitBudgetExitCode);
 }
 

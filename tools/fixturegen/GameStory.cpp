@@ -62,8 +62,6 @@ struct Lines {
 };
 
 const Lines kLines[] = {
-    {"barkeep", "The first drink is on the house, pilot. Mira, at the table over there, is looking for one.",
-     "Thanks."},
     {"mira",
      "A freighter broke apart on the lane to Triton and its debris drifts in the way. Clear it for us: take off "
      "at the dock and choose Triton on the monitor.",
@@ -85,6 +83,58 @@ const Lines kLines[] = {
      "is on your dock's monitor. Okeanos is open to you now.",
      "I'll open it."},
 };
+
+// The demo story's flag of the dialogue of the name: the story flag its
+// answer sets, and the Id of its messages.
+int32_t FlagOf(const std::string& name)
+{
+    for (const DemoDialogue& d : DemoDialogues())
+        if (d.name == name)
+            return d.flag;
+    return -1;
+}
+
+// The barkeeper's conversation: his greeting, then one of two answers by
+// whether Mira has given her mission (her answer sets her flag; each
+// answer is offered only with that flag clear, or only with it set) and
+// his line on it; the last answer sets his own flag (the drink on the
+// house, his message) and ends the talk with 99991, as every talk of the
+// story ends. The tree decides, not a talk that Mira's answer would put in
+// place of his: a room looks up its persons' talks when the player enters
+// it and holds them while it is open, so the bar in which Mira gives her
+// mission still holds his first one.
+void AddBarkeeper(DataSet& set)
+{
+    const int32_t own = FlagOf("barkeep"), mira = FlagOf("mira");
+    // A negative target t ends the conversation with the end code -t - 10.
+    const int32_t end = -99991 - 10;
+    NodeFields greeting;
+    greeting.id = 1;
+    greeting.options[0].text = 2;
+    greeting.options[0].target = 3;
+    greeting.options[0].requiredClear[0] = mira;
+    greeting.options[1].text = 4;
+    greeting.options[1].target = 5;
+    greeting.options[1].requiredSet[0] = mira;
+    NodeFields before;
+    before.id = 3;
+    before.options[0] = {6, own, end};
+    NodeFields after;
+    after.id = 5;
+    after.options[0] = {7, own, end};
+    const std::string stem = std::string(kDemoDialogueDirectory) + "barkeep";
+    set.Add(stem + ".dia", DialogueFile({greeting, before, after}));
+    const std::string sentences = SentenceFile({
+        {1, "The first drink is on the house, pilot."},
+        {2, "Thanks. Is there work here for a pilot?"},
+        {3, "Mira, at the table over there, is looking for one."},
+        {4, "Thanks. Any news?"},
+        {5, "Mira says you took her job. Clear that lane and the next one is on me too."},
+        {6, "I'll ask her."},
+        {7, "I'll hold you to that."},
+    });
+    set.Add(stem + ".sen", std::vector<uint8_t>(sentences.begin(), sentences.end()));
+}
 
 // The mission m02 as its file holds it.
 std::string SecondMissionText()
@@ -167,6 +217,38 @@ std::string SecondStoryScenarioText()
     return text + RadioSections(2, {AtTheStart(), eitherTower(2), eitherTower(1), OnceTheGoalIsDone()});
 }
 
+void AddStoryPersons(DataSet& set)
+{
+    // Three persons do otherwise than in the demo story:
+    // - the officer Mira sends the player to gives the area the second
+    //   mission and opens Okeanos (one answer, both messages);
+    // - Triton's guard, the office's own conversation, sends the player to
+    //   that officer (a task) instead of closing Nereus;
+    // - the captain waits in Okeanos's dock as its person, not as the
+    //   dock's own conversation.
+    for (const DemoDialogue& d : DemoDialogues()) {
+        DemoDialogue changed = d;
+        const std::string id = "[Message1]\nId = " + Number(d.flag) + "\nType = ";
+        if (d.name == "officer2")
+            changed.sections = id + "mission2area\nMission = m02\n\n[Message2]\nId = " + Number(d.flag) +
+                               "\nType = enablestation\nStation = 3\n";
+        else if (d.name == "guard")
+            changed.sections = id + "addtask\nTaskCode = 3\n";
+        else if (d.name == "captain")
+            changed.position = "1/3/1/1";
+        else
+            continue;
+        set.Add(std::string(kDemoDialogueDirectory) + d.name + ".des", DosText(DialogueDescriptionText(changed)));
+    }
+    // What every other person says: one line and one answer.
+    for (const Lines& l : kLines) {
+        const std::string sentences = SentenceFile({{1, l.says}, {2, l.answer}});
+        set.Add(std::string(kDemoDialogueDirectory) + l.name + ".sen",
+                std::vector<uint8_t>(sentences.begin(), sentences.end()));
+    }
+    AddBarkeeper(set);
+}
+
 void AddGameStory(DataSet& set)
 {
     // The debris of the game: a tenth of the trash kind's hull, so that a
@@ -193,36 +275,10 @@ void AddGameStory(DataSet& set)
     set.Add(SpeltAs(set, kSecondStoryMission), DosText(SecondMissionText()));
     set.Add(kSecondStoryScenario, TextBytes(SecondStoryScenarioText()));
 
-    // Three persons do otherwise than in the demo story:
-    // - the officer Mira sends the player to gives the area the second
-    //   mission and opens Okeanos (one answer, both messages);
-    // - Triton's guard, the office's own conversation, sends the player to
-    //   that officer (a task) instead of closing Nereus;
-    // - the captain waits in Okeanos's dock as its person, not as the
-    //   dock's own conversation.
-    for (const DemoDialogue& d : DemoDialogues()) {
-        DemoDialogue changed = d;
-        const std::string id = "[Message1]\nId = " + Number(d.flag) + "\nType = ";
-        if (d.name == "officer2")
-            changed.sections = id + "mission2area\nMission = m02\n\n[Message2]\nId = " + Number(d.flag) +
-                               "\nType = enablestation\nStation = 3\n";
-        else if (d.name == "guard")
-            changed.sections = id + "addtask\nTaskCode = 3\n";
-        else if (d.name == "captain")
-            changed.position = "1/3/1/1";
-        else
-            continue;
-        set.Add(std::string(kDemoDialogueDirectory) + d.name + ".des", DosText(DialogueDescriptionText(changed)));
-    }
+    AddStoryPersons(set);
     // Okeanos's dock with the captain's place.
     set.Add("dat\\world\\" + DemoRoomName(3, 1) + ".des",
             DosText(DemoRoomText(3, 1) + "\n[Person1]\nSex = m\nArrow = BottomLeft\nX = 220\nY = 160\n"));
-    // What every person says.
-    for (const Lines& l : kLines) {
-        const std::string sentences = SentenceFile({{1, l.says}, {2, l.answer}});
-        set.Add(std::string(kDemoDialogueDirectory) + l.name + ".sen",
-                std::vector<uint8_t>(sentences.begin(), sentences.end()));
-    }
 
     // Chapter 2 starts at Okeanos, where the captain installs it, and ends
     // the game at Triton's next approach with the film 36. Its one running

@@ -13,7 +13,9 @@
 //   gfx\mvi\film\d02.mvi,     the opening film (5 s) and Okeanos's new
 //   d05.mvi                   film (4 s), both with sound
 //   txt\dia\001\*.sen         what the persons say and answer: where the
-//                             work is and where to go next
+//                             work is and where to go next; the barkeeper
+//                             (barkeep.dia) sends the player to Mira only
+//                             until she has given her mission
 //   txt\dia\001\officer2.des  Mira's officer at Triton: gives the area the
 //                             second mission, m02, and opens Okeanos
 //   txt\dia\001\guard.des     Triton's guard sends the player to him (a
@@ -62,6 +64,9 @@ inline constexpr int StoryRadioCount = 4;
 
 // The files above over the joined desktop and fight sets.
 void AddGameStory(DataSet& set);
+// Of those, what the story's persons say and do (txt\dia\001\*.des, *.sen
+// and the barkeeper's tree, barkeep.dia), over the demo story's dialogues.
+void AddStoryPersons(DataSet& set);
 
 inline constexpr const char* kSecondStoryScenario = "vfx\\scenario\\scen02.des";
 inline constexpr const char* kSecondStoryMission = "dat\\mission\\m02.des";

@@ -128,6 +128,11 @@ void SetNotebookColours(std::vector<uint8_t>& rgb)
     }
 }
 
+int32_t RoomPictureWidth(int station, int room)
+{
+    return room == 1 || (station == 2 && room == 3) ? 360 : 400;
+}
+
 std::vector<uint8_t> StationPicture(int seed)
 {
     return Pcx(640, 480, seed);
@@ -139,7 +144,7 @@ void AddVisitData(DataSet& set)
         set.Add("gfx\\pic\\bground\\st0" + std::to_string(n) + ".pcx", StationPicture(n));
         for (int m = 1; m <= DemoRoomCount(n); ++m)
             set.Add("gfx\\pic\\room\\r0" + std::to_string(n) + "0" + std::to_string(m) + ".pcx",
-                    Pcx(RoomPictureWidth, RoomPictureHeight, 3 + 2 * n + m));
+                    Pcx(RoomPictureWidth(n, m), RoomPictureHeight, 3 + 2 * n + m));
         set.Add("sfx\\snd\\room\\room" + std::to_string(n) + ".pcm", Sample(0.4, 200.0 + 50.0 * n, true));
     }
     set.Add("sfx\\snd\\room\\dock.pcm", Sample(0.3, 90.0, false));

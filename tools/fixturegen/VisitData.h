@@ -2,7 +2,7 @@
 // byte by byte; no engine class is used):
 //
 //   gfx\pic\bground\st0N.pcx     the three station maps (640 x 480)
-//   gfx\pic\room\r0N0M.pcx       the seven room pictures (400 x 260)
+//   gfx\pic\room\r0N0M.pcx       the seven room pictures (400 or 360 x 260)
 //   sfx\snd\room\roomN.pcm, dock.pcm   the rooms' loops and the dock's
 //                                departure sound
 //   sfx\snd\sfv01.pcm            station 1's SFV sample (the others have
@@ -40,9 +40,15 @@ namespace fixturegen {
 // The notebook icon's size and place on the screen.
 inline constexpr int32_t NotebookIconWidth = 60;
 inline constexpr int32_t NotebookIconHeight = 48;
-// The room pictures' size.
-inline constexpr int32_t RoomPictureWidth = 400;
+// The room pictures' size: 400 x 260, and 360 x 260 for the rooms whose
+// window is held at the screen's left margin, x 16 (room 1 of every
+// station and Triton's room 3: their labels lie left of half a window's
+// width). Such a window then ends at x 393, short of the dock's label on
+// the map (room 2's, from x 400); a window 400 wide ended at x 433, over
+// the label's first letters, and left a piece of its last one beside the
+// frame.
 inline constexpr int32_t RoomPictureHeight = 260;
+int32_t RoomPictureWidth(int station, int room);
 
 // The conversation's text ramps (colours 16..143 of 768 bytes): four ramps
 // of 32 shades, spoken text, green (48), gold (80) and ice blue (112), each

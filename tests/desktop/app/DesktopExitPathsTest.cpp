@@ -3,6 +3,7 @@
 // reachable) on SDL2. Each way ends with its exit code after the program's
 // statics went: once the game was made, both options files are written
 // whatever the way.
+#include "platform/machine/Machine.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/DesktopData.h"
@@ -29,7 +30,8 @@ enum class Way {
     Terminate,
     Interrupt,
     WindowKilled,
-    WindowDestroyed
+    WindowDestroyed,
+    TimeRunsOut
 };
 
 class DesktopExitPathsTest : public ::testing::Test {
@@ -91,7 +93,13 @@ protected:
         }
         const ChildProgram::ExitStatus status = child.Wait(90);
         const std::string& output = child.Output();
-        const int code = way == Way::Terminate ? 143 : way == Way::Interrupt ? 130 : ended ? 129 : 0;
+        // Left alone at its title, a headless program waits until the
+        // machine's wait budget runs out, and ends with the budget's code.
+        const int code = way == Way::Terminate     ? 143
+                         : way == Way::Interrupt   ? 130
+                         : ended                   ? 129
+                         : way == Way::TimeRunsOut ? platform::Machine::WaitBudgetExitCode
+                                                   : 0;
         EXPECT_TRUE(status.exited && status.code == code) << status << "\n" << output;
         if (way == Way::FatalFileError) {
             EXPECT_NE(output.find("FILE OPEN ERROR: gfx\\pal\\gui\\border.pal ERRNO: "), std::string::npos) << output;
@@ -101,6 +109,13 @@ protected:
         }
         if (way == Way::Refused) {
             EXPECT_NE(output.find("FEHLER: Bitte starten Sie MV.EXE"), std::string::npos) << output;
+        }
+        // The budget's message, once (standard output and error together).
+        if (way == Way::TimeRunsOut) {
+            const std::string message = "machine: the wait budget of 180.000 virtual seconds ran out at title screen";
+            const std::size_t first = output.find(message);
+            EXPECT_NE(first, std::string::npos) << output;
+            EXPECT_EQ(output.find(message, first + 1), std::string::npos) << output;
         }
         EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
         EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
@@ -113,7 +128,8 @@ protected:
 
 TEST_F(DesktopExitPathsTest, Headless)
 {
-    for (Way way : {Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::Terminate, Way::Interrupt})
+    for (Way way : {Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::Terminate, Way::Interrupt,
+                    Way::TimeRunsOut})
         Check(false, way);
 }
 
@@ -122,8 +138,8 @@ TEST_F(DesktopExitPathsTest, Headless)
 // own, so that each has the whole time limit.
 const char* WayName(Way way)
 {
-    static const char* const names[] = {"Refused",   "FatalFileError", "DamagedFont",  "WindowClose",
-                                        "Terminate", "Interrupt",      "WindowKilled", "WindowDestroyed"};
+    static const char* const names[] = {"Refused",   "FatalFileError", "DamagedFont",     "WindowClose", "Terminate",
+                                        "Interrupt", "WindowKilled",   "WindowDestroyed", "TimeRunsOut"};
     return names[static_cast<int>(way)];
 }
 

@@ -1,6 +1,7 @@
 // A station visit step by step on the demo set: the pulled dialogues that
-// open their room (or cannot), the room window's place, the dock without a
-// departure film, and the persons' buttons after their conversations.
+// open their room (or cannot), the room window's place and the map's labels
+// beside it, the dock without a departure film, the persons' buttons after
+// their conversations, and the game's barkeeper before and after Mira.
 #include "world/station/Station.h"
 
 #include "desktop/game/Game.h"
@@ -12,6 +13,7 @@
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DialogueFixtures.h"
+#include "tools/fixturegen/GameStory.h"
 #include "tools/fixturegen/StoryData.h"
 #include "trade/items/ItemCatalogue.h"
 #include "world/dialogue/DialogueWindow.h"
@@ -22,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -203,6 +207,41 @@ TEST_F(StationVisitTest, ARoomWindowIsPlacedBesideItsLabelWithinTheScreen)
     }
 }
 
+TEST_F(StationVisitTest, AnOpenRoomHidesAStationsLabelWhollyOrLeavesItWhole)
+{
+    // The room window lies over the station map, whose labels stay drawn
+    // beneath it: a label that the window covers only in part shows a piece
+    // of its text beside the frame (once the right stroke of Dock's "k",
+    // a stray "<" right of Nereus's bar). In every room of every station,
+    // each label of the map lies wholly under the room's window or wholly
+    // beside it (the station's map is the whole screen, its labels in
+    // screen places; the window's rectangle is its frame's).
+    for (int n = 1; n <= 3; ++n) {
+        for (int r = 0; r < fixturegen::DemoRoomCount(n); ++r) {
+            InstallStory();
+            ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+            Station& station = Visit(fixturegen::DemoStationName(n).c_str());
+            ASSERT_EQ(station.Window()->X1(), 0);
+            ASSERT_EQ(station.Window()->Y1(), 0);
+            station.EnterRoom(r);
+            ASSERT_EQ(station.CurrentRoom(), &station.RoomAt(r));
+            const Rect& window = *station.RoomAt(r).Window();
+            for (int k = 0; k < station.RoomCount(); ++k) {
+                const Rect& box = station.RoomAt(k).MapLabel().GetBox();
+                const bool under = box.X1() >= window.X1() && box.X2() <= window.X2() && box.Y1() >= window.Y1() &&
+                                   box.Y2() <= window.Y2();
+                const bool beside = window.Intersects(box) == 0;
+                EXPECT_TRUE(under || beside)
+                    << fixturegen::DemoStationTitle(n) << ", room " << r + 1 << " open: the label of room " << k + 1
+                    << " (" << box.X1() << ", " << box.Y1() << ") - (" << box.X2() << ", " << box.Y2()
+                    << ") is cut by the window (" << window.X1() << ", " << window.Y1() << ") - (" << window.X2()
+                    << ", " << window.Y2() << ")";
+            }
+            EndVisit(station);
+        }
+    }
+}
+
 TEST_F(StationVisitTest, ADockWithoutFilmsGoesStraightToTheMonitor)
 {
     Station& station = VisitDockWithoutFilms();
@@ -354,6 +393,86 @@ TEST_F(StationVisitTest, AConsumedPersonLosesHisLabelButtonAnotherKeepsHis)
         EXPECT_EQ(bar.PersonAt(persons + t).slot.dialogue == nullptr, talks[t].consumed);
     }
     EndVisit(station);
+}
+
+TEST_F(StationVisitTest, TheBarkeeperSendsThePilotToMiraOnlyUntilSheHasGivenHerMission)
+{
+    // The game's persons over the demo story, in Nereus's bar: the
+    // barkeeper (person 1) talked to alone, or after Mira (person 2) in the
+    // same stay, with the bar held open between them as a player keeps it.
+    fixturegen::DataSet persons;
+    fixturegen::AddStoryPersons(persons);
+    WriteData(persons);
+    struct Case {
+        bool miraFirst;
+        const char* said;    // a line he says
+        const char* notSaid; // a piece no line or answer of his holds
+    } const cases[] = {
+        {false, "Mira, at the table over there, is looking for one.", "took her job"},
+        {true, "Mira says you took her job. Clear that lane and the next one is on me too.", "looking for"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.miraFirst ? "after Mira" : "alone");
+        InstallStory();
+        ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+        Station& station = Visit(fixturegen::DemoStationName(1).c_str());
+        station.EnterRoom(0);
+        Room& bar = station.RoomAt(0);
+        FramedWindow& window = *bar.Window();
+        const auto runUntil = [&](auto done) {
+            for (int i = 0; i < 400 && !done(); ++i) {
+                ASSERT_EQ(bar.Run(), 0);
+                RunFor(0.01);
+            }
+            ASSERT_TRUE(done());
+        };
+        // A talk as the player holds it: the person's label, each sentence
+        // and the answers it offers as the window shows them, a press on
+        // the first answer, and at the end one on the continue mark. Every
+        // text shown, sentences and answers, in order.
+        const auto talk = [&](int person, std::vector<std::string>& shown) {
+            ASSERT_NE(window.FindWidget(Room::FirstPersonId + person), nullptr);
+            window.Events().Put(window.FindWidget(Room::FirstPersonId + person));
+            ASSERT_EQ(bar.Run(), 0);
+            ASSERT_EQ(bar.ScreenState(), Room::PersonTalk);
+            DialogueWindow& dialogue = *bar.Conversation();
+            auto& answers =
+                *static_cast<MouseArea*>(dialogue.GetWindow()->FindWidget(DialogueWindow::AnswerAreaId));
+            for (;;) {
+                runUntil([&] {
+                    return dialogue.GetState() == DialogueWindow::Answers ||
+                           dialogue.GetState() == DialogueWindow::Ended;
+                });
+                if (dialogue.GetState() == DialogueWindow::Ended)
+                    break;
+                shown.emplace_back(dialogue.CurrentText()->CStr());
+                const int offered = dialogue.CollectOptions();
+                ASSERT_EQ(offered, 1) << shown.back();
+                shown.emplace_back(dialogue.OfferedText(0)->CStr());
+                RunFor(0.3);
+                answers.LeftDown(10, 2);
+                runUntil([&] { return dialogue.GetState() != DialogueWindow::Answers; });
+            }
+            answers.LeftDown(10, 2);
+            runUntil([&] { return bar.ScreenState() == Room::Idle; });
+        };
+        std::vector<std::string> mira, barkeeper;
+        if (c.miraFirst) {
+            talk(1, mira);
+            ASSERT_FALSE(mira.empty());
+            EXPECT_EQ(mira.front().rfind("A freighter broke apart", 0), 0u) << mira.front();
+        }
+        talk(0, barkeeper);
+        ASSERT_FALSE(barkeeper.empty());
+        EXPECT_EQ(barkeeper.front(), "The first drink is on the house, pilot.");
+        EXPECT_NE(std::find(barkeeper.begin(), barkeeper.end(), c.said), barkeeper.end());
+        for (const std::string& text : barkeeper)
+            EXPECT_EQ(text.find(c.notSaid), std::string::npos) << text;
+        // Either way his talk ends as a small talk does: his drink is on
+        // the house, and he has nothing more to say in this visit.
+        EXPECT_EQ(TheChapter().FindPending("barkeep"), nullptr);
+        EndVisit(station);
+    }
 }
 
 } // namespace
