@@ -25,6 +25,7 @@ void KeyboardController::Reset()
     silent_ = false;
     commands_.clear();
     std::fill(down_.begin(), down_.end(), false);
+    lastPress_ = {};
 }
 
 void KeyboardController::Push(Byte byte)
@@ -58,11 +59,21 @@ void KeyboardController::Service(std::uint64_t now)
         const auto key = static_cast<std::size_t>(front.key);
         if (!front.release) {
             // A repeated press (the host's typematic) keeps the first one's mark.
-            if (!down_[key])
+            if (!down_[key]) {
                 presses_[key] = machine_.MarkPress();
+                lastPress_ = presses_[key];
+            }
             down_[key] = true;
         } else if (down_[key]) {
-            if (machine_.ReleaseDue(presses_[key], front.time) > now)
+            // The key's own press must have been seen, and so must the last
+            // press before this release: a key that went down while this
+            // one was held. A host tool types a chord as modifier down, key
+            // down, modifier up, key up, a few milliseconds apart; the key's
+            // press may come in a frame after the modifier's, and the frame
+            // that reads the key from the ring must find the modifier still
+            // down in the key-state table.
+            if (std::max(machine_.ReleaseDue(presses_[key], front.time), machine_.ReleaseDue(lastPress_, front.time)) >
+                now)
                 return;
             down_[key] = false;
         }

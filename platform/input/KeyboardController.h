@@ -20,12 +20,14 @@
 //
 // Host keys come through ReceiveKey, as the bytes the keyboard sends for the
 // press or the release. The first byte of a release waits until the key's
-// press had its chance to be seen (Machine::ReleaseDue), and every byte
-// behind it waits with it: a tap whose press and release the host hands over
-// together still sets the key in a program's key-state table for the frame
-// (or the pass of its loop) that samples it, while the make and break codes
-// reach the interrupt routine in their order. Bytes given through Receive
-// are sent as they are.
+// press had its chance to be seen (Machine::ReleaseDue), and so had the last
+// press of any key before it, and every byte behind it waits with it: a tap
+// whose press and release the host hands over together still sets the key
+// in a program's key-state table for the frame (or the pass of its loop)
+// that samples it, a modifier let go right after the key of its chord is
+// still down when that key is read, while the make and break codes reach
+// the interrupt routine in their order. Bytes given through Receive are sent
+// as they are.
 #pragma once
 
 #include "platform/machine/Machine.h"
@@ -93,9 +95,11 @@ private:
     std::uint8_t typematic_ = 0;
     bool silent_ = false;
     std::vector<std::uint8_t> commands_;
-    // The host keys down, with when their press was loaded.
+    // The host keys down, with when their press was loaded, and the mark of
+    // the last press loaded of any key.
     std::vector<bool> down_;
     std::vector<Machine::PressMark> presses_;
+    Machine::PressMark lastPress_;
     std::vector<std::uint8_t> bytes_;
 };
 

@@ -219,6 +219,7 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     budgetHandler_ = nullptr;
     frames_ = 0;
     lastFrame_ = 0;
+    waitedSinceFrame_ = 0;
     inFrameDone_ = false;
     frameDue_ = 0;
     frameObserver_ = nullptr;
@@ -374,6 +375,7 @@ void Machine::Wait(const char* place, PortWatch watch)
     // loop's read of it was the poll point already).
     if (watch.bits != 0 && ports_.Owner(watch.port) == nullptr)
         return;
+    const std::uint64_t start = backend_->Now();
     Poll();
     const std::uint64_t now = backend_->Now();
     const std::uint64_t wake = WakeTime(watch);
@@ -385,6 +387,8 @@ void Machine::Wait(const char* place, PortWatch watch)
     if (wake > now)
         backend_->LetTimePass(wake - now);
     Poll();
+    // The waits of a program tell that its frames have stopped (ReleaseDue).
+    waitedSinceFrame_ += backend_->Now() - start;
 }
 
 void Machine::HoldMessage(std::string_view text)
@@ -460,6 +464,7 @@ void Machine::FrameDone()
     }
     inFrameDone_ = false;
     lastFrame_ = backend_->Now();
+    waitedSinceFrame_ = 0;
     if (frameObserver_)
         frameObserver_();
 }
@@ -470,7 +475,7 @@ Machine::PressMark Machine::MarkPress()
     mark.time = backend_->Now();
     mark.frames = frames_;
     mark.inFrame = inFrameDone_;
-    mark.framed = inFrameDone_ || (frames_ > 0 && mark.time - lastFrame_ < FrameGap);
+    mark.framed = inFrameDone_ || (frames_ > 0 && waitedSinceFrame_ < FrameGap);
     return mark;
 }
 
@@ -484,8 +489,9 @@ std::uint64_t Machine::ReleaseDue(const PressMark& press, std::uint64_t release)
     if (frames_ >= press.frames + (press.inFrame ? 1 : 2))
         return release;
     // The frames stopped (a pause, a screen that waits for a key): the
-    // program's loop waits now, so the hand's time holds.
-    if (!inFrameDone_ && backend_->Now() - lastFrame_ >= FrameGap)
+    // program's loop waits now, so the hand's time holds. A frame that only
+    // takes long (a loaded machine) has not stopped: the next one reads.
+    if (!inFrameDone_ && waitedSinceFrame_ >= FrameGap)
         return held;
     return InterruptSource::NoEvent;
 }

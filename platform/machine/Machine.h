@@ -212,19 +212,23 @@ public:
     // (the key-state table once a frame, the mouse buttons once a pass of its
     // loop) would never see the press. The devices therefore hold a release
     // back until the press had its chance to be seen:
-    // - while the program runs frames (FrameDone within the last FrameGap),
-    //   until the frame after the press has begun and ended its reading: a
-    //   press delivered inside FrameDone is released at the next FrameDone
-    //   at the soonest, one delivered within a frame at the second; a press
-    //   that came in time for a frame's reading stays as long as the host
-    //   held it;
+    // - while the program runs frames, until the frame after the press has
+    //   begun and ended its reading: a press delivered inside FrameDone is
+    //   released at the next FrameDone at the soonest, one delivered within
+    //   a frame at the second; a press that came in time for a frame's
+    //   reading stays as long as the host held it;
     // - otherwise (a program whose loop waits), until MinimumPress after the
     //   press, about the shortest press of a hand; a longer press is not
     //   changed.
+    // A program runs frames from its first FrameDone until it has spent
+    // FrameGap in the machine's wait since its last one (a pause, a screen
+    // that waits for a key). The time a frame computes does not count: a
+    // frame that takes longer than FrameGap on a loaded machine still reads
+    // the keys the host handed over while it computed.
     // Press and release still come in their order, and nothing behind a
     // held release overtakes it.
     static constexpr std::uint64_t MinimumPress = 100000; // 0.1 s
-    static constexpr std::uint64_t FrameGap = 250000;     // frames further apart than this have stopped
+    static constexpr std::uint64_t FrameGap = 250000;     // waited since the last frame: the frames have stopped
     struct PressMark {
         std::uint64_t time = 0;   // when the press was delivered
         std::uint64_t frames = 0; // FrameDone calls begun by then
@@ -374,6 +378,7 @@ private:
 
     std::uint64_t frames_ = 0;
     std::uint64_t lastFrame_ = 0; // when the last frame ended
+    std::uint64_t waitedSinceFrame_ = 0; // time passed in Wait since then
     bool inFrameDone_ = false;
     std::uint64_t frameDue_ = 0;  // when it was due to end (real time)
     bool coprocessor_ = true;

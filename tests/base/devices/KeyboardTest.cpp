@@ -154,6 +154,54 @@ TEST_F(KeyboardTest, ATapInALoopThatWaitsIsHeldForAHandsPress)
     EXPECT_EQ(Drain(), (Bytes{0xF0, 0x05}));
 }
 
+// After a frame the program either computes the next one, however long that
+// takes (a loaded machine), or has stopped running frames and waits in a
+// loop. A tap that comes while a slow frame computes is down for the next
+// frame's reading; one that comes in a loop that has waited a quarter of a
+// second since the last frame is down for a hand's press.
+TEST_F(KeyboardTest, ATapIsHeldForTheNextFrameOfASlowOneAndForAHandsPressOnceFramesStopped)
+{
+    struct Case {
+        const char* name;
+        bool waits;            // the time after the frame passes in the machine's wait
+        std::vector<bool> down; // n down 80 ms after the tap, then after each of two frames
+    };
+    const Case cases[] = {
+        {"a frame that computes for 0.4 s", false, {true, true, false}},
+        // The frame after the wait ends 110 ms after the tap.
+        {"a loop that waits after the frames", true, {true, false, false}},
+    };
+    platform::Machine& m = TheMachine();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ResetMachine(); // frames from 0
+        ResetKeyboardHandlerData();
+        Keyboard& handler = Keyboard::Instance();
+        handler.Install();
+        m.FrameDone();
+        const std::uint64_t tap = m.Now() + 300000;
+        Headless().ScriptKeys({{tap, platform::hostkey::A + 13, false}, {tap, platform::hostkey::A + 13, true}});
+        const auto pass = [&](std::uint64_t until) {
+            while (m.Now() < until) {
+                if (c.waits)
+                    m.Wait("test");
+                else
+                    m.Delay(1000); // the frame computes
+            }
+        };
+        pass(tap + 80000);
+        std::vector<bool> down = {KeyHeld(0x31)};
+        for (int i = 0; i < 2; ++i) {
+            // The program's frames go on (after the wait: a key ends it).
+            m.FrameDone();
+            down.push_back(KeyHeld(0x31));
+        }
+        EXPECT_EQ(down, c.down);
+        EXPECT_EQ(Drain(), (Bytes{'n'}));
+        handler.Remove();
+    }
+}
+
 TEST_F(KeyboardTest, FullRingKeepsKeyStatesButQueuesNothing)
 {
     keyboard->Install();

@@ -7,6 +7,7 @@
 // starts too.
 #include "tests/runner/DesktopRun.h"
 
+#include "platform/input/HostKeys.h"
 #include "platform/input/HostMouse.h"
 #include "tests/desktop/game/GameFixture.h"
 #include "tests/support/MachineTest.h"
@@ -235,6 +236,20 @@ TEST_F(StationRoadTest, ClicksAndKeysHandedOverAtOnceActOnce)
     EXPECT_EQ(keys.exitCode, 0);
     EXPECT_TRUE(keys.HasFile("shoot1.tga"));
     EXPECT_FALSE(keys.HasFile("shoot2.tga"));
+}
+
+// A chord as a host tool ends it: Alt held a while, then the key down, Alt
+// up and the key up at once (Alt let go before its key). The station's loop
+// reads the key with Alt still down and takes the screenshot.
+TEST_F(StationRoadTest, AltLetGoRightAfterItsKeyStillTakesTheScreenshot)
+{
+    using namespace platform::hostkey;
+    runner::ProgramRun run = PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 53);
+    run.keyEvents = {{4800000, LeftAlt, false}, {5000000, A, false}, {5000000, LeftAlt, true}, {5000000, A, true}};
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.HasFile("shoot1.tga"));
 }
 
 TEST_F(StationRoadTest, AFinishedRoomConversationIsGoneAfterALoad)

@@ -6,13 +6,17 @@
 
 #include "base/devices/Joystick.h"
 #include "base/devices/Keyboard.h"
+#include "base/sound/CDTrackPlayer.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
 #include "engine3d/model/ModelNode.h"
+#include "engine3d/texture/VECT.h"
 #include "mission/effects/SOB_ShootServer.h"
 #include "mission/scenario/Scenario.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/HostKeys.h"
+#include "platform/input/KeyScript.h"
+#include "platform/machine/BackendSelect.h"
 #include "platform/machine/Machine.h"
 #ifdef GAME_HAVE_SDL
 #include "platform/sdl/SdlBackend.h"
@@ -29,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -246,6 +251,130 @@ TEST_F(FightInputTest, TapsWithinOneFrameActOnce)
     const runner::RunResult without = runner::Run(still);
     ASSERT_FALSE(without.stopped) << without.failure;
     EXPECT_GT(std::abs(at(2500000).pitch - stillPitch), 1e-3) << "the tap pitched the ship";
+}
+
+// Every chord the mission takes, typed as one instant chord, acts once. Two
+// ways of typing it, each a run of all the chords:
+// - as a host tool types it (xdotool key alt+r): the modifiers down, the key
+//   down, then all up in the order they went down, the modifiers first; its
+//   few milliseconds between the events put the modifiers' press into one
+//   frame's end and the key's press, with every release, into the next;
+// - as the key script's chord of no length (lalt+r/0: all at once, the key
+//   released first) while each frame computes for longer than a quarter of
+//   a second (a loaded machine: every present costs 60 ms, a frame about a
+//   third of a second).
+// Each chord must leave its switch changed once, from the value the table
+// gives before it to the one after it.
+TEST_F(FightInputTest, InstantChordsActOnceAtAnyFramePace)
+{
+    using namespace platform::hostkey;
+    const std::vector<int> Alt = {LeftAlt};
+    const std::vector<int> BothCtrl = {LeftCtrl, RightCtrl};
+    struct Chord {
+        const char* name;
+        std::vector<int> modifiers;
+        int key;
+        double before, after;
+        std::function<double()> probe;
+    };
+    const std::vector<Chord> chords = {
+        {"Alt+F shows the frame rate", Alt, A + 5, 0, 1,
+         [] { return FightApplication::Current()->FrameRateShown(); }},
+        {"Alt+S hides the friends on the sonar", Alt, A + 18, 0, 1,
+         [] { return Ship().Sonar()->hideFriends; }},
+        {"Alt+T hides the friendly torpedoes", Alt, A + 19, 0, 1,
+         [] { return Ship().Sonar()->hideFriendlyTorpedoes; }},
+        {"Alt+Y puts the support on top", Alt, A + 24, SOB_Player::SupportBottom,
+         SOB_Player::SupportTop, [] { return Ship().supportMode; }},
+        {"Alt+R steps both scopes' range", Alt, A + 17, 1, 2,
+         [] { return TraceField(runner::FightTraceLine(), "step1"); }},
+        {"Alt+F1 lowers the volume", Alt, F1, 127.0, 114.3,
+         [] { return FightApplication::Current()->Volume(); }},
+        {"Alt+F5 changes the view mode", Alt, F1 + 4, 0, 1,
+         [] { return FightApplication::Current()->GetScenario().GetCockpit()->ViewMode(); }},
+        {"Alt+F6 switches the perspective off", Alt, F1 + 5, 1, 0,
+         [] { return RenderContext().affineMapping; }},
+        {"Alt+3 plays CD track 4", Alt, Digit1 + 2, 2, 4,
+         [] { return FightApplication::Current()->TrackPlayer()->Track(); }},
+        {"both Ctrl+1: unlimited gun ammunition", BothCtrl, Digit1, 0, 1,
+         [] { return Ship().Gun()->unlimited; }},
+        {"both Ctrl+3: an invulnerable ship", BothCtrl, Digit1 + 2, 0, 1,
+         [] { return Ship().invulnerable; }},
+        {"Alt+A opens the destinations", Alt, A, CPIT_MasterMonitor::PageTarget,
+         CPIT_MasterMonitor::PageDestinations, [] { return Master().Page(); }},
+    };
+    struct Way {
+        const char* name;
+        bool hostTool;
+        std::uint64_t presentCharge;
+        std::uint64_t spacing; // between the chords
+    };
+    const Way ways[] = {
+        {"a host tool's chord across a frame's end", true, 0, 400000},
+        {"the script's chord of no length in slow frames", false, 60000, 1500000},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        fixturegen::FightInOptions options;
+        options.cdMusic = 1;
+        runner::ProgramRun run = runner::FightRun(options);
+        std::vector<std::uint64_t> times;
+        std::uint64_t at = 1000000;
+        for (const Chord& c : chords) {
+            times.push_back(at);
+            std::vector<platform::KeyEvent>& keys = run.keyEvents;
+            for (const int m : c.modifiers)
+                keys.push_back({at, m, false});
+            // The host tool's key comes one frame (30 ms) after its
+            // modifiers, and they go up first; the script's key goes up
+            // first, then the modifiers in reverse.
+            const std::uint64_t key = way.hostTool ? at + run.frameTime : at;
+            keys.push_back({key, c.key, false});
+            std::vector<int> up;
+            if (way.hostTool) {
+                up = c.modifiers;
+                up.push_back(c.key);
+            } else {
+                up.push_back(c.key);
+                up.insert(up.end(), c.modifiers.rbegin(), c.modifiers.rend());
+            }
+            for (const int k : up)
+                keys.push_back({key, k, true});
+            at += way.spacing;
+        }
+        // 0 leaves the destinations; the end menu restarts the mission.
+        const double end = static_cast<double>(at) / 1e6;
+        run.keys = std::to_string(end) + ":0 " + std::to_string(end + 0.5) + ":esc " + std::to_string(end + 1.0) +
+                   ":2 " + std::to_string(end + 1.5) + ":1";
+        run.beforeStart = [] { ASSERT_TRUE(platform::ConfigureCdTracks("300,300,300,300,300")); };
+        std::vector<runner::Timeline<double>> seen(chords.size());
+        run.onFrame = [&](std::uint64_t frame) {
+            // The mission's frames are slow, not the intro's.
+            if (frame == 1)
+                testsupport::Headless().SetTimeCharges(0, way.presentCharge);
+            for (std::size_t i = 0; i < chords.size(); ++i)
+                seen[i].Add(TheMachine().Now(), chords[i].probe());
+        };
+        const runner::RunResult result = runner::Run(run);
+        ASSERT_FALSE(result.stopped) << result.failure;
+        EXPECT_EQ(result.exitCode, 2);
+        for (std::size_t i = 0; i < chords.size(); ++i) {
+            SCOPED_TRACE(chords[i].name);
+            // The value of the last frame before the chord, then those of
+            // the frames up to the next chord: it changes once.
+            std::vector<double> values;
+            for (const auto& [time, value] : seen[i].Samples()) {
+                if (time < times[i])
+                    values.assign(1, value);
+                else if (time < times[i] + way.spacing && !values.empty() && std::abs(values.back() - value) > 1e-3)
+                    values.push_back(value);
+            }
+            ASSERT_FALSE(values.empty());
+            EXPECT_NEAR(values.front(), chords[i].before, 1e-3);
+            EXPECT_EQ(values.size(), 2u);
+            EXPECT_NEAR(values.back(), chords[i].after, 1e-3);
+        }
+    }
 }
 
 TEST_F(FightInputTest, TabFiresTheLoadedTorpedo)

@@ -195,6 +195,58 @@ TEST_F(SdlBackendTest, KeysReachTheGameHandlerAsScanCodes)
     keyboard.Remove();
 }
 
+// A chord as a host tool types it (xdotool key alt+r): the modifiers down,
+// the key down, then every key up in the order it went down, the modifiers
+// first, with no time between, except that the modifiers' presses reach the
+// window in time for one frame's end and the rest for the next. The frame
+// after that reads the key from the ring and must find every modifier of the
+// chord down in the key-state table; two frames on, all are up.
+TEST_F(SdlBackendTest, AnInstantChordKeepsItsModifiersDownForTheFrameThatReadsItsKey)
+{
+    using namespace platform::hostkey;
+    struct Chord {
+        const char* name;
+        std::vector<int> modifiers;
+        int key;
+        std::vector<int> ring;     // what the handler queued
+        std::vector<int> heldCodes; // the modifiers' key codes
+    };
+    const Chord chords[] = {
+        {"Alt+letter", {LeftAlt}, A + 17, {0xF0, 0x05, 'r'}, {0x38}},
+        {"Alt+F-key", {LeftAlt}, F1 + 4, {0xF0, 0x05, 0x00, 0x3F}, {0x38}},
+        {"Alt+digit", {LeftAlt}, Digit1 + 2, {0xF0, 0x05, '3'}, {0x38}},
+        {"right Alt+letter", {RightAlt}, A, {0xF0, 0x06, 'a'}, {0x5C}},
+        {"both Ctrl+digit", {LeftCtrl, RightCtrl}, Digit0, {0xF0, 0x01, 0xF0, 0x02, '0'}, {0x1D, 0x5A}},
+    };
+    Keyboard& keyboard = Keyboard::Instance();
+    keyboard.Install();
+    platform::Machine& m = TheMachine();
+    for (const Chord& c : chords) {
+        SCOPED_TRACE(c.name);
+        for (const int key : c.modifiers)
+            sdl->InjectKey(key, true);
+        m.FrameDone();
+        sdl->InjectKey(c.key, true);
+        for (const int key : c.modifiers)
+            sdl->InjectKey(key, false);
+        sdl->InjectKey(c.key, false);
+        m.FrameDone();
+        std::vector<int> ring;
+        while (KeysWaiting() > 0)
+            ring.push_back(TakeKey());
+        EXPECT_EQ(ring, c.ring);
+        for (const int code : c.heldCodes)
+            EXPECT_EQ(KeyStateTable()[code] & 1, 1) << "modifier " << code << " down while its key is read";
+        m.FrameDone();
+        m.FrameDone();
+        for (const int code : c.heldCodes)
+            EXPECT_EQ(KeyStateTable()[code] & 1, 0) << "modifier " << code;
+        EXPECT_EQ(m.Keyboard().Pending(), 0);
+        EXPECT_EQ(KeysWaiting(), 0) << "the chord was queued once";
+    }
+    keyboard.Remove();
+}
+
 TEST_F(SdlBackendTest, WithoutHandlerKeysReachTheConsoleAsCodePage437)
 {
     using namespace platform::hostkey;
