@@ -34,11 +34,16 @@ double SecondsSince(Clock::time_point start)
 // environment, the signals' default actions, the pending signal blocked.
 [[noreturn]] void RunChild(const ChildOptions& options, int outputFd)
 {
+    // A process group of its own, so that a child killed for its time also
+    // takes the programs it started with it (the launcher's).
+    ::setpgid(0, 0);
     ::dup2(outputFd, STDOUT_FILENO);
     ::dup2(outputFd, STDERR_FILENO);
     ::close(outputFd);
     if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0)
         ::_exit(126);
+    for (const std::string& name : options.unset)
+        ::unsetenv(name.c_str());
     for (const auto& [name, value] : options.environment)
         ::setenv(name.c_str(), value.c_str(), 1);
     if (!options.failOpen.empty()) {
@@ -100,7 +105,7 @@ Window FindWindowOf(Display* display, pid_t pid)
 ChildProgram::~ChildProgram()
 {
     if (pid_ > 0 && !ended_) {
-        ::kill(pid_, SIGKILL);
+        ::kill(-pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
     if (outputFd_ >= 0)
@@ -130,6 +135,9 @@ bool ChildProgram::Start(const ChildOptions& options)
         RunChild(options, fds[1]);
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
+    // (Also here, so that the group is there before anything is sent to it.)
+    if (pid > 0)
+        ::setpgid(pid, pid);
     ::close(fds[1]);
     if (pid < 0) {
         ::close(fds[0]);
@@ -204,7 +212,8 @@ bool ChildProgram::EndWindow(WindowEnd how, double seconds)
     const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const Clock::time_point start = Clock::now();
     Window window = 0;
-    while ((window = FindWindowOf(display, pid_)) == 0 && SecondsSince(start) < seconds) {
+    // (A child that has ended opens no window any more.)
+    while ((window = FindWindowOf(display, pid_)) == 0 && SecondsSince(start) < seconds && !Ended()) {
         ReadAvailable(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -253,17 +262,20 @@ bool ChildProgram::Ended()
     return true;
 }
 
-bool ChildProgram::CloseHeldMessage(double holdSeconds)
+bool ChildProgram::CloseHeldMessage(double seconds, double holdSeconds)
 {
+    // A program that does not hold its message ends soon after it.
     const Clock::time_point start = Clock::now();
     while (SecondsSince(start) < holdSeconds) {
         if (Ended())
             return false;
         ReadAvailable(50);
     }
+    // The window opened for the message may still be on its way: it is
+    // looked for until it is there, the child ends or the time is up.
     if (Ended())
         return false;
-    return CloseWindow(0);
+    return CloseWindow(seconds);
 }
 
 ChildProgram::ExitStatus ChildProgram::Wait(double seconds)
@@ -271,7 +283,7 @@ ChildProgram::ExitStatus ChildProgram::Wait(double seconds)
     const Clock::time_point start = Clock::now();
     while (!Ended()) {
         if (SecondsSince(start) > seconds) {
-            ::kill(pid_, SIGKILL);
+            ::kill(-pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
             ended_ = true;
             status_.timedOut = true;
