@@ -25,6 +25,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a child that was sent the end of its window is watched for a
+// window made anew, which gets the end again.
+constexpr double ReplacedWindowSeconds = 10;
+
+// Kills the child and the programs it started (its process group; the child
+// alone should the group not be there).
+void KillGroup(pid_t pid)
+{
+    if (::kill(-pid, SIGKILL) != 0)
+        ::kill(pid, SIGKILL);
+}
+
 double SecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -105,7 +117,7 @@ Window FindWindowOf(Display* display, pid_t pid)
 ChildProgram::~ChildProgram()
 {
     if (pid_ > 0 && !ended_) {
-        ::kill(-pid_, SIGKILL);
+        KillGroup(pid_);
         ::waitpid(pid_, nullptr, 0);
     }
     if (outputFd_ >= 0)
@@ -217,23 +229,40 @@ bool ChildProgram::EndWindow(WindowEnd how, double seconds)
         ReadAvailable(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (window != 0 && (how == WindowEnd::Kill || how == WindowEnd::Destroy)) {
-        if (how == WindowEnd::Kill)
-            XKillClient(display, window);
-        else
-            XDestroyWindow(display, window);
+    const auto act = [display, how](Window target) {
+        if (how == WindowEnd::Kill) {
+            XKillClient(display, target);
+        } else if (how == WindowEnd::Destroy) {
+            XDestroyWindow(display, target);
+        } else if (how == WindowEnd::Close) {
+            XEvent event;
+            std::memset(&event, 0, sizeof event);
+            event.xclient.type = ClientMessage;
+            event.xclient.window = target;
+            event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, target, False, NoEventMask, &event);
+        }
         XSync(display, False);
-    } else if (window != 0 && how == WindowEnd::Close) {
-        XEvent event;
-        std::memset(&event, 0, sizeof event);
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &event);
-        XSync(display, False);
+    };
+    if (window != 0 && how != WindowEnd::Nothing) {
+        act(window);
+        // SDL may make the window anew just after it first made it (to give
+        // it an OpenGL renderer), and what was sent to the first one is lost
+        // with it: while the child runs, the window it has now gets the same
+        // (every way ends the child).
+        const Clock::time_point sent = Clock::now();
+        while (SecondsSince(sent) < ReplacedWindowSeconds && !Ended()) {
+            ReadAvailable(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const Window now = FindWindowOf(display, pid_);
+            if (now != 0 && now != window) {
+                window = now;
+                act(window);
+            }
+        }
     }
     XSetErrorHandler(previous);
     XCloseDisplay(display);
@@ -283,7 +312,7 @@ ChildProgram::ExitStatus ChildProgram::Wait(double seconds)
     const Clock::time_point start = Clock::now();
     while (!Ended()) {
         if (SecondsSince(start) > seconds) {
-            ::kill(-pid_, SIGKILL);
+            KillGroup(pid_);
             ::waitpid(pid_, nullptr, 0);
             ended_ = true;
             status_.timedOut = true;

@@ -62,7 +62,9 @@ public:
     // Sends the close of the child's window (WM_DELETE_WINDOW, what a
     // window manager's close box sends) on the X display of DISPLAY; waits
     // up to the given time for the window to appear. False when there is no
-    // display or no window.
+    // display or no window. A window the child makes anew soon after (SDL
+    // does, for an OpenGL renderer) gets the close again while the child
+    // runs; so it is with EndWindow's ways.
     bool CloseWindow(double seconds = 30);
     // Ends the child's window from outside instead: Kill cuts the child's
     // connection to the X server (XKillClient, what xkill does), Destroy
