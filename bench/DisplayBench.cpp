@@ -16,8 +16,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -175,9 +179,12 @@ void BM_PrintText(benchmark::State& state)
                                              : static_cast<TaggedObject*>(new Font_Shape()));
     {
         // The block font of the fixture generator, read from memory through a
-        // scratch file.
+        // scratch file in the temporary directory (TMPDIR), named after the
+        // process so that two runs side by side do not share it.
         const LeWriter file = BlockFontFile(sixteen ? TagFontShape16 : TagFontShape, 32, 96);
-        const std::string path = "/tmp/undersea-bench-font.fnt";
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("undersea-bench-font-" + std::to_string(::getpid()) + ".fnt"))
+                .string();
         file.SaveTo(path);
         font->LoadTagged(path.c_str());
         std::remove(path.c_str());

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,7 +75,9 @@ struct ModelScene {
 
         // The generated ball read through the factory, its patches given one
         // texture and one table.
-        const std::string path = "/tmp/undersea-bench-ball-" + std::to_string(::getpid()) + ".mod";
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("undersea-bench-ball-" + std::to_string(::getpid()) + ".mod"))
+                .string();
         fixturegen::LeWriter w;
         w.Bytes(fixturegen::ModelFile(fixturegen::BallModel(50.0f, 10, 8, "rock")));
         w.SaveTo(path);

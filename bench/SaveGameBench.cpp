@@ -6,7 +6,9 @@
 //
 // The scratch directory lies in memory (/dev/shm) where the machine has
 // one, so that the figures are the game's and not the disk's: the safe
-// writer puts every file on the disk before its rename.
+// writer puts every file on the disk before its rename. A run that names
+// its temporary directory (TMPDIR) has it there (bench/ScratchData.h).
+#include "bench/ScratchData.h"
 #include "desktop/app/DesktopEntry.h"
 #include "desktop/game/Game.h"
 #include "mission/shared/HandOverKeys.h"
@@ -22,7 +24,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -33,11 +34,7 @@ class SaveGameBench {
 public:
     SaveGameBench()
     {
-        std::error_code error;
-        const std::filesystem::path memory = "/dev/shm";
-        const std::filesystem::path root =
-            std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
-        std::string pattern = (root / "undersea-bench-saves-XXXXXX").string();
+        std::string pattern = (bench::MemoryScratchRoot() / "undersea-bench-saves-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         directory_ = pattern;

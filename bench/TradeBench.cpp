@@ -9,10 +9,12 @@
 //
 // The scratch directory lies in memory (/dev/shm) where the machine has
 // one, so that the figure is the block's and not the disk's: the safe
-// writer puts every file on the disk before its rename.
+// writer puts every file on the disk before its rename. A run that names
+// its temporary directory (TMPDIR) has it there (bench/ScratchData.h).
 #include "base/description/DescriptionReader.h"
 #include "base/files/File.h"
 #include "base/files/SafeFileWriter.h"
+#include "bench/ScratchData.h"
 #include "mission/shared/HandOverText.h"
 #include "tools/fixturegen/DataSet.h"
 #include "tools/fixturegen/TradeData.h"
@@ -24,7 +26,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
-#include <system_error>
 
 namespace {
 
@@ -34,11 +35,7 @@ class TradeBench {
 public:
     TradeBench()
     {
-        std::error_code error;
-        const std::filesystem::path memory = "/dev/shm";
-        const std::filesystem::path root =
-            std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
-        std::string pattern = (root / "undersea-bench-trade-XXXXXX").string();
+        std::string pattern = (bench::MemoryScratchRoot() / "undersea-bench-trade-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         directory_ = pattern;

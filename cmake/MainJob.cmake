@@ -9,10 +9,12 @@
 # backend built: the whole game is written into BINARY_DIR/game (datagen
 # game), unless it is there already, so that the player's save games and
 # options there survive the next run, and the launcher starts it in a
-# window. Otherwise, and always in MODE demos: the steps of
-# game_run_step (the file STEPS, written by game_make_run_target) run
-# headless one after the other in BINARY_DIR, and the job ends by saying
-# where their screens are and how to play the game in a window.
+# window (a launcher that says the game did not start, as where the display
+# named cannot be reached, fails the job). Otherwise, and always in MODE
+# demos: the steps of game_run_step (the file STEPS, written by
+# game_make_run_target) run headless one after the other in BINARY_DIR, and
+# the job ends by saying where their screens are and how to play the game
+# in a window.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -51,6 +53,12 @@ if(MODE STREQUAL "run" AND display AND HAVE_SDL)
                   RESULT_VARIABLE code)
   if(NOT code MATCHES "^[0-9]+$")
     message(FATAL_ERROR "The launcher could not be started: ${code}")
+  endif()
+  # The game did not start: 110 where the display named cannot be reached
+  # (the line above it says why), 101 and 102 for want of the emulated
+  # card's BIOS or the mouse driver.
+  if(code MATCHES "^(101|102|110)$")
+    message(FATAL_ERROR "The game did not start: the launcher ended with ${code} (the line above says why).")
   endif()
   # A window closed in a mission ends the launcher's run with 1; its last
   # line said how the run ended, which is no fault of the build.

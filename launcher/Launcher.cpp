@@ -20,6 +20,9 @@ const char* ProgramName(Program program)
 Next After(Program program, int code)
 {
     Next next;
+    // The codes of a program that did not start: no VESA BIOS, no mouse
+    // driver (desktop's check), no display mode.
+    next.notStarted = code == 101 || code == 110 || (program == Program::Desktop && code == 102);
     auto go = [&next](Program p, const char* word) {
         next.end = false;
         next.start = Start{p, word};
@@ -71,7 +74,9 @@ int Run(const Options& options, const StartFunction& start, std::string& output)
         const std::string ended = std::string("launcher: ") + name + " ended with exit code " + std::to_string(code);
         if (next.unexpected || next.end) {
             output += ended + "\n";
-            return next.unexpected ? 1 : 0;
+            if (!next.unexpected)
+                return 0;
+            return next.notStarted ? code : 1;
         }
         if (options.maxStarts > 0 && starts >= options.maxStarts) {
             output += ended + ", stopped after " + std::to_string(starts) + " starts\n";

@@ -11,7 +11,10 @@
 // mouse driver, 110 without the display mode, a fatal error's 0 from fight,
 // a crash) ends the run too. The run's last line names the program that
 // ended it and its exit code. The run begins with "desktop cold" unless
-// asked to begin with fight.
+// asked to begin with fight. The launcher ends with 0 when the game ended
+// normally; with the program's own code when the program did not start
+// (101, 102, 110; 110 also where a window was asked for and there is no
+// display), so that the caller learns the game did not run; else with 1.
 //
 // The launcher is a program of the stand-in machine, not of the game: it
 // starts the two programs as host processes, with their arguments as they
@@ -37,6 +40,7 @@ struct Start {
 struct Next {
     bool end = true;        // the run is over
     bool unexpected = false; // over because of a code the table does not know
+    bool notStarted = false; // unexpected: the program did not start
     Start start;             // the next start when not over
 };
 
@@ -56,7 +60,8 @@ using StartFunction = std::function<int(const std::string& path, const std::vect
 
 // Runs the programs in turn with the start function, printing each start
 // and the reason of the end on the output; the launcher's exit code: 0 when
-// the game ended normally, 1 otherwise.
+// the game ended normally, the program's code when it did not start, 1
+// otherwise.
 int Run(const Options& options, const StartFunction& start, std::string& output);
 
 // Where a program is looked for when no path names it: beside the

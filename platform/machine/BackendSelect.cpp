@@ -4,6 +4,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/input/KeyScript.h"
 #include "platform/machine/Machine.h"
+#include "platform/machine/ProgramExit.h"
 
 #ifdef GAME_HAVE_SDL
 #include "platform/sdl/SdlBackend.h"
@@ -68,6 +69,15 @@ bool ParseBackendName(std::string_view name, BackendKind& kind)
 
 BackendKind UseBackend(BackendKind kind)
 {
+#ifdef GAME_HAVE_SDL
+    if (kind == BackendKind::Sdl) {
+        if (const std::string missing = SdlBackend::MissingDisplay(); !missing.empty()) {
+            std::fprintf(stderr, "machine: no display for the SDL2 backend's window (%s); not started\n",
+                         missing.c_str());
+            ProgramExit::Exit(ExitNoDisplay);
+        }
+    }
+#endif
     std::unique_ptr<Backend> backend = CreateBackend(kind);
     if (!backend) {
         std::fputs("machine: the SDL2 backend is not available; running headless\n", stderr);

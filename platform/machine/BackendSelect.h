@@ -8,6 +8,14 @@
 // platform was built with SDL2; asking for it otherwise, or when it cannot
 // start, keeps the headless one and says so on standard error.
 //
+// Asked for where there is no display to show its window (no DISPLAY or
+// WAYLAND_DISPLAY, or SDL's video reaches none of them and would fall back to
+// a window nobody sees: SdlBackend::MissingDisplay), the SDL2 backend is not
+// made: the program says so in one line on standard error and ends at once,
+// through ProgramExit, with ExitNoDisplay. SDL's dummy and offscreen drivers
+// asked for on purpose (SDL_VIDEODRIVER=dummy, as the tests do) are taken as
+// they are.
+//
 // GAME_CD_TRACKS configures the CD stand-in for either backend: a list of
 // track lengths in seconds separated by commas ("215,180,64") puts an audio
 // disc with those tracks into the drive; without it the drive reports no disc.
@@ -26,6 +34,11 @@ namespace platform {
 
 enum class BackendKind { Headless, Sdl };
 
+// The exit code of a program that did not start for want of a display: that
+// of desktop and fight when the display card lacks their display mode (110),
+// since neither can show its picture then. The launcher passes it on.
+constexpr int ExitNoDisplay = 110;
+
 bool BackendAvailable(BackendKind kind);
 // A new backend of the kind; null when it cannot be made.
 std::unique_ptr<Backend> CreateBackend(BackendKind kind);
@@ -33,7 +46,8 @@ std::unique_ptr<Backend> CreateBackend(BackendKind kind);
 bool ParseBackendName(std::string_view name, BackendKind& kind);
 
 // Powers the machine on with a backend of the kind (headless when that one
-// cannot be made) and applies GAME_CD_TRACKS; returns the kind in use.
+// cannot be made) and applies GAME_CD_TRACKS; returns the kind in use. Ends
+// the program with ExitNoDisplay when the SDL2 backend has no display.
 BackendKind UseBackend(BackendKind kind);
 // As UseBackend with the kind named by GAME_BACKEND, or the fallback.
 BackendKind UseBackendFromEnvironment(BackendKind fallback);

@@ -260,6 +260,35 @@ bool HandlerInstalled(Machine& machine)
 
 SdlBackend::SdlBackend() : state_(std::make_unique<State>()) {}
 
+std::string SdlBackend::MissingDisplay()
+{
+    const auto set = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value != nullptr && value[0] != '\0';
+    };
+    // SDL_VIDEODRIVER names the one driver SDL is to take.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const auto asksFor = [asked](const char* driver) { return asked != nullptr && SDL_strcasecmp(asked, driver) == 0; };
+    // Probing the window systems without a display has their libraries say
+    // so on the console: without a display named, and no driver asked for,
+    // SDL is not asked.
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+        return "DISPLAY and WAYLAND_DISPLAY are unset";
+    // SIGINT and SIGTERM stay the program's while SDL's video runs for the
+    // probe (as in Create).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return std::string("SDL's video did not start: ") + SDL_GetError();
+    std::string missing;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr)
+        missing = "SDL's video has no driver";
+    else if ((std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) && !asksFor(driver))
+        missing = std::string("SDL's video reached none, only its ") + driver + " driver";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return missing;
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::Create()
 {
     // SIGINT and SIGTERM are the program's (ProgramExit::CatchSignals), the

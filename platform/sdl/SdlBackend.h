@@ -61,6 +61,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,17 @@ class SdlBackend : public Backend {
 public:
     // The backend, or null when SDL cannot start (its error goes to stderr).
     static std::unique_ptr<SdlBackend> Create();
+    // Whether a window of SDL's video would be seen: empty when it would, or
+    // when SDL_VIDEODRIVER asks for the dummy or the offscreen driver on
+    // purpose (tests); else what is missing, for the program's message.
+    // Without a display SDL falls back to its offscreen driver, whose window
+    // nobody sees: a program in it would wait for ever for input. So a
+    // display is missing when neither DISPLAY nor WAYLAND_DISPLAY names one
+    // (and SDL_VIDEODRIVER asks for no driver), when SDL's video does not
+    // start, and when it starts only on its dummy or offscreen driver
+    // unasked (the displays named cannot be reached). Asked before Create;
+    // SDL's video is left as it was.
+    static std::string MissingDisplay();
     ~SdlBackend() override;
 
     const char* Name() const override { return "sdl"; }

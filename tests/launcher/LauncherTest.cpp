@@ -2,8 +2,10 @@
 // with stand-ins and the real fight.
 #include "launcher/Launcher.h"
 
+#include "tests/support/ChildProgram.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/GameData.h"
 
 #include <gtest/gtest.h>
 
@@ -31,27 +33,33 @@ TEST(LauncherTest, EachCodeHasItsNextStart)
         int code;
         bool end;
         bool unexpected;
+        bool notStarted;
         Program next;
         const char* word;
     } cases[] = {
-        {Program::Desktop, 2, false, false, Program::Fight, "lizl"},
-        {Program::Desktop, 0, true, false, Program::Desktop, ""},
-        {Program::Desktop, 1, true, true, Program::Desktop, ""},
-        {Program::Desktop, 101, true, true, Program::Desktop, ""},
-        {Program::Desktop, 102, true, true, Program::Desktop, ""},
-        {Program::Fight, 1, false, false, Program::Desktop, "warm"},
-        {Program::Fight, 2, false, false, Program::Fight, "lizl"},
-        {Program::Fight, 3, true, false, Program::Desktop, ""},
-        {Program::Fight, 4, false, false, Program::Desktop, "autosave"},
-        {Program::Fight, 0, true, true, Program::Desktop, ""},
-        {Program::Fight, 110, true, true, Program::Desktop, ""},
-        {Program::Fight, 139, true, true, Program::Desktop, ""},
+        {Program::Desktop, 2, false, false, false, Program::Fight, "lizl"},
+        {Program::Desktop, 0, true, false, false, Program::Desktop, ""},
+        {Program::Desktop, 1, true, true, false, Program::Desktop, ""},
+        {Program::Desktop, 101, true, true, true, Program::Desktop, ""},
+        {Program::Desktop, 102, true, true, true, Program::Desktop, ""},
+        {Program::Desktop, 110, true, true, true, Program::Desktop, ""},
+        {Program::Desktop, 129, true, true, false, Program::Desktop, ""},
+        {Program::Fight, 1, false, false, false, Program::Desktop, "warm"},
+        {Program::Fight, 2, false, false, false, Program::Fight, "lizl"},
+        {Program::Fight, 3, true, false, false, Program::Desktop, ""},
+        {Program::Fight, 4, false, false, false, Program::Desktop, "autosave"},
+        {Program::Fight, 0, true, true, false, Program::Desktop, ""},
+        {Program::Fight, 101, true, true, true, Program::Desktop, ""},
+        {Program::Fight, 102, true, true, false, Program::Desktop, ""},
+        {Program::Fight, 110, true, true, true, Program::Desktop, ""},
+        {Program::Fight, 139, true, true, false, Program::Desktop, ""},
     };
     for (const auto& c : cases) {
         const launcher::Next next = launcher::After(c.program, c.code);
         const std::string label = std::string(launcher::ProgramName(c.program)) + " " + std::to_string(c.code);
         EXPECT_EQ(next.end, c.end) << label;
         EXPECT_EQ(next.unexpected, c.unexpected) << label;
+        EXPECT_EQ(next.notStarted, c.notStarted) << label;
         if (!next.end) {
             EXPECT_EQ(next.start.program, c.next) << label;
             EXPECT_EQ(next.start.word, c.word) << label;
@@ -95,16 +103,23 @@ TEST(LauncherTest, ARunFollowsTheCodes)
                       "launcher: desktop ended with exit code 0\n");
 }
 
+// The launcher's code: 1 after a code the table does not know, the
+// program's own after one that says it did not start.
 TEST(LauncherTest, OtherCodesEndTheRunNamingProgramAndCode)
 {
     launcher::Options options;
     options.desktop = "D";
     options.fight = "F";
     options.first = {Program::Fight, "lizl"};
-    Fake fake{{}, {110}, {}};
+    Fake fake{{}, {139}, {}};
     std::string output;
     EXPECT_EQ(launcher::Run(options, std::ref(fake), output), 1);
-    EXPECT_EQ(output, "launcher: fight lizl\nlauncher: fight ended with exit code 110\n");
+    EXPECT_EQ(output, "launcher: fight lizl\nlauncher: fight ended with exit code 139\n");
+    Fake notStarted{{2}, {1, 110}, {}};
+    output.clear();
+    EXPECT_EQ(launcher::Run(options, std::ref(notStarted), output), 110);
+    EXPECT_EQ(output, "launcher: fight lizl\nlauncher: desktop warm\nlauncher: fight lizl\n"
+                      "launcher: fight ended with exit code 110\n");
     Fake missing{{}, {}, {}};
     output.clear();
     EXPECT_EQ(launcher::Run(options, std::ref(missing), output), 1);
@@ -156,10 +171,11 @@ TEST(LauncherProcessTest, TheLauncherStartsTheProgramsInTurn)
     EXPECT_EQ(Read("out.txt"), "launcher: desktop cold\nlauncher: fight lizl\nlauncher: desktop warm\n"
                                "launcher: fight lizl\nlauncher: desktop autosave\n"
                                "launcher: desktop ended with exit code 0\n");
-    // desktop without a mouse driver: 102 ends the run.
+    // desktop without a mouse driver: 102 ends the run, and the launcher
+    // with it.
     ScratchDirectory::WriteText("desktop.codes", "102\n");
     std::filesystem::remove("launch.log");
-    EXPECT_EQ(StartLauncher(here, "out.txt"), 1);
+    EXPECT_EQ(StartLauncher(here, "out.txt"), 102);
     EXPECT_EQ(Read("launch.log"), "desktop cold\n");
     EXPECT_EQ(Read("out.txt"), "launcher: desktop cold\nlauncher: desktop ended with exit code 102\n");
 }
@@ -182,6 +198,46 @@ TEST(LauncherProcessTest, TheProgramsAreFoundBesideTheLauncherThenHere)
     EXPECT_EQ(Read("launch.log"), "desktop cold\nfight lizl\n");
     EXPECT_EQ(Read("out.txt"), "launcher: desktop cold\nlauncher: fight lizl\n"
                                "launcher: fight ended with exit code 3\n");
+}
+
+// The README's line that plays the game in a window, on a host without a
+// display: the program the launcher starts (desktop, or fight) says so in
+// one line and ends at once with 110, and the launcher with the same code;
+// neither runs on in a window nobody sees. (The built launcher has the real
+// programs beside it; each runs in its data.)
+TEST(LauncherProcessTest, WithoutADisplayTheGameEndsAtOnceSayingSo)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* start;
+        const char* program;
+        fixturegen::DataSet (*data)();
+    } runs[] = {
+        {{LAUNCHER_PATH}, "desktop cold", "desktop", fixturegen::GameDataSet},
+        {{LAUNCHER_PATH, "--start", "fight"}, "fight lizl", "fight", fixturegen::FightDataSet},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.start);
+        ScratchDirectory scratch;
+        ASSERT_TRUE(run.data().WriteTo(scratch.Path().string()));
+        testsupport::ChildOptions options;
+        options.arguments = run.arguments;
+        options.directory = scratch.Path().string();
+        options.environment = {{"GAME_BACKEND", "sdl"}};
+        options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+        testsupport::ChildProgram child;
+        ASSERT_TRUE(child.Start(options));
+        const testsupport::ChildProgram::ExitStatus status = child.Wait(60);
+        EXPECT_TRUE(status.exited && status.code == 110) << status << "\n" << child.Output();
+        // Built piece by piece (-Wrestrict, as above).
+        std::string want = "launcher: ";
+        want += run.start;
+        want += "\nmachine: no display for the SDL2 backend's window (DISPLAY and WAYLAND_DISPLAY are unset); "
+                "not started\nlauncher: ";
+        want += run.program;
+        want += " ended with exit code 110\n";
+        EXPECT_EQ(child.Output(), want);
+    }
 }
 
 // The real fight, headless with a key script that restarts the scenario:

@@ -8,7 +8,8 @@
 #   pictures and prints the line that plays the game in a window;
 # - with one it writes the game once into BINARY_DIR/game and starts the
 #   launcher there on the SDL2 backend, and a second run keeps what the
-#   player left there (the data is not written again);
+#   player left there (the data is not written again); a launcher that
+#   says the game did not start (110) fails the job;
 # - "demos" runs the steps with a display too; a build without the SDL2
 #   backend runs them and says why there is no window;
 # - a step that fails fails the job.
@@ -29,6 +30,7 @@ cat > "$scratch/launcher" <<EOF
 #!/bin/sh
 echo "launcher in \$(pwd) backend \${GAME_BACKEND:-none}" >> '$log'
 echo saved >> save.des
+exit \${LAUNCHER_CODE:-0}
 EOF
 chmod +x "$scratch/datagen" "$scratch/launcher"
 cat > "$scratch/steps.cmake" <<EOF
@@ -82,6 +84,15 @@ job run ON "$scratch/steps.cmake" DISPLAY=:0
 logged "datagen" && fail "the second run wrote the game's data again"
 [ "$(cat "$bin/game/save.des" 2>/dev/null)" = "$(printf 'saved\nsaved')" ] ||
     fail "the player's files of the first run did not survive the second"
+
+# A display named that the game cannot reach: the program said so and ended
+# with 110, the launcher with it; the job fails, naming the code.
+job run ON "$scratch/steps.cmake" DISPLAY=:0 LAUNCHER_CODE=110
+[ "$code" != 0 ] || fail "a game that did not start did not fail the job"
+said "launcher ended with 110" || fail "the job does not say that the game did not start"
+# A window closed in a mission: the launcher's 1 is no fault of the job.
+job run ON "$scratch/steps.cmake" DISPLAY=:0 LAUNCHER_CODE=1
+[ "$code" = 0 ] || fail "the launcher's 1 failed the job"
 
 job demos ON "$scratch/steps.cmake" DISPLAY=:0
 logged "step backend none" || fail "demos did not run the steps headless"

@@ -25,6 +25,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a child that was sent the end of its window is watched for a
+// window made anew, which gets the end again.
+constexpr double ReplacedWindowSeconds = 10;
+
+// Kills the child and the programs it started (its process group; the child
+// alone should the group not be there).
+void KillGroup(pid_t pid)
+{
+    if (::kill(-pid, SIGKILL) != 0)
+        ::kill(pid, SIGKILL);
+}
+
 double SecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -34,11 +46,16 @@ double SecondsSince(Clock::time_point start)
 // environment, the signals' default actions, the pending signal blocked.
 [[noreturn]] void RunChild(const ChildOptions& options, int outputFd)
 {
+    // A process group of its own, so that a child killed for its time also
+    // takes the programs it started with it (the launcher's).
+    ::setpgid(0, 0);
     ::dup2(outputFd, STDOUT_FILENO);
     ::dup2(outputFd, STDERR_FILENO);
     ::close(outputFd);
     if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0)
         ::_exit(126);
+    for (const std::string& name : options.unset)
+        ::unsetenv(name.c_str());
     for (const auto& [name, value] : options.environment)
         ::setenv(name.c_str(), value.c_str(), 1);
     if (!options.failOpen.empty()) {
@@ -100,7 +117,7 @@ Window FindWindowOf(Display* display, pid_t pid)
 ChildProgram::~ChildProgram()
 {
     if (pid_ > 0 && !ended_) {
-        ::kill(pid_, SIGKILL);
+        KillGroup(pid_);
         ::waitpid(pid_, nullptr, 0);
     }
     if (outputFd_ >= 0)
@@ -130,6 +147,9 @@ bool ChildProgram::Start(const ChildOptions& options)
         RunChild(options, fds[1]);
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
+    // (Also here, so that the group is there before anything is sent to it.)
+    if (pid > 0)
+        ::setpgid(pid, pid);
     ::close(fds[1]);
     if (pid < 0) {
         ::close(fds[0]);
@@ -204,27 +224,45 @@ bool ChildProgram::EndWindow(WindowEnd how, double seconds)
     const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const Clock::time_point start = Clock::now();
     Window window = 0;
-    while ((window = FindWindowOf(display, pid_)) == 0 && SecondsSince(start) < seconds) {
+    // (A child that has ended opens no window any more.)
+    while ((window = FindWindowOf(display, pid_)) == 0 && SecondsSince(start) < seconds && !Ended()) {
         ReadAvailable(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (window != 0 && (how == WindowEnd::Kill || how == WindowEnd::Destroy)) {
-        if (how == WindowEnd::Kill)
-            XKillClient(display, window);
-        else
-            XDestroyWindow(display, window);
+    const auto act = [display, how](Window target) {
+        if (how == WindowEnd::Kill) {
+            XKillClient(display, target);
+        } else if (how == WindowEnd::Destroy) {
+            XDestroyWindow(display, target);
+        } else if (how == WindowEnd::Close) {
+            XEvent event;
+            std::memset(&event, 0, sizeof event);
+            event.xclient.type = ClientMessage;
+            event.xclient.window = target;
+            event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, target, False, NoEventMask, &event);
+        }
         XSync(display, False);
-    } else if (window != 0 && how == WindowEnd::Close) {
-        XEvent event;
-        std::memset(&event, 0, sizeof event);
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &event);
-        XSync(display, False);
+    };
+    if (window != 0 && how != WindowEnd::Nothing) {
+        act(window);
+        // SDL may make the window anew just after it first made it (to give
+        // it an OpenGL renderer), and what was sent to the first one is lost
+        // with it: while the child runs, the window it has now gets the same
+        // (every way ends the child).
+        const Clock::time_point sent = Clock::now();
+        while (SecondsSince(sent) < ReplacedWindowSeconds && !Ended()) {
+            ReadAvailable(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const Window now = FindWindowOf(display, pid_);
+            if (now != 0 && now != window) {
+                window = now;
+                act(window);
+            }
+        }
     }
     XSetErrorHandler(previous);
     XCloseDisplay(display);
@@ -253,17 +291,20 @@ bool ChildProgram::Ended()
     return true;
 }
 
-bool ChildProgram::CloseHeldMessage(double holdSeconds)
+bool ChildProgram::CloseHeldMessage(double seconds, double holdSeconds)
 {
+    // A program that does not hold its message ends soon after it.
     const Clock::time_point start = Clock::now();
     while (SecondsSince(start) < holdSeconds) {
         if (Ended())
             return false;
         ReadAvailable(50);
     }
+    // The window opened for the message may still be on its way: it is
+    // looked for until it is there, the child ends or the time is up.
     if (Ended())
         return false;
-    return CloseWindow(0);
+    return CloseWindow(seconds);
 }
 
 ChildProgram::ExitStatus ChildProgram::Wait(double seconds)
@@ -271,7 +312,7 @@ ChildProgram::ExitStatus ChildProgram::Wait(double seconds)
     const Clock::time_point start = Clock::now();
     while (!Ended()) {
         if (SecondsSince(start) > seconds) {
-            ::kill(pid_, SIGKILL);
+            KillGroup(pid_);
             ::waitpid(pid_, nullptr, 0);
             ended_ = true;
             status_.timedOut = true;

@@ -27,6 +27,9 @@ struct ChildOptions {
     std::vector<std::string> arguments;
     // Variables set (or replaced) in the child's environment.
     std::vector<std::pair<std::string, std::string>> environment;
+    // Variables removed from the child's environment (DISPLAY: a host
+    // without a display), before those above are set.
+    std::vector<std::string> unset;
     // The child's working directory; empty: the test's.
     std::string directory;
     // A signal (SIGINT, SIGTERM) that is already pending when the program
@@ -42,7 +45,7 @@ struct ChildOptions {
 class ChildProgram {
 public:
     ChildProgram() = default;
-    ~ChildProgram(); // a child still running is killed
+    ~ChildProgram(); // a child still running is killed (its process group)
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;
 
@@ -59,7 +62,9 @@ public:
     // Sends the close of the child's window (WM_DELETE_WINDOW, what a
     // window manager's close box sends) on the X display of DISPLAY; waits
     // up to the given time for the window to appear. False when there is no
-    // display or no window.
+    // display or no window. A window the child makes anew soon after (SDL
+    // does, for an OpenGL renderer) gets the close again while the child
+    // runs; so it is with EndWindow's ways.
     bool CloseWindow(double seconds = 30);
     // Ends the child's window from outside instead: Kill cuts the child's
     // connection to the X server (XKillClient, what xkill does), Destroy
@@ -72,10 +77,12 @@ public:
     bool WaitForWindow(double seconds = 30);
     // A program that ends on a fatal message while its window is open holds
     // the message there until a key, a click or the close box. Called once
-    // the message was printed: true when the child is still running with its
-    // window open after the given time (it holds the message), which then
-    // gets the close box; false when the child ended first or has no window.
-    bool CloseHeldMessage(double holdSeconds = 2);
+    // the message was printed: waits up to the given time for the child's
+    // window (opened for the message, it may take long to appear on a
+    // loaded machine) and sees the child still running the hold time after
+    // the message (it holds it); then the window gets the close box (true).
+    // False when the child ended first or no window appeared in time.
+    bool CloseHeldMessage(double seconds = 60, double holdSeconds = 2);
 
     // How the child ended.
     struct ExitStatus {
@@ -84,7 +91,8 @@ public:
         int signal = 0;       // ended by this signal (no exit at all)
         bool timedOut = false; // still running when the time ran out: killed
     };
-    // Waits for the end (at most the given time).
+    // Waits for the end (at most the given time; then the child is killed
+    // with every program it started, its process group).
     ExitStatus Wait(double seconds);
 
     // True when an X display is reachable through DISPLAY (and the test

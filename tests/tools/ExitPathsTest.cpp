@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -137,6 +139,46 @@ TEST_F(ExitPathsTest, VideoDemoHeadless)
 TEST_F(ExitPathsTest, SceneRenderHeadless)
 {
     CheckHeadless(SceneRender());
+}
+
+// A window asked for where there is no display to show it: the program says
+// so in one line and ends at once with 110 (it did not start), as the
+// README's window lines do on a host without a display, instead of running
+// in a window nobody sees. A display that is named but cannot be reached is
+// none either.
+TEST_F(ExitPathsTest, WithoutADisplayAWindowEndsAtOnceSayingSo)
+{
+    const struct {
+        std::vector<std::pair<std::string, std::string>> environment;
+        const char* why; // the line's reason
+    } hosts[] = {
+        {{}, "(DISPLAY and WAYLAND_DISPLAY are unset)"},
+        {{{"DISPLAY", ":4711"}, {"SDL_VIDEODRIVER", "x11"}}, "(SDL's video did not start: "},
+    };
+    for (const auto& host : hosts) {
+        for (const Program& program : {WindowDemo(), VideoDemo(), SceneRender()}) {
+            SCOPED_TRACE(program.path + " " + host.why);
+            testsupport::ScratchDirectory scratch;
+            ChildOptions options;
+            options.arguments.push_back(program.path);
+            options.arguments.insert(options.arguments.end(), program.arguments.begin(), program.arguments.end());
+            options.directory = scratch.Path().string();
+            options.environment = host.environment;
+            options.environment.emplace_back("GAME_BACKEND", "sdl");
+            options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+            ChildProgram child;
+            ASSERT_TRUE(child.Start(options));
+            const ChildProgram::ExitStatus status = child.Wait(60);
+            const std::string& output = child.Output();
+            EXPECT_TRUE(status.exited && status.code == 110) << status << "\n" << output;
+            // One line, all it printed.
+            const std::string line = "machine: no display for the SDL2 backend's window ";
+            EXPECT_EQ(output.compare(0, line.size(), line), 0) << output;
+            EXPECT_EQ(output.compare(line.size(), std::strlen(host.why), host.why), 0) << output;
+            EXPECT_TRUE(output.ends_with("; not started\n")) << output;
+            EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        }
+    }
 }
 
 // On SDL2 each run starts and stops a sanitized program on the display,
