@@ -993,12 +993,14 @@ TEST_F(MasterHUDTest, SurfaceAlertAndTorpedoThreatInTheMission)
 
 // A whole frame of the head-up display, pinned after looking at it: the
 // navigation demo a second into the mission with the way point A selected
-// ("n") and the beacon ahead locked ("l"): the digital block, the heading
-// tape with its way-point marker, the pitch scale, the depth meters, the
-// energy bar, the shield, the horizon, the frame corners, and the lock's
-// marker, gauges and time over the beacon. The 3D view is part of the
-// frame: headless, the virtual clock makes it the same on every run.
-constexpr std::uint64_t HudFrameHash = 0xef829da1eae1f72bull;
+// ("n") and the beacon ahead locked ("l"): the digital block at the top
+// left with the depth meters and the energy bar below it, the active
+// sonar's phase at the top right, the pitch scale on the right with the
+// shield below it, the heading tape with its way-point marker below the
+// frame corners, the horizon, and the lock's marker with the point's name
+// over the beacon. The 3D view is part of the frame: headless, the virtual
+// clock makes it the same on every run.
+constexpr std::uint64_t HudFrameHash = 0xcf073feeba28f735ull;
 
 TEST_F(MasterHUDTest, TheHudFrameIsPinned)
 {
