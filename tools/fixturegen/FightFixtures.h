@@ -312,9 +312,8 @@ bool IsMarker(const std::string& name);
 // The colour of a picture's own (of the energy bar its ticks'); 0 for
 // unknown names.
 uint16_t PictureColour(const std::string& name);
-// A picture's pixels and its offset; its size; its file.
+// A picture's pixels; its size; its file.
 Picture16 PicturePixels(const std::string& name);
-void PictureOffset(const std::string& name, int& x, int& y);
 int PictureWidth(const std::string& name);
 int PictureHeight(const std::string& name);
 std::vector<uint8_t> PictureFile(const std::string& name);

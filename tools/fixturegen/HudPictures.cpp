@@ -654,13 +654,6 @@ Picture16 PicturePixels(const std::string& name)
     return Finished(name).p;
 }
 
-void PictureOffset(const std::string& name, int& x, int& y)
-{
-    const Drawing d = Finished(name);
-    x = d.offsetX;
-    y = d.offsetY;
-}
-
 int PictureWidth(const std::string& name)
 {
     return Finished(name).p.width;

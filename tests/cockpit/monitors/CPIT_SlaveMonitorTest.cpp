@@ -261,11 +261,18 @@ TEST_F(SlaveMonitorTest, EveryWordOfTheWeaponPagesStaysReadable)
         };
         Weapon_Gun& gun = *ship.Gun();
         Weapon_Turret& turret = *ship.Turret(0);
+        // (The traces built in steps: gcc 12 takes a literal joined to a
+        // temporary string for an overlapping copy.)
+        const auto named = [](const char* what, int number) {
+            std::string name = what;
+            name += std::to_string(number);
+            return name;
+        };
         for (int model = 0; model < fixturegen::weapons::GunCount - 1; ++model) {
             gun.SetModel(model);
-            page("gun " + std::to_string(model), [&](Canvas& on) { gun.DrawInfo(on); });
+            page(named("gun ", model), [&](Canvas& on) { gun.DrawInfo(on); });
             turret.Gun()->SetModel(model);
-            page("turret gun " + std::to_string(model), [&](Canvas& on) { turret.DrawInfo(on); });
+            page(named("turret gun ", model), [&](Canvas& on) { turret.DrawInfo(on); });
         }
         Weapon_TorpedoMagazine& magazine = *ship.Magazine();
         ASSERT_GT(magazine.count, 0);
@@ -273,7 +280,7 @@ TEST_F(SlaveMonitorTest, EveryWordOfTheWeaponPagesStaysReadable)
         for (int kind = 0; kind < fixturegen::weapons::TorpedoCount - 1; ++kind) {
             Weapon_TorpedoMagazine::LoadTorpedoPicture(kind);
             magazine.slots[static_cast<std::size_t>(magazine.selectedSlot)] = kind;
-            page("torpedo " + std::to_string(kind), [&](Canvas& on) { magazine.DrawInfo(&on); });
+            page(named("torpedo ", kind), [&](Canvas& on) { magazine.DrawInfo(&on); });
             Weapon_TorpedoMagazine::ReleaseTorpedoPicture(kind);
         }
         magazine.slots[static_cast<std::size_t>(magazine.selectedSlot)] = kept;

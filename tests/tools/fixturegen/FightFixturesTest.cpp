@@ -100,9 +100,9 @@ TEST(FightFixturesTest, NoInstrumentTakesAMarkersColour)
         const fixturegen::Picture16 picture = hud::PicturePixels(name);
         ASSERT_FALSE(picture.pixels.empty()) << name;
         for (const std::uint16_t p : picture.pixels)
-            for (const std::uint16_t m : markers)
-                if (p != 0)
-                    ASSERT_FALSE(near(p, m)) << name << std::hex << " " << p << " near " << m;
+            for (const std::uint16_t m : markers) {
+                ASSERT_FALSE(p != 0 && near(p, m)) << name << std::hex << " " << p << " near " << m;
+            }
     }
     EXPECT_GE(instruments, 50);
 }
