@@ -132,6 +132,20 @@ protected:
                 n += Pixel(x, y) == colour ? 1 : 0;
         return n;
     }
+    // Whether the picture lies with its top left corner at (x, y), seen on
+    // the rows from y0 down to its foot and a column beyond either side:
+    // its pixels where it has them, nothing (the cleared 0) elsewhere.
+    ::testing::AssertionResult ShowsPicture(const fixturegen::Picture16& p, int x, int y, int y0) const
+    {
+        for (int row = y0; row < y + p.height; ++row)
+            for (int column = x - 1; column <= x + p.width; ++column) {
+                const bool inside = column >= x && column < x + p.width && row >= y;
+                const std::uint16_t want = inside ? p.At(column - x, row - y) : 0;
+                if (Pixel(column, row) != want)
+                    return ::testing::AssertionFailure() << "differs at " << column << "," << row;
+            }
+        return ::testing::AssertionSuccess();
+    }
     // Draws with the operation from a fresh picture at the cursor (4, 40):
     // the pixels of the normal and of the highlight font, and the cursor's
     // advance.

@@ -405,10 +405,23 @@ std::string CockpitDescriptionText(int variant)
     l.Key("WorldMinY", "-4.0").Key("WorldMaxY", "28.0").Key("Projection", "12.0").Key("FlightY", 12);
     l.Key("FrameColor", "radframe").Key("ShadingTable", "radar")("");
     // The head-up display and its blocks lie over the 3D view, in the order
-    // the cockpit reads them.
-    const int hx = viewX + viewWidth / 2 - 320, hy = viewY;
+    // the cockpit reads them: the HUD rectangle in the view's middle, the
+    // blocks left and right of it at the view's edges, the others below it.
+    // The cockpits without a picture draw into the view alone (their
+    // coordinates are the view's), and have no post over the view's top:
+    // there the row below the rectangle goes above it, away from the
+    // monitors, which cover the small cockpit's lower part, and from the
+    // sight, which the transparent cockpit has in the screen's middle.
+    const int originX = variant == 0 ? viewX : 0, originY = variant == 0 ? viewY : 0;
     auto block = [&](const char* section, int x, int y, int width, int height) {
-        l("[" + std::string(section) + "]").Key("X1", hx + x).Key("Y1", hy + y).Key("Width", width).Key("Height", height);
+        const int centre = x + width / 2;
+        const int shift = centre < hud::X                  ? 0
+                          : centre >= hud::X + hud::Width ? viewWidth - 640
+                                                          : viewWidth / 2 - 320;
+        if (variant != 0 && y >= hud::Y + hud::Height)
+            y -= hud::HeadingY - 4; // the heading tape 4 pixels below the view's top
+        l("[" + std::string(section) + "]").Key("X1", originX + shift + x).Key("Y1", originY + y);
+        l.Key("Width", width).Key("Height", height);
     };
     block("MasterHUD", hud::X, hud::Y, hud::Width, hud::Height);
     l("");
@@ -422,23 +435,23 @@ std::string CockpitDescriptionText(int variant)
     l.Key("BarX1", hud::BarX).Key("BarY1", hud::BarY).Key("BarHeight", hud::BarHeight)("");
     block("HUDKMeter", hud::KMeterX, hud::MeterY, hud::MeterW, hud::MeterH);
     l.Key("BarX1", hud::BarX).Key("BarY1", hud::BarY).Key("BarHeight", hud::BarHeight)("");
-    block("HUDSymbolBlock1", hud::SymbolX, hud::SymbolY, 76, 20);
+    block("HUDSymbolBlock1", hud::SymbolX, hud::SymbolY, hud::SymbolW, hud::SymbolH);
     l("");
-    block("HUDAlertBlock", hud::AlertX, hud::AlertY, hud::BlockW, hud::BlockH);
+    block("HUDAlertBlock", hud::AlertX, hud::LampY, hud::BlockW, hud::BlockH);
     l("");
-    block("HUDThreatBlock", hud::ThreatX, hud::ThreatY, hud::BlockW, hud::BlockH);
+    block("HUDThreatBlock", hud::ThreatX, hud::LampY, hud::BlockW, hud::BlockH);
     l("");
     // The pause sign's block lies at the centre of the view in every
     // variant (in the normal cockpit, hud::PauseX and hud::PauseY).
-    l("[HUDPauseBlock]").Key("X1", viewX + viewWidth / 2 - hud::PauseW / 2);
-    l.Key("Y1", viewY + viewHeight / 2 - hud::PauseH / 2).Key("Width", hud::PauseW).Key("Height", hud::PauseH)("");
+    l("[HUDPauseBlock]").Key("X1", originX + viewWidth / 2 - hud::PauseW / 2);
+    l.Key("Y1", originY + viewHeight / 2 - hud::PauseH / 2).Key("Width", hud::PauseW).Key("Height", hud::PauseH)("");
     block("HUDEnergyBar", hud::EnergyX, hud::EnergyY, hud::EnergyW, hud::EnergyH);
     l("");
     block("HUDActiveSonarPhase", hud::SonarX, hud::SonarY, hud::SonarW, hud::SonarH);
     l("");
     block("HUDAutopilot", hud::EndX, hud::EndY, hud::EndW, hud::EndH);
     l("");
-    block("HUDShield", hud::ShieldX, hud::ShieldY, hud::ShieldW, hud::ShieldH);
+    block("HUDShield", hud::ShieldX, variant == 2 ? hud::SmallShieldY : hud::ShieldY, hud::ShieldW, hud::ShieldH);
     l("");
     // The horizon: the counts, then the five points of UP and of DN, each
     // x, y, colour.
@@ -454,237 +467,6 @@ std::string CockpitDescriptionText(int variant)
     l("");
     return l.Text();
 }
-
-namespace hud {
-
-namespace {
-
-// A pixel of the pause sign: a bar's edge, a bar, or the transparent gap.
-uint16_t PauseSignPixel(int x, int y)
-{
-    const int bar = x < PauseBarW ? x : x >= PauseSignW - PauseBarW ? x - (PauseSignW - PauseBarW) : -1;
-    if (bar < 0)
-        return 0;
-    const bool edge = bar < PauseEdge || bar >= PauseBarW - PauseEdge || y < PauseEdge || y >= PauseSignH - PauseEdge;
-    return edge ? PauseSignEdge : PauseSignColour;
-}
-
-// The markers the head-up display lays over the view, drawn as a pilot reads
-// them: the gun sight a ring with a dot, the lock marker four corner brackets
-// round a dot (green, and amber or red in its bright phase), the lead marker
-// a small diamond, the arrows on the display's border triangles pointing
-// out, the sonar contacts small diamonds (green, red, blue by their party),
-// the gun-range sign and a turret's target small crosses. Each in a bright
-// colour of its own, with the point it marks where it is drawn.
-enum class Shape { Sight, Brackets, Diamond, ArrowUp, ArrowRight, ArrowDown, ArrowLeft, Cross };
-
-struct Marker {
-    const char* name;
-    Shape shape;
-    int size;
-    uint16_t colour;
-};
-
-constexpr uint16_t Green = 0x3FE7, Amber = 0xFD20, Red = 0xF8A3, Blue = 0x3B3F, Yellow = 0xFFE0, Cyan = 0x07FF;
-
-const Marker kMarkers[] = {
-    {"hudtarg", Shape::Sight, 15, 0xAFF5},
-    {"hudlocpg", Shape::Brackets, 17, Green},      {"hudlocag", Shape::Brackets, 17, Green + 1},
-    {"hudlocpa", Shape::Brackets, 17, Amber},      {"hudlocaa", Shape::Brackets, 17, Amber + 1},
-    {"hudlocpr", Shape::Brackets, 17, Red},        {"hudlocar", Shape::Brackets, 17, Red + 1},
-    {"hudaimh", Shape::Diamond, 9, Yellow},
-    {"hudarru", Shape::ArrowUp, 11, Red + 2},      {"hudarrr", Shape::ArrowRight, 11, Red + 3},
-    {"hudarrd", Shape::ArrowDown, 11, Red + 4},    {"hudarrl", Shape::ArrowLeft, 11, Red + 5},
-    {"hudscnpg", Shape::Diamond, 7, Green + 2},    {"hudscnag", Shape::Diamond, 7, Green + 3},
-    {"hudscnpr", Shape::Diamond, 7, Red + 6},      {"hudscnar", Shape::Diamond, 7, Red + 7},
-    {"hudscnpb", Shape::Diamond, 7, Blue},         {"hudscnab", Shape::Diamond, 7, Blue + 1},
-    {"hudinrag", Shape::Cross, 7, Green + 4},      {"hudturr", Shape::Cross, 9, Cyan},
-};
-
-const Marker* FindMarker(const std::string& name)
-{
-    for (const Marker& m : kMarkers)
-        if (name == m.name)
-            return &m;
-    return nullptr;
-}
-
-// Where the marker's point lies in its picture: an arrow's tip, else the
-// middle.
-void MarkerPoint(const Marker& m, int& x, int& y)
-{
-    const int h = m.size / 2;
-    x = m.shape == Shape::ArrowLeft ? 0 : m.shape == Shape::ArrowRight ? m.size - 1 : h;
-    y = m.shape == Shape::ArrowUp ? 0 : m.shape == Shape::ArrowDown ? m.size - 1 : h;
-}
-
-bool MarkerPixel(const Marker& m, int x, int y)
-{
-    const int n = m.size, h = n / 2;
-    const int dx = x - h, dy = y - h;
-    const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
-    switch (m.shape) {
-    case Shape::Sight: {
-        // A ring of radius h - 1 with gaps on its axes, and the middle.
-        const int r2 = dx * dx + dy * dy;
-        const bool ring = r2 >= (h - 2) * (h - 2) && r2 <= (h - 1) * (h - 1) + h && ax > 1 && ay > 1;
-        return ring || (ax <= 1 && ay <= 1) || (ay == 0 && ax >= h - 2) || (ax == 0 && ay >= h - 2);
-    }
-    case Shape::Brackets: {
-        // Corner brackets a third of the side long, and a dot in the middle.
-        const bool edgeX = ax == h, edgeY = ay == h;
-        const int arm = n / 3;
-        return ((edgeX && ay >= h - arm) || (edgeY && ax >= h - arm)) || (ax <= 1 && ay <= 1);
-    }
-    case Shape::Diamond:
-        return ax + ay <= h;
-    case Shape::Cross:
-        return ax == ay;
-    case Shape::ArrowUp:
-    case Shape::ArrowDown:
-    case Shape::ArrowLeft:
-    case Shape::ArrowRight: {
-        // A triangle from its tip: at a distance d from the tip it is
-        // d / 2 + 1 to either side (the tip itself one pixel).
-        const bool upright = m.shape == Shape::ArrowUp || m.shape == Shape::ArrowDown;
-        const int fromTip = m.shape == Shape::ArrowUp     ? y
-                            : m.shape == Shape::ArrowDown ? n - 1 - y
-                            : m.shape == Shape::ArrowLeft ? x
-                                                          : n - 1 - x;
-        const int across = upright ? ax : ay;
-        return across <= fromTip / 2 + (fromTip > 0 ? 1 : 0);
-    }
-    }
-    return false;
-}
-
-} // namespace
-
-const std::vector<std::string>& PictureNames()
-{
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = {"hudtarg", "hudturr", "hudlocpa", "hudlocaa", "hudlocpr", "hudlocar",
-                                      "hudlocpg", "hudlocag", "hudaimh", "hudedgtl", "hudedgtr", "hudedgbl",
-                                      "hudedgbr", "hudpoi4", "hudhead", "hudpoi3", "hudbeta", "hudpoi1",
-                                      "hudpoi2", "hudmet", "hudkmet", "hudarru", "hudarrr", "hudarrd",
-                                      "hudarrl", "hudenerg", "hudactou", "hudactbo", "hudautop"};
-        for (int i = 1; i <= 9; ++i)
-            n.push_back("hudshie" + std::to_string(i));
-        for (int i = 0; i <= 9; ++i)
-            n.push_back("hudinte" + std::to_string(i));
-        for (int i = 0; i <= 9; ++i)
-            n.push_back("hudeemp" + std::to_string(i));
-        for (const char* name : {"hudsens0", "hudsens1", "hudsens2", "hudinrag", "hudway1", "hudalert",
-                                 "hudthrea", "hudthrey", "hudpause", "hudscnpg", "hudscnag", "hudscnpb",
-                                 "hudscnab", "hudscnpr", "hudscnar", "hudsym1", "hudsym2", "hudsym3"})
-            n.push_back(name);
-        return n;
-    }();
-    return names;
-}
-
-uint16_t PictureColour(const std::string& name)
-{
-    if (name == "hudhead" || name == "hudbeta" || name == "hudenerg")
-        return 0;
-    if (name == "hudpause")
-        return PauseSignColour;
-    if (const Marker* m = FindMarker(name))
-        return m->colour;
-    const std::vector<std::string>& names = PictureNames();
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
-            return static_cast<uint16_t>(0x7000 + 0x10 * i);
-    return 0;
-}
-
-int PictureWidth(const std::string& name)
-{
-    if (name == "hudhead")
-        return TapeW;
-    if (name == "hudbeta")
-        return ScaleW;
-    if (name == "hudenerg")
-        return EnergyW;
-    if (name == "hudmet" || name == "hudkmet")
-        return MeterW;
-    if (name == "hudpause")
-        return PauseSignW;
-    if (const Marker* m = FindMarker(name))
-        return m->size;
-    return PictureW;
-}
-
-int PictureHeight(const std::string& name)
-{
-    if (name == "hudhead")
-        return TapeH;
-    if (name == "hudbeta")
-        return ScaleH;
-    if (name == "hudenerg")
-        return EnergyH;
-    if (name == "hudmet" || name == "hudkmet")
-        return MeterH;
-    if (name == "hudpause")
-        return PauseSignH;
-    if (const Marker* m = FindMarker(name))
-        return m->size;
-    return PictureH;
-}
-
-std::vector<uint8_t> PictureFile(const std::string& name)
-{
-    Picture16 p;
-    p.width = PictureWidth(name);
-    p.height = PictureHeight(name);
-    const Marker* marker = FindMarker(name);
-    const uint16_t solid = PictureColour(name);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            uint16_t colour = solid;
-            if (name == "hudhead")
-                colour = static_cast<uint16_t>(TapeBase + x);
-            else if (name == "hudbeta")
-                colour = static_cast<uint16_t>(ScaleBase + y);
-            else if (name == "hudenerg")
-                colour = static_cast<uint16_t>(EnergyBase + y);
-            else if (name == "hudpause")
-                colour = PauseSignPixel(x, y);
-            else if (marker != nullptr && !MarkerPixel(*marker, x, y))
-                colour = 0;
-            p.pixels.push_back(colour);
-        }
-    // The frame corners are drawn at the corners of their frame: their
-    // offsets put each inside it. The pause sign is drawn at its block's
-    // centre: its offset centres it there. A marker's offset puts its point
-    // (its middle, an arrow's tip) where it is drawn.
-    const bool pause = name == "hudpause";
-    int offsetX = name == "hudedgtr" || name == "hudedgbr" ? -p.width : pause ? -p.width / 2 : 0;
-    int offsetY = name == "hudedgbl" || name == "hudedgbr" ? -p.height : pause ? -p.height / 2 : 0;
-    if (marker != nullptr) {
-        int tipX = 0, tipY = 0;
-        MarkerPoint(*marker, tipX, tipY);
-        offsetX = -tipX;
-        offsetY = -tipY;
-    }
-    return ImageFile(TagImageRle16, p.width, p.height, offsetX, offsetY, RunLengthData16(p)).Data();
-}
-
-std::vector<uint8_t> ArmourIconFile(int number)
-{
-    const bool outline = number == 2;
-    const int side = outline ? ArmourIconSide + 2 : ArmourIconSide;
-    Picture8 p{side, side, {}};
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const bool edge = x == 0 || y == 0 || x == side - 1 || y == side - 1;
-            p.pixels.push_back(!outline || edge ? 1 : 0);
-        }
-    // A shape's lines carry no pixels: only where it is set.
-    return ImageFile(TagImageShape16, p.width, p.height, 0, 0, RunLengthData(p, 0)).Data();
-}
-
-} // namespace hud
 
 namespace monitors {
 

@@ -46,6 +46,7 @@
 #pragma once
 
 #include "tools/fixturegen/DataSet.h"
+#include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/fixturegen/ModelFixtures.h"
 
 #include <cstdint>
@@ -196,54 +197,123 @@ inline constexpr uint16_t UnderView = 0xF800; // open view pixels (always overdr
 bool ViewOpen(int x, int y);
 } // namespace cockpit
 
-// The demo cockpit's head-up display (normal cockpit, picture pixels): the
-// HUD and its blocks lie in the open part of the 3D view, below the post.
+// The demo cockpit's head-up display (normal cockpit, picture pixels). The
+// markers lie over the view in the HUD rectangle (X, Y, Width, Height)
+// around the gun sight; the instruments stand at the view's edges outside
+// it, so that they hide neither what the player aims at nor the
+// rectangle's border, where the arrows to targets outside it point: on the
+// left the digital block, the depth meters and the energy bar; at the top
+// right the symbols and the sonar's phase; on the right the pitch scale, at
+// the bottom right the shield; below the rectangle the heading tape, and
+// under it the alert, the end display and the threat. Only the pause sign
+// stands in the middle of the view, for the pause. Every block lies where
+// the view is open (the cockpit's struts are drawn once, not every frame,
+// and would keep what was drawn over them). The cockpits without a picture
+// (CockpitDescriptionText) place them in their view alike, the row below
+// the rectangle above it.
 namespace hud {
-// The HUD rectangle and its blocks (x, y, width, height).
+// The HUD rectangle and the blocks (x, y, width, height).
 inline constexpr int X = 160, Y = 50, Width = 320, Height = 220;
-inline constexpr int HeadingX = X + 100, HeadingY = Y + 4, HeadingW = 120, HeadingH = 20;
-inline constexpr int BetaX = X + 296, BetaY = Y + 40, BetaW = 20, BetaH = 120;
-inline constexpr int DigitsX = X + 4, DigitsY = Y + 4, DigitsW = 80, DigitsH = 72;
-inline constexpr int MeterX = X + 4, MeterY = Y + 80, KMeterX = X + 28, MeterW = 20, MeterH = 80;
-inline constexpr int BarX = 4, BarY = 4, BarHeight = 72;
-inline constexpr int SymbolX = X + 240, SymbolY = Y + 4;
-inline constexpr int AlertX = X + 100, AlertY = Y + 170, BlockW = 60, BlockH = 16;
-inline constexpr int ThreatX = X + 160, ThreatY = Y + 170;
+inline constexpr int DigitsX = 14, DigitsY = 16, DigitsW = 64, DigitsH = 64;
+inline constexpr int MeterX = 14, KMeterX = 40, MeterY = 96, MeterW = 24, MeterH = 116;
+// The meters' scales: the pointer's tip at BarX, BarY + metres (one pixel
+// a metre, or a hundred metres), the scale BarHeight long.
+inline constexpr int BarX = 6, BarY = 4, BarHeight = 100;
+inline constexpr int EnergyX = 66, EnergyY = 100, EnergyW = 10, EnergyH = 100;
+inline constexpr int HeadingX = 260, HeadingY = 272, HeadingW = 120, HeadingH = 20;
+inline constexpr int SymbolX = 500, SymbolY = 16, SymbolW = 76, SymbolH = 20;
+inline constexpr int SonarX = 580, SonarY = 18, SonarW = 36, SonarH = 14;
+inline constexpr int BetaX = 590, BetaY = 90, BetaW = 30, BetaH = 120;
+inline constexpr int ShieldX = 562, ShieldY = 240, ShieldW = 60, ShieldH = 52;
+// In the small cockpit, whose right monitor covers the window's lower right,
+// the shield stands above the pitch scale.
+inline constexpr int SmallShieldY = 36;
+inline constexpr int AlertX = 186, ThreatX = 394, LampY = 298, BlockW = 60, BlockH = 16;
+inline constexpr int EndX = 270, EndY = 296, EndW = 100, EndH = 20;
 // The pause block: 96 x 80 at the centre of the view (in every cockpit
 // variant; here the normal cockpit's place, the HUD's centre).
 inline constexpr int PauseX = X + 112, PauseY = Y + 70, PauseW = 96, PauseH = 80;
 static_assert(PauseX + PauseW / 2 == cockpit::ViewX + cockpit::ViewWidth / 2 &&
               PauseY + PauseH / 2 == cockpit::ViewY + cockpit::ViewHeight / 2);
-inline constexpr int EnergyX = X + 4, EnergyY = Y + 170, EnergyW = 80, EnergyH = 40;
-inline constexpr int SonarX = X + 240, SonarY = Y + 30, SonarW = 40, SonarH = 8;
-inline constexpr int EndX = X + 110, EndY = Y + 140, EndW = 100, EndH = 20;
-inline constexpr int ShieldX = X + 240, ShieldY = Y + 160, ShieldW = 60, ShieldH = 56;
-// Every HUD picture ("cockpit\" + name + ".img", Image_Rle16): a solid
-// rectangle of its own colour, except the heading tape, the pitch scale and
-// the energy bar, whose colour tells the column (tape) or the row (scale,
-// bar) of each pixel, and the markers over the view (the gun sight, the
-// lock, lead and contact markers, the border's arrows, the gun-range sign
-// and a turret's target), shapes of one bright colour of their own whose
+// Every HUD picture ("cockpit\" + name + ".img", Image_Rle16, 0 the
+// transparent colour) shows what it is, in a colour of its own (each has
+// one, PictureColour), its lines and letters ringed with OutlineColour (the
+// lamps on a ground of it, the energy bar in a frame of it), so that it
+// reads on light water and dark alike and leaves the view between its
+// lines:
+//
+//   hudhead    the heading tape, TapeW x TapeH: column 60 + 2d is d
+//              degrees (from -30 to 389), a long tick every 10 degrees, a
+//              short one every 5, the heading every 30 degrees above them
+//              ("0", "30", ... "330"); hudpoi4 the pointer under it, a
+//              triangle pointing up with its tip where it is drawn
+//   hudbeta    the pitch scale, ScaleW x ScaleH: row 200 + 2p is p degrees
+//              (from -100 to 99), a long tick every 10 degrees with its
+//              number, a short one every 5; hudpoi3 its pointer, a
+//              triangle pointing right with its tip 3 pixels right of
+//              where it is drawn
+//   hudmet     the metre meter and the hundred-metre meter, MeterW x
+//   hudkmet    MeterH: a scale from BarY to BarY + BarHeight at column
+//              BarX + 1 with a tick every 10 pixels and a longer one every
+//              50, numbered in metres ("0", "50") and kilometres ("0",
+//              "5"), their unit below ("М", "КМ"); hudpoi1 the
+//              depth pointer, a triangle pointing right with its tip where
+//              it is drawn, hudpoi2 the sea floor, a line ending there with
+//              hatching below it
+//   hudenerg   the energy bar, EnergyW x EnergyH, of which the bottom rows
+//              show by the engine's power: a bar running from green at the
+//              top to red at the bottom in a dark frame, a tick every tenth
+//              beside it
+//   hudshie1   the shield: the hull seen from above in the block's middle,
+//   .. 9       the zones' bars along the block's edges, centred where they
+//              are drawn (3, 7, 9 across for the front and the back, 2, 6,
+//              8 upright for the sides) in green, yellow and red by the
+//              zone's strength (4 and 5, never drawn, in grey)
+//   hudalert   lamps centred where they are drawn, the word in a frame
+//   hudthrea   on a dark ground: "ТРЕВОГА" (alarm), "ТОРПЕДА" (torpedo),
+//   hudthrey   hudthrey the same dark in a filled box (the torpedo is
+//   hudautop   homing), hudautop "ЗАДАНИЕ ВЫПОЛНЕНО" (mission accomplished)
+//   hudsym1-3  the symbols, from their top left corner: 1 a warning
+//              triangle (a craft holds a lock on the ship), 2 waves over
+//              an arrow pointing up (the surface is near), 3 flow lines
+//              with arrowheads (a current)
+//   hudactou   the active sonar's phase: the ping going out, the echo
+//   hudactbo   coming back (arcs from and to a dot), centred
+//   hudinte0-9 the target's damage gauges beside the lock, hull and shock:
+//   hudeemp0-9 a frame of GaugeW x GaugeH filled from the bottom, the whole
+//              of it for 0 (intact), a tenth for 9, its left edge's middle
+//              where it is drawn
+//   hudsens0-2 the target's own sensor: an eye (sight), arcs (listening),
+//              a dot with arcs (active)
+//   hudway1    the navigation point: a hollow diamond centred where it is
+//              drawn (on the heading tape and over the view)
+//   hudedg*    the HUD rectangle's corners: L-shaped brackets, each inside
+//              the corner it is drawn at
+//   hudpause   the pause sign (below)
+//
+// The markers over the view (the gun sight, the lock, lead and contact
+// markers, the border's arrows, the gun-range sign and a turret's target)
+// are shapes of one bright colour of their own, without a ring, whose
 // offset puts the point they mark (an arrow's tip, else the middle, which
-// each shows) where they are drawn. The other offsets are 0 but those of
-// the frame corners, which put each corner inside the frame drawn around.
+// each shows) where they are drawn. No instrument takes a marker's colour.
 const std::vector<std::string>& PictureNames();
-inline constexpr int PictureW = 6, PictureH = 4;
-inline constexpr int TapeW = 840, TapeH = 10;
-inline constexpr int ScaleW = 10, ScaleH = 400;
-inline constexpr uint16_t TapeBase = 0x4000;   // + column
-inline constexpr uint16_t ScaleBase = 0x5000;  // + row
-inline constexpr uint16_t EnergyBase = 0x6000; // + row
+inline constexpr int TapeW = 840, TapeH = 12;
+inline constexpr int ScaleW = 24, ScaleH = 400;
+inline constexpr int GaugeW = 4, GaugeH = 12;
+inline constexpr uint16_t OutlineColour = 0x0841;
 // The pause sign (hudpause): two upright bars of PauseSignColour, each
 // with a dark edge, PauseSignW x PauseSignH with the gap between them;
 // its offset puts its centre at the point where it is drawn (the pause
 // block's centre).
 inline constexpr int PauseSignW = 56, PauseSignH = 64, PauseBarW = 18, PauseEdge = 2;
 inline constexpr uint16_t PauseSignColour = 0xFFFF, PauseSignEdge = 0x2104;
-// The colour of a solid picture (of the pause sign's bars); 0 for the
-// three coded ones and unknown names.
+// Whether the picture is one of the markers over the view.
+bool IsMarker(const std::string& name);
+// The colour of a picture's own (of the energy bar its ticks'); 0 for
+// unknown names.
 uint16_t PictureColour(const std::string& name);
-// The size of a picture.
+// A picture's pixels; its size; its file.
+Picture16 PicturePixels(const std::string& name);
 int PictureWidth(const std::string& name);
 int PictureHeight(const std::string& name);
 std::vector<uint8_t> PictureFile(const std::string& name);

@@ -1,6 +1,9 @@
 #include "tools/fixturegen/WeaponFixtures.h"
 
+#include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/DisplayFixtures.h"
+#include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/ItemPictures.h"
 #include "tools/fixturegen/TextLines.h"
 
 namespace fixturegen {
@@ -214,11 +217,6 @@ GunValues GunFixture(int i)
     return g;
 }
 
-uint16_t GunPictureColour(int i)
-{
-    return static_cast<uint16_t>(0x0841 * (i + 1) + 0x1000);
-}
-
 std::string GunStateVerbose(int i)
 {
     return kGunStates[i][0];
@@ -341,16 +339,56 @@ std::string WeaponDescriptionText()
     return l.Text();
 }
 
-std::vector<uint8_t> WeaponPicture(uint16_t colour)
+int32_t WeaponItemCode(WeaponKind kind, int i)
 {
-    Picture16 p;
-    p.width = weapons::PictureWidth;
-    p.height = weapons::PictureHeight;
+    switch (kind) {
+    case WeaponKind::Gun: {
+        // The computer's own guns borrow the looks of the on-board gun, a
+        // plasma gun and a twin barrel.
+        static const int32_t own[3] = {3078, 3073, 3079};
+        return i >= 11 && i <= 13 ? own[i - 11] : 3073 + i;
+    }
+    case WeaponKind::Magazine:
+        return 1025 + i;
+    case WeaponKind::Torpedo:
+        return 1 + i;
+    }
+    return 0;
+}
+
+Picture16 WeaponPictureOf(WeaponKind kind, int i)
+{
+    // The depot's palette gives the view's colours; its black ink (246)
+    // becomes the darkest grey but one, since 0 is transparent here, and
+    // its white a shade off it, since white is the monitor's letters' own
+    // (cpit1ahc.fnt).
+    static const std::vector<uint8_t> rgb = GuiPaletteRgb();
+    const auto colour565 = [](uint8_t index) -> uint16_t {
+        const uint8_t* c = &rgb[3 * static_cast<size_t>(index)];
+        const uint16_t v = static_cast<uint16_t>(((c[0] >> 3) << 11) | ((c[1] >> 2) << 5) | (c[2] >> 3));
+        return v == 0 ? 0x0841 : v == FontColourA ? 0xF7BE : v;
+    };
+    // The view's u from -1 to 1 across the picture's 48 columns, 24 pixels
+    // a unit, v centred in the rows below the clear ones (33 rows: v to
+    // about +-0.69, which holds every item's view but the revolver's foot).
+    constexpr double scale = weapons::PictureWidth / 2.0;
+    constexpr double cx = weapons::PictureWidth / 2.0;
+    constexpr double cy = (weapons::PictureClearRows + weapons::PictureHeight) / 2.0;
+    const int32_t code = WeaponItemCode(kind, i);
+    Picture16 p{weapons::PictureWidth, weapons::PictureHeight, {}};
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            const bool frame = x < 2 || y < 2 || x >= p.width - 2 || y >= p.height - 2;
-            p.pixels.push_back(frame ? 0 : colour);
+            uint8_t c = 0;
+            if (y >= weapons::PictureClearRows)
+                c = ItemViewColour(code, (x + 0.5 - cx) / scale, (y + 0.5 - cy) / scale);
+            p.pixels.push_back(c != 0 ? colour565(c) : 0);
         }
+    return p;
+}
+
+std::vector<uint8_t> WeaponPictureFile(WeaponKind kind, int i)
+{
+    const Picture16 p = WeaponPictureOf(kind, i);
     return ImageFile(TagImageRle16, p.width, p.height, 0, 0, RunLengthData16(p)).Data();
 }
 
@@ -368,11 +406,11 @@ void AddWeapons(DataSet& set)
 {
     set.Add(kWeaponDescription, TextBytes(WeaponDescriptionText()));
     for (int i = 0; i < weapons::GunCount - 1; ++i)
-        set.Add("gfx\\img\\" + GunFixture(i).imagename, WeaponPicture(GunPictureColour(i)));
+        set.Add("gfx\\img\\" + GunFixture(i).imagename, WeaponPictureFile(WeaponKind::Gun, i));
     for (int i = 0; i < weapons::MagazineCount; ++i)
-        set.Add("gfx\\img\\" + MagazineFixture(i).imagename + ".img", WeaponPicture(static_cast<uint16_t>(0x8000 + 0x40 * i)));
+        set.Add("gfx\\img\\" + MagazineFixture(i).imagename + ".img", WeaponPictureFile(WeaponKind::Magazine, i));
     for (int i = 0; i < weapons::TorpedoCount - 1; ++i)
-        set.Add("gfx\\img\\" + TorpedoFixture(i).imagename + ".img", WeaponPicture(static_cast<uint16_t>(0x07E0 + i)));
+        set.Add("gfx\\img\\" + TorpedoFixture(i).imagename + ".img", WeaponPictureFile(WeaponKind::Torpedo, i));
 }
 
 } // namespace fixturegen

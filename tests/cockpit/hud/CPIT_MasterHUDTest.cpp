@@ -5,6 +5,9 @@
 
 #include "cockpit/Cockpit.h"
 #include "cockpit/hud/HUDSymbolBlock.h"
+#include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "cockpit/monitors/CPIT_RoundMonitor.h"
+#include "cockpit/monitors/CPIT_SlaveMonitor.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/images/Font.h"
@@ -45,6 +48,7 @@ bool OwnVoicePlays(SoundDaemon& daemon, int sample)
 }
 
 namespace hud = fixturegen::hud;
+using fixturegen::Picture16;
 
 class MasterHUDTest : public testsupport::MachineTest {};
 
@@ -111,6 +115,21 @@ std::uint16_t Colour(const char* name)
 
 // --- instrument blocks -----------------------------------------------------
 
+// Whether the canvas's rows from y0 show the picture with its column 0 at
+// x (and nothing where it is transparent or does not reach).
+::testing::AssertionResult ShowsPicture(const Scenario& s, const Canvas& c, const Picture16& p, int x, int y0,
+                                        int rows)
+{
+    for (int y = y0; y < y0 + rows; ++y)
+        for (int cx = 0; cx < c.GetWidth(); ++cx) {
+            const int px = cx - x, py = y - y0;
+            const std::uint16_t want = px >= 0 && px < p.width && py < p.height ? p.At(px, py) : 0;
+            if (At(s, c, cx, y) != want)
+                return ::testing::AssertionFailure() << "differs at " << cx << "," << y;
+        }
+    return ::testing::AssertionSuccess();
+}
+
 // The tape moves two pixels a degree: heading 0 puts its first column at
 // W/2 - 60, heading 359.9 (359 whole degrees) 718 further left.
 TEST_F(MasterHUDTest, HeadingTapeAndPointer)
@@ -118,6 +137,8 @@ TEST_F(MasterHUDTest, HeadingTapeAndPointer)
     AtFrame(20, [](CPIT_MasterHUD& h, Scenario& s) {
         const Canvas& c = *h.HeadingCanvas();
         ASSERT_EQ(c.GetWidth(), hud::HeadingW);
+        const Picture16 tape = hud::PicturePixels("hudhead");
+        ASSERT_EQ(tape.height, hud::TapeH);
         struct Case {
             float heading;
             int tapeX; // where the tape's column 0 lies on the canvas
@@ -126,9 +147,11 @@ TEST_F(MasterHUDTest, HeadingTapeAndPointer)
             Clear(s, c);
             h.heading = k.heading;
             h.DrawHeading();
-            // The colour of the canvas's column 0 tells the tape's column.
-            const int column = At(s, c, 0, 0) - hud::TapeBase;
-            EXPECT_EQ(0 - column, k.tapeX) << k.heading;
+            // The tape's rows show its columns from the place; a place a
+            // tick or a number off would show other columns.
+            EXPECT_TRUE(ShowsPicture(s, c, tape, k.tapeX, 0, hud::TapeH)) << k.heading;
+            EXPECT_FALSE(ShowsPicture(s, c, tape, k.tapeX + 2, 0, hud::TapeH)) << k.heading;
+            EXPECT_FALSE(ShowsPicture(s, c, tape, k.tapeX - 20, 0, hud::TapeH)) << k.heading;
             EXPECT_EQ(At(s, c, 60, hud::TapeH + 1), Colour("hudpoi4"));
         }
         // A slightly positive heading angle of the node: just below 360.
@@ -147,9 +170,15 @@ TEST_F(MasterHUDTest, DepthMetersAndFloorMarker)
         const Canvas& m = *h.MeterCanvas();
         const Canvas& k = *h.KMeterCanvas();
         const std::uint16_t poi1 = Colour("hudpoi1"), poi2 = Colour("hudpoi2");
+        // Each frame draws the meters on the view drawn anew.
+        const auto draw = [&] {
+            Clear(s, m);
+            Clear(s, k);
+            h.DrawMeters();
+        };
         h.depth = 250.7f;
         h.altitude = 49.9f;
-        h.DrawMeters();
+        draw();
         EXPECT_EQ(At(s, m, hud::BarX, hud::BarY + 50), poi1);
         EXPECT_NE(At(s, m, hud::BarX, hud::BarY + 49), poi1);
         EXPECT_EQ(At(s, k, hud::BarX, hud::BarY + 2), poi1);
@@ -157,11 +186,11 @@ TEST_F(MasterHUDTest, DepthMetersAndFloorMarker)
         // The floor at trunc(250.7 + 49.9) = 300 m: 0 within its hundred.
         EXPECT_EQ(At(s, m, hud::BarX, hud::BarY + 0), poi2);
         h.altitude = 50.0f;
-        h.DrawMeters();
+        draw();
         EXPECT_EQ(Count(s, m, poi2), 0);
         // Above the surface both markers move above the bar's top.
         h.depth = -3.5f;
-        h.DrawMeters();
+        draw();
         EXPECT_EQ(At(s, m, hud::BarX, hud::BarY - 3), poi1);
         EXPECT_EQ(At(s, k, hud::BarX, hud::BarY), poi1) << "-3 / 100 is 0";
     });
@@ -175,17 +204,19 @@ TEST_F(MasterHUDTest, EnergyBarShowsItsBottomRows)
         const Canvas& e = *h.EnergyCanvas();
         ASSERT_EQ(e.GetHeight(), hud::EnergyH);
         SOB_Engine& engine = *s.Ship()->Engine();
+        const Picture16 bar = hud::PicturePixels("hudenerg");
+        ASSERT_EQ(bar.height, hud::EnergyH);
         engine.power = 0.0f;
         Clear(s, e);
         h.DrawEnergyBar();
         EXPECT_EQ(e.GetHeight(), hud::EnergyH) << "the canvas is put back";
-        for (int row = 0; row < hud::EnergyH; ++row) {
-            const std::uint16_t expected = row >= hud::EnergyH - 4 ? hud::EnergyBase + row : 0;
-            EXPECT_EQ(At(s, e, 3, row), expected) << row;
-        }
+        // Nothing above the bottom 4 rows, which show the picture's own.
+        Picture16 bottom = bar;
+        std::fill(bottom.pixels.begin(), bottom.pixels.end() - 4 * bar.width, 0);
+        EXPECT_TRUE(ShowsPicture(s, e, bottom, 0, 0, hud::EnergyH));
         engine.power = 1.0f;
         h.DrawEnergyBar();
-        EXPECT_EQ(At(s, e, 3, 0), hud::EnergyBase + 0);
+        EXPECT_TRUE(ShowsPicture(s, e, bar, 0, 0, hud::EnergyH));
     });
 }
 
@@ -336,6 +367,103 @@ TEST_F(MasterHUDTest, WayPointBlinksWhenNear)
         EXPECT_FALSE(drawAt(79.0f, t += 0.1f));
         EXPECT_TRUE(drawAt(100.0f, t += 0.1f)) << "far again: steady";
     });
+}
+
+// Every instrument at once (the blinking blocks in their shown phase, the
+// active sonar, a way point, the sea floor near) stands where the view is
+// open, and none inside the HUD rectangle, where the markers lie, but the
+// frame's corners: the middle of the view, where the player aims, and the
+// rectangle's border, where the arrows to targets outside it point, stay
+// free. Each block shows in the view. In each cockpit: the normal one, the
+// transparent one (the monitors over the view, which the instruments leave
+// free) and the small one (a window in the screen, whose monitors cover
+// the lower part of it, where its HUD rectangle, with the frame's corners,
+// reaches too).
+TEST_F(MasterHUDTest, TheInstrumentsLeaveTheViewsMiddleAndItsBorderFree)
+{
+    for (int variant = 0; variant <= 2; ++variant) {
+        SCOPED_TRACE(variant);
+        fixturegen::FightInOptions options;
+        options.dramaturgy = "navdemo";
+        options.cockpit = variant;
+        runner::ProgramRun run = runner::FightRun(options);
+        run.timeLimit = 2.0;
+        bool checked = false;
+        run.onFrame = [&](std::uint64_t frame) {
+            if (frame != 20)
+                return;
+            Scenario& s = FightApplication::Current()->GetScenario();
+            Cockpit& cockpit = *s.GetCockpit();
+            CPIT_MasterHUD& h = *cockpit.HUD();
+            ASSERT_EQ(s.SelectNextNavigationPoint(), 1);
+            s.Ship()->Sonar()->activeOn = 1;
+            h.TakeShip();
+            h.UpdateFlightValues();
+            h.altitude = 20.0f;
+            h.HideAlert();
+            h.ShowAlert();
+            h.HideThreat();
+            h.ShowThreat();
+            h.StopEndDisplay();
+            h.StartEndDisplay();
+            for (int i = 0; i < CPIT_MasterHUD::SymbolCount; ++i)
+                h.Symbol(i)->Show();
+            PixelBuffer& b = *cockpit.Picture();
+            std::fill(b.Pixels(), b.Pixels() + static_cast<std::ptrdiff_t>(b.Width()) * b.Height(), 0);
+            h.DrawSymbols();
+            h.DrawHeading();
+            h.DrawEndDisplay();
+            h.DrawAlert();
+            h.DrawThreat();
+            h.DrawSonarPhase();
+            h.DrawShield();
+            h.DrawBeta();
+            h.DrawDigits();
+            h.DrawMeters();
+            h.DrawFrame();
+            h.DrawEnergyBar();
+            // Each block shows in the view (the cockpits without a picture
+            // have the view's size and coordinates).
+            for (const Canvas* block : {h.DigitalCanvas(), h.HeadingCanvas(), h.BetaCanvas(), h.MeterCanvas(),
+                                        h.KMeterCanvas(), h.SymbolCanvas(), h.AlertCanvas(), h.ThreatCanvas(),
+                                        h.EnergyCanvas(), h.SonarPhaseCanvas(), h.EndCanvas(), h.ShieldCanvas()}) {
+                int shown = 0;
+                for (int y = 0; y < block->GetHeight(); ++y)
+                    for (int x = 0; x < block->GetWidth(); ++x)
+                        shown += At(s, *block, x, y) != 0 ? 1 : 0;
+                EXPECT_GE(shown, 20) << "the block at " << block->GetX() << "," << block->GetY();
+            }
+            const Rect& hud = h.HudRect();
+            std::vector<const Rect*> monitors;
+            monitors.push_back(&cockpit.MasterMonitor()->Area());
+            for (int i = 0; i < 2; ++i) {
+                monitors.push_back(&cockpit.SlaveMonitor(i)->Area());
+                monitors.push_back(&cockpit.RoundMonitor(i)->Area());
+            }
+            constexpr int Corner = 10;
+            int drawn = 0;
+            for (int y = 0; y < cockpit.PictureHeightPixels(); ++y)
+                for (int x = 0; x < cockpit.PictureWidthPixels(); ++x) {
+                    const std::uint8_t* p = b.Pixels() + static_cast<std::ptrdiff_t>(y) * b.Width() + 2 * x;
+                    if ((p[0] | p[1]) == 0)
+                        continue;
+                    ++drawn;
+                    ASSERT_TRUE(variant != 0 || fixturegen::cockpit::ViewOpen(x, y))
+                        << x << "," << y << " is not in the open view";
+                    for (const Rect* m : monitors)
+                        ASSERT_FALSE(variant != 2 && m->Contains(x, y)) << x << "," << y << " is on a monitor";
+                    if (!hud.Contains(x, y))
+                        continue;
+                    const bool corner = (x < hud.X1() + Corner || x > hud.X2() - Corner) &&
+                                        (y < hud.Y1() + Corner || y > hud.Y2() - Corner);
+                    ASSERT_TRUE(corner) << x << "," << y << " is inside the HUD rectangle";
+                }
+            EXPECT_GE(drawn, 3000) << "every instrument drawn";
+            checked = true;
+        };
+        const runner::RunResult result = runner::Run(run);
+        EXPECT_TRUE(checked) << result.failure << result.console;
+    }
 }
 
 // --- blinking blocks ---------------------------------------------------------
@@ -675,7 +803,7 @@ TEST_F(MasterHUDTest, LockMarkerGaugesAndArrows)
             // B, half the marker's width; the gauges 3 pixels beyond it.
             const int b = hud::PictureWidth("hudlocpg") / 2;
             EXPECT_EQ(At(s, c, 100 + b + 3, 80), Colour(k.inte)) << k.hull;
-            EXPECT_EQ(At(s, c, 100 + b + 3 + hud::PictureW + 2, 80), Colour(k.eemp)) << k.shock;
+            EXPECT_EQ(At(s, c, 100 + b + 3 + hud::PictureWidth("hudinte0") + 2, 80), Colour(k.eemp)) << k.shock;
         }
         // On the line from the gun sight through the canvas's top-left
         // corner, beyond it: x = 0 wins over y = 0.
@@ -732,7 +860,7 @@ TEST_F(MasterHUDTest, MissingOrUnreadablePicturesAreLeftOut)
         h.heading = 0.0f;
         h.DrawHeading();
         EXPECT_EQ(At(s, c, 60, 1), Colour("hudpoi4"));
-        EXPECT_EQ(Count(s, c, hud::TapeBase), 0);
+        EXPECT_EQ(Count(s, c, Colour("hudhead")), 0);
         // Every block still draws, the symbol without its picture too.
         h.Symbol(0)->Show();
         h.Draw();
@@ -865,12 +993,14 @@ TEST_F(MasterHUDTest, SurfaceAlertAndTorpedoThreatInTheMission)
 
 // A whole frame of the head-up display, pinned after looking at it: the
 // navigation demo a second into the mission with the way point A selected
-// ("n") and the beacon ahead locked ("l"): the digital block, the heading
-// tape with its way-point marker, the pitch scale, the depth meters, the
-// energy bar, the shield, the horizon, the frame corners, and the lock's
-// marker, gauges and time over the beacon. The 3D view is part of the
-// frame: headless, the virtual clock makes it the same on every run.
-constexpr std::uint64_t HudFrameHash = 0xef829da1eae1f72bull;
+// ("n") and the beacon ahead locked ("l"): the digital block at the top
+// left with the depth meters and the energy bar below it, the active
+// sonar's phase at the top right, the pitch scale on the right with the
+// shield below it, the heading tape with its way-point marker below the
+// frame corners, the horizon, and the lock's marker with the point's name
+// over the beacon. The 3D view is part of the frame: headless, the virtual
+// clock makes it the same on every run.
+constexpr std::uint64_t HudFrameHash = 0xcf073feeba28f735ull;
 
 TEST_F(MasterHUDTest, TheHudFrameIsPinned)
 {

@@ -3,14 +3,21 @@
 #include "cockpit/monitors/CPIT_SlaveMonitor.h"
 
 #include "cockpit/Cockpit.h"
+#include "display/canvas/CanvasTextRecorder.h"
 #include "display/images/Font.h"
 #include "mission/objects/Shield.h"
 #include "ship/player/SOB_Player.h"
+#include "ship/weapons/Weapon_Gun.h"
+#include "ship/weapons/Weapon_TorpedoMagazine.h"
+#include "ship/weapons/Weapon_Turret.h"
 #include "tests/cockpit/support/MonitorTestSupport.h"
 #include "tests/support/MachineTest.h"
+#include "tools/fixturegen/WeaponFixtures.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 using monitortest::At;
 using monitortest::AtFrame;
@@ -186,6 +193,101 @@ TEST_F(SlaveMonitorTest, ArmourPicturesByLevelAndAMissingOne)
             },
             "demo", 0, fault);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The texts the canvases print, with their places.
+class Texts : public CanvasTextRecorder {
+public:
+    struct Text {
+        int x, y;
+        std::string text;
+    };
+    Texts() { CanvasTextRecorder::Set(this); }
+    ~Texts() override { CanvasTextRecorder::Set(nullptr); }
+    Texts(const Texts&) = delete;
+    Texts& operator=(const Texts&) = delete;
+    void Printed(std::int32_t x, std::int32_t y, const char* text) override { texts.push_back({x, y, text}); }
+    std::vector<Text> texts;
+};
+
+// The gun, magazine and turret pages print their lines over the weapon's
+// picture: for every gun (on the gun and the turret page) and every
+// torpedo, each pixel of a line's cells is the monitor's ground or a
+// letter's, and the picture shows beside the lines.
+TEST_F(SlaveMonitorTest, EveryWordOfTheWeaponPagesStaysReadable)
+{
+    fixturegen::FightInOptions options;
+    options.mountings = fixturegen::FullShipMountings(1);
+    runner::ProgramRun run = runner::FightRun(options);
+    run.timeLimit = 2.0;
+    bool checked = false;
+    run.onFrame = [&](std::uint64_t frame) {
+        if (frame != 20)
+            return;
+        Scenario& s = FightApplication::Current()->GetScenario();
+        Canvas& c = *s.GetCockpit()->SlaveMonitor(0)->MonitorCanvas();
+        SOB_Player& ship = *s.Ship();
+        ASSERT_NE(ship.Gun(), nullptr);
+        ASSERT_NE(ship.Magazine(), nullptr);
+        ASSERT_NE(ship.Turret(0), nullptr);
+        const std::uint16_t ground = fixturegen::cockpit::SlaveMonitor0.colour;
+        const auto letter = [](std::uint16_t p) {
+            return p == fixturegen::FontColourA || p == fixturegen::FontColourB || p == fixturegen::FontColourC;
+        };
+        const int lineHeight = c.GetFont()->GetLineHeight();
+        const auto page = [&](const std::string& what, const std::function<void(Canvas&)>& draw) {
+            SCOPED_TRACE(what);
+            monitortest::Fill(c, ground);
+            Texts printed;
+            draw(c);
+            ASSERT_GE(printed.texts.size(), 2u);
+            for (const Texts::Text& t : printed.texts) {
+                const int x0 = t.x - c.GetX(), y0 = t.y - c.GetY(), w = c.TextWidth(t.text.c_str());
+                for (int y = y0; y < y0 + lineHeight; ++y)
+                    for (int x = x0; x < x0 + w; ++x) {
+                        const std::uint16_t p = At(c, x, y);
+                        ASSERT_TRUE(p == ground || letter(p)) << "\"" << t.text << "\" at " << x << "," << y;
+                    }
+            }
+            int picture = 0;
+            for (int y = 0; y < c.GetHeight(); ++y)
+                for (int x = 0; x < c.GetWidth(); ++x)
+                    picture += At(c, x, y) != ground && !letter(At(c, x, y)) ? 1 : 0;
+            EXPECT_GE(picture, 100);
+        };
+        Weapon_Gun& gun = *ship.Gun();
+        Weapon_Turret& turret = *ship.Turret(0);
+        // (The traces built in steps: gcc 12 takes a literal joined to a
+        // temporary string for an overlapping copy.)
+        const auto named = [](const char* what, int number) {
+            std::string name = what;
+            name += std::to_string(number);
+            return name;
+        };
+        for (int model = 0; model < fixturegen::weapons::GunCount - 1; ++model) {
+            gun.SetModel(model);
+            page(named("gun ", model), [&](Canvas& on) { gun.DrawInfo(on); });
+            turret.Gun()->SetModel(model);
+            page(named("turret gun ", model), [&](Canvas& on) { turret.DrawInfo(on); });
+        }
+        Weapon_TorpedoMagazine& magazine = *ship.Magazine();
+        ASSERT_GT(magazine.count, 0);
+        const std::int32_t kept = magazine.slots[static_cast<std::size_t>(magazine.selectedSlot)];
+        for (int kind = 0; kind < fixturegen::weapons::TorpedoCount - 1; ++kind) {
+            Weapon_TorpedoMagazine::LoadTorpedoPicture(kind);
+            magazine.slots[static_cast<std::size_t>(magazine.selectedSlot)] = kind;
+            page(named("torpedo ", kind), [&](Canvas& on) { magazine.DrawInfo(&on); });
+            Weapon_TorpedoMagazine::ReleaseTorpedoPicture(kind);
+        }
+        magazine.slots[static_cast<std::size_t>(magazine.selectedSlot)] = kept;
+        checked = true;
+    };
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_TRUE(checked) << result.failure << result.console;
 }
 
 } // namespace

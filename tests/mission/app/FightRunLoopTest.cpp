@@ -248,14 +248,36 @@ TEST_F(FightRunLoopTest, TheViewHoldsTheBackgroundWhereTheMaskIsOpenAndTheCockpi
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
     ASSERT_EQ(pixels.size(), 640u * 480u);
+    // The head-up display lies over the view: its markers' rectangle in
+    // the middle, its instruments around it.
+    namespace h = fixturegen::hud;
+    const struct {
+        int x, y, w, h;
+    } hud[] = {{h::X, h::Y, h::Width, h::Height},
+               {h::DigitsX, h::DigitsY, h::DigitsW, h::DigitsH},
+               {h::MeterX, h::MeterY, h::MeterW, h::MeterH},
+               {h::KMeterX, h::MeterY, h::MeterW, h::MeterH},
+               {h::EnergyX, h::EnergyY, h::EnergyW, h::EnergyH},
+               {h::HeadingX, h::HeadingY, h::HeadingW, h::HeadingH},
+               {h::SymbolX, h::SymbolY, h::SymbolW, h::SymbolH},
+               {h::SonarX, h::SonarY, h::SonarW, h::SonarH},
+               {h::BetaX, h::BetaY, h::BetaW, h::BetaH},
+               {h::ShieldX, h::ShieldY, h::ShieldW, h::ShieldH},
+               {h::AlertX, h::LampY, h::BlockW, h::BlockH},
+               {h::ThreatX, h::LampY, h::BlockW, h::BlockH},
+               {h::EndX, h::EndY, h::EndW, h::EndH}};
+    const auto onHud = [&](int x, int y) {
+        for (const auto& r : hud)
+            if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)
+                return true;
+        return false;
+    };
     int open = 0, background = 0, covered = 0;
     for (int y = 0; y < c::ViewHeight; ++y) {
         for (int x = 0; x < c::ViewWidth; ++x) {
             const std::uint16_t p = pixels[static_cast<std::size_t>(y) * 640 + x];
             if (c::ViewOpen(x, y)) {
-                // The head-up display lies over the view's middle.
-                namespace h = fixturegen::hud;
-                if (x >= h::X && x < h::X + h::Width && y >= h::Y && y < h::Y + h::Height)
+                if (onHud(x, y))
                     continue;
                 // The hand-over's BackGroundColor0 005 wherever no bubble
                 // was drawn.
@@ -268,7 +290,7 @@ TEST_F(FightRunLoopTest, TheViewHoldsTheBackgroundWhereTheMaskIsOpenAndTheCockpi
             }
         }
     }
-    EXPECT_GT(open, 110000);
+    EXPECT_GT(open, 85000);
     EXPECT_GT(background, open - open / 50) << open - background << " pixels not the background";
     EXPECT_GT(covered, 10000);
     // Below the view, the picture of the cockpit: the panels in their own
@@ -284,7 +306,7 @@ TEST_F(FightRunLoopTest, TheViewHoldsTheBackgroundWhereTheMaskIsOpenAndTheCockpi
 // 62) in the first cockpit font, the magazine page on the first slave
 // monitor, the armour page on the second, the scopes with the ship's mark. Only the cockpit below the view counts:
 // the view moves with the ship (and on SDL2 with the wall clock).
-constexpr std::uint64_t EndMenuFrameHash = 0xcd0d6658865f19c8ull;
+constexpr std::uint64_t EndMenuFrameHash = 0xcd2542aad2d9d749ull;
 
 // Runs to the end menu and returns the hash of the frame 20 frames after it
 // opened (the picture by then stands still).

@@ -215,15 +215,15 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
     // floor ahead with the ship's marker, the slave monitors' magazine and
     // armour pages, the scopes).
     const std::uint64_t pinned[3][Pinned] = {
-        {0xf11be3d86acb04c4, 0xc4688f235458404e, 0xc18165353167354b, 0x8c296f8a880c4938, 0xc6810a767c8f400c,
-         0xc938e48e906054ac, 0x1eb63ef2556581ba, 0x9dcefecd362f9392, 0xcd0975b4214812ad, 0x2fb6fd2b44f2bcd1,
-         0x4baa8cd1ab5f3e79, 0x208df6eb49c6faf2},
-        {0xca6e7a98ad0d69b2, 0xcb70c9c15b7e100e, 0x379416c032f8b35b, 0x30a99d8fcc6341ce, 0x100721825133c1c0,
-         0x219459c481aed7e2, 0xee7b3aedbc98ab5a, 0x134664d9143449fa, 0x016174aca0edc40f, 0x7c87cc459eef8b6d,
-         0x425421af3c3ad1d7, 0xa91f3e81a150bc21},
-        {0x55f6860fe5a5b6b1, 0x2ace8d3ee7f0ff85, 0xfeacb0274102c760, 0x9990cbef002637c4, 0x69a4b4f893b8fe5b,
-         0xe5ae4f13e39260f8, 0xab4f812ebade0a46, 0x3cbafb32b4c144ca, 0x84501584f95762f6, 0x4667e13a861f044c,
-         0x4c0f6cbdcb4a6799, 0xe1243037e0e90e73},
+        {0x89fcf43280003d6e, 0xfee15cfd6a329739, 0xb72b006640b61087, 0x8bad3edd09592a24, 0x4555abb2bdd05246,
+         0x6d5c2900b82e8bd5, 0x210441a42432258c, 0x6087f156c2682f23, 0x0e40f73c779ec79a, 0x11770bedd3b9fab1,
+         0x63047166aa10cd71, 0x607d90f292394bbe},
+        {0xf7b618bb2f5ddeef, 0x5613bfccac01d5ec, 0x8df3376a6a1c7f86, 0xdfbace91a79674b7, 0x22c191bdc44003c0,
+         0x397c6ca9141f3444, 0x4fab6ec691667f48, 0x57879212d34ac944, 0x8eeb12a07c571497, 0xd42f97f2080829d9,
+         0xe844df814601f74c, 0xd93966b1f4556829},
+        {0x7b60c559dd667c72, 0x048f7cedc288f06e, 0x29ac997501d1779e, 0x0f012e26cac0510b, 0x091880745c61ec34,
+         0x08732cf8879b38b4, 0x0ea1d7afb87f1554, 0xc5d20286fdae543b, 0xcfbb218fb08bd827, 0x7a44dfa9086edefe,
+         0x7f5a4994a5bd2c6a, 0xc2eca4c5ee99b6ce},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {

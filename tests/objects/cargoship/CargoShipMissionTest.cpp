@@ -204,7 +204,7 @@ TEST(CargoShipMissionTest, TheCockpitShowsTheConvoysBlocksAndPicture)
     // The whole cockpit after 3 s, looked at: the armed ship ahead on the
     // left, the master monitor's target page with the ship's picture and
     // its lines, the radar with the markers.
-    EXPECT_EQ(result.screenHash, 0x80e2f96f0546c562ull);
+    EXPECT_EQ(result.screenHash, 0xc57b2c2a26a3dc0bull);
 }
 
 // Bad data stops the mission before it starts with the kinds' message, exit
@@ -237,7 +237,7 @@ TEST(CargoShipMissionTest, TheConvoyPictureIsPinned)
     runner::ProgramRun run = ConvoyRun("");
     run.timeLimit = 4.0;
     const runner::RunResult result = runner::Run(run);
-    EXPECT_EQ(result.screenHash, 0xce40cea32a1a37d3ull);
+    EXPECT_EQ(result.screenHash, 0xfcf336826a16fa80ull);
 }
 
 } // namespace

@@ -207,7 +207,7 @@ TEST(StructuresMissionTest, TheFallingBuildingPictureIsPinned)
     runner::ProgramRun run = StructuresRun("0.6:space/40");
     run.timeLimit = 10.0;
     const runner::RunResult result = runner::Run(run);
-    EXPECT_EQ(result.screenHash, 0x7b33b74e93277b9dull);
+    EXPECT_EQ(result.screenHash, 0x290b359ce3ab3626ull);
 }
 
 } // namespace

@@ -172,7 +172,7 @@ TEST(TankMissionTest, TheTankPictureIsPinned)
     const runner::RunResult result = runner::Run(run);
     ASSERT_EQ(result.marks.size(), 1u);
     const runner::ScreenPicture& six = result.marks[0];
-    EXPECT_EQ(runner::HashPicture(six.pixels, six.width, six.height), 0x5cc5e528d7f3b1b1ull);
+    EXPECT_EQ(runner::HashPicture(six.pixels, six.width, six.height), 0x70f9f2a3b42b651cull);
 }
 
 } // namespace

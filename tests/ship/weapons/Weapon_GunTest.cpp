@@ -533,13 +533,11 @@ TEST_F(GunPanelTest, TheInfoPanelShowsPictureNameAndState)
     auto gun = GunOf(2);
     gun->state = G::Defect;
     Draw([&](Canvas& c) { gun->DrawInfo(c); });
-    // The picture at ((160 - 48) / 2, 80 / 4) = (56, 20), its transparent
-    // frame 2 pixels wide.
-    const std::uint16_t colour = fg::GunPictureColour(2);
-    EXPECT_EQ(Pixel(56 + 2, 20 + 2), colour);
-    EXPECT_EQ(Pixel(56 + 45, 20 + 29), colour);
-    EXPECT_NE(Pixel(56 + 46, 20 + 30), colour);
-    EXPECT_NE(Pixel(56 + 1, 20 + 2), colour);
+    // The picture at ((160 - 48) / 2, 80 / 4) = (56, 20), seen below the
+    // text lines (to row 37), and on the picture its gun's look.
+    const fg::Picture16 picture = fg::WeaponPictureOf(fg::WeaponKind::Gun, 2);
+    EXPECT_TRUE(ShowsPicture(picture, 56, 20, 38));
+    EXPECT_FALSE(ShowsPicture(fg::WeaponPictureOf(fg::WeaponKind::Gun, 5), 56, 20, 38));
     // The long name centred on line 10 in the normal font, the state on
     // line 20 in the highlight font (a defect), drawn over the picture.
     int normalRows = 0, highRows = 0;
@@ -559,7 +557,7 @@ TEST_F(GunPanelTest, TheInfoPanelShowsPictureNameAndState)
     // Model 14: its texts, no picture.
     auto none = GunOf(14);
     Draw([&](Canvas& c) { none->DrawInfo(c); });
-    EXPECT_EQ(Count(colour), 0);
+    EXPECT_EQ(Count(0, 38, H), W * (H - 38));
     EXPECT_GT(Count(fg::FontColourB), 0); // state 4, empty
 }
 

@@ -743,12 +743,10 @@ TEST_F(MagazinePanelTest, TheInfoPanelShowsPictureNamesAndState)
     // Changing: the whole panel in the highlight font; the selected
     // torpedo's picture at ((160 - 48) / 2, 80 / 4) = (56, 20).
     Draw([&](Canvas& c) { magazine->DrawInfo(&c); });
-    const std::uint16_t colour = static_cast<std::uint16_t>(0x07E0 + 5);
-    // (Below the text lines, which are drawn over it.)
-    EXPECT_EQ(Pixel(56 + 2, 20 + 25), colour);
-    EXPECT_EQ(Pixel(56 + 45, 20 + 29), colour);
-    EXPECT_NE(Pixel(56 + 1, 20 + 25), colour);
-    EXPECT_NE(Pixel(56 + 46, 20 + 29), colour);
+    // (Seen below the text lines, which reach row 37: the selected
+    // torpedo's, not the other one's.)
+    EXPECT_TRUE(ShowsPicture(fg::WeaponPictureOf(fg::WeaponKind::Torpedo, 5), 56, 20, 38));
+    EXPECT_FALSE(ShowsPicture(fg::WeaponPictureOf(fg::WeaponKind::Torpedo, 3), 56, 20, 38));
     EXPECT_EQ(Count(fg::FontColourA), 0);
     EXPECT_GT(LineInk(10, fg::FontColourB), 0);
     EXPECT_GT(LineInk(20, fg::FontColourB), 0);
@@ -785,14 +783,26 @@ TEST_F(MagazineTest, WithoutAMonitorTheSelectedTorpedoGoesOnTheCockpitPicture)
         const std::uint8_t* p = cockpit.Picture()->Pixels() + y * cockpit.Picture()->Width() + 2 * x;
         return static_cast<std::uint16_t>(p[0] | p[1] << 8);
     };
-    const std::uint16_t colour5 = static_cast<std::uint16_t>(0x07E0 + 5);
-    ASSERT_NE(pixel(8 + 2, 73 + 2), colour5);
+    // The picture at (8, 73): each of its pixels there, over what lay
+    // under it where it is transparent.
+    const fg::Picture16 torpedo = fg::WeaponPictureOf(fg::WeaponKind::Torpedo, 5);
+    std::vector<std::uint16_t> under;
+    for (int y = 0; y < torpedo.height; ++y)
+        for (int x = 0; x < torpedo.width; ++x)
+            under.push_back(pixel(8 + x, 73 + y));
+    const auto shown = [&] {
+        for (int y = 0; y < torpedo.height; ++y)
+            for (int x = 0; x < torpedo.width; ++x) {
+                const std::uint16_t p = torpedo.At(x, y);
+                if (pixel(8 + x, 73 + y) != (p != 0 ? p : under[static_cast<std::size_t>(y * torpedo.width + x)]))
+                    return false;
+            }
+        return true;
+    };
+    ASSERT_FALSE(shown());
     ASSERT_EQ(magazine->SelectNextTorpedo(), 1);
     magazine->DrawInfo(nullptr);
-    // The picture at (8, 73) with its transparent frame of 2 pixels.
-    EXPECT_EQ(pixel(8 + 2, 73 + 2), colour5);
-    EXPECT_EQ(pixel(8 + 45, 73 + 29), colour5);
-    EXPECT_NE(pixel(8 + 46, 73 + 29), colour5);
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(MagazinePanelTest, TheStateTextsInTheHighlightFontForStatesOneToFive)

@@ -562,13 +562,9 @@ TEST_F(TurretPanelTest, TheInfoPanelShowsPictureAndThreeLines)
 {
     WT& t = MakeTurret(0, 0, OneBarrelGun);
     Draw([&](Canvas& c) { t.DrawInfo(c); });
-    // The picture at ((160 - 48) / 2, 80 / 4) = (56, 20) inside its
-    // transparent frame of 2 pixels (its rows below the text lines).
-    const std::uint16_t colour = fg::GunPictureColour(OneBarrelGun);
-    EXPECT_EQ(Pixel(56 + 2, 20 + 22), colour);
-    EXPECT_EQ(Pixel(56 + 45, 20 + 29), colour);
-    EXPECT_NE(Pixel(56 + 46, 20 + 29), colour);
-    EXPECT_NE(Pixel(56 + 1, 20 + 22), colour);
+    // The gun's picture at ((160 - 48) / 2, 80 / 4) = (56, 20), seen below
+    // the text lines (to row 37).
+    EXPECT_TRUE(ShowsPicture(fg::WeaponPictureOf(fg::WeaponKind::Gun, OneBarrelGun), 56, 20, 38));
     // Lines 10, 20 and 30 in the highlight font, nothing in the normal one.
     EXPECT_GT(Count(fg::FontColourB, 10, 18), 0);
     EXPECT_GT(Count(fg::FontColourB, 20, 28), 0);

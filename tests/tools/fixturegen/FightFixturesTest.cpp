@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +74,37 @@ TEST(FightFixturesTest, TheSetHoldsWhatFightReads)
         for (int m = 0; m < n; ++m)
             EXPECT_NE(words[static_cast<std::size_t>(m)], words.back()) << m << " " << n;
     }
+}
+
+// A player (and the tests' pilot, which reads the screen widened to 8 bits
+// a channel, within a few steps of a colour) tells the markers over the
+// view by their colours: no pixel of an instrument of the head-up display
+// comes near a marker's colour (the same red and blue, the green within a
+// step).
+TEST(FightFixturesTest, NoInstrumentTakesAMarkersColour)
+{
+    namespace hud = fixturegen::hud;
+    std::vector<std::uint16_t> markers;
+    for (const std::string& name : hud::PictureNames())
+        if (hud::IsMarker(name))
+            markers.push_back(hud::PictureColour(name));
+    ASSERT_GE(markers.size(), 18u);
+    const auto near = [](std::uint16_t a, std::uint16_t b) {
+        return (a >> 11) == (b >> 11) && (a & 31) == (b & 31) && std::abs(((a >> 5) & 63) - ((b >> 5) & 63)) <= 1;
+    };
+    int instruments = 0;
+    for (const std::string& name : hud::PictureNames()) {
+        if (hud::IsMarker(name))
+            continue;
+        ++instruments;
+        const fixturegen::Picture16 picture = hud::PicturePixels(name);
+        ASSERT_FALSE(picture.pixels.empty()) << name;
+        for (const std::uint16_t p : picture.pixels)
+            for (const std::uint16_t m : markers) {
+                ASSERT_FALSE(p != 0 && near(p, m)) << name << std::hex << " " << p << " near " << m;
+            }
+    }
+    EXPECT_GE(instruments, 50);
 }
 
 // The lost screen (texts 63-66: a heading, then one line per key, the
