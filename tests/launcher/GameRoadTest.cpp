@@ -198,7 +198,8 @@ TEST(GameRoadTest, ADesktopWithoutAMouseDriverStopsTheLauncher)
     };
     const runner::GameRunResult result = runner::RunGame(options);
     EXPECT_EQ(result.output, "launcher: desktop cold\nlauncher: desktop ended with exit code 102\n");
-    EXPECT_EQ(result.code, 1);
+    // The launcher ends with the code of a program that did not start.
+    EXPECT_EQ(result.code, 102);
     ASSERT_EQ(result.runs.size(), 1u);
     EXPECT_EQ(result.runs[0].second.exitCode, 102);
 }
