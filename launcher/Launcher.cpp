@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -53,11 +55,16 @@ Next After(Program program, int code)
     return next;
 }
 
-int Run(const Options& options, const StartFunction& start, std::string& output)
+int Run(const Options& options, const StartFunction& start, std::string& output, const StopFunction& stopped)
 {
+    const auto stop = [&stopped] { return stopped ? stopped() : 0; };
     Start current = options.first;
     for (int starts = 1;; ++starts) {
         const char* name = ProgramName(current.program);
+        if (const int signal = stop(); signal != 0) {
+            output += "launcher: stopped by " + StopName(signal) + " before " + name + " started\n";
+            return 128 + signal;
+        }
         output += "launcher: ";
         output += name;
         output += " ";
@@ -72,6 +79,12 @@ int Run(const Options& options, const StartFunction& start, std::string& output)
         const Next next = After(current.program, code);
         // The run's last line names the program that ended it and its code.
         const std::string ended = std::string("launcher: ") + name + " ended with exit code " + std::to_string(code);
+        // Stopped while the program ran: it had the stop too, and its code
+        // is the launcher's, whatever the table would start next.
+        if (const int signal = stop(); signal != 0) {
+            output += ended + ", stopped by " + StopName(signal) + "\n";
+            return code;
+        }
         if (next.unexpected || next.end) {
             output += ended + "\n";
             if (!next.unexpected)
@@ -83,6 +96,20 @@ int Run(const Options& options, const StartFunction& start, std::string& output)
             return 1;
         }
         current = next.start;
+    }
+}
+
+std::string StopName(int signal)
+{
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "signal " + std::to_string(signal);
     }
 }
 
@@ -103,6 +130,60 @@ std::string OwnDirectory()
     return error ? std::string() : self.parent_path().string();
 }
 
+namespace {
+
+// The stops CatchStops took, the first one taken, and the signal mask the
+// launcher was started with (its programs get it back).
+sigset_t gStops;
+bool gCatching = false;
+int gStopped = 0;
+sigset_t gStartMask;
+
+// Takes a stop that waits (blocked) without waiting for one.
+void TakeWaitingStop()
+{
+    if (!gCatching || gStopped != 0)
+        return;
+    const timespec now{0, 0};
+    const int signal = sigtimedwait(&gStops, nullptr, &now);
+    if (signal > 0)
+        gStopped = signal;
+}
+
+// SIGCHLD has a routine of its own, so that it is never discarded as
+// ignored; the wait takes it blocked, the routine never runs.
+void ChildEnded(int) {}
+
+} // namespace
+
+void CatchStops()
+{
+    if (gCatching)
+        return;
+    sigemptyset(&gStops);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        // A stop the launcher was started to ignore stays ignored, by it and
+        // by its programs (nohup; a background job's SIGINT).
+        if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
+            continue;
+        sigaddset(&gStops, signal);
+    }
+    sigprocmask(SIG_BLOCK, &gStops, &gStartMask);
+    struct sigaction child {};
+    child.sa_handler = ChildEnded;
+    sigemptyset(&child.sa_mask);
+    child.sa_flags = SA_NOCLDSTOP;
+    sigaction(SIGCHLD, &child, nullptr);
+    gCatching = true;
+}
+
+int Stopped()
+{
+    TakeWaitingStop();
+    return gStopped;
+}
+
 int StartProcess(const std::string& path, const std::vector<std::string>& arguments)
 {
     std::vector<std::string> strings;
@@ -112,19 +193,54 @@ int StartProcess(const std::string& path, const std::vector<std::string>& argume
     for (std::string& s : strings)
         argv.push_back(s.data());
     argv.push_back(nullptr);
+    // While the program runs SIGCHLD is blocked too: the wait takes it and
+    // the stops in turn.
+    sigset_t childEnds;
+    sigemptyset(&childEnds);
+    sigaddset(&childEnds, SIGCHLD);
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &childEnds, &before);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, gCatching ? &gStartMask : &before);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
+    const int spawned = posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    int code = -1;
+    if (spawned == 0) {
+        sigset_t waitFor;
+        if (gCatching)
+            waitFor = gStops;
+        else
+            sigemptyset(&waitFor);
+        sigaddset(&waitFor, SIGCHLD);
+        for (;;) {
+            int status = 0;
+            const pid_t ended = waitpid(pid, &status, WNOHANG);
+            if (ended == pid) {
+                if (WIFEXITED(status))
+                    code = WEXITSTATUS(status);
+                else if (WIFSIGNALED(status))
+                    code = 128 + WTERMSIG(status);
+                break;
+            }
+            if (ended < 0 && errno != EINTR)
+                break;
+            // The program is not reaped yet: its process id is still its own.
+            siginfo_t info{};
+            const timespec second{1, 0};
+            const int signal = sigtimedwait(&waitFor, &info, &second);
+            if (signal <= 0 || signal == SIGCHLD)
+                continue;
+            if (gStopped == 0)
+                gStopped = signal;
+            if (!(signal == SIGINT && info.si_code == SI_KERNEL))
+                ::kill(pid, signal);
+        }
     }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return -1;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return code;
 }
 
 } // namespace launcher

@@ -16,6 +16,12 @@
 // (101, 102, 110; 110 also where a window was asked for and there is no
 // display), so that the caller learns the game did not run; else with 1.
 //
+// Stopped itself (SIGINT, SIGTERM, SIGHUP), the launcher passes the signal
+// on to the program that runs, waits for it to end and ends with its code,
+// starting nothing more; a stop that comes while no program runs ends the
+// run before the next start, with 128 + the signal. So a stopped launcher
+// leaves no game running without it.
+//
 // The launcher is a program of the stand-in machine, not of the game: it
 // starts the two programs as host processes, with their arguments as they
 // stand (no command interpreter).
@@ -58,11 +64,19 @@ struct Options {
 // started.
 using StartFunction = std::function<int(const std::string& path, const std::vector<std::string>& arguments)>;
 
+// The signal that stopped the launcher, 0 while none did.
+using StopFunction = std::function<int()>;
+
 // Runs the programs in turn with the start function, printing each start
 // and the reason of the end on the output; the launcher's exit code: 0 when
 // the game ended normally, the program's code when it did not start, 1
-// otherwise.
-int Run(const Options& options, const StartFunction& start, std::string& output);
+// otherwise. Asked before and after each start, the stop function ends the
+// run: after a start with the program's code, before one with 128 + the
+// signal.
+int Run(const Options& options, const StartFunction& start, std::string& output, const StopFunction& stopped = {});
+
+// The name of a stop's signal ("SIGTERM"), for the run's last line.
+std::string StopName(int signal);
 
 // Where a program is looked for when no path names it: beside the
 // launcher's own executable (the directory given), else in the current
@@ -73,7 +87,19 @@ std::string FindProgram(const std::string& name, const std::string& ownDirectory
 // tell.
 std::string OwnDirectory();
 
-// The host's process start: posix_spawn and wait.
+// Takes the stops from here on: SIGINT, SIGTERM and SIGHUP, those the
+// launcher was not started with ignored (as under nohup), are blocked and
+// taken by StartProcess's wait or by Stopped. Once per process.
+void CatchStops();
+
+// The first stop taken (or waiting) since CatchStops; 0 when none came.
+int Stopped();
+
+// The host's process start: posix_spawn and wait. The program starts with
+// the signal mask and actions the launcher had before CatchStops. While it
+// runs, each stop the launcher gets is sent on to it, except a Ctrl+C from
+// the terminal (SIGINT from the kernel), which the terminal sent to the
+// program too: a second one would end it at once, before its ordered stop.
 int StartProcess(const std::string& path, const std::vector<std::string>& arguments);
 
 } // namespace launcher

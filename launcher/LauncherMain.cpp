@@ -8,6 +8,10 @@
 // where they run in any case); --start fight begins with "fight lizl"
 // instead of "desktop cold"; --max-starts ends the run after that many
 // starts.
+//
+// SIGINT, SIGTERM and SIGHUP stop the launcher: the signal goes on to the
+// program that runs, and the launcher ends with that program's code once it
+// has ended (launcher/Launcher.h).
 #include "launcher/Launcher.h"
 
 #include <cstdio>
@@ -17,6 +21,7 @@
 
 int main(int argc, char** argv)
 {
+    launcher::CatchStops();
     launcher::Options options;
     bool desktopGiven = false;
     bool fightGiven = false;
@@ -57,7 +62,7 @@ int main(int argc, char** argv)
             output.clear();
             return launcher::StartProcess(path, arguments);
         },
-        output);
+        output, launcher::Stopped);
     std::fputs(output.c_str(), stdout);
     return code;
 }

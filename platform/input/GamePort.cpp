@@ -8,7 +8,7 @@ void GamePort::Reset()
 {
     state_ = JoystickState{};
     xLeft_ = yLeft_ = 0;
-    triggerTime_ = 0;
+    triggerWaited_ = 0;
     triggers_ = 0;
 }
 
@@ -16,7 +16,7 @@ std::uint8_t GamePort::In8(std::uint16_t)
 {
     if (!state_.connected)
         return 0xFF;
-    const bool running = machine_.Now() - triggerTime_ < OneShotTime;
+    const bool running = machine_.TimeWaited() - triggerWaited_ < OneShotTime;
     std::uint8_t value = 0x0C; // no second stick
     if (running && xLeft_ > 0) {
         value |= 0x01;
@@ -35,7 +35,7 @@ std::uint8_t GamePort::In8(std::uint16_t)
 void GamePort::Out8(std::uint16_t, std::uint8_t)
 {
     ++triggers_;
-    triggerTime_ = machine_.Now();
+    triggerWaited_ = machine_.TimeWaited();
     xLeft_ = state_.xCount;
     yLeft_ = state_.yCount;
 }

@@ -2,11 +2,14 @@
 //
 // A write starts the four one-shots. Bit 0 (X) and bit 1 (Y) then read 1 for
 // as many reads as the stick's count for that axis, and 0 afterwards; a
-// one-shot also runs out once OneShotTime has passed since the write (the
-// real one-shots last about a millisecond at most), so that a read after a
-// pause sees it expired. Bits 2 and 3 (the second stick) read 1; bits 4-7
-// read 0 while buttons 1-4 are held. Without a stick the port reads FFh: the
-// one-shots never run out and no button is held.
+// one-shot also runs out once the program has waited OneShotTime since the
+// write (Machine::TimeWaited; the real one-shots last about a millisecond at
+// most), so that a read after a pause sees it expired (the joystick's
+// detection reads 100 ms after its write). The time the host takes between
+// two reads does not count: on a loaded host, or while a picture is shown,
+// a poll still reads the stick's whole count. Bits 2 and 3 (the second
+// stick) read 1; bits 4-7 read 0 while buttons 1-4 are held. Without a stick
+// the port reads FFh: the one-shots never run out and no button is held.
 //
 // A poll that counts reads from 1, adds one after each read and notes the
 // count at the first read that shows the bit 0 thus measures the axis count
@@ -49,7 +52,7 @@ private:
     JoystickState state_;
     std::int64_t xLeft_ = 0;
     std::int64_t yLeft_ = 0;
-    std::uint64_t triggerTime_ = 0;
+    std::uint64_t triggerWaited_ = 0; // TimeWaited at the write
     int triggers_ = 0;
 };
 

@@ -72,7 +72,9 @@ BackendKind UseBackend(BackendKind kind)
 #ifdef GAME_HAVE_SDL
     if (kind == BackendKind::Sdl) {
         if (const std::string missing = SdlBackend::MissingDisplay(); !missing.empty()) {
-            std::fprintf(stderr, "machine: no display for the SDL2 backend's window (%s); not started\n",
+            std::fprintf(stderr,
+                         "machine: no display for the SDL2 backend's window (%s); not started; "
+                         "SDL_VIDEODRIVER chooses SDL's video driver (x11, wayland, kmsdrm)\n",
                          missing.c_str());
             ProgramExit::Exit(ExitNoDisplay);
         }

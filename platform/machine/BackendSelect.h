@@ -8,13 +8,15 @@
 // platform was built with SDL2; asking for it otherwise, or when it cannot
 // start, keeps the headless one and says so on standard error.
 //
-// Asked for where there is no display to show its window (no DISPLAY or
-// WAYLAND_DISPLAY, or SDL's video reaches none of them and would fall back to
-// a window nobody sees: SdlBackend::MissingDisplay), the SDL2 backend is not
-// made: the program says so in one line on standard error and ends at once,
-// through ProgramExit, with ExitNoDisplay. SDL's dummy and offscreen drivers
-// asked for on purpose (SDL_VIDEODRIVER=dummy, as the tests do) are taken as
-// they are.
+// Asked for where there is no display to show its window (SDL's video does
+// not start, or reaches no display and falls back to a window nobody sees:
+// SdlBackend::MissingDisplay), the SDL2 backend is not made: the program
+// says so in one line on standard error, which names SDL_VIDEODRIVER as the
+// way to choose SDL's driver, and ends at once, through ProgramExit, with
+// ExitNoDisplay. SDL decides, not the environment: on a console without X
+// or Wayland its KMSDRM driver shows the window on the screen. SDL's dummy
+// and offscreen drivers asked for on purpose (SDL_VIDEODRIVER=dummy, as the
+// tests do) are taken as they are.
 //
 // GAME_CD_TRACKS configures the CD stand-in for either backend: a list of
 // track lengths in seconds separated by commas ("215,180,64") puts an audio

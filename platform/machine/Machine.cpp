@@ -216,6 +216,7 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     transferSteps_ = 0;
     budget_ = DefaultWaitBudget;
     waited_ = 0;
+    timeWaited_ = 0;
     budgetHandler_ = nullptr;
     frames_ = 0;
     lastFrame_ = 0;
@@ -385,7 +386,7 @@ void Machine::Wait(const char* place, PortWatch watch)
             BudgetExceeded(place);
     }
     if (wake > now)
-        backend_->LetTimePass(wake - now);
+        LetTimePass(wake - now);
     Poll();
     // The waits of a program tell that its frames have stopped (ReleaseDue).
     waitedSinceFrame_ += backend_->Now() - start;
@@ -420,9 +421,16 @@ void Machine::Delay(std::uint64_t microseconds)
     const std::uint64_t end = backend_->Now() + microseconds;
     Poll();
     for (std::uint64_t now = backend_->Now(); now < end; now = backend_->Now()) {
-        backend_->LetTimePass(std::min(WakeTime(), end) - now);
+        LetTimePass(std::min(WakeTime(), end) - now);
         Poll();
     }
+}
+
+void Machine::LetTimePass(std::uint64_t microseconds)
+{
+    const std::uint64_t before = backend_->Now();
+    backend_->LetTimePass(microseconds);
+    timeWaited_ += backend_->Now() - before;
 }
 
 void Machine::RunFor(std::uint64_t microseconds)

@@ -170,6 +170,12 @@ public:
     // For tests and demos: lets virtual time pass in wait steps, servicing the
     // machine after each; not counted against the budget.
     void RunFor(std::uint64_t microseconds);
+    // The machine time that passed while the program waited (Wait, Delay and
+    // what goes through them) since power-on: the time the program let pass.
+    // What the host takes between two of the program's steps (a loaded
+    // machine, a picture shown) is not in it; headless, where time passes
+    // only in the waits, it follows Now().
+    std::uint64_t TimeWaited() const { return timeWaited_; }
 
     // The headless backend's time charges (nothing on other backends, and
     // nothing inside an interrupt routine): the file layer calls
@@ -352,6 +358,9 @@ private:
     Machine();
     void Deliver(std::uint64_t now);
     [[noreturn]] void BudgetExceeded(const char* place);
+    // The backend's LetTimePass for the waits, adding the time that passed
+    // to TimeWaited.
+    void LetTimePass(std::uint64_t microseconds);
     void InstallDefaultVectors();
 
     struct SourceEntry {
@@ -374,6 +383,7 @@ private:
 
     std::uint64_t budget_ = DefaultWaitBudget;
     std::uint64_t waited_ = 0;
+    std::uint64_t timeWaited_ = 0; // TimeWaited
     BudgetHandler budgetHandler_;
 
     std::uint64_t frames_ = 0;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +81,41 @@ void QuietenAlsa()
     using SetHandler = int (*)(Handler);
     if (void* set = ::dlsym(library, "snd_lib_error_set_handler"))
         reinterpret_cast<SetHandler>(set)(&SilentAlsaError);
+}
+
+// libwayland's log, while SDL's video starts: SDL tries the window systems
+// in turn, and the Wayland library says on stderr why it reaches none
+// ("error: XDG_RUNTIME_DIR is invalid or not set in the environment.", on a
+// console without a session's runtime directory) before SDL goes on to the
+// next driver; the machine tells in one line of its own when none showed.
+// At other times the log goes to stderr as the library's own handler does.
+bool gQuietWayland = false;
+
+void WaylandLog(const char* format, va_list arguments)
+{
+    if (!gQuietWayland)
+        std::vfprintf(stderr, format, arguments);
+}
+
+// Starts SDL's video with the Wayland library's log quiet. SDL loads the
+// library at run time; loaded here first (and kept), its log handler is
+// set. Without the library there is nothing to quieten.
+int StartVideo()
+{
+    static void* const wayland = [] {
+        void* library = ::dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_GLOBAL);
+        using Handler = void (*)(const char*, va_list);
+        using SetHandler = void (*)(Handler);
+        if (library != nullptr)
+            if (void* set = ::dlsym(library, "wl_log_set_handler_client"))
+                reinterpret_cast<SetHandler>(set)(&WaylandLog);
+        return library;
+    }();
+    (void)wayland;
+    gQuietWayland = true;
+    const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    gQuietWayland = false;
+    return result;
 }
 
 } // namespace
@@ -262,22 +298,13 @@ SdlBackend::SdlBackend() : state_(std::make_unique<State>()) {}
 
 std::string SdlBackend::MissingDisplay()
 {
-    const auto set = [](const char* variable) {
-        const char* value = std::getenv(variable);
-        return value != nullptr && value[0] != '\0';
-    };
     // SDL_VIDEODRIVER names the one driver SDL is to take.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const auto asksFor = [asked](const char* driver) { return asked != nullptr && SDL_strcasecmp(asked, driver) == 0; };
-    // Probing the window systems without a display has their libraries say
-    // so on the console: without a display named, and no driver asked for,
-    // SDL is not asked.
-    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
-        return "DISPLAY and WAYLAND_DISPLAY are unset";
     // SIGINT and SIGTERM stay the program's while SDL's video runs for the
     // probe (as in Create).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (StartVideo() != 0)
         return std::string("SDL's video did not start: ") + SDL_GetError();
     std::string missing;
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -660,7 +687,7 @@ bool RendersInSoftware(SDL_Renderer* renderer)
 
 bool SdlBackend::State::OpenWindow(int width, int height)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (StartVideo() != 0) {
         std::fprintf(stderr, "machine: no window: %s\n", SDL_GetError());
         videoFailed = true;
         return false;
@@ -882,22 +909,12 @@ void SdlBackend::FrameEnds()
 // video runs on a display, not on its drivers that show nothing (dummy,
 // offscreen), where the hold would wait for ever. A program that ends on its
 // fatal message before it showed any picture (the message is all it shows)
-// has its window opened for it; where SDL's video has not started yet, it is
-// started only when the environment names a display: without one nothing
-// is held and nothing is said (probing for a display without one has the
-// window systems' libraries say so on the console).
+// has its window opened for it, on the display SDL's video starts on:
+// without one nothing is held.
 bool SdlBackend::State::WindowSeen()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        const auto named = [](const char* variable) {
-            const char* value = std::getenv(variable);
-            return value != nullptr && value[0] != '\0';
-        };
-        if (!named("DISPLAY") && !named("WAYLAND_DISPLAY"))
-            return false;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return false;
-    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && StartVideo() != 0)
+        return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr)
         return false;

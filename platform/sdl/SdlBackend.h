@@ -76,11 +76,11 @@ public:
     // purpose (tests); else what is missing, for the program's message.
     // Without a display SDL falls back to its offscreen driver, whose window
     // nobody sees: a program in it would wait for ever for input. So a
-    // display is missing when neither DISPLAY nor WAYLAND_DISPLAY names one
-    // (and SDL_VIDEODRIVER asks for no driver), when SDL's video does not
-    // start, and when it starts only on its dummy or offscreen driver
-    // unasked (the displays named cannot be reached). Asked before Create;
-    // SDL's video is left as it was.
+    // display is missing when SDL's video does not start, and when it starts
+    // only on its dummy or offscreen driver unasked (no X or Wayland display
+    // reached, no graphics card's display for KMSDRM). SDL's choice decides,
+    // not DISPLAY or WAYLAND_DISPLAY: on a console its KMSDRM driver shows
+    // the window. Asked before Create; SDL's video is left as it was.
     static std::string MissingDisplay();
     ~SdlBackend() override;
 

@@ -204,9 +204,13 @@ TEST(LauncherProcessTest, TheProgramsAreFoundBesideTheLauncherThenHere)
 // display: the program the launcher starts (desktop, or fight) says so in
 // one line and ends at once with 110, and the launcher with the same code;
 // neither runs on in a window nobody sees. (The built launcher has the real
-// programs beside it; each runs in its data.)
+// programs beside it; each runs in its data.) Without a session's runtime
+// directory the Wayland library has a line of its own to say, which the
+// program keeps quiet.
 TEST(LauncherProcessTest, WithoutADisplayTheGameEndsAtOnceSayingSo)
 {
+    if (std::filesystem::exists("/dev/dri"))
+        GTEST_SKIP() << "this machine has a graphics card's display (/dev/dri), which SDL may take";
     const struct {
         std::vector<std::string> arguments;
         const char* start;
@@ -224,7 +228,7 @@ TEST(LauncherProcessTest, WithoutADisplayTheGameEndsAtOnceSayingSo)
         options.arguments = run.arguments;
         options.directory = scratch.Path().string();
         options.environment = {{"GAME_BACKEND", "sdl"}};
-        options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+        options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"};
         testsupport::ChildProgram child;
         ASSERT_TRUE(child.Start(options));
         const testsupport::ChildProgram::ExitStatus status = child.Wait(60);
@@ -232,8 +236,9 @@ TEST(LauncherProcessTest, WithoutADisplayTheGameEndsAtOnceSayingSo)
         // Built piece by piece (-Wrestrict, as above).
         std::string want = "launcher: ";
         want += run.start;
-        want += "\nmachine: no display for the SDL2 backend's window (DISPLAY and WAYLAND_DISPLAY are unset); "
-                "not started\nlauncher: ";
+        want += "\nmachine: no display for the SDL2 backend's window (SDL's video reached none, only its offscreen "
+                "driver); not started; SDL_VIDEODRIVER chooses SDL's video driver (x11, wayland, kmsdrm)\n"
+                "launcher: ";
         want += run.program;
         want += " ended with exit code 110\n";
         EXPECT_EQ(child.Output(), want);

@@ -3,6 +3,7 @@
 #include "platform/machine/Cpu.h"
 #include "platform/machine/EngineStartup.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/input/GamePort.h"
 #include "platform/input/KeyboardController.h"
 #include "platform/sound/MixerChip.h"
 #include "platform/sound/SoundKit.h"
@@ -338,6 +339,45 @@ TEST_F(MachineCore, RealTimeWaitsOnAPortSleepUntilItCanChange)
     host.sleeps.clear();
     platform::Wait("an unclaimed port", platform::PortWatch{0x300, 0xFF});
     EXPECT_TRUE(host.sleeps.empty());
+}
+
+// The game port's one-shots on real time: a host that takes long between two
+// reads of a poll (busy with other work) changes nothing of the counts; the
+// program's own waits run the one-shots out, after OneShotTime (2 ms) of
+// them, as the joystick's detection sees 100 ms after its write.
+TEST_F(MachineCore, TheGamePortsOneShotsFollowTheProgramsReadsAndWaitsNotTheHost)
+{
+    SleepRecorder& host = UseSleepRecorder();
+    platform::JoystickState stick;
+    stick.connected = true;
+    stick.xCount = 410;
+    stick.yCount = 35;
+    TheMachine().Joystick().SetState(stick);
+
+    // Every read 3 ms after the one before: 1.2 s for the poll.
+    platform::PortOut8(platform::GamePort::Port, 0);
+    int x = 0, y = 0, reads = 0;
+    for (std::uint8_t bits = 0xFF; (bits & 3) != 0 && reads < 1000; ++reads) {
+        host.now += 3000;
+        bits = platform::PortIn8(platform::GamePort::Port);
+        x += bits & 1;
+        y += (bits >> 1) & 1;
+    }
+    EXPECT_EQ(x, 410);
+    EXPECT_EQ(y, 35);
+    EXPECT_EQ(reads, 411);
+
+    // Waits of the program: 1.5 ms leave the X one-shot running, 2 ms end it.
+    platform::PortOut8(platform::GamePort::Port, 0);
+    TheMachine().Delay(1500);
+    EXPECT_EQ(platform::PortIn8(platform::GamePort::Port) & 3, 3);
+    TheMachine().Delay(500);
+    EXPECT_EQ(platform::PortIn8(platform::GamePort::Port) & 3, 0);
+    // The detection's pause, through the machine's wait.
+    platform::PortOut8(platform::GamePort::Port, 0);
+    TheMachine().Delay(100000);
+    EXPECT_EQ(platform::PortIn8(platform::GamePort::Port) & 1, 0);
+    EXPECT_EQ(TheMachine().TimeWaited(), 102000u);
 }
 
 // On real time the frames end at the backend's pace: on the grid of the

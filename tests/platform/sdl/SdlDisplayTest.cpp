@@ -1,6 +1,6 @@
 // Whether the SDL2 backend has a display to show its window on
-// (SdlBackend::MissingDisplay), by the environment the program starts in,
-// and a program that asks for the backend without one: it ends at once
+// (SdlBackend::MissingDisplay), by the driver SDL's video starts on, and a
+// program that asks for the backend without one: it ends at once
 // through the program exit with 110, on nothing made.
 #include "platform/machine/BackendSelect.h"
 
@@ -59,6 +59,9 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// A driver asked for by SDL_VIDEODRIVER: the dummy and offscreen drivers are
+// taken as asked, with or without a display; a window system's driver that
+// reaches no display has SDL's video not start at all.
 TEST(SdlDisplayTest, AWindowNeedsADisplayUnlessADummyDriverIsAskedFor)
 {
     // (":4711" names a display no server serves.)
@@ -68,13 +71,12 @@ TEST(SdlDisplayTest, AWindowNeedsADisplayUnlessADummyDriverIsAskedFor)
         const char* wayland;
         const char* missing; // what MissingDisplay begins with; "" none
     } cases[] = {
-        {nullptr, nullptr, nullptr, "DISPLAY and WAYLAND_DISPLAY are unset"},
-        {nullptr, "", "", "DISPLAY and WAYLAND_DISPLAY are unset"},
         {"dummy", nullptr, nullptr, ""},
         {"offscreen", nullptr, nullptr, ""},
         {"offscreen", ":4711", nullptr, ""},
         {"x11", ":4711", nullptr, "SDL's video did not start: "},
         {"x11", nullptr, nullptr, "SDL's video did not start: "},
+        {"wayland", nullptr, "wayland-4711", "SDL's video did not start: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("SDL_VIDEODRIVER ") + (c.videoDriver ? c.videoDriver : "unset") + ", DISPLAY " +
@@ -88,15 +90,24 @@ TEST(SdlDisplayTest, AWindowNeedsADisplayUnlessADummyDriverIsAskedFor)
     }
 }
 
-// A display named that no server serves, and no driver asked for: SDL falls
-// back to its offscreen driver, whose window nobody sees. (On a machine with
-// a graphics card's own display, KMSDRM, SDL takes that one: it is seen.)
+// No driver asked for: SDL decides, whatever DISPLAY and WAYLAND_DISPLAY
+// say. Where it reaches no display it falls back to its offscreen driver,
+// whose window nobody sees: no display, named or not. (On a machine with a
+// graphics card's own display, KMSDRM, SDL takes that one: it is seen.)
 TEST(SdlDisplayTest, TheOffscreenFallBackIsNoDisplay)
 {
     if (std::filesystem::exists("/dev/dri"))
         GTEST_SKIP() << "this machine has a graphics card's display (/dev/dri), which SDL may take";
-    const DisplayEnvironment environment(nullptr, ":4711", nullptr);
-    EXPECT_EQ(platform::SdlBackend::MissingDisplay(), "SDL's video reached none, only its offscreen driver");
+    const struct {
+        const char* display;
+        const char* wayland;
+    } hosts[] = {{nullptr, nullptr}, {"", ""}, {":4711", nullptr}, {nullptr, "wayland-4711"}};
+    for (const auto& host : hosts) {
+        SCOPED_TRACE(std::string("DISPLAY ") + (host.display ? host.display : "unset") + ", WAYLAND_DISPLAY " +
+                     (host.wayland ? host.wayland : "unset"));
+        const DisplayEnvironment environment(nullptr, host.display, host.wayland);
+        EXPECT_EQ(platform::SdlBackend::MissingDisplay(), "SDL's video reached none, only its offscreen driver");
+    }
 }
 
 class NoDisplayTest : public testsupport::MachineTest {};
@@ -105,7 +116,8 @@ class NoDisplayTest : public testsupport::MachineTest {};
 // its exit (whose hooks stop what was started) with 110.
 TEST_F(NoDisplayTest, TheProgramEndsWithItsCode)
 {
-    const DisplayEnvironment environment(nullptr, nullptr, nullptr);
+    // An X display asked for and not there: SDL's video does not start.
+    const DisplayEnvironment environment("x11", nullptr, nullptr);
     const testsupport::ExitOutcome outcome =
         testsupport::RunCapturingExit([] { platform::UseBackend(platform::BackendKind::Sdl); });
     EXPECT_TRUE(outcome.exited);
