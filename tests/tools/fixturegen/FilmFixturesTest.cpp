@@ -75,11 +75,13 @@ void ExpectKeyFrameEverySecond(const std::string& name)
         ++slot;
         if (chunk.kind != MovieChunk::KindKeyFrame && chunk.kind != MovieChunk::KindChangeFrame)
             continue;
-        if (pictures++ == 0)
+        if (pictures++ == 0) {
             EXPECT_EQ(chunk.kind, MovieChunk::KindKeyFrame) << "the first picture, chunk " << i;
+        }
         if (chunk.kind == MovieChunk::KindKeyFrame) {
-            if (lastKey >= 0)
+            if (lastKey >= 0) {
                 EXPECT_LE(slot - lastKey, rate) << "key frames in slots " << lastKey << " and " << slot;
+            }
             lastKey = slot;
         }
     }
