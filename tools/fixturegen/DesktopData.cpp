@@ -509,13 +509,8 @@ DataSet DesktopDataSet(const DesktopDataOptions& options)
     set.Add("gfx\\pal\\movie\\moviepal.pal", PaletteFile(MoviePaletteRgb()).Data());
     set.Add("gfx\\img\\movie\\mvilogo.img", ImageFile(TagImageRaw, 200, 80, 0, 0, FilmLogoPixels()).Data());
     if (options.films) {
-        FilmBuildSpec intro;
-        intro.width = 640;
-        intro.height = 240;
-        intro.halfWidth = true;
-        intro.frames = 15;
+        FilmBuildSpec intro = ScreenFilmSpec(15, 3);
         intro.soundSeconds = 1;
-        intro.seed = 3;
         set.Add("gfx\\mvi\\film\\d02.mvi", BuildFilm(intro));
     }
     AddStoryData(set);

@@ -240,6 +240,18 @@ std::vector<uint8_t> BuiltFilmSound(int32_t second, int channel)
     return samples;
 }
 
+FilmBuildSpec ScreenFilmSpec(int32_t frames, uint32_t seed)
+{
+    FilmBuildSpec spec;
+    spec.width = 640;
+    spec.height = 240;
+    spec.halfWidth = true;
+    spec.frames = frames;
+    spec.seed = seed;
+    spec.keyInterval = spec.frameRate;
+    return spec;
+}
+
 std::vector<uint8_t> BuildFilm(const FilmBuildSpec& spec)
 {
     struct Chunk {
@@ -268,7 +280,11 @@ std::vector<uint8_t> BuildFilm(const FilmBuildSpec& spec)
         }
         const Picture8 picture = spec.picture ? spec.picture(storedWidth, spec.height, t)
                                               : FilmPicture(storedWidth, spec.height, t, spec.seed);
-        if (t == 0) {
+        // The recorder counts its key interval down over the palette and
+        // picture chunks and codes a picture whole when the count runs
+        // out: picture t takes slot t + 1.
+        const int32_t slot = t + 1;
+        if (t == 0 || (spec.keyInterval > 0 && slot % spec.keyInterval == 0)) {
             chunks.push_back(Chunk{1, 1, LiteralLzwBlock(picture.pixels)});
         } else {
             std::vector<uint8_t> changed, mask((n + 7) / 8 + 1, 0);

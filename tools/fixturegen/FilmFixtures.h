@@ -70,10 +70,13 @@ HandBuiltFilm MakeHandBuiltFilm();
 // changed pixels coded the same way, the mask stored raw; a picture without
 // changes is the head alone) and, when asked, seconds of stereo sound: the
 // left and right chunk of second k placed before the first picture due
-// after k - 0.5 s (never before the first picture). The pictures are
-// FilmPicture (stored size, time t) of the seed, or picture (stored size,
-// time t) when it is given. FrameLimit is the chunk
-// count, SoundChunkCount the sound chunks, HasSound 1 with sound.
+// after k - 0.5 s (never before the first picture). With a key interval n,
+// the pictures in the frame slots n, 2n, 3n, ... (the palette chunk holds
+// slot 0) are key frames too, where the recorder's countdown puts them: a
+// whole frame at least every n slots. The pictures are FilmPicture (stored
+// size, time t) of the seed, or picture (stored size, time t) when it is
+// given. FrameLimit is the chunk count, SoundChunkCount the sound chunks,
+// HasSound 1 with sound.
 struct FilmBuildSpec {
     int32_t width = 160;  // the film's Width (stored pictures half of it in half-width mode)
     int32_t height = 120;
@@ -82,9 +85,18 @@ struct FilmBuildSpec {
     int32_t frames = 15;
     int32_t soundSeconds = 0;
     uint32_t seed = 1;
+    // 0: the first picture is the only key frame.
+    int32_t keyInterval = 0;
     std::function<Picture8(int32_t width, int32_t height, int32_t t)> picture;
 };
 std::vector<uint8_t> BuildFilm(const FilmBuildSpec& spec);
+// A film that the full-screen player shows: 640 x 240 at half width, with a
+// key frame at least every second. The player drops a picture that comes
+// late and then skips change frames until the next key frame, so a film
+// with one key frame would stand still for the rest of its length after
+// one late picture; with a key frame a second it moves again within one.
+// The small animations step through every chunk and need none.
+FilmBuildSpec ScreenFilmSpec(int32_t frames, uint32_t seed);
 // The samples of second k of a film's sound: 22050 signed bytes of the
 // channel (0 left, 1 right).
 std::vector<uint8_t> BuiltFilmSound(int32_t second, int channel);

@@ -306,13 +306,9 @@ void AddGameStory(DataSet& set)
                  {"gfx\\mvi\\film\\d05.mvi", 4, 33},
                  {"gfx\\mvi\\film\\d36.mvi", 6, 34}};
     for (const auto& f : films) {
-        FilmBuildSpec film;
-        film.width = 640;
-        film.height = 240;
-        film.halfWidth = true;
+        FilmBuildSpec film = ScreenFilmSpec(0, f.seed);
         film.frames = f.seconds * film.frameRate;
         film.soundSeconds = f.seconds;
-        film.seed = f.seed;
         set.Add(SpeltAs(set, f.path), BuildFilm(film));
     }
 }

@@ -60,13 +60,7 @@ std::vector<uint8_t> Sample(double seconds, double frequency, bool loop)
 // A full-screen film: half-width, 640 x 240, eight pictures.
 std::vector<uint8_t> ScreenFilm(uint32_t seed)
 {
-    FilmBuildSpec spec;
-    spec.width = 640;
-    spec.height = 240;
-    spec.halfWidth = true;
-    spec.frames = 8;
-    spec.seed = seed;
-    return BuildFilm(spec);
+    return BuildFilm(ScreenFilmSpec(8, seed));
 }
 
 std::vector<uint8_t> SmallFilm(int32_t width, int32_t height, int32_t frames, uint32_t seed)

@@ -9,6 +9,8 @@
 #include "platform/sound/SoundLog.h"
 #include "platform/sound/VoiceMixer.h"
 #include "tests/desktop/film/FilmPlayerFixture.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tools/fixturegen/GameData.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -304,6 +308,76 @@ TEST_F(FilmPlayerTest, LateFramesAreDroppedAndChangeFramesWaitForAKeyFrame)
         // The last picture shown stays on the screen.
         EXPECT_EQ(watch.Now(), shots.back());
     }
+}
+
+// The game's film d05 (four seconds with sound), played where the film
+// player shows its films, with one picture made late: the present of the
+// picture before the one due at 2 s lasts 80 ms, longer than a frame
+// period, so the picture due at 2 s is dropped and the change frames after
+// it wait for a key frame. Within a second of film time after the late
+// picture was due (and the game clock's tick that a wait ends on), the film
+// shows a new picture, and it moves on from there to its end.
+TEST_F(FilmPlayerTest, AGameFilmMovesAgainWithinASecondOfALatePicture)
+{
+    StartSound();
+    const fixturegen::DataSet game = fixturegen::GameDataSet();
+    const fixturegen::DataFile* d05 = game.Find("gfx\\mvi\\film\\d05.mvi");
+    ASSERT_NE(d05, nullptr);
+    testsupport::ScratchDirectory::WriteBytes("d05.mvi", d05->bytes);
+
+    constexpr std::int32_t LateSlot = 30; // due at 2 s
+    constexpr std::uint64_t LongPresent = 80000;
+    enum class Stage { Playing, Charged, After } stage = Stage::Playing;
+    std::int32_t chargedSlot = -1;
+    float rate = 0.0f;
+    Bytes frozen;
+    std::vector<std::pair<float, Bytes>> after; // film time and picture of each shot after the late one
+    FilmPlayer player;
+    ScreenWatch watch(0, 120, 640, 240);
+    watch.SetObserver([&](const ScreenWatch::Shot& shot) {
+        // The film's clock starts once the first picture is shown.
+        if (player.Current() <= 1)
+            return;
+        const float now = GameClock::Instance().Now();
+        rate = static_cast<float>(player.FrameRate());
+        // The picture shown is the last one due by now: a picture is shown
+        // at its time or one tick of the clock later, never early.
+        const auto shown = static_cast<std::int32_t>(now * rate + 0.001f);
+        switch (stage) {
+        case Stage::Playing:
+            // The next present is charged.
+            if (shown + 2 >= LateSlot) {
+                testsupport::Headless().SetTimeCharges(0, LongPresent);
+                stage = Stage::Charged;
+            }
+            break;
+        case Stage::Charged:
+            // The charged present: the time it takes has begun.
+            testsupport::Headless().SetTimeCharges(0, 0);
+            frozen = shot.pixels;
+            chargedSlot = shown;
+            stage = Stage::After;
+            break;
+        case Stage::After: after.emplace_back(now, shot.pixels); break;
+        }
+    });
+    ASSERT_EQ(PlayFilm(player, "d05.mvi", 0, 120), 1);
+    testsupport::Headless().SetTimeCharges(0, 0);
+
+    ASSERT_EQ(stage, Stage::After) << "the late picture was never reached";
+    ASSERT_EQ(chargedSlot, LateSlot - 1);
+    EXPECT_GE(player.DroppedAtDecode(), 1);
+    const float lateTime = static_cast<float>(LateSlot) / rate;
+    const auto moved = std::find_if(after.begin(), after.end(), [&](const auto& shot) { return shot.second != frozen; });
+    ASSERT_NE(moved, after.end()) << "the film stood still from " << lateTime << " s to its end";
+    EXPECT_LE(moved->first, lateTime + 1.0f + 1.0f / GameClock::TicksPerSecond)
+        << "the film stood still from " << lateTime << " s";
+    // It moves on: every shot from there on is a new picture, one a frame
+    // period up to the film's end at 4 s.
+    std::int32_t pictures = 0;
+    for (auto shot = moved; shot != after.end(); ++shot)
+        pictures += shot == moved || shot->second != (shot - 1)->second ? 1 : 0;
+    EXPECT_GE(pictures, static_cast<std::int32_t>((4.0f - moved->first) * rate)) << "from " << moved->first << " s";
 }
 
 // --- stopping ---------------------------------------------------------------------------------
