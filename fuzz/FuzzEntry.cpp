@@ -15,6 +15,10 @@ namespace {
 
 int g_endedRuns = 0;
 
+// The scratch base is taken at the start, from the directory the program
+// was started in (a relative FUZZ_SCRATCH is made absolute there).
+[[maybe_unused]] const std::string& g_scratchBase = fuzzinput::ScratchBase();
+
 // Installs the throwing handler for one run and puts the previous one back
 // however the run ends.
 class ThrowingExit {
@@ -50,8 +54,12 @@ struct sigaction g_previousTerminate = {};
 void RemoveScratchThenPassOn(int signal, siginfo_t* info, void* context)
 {
     const int saved = errno;
-    if (fuzzinput::detail::scratchRootPath[0] != '\0')
-        fuzzinput::RemoveEntrySafely(AT_FDCWD, fuzzinput::detail::scratchRootPath);
+    // Only a root whose path is whole, and only the folder of this process
+    // (a process forked after its parent made its root inherits the parent's
+    // pointer).
+    const char* root = fuzzinput::detail::scratchRoot.load(std::memory_order_acquire);
+    if (fuzzinput::IsOwnScratchRoot(root, ::getpid()))
+        fuzzinput::RemoveEntrySafely(AT_FDCWD, root);
     const struct sigaction& previous = signal == SIGINT ? g_previousInterrupt : g_previousTerminate;
     if ((previous.sa_flags & SA_SIGINFO) != 0) {
         if (previous.sa_sigaction != nullptr)

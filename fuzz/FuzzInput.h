@@ -12,6 +12,7 @@
 
 #include "base/files/File.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,25 +44,41 @@ const char* const* DefaultFlags();
 #define FUZZ_SANITIZER_OPTIONS "quarantine_size_mb=64:clear_shadow_mmap_threshold=1073741824"
 const char* SanitizerOptions();
 
-// Where the scratch folders go: FUZZ_SCRATCH when it names a folder the
-// process may write (fuzz/run_all.sh gives every target of its run one
-// folder, which it removes when the run ends, however it ends); else the
-// host's memory file system when it has one (/dev/shm), else /tmp. The
-// writers under test put their files on the disk (fsync) before they rename
-// them; on a memory file system that costs nothing, on a real disk it would
-// bound a target to a few inputs a second.
+// Where the scratch folders go, given the value of FUZZ_SCRATCH (or null):
+// that folder when the process may write it (fuzz/run_all.sh gives every
+// target of its run one folder, which it removes when the run ends, however
+// it ends); else the host's memory file system when it has one (/dev/shm),
+// else /tmp. The writers under test put their files on the disk (fsync)
+// before they rename them; on a memory file system that costs nothing, on a
+// real disk it would bound a target to a few inputs a second. A relative
+// folder is taken from the current directory and made absolute (without a
+// separator at its end): the targets change their current directory (a
+// scratch tree's), and the signal handler must find the same folder
+// wherever they are.
+inline std::string ScratchBaseFor(const char* given)
+{
+    const auto writable = [](const char* path) {
+        std::error_code error;
+        return path != nullptr && *path != '\0' && std::filesystem::is_directory(path, error) &&
+               ::access(path, W_OK) == 0;
+    };
+    if (writable(given)) {
+        std::error_code error;
+        std::string base = std::filesystem::absolute(given, error).lexically_normal().string();
+        while (base.size() > 1 && base.back() == '/')
+            base.pop_back();
+        if (!error && !base.empty())
+            return base;
+    }
+    return std::string(writable("/dev/shm") ? "/dev/shm" : "/tmp");
+}
+
+// The process's scratch base, ScratchBaseFor(FUZZ_SCRATCH), taken at the
+// program's start (fuzz/FuzzEntry.cpp asks for it then), before anything
+// changes the current directory.
 inline const std::string& ScratchBase()
 {
-    static const std::string base = [] {
-        const auto writable = [](const char* path) {
-            std::error_code error;
-            return path != nullptr && *path != '\0' && std::filesystem::is_directory(path, error) &&
-                   ::access(path, W_OK) == 0;
-        };
-        if (const char* given = std::getenv("FUZZ_SCRATCH"); writable(given))
-            return std::string(given);
-        return std::string(writable("/dev/shm") ? "/dev/shm" : "/tmp");
-    }();
+    static const std::string base = ScratchBaseFor(std::getenv("FUZZ_SCRATCH"));
     return base;
 }
 
@@ -114,10 +131,48 @@ inline bool ProcessEnded(pid_t pid)
     return n > 0 && close != nullptr && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X');
 }
 
+// The name of the scratch root of the process of that number: the prefix
+// and the number in decimal.
+inline constexpr char ScratchRootPrefix[] = "undersea-fuzz-";
+inline std::string ScratchRootName(pid_t pid)
+{
+    return ScratchRootPrefix + std::to_string(pid);
+}
+
+// Whether the path is absolute and its last component exactly
+// undersea-fuzz-<pid> (the number in decimal as ScratchRootName writes it):
+// the one folder the signal handler of that process removes. No memory
+// taken, no lock: safe inside a signal handler.
+inline bool IsOwnScratchRoot(const char* path, pid_t pid)
+{
+    if (path == nullptr || path[0] != '/' || pid <= 0)
+        return false;
+    const char* last = path;
+    for (const char* p = path; *p != '\0'; ++p)
+        if (*p == '/')
+            last = p + 1;
+    for (const char* p = ScratchRootPrefix; *p != '\0'; ++p, ++last)
+        if (*last != *p)
+            return false;
+    char digits[16];
+    int count = 0;
+    for (pid_t rest = pid; rest > 0; rest /= 10)
+        digits[count++] = static_cast<char>('0' + rest % 10);
+    while (count > 0)
+        if (*last++ != digits[--count])
+            return false;
+    return *last == '\0';
+}
+
 namespace detail {
-// The scratch root's path for the signal handler (fuzz/FuzzEntry.cpp): set
-// once the root is made, a plain array that the handler reads as it stands.
+// The scratch root's path for the signal handler (fuzz/FuzzEntry.cpp): the
+// path is copied whole into the array first, and only then published by
+// the pointer, so that a signal during the copy finds none (null) rather
+// than a part of it. The array is never destroyed: a signal at the exit
+// still reads it.
 inline char scratchRootPath[4096] = {};
+inline std::atomic<const char*> scratchRoot{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free, "read inside a signal handler");
 } // namespace detail
 
 // The scratch root of the process, <base>/undersea-fuzz-<pid>: every scratch
@@ -130,7 +185,7 @@ inline char scratchRootPath[4096] = {};
 inline const std::string& ScratchRoot()
 {
     static const std::string root = [] {
-        const std::string prefix = "undersea-fuzz-";
+        const std::string prefix = ScratchRootPrefix;
         std::error_code error;
         std::vector<std::filesystem::path> ended;
         for (const auto& entry : std::filesystem::directory_iterator(ScratchBase(), error)) {
@@ -145,10 +200,12 @@ inline const std::string& ScratchRoot()
         }
         for (const std::filesystem::path& path : ended)
             std::filesystem::remove_all(path, error);
-        const std::string made = ScratchBase() + "/" + prefix + std::to_string(::getpid());
+        const std::string made = ScratchBase() + "/" + ScratchRootName(::getpid());
         std::filesystem::create_directories(made, error);
-        if (made.size() < sizeof detail::scratchRootPath)
+        if (made.size() < sizeof detail::scratchRootPath) {
             std::memcpy(detail::scratchRootPath, made.c_str(), made.size() + 1);
+            detail::scratchRoot.store(detail::scratchRootPath, std::memory_order_release);
+        }
         return made;
     }();
     // Registered once the root stands, so that its removal comes after that

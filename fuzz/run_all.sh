@@ -46,6 +46,9 @@ scratch=$(mktemp -d "$shm/undersea-fuzz-run.XXXXXX") || {
     echo "no scratch folder in $shm" >&2
     exit 2
 }
+# Absolute (TMPDIR may be relative): the targets resolve FUZZ_SCRATCH where
+# they start, the script removes it from here.
+scratch=$(cd "$scratch" && pwd)
 export FUZZ_SCRATCH=$scratch
 
 # The process groups of the runs still going (a run's group is its

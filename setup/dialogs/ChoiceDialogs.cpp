@@ -8,11 +8,9 @@
 #include "setup/kit/Text.h"
 #include "setup/messages/FatalError.h"
 
-#include "platform/files/FileSystem.h"
 #include "platform/machine/Cpu.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -216,9 +214,7 @@ int SETUP_SelectCdRomDrive()
     s.cdRomDrive = static_cast<char>(letter);
     SETUP_SetIniPath();
     const char value[2] = {s.cdRomDrive, '\0'};
-    if (std::FILE* file = platform::FileSystem::Instance().Open(s.iniPath, "rb")) {
-        std::fclose(file);
+    if (SETUP_IniReadable())
         INI_WriteKeyOrFatal(SETUP_SECTION_SYSTEM, "CD_ROM_DRIVE", value);
-    }
     return 1;
 }

@@ -19,15 +19,6 @@ namespace {
 
 constexpr std::uint16_t kEquipmentCoprocessor = 0x0002;
 
-bool IniReadable()
-{
-    std::FILE* file = platform::FileSystem::Instance().Open(SETUP_State.iniPath, "rb");
-    if (file == nullptr)
-        return false;
-    std::fclose(file);
-    return true;
-}
-
 // The program file's base name ("SETUP" of "D:\SETUP.EXE").
 std::string ProgramBaseName()
 {
@@ -68,6 +59,15 @@ bool WriteThroughCopy(const std::string& file)
 
 } // namespace
 
+bool SETUP_IniReadable()
+{
+    std::FILE* file = platform::FileSystem::Instance().Open(SETUP_State.iniPath, "rb");
+    if (file == nullptr)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
 void SETUP_ReadIniAtStart()
 {
     SetupState& s = SETUP_State;
@@ -98,7 +98,7 @@ void SETUP_SetIniPath()
 void SETUP_WriteSystemKeys()
 {
     SetupState& s = SETUP_State;
-    if (!IniReadable())
+    if (!SETUP_IniReadable())
         return;
     INI_WriteKeyOrFatal(SETUP_SECTION_SYSTEM, "VESA", SETUP_VesaPresent() ? "Y" : "N");
     platform::DpmiRegisters regs;

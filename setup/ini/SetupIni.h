@@ -25,6 +25,10 @@ void SETUP_ReadIniAtStart();
 // file's base name and the extension "ini".
 void SETUP_SetIniPath();
 
+// Whether the file at iniPath can be opened for reading: whether there is a
+// setup.ini to update.
+bool SETUP_IniReadable();
+
 // VESA, FPU, CD_ROM_DRIVE (when chosen), SOURCE_PATH, LANGUAGE into section
 // SYSTEM in this order; nothing when setup.ini cannot be opened for reading.
 // A key that cannot be written (a full disk) ends setup through the fatal

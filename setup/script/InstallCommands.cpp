@@ -112,6 +112,15 @@ int SETUP_UpdateIni(Script* script, int line, int&)
 {
     SETUP_ExpectArguments(script, line, 1);
     SETUP_SetIniPath();
+    // Mended: setup only updates setup.ini, which the script copies from the
+    // CD first. Without one to update (a CD without it) the original wrote
+    // nothing, handed the target path over and ended with 0: an install the
+    // games cannot start from (they find their data through its
+    // SOURCE_PATH), reported as done. It ends on the fatal road now, before
+    // the hand-over file, with the file that cannot be opened, as a copy's
+    // source that cannot be opened does.
+    if (!SETUP_IniReadable())
+        SETUP_FatalError(SETUP_ERR_COPY_OPEN, SETUP_MessageValues::Text(SETUP_State.iniPath));
     SETUP_WriteSystemKeys();
     SETUP_WriteHandOverFile();
     if (SETUP_VesaPresent())

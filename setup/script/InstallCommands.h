@@ -3,7 +3,8 @@
 //
 //   UPDATE_INI                    setup.ini in the target directory: section
 //                                 SYSTEM, the hand-over file, section VESA
-//                                 when a VESA BIOS answers
+//                                 when a VESA BIOS answers; no setup.ini
+//                                 there to update: 1015 naming it
 //   COPY pattern dest [/S]        files (and with /S trees) into dest's
 //                                 directory; another fourth argument: 1030
 //   INSTALL pattern [dest]        source path + pattern into target path +

@@ -161,6 +161,10 @@ void SETUP_LoadScript(Script* script, const char* name)
     buffer[size] = '\0';
     files.Close(handle);
     SETUP_CleanScript(script, buffer, size);
+    // What follows the last carriage return (every byte of it, a NUL too).
+    for (std::uint32_t i = script->lines[script->lineCount]; i < size; ++i)
+        if (!IsTrailingBlank(buffer[i]))
+            SETUP_FatalError(SETUP_ERR_SCRIPT_READ, SETUP_MessageValues::Text(name));
 }
 
 void SETUP_FreeScript(Script* script)

@@ -79,7 +79,18 @@ struct Script {
 
 // Reads and cleans the file (opened read-only, without text translation):
 // fatal 1002 (the name) when it cannot be opened, 1003 when it cannot be
-// sized or read.
+// sized or read, and 1003 too when text stands after its last carriage
+// return (below).
+//
+// Mended: the text after the last carriage return is no line and never
+// runs, so a script cut short in the middle of a line (a copy broken off, a
+// bad read of the CD) ran the statements before the cut and ended with 0,
+// as if it had installed what it never reached. A whole script ends with a
+// line end; after it may stand only line feeds, blanks, tabs and the DOS
+// end-of-file mark (Ctrl-Z). Anything else there is a script cut short,
+// which cannot be read. A file with no bytes is an empty script that ends
+// at once with 0. (A script cut just after a line end cannot be told from
+// a whole one: a script may end by running past its last line.)
 void SETUP_LoadScript(Script* script, const char* name);
 // Cleans the buffer (length bytes, a NUL after them, taken over by the
 // script) into lines.

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,11 +45,22 @@ double SecondsSince(Clock::time_point start)
 
 // In the child between fork and exec: its output into the pipe, its own
 // environment, the signals' default actions, the pending signal blocked.
-[[noreturn]] void RunChild(const ChildOptions& options, int outputFd)
+// The parent is the test program's process.
+[[noreturn]] void RunChild(const ChildOptions& options, int outputFd, pid_t parent)
 {
     // A process group of its own, so that a child killed for its time also
-    // takes the programs it started with it (the launcher's).
+    // takes the programs it started with it (the launcher's), and so that a
+    // window's close box reaches it alone.
     ::setpgid(0, 0);
+    // In its own group, Ctrl+C on the test program's terminal does not reach
+    // it, and neither does anything that ends the test program without its
+    // destructors (SIGTERM, SIGKILL, an exit): the kernel ends it with
+    // SIGKILL when the thread that started it ends. A test program that has
+    // ended before this line leaves no one to watch for: the child ends at
+    // once.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(126);
     ::dup2(outputFd, STDOUT_FILENO);
     ::dup2(outputFd, STDERR_FILENO);
     ::close(outputFd);
@@ -141,10 +153,11 @@ bool ChildProgram::Start(const ChildOptions& options)
         sigaddset(&block, options.pendingSignal);
     sigprocmask(SIG_BLOCK, &block, &previous);
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        RunChild(options, fds[1]);
+        RunChild(options, fds[1], parent);
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     // (Also here, so that the group is there before anything is sent to it.)

@@ -11,6 +11,14 @@
 //
 // For the programs of the game: start it with the arguments and environment
 // it needs, wait for a line it prints once it runs, and end it.
+//
+// The child runs in a process group of its own and never outlives the test
+// program: the object's end kills the group (the child and what it
+// started), and the kernel sends the child SIGKILL when the thread that
+// started it ends, however the test program ends (its destructors not run,
+// Ctrl+C, SIGTERM, SIGKILL). So start it from the test's own thread, or
+// from one that outlives it. What the child started in turn (the
+// launcher's programs) then ends as the child has it end.
 #pragma once
 
 #include <ostream>

@@ -263,7 +263,12 @@ void Depot::Sell()
     // never left empty, and to 0 once fewer than 9 entries remain (the
     // original set 0 below 8 entries only, and only after the reselection
     // had drawn the strip from the old entry). The reselected entry (the
-    // next one, or the last) then stays in sight.
+    // next one, or the last) takes the sold entry's place: in sight when the
+    // sold entry was. The strip does not follow the selection: when the
+    // player had scrolled the sold entry out of the strip, the strip stays
+    // as scrolled (moved back only as above), and the reselected entry, shown
+    // in the info window, has its frame drawn only once the strip is
+    // scrolled back to it.
     const auto count = static_cast<std::int32_t>(mounting->Count());
     if (mountingFirst_ > count - StripCells)
         mountingFirst_ = count > StripCells ? count - StripCells : 0;

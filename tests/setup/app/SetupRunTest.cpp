@@ -68,6 +68,8 @@ TEST_F(SetupRunTest, TheDemoScriptEndsWithEndAndExitCodeZero)
 
 TEST_F(SetupRunTest, ScriptsEndNormallyOrFatally)
 {
+    // Text after the last line end: a script cut short, which is not run.
+    const std::string kCutShort = "\n\nInterner Fehler 1003 !\nKann Script nicht lesen:INSTALL.SCR.\n";
     struct Case {
         const char* name;
         std::string script; // written as it stands
@@ -76,8 +78,12 @@ TEST_F(SetupRunTest, ScriptsEndNormallyOrFatally)
         bool screen;        // the graphics screen was opened
     };
     const Case cases[] = {
-        {"no carriage return: no lines", "GOTO nowhere\nEND\n", 0, "", true},
-        {"the last line without CR is not run", "IF_LANGUAGE 1\r\nENDIF\r\nNO KEYWORD", 0, "", true},
+        {"an empty script", "", 0, "", true},
+        {"blanks, line feeds and Ctrl-Z after the last line", "END\r\n \t\n\x1a", 0, "", true},
+        {"no carriage return: text that is no line", "GOTO nowhere\nEND\n", 255, kCutShort, false},
+        {"text after the last CR: cut short", "IF_LANGUAGE 1\r\nENDIF\r\nNO KEYWORD", 255, kCutShort, false},
+        {"a comment after the last CR: cut short", "END\r\n// the end", 255, kCutShort, false},
+        {"a NUL after the last CR", std::string("END\r\n\0", 6), 255, kCutShort, false},
         {"running past the last line", ":a\r\n", 0, "", true},
         {"END inside a block", "IF_LANGUAGE 1\r\nEND\r\n", 0, "", true},
         {"the end inside a block", "IF_LANGUAGE 1\r\n", 255, "\n\nInterner Fehler 1024 !\nEOF statt ENDIF gefunden.\n",

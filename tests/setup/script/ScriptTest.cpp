@@ -74,7 +74,7 @@ TEST_F(ScriptTest, LinesEndAtCarriageReturnsAndAreCleaned)
 
 TEST_F(ScriptTest, LoadingReadsTheFileFromTheCurrentDirectory)
 {
-    Sandbox().WriteText("C:\\INSTALL.SCR", "GOTO x\r\n:x\r\nEND");
+    Sandbox().WriteText("C:\\INSTALL.SCR", "GOTO x\r\n:x\r\n\x1a");
     Script script;
     SETUP_LoadScript(&script, "INSTALL.SCR");
     EXPECT_EQ(script.lineCount, 2);
