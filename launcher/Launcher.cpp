@@ -1,6 +1,7 @@
 #include "launcher/Launcher.h"
 
-#include <spawn.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -200,13 +201,47 @@ int StartProcess(const std::string& path, const std::vector<std::string>& argume
     sigaddset(&childEnds, SIGCHLD);
     sigset_t before;
     sigprocmask(SIG_BLOCK, &childEnds, &before);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setsigmask(&attributes, gCatching ? &gStartMask : &before);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
+    // fork and exec rather than posix_spawn: between them the program is
+    // told to stop (SIGTERM, the stop it takes in order) when the launcher
+    // ends without passing a stop on, killed outright (SIGKILL), so that no
+    // game runs on with its window after its launcher. An exec that fails
+    // writes its error into a pipe that a successful exec closes.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        return -1;
+    }
+    const pid_t launcher = ::getpid();
+    const sigset_t childMask = gCatching ? gStartMask : before;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The launcher ended before the line above: nobody would stop it.
+        if (::getppid() != launcher)
+            ::_exit(127);
+        sigprocmask(SIG_SETMASK, &childMask, nullptr);
+        ::execve(path.c_str(), argv.data(), environ);
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written = ::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int spawned = pid < 0 ? errno : 0;
+    if (pid > 0) {
+        int error = 0;
+        ssize_t got;
+        do
+            got = ::read(report[0], &error, sizeof error);
+        while (got < 0 && errno == EINTR);
+        if (got == static_cast<ssize_t>(sizeof error)) {
+            spawned = error;
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    ::close(report[0]);
     int code = -1;
     if (spawned == 0) {
         sigset_t waitFor;

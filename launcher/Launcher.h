@@ -95,8 +95,9 @@ void CatchStops();
 // The first stop taken (or waiting) since CatchStops; 0 when none came.
 int Stopped();
 
-// The host's process start: posix_spawn and wait. The program starts with
-// the signal mask and actions the launcher had before CatchStops. While it
+// The host's process start: fork, exec and wait. The program starts with
+// the signal mask and actions the launcher had before CatchStops, and is
+// sent SIGTERM when the launcher ends while it runs (killed with SIGKILL). While it
 // runs, each stop the launcher gets is sent on to it, except a Ctrl+C from
 // the terminal (SIGINT from the kernel), which the terminal sent to the
 // program too: a second one would end it at once, before its ordered stop.

@@ -258,6 +258,34 @@ TEST(LauncherStopTest, TheLauncherPassesAStopOnAndEndsWithTheProgramsCode)
     }
 }
 
+// The launcher killed outright, where it can pass nothing on: the kernel
+// sends its program SIGTERM, and the program takes its ordered stop.
+TEST(LauncherStopTest, AKilledLauncherLeavesNoProgramRunning)
+{
+    ScratchDirectory scratch;
+    std::filesystem::create_symlink(STANDIN_PATH, "desktop");
+    std::filesystem::create_symlink(STANDIN_PATH, "fight");
+    ScratchDirectory::WriteText("desktop.codes", "wait 7\n");
+    LauncherProcess process;
+    ASSERT_TRUE(process.Start(StandIns()));
+    LeftOver program{WaitForPid("desktop.pid", process, 60)};
+    ASSERT_GT(program.pid, 0) << Read("out.txt");
+    ::kill(process.Pid(), SIGKILL);
+    EXPECT_EQ(process.Wait(60), -1);
+    // The stand-in is no longer the launcher's child: whoever adopted it
+    // reaps it, or leaves it a zombie, which has ended all the same.
+    const auto ended = [&program] {
+        std::ifstream stat("/proc/" + std::to_string(program.pid) + "/stat");
+        std::string pid, name, state;
+        return !(stat >> pid >> name >> state) || state == "Z";
+    };
+    const Clock::time_point start = Clock::now();
+    while (!ended() && std::chrono::duration<double>(Clock::now() - start).count() < 60)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(ended()) << "the program runs on without the launcher";
+    EXPECT_EQ(Read("launch.log"), "desktop cold\ndesktop stopped by 15\n");
+}
+
 // A stop that waits when the launcher starts: it starts nothing and ends as
 // the signal would have ended it.
 TEST(LauncherStopTest, AStopBeforeTheFirstStartStartsNothing)
