@@ -354,13 +354,11 @@ void AddStoryPersons(DataSet& set)
         changes.push_back(changed);
     }
     // Okeanos's harbour greets the player in the notebook once the canyon
-    // is flown (the officer has put it in the book): its flag follows the
-    // demo story's last.
-    const int32_t harbourFlag = 1012;
+    // is flown (the officer has put it in the book).
     changes.push_back({kHarbourDialogue, "STORY", "Okeanos harbour", "any", "1/3/0/99",
-                       Messages(harbourFlag, {task("subtask", CanyonTask), task("addtask", ReportToCaptainTask)}) +
+                       Messages(HarbourFlag, {task("subtask", CanyonTask), task("addtask", ReportToCaptainTask)}) +
                            afterCanyon,
-                       harbourFlag, 99991});
+                       HarbourFlag, 99991});
     for (const DemoDialogue& d : changes)
         set.Add(std::string(kDemoDialogueDirectory) + d.name + ".des", DosText(DialogueDescriptionText(d)));
     set.Add(std::string(kDemoDialogueDirectory) + kHarbourDialogue + ".dia", DemoDialogueTree(changes.back()));

@@ -65,8 +65,10 @@ inline constexpr int TowerBeaconX = 100, TowerBeaconY = 132;
 // chapter 2's one task.
 inline constexpr int LookForWorkTask = 1, WreckFieldTask = 2, ReportToOfficerTask = 3, ChapterTwoTask = 4,
                      CanyonTask = 5, ReportToCaptainTask = 6;
-// The notebook message of Okeanos's harbour once the canyon is flown.
+// The notebook message of Okeanos's harbour once the canyon is flown, and
+// the story flag its answer sets (the demo story's flags end with 1011).
 inline constexpr const char* kHarbourDialogue = "harbour";
+inline constexpr int HarbourFlag = 1012;
 } // namespace storyroad
 
 // The story's tasks (dat\story\tasks.des): their texts, the missions of
