@@ -117,8 +117,9 @@ std::string Messages(int32_t flag, const std::vector<std::string>& actions)
 // one of two questions of the player by whether Mira has given her mission
 // (her answer sets her flag; each question is offered only with that flag
 // clear, or only with it set), the person's line on it and the player's
-// last answer, which sets the person's own flag (the message of the talk)
-// and ends it with 99991, as every talk of the story ends. The tree
+// last answer, which sets the person's own flag (the Id of his messages:
+// the barkeeper's drink on the house; the dock hand's talk has none) and
+// ends it with 99991, as every talk of the story ends. The tree
 // decides, not a talk that Mira's answer would put in place of this one: a
 // room looks up its persons' talks when the player enters it and holds
 // them while it is open, so the bar in which Mira gives her mission still
