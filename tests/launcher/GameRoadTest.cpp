@@ -1,24 +1,31 @@
 // The whole game through the launcher, headless: desktop and fight started
 // in turn in one directory that holds the game's data set, each start
 // in-process on the runner, as a player goes from the title through both
-// story missions to chapter 2 (the demo road, tests/runner/GameRun.h); the
-// training mission, the end menu's choices, a ship lost to the canyon's gun
-// towers, and a desktop that cannot start.
+// story missions to chapter 2 (the demo road, tests/runner/GameRun.h), and
+// the notebook's task page read at each station on the way; the training
+// mission, the end menu's choices, a ship lost to the canyon's gun towers,
+// and a desktop that cannot start.
 #include "tests/runner/GameRun.h"
 
+#include "display/canvas/CanvasTextRecorder.h"
 #include "platform/input/DosMouseDriver.h"
 #include "platform/machine/Machine.h"
 #include "tests/runner/FightRun.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/GameData.h"
+#include "tools/fixturegen/GameStory.h"
 #include "tools/fixturegen/TextLines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -137,12 +144,13 @@ TEST(GameRoadTest, TheRoadGoesThroughBothMissionsToChapterTwoWithASaveAndALoad)
     EXPECT_TRUE(Has(slot, "[Global]\r\nName = Road\r\nCredit = 4901\r\n")) << slot;
     EXPECT_TRUE(Has(slot, "[Chapter]\r\nCode = 1\r\nArea = area1\r\nStartStation = st03\r\n")) << slot;
     EXPECT_TRUE(Has(slot, "Mission1 = m01\r\nMission2 = m02\r\n")) << slot;
-    // Triton's conversations, held before the save, are gone from it with
-    // their messages applied: the guard's task running, Okeanos no longer
-    // disabled.
+    // Triton's conversations and Okeanos's message, held before the save,
+    // are gone from it with their messages applied: the one task running
+    // the harbour's (to the captain), Okeanos no longer disabled.
     EXPECT_FALSE(Has(slot, "= guard\r\n")) << slot;
     EXPECT_FALSE(Has(slot, "= officer2\r\n")) << slot;
-    EXPECT_TRUE(Has(slot, "[RunningTasks]\r\nClearTasks = yes\r\nTask1 = 2\r\nTask2 = 3\r\n")) << slot;
+    EXPECT_FALSE(Has(slot, "= harbour\r\n")) << slot;
+    EXPECT_TRUE(Has(slot, "[RunningTasks]\r\nClearTasks = yes\r\nTask1 = 6\r\n\r\n")) << slot;
     EXPECT_TRUE(Has(slot, "[DisabledStations]\r\n\r\n")) << slot;
     // The films seen by then: the opening film and, on the arrival at
     // Okeanos, the new film the news at Triton told of.
@@ -156,6 +164,236 @@ TEST(GameRoadTest, TheRoadGoesThroughBothMissionsToChapterTwoWithASaveAndALoad)
     EXPECT_TRUE(Has(autosave, "Credit = 4901\r\n")) << autosave;
     EXPECT_TRUE(Has(autosave, "[Chapter]\r\nCode = 1\r\n")) << autosave;
     EXPECT_TRUE(Has(autosave, "StartStation = st03\r\n")) << autosave;
+}
+
+// The lines the desktop's canvases print on the road, each with the start
+// it was printed in and the machine time it was printed at: what the
+// player reads on the notebook's pages among them.
+class PrintedLines : public CanvasTextRecorder {
+public:
+    ~PrintedLines() override
+    {
+        if (CanvasTextRecorder::Current() == this)
+            CanvasTextRecorder::Set(nullptr);
+    }
+    void Printed(std::int32_t, std::int32_t, const char* text) override
+    {
+        // A line of a notebook's page ends in the space after its last
+        // word, which the screen does not show.
+        std::string line = text;
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        lines_.push_back({start_, platform::Machine::Instance().Now(), line});
+    }
+    // The desktop's starts report their lines while they run.
+    void Board(runner::ProgramRun& run, Program program, int start)
+    {
+        if (program != Program::Desktop)
+            return;
+        run.entry = [this, entry = run.entry, start](int argc, char** argv) {
+            struct Recording {
+                explicit Recording(CanvasTextRecorder* r) { CanvasTextRecorder::Set(r); }
+                ~Recording() { CanvasTextRecorder::Set(nullptr); }
+            } recording(this);
+            start_ = start;
+            return entry(argc, argv);
+        };
+    }
+    // The page on the screen at the time (seconds) of the start: the lines
+    // printed from the last print of its heading until then; empty when
+    // the heading was not printed.
+    std::vector<std::string> Page(int start, double seconds, const std::string& heading) const
+    {
+        const auto until = static_cast<std::uint64_t>(seconds * 1e6);
+        std::vector<std::string> page;
+        for (const Line& line : lines_) {
+            if (line.start != start || line.time > until)
+                continue;
+            if (line.text == heading)
+                page = {line.text};
+            else if (!page.empty())
+                page.push_back(line.text);
+        }
+        return page;
+    }
+
+private:
+    struct Line {
+        int start;
+        std::uint64_t time;
+        std::string text;
+    };
+    int start_ = -1;
+    std::vector<Line> lines_;
+};
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty())
+            text += ' ';
+        text += line;
+    }
+    return text;
+}
+
+// The lines of a description file, without their line ends.
+std::vector<std::string> Lines(const std::string& file)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The task texts of the game's book (tasks.des, section [Task]) by code.
+std::map<int, std::string> TaskTexts(const std::string& file)
+{
+    std::map<int, std::string> texts;
+    bool inTasks = false;
+    for (const std::string& line : Lines(file)) {
+        if (!line.empty() && line[0] == '[')
+            inTasks = line == "[Task]";
+        const std::size_t equals = line.find(" = ");
+        if (inTasks && line.rfind("Task_", 0) == 0 && equals != std::string::npos)
+            texts[std::stoi(line.substr(5, equals - 5))] = line.substr(equals + 3);
+    }
+    return texts;
+}
+
+// The lines of a part of a mission description ("[B]", "[P]", "[S]"): those
+// between the braces that follow its section line.
+std::vector<std::string> MissionPart(const std::string& file, const std::string& part)
+{
+    const std::vector<std::string> lines = Lines(file);
+    std::vector<std::string> text;
+    auto line = std::find(lines.begin(), lines.end(), part);
+    if (line == lines.end() || ++line == lines.end() || *line != "{")
+        return text;
+    while (++line != lines.end() && *line != "}")
+        text.push_back(*line);
+    return text;
+}
+
+// Whether the task page on the screen shows the INFO button of its first
+// task: its caption's light pixels in the button's place, 32 pixels right
+// of the start of the first task's heading line (line 4 of the page, whose
+// text area lies at (210, 121) on the screen), 40 x 10. The text of the
+// page reaches no further left on that line than the centred heading.
+bool ShowsInfoButton(const runner::ScreenPicture& screen)
+{
+    constexpr int x0 = 210 + 32, y0 = 121 + 40;
+    int light = 0;
+    for (int y = y0; y < y0 + 10; ++y)
+        for (int x = x0; x < x0 + 40; ++x) {
+            const std::uint32_t p = screen.Pixel(x, y);
+            if (((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0)
+                ++light;
+        }
+    // The four letters take some 60 pixels.
+    return light > 20;
+}
+
+double MarkTime(const runner::GameStart& start, const std::string& name)
+{
+    for (const auto& [mark, seconds] : start.marks)
+        if (mark == name)
+            return seconds;
+    ADD_FAILURE() << "no mark " << name;
+    return 0.0;
+}
+
+// The notebook's task page along the road, read from what the page printed
+// at each station, at the road's marks: each step's task and none that is
+// done (nor one still to come). A task's text shows from its fourth
+// character under the heading of its kind (A an assignment, text 24; M a
+// mission, text 26, with its INFO button; others a hint, text 25). Each
+// mission task's INFO shows its own mission's briefing, line by line.
+TEST(GameRoadTest, TheTaskBookFollowsTheRoad)
+{
+    testsupport::ScratchDirectory scratch;
+    runner::GameRunOptions options = GameIn(scratch);
+    options.starts = runner::DemoRoad();
+    PrintedLines printed;
+    options.adjust = [&](runner::ProgramRun& run, Program program, int start) { printed.Board(run, program, start); };
+    const runner::GameRunResult result = runner::RunGame(options);
+    ASSERT_EQ(result.runs.size(), 5u) << result.output;
+    EXPECT_EQ(result.code, 0) << result.output;
+    const runner::RunResult& last = result.runs.back().second;
+    const std::map<int, std::string> tasks = TaskTexts(Text(last, "dat\\story\\tasks.des"));
+    ASSERT_EQ(tasks.size(), 6u);
+
+    namespace r = fixturegen::storyroad;
+    const struct {
+        int start;
+        const char* mark;
+        int task; // the one task running
+    } steps[] = {
+        {0, "road-tasks-nereus", r::WreckFieldTask},        // Mira has given her mission
+        {2, "road-tasks-triton", r::ReportToOfficerTask},   // m01 flown, the guard met
+        {2, "road-tasks-canyon", r::CanyonTask},            // the officer has given m02
+        {4, "road-tasks-okeanos", r::ReportToCaptainTask},  // m02 flown, the harbour's message read
+        {4, "road-tasks-chapter2", r::ChapterTwoTask},      // the captain's chapter 2
+    };
+    const std::string headings[3] = {fixturegen::DesktopDemoText(24), fixturegen::DesktopDemoText(25),
+                                     fixturegen::DesktopDemoText(26)};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.mark);
+        const auto& start = options.starts[static_cast<std::size_t>(step.start)];
+        const std::vector<std::string> page =
+            printed.Page(step.start, MarkTime(start, step.mark), fixturegen::DesktopDemoText(21));
+        ASSERT_FALSE(page.empty()) << "no task page";
+        const std::string shown = Joined(page);
+        for (const auto& [code, text] : tasks)
+            EXPECT_EQ(Has(shown, text.substr(3)), code == step.task) << "task " << code << ": " << shown;
+        // The one heading, of the task's kind; the INFO button with a
+        // mission's.
+        const char kind = tasks.at(step.task)[0];
+        const std::string& heading = kind == 'A' ? headings[0] : kind == 'M' ? headings[2] : headings[1];
+        std::vector<std::string> shownHeadings;
+        for (const std::string& line : page)
+            if (std::find(std::begin(headings), std::end(headings), line) != std::end(headings))
+                shownHeadings.push_back(line);
+        EXPECT_EQ(shownHeadings, std::vector<std::string>{heading}) << shown;
+        const runner::ScreenPicture* screen = result.runs[static_cast<std::size_t>(step.start)].second.Mark(step.mark);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(ShowsInfoButton(*screen), kind == 'M');
+    }
+
+    const struct {
+        int start;
+        const char* mark;
+        const char* mission;
+        const char* other;
+    } infos[] = {{0, "road-info-m01", "m01", "m02"}, {2, "road-info-m02", "m02", "m01"}};
+    for (const auto& info : infos) {
+        SCOPED_TRACE(info.mark);
+        const auto& start = options.starts[static_cast<std::size_t>(info.start)];
+        const std::vector<std::string> page =
+            printed.Page(info.start, MarkTime(start, info.mark), fixturegen::DesktopDemoText(27));
+        ASSERT_FALSE(page.empty()) << "no mission information";
+        const auto file = [&](const char* name) {
+            std::string path = "dat\\mission\\";
+            path += name;
+            path += ".des";
+            return Text(last, path.c_str());
+        };
+        const std::string mission = file(info.mission);
+        for (const char* part : {"[B]", "[P]", "[S]"}) {
+            const std::vector<std::string> lines = MissionPart(mission, part);
+            ASSERT_FALSE(lines.empty()) << part;
+            for (const std::string& line : lines)
+                EXPECT_NE(std::find(page.begin(), page.end(), line), page.end()) << part << " " << line;
+        }
+        const std::vector<std::string> other = MissionPart(file(info.other), "[B]");
+        ASSERT_FALSE(other.empty());
+        EXPECT_EQ(std::find(page.begin(), page.end(), other.front()), page.end()) << Joined(page);
+    }
 }
 
 // The title's training mission: its template handed over (exit 2) naming

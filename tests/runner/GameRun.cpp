@@ -95,17 +95,20 @@ std::vector<GameStart> DemoRoad()
     GameStart cold;
     // Screen places of the demo set (tests/desktop/app/StationRoadTest.cpp).
     cold.clicks = "1:320,295 "                       // the title's new game
-                  "6:270,84 7:270,84 "               // the dock hand's answer, the continue mark
-                  "8:330,203 10:371,317 12:241,86 "  // the dock man, the depot's turn, the gun 3076
-                  "13:574,317 14:300,250/r "         // buy; out of the depot
-                  "15:195,81 16:220,196 17:318,228 " // the dock's exit, the bar, Mira
-                  "19:95,84 20:95,84 21:200,200/r "  // her answer, the continue mark, out of the bar
-                  "22:420,222 23:437,283 25:320,147"; // the dock, its departure, Triton on the monitor
+                  "6:270,84 7.5:270,84 9:270,84 "    // the dock hand: the question, the answer, the mark
+                  "10:330,203 12:371,317 14:241,86 " // the dock man, the depot's turn, the gun 3076
+                  "15:574,317 16:300,250/r "         // buy; out of the depot
+                  "17:195,81 18:220,196 19:318,228 " // the dock's exit, the bar, Mira
+                  "21:95,84 22:95,84 23:200,200/r "  // her answer, the continue mark, out of the bar
+                  "24:602,448 25:362,216 27:262,166 " // the notebook, its tasks, the INFO of m01
+                  "29:362,300/r 30:362,300/r 31:362,300/r " // back to the tasks, the book's page, closed
+                  "32:420,222 33:437,283 35:320,147"; // the dock, its departure, Triton on the monitor
     // Escape ends the opening film (five seconds) after its first second,
     // so that Nereus, its dock hand and the places above come at these
     // times.
     cold.keys = "2:esc";
-    cold.marks = {{"road-title", 0.9}, {"road-depot", 13.8}, {"road-mira", 18.5}, {"road-monitor", 24.5}};
+    cold.marks = {{"road-title", 0.9},  {"road-depot", 15.8}, {"road-mira", 20.5}, {"road-tasks-nereus", 26.0},
+                  {"road-info-m01", 28.0}, {"road-monitor", 34.5}};
     cold.timeLimit = 60.0;
 
     // m01: the keys the tests' pilot (tests/runner/FightPilot.h) gave on
@@ -164,15 +167,21 @@ std::vector<GameStart> DemoRoad()
     first.timeLimit = 150.0;
 
     GameStart triton;
-    triton.clicks = "6:95,84 7:95,84 "                     // the guard's answer, the mark
-                    "8:214,228 10:95,84 11:95,84 12:21,53 " // the officer: his answer, the mark; the office's exit
-                    "13:250,247 14:250,247 "               // the notebook's news: its answer and mark
-                    "16:420,222 17:385,194 "               // the depot, the weapon man
-                    "19:371,149 20:279,258 21:300,250/r "  // the repair panel, repair all, out
-                    "22:198,81 "                           // the room's exit
-                    "24:95,323 25:290,383 27:320,180";     // the dock, its departure, the Canyon on the monitor
-    triton.marks = {{"road-warm", 5.0}, {"road-officer", 9.0}, {"road-news", 13.0}, {"road-repair", 20.5},
-                    {"road-canyon", 26.5}};
+    triton.clicks = "6:95,84 7:95,84 8:21,53 "             // the guard's answer, the mark; the office's exit
+                    "9:250,247 10:250,247 "                // the notebook's news: its answer and mark
+                    "11:602,448 12:362,216 "               // the notebook, its tasks
+                    "14:362,300/r 15:362,300/r "           // the book's page, closed
+                    "16:220,196 17:214,228 19:95,84 20:95,84 " // the office, the officer: his answer, the mark
+                    "21:21,53 22:602,448 23:362,216 "      // the office's exit, the notebook, its tasks
+                    "25:262,166 27:362,300/r "             // the INFO of m02, back to the tasks
+                    "28:362,300/r 29:362,300/r "           // the book's page, closed
+                    "30:420,222 31:385,194 "               // the depot, the weapon man
+                    "33:371,149 34:279,258 35:300,250/r "  // the repair panel, repair all, out
+                    "36:198,81 "                           // the room's exit
+                    "38:95,323 39:290,383 41:320,180";     // the dock, its departure, the Canyon on the monitor
+    triton.marks = {{"road-warm", 5.0},         {"road-news", 9.0},      {"road-tasks-triton", 13.0},
+                    {"road-officer", 18.0},     {"road-tasks-canyon", 24.0}, {"road-info-m02", 26.0},
+                    {"road-repair", 34.5},      {"road-canyon", 40.5}};
     triton.timeLimit = 60.0;
 
     // m02: flown by the pilot the same way (and written down the same way,
@@ -196,24 +205,28 @@ std::vector<GameStart> DemoRoad()
     second.timeLimit = 90.0;
 
     GameStart okeanos;
-    okeanos.clicks = "6:602,448 7:362,236 8:362,216 9:362,205 "    // the notebook: save and load, save, slot 3
-                     "14:300,300/r "                               // the notebook closed
-                     "17:223,197 19:214,228 21:95,84 22:95,84 "    // the dock, the captain: his answer, the mark
-                     "25:602,448 26:362,236 27:362,216 28:362,215 " // chapter 2: the notebook, save in slot 4
-                     "31:362,236 32:362,196 33:362,175 34:362,246 " // load, the first slot (3), confirmed
-                     "38:602,448 39:362,336 40:362,226 "           // the notebook's quit, confirmed
-                     "42:320,415";                                 // the title's quit
+    okeanos.clicks = "6:250,247 7:250,247 "                      // the harbour's message: its answer and mark
+                     "8:602,448 9:362,216 11:362,300/r "           // the notebook, its tasks, back
+                     "12:362,236 13:362,216 14:362,205 "           // save and load, save, slot 3
+                     "19:300,300/r "                               // the notebook closed
+                     "22:223,197 24:214,228 26:95,84 27:95,84 "    // the dock, the captain: his answer, the mark
+                     "30:602,448 31:362,216 33:362,300/r "         // chapter 2: the notebook, its tasks, back
+                     "34:362,236 35:362,216 36:362,215 "           // save in slot 4
+                     "39:362,236 40:362,196 41:362,175 42:362,246 " // load, the first slot (3), confirmed
+                     "46:602,448 47:362,336 48:362,226 "           // the notebook's quit, confirmed
+                     "50:320,415";                                 // the title's quit
     // Each slot's caption deleted and a name typed ("Road", "Two"); a key
     // ends the closing picture.
     // (Appended piece by piece: gcc 12 warns of an overlap in a chain of +.)
     const std::vector<std::string> deletions(24, "del");
-    okeanos.keys = Taps(9.5, 0.01, deletions);
-    okeanos.keys += " " + Taps(10.0, 0.2, {"shift+r", "o", "a", "d", "enter"});
-    okeanos.keys += " " + Taps(28.5, 0.01, deletions);
-    okeanos.keys += " " + Taps(29.0, 0.2, {"shift+t", "w", "o", "enter"});
-    okeanos.keys += " 43:space";
-    okeanos.marks = {{"road-notebook", 8.5}, {"road-saved", 12.5}, {"road-captain", 20.0},
-                     {"road-chapter2", 24.0}, {"road-loaded", 36.5}, {"road-closing", 42.5}};
+    okeanos.keys = Taps(14.5, 0.01, deletions);
+    okeanos.keys += " " + Taps(15.0, 0.2, {"shift+r", "o", "a", "d", "enter"});
+    okeanos.keys += " " + Taps(36.5, 0.01, deletions);
+    okeanos.keys += " " + Taps(37.0, 0.2, {"shift+t", "w", "o", "enter"});
+    okeanos.keys += " 51:space";
+    okeanos.marks = {{"road-harbour", 5.5},   {"road-tasks-okeanos", 10.0}, {"road-notebook", 13.5},
+                     {"road-saved", 17.5},    {"road-captain", 25.0},       {"road-chapter2", 29.0},
+                     {"road-tasks-chapter2", 32.0}, {"road-loaded", 44.5},  {"road-closing", 50.5}};
     okeanos.timeLimit = 60.0;
     return {cold, first, triton, second, okeanos};
 }

@@ -55,25 +55,31 @@ GameRunResult RunGame(const GameRunOptions& options);
 //  1. desktop cold: a new game (the opening film, ended by Escape after its
 //     first second), Nereus's dock hand's conversation, the dock man's
 //     depot (the gun 3076 bought), Mira in the bar (the mission m01 for
-//     Triton), the dock's departure, Triton on the autopilot's monitor: the
-//     mission is handed over, exit 2;
+//     Triton), the notebook's task page (mark road-tasks-nereus) and its
+//     task's INFO (road-info-m01), the dock's departure, Triton on the
+//     autopilot's monitor: the mission is handed over, exit 2;
 //  2. fight lizl on scen01: the intro ended by a key, NAV A selected, the
 //     nine pieces of the debris field shot one by one, the destination
 //     chosen (Alt+A, entry 2 Triton, confirmed): exit 1;
-//  3. desktop warm at Triton: the guard's conversation, the officer's
-//     (m02 for the area, Okeanos opened), the notebook's news, the weapon
+//  3. desktop warm at Triton: the guard's conversation, the notebook's
+//     news, the task page (road-tasks-triton), the officer's conversation
+//     (m02 for the area, Okeanos opened), the task page again
+//     (road-tasks-canyon) and its task's INFO (road-info-m02), the weapon
 //     man's depot with its repair panel (repair all), Triton's dock and the
 //     "Canyon" on its monitor: m02 handed over, exit 2;
 //  4. fight lizl on scen02: the two gun towers shot, Okeanos chosen (Alt+A,
 //     entry 2, confirmed): exit 1;
-//  5. desktop warm at Okeanos (its new film on the arrival): the
+//  5. desktop warm at Okeanos (its new film on the arrival): the harbour's
+//     message in the notebook, the task page (road-tasks-okeanos), the
 //     notebook's save in slot 3 named "Road", the captain in the dock,
-//     whose answer installs chapter 2 (its task: chapter 2 begins), a save
-//     of it in slot 4 named "Two", the load of slot 3, the notebook's quit,
-//     the title's quit and the closing picture: exit 0.
-// Each start leaves screens at marks named after its steps. The fights'
-// keys are a pilot's, flown once on this road and written down: they hold
-// for this road's data only.
+//     whose answer installs chapter 2, its task page
+//     (road-tasks-chapter2), a save of it in slot 4 named "Two", the load
+//     of slot 3, the notebook's quit, the title's quit and the closing
+//     picture: exit 0.
+// Each start leaves screens at marks named after its steps; a task page's
+// mark falls while the page is shown. The fights' keys are a pilot's,
+// flown once on this road and written down: they hold for this road's data
+// only.
 std::vector<GameStart> DemoRoad();
 
 } // namespace runner

@@ -67,8 +67,6 @@ const Lines kLines[] = {
      "at the dock and choose Triton on the monitor.",
      "I'll clear it."},
     {"officer", "The captain of Okeanos asks for you. Take off at our dock.", "On my way."},
-    {"dockhand", "Welcome to Nereus. The dock man sells guns; Mira, in the bar, has work for a pilot.",
-     "Thanks."},
     {"clerk", "Your papers, please. The fee is half of what you own.", "That much?"},
     {"vela", "Your new boat is ready. Fly it well.", "Thank you."},
     {"news", "The lane to Triton is open again. Okeanos greets its visitors with a new film.", "Close."},
@@ -82,6 +80,8 @@ const Lines kLines[] = {
      "Good flying at the wreck field. Raiders closed the canyon to Okeanos with gun towers: the Canyon mission "
      "is on your dock's monitor. Okeanos is open to you now.",
      "I'll open it."},
+    {"harbour", "Welcome to Okeanos, pilot, and thank you for the canyon. The captain waits for you in our dock.",
+     "I'll report to him."},
 };
 
 // The demo story's flag of the dialogue of the name: the story flag its
@@ -94,18 +94,62 @@ int32_t FlagOf(const std::string& name)
     return -1;
 }
 
-// The barkeeper's conversation: his greeting, then one of two answers by
-// whether Mira has given her mission (her answer sets her flag; each
-// answer is offered only with that flag clear, or only with it set) and
-// his line on it; the last answer sets his own flag (the drink on the
-// house, his message) and ends the talk with 99991, as every talk of the
-// story ends. The tree decides, not a talk that Mira's answer would put in
-// place of his: a room looks up its persons' talks when the player enters
-// it and holds them while it is open, so the bar in which Mira gives her
-// mission still holds his first one.
-void AddBarkeeper(DataSet& set)
+// The message sections of a dialogue whose answer sets the flag: each a
+// story action with its keys ("addtask\nTaskCode = 2"), applied in order.
+std::string Messages(int32_t flag, const std::vector<std::string>& actions)
 {
-    const int32_t own = FlagOf("barkeep"), mira = FlagOf("mira");
+    std::string text;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        // Appended piece by piece: gcc 12, optimising, takes a literal
+        // joined to a temporary string for an overlapping copy.
+        text += "[Message";
+        text += Number(static_cast<int>(i) + 1);
+        text += "]\nId = ";
+        text += Number(flag);
+        text += "\nType = ";
+        text += actions[i];
+        text += "\n\n";
+    }
+    return text;
+}
+
+// A talk of Nereus that follows Mira's job: the person's greeting, then
+// one of two questions of the player by whether Mira has given her mission
+// (her answer sets her flag; each question is offered only with that flag
+// clear, or only with it set), the person's line on it and the player's
+// last answer, which sets the person's own flag (the Id of his messages:
+// the barkeeper's drink on the house; the dock hand's talk has none) and
+// ends it with 99991, as every talk of the story ends. The tree
+// decides, not a talk that Mira's answer would put in place of this one: a
+// room looks up its persons' talks when the player enters it and holds
+// them while it is open, so the bar in which Mira gives her mission still
+// holds the barkeeper's first one.
+struct TalkAfterMira {
+    const char* name;
+    const char* greeting;
+    // Before Mira's job is taken: the player's question, the person's line
+    // and the player's last answer; then the same once it is.
+    const char* before[3];
+    const char* after[3];
+};
+
+const TalkAfterMira kTalksAfterMira[] = {
+    {"barkeep",
+     "The first drink is on the house, pilot.",
+     {"Thanks. Is there work here for a pilot?", "Mira, at the table over there, is looking for one.",
+      "I'll ask her."},
+     {"Thanks. Any news?", "Mira says you took her job. Clear that lane and the next one is on me too.",
+      "I'll hold you to that."}},
+    {"dockhand",
+     "Welcome to Nereus. The dock man over there sells guns.",
+     {"Thanks. Is there work here for a pilot?", "Mira, in the bar, has work for a pilot.", "I'll ask her."},
+     {"Thanks. Mira has given me work already.",
+      "Then her wreck field waits: take off here and choose Triton on the monitor.", "Thanks."}},
+};
+
+void AddTalkAfterMira(DataSet& set, const TalkAfterMira& talk)
+{
+    const int32_t own = FlagOf(talk.name), mira = FlagOf("mira");
     // A negative target t ends the conversation with the end code -t - 10.
     const int32_t end = -99991 - 10;
     NodeFields greeting;
@@ -122,16 +166,16 @@ void AddBarkeeper(DataSet& set)
     NodeFields after;
     after.id = 5;
     after.options[0] = {7, own, end};
-    const std::string stem = std::string(kDemoDialogueDirectory) + "barkeep";
+    const std::string stem = std::string(kDemoDialogueDirectory) + talk.name;
     set.Add(stem + ".dia", DialogueFile({greeting, before, after}));
     const std::string sentences = SentenceFile({
-        {1, "The first drink is on the house, pilot."},
-        {2, "Thanks. Is there work here for a pilot?"},
-        {3, "Mira, at the table over there, is looking for one."},
-        {4, "Thanks. Any news?"},
-        {5, "Mira says you took her job. Clear that lane and the next one is on me too."},
-        {6, "I'll ask her."},
-        {7, "I'll hold you to that."},
+        {1, talk.greeting},
+        {2, talk.before[0]},
+        {3, talk.before[1]},
+        {4, talk.after[0]},
+        {5, talk.after[1]},
+        {6, talk.before[2]},
+        {7, talk.after[2]},
     });
     set.Add(stem + ".sen", std::vector<uint8_t>(sentences.begin(), sentences.end()));
 }
@@ -148,6 +192,48 @@ std::string SecondMissionText()
 }
 
 } // namespace
+
+std::string GameTasksText()
+{
+    // Each text starts with its kind and two characters that are not
+    // printed: T a hint, M a mission (its INFO shows the mission named in
+    // [TaskMission]), A an assignment. Every task of chapter 1 ends with
+    // it.
+    using namespace storyroad;
+    std::string text = "[Task]\n";
+    const struct {
+        int code;
+        const char* text;
+    } tasks[] = {
+        {LookForWorkTask, "T: Look for work in Nereus."},
+        {WreckFieldTask, "M: Clear the wreck field: take off at Nereus's dock and choose Triton."},
+        {ReportToOfficerTask, "A: Report to the officer in Triton's office."},
+        {ChapterTwoTask, "T: Chapter 2 begins: you fly for Okeanos now."},
+        {CanyonTask, "M: Open the canyon to Okeanos: the Canyon mission is on the monitor of Triton's dock."},
+        {ReportToCaptainTask, "A: Report to the captain in Okeanos's dock."},
+    };
+    for (const auto& t : tasks) {
+        text += "Task_";
+        text += Number(t.code);
+        text += " = ";
+        text += t.text;
+        text += "\n";
+    }
+    text += "\n[TaskMission]\nTask_";
+    text += Number(WreckFieldTask);
+    text += " = m01\nTask_";
+    text += Number(CanyonTask);
+    text += " = m02\n\n[LocalTask_1]\n";
+    int n = 0;
+    for (int code : {LookForWorkTask, WreckFieldTask, ReportToOfficerTask, CanyonTask, ReportToCaptainTask}) {
+        text += "Task";
+        text += Number(++n);
+        text += " = ";
+        text += Number(code);
+        text += "\n";
+    }
+    return text;
+}
 
 std::string StoryRadioText(int mission, int message, int language)
 {
@@ -219,34 +305,72 @@ std::string SecondStoryScenarioText()
 
 void AddStoryPersons(DataSet& set)
 {
-    // Three persons do otherwise than in the demo story:
+    // The persons keep the task book with the story: each conversation
+    // that ends a step of the road takes its task away (subtask) and gives
+    // the next one (addtask); the codes are those of GameTasksText. Beside
+    // that, they do otherwise than in the demo story:
+    // - Mira's job replaces the look for work;
+    // - the dock hand's talk keeps no task: Mira gives the work he points
+    //   to;
     // - the officer Mira sends the player to gives the area the second
-    //   mission and opens Okeanos (one answer, both messages);
+    //   mission, opens Okeanos and sends its harbour's greeting ahead;
     // - Triton's guard, the office's own conversation, sends the player to
-    //   that officer (a task) instead of closing Nereus;
+    //   that officer instead of closing Nereus;
+    // - the officer of the demo story speaks of the captain of Okeanos only
+    //   once the canyon is flown, and sends the player there;
     // - the captain waits in Okeanos's dock as its person, not as the
     //   dock's own conversation.
+    using namespace storyroad;
+    const auto task = [](const char* action, int code) {
+        std::string text = action;
+        text += "\nTaskCode = ";
+        text += Number(code);
+        return text;
+    };
+    const std::string afterCanyon = "[PreCondition1]\nType = MISSION\nName = m02\n";
+    std::vector<DemoDialogue> changes;
     for (const DemoDialogue& d : DemoDialogues()) {
         DemoDialogue changed = d;
-        const std::string id = "[Message1]\nId = " + Number(d.flag) + "\nType = ";
-        if (d.name == "officer2")
-            changed.sections = id + "mission2area\nMission = m02\n\n[Message2]\nId = " + Number(d.flag) +
-                               "\nType = enablestation\nStation = 3\n";
+        if (d.name == "mira")
+            changed.sections = Messages(d.flag, {"mission2station\nMission = m01\nStation = 2",
+                                                 task("subtask", LookForWorkTask), task("addtask", WreckFieldTask),
+                                                 "addperson\nName = officer2"});
+        else if (d.name == "dockhand")
+            changed.sections.clear();
+        else if (d.name == "officer2")
+            changed.sections = Messages(d.flag, {task("subtask", ReportToOfficerTask), "mission2area\nMission = m02",
+                                                 "enablestation\nStation = 3", task("addtask", CanyonTask),
+                                                 std::string("addperson\nName = ") + kHarbourDialogue});
         else if (d.name == "guard")
-            changed.sections = id + "addtask\nTaskCode = 3\n";
+            changed.sections =
+                Messages(d.flag, {task("subtask", WreckFieldTask), task("addtask", ReportToOfficerTask)});
+        else if (d.name == "officer")
+            changed.sections = Messages(d.flag, {"enablestation\nStation = 3", task("subtask", CanyonTask),
+                                                 task("addtask", ReportToCaptainTask)}) +
+                               afterCanyon;
         else if (d.name == "captain")
             changed.position = "1/3/1/1";
         else
             continue;
-        set.Add(std::string(kDemoDialogueDirectory) + d.name + ".des", DosText(DialogueDescriptionText(changed)));
+        changes.push_back(changed);
     }
+    // Okeanos's harbour greets the player in the notebook once the canyon
+    // is flown (the officer has put it in the book).
+    changes.push_back({kHarbourDialogue, "STORY", "Okeanos harbour", "any", "1/3/0/99",
+                       Messages(HarbourFlag, {task("subtask", CanyonTask), task("addtask", ReportToCaptainTask)}) +
+                           afterCanyon,
+                       HarbourFlag, 99991});
+    for (const DemoDialogue& d : changes)
+        set.Add(std::string(kDemoDialogueDirectory) + d.name + ".des", DosText(DialogueDescriptionText(d)));
+    set.Add(std::string(kDemoDialogueDirectory) + kHarbourDialogue + ".dia", DemoDialogueTree(changes.back()));
     // What every other person says: one line and one answer.
     for (const Lines& l : kLines) {
         const std::string sentences = SentenceFile({{1, l.says}, {2, l.answer}});
         set.Add(std::string(kDemoDialogueDirectory) + l.name + ".sen",
                 std::vector<uint8_t>(sentences.begin(), sentences.end()));
     }
-    AddBarkeeper(set);
+    for (const TalkAfterMira& talk : kTalksAfterMira)
+        AddTalkAfterMira(set, talk);
 }
 
 void AddGameStory(DataSet& set)
@@ -280,12 +404,11 @@ void AddGameStory(DataSet& set)
     set.Add("dat\\world\\" + DemoRoomName(3, 1) + ".des",
             DosText(DemoRoomText(3, 1) + "\n[Person1]\nSex = m\nArrow = BottomLeft\nX = 220\nY = 160\n"));
 
-    // Chapter 2 starts at Okeanos, where the captain installs it, and ends
-    // the game at Triton's next approach with the film 36. Its one running
-    // task, on the notebook's task page, says that it has begun.
-    set.Add(kDemoTasks, DosText(Replaced(DemoTasksText(), "\n\n[TaskMission]",
-                                         "\nTask_4 = T: Chapter 2 begins: you fly for Okeanos now.\n\n"
-                                         "[TaskMission]")));
+    // The book of the road's tasks; chapter 2 starts at Okeanos, where the
+    // captain installs it, and ends the game at Triton's next approach with
+    // the film 36. Its one running task, on the notebook's task page, says
+    // that it has begun.
+    set.Add(kDemoTasks, DosText(GameTasksText()));
     set.Add(kSecondChapter, DosText("[Chapter]\nCode = 2\nArea = area1\nStartStation = st03\n\n"
                                     "[SuccessMissions]\nClearMissions = yes\n\n"
                                     "[RunningTasks]\nClearTasks = yes\nTask1 = 4\n\n"

@@ -9,15 +9,21 @@
 //   dat\story\ch2.des         chapter 2: area1 from Okeanos on, Triton's
 //                             approach film replaced by d36.mvi (the end);
 //                             its running task 4 says it has begun
-//   dat\story\tasks.des       the demo story's tasks and task 4
+//   dat\story\tasks.des       the road's tasks, each given and taken
+//                             away by the persons as the story goes on
+//                             (the missions' tasks with their INFO), and
+//                             chapter 2's task 4
 //   gfx\mvi\film\d02.mvi,     the opening film (5 s) and Okeanos's new
 //   d05.mvi                   film (4 s), both with sound
 //   txt\dia\001\*.sen         what the persons say and answer: where the
 //                             work is and where to go next; the barkeeper
-//                             (barkeep.dia) sends the player to Mira only
+//                             and the dock hand (barkeep.dia,
+//                             dockhand.dia) send the player to Mira only
 //                             until she has given her mission
 //   txt\dia\001\officer2.des  Mira's officer at Triton: gives the area the
 //                             second mission, m02, and opens Okeanos
+//   txt\dia\001\harbour.des   Okeanos's harbour in the notebook once m02
+//                             is flown: sends the player to the captain
 //   txt\dia\001\guard.des     Triton's guard sends the player to him (a
 //                             task) and closes no station
 //   txt\dia\001\captain.des,  the captain, who installs chapter 2 once m02
@@ -53,7 +59,21 @@ inline constexpr int FieldX = 100, FieldY = 130, FieldHeight = 22;
 inline constexpr int WestTowerSection = 2049, EastTowerSection = 2050, TowerBeaconSection = 2051;
 inline constexpr int WestTowerX = 99, EastTowerX = 101, TowerY = 133, TowerCar = 4;
 inline constexpr int TowerBeaconX = 100, TowerBeaconY = 132;
+// The tasks of the road, by code, in the order the story gives them: the
+// look for work Nereus starts with, Mira's wreck field, the report to
+// Triton's officer, the canyon, the report to Okeanos's captain; and
+// chapter 2's one task.
+inline constexpr int LookForWorkTask = 1, WreckFieldTask = 2, ReportToOfficerTask = 3, ChapterTwoTask = 4,
+                     CanyonTask = 5, ReportToCaptainTask = 6;
+// The notebook message of Okeanos's harbour once the canyon is flown, and
+// the story flag its answer sets (the demo story's flags end with 1011).
+inline constexpr const char* kHarbourDialogue = "harbour";
+inline constexpr int HarbourFlag = 1012;
 } // namespace storyroad
+
+// The story's tasks (dat\story\tasks.des): their texts, the missions of
+// the two mission tasks and the tasks that end with chapter 1.
+std::string GameTasksText();
 
 std::string FirstStoryScenarioText();
 std::string SecondStoryScenarioText();

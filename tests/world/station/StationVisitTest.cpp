@@ -1,7 +1,8 @@
 // A station visit step by step on the demo set: the pulled dialogues that
 // open their room (or cannot), the room window's place and the map's labels
 // beside it, the dock without a departure film, the persons' buttons after
-// their conversations, and the game's barkeeper before and after Mira.
+// their conversations, and the game's barkeeper and dock hand before and
+// after Mira.
 #include "world/station/Station.h"
 
 #include "desktop/game/Game.h"
@@ -395,51 +396,66 @@ TEST_F(StationVisitTest, AConsumedPersonLosesHisLabelButtonAnotherKeepsHis)
     EndVisit(station);
 }
 
-TEST_F(StationVisitTest, TheBarkeeperSendsThePilotToMiraOnlyUntilSheHasGivenHerMission)
+TEST_F(StationVisitTest, TheBarkeeperAndTheDockHandSendThePilotToMiraOnlyUntilSheHasGivenHerMission)
 {
-    // The game's persons over the demo story, in Nereus's bar: the
-    // barkeeper (person 1) talked to alone, or after Mira (person 2) in the
-    // same stay, with the bar held open between them as a player keeps it.
+    // The game's persons over the demo story at Nereus: the barkeeper
+    // (person 1 of the bar) and the dock hand (the dock's own
+    // conversation), each talked to alone, or after Mira (person 2 of the
+    // bar) in the same stay: the barkeeper with the bar held open between
+    // them as a player keeps it, the dock hand once the bar is left.
     fixturegen::DataSet persons;
     fixturegen::AddStoryPersons(persons);
     WriteData(persons);
     struct Case {
+        const char* name;    // the person's dialogue
+        int room;            // 0 the bar, 1 the dock
+        int person;          // his button in the room, -1 the room's own conversation
         bool miraFirst;
-        const char* said;    // a line he says
-        const char* notSaid; // a piece no line or answer of his holds
+        const char* greeting; // his first line
+        const char* said;     // a line he says
+        const char* notSaid;  // a piece no line or answer of his holds
     } const cases[] = {
-        {false, "Mira, at the table over there, is looking for one.", "took her job"},
-        {true, "Mira says you took her job. Clear that lane and the next one is on me too.", "looking for"},
+        {"barkeep", 0, 0, false, "The first drink is on the house, pilot.",
+         "Mira, at the table over there, is looking for one.", "took her job"},
+        {"barkeep", 0, 0, true, "The first drink is on the house, pilot.",
+         "Mira says you took her job. Clear that lane and the next one is on me too.", "looking for"},
+        {"dockhand", 1, -1, false, "Welcome to Nereus. The dock man over there sells guns.",
+         "Mira, in the bar, has work for a pilot.", "given me work"},
+        {"dockhand", 1, -1, true, "Welcome to Nereus. The dock man over there sells guns.",
+         "Then her wreck field waits: take off here and choose Triton on the monitor.", "has work"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.miraFirst ? "after Mira" : "alone");
+        SCOPED_TRACE(std::string(c.name) + (c.miraFirst ? " after Mira" : " alone"));
         InstallStory();
-        ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+        // The dock hand's talk pulls the player into the dock only from the
+        // station's map, which this visit never steps: it waits unheard
+        // while the barkeeper is talked to.
         Station& station = Visit(fixturegen::DemoStationName(1).c_str());
-        station.EnterRoom(0);
-        Room& bar = station.RoomAt(0);
-        FramedWindow& window = *bar.Window();
-        const auto runUntil = [&](auto done) {
+        const auto runUntil = [&](Room& room, auto done) {
             for (int i = 0; i < 400 && !done(); ++i) {
-                ASSERT_EQ(bar.Run(), 0);
+                ASSERT_EQ(room.Run(), 0);
                 RunFor(0.01);
             }
             ASSERT_TRUE(done());
         };
-        // A talk as the player holds it: the person's label, each sentence
+        // A talk as the player holds it: the person's label (or, for the
+        // room's own conversation, the room's first step), each sentence
         // and the answers it offers as the window shows them, a press on
         // the first answer, and at the end one on the continue mark. Every
         // text shown, sentences and answers, in order.
-        const auto talk = [&](int person, std::vector<std::string>& shown) {
-            ASSERT_NE(window.FindWidget(Room::FirstPersonId + person), nullptr);
-            window.Events().Put(window.FindWidget(Room::FirstPersonId + person));
-            ASSERT_EQ(bar.Run(), 0);
-            ASSERT_EQ(bar.ScreenState(), Room::PersonTalk);
-            DialogueWindow& dialogue = *bar.Conversation();
+        const auto talk = [&](Room& room, int person, std::vector<std::string>& shown) {
+            FramedWindow& window = *room.Window();
+            if (person >= 0) {
+                ASSERT_NE(window.FindWidget(Room::FirstPersonId + person), nullptr);
+                window.Events().Put(window.FindWidget(Room::FirstPersonId + person));
+            }
+            ASSERT_EQ(room.Run(), 0);
+            ASSERT_EQ(room.ScreenState(), person >= 0 ? Room::PersonTalk : Room::RoomTalk);
+            DialogueWindow& dialogue = *room.Conversation();
             auto& answers =
                 *static_cast<MouseArea*>(dialogue.GetWindow()->FindWidget(DialogueWindow::AnswerAreaId));
             for (;;) {
-                runUntil([&] {
+                runUntil(room, [&] {
                     return dialogue.GetState() == DialogueWindow::Answers ||
                            dialogue.GetState() == DialogueWindow::Ended;
                 });
@@ -451,26 +467,32 @@ TEST_F(StationVisitTest, TheBarkeeperSendsThePilotToMiraOnlyUntilSheHasGivenHerM
                 shown.emplace_back(dialogue.OfferedText(0)->CStr());
                 RunFor(0.3);
                 answers.LeftDown(10, 2);
-                runUntil([&] { return dialogue.GetState() != DialogueWindow::Answers; });
+                runUntil(room, [&] { return dialogue.GetState() != DialogueWindow::Answers; });
             }
             answers.LeftDown(10, 2);
-            runUntil([&] { return bar.ScreenState() == Room::Idle; });
+            runUntil(room, [&] { return room.ScreenState() == Room::Idle; });
         };
-        std::vector<std::string> mira, barkeeper;
+        std::vector<std::string> mira, his;
         if (c.miraFirst) {
-            talk(1, mira);
+            station.EnterRoom(0);
+            talk(station.RoomAt(0), 1, mira);
             ASSERT_FALSE(mira.empty());
             EXPECT_EQ(mira.front().rfind("A freighter broke apart", 0), 0u) << mira.front();
         }
-        talk(0, barkeeper);
-        ASSERT_FALSE(barkeeper.empty());
-        EXPECT_EQ(barkeeper.front(), "The first drink is on the house, pilot.");
-        EXPECT_NE(std::find(barkeeper.begin(), barkeeper.end(), c.said), barkeeper.end());
-        for (const std::string& text : barkeeper)
+        if (station.CurrentRoom() != &station.RoomAt(c.room)) {
+            station.LeaveRoom();
+            station.EnterRoom(c.room);
+        }
+        talk(station.RoomAt(c.room), c.person, his);
+        ASSERT_FALSE(his.empty());
+        EXPECT_EQ(his.front(), c.greeting);
+        EXPECT_NE(std::find(his.begin(), his.end(), c.said), his.end());
+        for (const std::string& text : his)
             EXPECT_EQ(text.find(c.notSaid), std::string::npos) << text;
-        // Either way his talk ends as a small talk does: his drink is on
-        // the house, and he has nothing more to say in this visit.
-        EXPECT_EQ(TheChapter().FindPending("barkeep"), nullptr);
+        // Either way his talk ends as a small talk does: he has nothing
+        // more to say in this visit (the barkeeper's drink is on the
+        // house).
+        EXPECT_EQ(TheChapter().FindPending(c.name), nullptr);
         EndVisit(station);
     }
 }

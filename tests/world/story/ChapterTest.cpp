@@ -7,7 +7,9 @@
 #include "mission/shared/Mission.h"
 #include "tests/support/ExitCapture.h"
 #include "tests/world/StoryFixture.h"
+#include "tools/fixturegen/GameStory.h"
 #include "tools/fixturegen/StoryData.h"
+#include "tools/fixturegen/TextLines.h"
 #include "trade/items/ItemCodes.h"
 #include "trade/ship/Mounting.h"
 #include "trade/ship/Thing_Ship.h"
@@ -586,6 +588,77 @@ TEST_F(ChapterTest, TheDemoConversationsSetTheirMessageFlagAndEndWithTheConsumin
         EXPECT_EQ(StoryFlags::Instance().Test(demo.flag), 1);
         EXPECT_EQ(tree.EndCode(), Chapter::ConsumedCode);
     }
+}
+
+// The game's persons over the demo story (tools/fixturegen/GameStory.h)
+// keep the task book with the story, on the demo road and off it: a task
+// done leaves the book as the next one comes. Off the road, Okeanos reached
+// before the canyon is flown has neither the harbour's message nor the
+// captain for the player, and Triton's officer, met again once the canyon
+// is flown, sends the player to the captain as the harbour does.
+TEST_F(ChapterTest, TheGamesPersonsKeepTheTaskBookWithTheStory)
+{
+    fixturegen::DataSet game;
+    fixturegen::AddStoryPersons(game);
+    game.Add(fixturegen::kDemoTasks, fixturegen::DosText(fixturegen::GameTasksText()));
+    WriteData(game);
+    InstallStory("ch1");
+    namespace r = fixturegen::storyroad;
+    const auto flagOf = [](const std::string& name) {
+        for (const fixturegen::DemoDialogue& d : fixturegen::DemoDialogues())
+            if (d.name == name)
+                return d.flag;
+        return name == r::kHarbourDialogue ? r::HarbourFlag : -1;
+    };
+    const struct {
+        const char* what;
+        const char* station;
+        StoryCondition position;
+        const char* flown; // a mission flown before, or none
+        const char* talk;  // the conversation held there, "" none
+        std::vector<std::int32_t> tasks;
+    } steps[] = {
+        {"Nereus's dock hand", "st01", {1, 1, 2, 20}, nullptr, "dockhand", {r::LookForWorkTask}},
+        {"Mira", "st01", {1, 1, 1, 2}, nullptr, "mira", {r::WreckFieldTask}},
+        {"Triton's guard", "st02", {1, 2, 1, 20}, "m01", "guard", {r::ReportToOfficerTask}},
+        {"the news", "st02", {1, 2, 0, 99}, nullptr, "news", {r::ReportToOfficerTask}},
+        {"Triton's officer", "st02", {1, 2, 1, 1}, nullptr, "officer2", {r::CanyonTask}},
+        {"Triton's office again", "st02", {1, 2, 1, 1}, nullptr, "", {r::CanyonTask}},
+        {"Okeanos's book before the canyon", "st03", {1, 3, 0, 99}, nullptr, "", {r::CanyonTask}},
+        {"Okeanos's captain before the canyon", "st03", {1, 3, 1, 1}, nullptr, "", {r::CanyonTask}},
+        {"Triton's officer after the canyon", "st02", {1, 2, 1, 1}, "m02", "officer", {r::ReportToCaptainTask}},
+        {"Okeanos's harbour", "st03", {1, 3, 0, 99}, nullptr, "harbour", {r::ReportToCaptainTask}},
+        {"Okeanos's captain", "st03", {1, 3, 1, 1}, nullptr, "captain", {r::ReportToCaptainTask}},
+    };
+    std::string station;
+    std::vector<StoryCondition> visited;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.flown != nullptr)
+            TheChapter().AddSuccessMission(step.flown);
+        if (station != step.station) {
+            // The last station is left: its temporary locks go.
+            for (const StoryCondition& position : visited)
+                TheChapter().UnlockPosition(position);
+            visited.clear();
+            station = step.station;
+        }
+        visited.push_back(step.position);
+        TheGame().SetCurrentStation(StationOf(step.station));
+        PersonSlot slot;
+        slot.position = step.position;
+        slot.sex = PersonSlot::AnySex;
+        slot.dialogue = TheChapter().FindPersonDialogue(slot);
+        ASSERT_EQ(slot.dialogue != nullptr ? std::string(slot.dialogue->name.CStr()) : std::string(), step.talk);
+        if (slot.dialogue != nullptr) {
+            // The answer sets the dialogue's flag and ends the conversation.
+            StoryFlags::Instance().Set(flagOf(step.talk));
+            TheChapter().DialogueWasUsed(slot, Chapter::ConsumedCode);
+        }
+        EXPECT_EQ(Tasks(), step.tasks);
+    }
+    // The captain's answer installs chapter 2.
+    EXPECT_EQ(StationOf("st03")->Result(), 202);
 }
 
 TEST_F(ChapterTest, StoryMissionsGoToStationsAndTheAreaWhileThereIsRoom)
