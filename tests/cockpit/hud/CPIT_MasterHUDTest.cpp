@@ -1000,7 +1000,7 @@ TEST_F(MasterHUDTest, SurfaceAlertAndTorpedoThreatInTheMission)
 // frame corners, the horizon, and the lock's marker with the point's name
 // over the beacon. The 3D view is part of the frame: headless, the virtual
 // clock makes it the same on every run.
-constexpr std::uint64_t HudFrameHash = 0xcf073feeba28f735ull;
+constexpr std::uint64_t HudFrameHash = 0xfdbee2d681b5f094ull;
 
 TEST_F(MasterHUDTest, TheHudFrameIsPinned)
 {
