@@ -22,6 +22,7 @@
 #include "mission/sound/SoundDaemon.h"
 #include "mission/squadrons/Squadron.h"
 #include "mission/steering/SteeringHelper.h"
+#include "mission/zones/SquadronNavpoint.h"
 #include "ship/engine/SOB_Engine.h"
 #include "ship/player/SOB_Player.h"
 #include "ship/sonar/SonarSensor.h"
@@ -453,10 +454,15 @@ void CPIT_MasterHUD::DrawDigits()
             point = scenario_->NavigationPoint(scenario_->SelectedNavigation());
         if (point == nullptr) {
             c.PrintText("\x8d\x80\x82 \x8d\x85\x92 "); // "НАВ НЕТ "
-        } else {
-            c.PrintText("\x8d\x80\x82 "); // "НАВ "
-            c.Print(point->Name());
+            return;
         }
+        // "НАВ " and the point's name. A lettered point's name is already
+        // "НАВ " and its letter: it stands alone, so that the line reads
+        // "НАВ A" and not its label twice.
+        const auto* navpoint = dynamic_cast<const SquadronNavpoint*>(point);
+        if (navpoint == nullptr || !navpoint->Lettered())
+            c.PrintText("\x8d\x80\x82 "); // "НАВ "
+        c.Print(point->Name());
     });
     // 7. The buzzer decoys left.
     line(ship_->buzzerCount <= 0, [&] {

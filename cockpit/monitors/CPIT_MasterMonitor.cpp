@@ -94,6 +94,7 @@ CPIT_MasterMonitor::~CPIT_MasterMonitor()
 {
     targetCamera_.reset();
     observation_.reset();
+    observationBuffer_.reset();
     gun_.reset();
     magazine_.reset();
     for (PersistentObject*& picture : shipPictures_) {
@@ -123,7 +124,21 @@ int CPIT_MasterMonitor::ParseDescription(DescriptionReader& reader)
     const std::int32_t oy = std::clamp<std::int32_t>(y, 0, rect_.Height());
     width = std::clamp<std::int32_t>(width, 0, rect_.Width() - ox);
     height = std::clamp<std::int32_t>(height, 0, rect_.Height() - oy);
-    observation_ = std::make_unique<Canvas>(canvas_->Buffer(), canvas_->GetX() + ox, canvas_->GetY() + oy, width, height);
+    // The canvas lies over a borrowed buffer that begins at the rectangle's
+    // first pixel, so that its x is 0: the 3D drawers start from the
+    // canvas's first-pixel address, which counts the canvas's x in bytes,
+    // while the 16-bit blitters count it in pixels; only at x 0 do both
+    // place the target where the rectangle is. (Over the monitor's own
+    // buffer at its x, the target's view came out at half that x, on a
+    // direct cockpit far left of the monitor, and at an odd x between two
+    // pixels, in false colours.)
+    const PixelBuffer& monitor = *canvas_->Buffer();
+    std::uint8_t* first = monitor.Pixels() == nullptr
+                              ? nullptr
+                              : monitor.Pixels() + static_cast<std::ptrdiff_t>(canvas_->GetY() + oy) * monitor.Width() +
+                                    2 * static_cast<std::ptrdiff_t>(canvas_->GetX() + ox);
+    observationBuffer_ = std::make_unique<PixelBuffer>(monitor.Width(), height, first);
+    observation_ = std::make_unique<Canvas>(observationBuffer_.get(), 0, 0, width, height);
     // The target's camera, centred on the observation rectangle, a quarter
     // turn wide.
     targetCamera_ = std::make_unique<PerspectiveCamera>();

@@ -26,7 +26,9 @@
 // on the screen in the next.
 //
 // Mended: a ship picture the image library cannot supply is skipped (it was
-// drawn through whatever the library answered).
+// drawn through whatever the library answered). The target's 3D view is
+// drawn inside the observation rectangle (it came out at half the
+// rectangle's x in the monitor's buffer: see ParseDescription).
 //
 // End choice: -1 none, 0-7 the destination entry chosen, -2 abort the game,
 // -3 restart the scenario, -4 restore the autosave. Once set, the monitor
@@ -125,6 +127,9 @@ private:
     std::int32_t endChoice_ = NoChoice;
     std::int32_t targetRedraw_ = 1;
     std::int32_t contentShown_ = 0;
+    // The observation rectangle of the monitor's buffer, borrowed from its
+    // first pixel on, and the canvas over it at x 0.
+    std::unique_ptr<PixelBuffer> observationBuffer_;
     std::unique_ptr<Canvas> observation_;
     std::int32_t selectedEntry_ = -1;
     std::int32_t entryCount_ = 0;

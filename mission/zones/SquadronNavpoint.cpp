@@ -22,7 +22,7 @@ std::unique_ptr<Squadron> SquadronNavpoint::Create(Scenario* scenario)
 
 std::int32_t SquadronNavpoint::LetterIndex() const
 {
-    return pointNumber >= 0 && pointNumber < Points ? pointNumber : 0;
+    return Lettered() ? pointNumber : 0;
 }
 
 SOB_Navpoint* SquadronNavpoint::Beacon() const
@@ -42,7 +42,7 @@ void SquadronNavpoint::ReadDescription(DescriptionReader& reader)
     cargoText = "----";
     const char name[2] = {static_cast<char>('A' + LetterIndex()), '\0'};
     letter = name;
-    if (pointNumber >= 0 && pointNumber < Points)
+    if (Lettered())
         infoText = TextString(NavigationPrefix) + letter;
     // 4, 5. Exactly one beacon, whatever "card" says; it waits unborn for
     //    the squadron's birth.

@@ -34,6 +34,10 @@ public:
 
     // The slot of the point: its number 0-9, else 0 (the letter "A").
     std::int32_t LetterIndex() const;
+    // Whether the point is one of the ten lettered points 0-9, whose name
+    // (the info text) is "НАВ " and its letter; any other number keeps the
+    // description's own name.
+    bool Lettered() const { return pointNumber >= 0 && pointNumber < Points; }
     SOB_Navpoint* Beacon() const;
 
     // The factory of the scenario's squadron registry.

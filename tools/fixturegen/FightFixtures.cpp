@@ -387,7 +387,8 @@ std::string CockpitDescriptionText(int variant)
         l.Key("Width", panelX(p.width)).Key("Height", p.height);
     };
     rectangular(c::MasterMonitor);
-    l.Key("ObservationX1", 8).Key("ObservationY1", 22).Key("ObservationWidth", 84).Key("ObservationHeight", 64)("");
+    l.Key("ObservationX1", variant == 2 ? c::SmallObservationX : c::ObservationX).Key("ObservationY1", c::ObservationY);
+    l.Key("ObservationWidth", c::ObservationWidth).Key("ObservationHeight", c::ObservationHeight)("");
     for (const c::Panel* p : {&c::SlaveMonitor0, &c::SlaveMonitor1}) {
         rectangular(*p);
         l.Key("WS_TopLeftX", 4).Key("WS_TopLeftY", 16).Key("WS_NameX", c::WeaponTableNameX);
@@ -398,11 +399,11 @@ std::string CockpitDescriptionText(int variant)
         l("[" + std::string(p->section) + "]").Key("Type", "round").Key("X1", panelX(p->x + p->width / 2));
         l.Key("Y1", p->y + p->height / 2 + panelShiftY).Key("Radius", p->width / 2)("");
     }
-    l("[VoxelRadar0]").Key("StartX", c::RadarX).Key("StartY", c::RadarY).Key("Width", c::RadarWidth);
-    l.Key("Height", c::RadarHeight);
+    l("[VoxelRadar0]").Key("StartX", variant == 2 ? c::SmallRadarX : c::RadarX).Key("StartY", c::RadarY);
+    l.Key("Width", variant == 2 ? c::SmallRadarWidth : c::RadarWidth).Key("Height", c::RadarHeight);
     // The square from 4 cells behind the ship to 28 ahead (map cells), the
-    // eye 12 cells behind it, the horizon on the radar's row 12.
-    l.Key("WorldMinY", "-4.0").Key("WorldMaxY", "28.0").Key("Projection", "12.0").Key("FlightY", 12);
+    // eye 12 cells behind it, the horizon on the radar's row RadarFlightY.
+    l.Key("WorldMinY", "-4.0").Key("WorldMaxY", "28.0").Key("Projection", "12.0").Key("FlightY", c::RadarFlightY);
     l.Key("FrameColor", "radframe").Key("ShadingTable", "radar")("");
     // The head-up display and its blocks lie over the 3D view, in the order
     // the cockpit reads them: the HUD rectangle in the view's middle, the

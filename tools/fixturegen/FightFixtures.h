@@ -185,8 +185,20 @@ inline constexpr Panel Radio{"RadioMessage", 152, 332, 60, 136, 0x6180};
 // The slave monitors' weapon table: the columns of the weapons' short names,
 // of the ammunition (the magazine's selected torpedo) and of the states.
 inline constexpr int WeaponTableNameX = 4, WeaponTableAmmoX = 80, WeaponTableStatusX = 110;
-// The voxel radar's rectangle inside the master monitor's picture.
-inline constexpr int RadarX = 104, RadarY = 22, RadarWidth = 88, RadarHeight = 64;
+// The master monitor's target page prints the target's name and kind at
+// its top (rows 4 and 16), its status in a column at the left (rows 32 to
+// 75) and one at the right (rows 32 to 63), and the cargo line at its foot
+// (row 124). Its two pictures stand side by side below the columns, above
+// the cargo line, so that no word of the page lies on them whatever the
+// columns hold: the observation rectangle (the target's view, or the
+// picture of its ship) and the voxel radar's rectangle, inside the master
+// monitor's picture. The small cockpit's monitor is 150 pixels wide: there
+// both are 64 wide, 8 from its sides.
+inline constexpr int ObservationX = 16, ObservationY = 78, ObservationWidth = 64, ObservationHeight = 44;
+inline constexpr int RadarX = 96, RadarY = 78, RadarWidth = 88, RadarHeight = 44;
+inline constexpr int SmallObservationX = 8, SmallRadarX = 78, SmallRadarWidth = 64;
+// The radar's horizon row.
+inline constexpr int RadarFlightY = 8;
 // The radio panel (512 x 12): in the normal cockpit on the frame just below
 // the view; in the transparent and small cockpits near the screen's foot.
 inline constexpr int RadioX = 64, RadioY = 320, RadioYOther = 440;
@@ -328,10 +340,11 @@ std::vector<uint8_t> ArmourIconFile(int number);
 // The monitors' pictures and the radar's shading table.
 namespace monitors {
 // The seven ship pictures of the master monitor's target page
-// ("cockpit\" + name + ".img"), 64 x 48, each a solid rectangle of its own
-// colour with a border of ShipBorder.
+// ("cockpit\" + name + ".img"), as large as the observation rectangle,
+// which they fill, each a solid rectangle of its own colour with a border
+// of ShipBorder.
 const std::vector<std::string>& ShipPictureNames();
-inline constexpr int ShipW = 64, ShipH = 48;
+inline constexpr int ShipW = cockpit::ObservationWidth, ShipH = cockpit::ObservationHeight;
 inline constexpr uint16_t ShipBorder = 0xFFFF;
 uint16_t ShipPictureColour(int index); // 0x3000 + 0x111 x (index + 1)
 std::vector<uint8_t> ShipPictureFile(int index);

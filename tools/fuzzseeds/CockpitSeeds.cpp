@@ -42,11 +42,14 @@ void WriteCockpitSeeds(SeedDir& dir)
     dir.SaveText("empty", "");
     const std::size_t second = normal.find("[SlaveMonitor1]");
     dir.SaveText("one-slave-monitor", normal.substr(0, second) + normal.substr(normal.find("[RoundMonitor0]")));
-    dir.SaveText("radar-past-the-monitor", Replace(Replace(normal, "StartX = 104", "StartX = 180"), "StartY = 22",
-                                                   "StartY = -30"));
+    std::string startX = "StartX = ", startY = "StartY = ", flightY = "FlightY = ";
+    startX += std::to_string(cockpit::RadarX);
+    startY += std::to_string(cockpit::RadarY);
+    flightY += std::to_string(cockpit::RadarFlightY);
+    dir.SaveText("radar-past-the-monitor", Replace(Replace(normal, startX, "StartX = 180"), startY, "StartY = -30"));
     dir.SaveText("radar-many-rows", Replace(Replace(Replace(normal, "WorldMaxY = 28.0", "WorldMaxY = 4000.0"),
                                                     "Projection = 12.0", "Projection = 0.5"),
-                                            "FlightY = 12", "FlightY = -400"));
+                                            flightY, "FlightY = -400"));
     dir.SaveText("radar-behind-the-eye", Replace(Replace(normal, "WorldMinY = -4.0", "WorldMinY = -40.0"),
                                                  "Projection = 12.0", "Projection = 2.0"));
     dir.SaveText("radar-no-shading-table", Replace(normal, "ShadingTable = radar", "ShadingTable = nowhere"));

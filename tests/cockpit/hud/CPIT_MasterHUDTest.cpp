@@ -22,6 +22,7 @@
 #include "mission/sound/SoundDaemon.h"
 #include "mission/sound/SoundVoice.h"
 #include "mission/squadrons/Squadron.h"
+#include "mission/zones/SquadronNavpoint.h"
 #include "ship/engine/SOB_Engine.h"
 #include "ship/player/SOB_Player.h"
 #include "ship/sonar/SonarSensor.h"
@@ -310,6 +311,35 @@ TEST_F(MasterHUDTest, DigitalBlockSpeedAndTime)
             EXPECT_TRUE(compare.Line(2, k.speedFont, k.speedText)) << k.speed;
             EXPECT_TRUE(compare.Line(4, "cpit1ahc.fnt", k.timeText)) << k.time;
         }
+    });
+}
+
+// The navigation line: "НАВ НЕТ " while no point is selected, else the
+// selected point's name, the label once: "НАВ A", then "НАВ D" (the demo's
+// points A and D). A point numbered beyond the ten letters keeps its own
+// name, after the label.
+TEST_F(MasterHUDTest, TheNavigationLineNamesItsPointOnce)
+{
+    AtFrame(20, [](CPIT_MasterHUD& h, Scenario& s) {
+        const Canvas& c = *h.DigitalCanvas();
+        const auto line = [&](const std::string& text) {
+            Clear(s, c);
+            h.DrawDigits();
+            DigitsCompare compare(s, c);
+            return compare.Line(5, "cpit1ahc.fnt", text);
+        };
+        ASSERT_EQ(s.SelectedNavigation(), -1);
+        EXPECT_TRUE(line("\x8d\x80\x82 \x8d\x85\x92 ")); // "НАВ НЕТ "
+        ASSERT_EQ(s.SelectNextNavigationPoint(), 1);
+        EXPECT_TRUE(line("\x8d\x80\x82 A")); // "НАВ A"
+        ASSERT_EQ(s.SelectNextNavigationPoint(), 1);
+        EXPECT_TRUE(line("\x8d\x80\x82 D"));
+        // Point D as a point numbered 12 would be, with its own name.
+        auto* point = dynamic_cast<SquadronNavpoint*>(s.NavigationPoint(s.SelectedNavigation()));
+        ASSERT_NE(point, nullptr);
+        point->pointNumber = 12;
+        point->infoText = "WRACK";
+        EXPECT_TRUE(line("\x8d\x80\x82 WRACK"));
     });
 }
 
@@ -994,13 +1024,13 @@ TEST_F(MasterHUDTest, SurfaceAlertAndTorpedoThreatInTheMission)
 // A whole frame of the head-up display, pinned after looking at it: the
 // navigation demo a second into the mission with the way point A selected
 // ("n") and the beacon ahead locked ("l"): the digital block at the top
-// left with the depth meters and the energy bar below it, the active
-// sonar's phase at the top right, the pitch scale on the right with the
-// shield below it, the heading tape with its way-point marker below the
-// frame corners, the horizon, and the lock's marker with the point's name
-// over the beacon. The 3D view is part of the frame: headless, the virtual
-// clock makes it the same on every run.
-constexpr std::uint64_t HudFrameHash = 0xcf073feeba28f735ull;
+// left (its navigation line "НАВ A") with the depth meters and the energy
+// bar below it, the active sonar's phase at the top right, the pitch scale
+// on the right with the shield below it, the heading tape with its
+// way-point marker below the frame corners, the horizon, and the lock's
+// marker with the point's name over the beacon. The 3D view is part of the
+// frame: headless, the virtual clock makes it the same on every run.
+constexpr std::uint64_t HudFrameHash = 0x1ad4868b97c5fc64ull;
 
 TEST_F(MasterHUDTest, TheHudFrameIsPinned)
 {

@@ -3,7 +3,6 @@
 #include "cockpit/monitors/CPIT_SlaveMonitor.h"
 
 #include "cockpit/Cockpit.h"
-#include "display/canvas/CanvasTextRecorder.h"
 #include "display/images/Font.h"
 #include "mission/objects/Shield.h"
 #include "ship/player/SOB_Player.h"
@@ -199,21 +198,6 @@ TEST_F(SlaveMonitorTest, ArmourPicturesByLevelAndAMissingOne)
 
 namespace {
 
-// The texts the canvases print, with their places.
-class Texts : public CanvasTextRecorder {
-public:
-    struct Text {
-        int x, y;
-        std::string text;
-    };
-    Texts() { CanvasTextRecorder::Set(this); }
-    ~Texts() override { CanvasTextRecorder::Set(nullptr); }
-    Texts(const Texts&) = delete;
-    Texts& operator=(const Texts&) = delete;
-    void Printed(std::int32_t x, std::int32_t y, const char* text) override { texts.push_back({x, y, text}); }
-    std::vector<Text> texts;
-};
-
 // The gun, magazine and turret pages print their lines over the weapon's
 // picture: for every gun (on the gun and the turret page) and every
 // torpedo, each pixel of a line's cells is the monitor's ground or a
@@ -242,10 +226,10 @@ TEST_F(SlaveMonitorTest, EveryWordOfTheWeaponPagesStaysReadable)
         const auto page = [&](const std::string& what, const std::function<void(Canvas&)>& draw) {
             SCOPED_TRACE(what);
             monitortest::Fill(c, ground);
-            Texts printed;
+            monitortest::Texts printed;
             draw(c);
             ASSERT_GE(printed.texts.size(), 2u);
-            for (const Texts::Text& t : printed.texts) {
+            for (const monitortest::Texts::Text& t : printed.texts) {
                 const int x0 = t.x - c.GetX(), y0 = t.y - c.GetY(), w = c.TextWidth(t.text.c_str());
                 for (int y = y0; y < y0 + lineHeight; ++y)
                     for (int x = x0; x < x0 + w; ++x) {

@@ -51,7 +51,7 @@ TEST_F(VoxelRadarTest, DescriptionAndShadingTable)
         EXPECT_FLOAT_EQ(radar.WorldMinY(), -4.0f);
         EXPECT_FLOAT_EQ(radar.WorldMaxY(), 28.0f);
         EXPECT_FLOAT_EQ(radar.Projection(), 12.0f);
-        EXPECT_EQ(radar.FlightY(), 12);
+        EXPECT_EQ(radar.FlightY(), c::RadarFlightY);
         EXPECT_STREQ(radar.FrameColourName().CStr(), "cockpit\\radframe.r16");
         // The 16-bit table of the collection.
         EXPECT_STREQ(ShadingExtension(2), ".s16");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/canvas/Canvas.h"
+#include "display/canvas/CanvasTextRecorder.h"
 #include "display/canvas/PixelBuffer.h"
 #include "engine3d/model/ModelNode.h"
 #include "mission/app/FightApplication.h"
@@ -117,6 +118,22 @@ inline int CentredX(Canvas& c, const std::string& text)
 {
     return (c.GetWidth() - c.TextWidth(text.c_str())) / 2;
 }
+
+// The texts the canvases print while it lives, with their places (x and y
+// of the canvas's buffer).
+class Texts : public CanvasTextRecorder {
+public:
+    struct Text {
+        int x, y;
+        std::string text;
+    };
+    Texts() { CanvasTextRecorder::Set(this); }
+    ~Texts() override { CanvasTextRecorder::Set(nullptr); }
+    Texts(const Texts&) = delete;
+    Texts& operator=(const Texts&) = delete;
+    void Printed(std::int32_t x, std::int32_t y, const char* text) override { texts.push_back({x, y, text}); }
+    std::vector<Text> texts;
+};
 
 // A stand-in object of a kind, with no model; not born.
 class Probe : public ScenarioObject {

@@ -215,15 +215,15 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
     // floor ahead with the ship's marker, the slave monitors' magazine and
     // armour pages, the scopes).
     const std::uint64_t pinned[3][Pinned] = {
-        {0x89fcf43280003d6e, 0xfee15cfd6a329739, 0xb72b006640b61087, 0x8bad3edd09592a24, 0x4555abb2bdd05246,
-         0x6d5c2900b82e8bd5, 0x210441a42432258c, 0x6087f156c2682f23, 0x0e40f73c779ec79a, 0x11770bedd3b9fab1,
-         0x63047166aa10cd71, 0x607d90f292394bbe},
-        {0xf7b618bb2f5ddeef, 0x5613bfccac01d5ec, 0x8df3376a6a1c7f86, 0xdfbace91a79674b7, 0x22c191bdc44003c0,
-         0x397c6ca9141f3444, 0x4fab6ec691667f48, 0x57879212d34ac944, 0x8eeb12a07c571497, 0xd42f97f2080829d9,
-         0xe844df814601f74c, 0xd93966b1f4556829},
-        {0x7b60c559dd667c72, 0x048f7cedc288f06e, 0x29ac997501d1779e, 0x0f012e26cac0510b, 0x091880745c61ec34,
-         0x08732cf8879b38b4, 0x0ea1d7afb87f1554, 0xc5d20286fdae543b, 0xcfbb218fb08bd827, 0x7a44dfa9086edefe,
-         0x7f5a4994a5bd2c6a, 0xc2eca4c5ee99b6ce},
+        {0xc1be71a7a56d049b, 0x4a179911cffaf604, 0xd53f074615b00412, 0xc6167192534cb201, 0x71cf749be6bb4673,
+         0x5f655191607acec0, 0xbef414c430dffac9, 0xc14f601cf284c8de, 0x26e54caea62caa07, 0xb3c57268a036f6ac,
+         0x823d1ca10273f0ec, 0xf0db9f1d68cfc51b},
+        {0x50bab4b0dca302fa, 0xcaa4b7b4ab73b029, 0x76568b20449aebd3, 0x9f62fcb8132b7e22, 0x9a9154e305c8f96d,
+         0xe1b264237384b001, 0x32d2b058154e78a5, 0xc933427d4ff89a91, 0x2e056d4e561fb472, 0xa6529aa634b50174,
+         0x8443dd1a916b13b9, 0xe377c2fa7f610434},
+        {0xe5faa92089912f0f, 0x142d2789406cbadb, 0x23a611f43ee2228b, 0xcefea2f615b6e976, 0x07c363b19003fc61,
+         0x589465964c7f06e1, 0x0c3856f5fd012d81, 0x88588f596993f296, 0xabc7f395df2b4f92, 0x03ab06f0e343beab,
+         0x3493c5a73f956b57, 0x0600ad20174d461b},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {

@@ -187,8 +187,8 @@ TEST(GunTowerMissionTest, TheTowerPicturesArePinned)
         double seconds;
         std::uint64_t hash;
     } cases[] = {
-        {"", 12.0, 0xd163aa87a6884156ull},
-        {"0.6:left/2.65 3.1:up/0.6 3.7:space/24", 4.1, 0xad17953c3e54509dull},
+        {"", 12.0, 0xce0c168860360795ull},
+        {"0.6:left/2.65 3.1:up/0.6 3.7:space/24", 4.1, 0x54e7f862601d2faaull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
