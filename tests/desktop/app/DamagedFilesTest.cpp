@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -134,39 +135,46 @@ void PrintTo(const DamagedFile& f, std::ostream* out)
 
 const char* const kDamageNames[] = {"missing", "empty", "noise", "directory"};
 
+void PrintTo(Damage damage, std::ostream* out)
+{
+    *out << kDamageNames[static_cast<int>(damage)];
+}
+
 class DamagedFilesTest : public testsupport::MachineTest {};
 
-class EachDamagedFileTest : public DamagedFilesTest, public ::testing::WithParamInterface<DamagedFile> {};
+// Each file with each damage is a test of its own (seconds each with the
+// sanitizers).
+class EachDamagedFileTest : public DamagedFilesTest,
+                            public ::testing::WithParamInterface<std::tuple<DamagedFile, Damage>> {};
 
 TEST_P(EachDamagedFileTest, EndsTheProgramWithTheFileLayersMessageNamingIt)
 {
-    const DamagedFile& f = GetParam();
-    for (Damage damage : {Damage::Missing, Damage::Empty, Damage::Noise, Damage::Directory}) {
-        SCOPED_TRACE(kDamageNames[static_cast<int>(damage)]);
-        runner::ProgramRun run = RoadRun(f.road);
-        Spoil(run, f.file, damage);
-        run.timeLimit = 60.0;
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_FALSE(result.stopped) << result.failure;
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.console, Message(f.file, damage));
-        // The end's own work was done: the options files are written.
-        EXPECT_TRUE(result.HasFile("config.des"));
-        EXPECT_TRUE(result.HasFile("configi.des"));
-    }
+    const auto& [f, damage] = GetParam();
+    runner::ProgramRun run = RoadRun(f.road);
+    Spoil(run, f.file, damage);
+    run.timeLimit = 60.0;
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_FALSE(result.stopped) << result.failure;
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.console, Message(f.file, damage));
+    // The end's own work was done: the options files are written.
+    EXPECT_TRUE(result.HasFile("config.des"));
+    EXPECT_TRUE(result.HasFile("configi.des"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, EachDamagedFileTest,
-                         ::testing::Values(DamagedFile{kTexts, Road::Cold},
-                                           DamagedFile{fixturegen::kDemoChapter, Road::NewGame},
-                                           DamagedFile{fixturegen::kDemoArea, Road::NewGame},
-                                           DamagedFile{kSave99, Road::Warm}, DamagedFile{kSave98, Road::Autosave}),
-                         [](const ::testing::TestParamInfo<DamagedFile>& info) {
-                             std::string name = info.param.file;
-                             name = name.substr(name.rfind('\\') + 1);
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, EachDamagedFileTest,
+    ::testing::Combine(::testing::Values(DamagedFile{kTexts, Road::Cold},
+                                         DamagedFile{fixturegen::kDemoChapter, Road::NewGame},
+                                         DamagedFile{fixturegen::kDemoArea, Road::NewGame},
+                                         DamagedFile{kSave99, Road::Warm}, DamagedFile{kSave98, Road::Autosave}),
+                       ::testing::Values(Damage::Missing, Damage::Empty, Damage::Noise, Damage::Directory)),
+    [](const ::testing::TestParamInfo<std::tuple<DamagedFile, Damage>>& info) {
+        std::string name = std::get<0>(info.param).file;
+        name = name.substr(name.rfind('\\') + 1);
+        return name.substr(0, name.find('.')) + "_" + kDamageNames[static_cast<int>(std::get<1>(info.param))];
+    });
 
 // A training mission writes no autosave: "warm" after it on a game that has
 // none goes to the title, whose quit ends the program in order. A damaged

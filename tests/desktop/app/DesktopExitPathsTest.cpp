@@ -140,8 +140,9 @@ protected:
 
 TEST_F(DesktopExitPathsTest, Headless)
 {
-    for (Way way : {Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::DamagedSave, Way::Terminate,
-                    Way::Interrupt, Way::TimeRunsOut})
+    // (A damaged save headless: DamagedFilesTest, on the runner.)
+    for (Way way : {Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::Terminate, Way::Interrupt,
+                    Way::TimeRunsOut})
         Check(false, way);
 }
 
