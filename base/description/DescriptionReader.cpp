@@ -84,6 +84,12 @@ int DescriptionReader::Load(const char* name)
     return Load(name, text);
 }
 
+void DescriptionReader::LoadRequired(const char* name, const char* section)
+{
+    if (!Load(name) || !SelectSection(section))
+        File::FatalUnusable(File::Error::Size, name);
+}
+
 namespace {
 
 // The name through the search path: read(path) answers -1 when the path

@@ -279,8 +279,15 @@ int File::Flush()
 // and the run-time's error number, and exit code 0.
 void File::Fatal(Error kind, const char* name, int errorNumber)
 {
+    FatalMessage(kind, name, errorNumber);
+    platform::ProgramExit::Exit(0);
+}
+
+void File::FatalMessage(Error kind, const char* name, int errorNumber)
+{
     name = NameOrEmpty(name);
-    platform::ProgramExit::RestoreTextMode();
+    if (!platform::Console::TextScreenOn())
+        platform::ProgramExit::RestoreTextMode();
     switch (kind) {
     case Error::Open:
         platform::Console::Print("FILE OPEN ERROR: %s ERRNO: %d\n", name, errorNumber);
@@ -292,7 +299,6 @@ void File::Fatal(Error kind, const char* name, int errorNumber)
         platform::Console::Print("FILE CREATE ERROR: %s ERRNO: %d\n", name, errorNumber);
         break;
     }
-    platform::ProgramExit::Exit(0);
 }
 
 static_assert(File::DamagedErrorNumber == EINVAL);

@@ -120,6 +120,13 @@ public:
     // the error number, then the program exit with code 0 (its hooks run).
     enum class Error { Open, Size, Create };
     [[noreturn]] static void Fatal(Error kind, const char* name, int errorNumber);
+    // Fatal's message without the exit, for a file that cannot be written
+    // while the program ends anyway (the options files at its end): the
+    // text mode restored (once: a message already begun keeps its text
+    // screen, and this one goes below it, as the DOS screen kept it) and the
+    // message printed. The program's end holds it in its window as it holds
+    // every fatal message, and ends as a fatal error does.
+    static void FatalMessage(Error kind, const char* name, int errorNumber);
     // The error number of a file that opens but cannot be used (cut short,
     // damaged, not of its format). The operating system has no number for
     // that; the run-time's "invalid argument" says that the data is wrong,

@@ -20,6 +20,7 @@
 #include "engine3d/texture/VECT.h"
 #include "platform/files/Console.h"
 #include "platform/machine/EngineStartup.h"
+#include "platform/machine/ProgramExit.h"
 #include "trade/items/ItemCatalogue.h"
 #include "world/WorldClasses.h"
 
@@ -139,6 +140,12 @@ int Main(int argc, const char* const* argv)
     sound.AllocateVoices(8);
 
     game.InitCatalogue();
+    // The words of every screen: without them the title has no entries to
+    // choose and nothing can be done but close the window. A table that
+    // found no texts ends the program naming its file, as a font that
+    // cannot be loaded does.
+    if (!DesktopText::Table().Found())
+        File::FatalUnusable(File::Error::Size, DesktopTextFile::Name);
     game.LoadFonts();
 
     game.CreateShip();
@@ -169,6 +176,11 @@ int Run(int argc, const char* const* argv)
     startup.Start();
     const int code = Main(argc, argv);
     startup.Stop();
+    // An options file that the end could not write has begun its fatal
+    // message (File::FatalMessage): the program ends as a fatal file error
+    // does, with 0 and the message held in its window.
+    if (platform::Console::TextScreenOn())
+        platform::ProgramExit::Exit(0);
     return code;
 }
 

@@ -1,6 +1,7 @@
 #include "desktop/game/DesktopStates.h"
 
 #include "base/description/DescriptionReader.h"
+#include "base/files/File.h"
 #include "desktop/game/Game.h"
 #include "display/images/ResourceLibrary.h"
 #include "display/vesa/VideoDriver.h"
@@ -15,6 +16,20 @@
 namespace hk = handover;
 
 namespace {
+
+// Whether an autosave that is not there means that no story game was saved:
+// the last hand-over was a training mission's (its template's [Training]
+// is copied into it; a story mission's hand-over never has one), which
+// writes no autosave, so that after it "warm" and "autosave" may find
+// none on a new installation. A story mission wrote save99 just before its
+// hand-over, and save98 at the visit before: that one missing is a fault.
+bool NoAutosaveExpected(std::int32_t slot)
+{
+    if (File::Exists(Game::SaveFileName(slot).CStr()))
+        return false;
+    DescriptionReader handOver;
+    return handOver.Load(hk::FightInFile) && handOver.SelectSection(hk::training::Section);
+}
 
 // The chapter's start station among the current area's stations; null when
 // there is no area or no such station.
@@ -129,6 +144,9 @@ StateOutcome DesktopStates::LoadGame(Game& game, std::int32_t slot)
 {
     Chapter& chapter = game.GetChapter();
     chapter.Uninstall();
+    // "autosave" after a training mission without a story game: the title.
+    if (slot == Game::StationAutosaveSlot && NoAutosaveExpected(slot))
+        return StateOutcome::Next(-1);
     chapter.Install(Game::SaveStem(slot).CStr(), 0, 1, 1);
     return Visit(game, StartStation(game), 0);
 }
@@ -138,6 +156,9 @@ StateOutcome DesktopStates::ReturnFromMission(Game& game, std::int32_t)
     // The game as it was when the mission started, then the ship's results.
     Chapter& chapter = game.GetChapter();
     chapter.Uninstall();
+    // After a training mission without a story game: the title.
+    if (NoAutosaveExpected(Game::MissionAutosaveSlot))
+        return StateOutcome::Next(-1);
     chapter.Install(Game::SaveStem(Game::MissionAutosaveSlot).CStr(), 0, 1, 1);
     DescriptionReader result;
     result.Load(hk::FightOutFile);

@@ -11,6 +11,11 @@
 //   a chapter's or save game's start station that is not in its area: the
 //   game goes back to the title screen (-1), as a start station that
 //   cannot be reached does.
+// - A chapter description, a save game or an autosave that is missing or
+//   damaged ends the program with the file layer's message naming it
+//   (Chapter::Install). Only an autosave that is not there after a
+//   training mission (which writes none) leads to the title: "warm" and
+//   "autosave" then find no story game to go on with.
 // - A mission's Destination that names no station of the area goes to the
 //   chapter's start station, as "AutoEnd" does.
 // - A new game's opening film is entered among the films seen after the

@@ -134,10 +134,11 @@ public:
     int SaveGame(const char* fileName, const char* saveName, int* error = nullptr) const override;
     // An empty line, [Movies] and "Movie<i> = <number>" for each film seen.
     void WriteMovies(HandOverText& out) const;
-    // The autosaves. save98 that cannot be written keeps the old one, the
-    // console says so and the game goes on; save99 that cannot be written
-    // ends the program with the fatal create error (a mission must never
-    // start from a stale autosave).
+    // The autosaves. One that cannot be written keeps the old file and ends
+    // the program with the fatal create error naming it: a mission must
+    // never start from a stale save99, and a save98 that the disk refused
+    // would leave the player, restoring it, at a visit long past (only
+    // the console, out of sight in graphics mode, said so).
     void WriteStationAutosave() const;
     void WriteMissionAutosave() const;
 
@@ -259,6 +260,9 @@ public:
     std::int32_t& TrainingCount() { return trainingCount_; }
 
 private:
+    // The autosave of the slot, whole, or the fatal create error.
+    void WriteAutosave(std::int32_t slot) const;
+
     std::unique_ptr<Thing_Ship> ship_;
     std::int32_t credit_ = 0;
     std::unique_ptr<Chapter> chapter_;

@@ -20,7 +20,6 @@
 #include "base/files/SafeFileWriter.h"
 #include "desktop/game/Game.h"
 #include "mission/shared/HandOverText.h"
-#include "platform/files/Console.h"
 #include "trade/ship/Mounting.h"
 #include "trade/ship/Thing_Ship.h"
 #include "world/autopilot/StationList.h"
@@ -72,18 +71,20 @@ int Game::SaveGame(const char* fileName, const char* saveName, int* error) const
     return written;
 }
 
-void Game::WriteStationAutosave() const
+void Game::WriteAutosave(std::int32_t slot) const
 {
-    const TextString name = SaveFileName(StationAutosaveSlot);
+    const TextString name = SaveFileName(slot);
     int error = 0;
     if (!SaveGame(name.CStr(), AutosaveName, &error))
-        platform::Console::Print("FILE CREATE ERROR: %s ERRNO: %d\n", name.CStr(), error);
+        File::Fatal(File::Error::Create, name.CStr(), error);
+}
+
+void Game::WriteStationAutosave() const
+{
+    WriteAutosave(StationAutosaveSlot);
 }
 
 void Game::WriteMissionAutosave() const
 {
-    const TextString name = SaveFileName(MissionAutosaveSlot);
-    int error = 0;
-    if (!SaveGame(name.CStr(), AutosaveName, &error))
-        File::Fatal(File::Error::Create, name.CStr(), error);
+    WriteAutosave(MissionAutosaveSlot);
 }

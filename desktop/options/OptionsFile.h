@@ -7,7 +7,8 @@
 
 // Writes the text (lines ended by "\n", written with DOS line ends) as the
 // file in the current directory: 1; 0 when it could not be written, and then
-// the old file stays whole and the console names the file and the error.
+// the old file stays whole and the fatal create error's message naming the
+// file is begun (File::FatalMessage); the program's end holds it.
 int WriteOptionsFile(const char* fileName, const std::string& text);
 
 // Sets the sound kit's digital master volume (0..127) of the running driver.

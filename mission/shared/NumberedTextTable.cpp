@@ -11,11 +11,10 @@ void NumberedTextTable::EnsureLoaded()
 {
     if (loaded_)
         return;
-    // The literal file name through the search path; the load and the
-    // section are not tested (a missing file leaves every entry empty).
+    // The literal file name through the search path; a missing file or
+    // section leaves every entry empty (Found tells).
     DescriptionReader reader;
-    reader.Load(fileName_.CStr());
-    reader.SelectSection("Text");
+    found_ = reader.Load(fileName_.CStr()) && reader.SelectSection("Text") ? 1 : 0;
     for (std::int32_t n = 0; n < Count(); ++n) {
         const TextString key = DescriptionReader::NumberedKey("Text", n);
         entries_[static_cast<std::size_t>(n)] = reader.GetString(key.CStr(), "NumberedTextTable: no text");

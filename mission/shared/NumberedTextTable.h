@@ -8,8 +8,10 @@
 // Loading looks every key up in turn with the reader's string getter, so a
 // missing key repeats the text of the nearest lower-numbered key that exists
 // (the getter keeps the reader's previous string), or leaves the entry empty
-// when there is none. A missing file is not reported: no section is found and
-// every entry stays empty.
+// when there is none. A missing file is not reported here: no section is
+// found and every entry stays empty. A program that cannot show its screens
+// without its texts asks Found after the load (desktop ends with the file
+// layer's message).
 #pragma once
 
 #include "base/strings/TextString.h"
@@ -26,6 +28,10 @@ public:
     // Loads the file when not loaded yet; later calls read nothing.
     void EnsureLoaded();
     int Loaded() const { return loaded_; }
+    // 1 when the load read the file and found its section [Text]; 0 for a
+    // file that is missing, cannot be read as a description or has no
+    // texts (and before the load).
+    int Found() const { return found_; }
 
     std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
     // Entry n; the empty text for a number outside the table.
@@ -37,6 +43,7 @@ private:
     std::vector<TextString> entries_;
     TextString empty_;
     int loaded_ = 0;
+    int found_ = 0;
 };
 
 // The accessor of one program-wide table: constructing one makes sure the

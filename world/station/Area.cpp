@@ -34,9 +34,11 @@ int Area::TaggedRead(File&)
 
 int Area::ParseDescription(const TextString& name)
 {
+    // The chapter's area: without it the game has no stations to go to. A
+    // missing or damaged description ends the program naming it (read as
+    // empty, the game went back to the title without a word).
     DescriptionReader reader;
-    storyfiles::LoadNamed(reader, storyfiles::WorldDirectory, name);
-    reader.SelectSection("Area");
+    storyfiles::LoadRequiredNamed(reader, storyfiles::WorldDirectory, name, "Area");
     code_ = static_cast<std::int8_t>(reader.GetInt("Code", "Area::ParseDescription no code found") & 0xFF);
     reader.SelectSection("Map");
     mapName_ = reader.GetString("Name", "Area::ParseDescription no mapname found");

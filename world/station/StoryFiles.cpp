@@ -1,7 +1,10 @@
 #include "world/station/StoryFiles.h"
 
 #include "base/description/DescriptionReader.h"
+#include "base/files/File.h"
 #include "mission/shared/DataName.h"
+
+#include <cerrno>
 
 namespace storyfiles {
 
@@ -15,6 +18,14 @@ int LoadNamed(DescriptionReader& reader, const char* directory, const TextString
     }
     const TextString path = TextString(directory) + name + ".des";
     return reader.Load(path.CStr());
+}
+
+void LoadRequiredNamed(DescriptionReader& reader, const char* directory, const TextString& name, const char* section)
+{
+    const TextString path = TextString(directory) + name + ".des";
+    if (!IsInsideName(name.View()))
+        File::Fatal(File::Error::Open, path.CStr(), ENOENT);
+    reader.LoadRequired(path.CStr(), section);
 }
 
 } // namespace storyfiles

@@ -19,6 +19,12 @@ inline constexpr const char* WorldDirectory = "dat\\world\\";
 // 0 (the reader then holds no sections) when it is missing or the name is
 // refused.
 int LoadNamed(DescriptionReader& reader, const char* directory, const TextString& name);
+// LoadNamed for a file the game cannot go on without (an area): the file
+// must load and hold the section every file of its kind has (it is then
+// selected); otherwise the program ends with the file layer's error naming
+// directory + name + ".des" (DescriptionReader::LoadRequired; a refused
+// name is a missing file).
+void LoadRequiredNamed(DescriptionReader& reader, const char* directory, const TextString& name, const char* section);
 
 } // namespace storyfiles
 

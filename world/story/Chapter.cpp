@@ -59,11 +59,15 @@ void Chapter::Install(const char* name, int fromStory, int withShip, int withFil
 {
     StoryGame& game = TheGame();
     const TextString path = (fromStory ? TextString(StoryDirectory) + name : TextString(name)) + ".des";
+    // A chapter description and a save game both begin with [Chapter]. One
+    // that is missing or damaged ends the program naming it: read as empty,
+    // it gave a chapter without an area, whose start station could not be
+    // found, and the game went back to the title without a word (after a
+    // mission, with the mission's result lost).
     DescriptionReader reader;
-    reader.Load(path.CStr());
+    reader.LoadRequired(path.CStr(), "Chapter");
 
     // 1. The chapter.
-    reader.SelectSection("Chapter");
     areaName_ = reader.GetString("Area", "Chapter::Install no area found");
     startStation_ = reader.GetString("StartStation", "Chapter::Install no startstation found");
     code_ = reader.GetInt("Code", "Chapter::Install no code found");

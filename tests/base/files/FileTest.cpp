@@ -392,6 +392,23 @@ TEST_F(FileTest, ReadersRaiseTheFatalErrorsThemselves)
     }
 }
 
+// A file that cannot be written while the program ends anyway: the message
+// alone, on the text screen the first one began, one below the other.
+TEST_F(FileTest, TheFatalMessageAloneEndsNothingAndASecondGoesBelowTheFirst)
+{
+    int restores = 0;
+    platform::ProgramExit::SetRestoreTextMode([&] { ++restores; });
+    auto outcome = testsupport::RunCapturingExit([] {
+        File::FatalMessage(File::Error::Create, "config.des", 28);
+        File::FatalMessage(File::Error::Create, "configi.des", 13);
+    });
+    EXPECT_FALSE(outcome.exited);
+    EXPECT_EQ(restores, 1);
+    ASSERT_TRUE(platform::Console::TextScreenOn());
+    EXPECT_EQ(platform::Console::TextScreen(),
+              "FILE CREATE ERROR: config.des ERRNO: 28\nFILE CREATE ERROR: configi.des ERRNO: 13\n");
+}
+
 TEST_F(FileTest, AFileAReaderCannotUseIsNamedWithTheReasonsNumber)
 {
     // Missing: the host's "no such file"; a directory: DOS's "access

@@ -4,6 +4,7 @@
 // statics went: once the game was made, both options files are written
 // whatever the way.
 #include "platform/machine/Machine.h"
+#include "tests/runner/ProgramRunner.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/DesktopData.h"
@@ -26,6 +27,7 @@ enum class Way {
     Refused,
     FatalFileError,
     DamagedFont,
+    DamagedSave,
     WindowClose,
     Terminate,
     Interrupt,
@@ -42,7 +44,8 @@ protected:
         testsupport::ScratchDirectory scratch;
         ASSERT_TRUE(fixturegen::DesktopDataSet().WriteTo(scratch.Path().string()));
         ChildOptions options;
-        options.arguments = {GAME_DESKTOP, way == Way::Refused ? "COLD" : "cold"};
+        const char* word = way == Way::Refused ? "COLD" : way == Way::DamagedSave ? "warm" : "cold";
+        options.arguments = {GAME_DESKTOP, word};
         options.directory = scratch.Path().string();
         options.environment = {{"GAME_BACKEND", sdl ? "sdl" : "headless"}, {"SDL_AUDIODRIVER", "dummy"}};
         if (sdl)
@@ -52,6 +55,11 @@ protected:
         // The title's font cut short: its menu would have no entries.
         if (way == Way::DamagedFont)
             std::filesystem::resize_file(scratch.Path() / "gfx" / "fnt" / "dplarge.fnt", 40);
+        // Back from a mission whose autosave is noise: the mission's result
+        // cannot be taken.
+        if (way == Way::DamagedSave)
+            testsupport::ScratchDirectory::WriteText(scratch.Path() / "dat" / "save" / "save99.des",
+                                                     runner::NoiseBytes(3000));
         // Headless the program runs in virtual time, too fast to be caught
         // running: the signal is there from the start and ends it before
         // the game is made. On SDL2 it comes while the title screen runs.
@@ -87,8 +95,9 @@ protected:
         // On SDL2 the fatal message stays in the window (opened for it when
         // the program had shown nothing yet) until the user dismisses it:
         // here with the close box, which leaves the code.
-        if (sdl && (way == Way::FatalFileError || way == Way::DamagedFont)) {
-            ASSERT_TRUE(child.WaitForOutput("FILE OPEN ERROR: ", 60)) << child.Output();
+        if (sdl && (way == Way::FatalFileError || way == Way::DamagedFont || way == Way::DamagedSave)) {
+            ASSERT_TRUE(child.WaitForOutput(way == Way::DamagedSave ? "FILE SIZE ERROR: " : "FILE OPEN ERROR: ", 60))
+                << child.Output();
             EXPECT_TRUE(child.CloseHeldMessage()) << child.Output();
         }
         const ChildProgram::ExitStatus status = child.Wait(90);
@@ -106,6 +115,9 @@ protected:
         }
         if (way == Way::DamagedFont) {
             EXPECT_NE(output.find("FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 22\n"), std::string::npos) << output;
+        }
+        if (way == Way::DamagedSave) {
+            EXPECT_NE(output.find("FILE SIZE ERROR: dat\\save\\save99.des ERRNO: 22\n"), std::string::npos) << output;
         }
         if (way == Way::Refused) {
             EXPECT_NE(output.find("FEHLER: Bitte starten Sie MV.EXE"), std::string::npos) << output;
@@ -128,6 +140,7 @@ protected:
 
 TEST_F(DesktopExitPathsTest, Headless)
 {
+    // (A damaged save headless: DamagedFilesTest, on the runner.)
     for (Way way : {Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::Terminate, Way::Interrupt,
                     Way::TimeRunsOut})
         Check(false, way);
@@ -138,8 +151,9 @@ TEST_F(DesktopExitPathsTest, Headless)
 // own, so that each has the whole time limit.
 const char* WayName(Way way)
 {
-    static const char* const names[] = {"Refused",   "FatalFileError", "DamagedFont",     "WindowClose", "Terminate",
-                                        "Interrupt", "WindowKilled",   "WindowDestroyed", "TimeRunsOut"};
+    static const char* const names[] = {"Refused",     "FatalFileError", "DamagedFont", "DamagedSave",
+                                        "WindowClose", "Terminate",      "Interrupt",   "WindowKilled",
+                                        "WindowDestroyed", "TimeRunsOut"};
     return names[static_cast<int>(way)];
 }
 
@@ -158,7 +172,8 @@ TEST_P(DesktopExitPathsOnSdlTest, EndsTheWayItMust)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DesktopExitPathsOnSdlTest,
-                         ::testing::Values(Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::WindowClose,
+                         ::testing::Values(Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::DamagedSave,
+                                           Way::WindowClose,
                                            Way::Terminate, Way::Interrupt, Way::WindowKilled, Way::WindowDestroyed),
                          [](const ::testing::TestParamInfo<Way>& info) { return std::string(WayName(info.param)); });
 

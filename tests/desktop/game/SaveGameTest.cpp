@@ -55,8 +55,9 @@ TEST_F(SaveGameTest, ASlotSavedInstalledAndSavedAgainGivesTheSameBytes)
     ASSERT_EQ(TheGame().SaveGame(Game::SaveFileName(3).CStr(), "Slot three"), 1);
     const std::string first = FileText("dat\\save\\save3.des");
 
-    // Another game in between; the load restores every block.
-    InstallStory("ch9");
+    // Another game in between (the first chapter afresh); the load restores
+    // every block.
+    InstallStory("ch1");
     TheGame().SetCredit(1);
     TheGame().SetFilms(nullptr, 0);
     TheGame().AddMovie("d11.mvi");
@@ -128,24 +129,30 @@ TEST_F(SaveGameTest, TheAutosavesAreNamedAutosaveAndASaveThatFailsKeepsTheOldFil
     }
 }
 
-TEST_F(SaveGameTest, AStationAutosaveThatFailsIsReportedAndTheGameGoesOnAMissionAutosaveEndsTheProgram)
+TEST_F(SaveGameTest, AnAutosaveThatCannotBeWrittenEndsTheProgramNamingItAndKeepsTheOldOne)
 {
-    InstallStory("ch1");
-    WriteFile("dat\\save\\save98.des", "old 98");
-    WriteFile("dat\\save\\save99.des", "old 99");
-    FileSystem::Instance().SetFault("dat\\save\\save98.tmp", FileSystem::Fault::Create);
-    FileSystem::Instance().SetFault("dat\\save\\save99.tmp", FileSystem::Fault::Create);
-
-    testsupport::ExitOutcome outcome = testsupport::RunCapturingExit([] { TheGame().WriteStationAutosave(); });
-    EXPECT_FALSE(outcome.exited);
-    EXPECT_EQ(outcome.console, "FILE CREATE ERROR: dat\\save\\save98.des ERRNO: 13\n");
-    EXPECT_EQ(FileText("dat\\save\\save98.des"), "old 98");
-
-    outcome = testsupport::RunCapturingExit([] { TheGame().WriteMissionAutosave(); });
-    EXPECT_TRUE(outcome.exited);
-    EXPECT_EQ(outcome.code, 0);
-    EXPECT_EQ(outcome.console, "FILE CREATE ERROR: dat\\save\\save99.des ERRNO: 13\n");
-    EXPECT_EQ(FileText("dat\\save\\save99.des"), "old 99");
+    const struct {
+        void (Game::*write)() const;
+        const char* name;
+    } cases[] = {
+        {&Game::WriteStationAutosave, "dat\\save\\save98.des"},
+        {&Game::WriteMissionAutosave, "dat\\save\\save99.des"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallStory("ch1");
+        WriteFile("dat\\save\\save98.des", "old 98");
+        WriteFile("dat\\save\\save99.des", "old 99");
+        FileSystem::Instance().SetFault(SafeFileWriter::TemporaryNameFor(c.name), FileSystem::Fault::Create);
+        const testsupport::ExitOutcome outcome = testsupport::RunCapturingExit([&] { (TheGame().*c.write)(); });
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.console, std::string("FILE CREATE ERROR: ") + c.name + " ERRNO: 13\n");
+        EXPECT_EQ(FileText("dat\\save\\save98.des"), "old 98");
+        EXPECT_EQ(FileText("dat\\save\\save99.des"), "old 99");
+        // The fatal error stopped the program: start it again.
+        RestartGame();
+    }
 }
 
 } // namespace

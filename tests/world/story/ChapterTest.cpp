@@ -456,8 +456,8 @@ TEST_F(ChapterTest, SuccessMissionsOfAChapterAreNumberedAfterThoseCarriedOver)
     };
     for (const auto& c : cases) {
         // Three missions carried over from the chapter before.
-        WriteDosText("dat\\story\\ch8.des",
-                     "[SuccessMissions]\nClearMissions = yes\nMission1 = a\nMission2 = b\nMission3 = c\n");
+        WriteDosText("dat\\story\\ch8.des", "[Chapter]\nCode = 8\nArea = area1\n\n[SuccessMissions]\nClearMissions = "
+                                              "yes\nMission1 = a\nMission2 = b\nMission3 = c\n");
         InstallStory("ch8");
         ASSERT_EQ(TheChapter().SuccessMissionCount(), 3);
         WriteDosText("dat\\story\\ch8.des", std::string("[Chapter]\nCode = 8\nArea = area1\n\n") + c.section);
@@ -515,12 +515,14 @@ TEST_F(ChapterTest, SaveInstallSaveGivesTheSameBytesAndTemporaryLocksStayTempora
 
 TEST_F(ChapterTest, TheSaveBlocksOfAFreshChapterAreTheEightBlocksInOrder)
 {
-    WriteDosText("dat\\story\\ch6.des", "[Chapter]\nCode = 6\nArea = none\nStartStation = st01\n");
+    // An area without stations: the game's current station is in none.
+    WriteDosText("dat\\world\\empty.des", "[Area]\nCode = 6\n");
+    WriteDosText("dat\\story\\ch6.des", "[Chapter]\nCode = 6\nArea = empty\nStartStation = st01\n");
     StoryFlags::Instance().Set(12);
     InstallStory("ch6");
     HandOverText out;
     TheChapter().SaveGame(out);
-    EXPECT_EQ(out.Text(), "[Chapter]\nCode = 6\nArea = none\nStartStation = \n\n"
+    EXPECT_EQ(out.Text(), "[Chapter]\nCode = 6\nArea = empty\nStartStation = \n\n"
                           "[Statistics]\nNumOfSmallTalksSinceLastStory = 0\n\n"
                           "[PendingDialogues]\n\n"
                           "[LockedPositions]\n\n"
@@ -537,7 +539,6 @@ TEST_F(ChapterTest, NamesThatWouldLeaveTheirDirectoryReadAsMissingFiles)
     // A real story dialogue one directory up: reached through ".." it would
     // be offered.
     WriteDosText("txt\\dia\\evil.des", Person("STORY", "1/1/1/1", ""));
-    WriteDosText("dat\\evil.des", "[Area]\nCode = 5\n\n[Station1]\nName = st01\n");
     for (const char* name : {"..\\evil", "\\txt\\dia\\evil", "c:evil", "sub\\..\\..\\evil"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(TheChapter().AddDialogue(name), 1);
@@ -551,12 +552,6 @@ TEST_F(ChapterTest, NamesThatWouldLeaveTheirDirectoryReadAsMissingFiles)
     slot.sex = PersonSlot::Female;
     EXPECT_EQ(TheChapter().FindDialogue(slot, DialogueDescription::Story), nullptr);
 
-    // An area and a station the same way.
-    WriteDosText("dat\\story\\ch5.des", "[Chapter]\nCode = 5\nArea = ..\\evil\n");
-    InstallStory("ch5");
-    ASSERT_NE(TheGame().CurrentArea(), nullptr);
-    EXPECT_EQ(TheGame().CurrentArea()->StationCount(), 0);
-
     // A mission the same way; desktop hands every mission it reads to
     // fight, so a missing one ends the program naming it.
     WriteDosText("dat\\story\\ch6.des", "[Chapter]\nCode = 6\nArea = area1\n\n[Area1]\nMission1 = ..\\mission\\m01\n");
@@ -564,6 +559,18 @@ TEST_F(ChapterTest, NamesThatWouldLeaveTheirDirectoryReadAsMissingFiles)
     EXPECT_TRUE(out.exited);
     EXPECT_EQ(out.code, 0);
     EXPECT_EQ(out.console, "FILE OPEN ERROR: dat\\MISSION\\..\\mission\\m01.des ERRNO: 2\n");
+}
+
+// The chapter's area the same way: the game cannot go on without it, so the
+// name ends the program as a missing area does, though a file is there.
+TEST_F(ChapterTest, AnAreaNameThatWouldLeaveItsDirectoryEndsTheProgramAsAMissingArea)
+{
+    WriteDosText("dat\\evil.des", "[Area]\nCode = 5\n\n[Station1]\nName = st01\n");
+    WriteDosText("dat\\story\\ch5.des", "[Chapter]\nCode = 5\nArea = ..\\evil\n");
+    const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { InstallStory("ch5"); });
+    EXPECT_TRUE(out.exited);
+    EXPECT_EQ(out.code, 0);
+    EXPECT_EQ(out.console, "FILE OPEN ERROR: dat\\world\\..\\evil.des ERRNO: 2\n");
 }
 
 } // namespace

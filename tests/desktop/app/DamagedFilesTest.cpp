@@ -1,0 +1,266 @@
+// desktop run as a user runs it on files it cannot go on without, each
+// missing, empty, noise or a directory in the file's place: the desktop
+// texts at the start, the first chapter and its area after the title's new
+// game, the mission's autosave on the warm start after a mission and the
+// station's autosave on the autosave start. Each ends the program with the
+// file layer's message naming the file and exit code 0, the options files
+// still written; so does a full disk at the station's autosave and at the
+// options' write at the end.
+#include "tests/runner/DesktopRun.h"
+
+#include "base/files/SafeFileWriter.h"
+#include "platform/files/FileSystem.h"
+#include "platform/input/MouseScript.h"
+#include "tests/desktop/game/GameFixture.h"
+#include "tests/support/MachineTest.h"
+#include "tools/fixturegen/DataSet.h"
+#include "tools/fixturegen/StoryData.h"
+#include "tools/fixturegen/TextLines.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr int kCentre = 320;
+// The middle of a title button in dplarge.fnt: its top and half the height.
+constexpr int Large(int top) { return top + 7; }
+
+constexpr const char* kTexts = "txt\\vorntext.des";
+constexpr const char* kSave98 = "dat\\save\\save98.des";
+constexpr const char* kSave99 = "dat\\save\\save99.des";
+
+enum class Damage { Missing, Empty, Noise, Directory };
+
+enum class Road {
+    Cold,          // "cold": the start checks
+    NewGame,       // "cold", the title's new game (the opening film, the first chapter)
+    Warm,          // "warm" after a story mission
+    WarmTraining,  // "warm" after a training mission
+    Autosave,      // "autosave" after a story mission
+};
+
+std::string HostPath(const std::string& dosPath)
+{
+    std::string path = dosPath;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
+runner::ProgramRun RoadRun(Road road)
+{
+    const std::string save = desktoptest::Golden("saves/save3.des");
+    const std::string story = desktoptest::Golden("handover/story-m01.des");
+    switch (road) {
+    case Road::Cold:
+        return runner::DesktopRun("cold");
+    case Road::NewGame: {
+        runner::ProgramRun run = runner::DesktopRun("cold");
+        run.mouse = [](platform::MouseScript& mouse) { mouse.Click(1000000, kCentre, Large(288)); };
+        return run;
+    }
+    case Road::Warm:
+    case Road::WarmTraining: {
+        runner::ProgramRun run = runner::DesktopRun("warm");
+        run.data.Add(kSave99, fixturegen::TextBytes(save));
+        run.data.Add("dat\\save\\fightout.des",
+                     fixturegen::TextBytes(desktoptest::Golden("handover/fightout-autoend.des")));
+        run.data.Add("dat\\save\\fightin.des",
+                     fixturegen::TextBytes(road == Road::Warm ? story
+                                                              : desktoptest::Golden("handover/training-0.des")));
+        return run;
+    }
+    case Road::Autosave: {
+        runner::ProgramRun run = runner::DesktopRun("autosave");
+        run.data.Add(kSave98, fixturegen::TextBytes(save));
+        run.data.Add("dat\\save\\fightin.des", fixturegen::TextBytes(story));
+        return run;
+    }
+    }
+    return {};
+}
+
+// The file in the run's data set damaged; a directory takes the file's
+// place once the data is written.
+void Spoil(runner::ProgramRun& run, const std::string& dosPath, Damage damage)
+{
+    ASSERT_NE(run.data.Find(dosPath), nullptr) << dosPath;
+    switch (damage) {
+    case Damage::Missing:
+        run.data.Remove(dosPath);
+        break;
+    case Damage::Empty:
+        run.data.Add(dosPath, {});
+        break;
+    case Damage::Noise:
+        run.data.Add(dosPath, fixturegen::TextBytes(runner::NoiseBytes(3000)));
+        break;
+    case Damage::Directory:
+        run.data.Remove(dosPath);
+        run.beforeStart = [path = HostPath(dosPath)] { std::filesystem::create_directory(path); };
+        break;
+    }
+}
+
+// What the file layer says of the damaged file, named as the program asked
+// for it.
+std::string Message(const std::string& dosPath, Damage damage)
+{
+    switch (damage) {
+    case Damage::Missing:
+        return "FILE OPEN ERROR: " + dosPath + " ERRNO: 2\n";
+    case Damage::Directory:
+        return "FILE OPEN ERROR: " + dosPath + " ERRNO: 13\n";
+    default:
+        return "FILE SIZE ERROR: " + dosPath + " ERRNO: 22\n";
+    }
+}
+
+struct DamagedFile {
+    const char* file;
+    Road road;
+};
+
+void PrintTo(const DamagedFile& f, std::ostream* out)
+{
+    *out << f.file;
+}
+
+const char* const kDamageNames[] = {"missing", "empty", "noise", "directory"};
+
+void PrintTo(Damage damage, std::ostream* out)
+{
+    *out << kDamageNames[static_cast<int>(damage)];
+}
+
+class DamagedFilesTest : public testsupport::MachineTest {};
+
+// Each file with each damage is a test of its own (seconds each with the
+// sanitizers).
+class EachDamagedFileTest : public DamagedFilesTest,
+                            public ::testing::WithParamInterface<std::tuple<DamagedFile, Damage>> {};
+
+TEST_P(EachDamagedFileTest, EndsTheProgramWithTheFileLayersMessageNamingIt)
+{
+    const auto& [f, damage] = GetParam();
+    runner::ProgramRun run = RoadRun(f.road);
+    Spoil(run, f.file, damage);
+    run.timeLimit = 60.0;
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_FALSE(result.stopped) << result.failure;
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.console, Message(f.file, damage));
+    // The end's own work was done: the options files are written.
+    EXPECT_TRUE(result.HasFile("config.des"));
+    EXPECT_TRUE(result.HasFile("configi.des"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EachDamagedFileTest,
+    ::testing::Combine(::testing::Values(DamagedFile{kTexts, Road::Cold},
+                                         DamagedFile{fixturegen::kDemoChapter, Road::NewGame},
+                                         DamagedFile{fixturegen::kDemoArea, Road::NewGame},
+                                         DamagedFile{kSave99, Road::Warm}, DamagedFile{kSave98, Road::Autosave}),
+                       ::testing::Values(Damage::Missing, Damage::Empty, Damage::Noise, Damage::Directory)),
+    [](const ::testing::TestParamInfo<std::tuple<DamagedFile, Damage>>& info) {
+        std::string name = std::get<0>(info.param).file;
+        name = name.substr(name.rfind('\\') + 1);
+        return name.substr(0, name.find('.')) + "_" + kDamageNames[static_cast<int>(std::get<1>(info.param))];
+    });
+
+// A training mission writes no autosave: "warm" after it on a game that has
+// none goes to the title, whose quit ends the program in order. A damaged
+// autosave is named all the same.
+TEST_F(DamagedFilesTest, AfterATrainingMissionOnlyAMissingAutosaveLeadsToTheTitle)
+{
+    runner::ProgramRun run = RoadRun(Road::WarmTraining);
+    run.data.Remove(kSave99);
+    run.mouse = [](platform::MouseScript& mouse) { mouse.Click(1000000, kCentre, Large(408)); };
+    run.keys = "2:space";
+    runner::RunResult result = runner::Run(run);
+    EXPECT_FALSE(result.stopped) << result.failure;
+    EXPECT_FALSE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.console, "");
+
+    run = RoadRun(Road::WarmTraining);
+    Spoil(run, kSave99, Damage::Empty);
+    result = runner::Run(run);
+    EXPECT_FALSE(result.stopped) << result.failure;
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.console, Message(kSave99, Damage::Empty));
+}
+
+// The disk fills (the stand-in's write fault: every write reaches a full
+// device) at save98 after a visit, reached by the notebook's quit: the
+// program ends naming it, the old save98 kept.
+TEST_F(DamagedFilesTest, AFullDiskAtTheStationsAutosaveEndsTheProgramNamingIt)
+{
+    runner::ProgramRun run = RoadRun(Road::Warm);
+    run.data.Add(kSave98, fixturegen::TextBytes("old autosave 98"));
+    run.mouse = [](platform::MouseScript& mouse) {
+        mouse.Click(6000000, 95, 84);    // the guard's answer
+        mouse.Click(7000000, 95, 84);    // the continue mark
+        mouse.Click(8000000, 21, 53);    // the office's exit button
+        mouse.Click(9000000, 602, 448);  // the notebook's icon
+        mouse.Click(10000000, 362, 336); // quit
+        mouse.Click(11000000, 362, 226); // its confirmation: the visit ends
+    };
+    run.beforeStart = [] {
+        platform::FileSystem::Instance().SetFault(SafeFileWriter::TemporaryNameFor(kSave98),
+                                                  platform::FileSystem::Fault::Write);
+    };
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_FALSE(result.stopped) << result.failure;
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.console, "FILE CREATE ERROR: dat\\save\\save98.des ERRNO: 28\n");
+    EXPECT_EQ(result.Text(kSave98), "old autosave 98");
+    EXPECT_FALSE(result.HasFile("dat\\save\\save98.tmp"));
+}
+
+// The disk fills at the end, when the options are written after the title's
+// quit: each options file that cannot be written is named, one below the
+// other, the old file kept, and the program ends as a fatal error does
+// (its message held in a window).
+TEST_F(DamagedFilesTest, AFullDiskAtTheOptionsWriteEndsTheProgramNamingEachFile)
+{
+    const struct {
+        std::vector<const char*> full;
+        const char* message;
+    } cases[] = {
+        {{"config.des"}, "FILE CREATE ERROR: config.des ERRNO: 28\n"},
+        {{"config.des", "configi.des"},
+         "FILE CREATE ERROR: config.des ERRNO: 28\nFILE CREATE ERROR: configi.des ERRNO: 28\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        runner::ProgramRun run = RoadRun(Road::Cold);
+        run.data.Add("config.des", fixturegen::TextBytes("old options"));
+        run.mouse = [](platform::MouseScript& mouse) { mouse.Click(1000000, kCentre, Large(408)); };
+        run.keys = "2:space";
+        run.beforeStart = [full = c.full] {
+            for (const char* name : full)
+                platform::FileSystem::Instance().SetFault(SafeFileWriter::TemporaryNameFor(name),
+                                                          platform::FileSystem::Fault::Write);
+        };
+        const runner::RunResult result = runner::Run(run);
+        EXPECT_FALSE(result.stopped) << result.failure;
+        EXPECT_TRUE(result.exited);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.console, c.message);
+        EXPECT_EQ(result.Text("config.des"), "old options");
+        EXPECT_EQ(result.HasFile("configi.des"), c.full.size() == 1);
+    }
+}
+
+} // namespace
