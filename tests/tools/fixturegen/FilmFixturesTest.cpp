@@ -4,7 +4,7 @@
 
 #include "desktop/film/MovieChunk.h"
 #include "desktop/film/MovieHeader.h"
-#include "tests/support/MachineTest.h"
+#include "tests/display/DisplayTest.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/GameData.h"
 #include "tools/film/FilmReader.h"
@@ -23,7 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FilmFixturesTest : public testsupport::MachineTest {};
+// A DisplayTest: the film reader draws on a canvas, which takes the
+// standard font from the font library; the libraries are emptied after each
+// test, so that the next finds no entry of a font it could not load here.
+class FilmFixturesTest : public displaytest::DisplayTest {};
 
 std::string Lower(std::string text)
 {

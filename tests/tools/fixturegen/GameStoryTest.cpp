@@ -6,7 +6,7 @@
 #include "desktop/film/MovieChunk.h"
 #include "desktop/film/MovieHeader.h"
 #include "mission/shared/Mission.h"
-#include "tests/support/MachineTest.h"
+#include "tests/display/DisplayTest.h"
 #include "tools/fixturegen/GameData.h"
 #include "tools/fixturegen/StoryData.h"
 #include "tools/film/FilmReader.h"
@@ -18,7 +18,10 @@
 
 namespace {
 
-class GameStoryTest : public testsupport::MachineTest {};
+// A DisplayTest: the film reader draws on a canvas, which takes the
+// standard font from the font library; the libraries are emptied after each
+// test, so that the next finds no entry of a font it could not load here.
+class GameStoryTest : public displaytest::DisplayTest {};
 
 bool Has(const std::string& text, const std::string& part)
 {
