@@ -100,7 +100,11 @@ int Stopped();
 // sent SIGTERM when the launcher ends while it runs (killed with SIGKILL). While it
 // runs, each stop the launcher gets is sent on to it, except a Ctrl+C from
 // the terminal (SIGINT from the kernel), which the terminal sent to the
-// program too: a second one would end it at once, before its ordered stop.
+// program too. A stop sent to the launcher's whole process group (a shell's
+// kill %1, a service manager's stop) reaches the program twice, directly
+// and from the launcher, which cannot tell; the programs take a signal that
+// closely follows the first as the same stop
+// (platform/machine/ProgramExit.h).
 int StartProcess(const std::string& path, const std::vector<std::string>& arguments);
 
 } // namespace launcher
