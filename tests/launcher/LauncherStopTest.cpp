@@ -395,7 +395,7 @@ std::vector<pid_t> Children(pid_t pid)
 }
 
 // The real desktop, in a window nobody sees (SDL's dummy video), its sound
-// into a file (SDL's disk audio), is stopped with SIGTERM at its title: sent
+// into a file (SDL's disk audio), is stopped with SIGTERM once it runs: sent
 // to the launcher alone, or to the launcher's process group, as a shell's
 // kill %1 or a service manager's stop sends it, so that the desktop gets it
 // twice, directly and from the launcher. Either way the desktop ends once,
@@ -417,8 +417,9 @@ void StopTheRealDesktop(bool group)
                            {"SDL_AUDIODRIVER", "disk"},
                            {"SDL_DISKAUDIOFILE", "sound.raw"}};
     ASSERT_TRUE(launcher.Start(options));
-    // The desktop is at its title once its sound plays (the sound starts
-    // after the game has read its options and set its display mode).
+    // The desktop has read its options once its sound device is open (the
+    // game object is made at the start-up, the sound opened after the
+    // display mode is set; the title follows).
     LeftOver desktop;
     const Clock::time_point start = Clock::now();
     while (std::chrono::duration<double>(Clock::now() - start).count() < 45) {
