@@ -80,11 +80,16 @@ int Run(const Options& options, const StartFunction& start, std::string& output,
         const Next next = After(current.program, code);
         // The run's last line names the program that ended it and its code.
         const std::string ended = std::string("launcher: ") + name + " ended with exit code " + std::to_string(code);
-        // Stopped while the program ran: it had the stop too, and its code
-        // is the launcher's, whatever the table would start next.
+        // Stopped while the program ran: it had the stop too, and nothing
+        // more starts. Its code is the launcher's where it ends the run (its
+        // ordered stop's 128 + signal, its quit's 0); a code that would
+        // start another program (a stop that came as desktop handed a
+        // mission over) tells nothing of the run's end, and desktop's 2 is
+        // the launcher's own usage error: the launcher ends as stopped, with
+        // 128 + the signal.
         if (const int signal = stop(); signal != 0) {
             output += ended + ", stopped by " + StopName(signal) + "\n";
-            return code;
+            return next.end ? code : 128 + signal;
         }
         if (next.unexpected || next.end) {
             output += ended + "\n";

@@ -18,9 +18,11 @@
 //
 // Stopped itself (SIGINT, SIGTERM, SIGHUP), the launcher passes the signal
 // on to the program that runs, waits for it to end and ends with its code,
-// starting nothing more; a stop that comes while no program runs ends the
-// run before the next start, with 128 + the signal. So a stopped launcher
-// leaves no game running without it.
+// starting nothing more; with 128 + the signal where that code would have
+// started another program (desktop's 2, fight's 1, 2 and 4: the stop came as
+// the program ended). A stop that comes while no program runs ends the run
+// before the next start, with 128 + the signal. So a stopped launcher leaves
+// no game running without it.
 //
 // The launcher is a program of the stand-in machine, not of the game: it
 // starts the two programs as host processes, with their arguments as they
@@ -71,8 +73,8 @@ using StopFunction = std::function<int()>;
 // and the reason of the end on the output; the launcher's exit code: 0 when
 // the game ended normally, the program's code when it did not start, 1
 // otherwise. Asked before and after each start, the stop function ends the
-// run: after a start with the program's code, before one with 128 + the
-// signal.
+// run: after a start with the program's code (128 + the signal when that
+// code would start another program), before one with 128 + the signal.
 int Run(const Options& options, const StartFunction& start, std::string& output, const StopFunction& stopped = {});
 
 // The name of a stop's signal ("SIGTERM"), for the run's last line.
@@ -100,7 +102,11 @@ int Stopped();
 // sent SIGTERM when the launcher ends while it runs (killed with SIGKILL). While it
 // runs, each stop the launcher gets is sent on to it, except a Ctrl+C from
 // the terminal (SIGINT from the kernel), which the terminal sent to the
-// program too: a second one would end it at once, before its ordered stop.
+// program too. A stop sent to the launcher's whole process group (a shell's
+// kill %1, a service manager's stop) reaches the program twice, directly
+// and from the launcher, which cannot tell; the programs take a signal that
+// closely follows the first as the same stop
+// (platform/machine/ProgramExit.h).
 int StartProcess(const std::string& path, const std::vector<std::string>& arguments);
 
 } // namespace launcher

@@ -11,7 +11,8 @@
 //
 // SIGINT, SIGTERM and SIGHUP stop the launcher: the signal goes on to the
 // program that runs, and the launcher ends with that program's code once it
-// has ended (launcher/Launcher.h).
+// has ended, or with 128 + the signal where that code would have started
+// another program (launcher/Launcher.h).
 #include "launcher/Launcher.h"
 
 #include <cstdio>

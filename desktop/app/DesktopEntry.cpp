@@ -178,9 +178,14 @@ int Run(int argc, const char* const* argv)
     startup.Stop();
     // An options file that the end could not write has begun its fatal
     // message (File::FatalMessage): the program ends as a fatal file error
-    // does, with 0 and the message held in its window.
-    if (platform::Console::TextScreenOn())
-        platform::ProgramExit::Exit(0);
+    // does, with 0 and the message held in its window. The code of a
+    // program that did not start (no VESA BIOS, no mouse driver, no display
+    // mode) stays: the launcher passes it on, and 0 would tell it that the
+    // game ran and was quit.
+    if (platform::Console::TextScreenOn()) {
+        const bool notStarted = code == ExitNoVesa || code == ExitNoMouse || code == ExitNoDisplayMode;
+        platform::ProgramExit::Exit(notStarted ? code : 0);
+    }
     return code;
 }
 

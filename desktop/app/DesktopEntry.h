@@ -8,7 +8,9 @@
 // opening picture), "warm" 700 (back from a mission), "autosave" 398 (load
 // slot 98). Exit codes: 0 quit, refused start or an unknown state; 2 a
 // mission was handed to fight; 101 no VESA BIOS; 110 no 640x480 16-bit
-// mode; 102 no mouse driver. Fatal file errors end with 0 in the file layer.
+// mode; 102 no mouse driver. Fatal file errors end with 0 in the file layer;
+// so does an options file the end cannot write, except in a program that did
+// not start, which keeps 101, 102 or 110.
 #pragma once
 
 #include <cstdint>

@@ -5,10 +5,12 @@
 // (one code a line), which it takes off the list; 0 when the list is empty.
 //
 // A line "wait N" has it run until it is stopped, as the programs do: it
-// catches SIGINT and SIGTERM once (a second one ends it at once), writes its
-// process id to <name>.pid, waits, and once stopped takes 0.3 s for its
-// ordered stop, appends "<name> stopped by <signal number>" to launch.log and
-// ends with N. SIGHUP ends it as the signal does.
+// catches SIGINT and SIGTERM once, writes its process id to <name>.pid,
+// waits, and once stopped takes 0.3 s for its ordered stop, appends "<name>
+// stopped by <signal number>" to launch.log and ends with N. SIGHUP ends it
+// as the signal does. A second SIGINT or SIGTERM ends it at once: stricter
+// than the programs, which take one that follows the first closely as the
+// same stop, so that a test sees a stop the launcher sends it twice.
 #include <csignal>
 #include <cstdio>
 #include <fstream>

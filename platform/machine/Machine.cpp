@@ -225,6 +225,9 @@ void Machine::Reset(std::unique_ptr<Backend> backend)
     frameDue_ = 0;
     frameObserver_ = nullptr;
     coprocessor_ = true;
+    // No message held: an Exit that ended a hold through a test's exit
+    // handler, which throws out of the hold, left its picture behind.
+    textScreen_.clear();
 
     keyboard_->Reset();
     console_->Reset();

@@ -171,10 +171,13 @@ public:
     // machine after each; not counted against the budget.
     void RunFor(std::uint64_t microseconds);
     // The machine time that passed while the program waited (Wait, Delay and
-    // what goes through them) since power-on: the time the program let pass.
-    // What the host takes between two of the program's steps (a loaded
-    // machine, a picture shown) is not in it; headless, where time passes
-    // only in the waits, it follows Now().
+    // what goes through them, the headless time charges too) since power-on:
+    // the time the program let pass. What the host takes between two of the
+    // program's steps (a loaded machine, a picture shown) is not in it.
+    // Headless it does not follow Now() either: a read of the display card's
+    // input status port lets virtual time pass outside the waits (VideoCard's
+    // StatusReadTime, so that a loop polling the beam sees it move), and that
+    // time is not in it: Now() runs ahead of it by the time of those reads.
     std::uint64_t TimeWaited() const { return timeWaited_; }
 
     // The headless backend's time charges (nothing on other backends, and

@@ -3,12 +3,16 @@
 #include "platform/files/Console.h"
 #include "platform/machine/Machine.h"
 
+#include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <time.h>
 
 namespace platform {
 
@@ -20,16 +24,33 @@ struct ExitState {
     ProgramExit::Handler handler;
     ProgramExit::Hook restoreTextMode;
     bool exiting = false;
+    bool holding = false;     // the hooks have run; the fatal message is held
+    bool bySignal = false;    // the Exit under way is a caught signal's
 };
 
-volatile std::sig_atomic_t g_pendingSignal = 0;
+// How long a caught signal waits untaken (no poll point reached) before a
+// further one ends the process at once: far longer than a program takes
+// between two poll points, and than the same stop takes to arrive twice (a
+// stop sent to the launcher's process group reaches the program directly
+// and then from the launcher).
+constexpr std::int64_t EscapeMilliseconds = 1000;
+
+// The caught signal that waits to be taken (0: none) and since when it has
+// waited unseen by a poll point. Lock-free atomics: the handler may run on
+// any of the program's threads (SDL's audio thread, say) while the main
+// thread polls.
+std::atomic<int> g_pendingSignal{0};
+std::atomic<std::int64_t> g_waitingSince{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free);
 bool g_signalsCaught = false;
 
-extern "C" void NoteSignal(int number)
+// The host's monotonic clock in milliseconds (clock_gettime is
+// async-signal-safe).
+std::int64_t MonotonicMilliseconds()
 {
-    // Async-signal-safe: only the note. SA_RESETHAND has put the default
-    // action back, so a second signal ends the process.
-    g_pendingSignal = number;
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 void SetSignalAction(int number, void (*handler)(int), int flags)
@@ -39,6 +60,33 @@ void SetSignalAction(int number, void (*handler)(int), int flags)
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
     sigaction(number, &action, nullptr);
+}
+
+extern "C" void NoteSignal(int number)
+{
+    // Async-signal-safe: the note and the clock. The handler stays
+    // installed: a signal that follows the first closely is the same stop
+    // delivered twice (to the launcher's process group and then by the
+    // launcher, or by a service manager to every process) and one that
+    // comes while the ordered stop is under way is served by it; neither
+    // may cut that stop short. Only when the first one has waited untaken
+    // for a while (the program no longer reaches a poll point) does a
+    // further one end the process at once, by the default action, so that
+    // a hung program can still be stopped.
+    const std::int64_t now = MonotonicMilliseconds();
+    if (g_pendingSignal == 0) {
+        // The time first: a further signal taken at the same moment on
+        // another thread must not measure from an older one.
+        g_waitingSince = now;
+        int none = 0;
+        if (g_pendingSignal.compare_exchange_strong(none, number))
+            return;
+    }
+    if (now - g_waitingSince >= EscapeMilliseconds) {
+        SetSignalAction(number, SIG_DFL, 0);
+        // Blocked while its handler runs: it arrives as the handler returns.
+        ::raise(number);
+    }
 }
 
 ExitState& State()
@@ -102,23 +150,33 @@ void ProgramExit::Exit(int code)
                     hook();
                 } catch (...) {
                     state.exiting = false;
+                    state.bySignal = false;
                     throw;
                 }
             }
         }
         // The engine has stopped; a fatal message stays in the window until
-        // the user has seen it.
+        // the user has seen it. A signal's stop has served every signal that
+        // came while it ran (the same stop, delivered twice): only a later
+        // one ends the hold.
+        if (state.bySignal)
+            g_pendingSignal = 0;
         if (Console::TextScreenOn()) {
             const std::string message = Console::TextScreen();
             Console::EndTextScreen();
+            state.holding = true;
             try {
                 Machine::Instance().HoldMessage(message);
             } catch (...) {
                 state.exiting = false;
+                state.holding = false;
+                state.bySignal = false;
                 throw;
             }
+            state.holding = false;
         }
         state.exiting = false;
+        state.bySignal = false;
     }
     if (state.handler) {
         // A copy: the handler may replace itself.
@@ -158,7 +216,7 @@ void ProgramExit::CatchSignals()
     sigset_t set;
     sigemptyset(&set);
     for (int number : {SIGINT, SIGTERM}) {
-        SetSignalAction(number, NoteSignal, SA_RESETHAND);
+        SetSignalAction(number, NoteSignal, 0);
         sigaddset(&set, number);
     }
     // Caught, they are wanted: one that waited blocked (from the parent's
@@ -171,7 +229,23 @@ void ProgramExit::PollSignals()
     const int number = g_pendingSignal;
     if (number == 0)
         return;
+    ExitState& state = State();
+    if (state.exiting && !state.holding) {
+        // The ordered stop is under way: an Exit from here would skip the
+        // hooks still to run. A signal's stop has served this one; another
+        // end's keeps it, so that it ends the hold of a fatal message
+        // should one come. Either way it was seen at a poll point.
+        if (state.bySignal)
+            g_pendingSignal = 0;
+        else
+            g_waitingSince = MonotonicMilliseconds();
+        return;
+    }
     g_pendingSignal = 0;
+    // (While a fatal message is held the hooks have run: the stop ends the
+    // hold, with its own code.)
+    if (!state.exiting)
+        state.bySignal = true;
     Exit(128 + number);
 }
 
@@ -193,6 +267,8 @@ void ProgramExit::Reset()
     state.handler = nullptr;
     state.restoreTextMode = nullptr;
     state.exiting = false;
+    state.holding = false;
+    state.bySignal = false;
     Console::EndTextScreen();
 }
 

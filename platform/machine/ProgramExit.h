@@ -23,9 +23,17 @@
 // the console) and SIGTERM the way it ends everywhere else: at the machine's
 // next poll point Exit runs with code 128 + the signal's number (130, 143),
 // so the hooks stop the engine (platform/machine/EngineStartup.h). The
-// handler itself only notes the signal. A second signal of a kind that is
-// still pending ends the process at once (the default action), so that a
-// program that no longer reaches a poll point can still be stopped.
+// handler itself only notes the signal, and stays installed: one stop often
+// arrives twice (sent to the launcher's process group it reaches the program
+// directly and again from the launcher; a service manager stops every
+// process), and the second must not cut the ordered stop short. So a further
+// signal while one waits to be taken is the same stop, and one that comes
+// while the hooks run is served by them. Only when the first one has waited
+// a second or more untaken (the program no longer reaches a poll point)
+// does a further one end the process at once (the default action), so that
+// a hung program can still be stopped. While a fatal message is held (the
+// hooks have run) a signal ends the hold and the program with its own code;
+// one that came while a signal's hooks ran does not (the same stop).
 #pragma once
 
 #include <functional>
@@ -52,7 +60,8 @@ public:
     [[noreturn]] static void Exit(int code);
 
     // True while Exit runs the hooks or holds the fatal message: the program
-    // is ending (a second Exit ends it at once with its own code).
+    // is ending (a second Exit ends it at once with its own code; a caught
+    // signal starts none while the hooks run).
     static bool Exiting();
 
     // The restore-text-mode slot; RestoreTextMode calls it (nothing while it
@@ -64,7 +73,9 @@ public:
 
     // Installs the handlers of SIGINT and SIGTERM and unblocks both.
     static void CatchSignals();
-    // At a poll point: Exit (128 + signal) when a caught signal is pending.
+    // At a poll point: Exit (128 + signal) when a caught signal is pending;
+    // while Exit runs the hooks, nothing (the signal is dropped when the
+    // Exit is a signal's, else kept for the hold of a fatal message).
     static void PollSignals();
     // The pending signal's number, 0 when none.
     static int PendingSignal();

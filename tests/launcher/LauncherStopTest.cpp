@@ -1,21 +1,25 @@
 // A stopped launcher: the run ends with the stop, and the built launcher
 // passes SIGINT, SIGTERM and SIGHUP on to the program it runs (stand-ins
 // that run until stopped, and the real desktop), waits for it and ends with
-// its code; Ctrl+C on its terminal reaches the program once.
+// its code; Ctrl+C on its terminal reaches the program once, and a stop sent
+// to its process group, which reaches the real desktop twice, stops it once.
 #include "launcher/Launcher.h"
 
+#include "tests/support/ChildProgram.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/GameData.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,35 +36,54 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The run's stop, asked by Run: the fake start sets it while a program runs.
+// The launcher ends with the code of the program that ran where that code
+// ends the run (its own ordered stop's, its quit); where the table would
+// start another program it ends with the stop's 128 + signal, the code a
+// stopped program gives: desktop's 2 is also the launcher's own usage
+// error, fight's 1, 2 and 4 no end at all. The last line names the
+// program's code either way.
 TEST(LauncherStopTest, AStopEndsTheRunWithTheCodeOfTheProgramThatRan)
 {
     const struct {
         const char* name;
-        int stopBefore;        // the stop before the first start (0: none)
-        int stopDuring;        // the stop while the first program runs
-        int code;              // the first program's code
+        Program first;
+        int stopBefore; // the stop before the first start (0: none)
+        int stopDuring; // the stop while the first program runs
+        int code;       // the first program's code
         int launcherCode;
         const char* output;
     } cases[] = {
-        // desktop's 2 would start fight: the stop ends the run instead.
-        {"stopped in desktop", 0, SIGTERM, 2, 2,
+        {"desktop's 2", Program::Desktop, 0, SIGTERM, 2, 143,
          "launcher: desktop cold\nlauncher: desktop ended with exit code 2, stopped by SIGTERM\n"},
-        {"stopped in desktop, its own stop", 0, SIGINT, 130, 130,
+        {"desktop's own stop", Program::Desktop, 0, SIGINT, 130, 130,
          "launcher: desktop cold\nlauncher: desktop ended with exit code 130, stopped by SIGINT\n"},
-        {"stopped before the first start", SIGHUP, 0, 0, 129, "launcher: stopped by SIGHUP before desktop started\n"},
+        {"desktop's quit", Program::Desktop, 0, SIGTERM, 0, 0,
+         "launcher: desktop cold\nlauncher: desktop ended with exit code 0, stopped by SIGTERM\n"},
+        {"fight's 1", Program::Fight, 0, SIGTERM, 1, 143,
+         "launcher: fight lizl\nlauncher: fight ended with exit code 1, stopped by SIGTERM\n"},
+        {"fight's 2", Program::Fight, 0, SIGINT, 2, 130,
+         "launcher: fight lizl\nlauncher: fight ended with exit code 2, stopped by SIGINT\n"},
+        {"fight's 4", Program::Fight, 0, SIGHUP, 4, 129,
+         "launcher: fight lizl\nlauncher: fight ended with exit code 4, stopped by SIGHUP\n"},
+        {"fight's 3", Program::Fight, 0, SIGTERM, 3, 3,
+         "launcher: fight lizl\nlauncher: fight ended with exit code 3, stopped by SIGTERM\n"},
+        {"stopped before the first start", Program::Desktop, SIGHUP, 0, 0, 129,
+         "launcher: stopped by SIGHUP before desktop started\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         launcher::Options options;
         options.desktop = "D";
         options.fight = "F";
+        if (c.first == Program::Fight)
+            options.first = {Program::Fight, "lizl"};
         int stop = c.stopBefore;
         std::vector<std::string> started;
         const auto start = [&](const std::string& path, const std::vector<std::string>&) {
             started.push_back(path);
             if (c.stopDuring != 0)
                 stop = c.stopDuring;
-            return path == "D" ? c.code : 3;
+            return c.code;
         };
         std::string output;
         EXPECT_EQ(launcher::Run(options, start, output, [&stop] { return stop; }), c.launcherCode);
@@ -77,114 +100,37 @@ std::string Read(const std::string& path)
     return text.str();
 }
 
-// The built launcher as a child process of its own process group (or, on a
-// terminal, its own session with the terminal as its controlling terminal),
-// its standard output into a file, the stops' default actions. Whatever it
-// left running is killed at the end.
-class LauncherProcess {
-public:
-    struct Options {
-        std::vector<std::string> arguments; // after the path
-        std::vector<std::pair<std::string, std::string>> environment;
-        std::string output = "out.txt";
-        std::string terminal;  // a terminal's path: the launcher's session runs on it
-        int pendingSignal = 0; // blocked and raised before the launcher starts
-    };
-
-    bool Start(const Options& options)
-    {
-        std::vector<std::string> strings = {LAUNCHER_PATH};
-        strings.insert(strings.end(), options.arguments.begin(), options.arguments.end());
-        pid_ = ::fork();
-        if (pid_ < 0)
-            return false;
-        if (pid_ > 0)
-            return true;
-        if (options.terminal.empty()) {
-            ::setpgid(0, 0);
-        } else {
-            // The first terminal a session leader opens becomes its
-            // controlling terminal, and its process group the foreground.
-            ::setsid();
-            const int tty = ::open(options.terminal.c_str(), O_RDWR);
-            if (tty < 0)
-                ::_exit(126);
-            ::dup2(tty, STDIN_FILENO);
-            ::dup2(tty, STDERR_FILENO);
-        }
-        const int out = ::open(options.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0)
-            ::_exit(126);
-        ::dup2(out, STDOUT_FILENO);
-        for (const auto& [name, value] : options.environment)
-            ::setenv(name.c_str(), value.c_str(), 1);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-            std::signal(signal, SIG_DFL);
-        if (options.pendingSignal != 0) {
-            sigset_t pending;
-            sigemptyset(&pending);
-            sigaddset(&pending, options.pendingSignal);
-            ::sigprocmask(SIG_BLOCK, &pending, nullptr);
-            ::raise(options.pendingSignal);
-        }
-        std::vector<char*> argv;
-        for (std::string& s : strings)
-            argv.push_back(s.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-
-    pid_t Pid() const { return pid_; }
-
-    // The launcher's exit code; -1 when it did not end by exit within the
-    // time (then it is killed with its group).
-    int Wait(double seconds)
-    {
-        const Clock::time_point start = Clock::now();
-        while (pid_ > 0) {
-            int status = 0;
-            const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
-            if (ended == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            if (std::chrono::duration<double>(Clock::now() - start).count() > seconds)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        Kill();
-        return -1;
-    }
-
-    ~LauncherProcess() { Kill(); }
-
-private:
-    void Kill()
-    {
-        if (pid_ <= 0)
-            return;
-        ::kill(-pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-    pid_t pid_ = -1;
-};
+// The built launcher as a child program (tests/support/ChildProgram.h): a
+// process group of its own, never outliving the test program, its output
+// (standard output and error together) kept.
+bool StartLauncher(testsupport::ChildProgram& launcher, const std::vector<std::string>& arguments)
+{
+    testsupport::ChildOptions options;
+    options.arguments = {LAUNCHER_PATH};
+    options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+    return launcher.Start(options);
+}
 
 // The launcher with the stand-ins of the current directory.
-LauncherProcess::Options StandIns()
+const std::vector<std::string> kStandIns = {"--desktop", "./desktop", "--fight", "./fight"};
+
+// The stand-ins as desktop and fight in the current directory.
+void LinkStandIns()
 {
-    LauncherProcess::Options options;
-    options.arguments = {"--desktop", "./desktop", "--fight", "./fight"};
-    return options;
+    std::filesystem::create_symlink(STANDIN_PATH, "desktop");
+    std::filesystem::create_symlink(STANDIN_PATH, "fight");
+}
+
+// The launcher's exit code; -1 when it did not end by exit within the time
+// (then it is killed with its group).
+int ExitCode(testsupport::ChildProgram& launcher, double seconds)
+{
+    const testsupport::ChildProgram::ExitStatus status = launcher.Wait(seconds);
+    return status.exited ? status.code : -1;
 }
 
 // Waits for a file the stand-in writes once it runs; its process id.
-pid_t WaitForPid(const std::string& file, LauncherProcess& process, double seconds)
+pid_t WaitForPid(const std::string& file, const testsupport::ChildProgram& launcher, double seconds)
 {
     const Clock::time_point start = Clock::now();
     while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
@@ -194,7 +140,7 @@ pid_t WaitForPid(const std::string& file, LauncherProcess& process, double secon
             return pid;
         // The launcher ended first (seen, not reaped: its Wait takes it).
         siginfo_t info{};
-        if (::waitid(P_PID, static_cast<id_t>(process.Pid()), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+        if (::waitid(P_PID, static_cast<id_t>(launcher.Pid()), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
             info.si_pid != 0)
             return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -218,43 +164,66 @@ struct LeftOver {
     }
 };
 
+// A signal's default action in the test program while the object lives (a
+// child program starts with the test program's actions; a test runner may
+// ignore SIGHUP, as nohup does).
+class DefaultAction {
+public:
+    explicit DefaultAction(int signal) : signal_(signal)
+    {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal_, &action, &previous_);
+    }
+    ~DefaultAction() { ::sigaction(signal_, &previous_, nullptr); }
+    DefaultAction(const DefaultAction&) = delete;
+    DefaultAction& operator=(const DefaultAction&) = delete;
+
+private:
+    int signal_;
+    struct sigaction previous_ {};
+};
+
 // The launcher stopped while a stand-in runs: the stand-in gets the signal,
-// and the launcher ends with the stand-in's code, after it, starting
-// nothing more. (A stand-in ends its ordered stop with the code its list
-// gives, not the signal's, so that the launcher's code can only be its; 2
-// would start fight.)
+// and the launcher ends after it, starting nothing more: with the
+// stand-in's code where that code ends the run, with 128 + the signal where
+// the table would start another program (desktop's 2 would start fight). (A
+// stand-in ends its ordered stop with the code its list gives, not the
+// signal's, so that the launcher's code tells which of the two it took.)
 TEST(LauncherStopTest, TheLauncherPassesAStopOnAndEndsWithTheProgramsCode)
 {
     const struct {
         const char* name;
         int signal;
         const char* codes; // desktop's list
+        int programCode;   // desktop's, as the launcher's last line names it
         int code;          // the launcher's
         const char* log;
         const char* stop;
     } cases[] = {
-        {"SIGTERM", SIGTERM, "wait 7\n", 7, "desktop cold\ndesktop stopped by 15\n", "SIGTERM"},
-        {"SIGINT", SIGINT, "wait 2\n", 2, "desktop cold\ndesktop stopped by 2\n", "SIGINT"},
+        {"SIGTERM", SIGTERM, "wait 7\n", 7, 7, "desktop cold\ndesktop stopped by 15\n", "SIGTERM"},
+        {"SIGINT, desktop's 2", SIGINT, "wait 2\n", 2, 130, "desktop cold\ndesktop stopped by 2\n", "SIGINT"},
         // The programs do not catch SIGHUP: it ends them, 128 + 1.
-        {"SIGHUP", SIGHUP, "wait 7\n", 129, "desktop cold\n", "SIGHUP"},
+        {"SIGHUP", SIGHUP, "wait 7\n", 129, 129, "desktop cold\n", "SIGHUP"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDirectory scratch;
-        std::filesystem::create_symlink(STANDIN_PATH, "desktop");
-        std::filesystem::create_symlink(STANDIN_PATH, "fight");
+        LinkStandIns();
         ScratchDirectory::WriteText("desktop.codes", c.codes);
-        LauncherProcess process;
-        ASSERT_TRUE(process.Start(StandIns()));
-        LeftOver program{WaitForPid("desktop.pid", process, 60)};
-        ASSERT_GT(program.pid, 0) << Read("out.txt");
+        const DefaultAction hangUp(SIGHUP);
+        testsupport::ChildProgram launcher;
+        ASSERT_TRUE(StartLauncher(launcher, kStandIns));
+        LeftOver program{WaitForPid("desktop.pid", launcher, 30)};
+        ASSERT_GT(program.pid, 0) << launcher.Output();
         // The launcher alone is stopped, as kill PID does.
-        ::kill(process.Pid(), c.signal);
-        EXPECT_EQ(process.Wait(60), c.code) << Read("out.txt");
+        launcher.Signal(c.signal);
+        EXPECT_EQ(ExitCode(launcher, 30), c.code) << launcher.Output();
         EXPECT_FALSE(Running(program.pid)) << "the program runs on without the launcher";
         EXPECT_EQ(Read("launch.log"), c.log);
-        EXPECT_EQ(Read("out.txt"), std::string("launcher: desktop cold\nlauncher: desktop ended with exit code ") +
-                                       std::to_string(c.code) + ", stopped by " + c.stop + "\n");
+        EXPECT_EQ(launcher.Output(), std::string("launcher: desktop cold\nlauncher: desktop ended with exit code ") +
+                                         std::to_string(c.programCode) + ", stopped by " + c.stop + "\n");
     }
 }
 
@@ -263,15 +232,14 @@ TEST(LauncherStopTest, TheLauncherPassesAStopOnAndEndsWithTheProgramsCode)
 TEST(LauncherStopTest, AKilledLauncherLeavesNoProgramRunning)
 {
     ScratchDirectory scratch;
-    std::filesystem::create_symlink(STANDIN_PATH, "desktop");
-    std::filesystem::create_symlink(STANDIN_PATH, "fight");
+    LinkStandIns();
     ScratchDirectory::WriteText("desktop.codes", "wait 7\n");
-    LauncherProcess process;
-    ASSERT_TRUE(process.Start(StandIns()));
-    LeftOver program{WaitForPid("desktop.pid", process, 60)};
-    ASSERT_GT(program.pid, 0) << Read("out.txt");
-    ::kill(process.Pid(), SIGKILL);
-    EXPECT_EQ(process.Wait(60), -1);
+    testsupport::ChildProgram launcher;
+    ASSERT_TRUE(StartLauncher(launcher, kStandIns));
+    LeftOver program{WaitForPid("desktop.pid", launcher, 30)};
+    ASSERT_GT(program.pid, 0) << launcher.Output();
+    launcher.Signal(SIGKILL);
+    EXPECT_EQ(launcher.Wait(30).signal, SIGKILL);
     // The stand-in is no longer the launcher's child: whoever adopted it
     // reaps it, or leaves it a zombie, which has ended all the same.
     const auto ended = [&program] {
@@ -280,37 +248,116 @@ TEST(LauncherStopTest, AKilledLauncherLeavesNoProgramRunning)
         return !(stat >> pid >> name >> state) || state == "Z";
     };
     const Clock::time_point start = Clock::now();
-    while (!ended() && std::chrono::duration<double>(Clock::now() - start).count() < 60)
+    while (!ended() && std::chrono::duration<double>(Clock::now() - start).count() < 30)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(ended()) << "the program runs on without the launcher";
     EXPECT_EQ(Read("launch.log"), "desktop cold\ndesktop stopped by 15\n");
 }
 
 // A stop that waits when the launcher starts: it starts nothing and ends as
-// the signal would have ended it.
+// the signal would have ended it. (The shell sends the stop to itself, held
+// blocked, before it becomes the launcher: it is there before the launcher's
+// first look, however late the child program's own signal comes.)
 TEST(LauncherStopTest, AStopBeforeTheFirstStartStartsNothing)
 {
     ScratchDirectory scratch;
-    std::filesystem::create_symlink(STANDIN_PATH, "desktop");
-    std::filesystem::create_symlink(STANDIN_PATH, "fight");
-    LauncherProcess::Options options = StandIns();
+    LinkStandIns();
+    testsupport::ChildProgram launcher;
+    testsupport::ChildOptions options;
+    options.arguments = {"/bin/sh", "-c", "kill -TERM $$ && exec \"$0\" \"$@\"", LAUNCHER_PATH};
+    options.arguments.insert(options.arguments.end(), kStandIns.begin(), kStandIns.end());
     options.pendingSignal = SIGTERM;
-    LauncherProcess process;
-    ASSERT_TRUE(process.Start(options));
-    EXPECT_EQ(process.Wait(60), 143);
+    ASSERT_TRUE(launcher.Start(options));
+    EXPECT_EQ(ExitCode(launcher, 30), 143) << launcher.Output();
     EXPECT_FALSE(std::filesystem::exists("launch.log"));
-    EXPECT_EQ(Read("out.txt"), "launcher: stopped by SIGTERM before desktop started\n");
+    EXPECT_EQ(launcher.Output(), "launcher: stopped by SIGTERM before desktop started\n");
 }
+
+// The built launcher in a session of its own on a terminal, which becomes
+// its controlling terminal (the first one a session leader opens), its
+// process group the terminal's foreground; its standard output into the
+// file. Like a child program it never outlives the test program (the kernel
+// kills it when the thread that started it ends), and the object's end
+// kills what is left of its group.
+class LauncherOnTerminal {
+public:
+    bool Start(const std::string& terminal, const std::string& output)
+    {
+        std::vector<std::string> strings = {LAUNCHER_PATH};
+        strings.insert(strings.end(), kStandIns.begin(), kStandIns.end());
+        std::vector<char*> argv;
+        for (std::string& s : strings)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        std::fflush(nullptr);
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ != 0)
+            return pid_ > 0;
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(126);
+        ::setsid();
+        const int tty = ::open(terminal.c_str(), O_RDWR);
+        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (tty < 0 || out < 0)
+            ::_exit(126);
+        ::dup2(tty, STDIN_FILENO);
+        ::dup2(tty, STDERR_FILENO);
+        ::dup2(out, STDOUT_FILENO);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(signal, SIG_DFL);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+
+    pid_t Pid() const { return pid_; }
+
+    // The launcher's exit code; -1 when it did not end by exit within the
+    // time (then it is killed with its group).
+    int Wait(double seconds)
+    {
+        const Clock::time_point start = Clock::now();
+        while (pid_ > 0) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (std::chrono::duration<double>(Clock::now() - start).count() > seconds)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        Kill();
+        return -1;
+    }
+
+    ~LauncherOnTerminal() { Kill(); }
+
+private:
+    void Kill()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(-pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    pid_t pid_ = -1;
+};
 
 // Ctrl+C on the launcher's terminal: the terminal interrupts its whole
 // foreground process group, the program with the launcher. The launcher
-// does not send it a second SIGINT, which would end the program in the
-// midst of its ordered stop (the programs catch the first one only).
+// does not send it a second SIGINT (the stand-in, which catches only the
+// first, would end in the midst of its ordered stop).
 TEST(LauncherStopTest, CtrlCOnTheTerminalReachesTheProgramOnce)
 {
     ScratchDirectory scratch;
-    std::filesystem::create_symlink(STANDIN_PATH, "desktop");
-    std::filesystem::create_symlink(STANDIN_PATH, "fight");
+    LinkStandIns();
     ScratchDirectory::WriteText("desktop.codes", "wait 7\n");
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
@@ -318,14 +365,18 @@ TEST(LauncherStopTest, CtrlCOnTheTerminalReachesTheProgramOnce)
     ASSERT_EQ(::unlockpt(master), 0);
     const std::string terminal = ::ptsname(master);
     {
-        LauncherProcess::Options options = StandIns();
-        options.terminal = terminal;
-        LauncherProcess process;
-        ASSERT_TRUE(process.Start(options));
-        LeftOver program{WaitForPid("desktop.pid", process, 60)};
+        LauncherOnTerminal launcher;
+        ASSERT_TRUE(launcher.Start(terminal, "out.txt"));
+        LeftOver program;
+        const Clock::time_point start = Clock::now();
+        while (program.pid <= 0 && std::chrono::duration<double>(Clock::now() - start).count() < 30) {
+            std::ifstream in("desktop.pid");
+            if (!(in >> program.pid))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         ASSERT_GT(program.pid, 0) << Read("out.txt");
         ASSERT_EQ(::write(master, "\x03", 1), 1); // the terminal's interrupt character
-        EXPECT_EQ(process.Wait(60), 7) << Read("out.txt");
+        EXPECT_EQ(launcher.Wait(30), 7) << Read("out.txt");
         EXPECT_FALSE(Running(program.pid));
         EXPECT_EQ(Read("launch.log"), "desktop cold\ndesktop stopped by 2\n");
         EXPECT_EQ(Read("out.txt"), "launcher: desktop cold\nlauncher: desktop ended with exit code 7, stopped by SIGINT\n");
@@ -343,48 +394,64 @@ std::vector<pid_t> Children(pid_t pid)
     return children;
 }
 
-// Whether a process catches the signal (its status's SigCgt mask).
-bool Catches(pid_t pid, int signal)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("SigCgt:", 0) == 0)
-            return ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) != 0;
-    return false;
-}
-
-// The real desktop, in a window nobody sees (SDL's dummy driver), waits at
-// its title until the launcher is stopped: it ends through its ordered stop
-// with 143, and the launcher with it.
-TEST(LauncherStopTest, AStoppedLauncherStopsTheRealDesktop)
+// The real desktop, in a window nobody sees (SDL's dummy video), its sound
+// into a file (SDL's disk audio), is stopped with SIGTERM once it runs: sent
+// to the launcher alone, or to the launcher's process group, as a shell's
+// kill %1 or a service manager's stop sends it, so that the desktop gets it
+// twice, directly and from the launcher. Either way the desktop ends once,
+// through its ordered stop, which writes the options files, with 143, and
+// the launcher with it.
+void StopTheRealDesktop(bool group)
 {
     if (!std::filesystem::exists("/proc/self/task/" + std::to_string(::getpid()) + "/children"))
         GTEST_SKIP() << "the host does not list a process's children";
     ScratchDirectory scratch;
     ASSERT_TRUE(fixturegen::GameDataSet().WriteTo(scratch.Path().string()));
-    LauncherProcess::Options options;
-    options.environment = {{"GAME_BACKEND", "sdl"}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
-    LauncherProcess process;
-    ASSERT_TRUE(process.Start(options));
-    // The desktop runs once it catches SIGTERM (its program exit does so
-    // at its start).
+    ASSERT_FALSE(std::filesystem::exists("config.des"));
+    ASSERT_FALSE(std::filesystem::exists("configi.des"));
+    testsupport::ChildProgram launcher;
+    testsupport::ChildOptions options;
+    options.arguments = {LAUNCHER_PATH};
+    options.environment = {{"GAME_BACKEND", "sdl"},
+                           {"SDL_VIDEODRIVER", "dummy"},
+                           {"SDL_AUDIODRIVER", "disk"},
+                           {"SDL_DISKAUDIOFILE", "sound.raw"}};
+    ASSERT_TRUE(launcher.Start(options));
+    // The desktop has read its options once its sound device is open (the
+    // game object is made at the start-up, the sound opened after the
+    // display mode is set; the title follows).
     LeftOver desktop;
     const Clock::time_point start = Clock::now();
-    while (std::chrono::duration<double>(Clock::now() - start).count() < 120) {
-        const std::vector<pid_t> children = Children(process.Pid());
-        if (children.size() == 1 && Catches(children[0], SIGTERM)) {
+    while (std::chrono::duration<double>(Clock::now() - start).count() < 45) {
+        const std::vector<pid_t> children = Children(launcher.Pid());
+        std::error_code error;
+        if (children.size() == 1 && std::filesystem::file_size("sound.raw", error) > 0 && !error) {
             desktop.pid = children[0];
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ASSERT_GT(desktop.pid, 0) << Read("out.txt");
-    ::kill(process.Pid(), SIGTERM);
-    EXPECT_EQ(process.Wait(120), 143) << Read("out.txt");
+    ASSERT_GT(desktop.pid, 0) << launcher.Output();
+    ::kill(group ? -launcher.Pid() : launcher.Pid(), SIGTERM);
+    const testsupport::ChildProgram::ExitStatus status = launcher.Wait(30);
+    EXPECT_TRUE(status.exited && status.code == 143) << status << "\n" << launcher.Output();
     EXPECT_FALSE(Running(desktop.pid));
-    const std::string output = Read("out.txt");
+    const std::string& output = launcher.Output();
     EXPECT_TRUE(output.starts_with("launcher: desktop cold\n")) << output;
     EXPECT_TRUE(output.ends_with("launcher: desktop ended with exit code 143, stopped by SIGTERM\n")) << output;
+    // Its ordered stop ran: the game wrote its options.
+    EXPECT_TRUE(std::filesystem::exists("config.des"));
+    EXPECT_TRUE(std::filesystem::exists("configi.des"));
+}
+
+TEST(LauncherStopTest, AStoppedLauncherStopsTheRealDesktop)
+{
+    StopTheRealDesktop(false);
+}
+
+TEST(LauncherStopTest, AStopToTheLaunchersGroupStopsTheRealDesktopOnce)
+{
+    StopTheRealDesktop(true);
 }
 
 } // namespace

@@ -200,6 +200,37 @@ TEST(LauncherProcessTest, TheProgramsAreFoundBesideTheLauncherThenHere)
                                "launcher: fight ended with exit code 3\n");
 }
 
+// A program the launcher cannot start (no such file, no permission to run
+// it, no program in it): the exec fails in the child, which reports its
+// error through the pipe a successful exec closes, and the launcher says
+// that the program could not be started, starts nothing more and ends with
+// 1. (Taken for a program that ran, the child's end would be named as an
+// exit code, 127 or a SIGPIPE's 141.)
+TEST(LauncherProcessTest, AProgramThatCannotBeStartedIsReportedSo)
+{
+    const struct {
+        const char* name;
+        const char* text; // the file's text (nullptr: no file)
+        std::filesystem::perms perms;
+    } cases[] = {
+        {"missing", nullptr, std::filesystem::perms::none},
+        {"not executable", "not a program\n", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write},
+        {"no program", "not a program\n", std::filesystem::perms::owner_all},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        std::filesystem::create_symlink(STANDIN_PATH, "fight");
+        if (c.text != nullptr) {
+            ScratchDirectory::WriteText("desktop", c.text);
+            std::filesystem::permissions("desktop", c.perms);
+        }
+        EXPECT_EQ(StartLauncher({"--desktop", "./desktop", "--fight", "./fight"}, "out.txt"), 1);
+        EXPECT_EQ(Read("out.txt"), "launcher: desktop cold\nlauncher: desktop could not be started (./desktop)\n");
+        EXPECT_FALSE(std::filesystem::exists("launch.log"));
+    }
+}
+
 // The README's line that plays the game in a window, on a host without a
 // display: the program the launcher starts (desktop, or fight) says so in
 // one line and ends at once with 110, and the launcher with the same code;

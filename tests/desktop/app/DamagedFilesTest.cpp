@@ -10,7 +10,9 @@
 
 #include "base/files/SafeFileWriter.h"
 #include "platform/files/FileSystem.h"
+#include "platform/input/DosMouseDriver.h"
 #include "platform/input/MouseScript.h"
+#include "platform/machine/Machine.h"
 #include "tests/desktop/game/GameFixture.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/DataSet.h"
@@ -20,9 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -228,10 +232,33 @@ TEST_F(DamagedFilesTest, AFullDiskAtTheStationsAutosaveEndsTheProgramNamingIt)
     EXPECT_FALSE(result.HasFile("dat\\save\\save98.tmp"));
 }
 
+// Runs the road with the disk full at the options files named, when the
+// program writes them at its end: each one that cannot be written is named,
+// one below the other, and the old file kept.
+void ExpectTheOptionsWriteToFail(runner::ProgramRun run, const std::vector<const char*>& full, int code,
+                                 const char* message)
+{
+    run.data.Add("config.des", fixturegen::TextBytes("old options"));
+    const std::function<void()> before = run.beforeStart;
+    run.beforeStart = [full, before] {
+        if (before)
+            before();
+        for (const char* name : full)
+            platform::FileSystem::Instance().SetFault(SafeFileWriter::TemporaryNameFor(name),
+                                                      platform::FileSystem::Fault::Write);
+    };
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_FALSE(result.stopped) << result.failure;
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, code);
+    EXPECT_EQ(result.console, message);
+    EXPECT_EQ(result.Text("config.des"), "old options");
+    EXPECT_EQ(result.HasFile("configi.des"), full.size() == 1);
+}
+
 // The disk fills at the end, when the options are written after the title's
-// quit: each options file that cannot be written is named, one below the
-// other, the old file kept, and the program ends as a fatal error does
-// (its message held in a window).
+// quit: the program ends as a fatal error does (its message held in a
+// window), with 0.
 TEST_F(DamagedFilesTest, AFullDiskAtTheOptionsWriteEndsTheProgramNamingEachFile)
 {
     const struct {
@@ -245,21 +272,35 @@ TEST_F(DamagedFilesTest, AFullDiskAtTheOptionsWriteEndsTheProgramNamingEachFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         runner::ProgramRun run = RoadRun(Road::Cold);
-        run.data.Add("config.des", fixturegen::TextBytes("old options"));
         run.mouse = [](platform::MouseScript& mouse) { mouse.Click(1000000, kCentre, Large(408)); };
         run.keys = "2:space";
-        run.beforeStart = [full = c.full] {
-            for (const char* name : full)
-                platform::FileSystem::Instance().SetFault(SafeFileWriter::TemporaryNameFor(name),
-                                                          platform::FileSystem::Fault::Write);
-        };
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_FALSE(result.stopped) << result.failure;
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.console, c.message);
-        EXPECT_EQ(result.Text("config.des"), "old options");
-        EXPECT_EQ(result.HasFile("configi.des"), c.full.size() == 1);
+        ExpectTheOptionsWriteToFail(std::move(run), c.full, 0, c.message);
+    }
+}
+
+// A program that did not start (no VESA BIOS, no mouse driver, no display
+// mode) writes its options too, and names the file it could not write, but
+// keeps its own code, which tells the launcher that the game did not run (0
+// would tell it that the game was quit).
+TEST_F(DamagedFilesTest, AFullDiskAtTheOptionsWriteOfAProgramThatDidNotStartKeepsItsCode)
+{
+    const struct {
+        const char* name;
+        const char* card;
+        bool mouse;
+        int code;
+    } cases[] = {
+        {"no VESA BIOS", "novesa", true, 101},
+        {"no mouse driver", "vbe2", false, 102},
+        {"no display mode", "no16", true, 110},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner::ProgramRun run = RoadRun(Road::Cold);
+        run.card = c.card;
+        run.beforeStart = [mouse = c.mouse] { platform::Machine::Instance().Mouse().SetInstalled(mouse); };
+        ExpectTheOptionsWriteToFail(std::move(run), {"config.des"}, c.code,
+                                    "FILE CREATE ERROR: config.des ERRNO: 28\n");
     }
 }
 

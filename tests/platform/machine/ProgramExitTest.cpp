@@ -12,6 +12,9 @@
 #include "platform/video/VideoCard.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -233,6 +236,155 @@ TEST_F(ProgramExitTest, AFatalMessageIsHeldInTheWindowAfterTheHooksUntilDismisse
         }
         ProgramExit::Reset();
     }
+}
+
+// A caught signal that comes while the hooks run (the ordered stop under
+// way) starts no second Exit, which would skip the hooks still to run. A
+// signal's own stop has served it (the same stop, delivered twice); another
+// end keeps it for the hold of a fatal message (none here).
+TEST_F(ProgramExitTest, ASignalWhileTheHooksRunEndsNothingMore)
+{
+    const struct {
+        const char* name;
+        bool bySignal; // the Exit is a caught SIGTERM's, else the close box's (0)
+        int code;
+        int pendingAfter;
+    } cases[] = {
+        {"a signal's stop, the same stop again", true, 143, 0},
+        {"the close box's end, then a stop", false, 0, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramExit::CatchSignals();
+        std::string order;
+        ProgramExit::AddHook([&] { order += "a"; });
+        ProgramExit::AddHook([&] {
+            order += "b";
+            std::raise(SIGTERM);
+            testsupport::TheMachine().Poll();
+            order += "c";
+        });
+        if (c.bySignal)
+            std::raise(SIGTERM);
+        const auto outcome = testsupport::RunCapturingExit([&] {
+            if (c.bySignal)
+                testsupport::TheMachine().Poll();
+            else
+                ProgramExit::Exit(0);
+        });
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(order, "bca");
+        EXPECT_EQ(ProgramExit::PendingSignal(), c.pendingAfter);
+        ProgramExit::Reset();
+    }
+}
+
+// Once the hooks have run, a fatal message is held; a stop that comes then
+// ends the hold, and the program with the stop's code. So does one that
+// came while another end's hooks ran. One that came while a signal's hooks
+// ran is that signal's stop, delivered twice: the message stays held until
+// the user dismisses it.
+TEST_F(ProgramExitTest, AStopEndsTheHoldOfAFatalMessageUnlessItIsTheSameStop)
+{
+    const struct {
+        const char* name;
+        bool bySignal;     // the Exit is a caught SIGTERM's, else a fatal road's (0)
+        bool inHooks;      // a SIGTERM comes while the hooks run
+        bool atFirstLook;  // a SIGTERM comes while the message is held
+        int code;
+        int looks;
+    } cases[] = {
+        {"a stop while the message is held", false, false, true, 143, 1},
+        {"a stop while a fatal road's hooks ran", false, true, false, 143, 0},
+        {"a signal's stop, again while its hooks ran", true, true, false, 143, 3},
+        {"a signal's stop, another while the message is held", true, false, true, 143, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<HoldingBackend>();
+        HoldingBackend& backend = *owned;
+        platform::Machine& m = testsupport::TheMachine();
+        m.Reset(std::move(owned));
+        ProgramExit::CatchSignals();
+        if (c.atFirstLook)
+            backend.onLook = [&backend] {
+                if (backend.looks == 1)
+                    std::raise(SIGTERM);
+            };
+        ProgramExit::AddHook([&] {
+            ProgramExit::RestoreTextMode();
+            platform::Console::Write("FILE CREATE ERROR: config.des ERRNO: 28\n");
+            if (c.inHooks)
+                std::raise(SIGTERM);
+        });
+        if (c.bySignal)
+            std::raise(SIGTERM);
+        const auto outcome = testsupport::RunCapturingExit([&] {
+            if (c.bySignal)
+                m.Poll();
+            else
+                ProgramExit::Exit(0);
+        });
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(backend.looks, c.looks);
+        EXPECT_EQ(backend.holds, 1);
+        ProgramExit::Reset();
+    }
+}
+
+// The same stop delivered twice (and a SIGINT with it) while the program has
+// not yet reached a poll point: the process is not ended by the default
+// action; at the poll point it takes the first one's ordered stop.
+TEST(ProgramExitDeathTest, SignalsThatFollowTheFirstCloselyAreTheSameStop)
+{
+    EXPECT_EXIT(
+        {
+            ProgramExit::CatchSignals();
+            ProgramExit::AddHook([] { std::fputs("hooks ran\n", stderr); });
+            std::raise(SIGTERM);
+            std::raise(SIGTERM);
+            std::raise(SIGINT);
+            ProgramExit::PollSignals();
+        },
+        ::testing::ExitedWithCode(143), "hooks ran");
+}
+
+// A further signal ends the process at once, by the default action, only
+// when the first one has waited untaken a second or more (a program that no
+// longer reaches a poll point); a poll point that sees it while the hooks
+// of another end run (they do not take it) starts that second anew, so the
+// hooks are not cut short.
+TEST(ProgramExitDeathTest, AFurtherSignalEndsAProgramThatNoLongerReachesAPollPoint)
+{
+    const auto sleepPastTheEscape = [] {
+        timespec rest{1, 100000000};
+        while (::nanosleep(&rest, &rest) != 0) {
+        }
+    };
+    EXPECT_EXIT(
+        {
+            ProgramExit::CatchSignals();
+            std::raise(SIGTERM);
+            sleepPastTheEscape();
+            std::raise(SIGTERM);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EXIT(
+        {
+            ProgramExit::CatchSignals();
+            ProgramExit::AddHook([&] {
+                std::raise(SIGTERM);
+                sleepPastTheEscape();
+                ProgramExit::PollSignals();
+                std::raise(SIGTERM);
+                std::fputs("hook ended\n", stderr);
+            });
+            ProgramExit::Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "hook ended");
 }
 
 TEST(ProgramExitDeathTest, DefaultHandlerEndsTheProcessWithTheCode)
