@@ -260,6 +260,12 @@ int main(int argc, char** argv)
         return Usage();
     const bool desktop = std::strcmp(argv[1], "desktop") == 0;
     const bool setup = std::strcmp(argv[1], "setup") == 0;
+    // Asked for a window where there is none to show it: one line and the
+    // programs' own code, at once, before the demo set is made.
+    for (int i = 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--sdl") == 0)
+            platform::EndWithoutDisplay();
+    }
     runner::ProgramRun run = desktop ? runner::DesktopRun() : setup ? runner::SetupRun() : runner::FightIntroRun();
     run.soundLog = false;
     run.directory = std::string(argv[1]) + "-run";
@@ -323,10 +329,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "runprogram: --clicks is for the headless backend's mouse script, not --sdl\n");
         return 2;
     }
-    // Asked for a window where there is none to show it: one line, and the
-    // programs' own code.
-    if (run.sdl)
-        platform::EndWithoutDisplay();
     if (desktop) {
         std::string error;
         if (!runner::ParseClicks(clicks, nullptr, error)) {

@@ -8,11 +8,11 @@
 // a window where there is no display, the tool refuses as the programs do:
 // one line, exit code 110.
 #include "tests/support/ChildProgram.h"
+#include "tests/support/NoDisplay.h"
 #include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -150,34 +150,17 @@ TEST(RunProgramTest, InAWindowSetupsKeysGoPastThePathEntry)
 
 // Without a display the window is refused at once, in the programs' one
 // line, before anything is written; a display that is named but cannot be
-// reached is none either. (On a machine with a graphics card's display,
-// /dev/dri, SDL may show the window there: the host without a display named
-// is left out.)
+// reached is none either.
 TEST(RunProgramTest, WithoutADisplayAWindowIsRefusedInOneLine)
 {
-    const struct {
-        std::vector<std::pair<std::string, std::string>> environment;
-        const char* why; // the line's reason
-    } hosts[] = {
-        {{}, "(SDL's video reached none, only its offscreen driver)"},
-        {{{"DISPLAY", ":4711"}, {"SDL_VIDEODRIVER", "x11"}}, "(SDL's video did not start: "},
-    };
-    const std::string line = "machine: no display for the SDL2 backend's window ";
-    const std::string end = "; not started; SDL_VIDEODRIVER chooses SDL's video driver (x11, wayland, kmsdrm)\n";
-    for (const auto& host : hosts) {
-        if (host.environment.empty() && std::filesystem::exists("/dev/dri"))
-            continue;
+    for (const testsupport::NoDisplayHost& host : testsupport::NoDisplayHosts()) {
         for (const char* program : {"fight", "desktop", "setup"}) {
             SCOPED_TRACE(std::string(program) + " " + host.why);
             testsupport::ScratchDirectory scratch;
-            const Outcome run =
-                RunTool(scratch, {program, "--dir", "run", "--sdl", "--seconds", "3"}, host.environment,
-                        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"});
+            const Outcome run = RunTool(scratch, {program, "--dir", "run", "--sdl", "--seconds", "3"},
+                                        host.environment, testsupport::DisplayVariables());
             EXPECT_TRUE(run.status.exited && run.status.code == 110) << run.status << "\n" << run.output;
-            EXPECT_EQ(run.output.compare(0, line.size(), line), 0) << run.output;
-            EXPECT_EQ(run.output.compare(line.size(), std::string(host.why).size(), host.why), 0) << run.output;
-            EXPECT_TRUE(run.output.ends_with(end)) << run.output;
-            EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+            EXPECT_EQ(testsupport::NoDisplayLineDiffers(run.output, host), "") << run.output;
             EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "run")) << "refused before its data was written";
         }
     }
