@@ -35,6 +35,8 @@ struct Outcome {
 
 // runprogram with the arguments in a scratch directory of its own, with the
 // environment given (the test program's otherwise: SDL's dummy drivers).
+// 90 s at most: the sanitized build makes desktop's demo set in some 20 s on
+// a loaded machine.
 Outcome RunTool(const testsupport::ScratchDirectory& scratch, const std::vector<std::string>& arguments,
                 const std::vector<std::pair<std::string, std::string>>& environment = {},
                 const std::vector<std::string>& unset = {})
@@ -49,7 +51,7 @@ Outcome RunTool(const testsupport::ScratchDirectory& scratch, const std::vector<
     if (!child.Start(options))
         return {};
     Outcome outcome;
-    outcome.status = child.Wait(60);
+    outcome.status = child.Wait(90);
     outcome.output = child.Output();
     return outcome;
 }
@@ -120,8 +122,8 @@ TEST(RunProgramTest, ARunStoppedOtherwiseEndsWithOne)
         const char* what;
         std::vector<std::string> arguments;
     } cases[] = {
-        {"a key script that does not parse", {"desktop", "--seconds", "3", "--keys", "1:nokey"}},
-        {"the seconds ran out where a code was expected", {"desktop", "--seconds", "3", "--expect", "0"}},
+        {"a key script that does not parse", {"setup", "--install", "--seconds", "3", "--keys", "1:nokey"}},
+        {"the seconds ran out where a code was expected", {"fight", "--seconds", "3", "--expect", "0"}},
         {"the seconds ran out where a code was expected", {"setup", "--install", "--seconds", "3", "--expect", "0"}},
     };
     for (const auto& c : cases) {
