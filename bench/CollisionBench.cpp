@@ -5,18 +5,16 @@
 // one per cell under 1 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench/DemoCollisionTypes.h"
 #include "bench/DemoFloor.h"
 #include "engine3d/math/Random.h"
 #include "engine3d/model/ModelNode.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/world/ObjectGrid.h"
-#include "tools/fixturegen/CollisionFixtures.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -38,21 +36,10 @@ public:
     void ParseDescription(DescriptionReader&) override {}
 };
 
-// The demo collision types, read by the first construction from a scratch
-// copy of the demo file.
+// The demo collision types, read by the first construction.
 void ReadCollisionTypes()
 {
-    if (ScenarioObject::CollisionTypesLoaded())
-        return;
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "collision-bench";
-    std::filesystem::create_directories(root / "vfx" / "sobjects");
-    std::ofstream(root / "vfx" / "sobjects" / "collide.des", std::ios::binary)
-        << fixturegen::CollideText(fixturegen::DemoCollisionTable());
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(root);
-    { Cruiser first(0); }
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(root);
+    bench::ReadDemoCollisionTypes([] { Cruiser first(0); });
 }
 
 // count craft of radius 60 over the plain, perCell of them in each cell of

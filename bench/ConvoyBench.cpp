@@ -17,6 +17,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/devices/BaseSingletons.h"
 #include "bench/DemoFloor.h"
+#include "bench/ScratchData.h"
 #include "display/images/DisplayClasses.h"
 #include "display/images/ResourceLibrary.h"
 #include "engine3d/math/Random.h"
@@ -73,8 +74,6 @@ public:
     ConvoyScene()
     {
         previous_ = std::filesystem::current_path();
-        root_ = std::filesystem::temp_directory_path() / "convoy-bench";
-        std::filesystem::remove_all(root_);
         namespace fg = fixturegen;
         fg::DataSet data = fg::EffectDataSet();
         data.Add("vfx\\sobjects\\collide.des", fg::TextBytes(fg::CollideText(fg::DemoCollisionTable())));
@@ -97,8 +96,8 @@ public:
                                    Squadron::FirstSection, x, y, "68", 0,
                                    {{"sle", "0"}, {"hei", "8"}, {"o0typ", "2"}, {"o0refx", std::to_string(x)},
                                     {"o0refy", std::to_string(y + 60)}, {"o0vel", "50"}, {"o0hei", "8"}})));
-        data.WriteTo(root_.string());
-        std::filesystem::current_path(root_);
+        scratch_.Add(data);
+        std::filesystem::current_path(scratch_.Root());
         RegisterDisplayClasses();
         testsupport::CreateGameRenderContext();
         WeaponPrototypeTables::Create();
@@ -147,7 +146,6 @@ public:
         // go too: a later start would find them left from this one.
         DestroyBaseSingletons();
         std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
     }
     ConvoyScene(const ConvoyScene&) = delete;
     ConvoyScene& operator=(const ConvoyScene&) = delete;
@@ -215,7 +213,7 @@ private:
     }
 
     std::filesystem::path previous_;
-    std::filesystem::path root_;
+    bench::ScratchData scratch_{"convoy-bench", {}};
     std::unique_ptr<Scenario> scenario_;
     SOB_CargoShip* ship_ = nullptr;
     Vector start_;

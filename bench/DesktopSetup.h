@@ -3,6 +3,7 @@
 // and the pointer.
 #pragma once
 
+#include "bench/ScratchData.h"
 #include "desktop/app/DesktopEntry.h"
 #include "desktop/game/Game.h"
 #include "desktop/gui/Cursor.h"
@@ -16,13 +17,10 @@ namespace bench {
 
 class DesktopBench {
 public:
-    DesktopBench()
+    DesktopBench() : scratch_("undersea_desktop_bench", {fixturegen::DesktopDataSet()})
     {
-        directory_ = std::filesystem::temp_directory_path() / "undersea_desktop_bench";
-        std::filesystem::remove_all(directory_);
-        fixturegen::DesktopDataSet().WriteTo(directory_.string());
         previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
+        std::filesystem::current_path(scratch_.Root());
         platform::Machine::Instance().Reset();
         desktop::RegisterStartup(startup_);
         startup_.Start();
@@ -37,11 +35,10 @@ public:
         DestroyDesktopCursor();
         startup_.Stop();
         std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
     }
 
 private:
-    std::filesystem::path directory_;
+    ScratchData scratch_;
     std::filesystem::path previous_;
     platform::EngineStartup startup_;
 };

@@ -15,6 +15,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/devices/BaseSingletons.h"
 #include "bench/DemoFloor.h"
+#include "bench/ScratchData.h"
 #include "display/images/DisplayClasses.h"
 #include "display/images/ResourceLibrary.h"
 #include "mission/objects/ScenarioObject.h"
@@ -78,7 +79,8 @@ inline std::string HuntingEntry(int i, int n, const char* type, const char* dtyp
 class KindField {
 public:
     struct Kind {
-        // The scratch directory's name below the temporary directory.
+        // The scratch directory's name below the temporary directory (with
+        // a unique ending, bench/ScratchData.h).
         const char* directory;
         // Adds the kind's files to the data set.
         void (*addData)(fixturegen::DataSet&);
@@ -100,19 +102,17 @@ public:
     }
 
     KindField(const Kind& kind, const std::string& entries, int settleFrames, const Vector& viewer = PlainViewer())
-        : scenario(std::make_unique<Scenario>(nullptr))
+        : scenario(std::make_unique<Scenario>(nullptr)), scratch_(kind.directory, {})
     {
         const std::filesystem::path previous = std::filesystem::current_path();
-        root_ = std::filesystem::temp_directory_path() / kind.directory;
-        std::filesystem::remove_all(root_);
         fixturegen::DataSet data = fixturegen::EffectDataSet();
         kind.addData(data);
         fixturegen::AddWeapons(data);
         data.Add("vfx\\sobjects\\collide.des",
                  fixturegen::TextBytes(fixturegen::CollideText(fixturegen::DemoCollisionTable())));
         data.Add("field.des", fixturegen::TextBytes(entries));
-        data.WriteTo(root_.string());
-        std::filesystem::current_path(root_);
+        scratch_.Add(data);
+        std::filesystem::current_path(scratch_.Root());
         RegisterDisplayClasses();
         testsupport::CreateGameRenderContext();
         WeaponPrototypeTables::Create();
@@ -153,7 +153,6 @@ public:
         // The engine's singletons the scenario made on its own (its clock)
         // go too: a later start would find them left from this one.
         DestroyBaseSingletons();
-        std::filesystem::remove_all(root_);
     }
     KindField(const KindField&) = delete;
     KindField& operator=(const KindField&) = delete;
@@ -174,7 +173,7 @@ public:
     std::unique_ptr<Scenario> scenario;
 
 private:
-    std::filesystem::path root_;
+    ScratchData scratch_;
 };
 
 } // namespace bench

@@ -15,6 +15,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/devices/BaseSingletons.h"
 #include "bench/DemoFloor.h"
+#include "bench/ScratchData.h"
 #include "engine3d/model/ModelNode.h"
 #include "mission/objects/ScenarioObject.h"
 #include "mission/scenario/Scenario.h"
@@ -65,8 +66,6 @@ public:
     MineField() : scenario(std::make_unique<Scenario>(nullptr))
     {
         const std::filesystem::path previous = std::filesystem::current_path();
-        root_ = std::filesystem::temp_directory_path() / "mines-bench";
-        std::filesystem::remove_all(root_);
         fixturegen::DataSet data = fixturegen::EffectDataSet();
         fixturegen::AddMines(data);
         fixturegen::AddGroundVehicles(data);
@@ -98,8 +97,8 @@ public:
                  {"o0rad", "60"}, {"o0dur", "100000"}});
         }
         data.Add("field.des", fixturegen::TextBytes(entries));
-        data.WriteTo(root_.string());
-        std::filesystem::current_path(root_);
+        scratch_.Add(data);
+        std::filesystem::current_path(scratch_.Root());
         testsupport::CreateGameRenderContext();
         Scenario& s = *scenario;
         s.UseSurface(bench::DemoFloor());
@@ -132,13 +131,12 @@ public:
         // The engine's singletons the scenario made on its own (its clock)
         // go too: a later start would find them left from this one.
         DestroyBaseSingletons();
-        std::filesystem::remove_all(root_);
     }
     std::unique_ptr<Scenario> scenario;
     std::unique_ptr<StillShip> ship;
 
 private:
-    std::filesystem::path root_;
+    bench::ScratchData scratch_{"mines-bench", {}};
 };
 
 void Count(benchmark::State& state, const MineField& field)

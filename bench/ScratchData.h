@@ -1,6 +1,8 @@
 // Data sets written below a fresh scratch directory under the host's
 // temporary directory, removed again when the object goes: the files a
-// benchmark loads while it runs there.
+// benchmark loads while it runs there. The directory's name is the name
+// given with a unique ending (mkdtemp), so that two benchmark programs run
+// at once never meet in it.
 //
 // MemoryScratchRoot is where a benchmark that writes through the safe writer
 // (every file put on the disk before its rename) makes its scratch
@@ -38,15 +40,19 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         root_ = pattern;
-        for (const fixturegen::DataSet& set : sets) {
-            if (!set.WriteTo(root_.string()))
-                std::abort();
-        }
+        for (const fixturegen::DataSet& set : sets)
+            Add(set);
     }
     ~ScratchData() { std::filesystem::remove_all(root_); }
     ScratchData(const ScratchData&) = delete;
     ScratchData& operator=(const ScratchData&) = delete;
     const std::filesystem::path& Root() const { return root_; }
+    // Writes another set below the directory.
+    void Add(const fixturegen::DataSet& set) const
+    {
+        if (!set.WriteTo(root_.string()))
+            std::abort();
+    }
 
 private:
     std::filesystem::path root_;

@@ -5,6 +5,7 @@
 // core: 2000 objects under 0.3 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench/DemoCollisionTypes.h"
 #include "bench/DemoFloor.h"
 #include "engine3d/math/Random.h"
 #include "engine3d/model/ModelNode.h"
@@ -12,12 +13,9 @@
 #include "mission/scenario/Scenario.h"
 #include "mission/world/ObjectGrid.h"
 #include "ship/sonar/SonarSensor.h"
-#include "tools/fixturegen/CollisionFixtures.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -39,21 +37,10 @@ public:
     ScenarioObject* target = nullptr;
 };
 
-// The first construction reads the collision types from a scratch copy of
-// the demo file.
+// The first construction reads the collision types.
 void ReadCollisionTypes()
 {
-    if (ScenarioObject::CollisionTypesLoaded())
-        return;
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "sonar-bench";
-    std::filesystem::create_directories(root / "vfx" / "sobjects");
-    std::ofstream(root / "vfx" / "sobjects" / "collide.des", std::ios::binary)
-        << fixturegen::CollideText(fixturegen::DemoCollisionTable());
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(root);
-    { Contact first(ScenarioObject::KindCraft, 0); }
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(root);
+    bench::ReadDemoCollisionTypes([] { Contact first(ScenarioObject::KindCraft, 0); });
 }
 
 // The ship in the middle of the plain, count objects of four parties (two

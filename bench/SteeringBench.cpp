@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/strings/TextString.h"
+#include "bench/DemoCollisionTypes.h"
 #include "bench/DemoFloor.h"
 #include "engine3d/math/Random.h"
 #include "engine3d/model/ModelNode.h"
@@ -20,11 +21,8 @@
 #include "terrain/query/SurfaceQuery.h"
 #include "terrain/surface/Surface.h"
 #include "terrain/surface/SurfaceMaps.h"
-#include "tools/fixturegen/CollisionFixtures.h"
 #include "tools/fixturegen/SurfaceFixtures.h"
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -43,21 +41,10 @@ public:
     void ParseDescription(DescriptionReader&) override {}
 };
 
-// The first scenario object reads the collision types: from a scratch copy
-// of the demo file.
+// The first scenario object reads the collision types.
 void LoadCollisionTypes()
 {
-    if (ScenarioObject::CollisionTypesLoaded())
-        return;
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "steering-bench";
-    std::filesystem::create_directories(root / "vfx" / "sobjects");
-    std::ofstream(root / "vfx" / "sobjects" / "collide.des", std::ios::binary)
-        << fixturegen::CollideText(fixturegen::DemoCollisionTable());
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(root);
-    { Craft first; }
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(root);
+    bench::ReadDemoCollisionTypes([] { Craft first; });
 }
 
 using bench::DemoFloor;

@@ -10,6 +10,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/devices/BaseSingletons.h"
 #include "bench/DemoFloor.h"
+#include "bench/ScratchData.h"
 #include "engine3d/texture/VECT.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/squadrons/Squadron.h"
@@ -34,8 +35,6 @@ public:
     SiteData()
     {
         previous_ = std::filesystem::current_path();
-        root_ = std::filesystem::temp_directory_path() / "structures-bench";
-        std::filesystem::remove_all(root_);
         fixturegen::DataSet data = fixturegen::EffectDataSet();
         fixturegen::AddStructures(data);
         data.Add("vfx\\sobjects\\collide.des",
@@ -48,8 +47,8 @@ public:
         data.Add("site.des", fixturegen::TextBytes(fixturegen::SiteEntryText(
                                  Squadron::FirstSection, d::PlainX0 + 8, d::PlainY0 + 16, d::PlainX0 + 8,
                                  d::PlainY0 + 16, "0", 7, 1)));
-        data.WriteTo(root_.string());
-        std::filesystem::current_path(root_);
+        scratch_.Add(data);
+        std::filesystem::current_path(scratch_.Root());
         testsupport::CreateGameRenderContext();
         SquadronRegistry::Register(SquadronGroundPlan::Type, &SquadronGroundPlan::Create);
     }
@@ -61,7 +60,6 @@ public:
         // go too: a later start would find them left from this one.
         DestroyBaseSingletons();
         std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
     }
     // A new scenario over the demo floor, its site read and born; null (the
     // benchmark skipped with the reason) when site.des gives no squadron.
@@ -91,7 +89,7 @@ public:
 
 private:
     std::filesystem::path previous_;
-    std::filesystem::path root_;
+    bench::ScratchData scratch_{"structures-bench", {}};
 };
 
 void BM_GroundPlanLoad(benchmark::State& state)

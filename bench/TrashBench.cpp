@@ -10,6 +10,7 @@
 #include "base/devices/BaseSingletons.h"
 #include "base/persistence/NamedCollection.h"
 #include "bench/DemoFloor.h"
+#include "bench/ScratchData.h"
 #include "engine3d/texture/RegisterEngine3dClasses.h"
 #include "engine3d/texture/VECT.h"
 #include "mission/objects/ScenarioObject.h"
@@ -40,8 +41,6 @@ public:
     explicit TrashField(int pieces) : scenario(std::make_unique<Scenario>(nullptr))
     {
         const std::filesystem::path previous = std::filesystem::current_path();
-        root_ = std::filesystem::temp_directory_path() / "trash-bench";
-        std::filesystem::remove_all(root_);
         fixturegen::DataSet data = fixturegen::EffectDataSet();
         fixturegen::AddTrash(data);
         data.Add("vfx\\sobjects\\collide.des",
@@ -52,8 +51,8 @@ public:
             entries += fixturegen::TrashEntryText(Squadron::FirstSection + i, d::PlainX0 + 8 + (i % 16) * 2,
                                                   d::PlainY0 + 8 + (i / 16) * 2, "8");
         data.Add("field.des", fixturegen::TextBytes(entries));
-        data.WriteTo(root_.string());
-        std::filesystem::current_path(root_);
+        scratch_.Add(data);
+        std::filesystem::current_path(scratch_.Root());
         testsupport::CreateGameRenderContext();
         Scenario& s = *scenario;
         s.UseSurface(bench::DemoFloor());
@@ -80,12 +79,11 @@ public:
         // The engine's singletons the scenario made on its own (its clock)
         // go too: a later start would find them left from this one.
         DestroyBaseSingletons();
-        std::filesystem::remove_all(root_);
     }
     std::unique_ptr<Scenario> scenario;
 
 private:
-    std::filesystem::path root_;
+    bench::ScratchData scratch_{"trash-bench", {}};
 };
 
 void BM_TrashUpdate(benchmark::State& state)

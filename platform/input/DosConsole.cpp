@@ -206,7 +206,7 @@ void DosConsole::TranslateScanCode(std::uint8_t byte)
             Key(code, code == 0x39 ? ' ' : 0x00);
         return;
     }
-    char c = shift ? kShifted[code] : kPlain[code];
+    char c = LayoutCharacter(code, shift);
     if (c == 0)
         return;
     if (ctrl_) {
@@ -216,6 +216,13 @@ void DosConsole::TranslateScanCode(std::uint8_t byte)
             c = static_cast<char>(c - 'A' + 1);
     }
     Key(code, static_cast<std::uint8_t>(c));
+}
+
+char DosConsole::LayoutCharacter(std::uint8_t code, bool shift)
+{
+    if (code > 0x39)
+        return 0;
+    return shift ? kShifted[code] : kPlain[code];
 }
 
 void DosConsole::DosServices(DpmiRegisters& regs)

@@ -69,6 +69,11 @@ public:
 
     // The BIOS keyboard routine's translation of one scan code byte.
     void TranslateScanCode(std::uint8_t byte);
+    // The character the BIOS's US layout gives a key of the main block (set-1
+    // make codes 01h-39h) with Shift held or not, Ctrl and Alt up (Escape,
+    // Backspace, Tab and Enter give their control characters); 0 for a key
+    // that gives none.
+    static char LayoutCharacter(std::uint8_t code, bool shift);
 
     static void DosServices(DpmiRegisters& regs);
     // Real-mode INT 21h: AH=25h sets real-mode vector AL to DS:DX, AH=35h

@@ -67,19 +67,23 @@ bool ParseBackendName(std::string_view name, BackendKind& kind)
     return false;
 }
 
-BackendKind UseBackend(BackendKind kind)
+void EndWithoutDisplay()
 {
 #ifdef GAME_HAVE_SDL
-    if (kind == BackendKind::Sdl) {
-        if (const std::string missing = SdlBackend::MissingDisplay(); !missing.empty()) {
-            std::fprintf(stderr,
-                         "machine: no display for the SDL2 backend's window (%s); not started; "
-                         "SDL_VIDEODRIVER chooses SDL's video driver (x11, wayland, kmsdrm)\n",
-                         missing.c_str());
-            ProgramExit::Exit(ExitNoDisplay);
-        }
+    if (const std::string missing = SdlBackend::MissingDisplay(); !missing.empty()) {
+        std::fprintf(stderr,
+                     "machine: no display for the SDL2 backend's window (%s); not started; "
+                     "SDL_VIDEODRIVER chooses SDL's video driver (x11, wayland, kmsdrm)\n",
+                     missing.c_str());
+        ProgramExit::Exit(ExitNoDisplay);
     }
 #endif
+}
+
+BackendKind UseBackend(BackendKind kind)
+{
+    if (kind == BackendKind::Sdl)
+        EndWithoutDisplay();
     std::unique_ptr<Backend> backend = CreateBackend(kind);
     if (!backend) {
         std::fputs("machine: the SDL2 backend is not available; running headless\n", stderr);

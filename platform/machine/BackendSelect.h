@@ -47,6 +47,11 @@ std::unique_ptr<Backend> CreateBackend(BackendKind kind);
 // Parses "sdl" / "headless"; false for anything else.
 bool ParseBackendName(std::string_view name, BackendKind& kind);
 
+// Where the SDL2 backend would have no display for its window: says so in
+// one line on standard error and ends the program with ExitNoDisplay
+// (above). Returns where the window would be seen, and where the platform
+// was built without SDL2 (the caller's fallback says so then).
+void EndWithoutDisplay();
 // Powers the machine on with a backend of the kind (headless when that one
 // cannot be made) and applies GAME_CD_TRACKS; returns the kind in use. Ends
 // the program with ExitNoDisplay when the SDL2 backend has no display.

@@ -83,15 +83,6 @@ std::string ReplaceNumbers(std::string_view text, const std::vector<NumberPlace>
 
 namespace {
 
-// Whether the run went on until its time was up: stopped by the time limit
-// at a frame, or, in a program that waits for input between its screens
-// (desktop), by the wait budget at the limit.
-bool RanItsTime(const ProgramRun& run, const RunResult& result)
-{
-    return result.timeUp ||
-           (result.stopped && static_cast<double>(result.endTime) >= run.timeLimit * 1e6);
-}
-
 std::string Lower(std::string text)
 {
     for (char& c : text)
@@ -117,7 +108,7 @@ bool RunsOn(const ProgramRun& clean, const fixturegen::DataFile& file, const std
                              std::to_string(places.front().offset) + " broken)";
     std::fprintf(stderr, "%s\n", what.c_str());
     const RunResult result = Run(run);
-    if (RanItsTime(run, result))
+    if (result.ranItsTime)
         return true;
     check(result, what);
     return false;
@@ -147,7 +138,7 @@ std::vector<std::string> DescriptionsRead(const ProgramRun& clean)
     };
     const RunResult result = Run(run);
     platform::FileSystem::Instance().LogReads(nullptr);
-    EXPECT_TRUE(RanItsTime(run, result)) << "the clean run: " << result.console << result.failure;
+    EXPECT_TRUE(result.ranItsTime) << "the clean run: " << result.console << result.failure;
     std::set<std::string> read;
     for (const std::string& host : log) {
         std::string relative = std::filesystem::path(host).lexically_relative(result.directory).generic_string();

@@ -3,8 +3,11 @@
 #include "engine3d/math/Random.h"
 
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/input/DosConsole.h"
+#include "platform/input/HostKeys.h"
 #include "platform/machine/BackendSelect.h"
 #include "platform/machine/Machine.h"
+#include "platform/machine/ProgramExit.h"
 #include "platform/sound/SoundKit.h"
 #include "platform/sound/SoundLog.h"
 #include "platform/video/CardProfiles.h"
@@ -20,6 +23,7 @@
 #endif
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cstdlib>
 #include <stdexcept>
@@ -30,10 +34,11 @@ namespace runner {
 
 namespace {
 
-// Thrown from the frame hook or the wait budget to unwind the program.
+// Thrown from the frame hook or a wait past the time limit (the wait budget
+// headless) to unwind the program.
 struct RunStopped {
     std::string why;
-    bool timeUp = false; // the run's time limit, not the wait budget
+    bool timeUp = false; // at the end of a frame, not in a wait
 };
 
 // Takes the screen at its mark, as an interrupt of the machine: at the first
@@ -67,17 +72,24 @@ constexpr int MarkIrq = 15;
 
 #ifdef GAME_HAVE_SDL
 // On SDL2 the scripted keys are handed to the window as host events at the
-// first poll point past their time (a program may wait for a key without
-// ending frames, as fight's intro does).
+// first poll point or frame end past their time (a program may wait for a
+// key without ending frames, as fight's intro does).
+//
+// A key pressed on the host's keyboard reaches SDL as the key and as the
+// text its layout types; SDL's queue holds only what is put into it, so a
+// key that types a character brings its text too: the US layout's, as the
+// BIOS's keyboard routine gives it headless, so that DOS console input
+// (setup's drive letters and answers) reads the same keys on both backends.
 class KeyInjector : public platform::InterruptSource {
 public:
-    KeyInjector(platform::SdlBackend& sdl, const std::vector<platform::KeyEvent>& keys, std::size_t& next,
-                std::function<bool()> hold)
-        : sdl_(sdl), keys_(keys), next_(next), hold_(std::move(hold))
+    KeyInjector(platform::SdlBackend& sdl, const std::vector<platform::KeyEvent>& keys, std::function<bool()> hold)
+        : sdl_(sdl), keys_(keys), hold_(std::move(hold))
     {
     }
     std::uint64_t NextDue() override { return next_ < keys_.size() ? keys_[next_].time + delay_ : NoEvent; }
-    void Deliver() override
+    void Deliver() override { InjectDue(); }
+    // Hands over every key that is due.
+    void InjectDue()
     {
         const std::uint64_t now = platform::Machine::Instance().Now();
         if (next_ < keys_.size() && keys_[next_].time + delay_ <= now && hold_ && hold_()) {
@@ -85,18 +97,70 @@ public:
             delay_ = now + HoldRetry - keys_[next_].time;
             return;
         }
-        for (; next_ < keys_.size() && keys_[next_].time + delay_ <= now; ++next_)
-            sdl_.InjectKey(keys_[next_].hostKey, !keys_[next_].release);
-        sdl_.PumpNow();
+        bool injected = false;
+        for (; next_ < keys_.size() && keys_[next_].time + delay_ <= now; ++next_) {
+            Inject(keys_[next_]);
+            injected = true;
+        }
+        if (injected)
+            sdl_.PumpNow();
     }
 
 private:
+    void Inject(const platform::KeyEvent& key)
+    {
+        namespace hk = platform::hostkey;
+        sdl_.InjectKey(key.hostKey, !key.release);
+        if (key.hostKey >= 0 && key.hostKey < hk::Count)
+            held_[static_cast<std::size_t>(key.hostKey)] = !key.release;
+        const bool shift = held_[hk::LeftShift] || held_[hk::RightShift];
+        const bool ctrlOrAlt = held_[hk::LeftCtrl] || held_[hk::RightCtrl] || held_[hk::LeftAlt] || held_[hk::RightAlt];
+        platform::SetOneKey code;
+        if (key.release || ctrlOrAlt || !platform::HostKeyToSetOne(key.hostKey, code) || code.extended)
+            return;
+        // Control characters (Enter, Escape, ...) come with the key itself.
+        const char character = platform::DosConsole::LayoutCharacter(code.code, shift);
+        if (static_cast<unsigned char>(character) >= 0x20)
+            sdl_.InjectText(std::string(1, character));
+    }
+
     platform::SdlBackend& sdl_;
     const std::vector<platform::KeyEvent>& keys_;
-    std::size_t& next_;
+    std::size_t next_ = 0; // the next key to hand over
     std::function<bool()> hold_;
     std::uint64_t delay_ = 0; // microseconds the held keys moved on
+    std::bitset<platform::hostkey::Count> held_;
     static constexpr std::uint64_t HoldRetry = 1000;
+};
+
+// On SDL2 the machine's time is the host's, and its waits are not counted
+// against a budget: a program that waits between its screens instead of
+// running frames (desktop, setup, fight's intro) is stopped at the first
+// poll point past the run's time limit, as the wait budget (the same limit)
+// stops it headless. Only in the main program with interrupts enabled, and
+// not while the program ends; a program that runs frames is left to the
+// frame observer, which stops it at the end of its first frame past the
+// limit.
+class WaitLimit : public platform::InterruptSource {
+public:
+    WaitLimit(std::uint64_t limit, std::function<void()> stop) : limit_(limit), stop_(std::move(stop)) {}
+    std::uint64_t NextDue() override { return NoEvent; }
+    void Deliver() override {}
+    void Service(std::uint64_t now) override
+    {
+        platform::Machine& machine = platform::Machine::Instance();
+        if (stopped_ || now <= limit_ || machine.InterruptDepth() != 0 || !machine.InterruptsEnabled() ||
+            platform::ProgramExit::Exiting() || machine.MarkPress().framed)
+            return;
+        // Once: a poll point while the program unwinds is past the limit too.
+        stopped_ = true;
+        stop_();
+    }
+
+private:
+    std::uint64_t limit_;
+    std::function<void()> stop_;
+    bool stopped_ = false;
 };
 #endif
 
@@ -298,10 +362,6 @@ RunResult Run(const ProgramRun& run)
     // events at the first frame or poll point past their time.
     if (platform::HeadlessBackend* headless = machine.Headless())
         headless->ScriptKeys(keys);
-#ifdef GAME_HAVE_SDL
-    // The next key to inject (the SDL2 backend is never the headless one).
-    std::size_t nextKey = 0;
-#endif
     const std::uint64_t limit = static_cast<std::uint64_t>(run.timeLimit * 1e6);
     machine.SetWaitBudget(limit);
     // A stopped program is unwound, which ends its display: the screen is
@@ -310,9 +370,28 @@ RunResult Run(const ProgramRun& run)
         if (run.screens && CaptureScreen(result.screen, result.screenWidth, result.screenHeight))
             result.screenHash = HashPicture(result.screen, result.screenWidth, result.screenHeight);
     };
+#ifdef GAME_HAVE_SDL
+    // The SDL2 backend is never the headless one.
+    std::unique_ptr<KeyInjector> keyInjector;
+    std::unique_ptr<WaitLimit> waitLimit;
+    if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
+        keyInjector = std::make_unique<KeyInjector>(*sdl, keys, run.holdKeys);
+        waitLimit = std::make_unique<WaitLimit>(limit, [&] {
+            takeScreen();
+            throw RunStopped{"the time limit of " + std::to_string(run.timeLimit) +
+                             " s ran out while the program waited"};
+        });
+    }
+#endif
+    // Headless the waits are counted against the time limit: a program that
+    // waits for input between its screens has used its time up when its
+    // waits have.
     machine.SetBudgetHandler([&](const std::string& message) {
         takeScreen();
-        throw RunStopped{message};
+        std::string why = message;
+        while (!why.empty() && why.back() == '\n')
+            why.pop_back();
+        throw RunStopped{why};
     });
     machine.SetFrameObserver([&] {
         ++result.frames;
@@ -324,15 +403,8 @@ RunResult Run(const ProgramRun& run)
             result.frameHashes.push_back(CaptureScreen(pixels, w, h) ? HashPicture(pixels, w, h) : 0);
         }
 #ifdef GAME_HAVE_SDL
-        if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
-            bool injected = false;
-            for (; nextKey < keys.size() && keys[nextKey].time <= machine.Now(); ++nextKey) {
-                sdl->InjectKey(keys[nextKey].hostKey, !keys[nextKey].release);
-                injected = true;
-            }
-            if (injected)
-                sdl->PumpNow();
-        }
+        if (keyInjector)
+            keyInjector->InjectDue();
 #endif
         if (run.onFrame)
             run.onFrame(result.frames);
@@ -355,11 +427,10 @@ RunResult Run(const ProgramRun& run)
         mouse = std::make_unique<platform::MouseScript>(*machine.Headless());
         run.mouse(*mouse);
     }
-    std::unique_ptr<platform::InterruptSource> keyInjector;
 #ifdef GAME_HAVE_SDL
-    if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
-        keyInjector = std::make_unique<KeyInjector>(*sdl, keys, nextKey, run.holdKeys);
+    if (keyInjector) {
         machine.AddSource(keyInjector.get(), MarkIrq);
+        machine.AddSource(waitLimit.get(), MarkIrq);
     }
 #endif
     std::vector<std::unique_ptr<MarkSource>> marks;
@@ -384,6 +455,7 @@ RunResult Run(const ProgramRun& run)
         } catch (const RunStopped& stop) {
             result.stopped = true;
             result.timeUp = stop.timeUp;
+            result.ranItsTime = true;
             result.failure = stop.why;
         }
     });
@@ -395,8 +467,12 @@ RunResult Run(const ProgramRun& run)
         takeScreen();
     for (const auto& source : marks)
         machine.RemoveSource(source.get());
-    if (keyInjector)
+#ifdef GAME_HAVE_SDL
+    if (keyInjector) {
         machine.RemoveSource(keyInjector.get());
+        machine.RemoveSource(waitLimit.get());
+    }
+#endif
     if (run.soundLog) {
         result.soundLog = machine.Kit().Log().Lines();
         machine.Kit().Log().SetEnabled(false);

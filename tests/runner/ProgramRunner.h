@@ -10,8 +10,14 @@
 // script, platform/input/KeyScript.h). The program's frame loop calls the
 // machine's frame hook once per frame; at each frame the runner records the
 // program's trace line and the hash of the screen (the card's scanout).
-// When the virtual time passes the run's limit the runner stops the program
-// by unwinding it (a frame loop without keys may never end).
+// When the machine's time passes the run's limit the runner stops the
+// program by unwinding it (a frame loop without keys may never end): at the
+// end of its frame, or, in a program that waits between its screens, in its
+// wait (headless by the wait budget, which is the limit). On SDL2 (in a
+// window, in real time) the limit counts the host's time since the machine
+// was powered on; a waiting program is stopped at its first poll point past
+// the limit, and the keys are handed to the window as host events at their
+// times, with the text each one types.
 //
 // Programs whose screens wait for the mouse (desktop) get their mouse
 // moves and button changes at virtual times through a mouse script
@@ -108,7 +114,12 @@ struct RunResult {
     bool exited = false;   // through the program exit (a fatal error, ...)
     int exitCode = -1;     // the entry's return value or the exit's code
     bool stopped = false;  // the time limit or the wait budget ran out
-    bool timeUp = false;   // stopped by the time limit
+    bool timeUp = false;   // stopped by the time limit at the end of a frame
+    // Stopped once its time was used up: at the end of a frame (timeUp), or
+    // in a wait (headless the wait budget, which is the time limit; on SDL2
+    // the first poll point past the limit of a program that waits instead
+    // of running frames). Not a run that could not start.
+    bool ranItsTime = false;
     std::string failure;   // why it was stopped
     std::string console;
     std::vector<std::string> trace;

@@ -6,13 +6,12 @@
 // 143 and Ctrl+C (SIGINT) 130, by exit and not by the signal. Under the
 // sanitizers nothing may be reported.
 #include "tests/support/ChildProgram.h"
+#include "tests/support/NoDisplay.h"
 #include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -146,22 +145,10 @@ TEST_F(ExitPathsTest, SceneRenderHeadless)
 // so in one line and ends at once with 110 (it did not start), as the
 // README's window lines do on a host without a display, instead of running
 // in a window nobody sees. A display that is named but cannot be reached is
-// none either. (Without a session's runtime directory the Wayland library
-// has a line of its own to say, which the program keeps quiet. On a machine
-// with a graphics card's display, /dev/dri, SDL may show the window there:
-// the host without a display named is left out.)
+// none either (tests/support/NoDisplay.h).
 TEST_F(ExitPathsTest, WithoutADisplayAWindowEndsAtOnceSayingSo)
 {
-    const struct {
-        std::vector<std::pair<std::string, std::string>> environment;
-        const char* why; // the line's reason
-    } hosts[] = {
-        {{}, "(SDL's video reached none, only its offscreen driver)"},
-        {{{"DISPLAY", ":4711"}, {"SDL_VIDEODRIVER", "x11"}}, "(SDL's video did not start: "},
-    };
-    for (const auto& host : hosts) {
-        if (host.environment.empty() && std::filesystem::exists("/dev/dri"))
-            continue;
+    for (const testsupport::NoDisplayHost& host : testsupport::NoDisplayHosts()) {
         for (const Program& program : {WindowDemo(), VideoDemo(), SceneRender()}) {
             SCOPED_TRACE(program.path + " " + host.why);
             testsupport::ScratchDirectory scratch;
@@ -171,20 +158,13 @@ TEST_F(ExitPathsTest, WithoutADisplayAWindowEndsAtOnceSayingSo)
             options.directory = scratch.Path().string();
             options.environment = host.environment;
             options.environment.emplace_back("GAME_BACKEND", "sdl");
-            options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"};
+            options.unset = testsupport::DisplayVariables();
             ChildProgram child;
             ASSERT_TRUE(child.Start(options));
             const ChildProgram::ExitStatus status = child.Wait(60);
             const std::string& output = child.Output();
             EXPECT_TRUE(status.exited && status.code == 110) << status << "\n" << output;
-            // One line, all it printed.
-            const std::string line = "machine: no display for the SDL2 backend's window ";
-            EXPECT_EQ(output.compare(0, line.size(), line), 0) << output;
-            EXPECT_EQ(output.compare(line.size(), std::strlen(host.why), host.why), 0) << output;
-            EXPECT_TRUE(output.ends_with(
-                "; not started; SDL_VIDEODRIVER chooses SDL's video driver (x11, wayland, kmsdrm)\n"))
-                << output;
-            EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+            EXPECT_EQ(testsupport::NoDisplayLineDiffers(output, host), "") << output;
         }
     }
 }

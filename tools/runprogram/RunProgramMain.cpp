@@ -1,5 +1,6 @@
-// runprogram: runs a program of the game headless, in-process, on the
-// runner of the tests, with its demo data set written into a directory.
+// runprogram: runs a program of the game in-process on the runner of the
+// tests, headless (or in a window, --sdl), with its demo data set written
+// into a directory.
 //
 //   runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]
 //                    [--frame-time MICROSECONDS] [--trace] [--expect CODE]
@@ -20,24 +21,34 @@
 // fight shows its intro first, and the script's first key after the intro
 // was typed (about 2 s) ends it and acts in the mission's first frame;
 // without --keys a tap of left Shift, which the mission ignores, ends the
-// intro; --seconds: the virtual time after which the run is stopped
-// (default 300); --trace: every frame's trace line on standard output;
-// --expect: fail (exit 1) unless the program ends with that code;
-// --screen: the last screen as a TGA picture; --sdl: on the SDL2 backend,
-// in a window and in real time (--seconds counts the wall clock, the keys
-// are handed to the window at their times, the trace shows the frames the
-// host's pace gives); --scenario: the hand-over's Dramaturgy names the
+// intro; --seconds: the machine time after which the run is stopped
+// (default 300): at the end of the program's frame, or, in a program that
+// waits between its screens (desktop, setup, fight's intro), in its wait;
+// --trace: every frame's trace line on standard output; --expect: fail
+// (exit 1) unless the program ends with that code; --screen: the last
+// screen as a TGA picture; --sdl: on the SDL2 backend, in a window and in
+// real time: --seconds then counts the host's seconds from the program's
+// start, in its frames and its waits alike, the keys are handed to the
+// window at their times (with the text each one types, as headless), the
+// trace shows the frames the host's pace gives; without a display for the
+// window the tool ends at once with 110, saying so in one line, as the
+// programs do; --scenario: the hand-over's Dramaturgy names the
 // scenario vfx\scenario\NAME.des of the demo set (an object kind's
 // scenario, tools/fixturegen/KindFixtures.h, or another of the set). The
-// directory (default "<program>-run") keeps the
-// data and what the program wrote. Without --expect the tool ends with 0
-// when the program ended by itself or ran for the --seconds asked for, and
-// 1 when it had to be stopped otherwise. --marks "name:t ..." screens taken
-// at those times, written as name.tga into the directory; --sound-log the
-// sound kit's log on standard output.
+// directory (default "<program>-run") keeps the data and what the program
+// wrote. --marks "name:t ..." screens taken at those times, written as
+// name.tga into the directory; --sound-log the sound kit's log on standard
+// output.
+//
+// Exit codes: 0 when the program ended by itself (with any code) or ran for
+// the --seconds asked for; 1 when it had to be stopped otherwise (the
+// default 300 s ran out, it could not start), and with --expect when it
+// did not end by itself with that code; 2 for a usage error; 110 with
+// --sdl without a display.
 //
 // desktop: --word the start word (default cold); --clicks left clicks
-// "t:x,y ..." (seconds, screen pixels).
+// "t:x,y ..." (seconds, screen pixels), headless only (the machine's mouse
+// script).
 //
 // game: the launcher's run (launcher/Launcher.h) in-process, "desktop cold"
 // first (--start fight: "fight lizl"), every start of desktop and fight on
@@ -68,6 +79,7 @@
 // text mode); arguments after "--" go to the program (its hand-over file);
 // --install: the small install of the tests (tools/fixturegen/SetupFixtures.h)
 // in place of the demo script.
+#include "platform/machine/BackendSelect.h"
 #include "tests/runner/DesktopRun.h"
 #include "tests/runner/FightPilot.h"
 #include "tests/runner/FightRun.h"
@@ -96,6 +108,7 @@ int Usage()
                          "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]\n"
                          "                  [--marks \"name:t ...\"] [--sound-log] [--sdl] [--scenario NAME]\n"
                          "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] and the options above\n"
+                         "                  (--clicks headless only)\n"
                          "       runprogram setup [--install] [--graphics FILE.tga] [-- ARGUMENTS...]\n"
                          "                  and the options of fight\n"
                          "       runprogram game [--dir DIR] [--keep-data] [--start fight] [--expect CODE]\n"
@@ -104,7 +117,13 @@ int Usage()
                          "                  starts separated by --next; [--pilot-still] [--pilot-log]\n"
                          "                  (the pilot plays from the screen's picture and printed texts;\n"
                          "                  --pilot-log also writes its keys as a key script)\n"
-                         "                  or --road, the demo road's input\n");
+                         "                  or --road, the demo road's input\n"
+                         "--seconds: the run is stopped after N seconds of machine time (default 300), in\n"
+                         "  the program's frames and waits alike; virtual time headless, the host's seconds\n"
+                         "  from the start with --sdl (a window, in real time; without a display: exit 110)\n"
+                         "exit code (fight, desktop, setup): 0 when the program ended by itself or ran for\n"
+                         "  the --seconds asked for, 1 when it had to be stopped otherwise or did not end\n"
+                         "  with the --expect CODE, 2 for a usage error; game: the launcher's code\n");
     return 2;
 }
 
@@ -241,6 +260,12 @@ int main(int argc, char** argv)
         return Usage();
     const bool desktop = std::strcmp(argv[1], "desktop") == 0;
     const bool setup = std::strcmp(argv[1], "setup") == 0;
+    // Asked for a window where there is none to show it: one line and the
+    // programs' own code, at once, before the demo set is made.
+    for (int i = 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--sdl") == 0)
+            platform::EndWithoutDisplay();
+    }
     runner::ProgramRun run = desktop ? runner::DesktopRun() : setup ? runner::SetupRun() : runner::FightIntroRun();
     run.soundLog = false;
     run.directory = std::string(argv[1]) + "-run";
@@ -300,6 +325,10 @@ int main(int argc, char** argv)
         } else
             return Usage();
     }
+    if (run.sdl && !clicks.empty()) {
+        std::fprintf(stderr, "runprogram: --clicks is for the headless backend's mouse script, not --sdl\n");
+        return 2;
+    }
     if (desktop) {
         std::string error;
         if (!runner::ParseClicks(clicks, nullptr, error)) {
@@ -351,8 +380,9 @@ int main(int argc, char** argv)
                         result.graphicsHeight, graphics.c_str());
     }
     // A run stopped at the time asked for did what was asked, unless an
-    // exit code was expected.
-    if (result.stopped && !(seconds && result.timeUp && !expecting))
+    // exit code was expected: stopped at a frame or in a wait alike (desktop
+    // and setup wait for their input between screens; fight's intro too).
+    if (result.stopped && !(seconds && result.ranItsTime && !expecting))
         return 1;
     if (expecting && result.exitCode != expect) {
         std::printf("runprogram: expected exit code %d\n", expect);

@@ -96,10 +96,52 @@ TEST_F(ProgramRunnerTest, AProgramThatNeverEndsIsStoppedAtTheTimeLimit)
     run.hashFrames = true;
     const runner::RunResult result = runner::Run(run);
     EXPECT_TRUE(result.stopped);
+    EXPECT_TRUE(result.timeUp);
+    EXPECT_TRUE(result.ranItsTime);
     EXPECT_NE(result.failure.find("time limit"), std::string::npos);
     EXPECT_EQ(result.frames, 34u); // the first frame past 1 s: 34 x 30 ms
     EXPECT_EQ(result.frameHashes.size(), 34u);
     EXPECT_EQ(result.console, "started loop with 2 arguments\n");
+}
+
+// A program that waits for a key between its screens, rather than running
+// frames, has used its time up once its waits have: headless by the wait
+// budget (the time limit), on SDL2 (its dummy video driver in the suites)
+// at the first poll point past the limit, where the machine's time is the
+// host's.
+// (It gives up by itself after 20 s, so that a run the runner fails to stop
+// ends too.)
+int WaitingProgram(int, char**)
+{
+    Keyboard::CreateInstance();
+    Keyboard::Instance().Install();
+    while (!Keyboard::Instance().KeyAvailable() && platform::Machine::Instance().Now() < 20000000)
+        platform::Wait("waiting program");
+    Keyboard::DestroyInstance();
+    return 0;
+}
+
+TEST_F(ProgramRunnerTest, AProgramThatWaitsIsStoppedInItsWaitOnceItsTimeIsUp)
+{
+    for (bool sdl : {false, true}) {
+        SCOPED_TRACE(sdl ? "SDL2" : "headless");
+#ifndef GAME_HAVE_SDL
+        if (sdl)
+            continue;
+#endif
+        runner::ProgramRun run;
+        run.entry = &WaitingProgram;
+        run.arguments = {"wait"};
+        run.timeLimit = 0.5;
+        run.sdl = sdl;
+        const runner::RunResult result = runner::Run(run);
+        EXPECT_TRUE(result.stopped);
+        EXPECT_FALSE(result.timeUp) << "no frame";
+        EXPECT_TRUE(result.ranItsTime) << result.failure;
+        EXPECT_GE(result.endTime, 500000u);
+        EXPECT_EQ(result.frames, 0u);
+        EXPECT_EQ(result.failure.find('\n'), std::string::npos) << "one line: " << result.failure;
+    }
 }
 
 TEST_F(ProgramRunnerTest, BadSettingsAreReported)
@@ -107,11 +149,13 @@ TEST_F(ProgramRunnerTest, BadSettingsAreReported)
     runner::ProgramRun badKeys = LoopRun("1:nokey");
     const runner::RunResult keys = runner::Run(badKeys);
     EXPECT_TRUE(keys.stopped);
+    EXPECT_FALSE(keys.ranItsTime);
     EXPECT_NE(keys.failure.find("nokey"), std::string::npos);
     runner::ProgramRun badCard = LoopRun("");
     badCard.card = "nocard";
     const runner::RunResult card = runner::Run(badCard);
     EXPECT_TRUE(card.stopped);
+    EXPECT_FALSE(card.ranItsTime);
     EXPECT_NE(card.failure.find("nocard"), std::string::npos);
 }
 

@@ -1,0 +1,173 @@
+// The runprogram tool as a user runs it: the built program in a child
+// process. Its exit code is 0 for a program that ran for the seconds asked
+// for, whether it was stopped at the end of a frame (fight) or while it
+// waited for its input (desktop's title, setup's greeting), headless and in
+// a window (SDL's dummy video driver, which the suites ask for); 1 for a run
+// stopped otherwise. In a window the key script types what it types
+// headless (setup's drive letter and answer, past the path entry). Asked for
+// a window where there is no display, the tool refuses as the programs do:
+// one line, exit code 110.
+#include "tests/support/ChildProgram.h"
+#include "tests/support/NoDisplay.h"
+#include "tests/support/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifdef GAME_RUNPROGRAM
+
+using testsupport::ChildOptions;
+using testsupport::ChildProgram;
+
+namespace {
+
+struct Outcome {
+    ChildProgram::ExitStatus status;
+    std::string output;
+};
+
+// runprogram with the arguments in a scratch directory of its own, with the
+// environment given (the test program's otherwise: SDL's dummy drivers).
+// 90 s at most: the sanitized build makes desktop's demo set in some 20 s on
+// a loaded machine.
+Outcome RunTool(const testsupport::ScratchDirectory& scratch, const std::vector<std::string>& arguments,
+                const std::vector<std::pair<std::string, std::string>>& environment = {},
+                const std::vector<std::string>& unset = {})
+{
+    ChildOptions options;
+    options.arguments.push_back(GAME_RUNPROGRAM);
+    options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+    options.directory = scratch.Path().string();
+    options.environment = environment;
+    options.unset = unset;
+    ChildProgram child;
+    if (!child.Start(options))
+        return {};
+    Outcome outcome;
+    outcome.status = child.Wait(90);
+    outcome.output = child.Output();
+    return outcome;
+}
+
+// The machine time of the tool's line "runprogram: NAME stopped after ...
+// T s: why"; -1 without one.
+double StoppedAfter(const std::string& output, const std::string& program)
+{
+    const std::regex line("runprogram: " + program + " stopped after (?:[0-9]+ frames, )?([0-9]+[.][0-9]{3}) s: ");
+    std::smatch match;
+    return std::regex_search(output, match, line) ? std::atof(match[1].str().c_str()) : -1.0;
+}
+
+// Three seconds of each program, headless and in a window: fight is
+// stopped at the end of a frame (in the mission), desktop while its title
+// waits for a click, setup's small install while its greeting waits for a
+// key. Each a test of its own: a run in a window takes its seconds of the
+// host's time, and the sanitized build's start of desktop takes more.
+struct SecondsCase {
+    const char* program;
+    std::vector<std::string> arguments; // after the program's name
+    bool window;
+};
+
+void PrintTo(const SecondsCase& c, std::ostream* out)
+{
+    *out << c.program << (c.window ? " in a window" : " headless");
+}
+
+std::string SecondsCaseName(const ::testing::TestParamInfo<SecondsCase>& info)
+{
+    return std::string(info.param.program) + (info.param.window ? "InAWindow" : "Headless");
+}
+
+std::vector<SecondsCase> SecondsCases()
+{
+    std::vector<SecondsCase> cases;
+    for (bool window : {false, true}) {
+        cases.push_back({"fight", {"--seconds", "3"}, window});
+        cases.push_back({"desktop", {"--seconds", "3"}, window});
+        cases.push_back({"setup", {"--install", "--seconds", "3"}, window});
+    }
+    return cases;
+}
+
+class RunProgramSecondsTest : public ::testing::TestWithParam<SecondsCase> {};
+
+TEST_P(RunProgramSecondsTest, ARunThatRanItsSecondsEndsWithZero)
+{
+    const SecondsCase& c = GetParam();
+    testsupport::ScratchDirectory scratch;
+    std::vector<std::string> arguments = {c.program, "--dir", "run"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    if (c.window)
+        arguments.push_back("--sdl");
+    const Outcome run = RunTool(scratch, arguments);
+    EXPECT_TRUE(run.status.exited && run.status.code == 0) << run.status << "\n" << run.output;
+    EXPECT_GE(StoppedAfter(run.output, c.program), 3.0) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RunProgramSecondsTest, ::testing::ValuesIn(SecondsCases()), SecondsCaseName);
+
+// A run stopped for another reason than the seconds asked for, or one that
+// ran them when an exit code was expected, ends the tool with 1.
+TEST(RunProgramTest, ARunStoppedOtherwiseEndsWithOne)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"a key script that does not parse", {"setup", "--install", "--seconds", "3", "--keys", "1:nokey"}},
+        {"the seconds ran out where a code was expected", {"fight", "--seconds", "3", "--expect", "0"}},
+        {"the seconds ran out where a code was expected", {"setup", "--install", "--seconds", "3", "--expect", "0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.arguments.front());
+        testsupport::ScratchDirectory scratch;
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin() + 1, {"--dir", "run"});
+        const Outcome run = RunTool(scratch, arguments);
+        EXPECT_TRUE(run.status.exited && run.status.code == 1) << run.status << "\n" << run.output;
+    }
+}
+
+// In a window the keys type what they type headless: the drive grid's
+// capital C (Shift+C), Enter on the path entry, y to the question, the
+// read-me's next page and out; setup ends with 0 after writing the hand-over
+// file.
+TEST(RunProgramTest, InAWindowSetupsKeysGoPastThePathEntry)
+{
+    testsupport::ScratchDirectory scratch;
+    const Outcome run = RunTool(scratch, {"setup", "--install", "--dir", "run", "--sdl", "--seconds", "30",
+                                          "--keys", "1:enter 2:shift+c 3:enter 4:y 5:pgdn 6:esc", "--expect", "0",
+                                          "--", "C:\\TEMP\\PATH.TXT"});
+    EXPECT_TRUE(run.status.exited && run.status.code == 0) << run.status << "\n" << run.output;
+    EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "run" / "c" / "TEMP" / "PATH.TXT")) << run.output;
+}
+
+// Without a display the window is refused at once, in the programs' one
+// line, before anything is written; a display that is named but cannot be
+// reached is none either.
+TEST(RunProgramTest, WithoutADisplayAWindowIsRefusedInOneLine)
+{
+    for (const testsupport::NoDisplayHost& host : testsupport::NoDisplayHosts()) {
+        for (const char* program : {"fight", "desktop", "setup"}) {
+            SCOPED_TRACE(std::string(program) + " " + host.why);
+            testsupport::ScratchDirectory scratch;
+            const Outcome run = RunTool(scratch, {program, "--dir", "run", "--sdl", "--seconds", "3"},
+                                        host.environment, testsupport::DisplayVariables());
+            EXPECT_TRUE(run.status.exited && run.status.code == 110) << run.status << "\n" << run.output;
+            EXPECT_EQ(testsupport::NoDisplayLineDiffers(run.output, host), "") << run.output;
+            EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "run")) << "refused before its data was written";
+        }
+    }
+}
+
+} // namespace
+
+#endif
