@@ -54,12 +54,14 @@ using fixturegen::Picture16;
 
 class MasterHUDTest : public testsupport::MachineTest {};
 
-// Runs the navigation demo and calls the check at the given frame with the
-// head-up display and its scenario.
-void AtFrame(std::uint64_t at, const std::function<void(CPIT_MasterHUD&, Scenario&)>& check)
+// Runs the navigation demo in the cockpit (0 the normal one, 1 the
+// transparent one, 2 the small one) and calls the check at the given frame
+// with the head-up display and its scenario.
+void AtFrame(std::uint64_t at, const std::function<void(CPIT_MasterHUD&, Scenario&)>& check, int cockpit = 0)
 {
     fixturegen::FightInOptions options;
     options.dramaturgy = "navdemo";
+    options.cockpit = cockpit;
     runner::ProgramRun run = runner::FightRun(options);
     run.timeLimit = 4.0;
     bool called = false;
@@ -414,18 +416,8 @@ TEST_F(MasterHUDTest, TheInstrumentsLeaveTheViewsMiddleAndItsBorderFree)
 {
     for (int variant = 0; variant <= 2; ++variant) {
         SCOPED_TRACE(variant);
-        fixturegen::FightInOptions options;
-        options.dramaturgy = "navdemo";
-        options.cockpit = variant;
-        runner::ProgramRun run = runner::FightRun(options);
-        run.timeLimit = 2.0;
-        bool checked = false;
-        run.onFrame = [&](std::uint64_t frame) {
-            if (frame != 20)
-                return;
-            Scenario& s = FightApplication::Current()->GetScenario();
+        AtFrame(20, [&](CPIT_MasterHUD& h, Scenario& s) {
             Cockpit& cockpit = *s.GetCockpit();
-            CPIT_MasterHUD& h = *cockpit.HUD();
             ASSERT_EQ(s.SelectNextNavigationPoint(), 1);
             s.Ship()->Sonar()->activeOn = 1;
             h.TakeShip();
@@ -490,10 +482,7 @@ TEST_F(MasterHUDTest, TheInstrumentsLeaveTheViewsMiddleAndItsBorderFree)
                     ASSERT_TRUE(corner) << x << "," << y << " is inside the HUD rectangle";
                 }
             EXPECT_GE(drawn, 3000) << "every instrument drawn";
-            checked = true;
-        };
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_TRUE(checked) << result.failure << result.console;
+        }, variant);
     }
 }
 
@@ -785,6 +774,19 @@ TEST(MasterHUDText, LockTextBelow)
         EXPECT_EQ(CPIT_MasterHUD::LockTextBelow(k.d2, k.locking, k.left), k.text) << k.d2 << " " << k.left;
 }
 
+// Locks the ship on its first sonar contact (the demo's beacon A); the
+// index of the locked contact, -1 when none could be locked.
+std::int32_t LockFirstContact(Scenario& s)
+{
+    SOB_Player& ship = *s.Ship();
+    SonarSensor& sonar = *ship.Sonar();
+    EXPECT_GE(sonar.contactCount, 1);
+    if (sonar.contactCount < 1)
+        return -1;
+    EXPECT_EQ(ship.SetTarget(sonar.contacts[0].object), 1);
+    return ship.targetLockSlot != -1 ? sonar.LockSlot(ship.targetLockSlot).contact : -1;
+}
+
 // The lock on a navigation point: its marker at the projection, the
 // damage gauges 0 for an intact target and 9 for a nearly destroyed one (0
 // again above the maximum); at the left edge the left arrow even on the top
@@ -792,13 +794,10 @@ TEST(MasterHUDText, LockTextBelow)
 TEST_F(MasterHUDTest, LockMarkerGaugesAndArrows)
 {
     AtFrame(20, [](CPIT_MasterHUD& h, Scenario& s) {
-        SOB_Player& ship = *s.Ship();
-        SonarSensor& sonar = *ship.Sonar();
-        ASSERT_GE(sonar.contactCount, 1);
-        ScenarioObject& target = *sonar.contacts[0].object;
-        ASSERT_EQ(ship.SetTarget(&target), 1);
-        const std::int32_t index = sonar.LockSlot(ship.targetLockSlot).contact;
+        SonarSensor& sonar = *s.Ship()->Sonar();
+        const std::int32_t index = LockFirstContact(s);
         ASSERT_GE(index, 0);
+        ScenarioObject& target = *sonar.contacts[0].object;
         SonarContact& contact = sonar.contacts[static_cast<std::size_t>(index)];
         contact.flags = SonarContact::Heard | SonarContact::Detail;
         const Canvas& c = *h.HudCanvas();
@@ -886,24 +885,12 @@ TEST_F(MasterHUDTest, ALockedTargetInSightGetsItsMarkerInEachCockpit)
 {
     for (int variant = 0; variant <= 2; ++variant) {
         SCOPED_TRACE(variant);
-        fixturegen::FightInOptions options;
-        options.dramaturgy = "navdemo";
-        options.cockpit = variant;
-        runner::ProgramRun run = runner::FightRun(options);
-        run.timeLimit = 2.0;
         int checked = 0;
-        run.onFrame = [&](std::uint64_t frame) {
-            if (frame != 20)
-                return;
-            Scenario& s = FightApplication::Current()->GetScenario();
-            CPIT_MasterHUD& h = *s.GetCockpit()->HUD();
-            SOB_Player& ship = *s.Ship();
-            SonarSensor& sonar = *ship.Sonar();
-            ASSERT_GE(sonar.contactCount, 1);
-            ScenarioObject& target = *sonar.contacts[0].object;
-            ASSERT_EQ(ship.SetTarget(&target), 1);
-            const std::int32_t index = sonar.LockSlot(ship.targetLockSlot).contact;
+        AtFrame(20, [&](CPIT_MasterHUD& h, Scenario& s) {
+            SonarSensor& sonar = *s.Ship()->Sonar();
+            const std::int32_t index = LockFirstContact(s);
             ASSERT_GE(index, 0);
+            ScenarioObject& target = *sonar.contacts[0].object;
             // Found by the active sonar: the marker carries its texts.
             sonar.contacts[static_cast<std::size_t>(index)].flags = SonarContact::Detected;
             const Canvas& c = *h.HudCanvas();
@@ -940,9 +927,8 @@ TEST_F(MasterHUDTest, ALockedTargetInSightGetsItsMarkerInEachCockpit)
                 EXPECT_GT(printed.texts[1].y, c.GetY() + y) << "the distance below it";
                 ++checked;
             }
-        };
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_EQ(checked, 5) << result.failure << result.console;
+        }, variant);
+        EXPECT_EQ(checked, 5);
     }
 }
 
