@@ -65,10 +65,81 @@ bool Has(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// The lines the desktop's canvases print on the road, each with the start
+// it was printed in and the machine time it was printed at: what the
+// player reads on the notebook's pages among them.
+class PrintedLines : public CanvasTextRecorder {
+public:
+    ~PrintedLines() override
+    {
+        if (CanvasTextRecorder::Current() == this)
+            CanvasTextRecorder::Set(nullptr);
+    }
+    void Printed(std::int32_t, std::int32_t, const char* text) override
+    {
+        // A line of a notebook's page ends in the space after its last
+        // word, which the screen does not show.
+        std::string line = text;
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        lines_.push_back({start_, platform::Machine::Instance().Now(), line});
+    }
+    // The desktop's starts report their lines while they run.
+    void Board(runner::ProgramRun& run, Program program, int start)
+    {
+        if (program != Program::Desktop)
+            return;
+        run.entry = [this, entry = run.entry, start](int argc, char** argv) {
+            struct Recording {
+                explicit Recording(CanvasTextRecorder* r) { CanvasTextRecorder::Set(r); }
+                ~Recording() { CanvasTextRecorder::Set(nullptr); }
+            } recording(this);
+            start_ = start;
+            return entry(argc, argv);
+        };
+    }
+    // The page on the screen at the time (seconds) of the start: the lines
+    // printed from the last print of its heading until then; empty when
+    // the heading was not printed.
+    std::vector<std::string> Page(int start, double seconds, const std::string& heading) const
+    {
+        const auto until = static_cast<std::uint64_t>(seconds * 1e6);
+        std::vector<std::string> page;
+        for (const Line& line : lines_) {
+            if (line.start != start || line.time > until)
+                continue;
+            if (line.text == heading)
+                page = {line.text};
+            else if (!page.empty())
+                page.push_back(line.text);
+        }
+        return page;
+    }
+
+    // Whether the text was printed as a line of its own in the start
+    // between the times (seconds).
+    bool PrintedBetween(int start, double from, double to, const std::string& text) const
+    {
+        const auto first = static_cast<std::uint64_t>(from * 1e6), last = static_cast<std::uint64_t>(to * 1e6);
+        return std::any_of(lines_.begin(), lines_.end(), [&](const Line& line) {
+            return line.start == start && line.time >= first && line.time <= last && line.text == text;
+        });
+    }
+
+private:
+    struct Line {
+        int start;
+        std::uint64_t time;
+        std::string text;
+    };
+    int start_ = -1;
+    std::vector<Line> lines_;
+};
+
 // The demo road: Nereus, the first mission won by the gun, Triton, the
-// second mission won the same way, Okeanos, where the game is saved, the
-// captain installs chapter 2, that is saved too, and the first save is
-// loaded again. The starts share one directory, so the files each start
+// second mission won the same way, Okeanos, where the game is saved, Dr.
+// Vela in the lab promises a boat, the captain installs chapter 2, Dr. Vela
+// gives the boat, that is saved too, and the first save is loaded again. The starts share one directory, so the files each start
 // left are read before the next one begins.
 TEST(GameRoadTest, TheRoadGoesThroughBothMissionsToChapterTwoWithASaveAndALoad)
 {
@@ -81,7 +152,9 @@ TEST(GameRoadTest, TheRoadGoesThroughBothMissionsToChapterTwoWithASaveAndALoad)
         EXPECT_FALSE(Has(start.keys, "ctrl")) << start.keys;
     std::vector<std::string> handOvers, results;
     const std::string directory = options.directory;
-    options.adjust = [&](runner::ProgramRun&, Program program, int start) {
+    PrintedLines printed;
+    options.adjust = [&](runner::ProgramRun& run, Program program, int start) {
+        printed.Board(run, program, start);
         const auto read = [&](const char* name) {
             const std::vector<std::uint8_t> bytes =
                 testsupport::ScratchDirectory::ReadBytes(std::filesystem::path(directory) / "dat" / "save" / name);
@@ -160,72 +233,21 @@ TEST(GameRoadTest, TheRoadGoesThroughBothMissionsToChapterTwoWithASaveAndALoad)
     EXPECT_TRUE(Has(second, "[Chapter]\r\nCode = 2\r\nArea = area1\r\nStartStation = st03\r\n")) << second;
     // Chapter 2's one task, on the notebook's task page, says it has begun.
     EXPECT_TRUE(Has(second, "[RunningTasks]\r\nClearTasks = yes\r\nTask1 = 4\r\n")) << second;
+    // Okeanos's lab holds Dr. Vela in both chapters: her name over her
+    // place once the lab is open (its click at 20 s, and at 36 s in
+    // chapter 2), and her answer in chapter 2 gives the new boat: the ship
+    // of the first save is the chapter's VEDO (2049), that of the second
+    // the next type (2050), and her talk is done.
+    EXPECT_TRUE(printed.PrintedBetween(4, 20.0, 22.0, "Dr. Vela")) << "chapter 1";
+    EXPECT_TRUE(printed.PrintedBetween(4, 36.0, 38.0, "Dr. Vela")) << "chapter 2";
+    EXPECT_TRUE(Has(slot, "[Ship]\r\ntype = 2049\r\n")) << slot;
+    EXPECT_TRUE(Has(second, "[Ship]\r\ntype = 2050\r\n")) << second;
+    EXPECT_TRUE(Has(second, "[PendingDialogues]\r\n\r\n")) << second;
     const std::string autosave = Text(okeanos, "dat\\save\\save98.des");
     EXPECT_TRUE(Has(autosave, "Credit = 4901\r\n")) << autosave;
     EXPECT_TRUE(Has(autosave, "[Chapter]\r\nCode = 1\r\n")) << autosave;
     EXPECT_TRUE(Has(autosave, "StartStation = st03\r\n")) << autosave;
 }
-
-// The lines the desktop's canvases print on the road, each with the start
-// it was printed in and the machine time it was printed at: what the
-// player reads on the notebook's pages among them.
-class PrintedLines : public CanvasTextRecorder {
-public:
-    ~PrintedLines() override
-    {
-        if (CanvasTextRecorder::Current() == this)
-            CanvasTextRecorder::Set(nullptr);
-    }
-    void Printed(std::int32_t, std::int32_t, const char* text) override
-    {
-        // A line of a notebook's page ends in the space after its last
-        // word, which the screen does not show.
-        std::string line = text;
-        while (!line.empty() && line.back() == ' ')
-            line.pop_back();
-        lines_.push_back({start_, platform::Machine::Instance().Now(), line});
-    }
-    // The desktop's starts report their lines while they run.
-    void Board(runner::ProgramRun& run, Program program, int start)
-    {
-        if (program != Program::Desktop)
-            return;
-        run.entry = [this, entry = run.entry, start](int argc, char** argv) {
-            struct Recording {
-                explicit Recording(CanvasTextRecorder* r) { CanvasTextRecorder::Set(r); }
-                ~Recording() { CanvasTextRecorder::Set(nullptr); }
-            } recording(this);
-            start_ = start;
-            return entry(argc, argv);
-        };
-    }
-    // The page on the screen at the time (seconds) of the start: the lines
-    // printed from the last print of its heading until then; empty when
-    // the heading was not printed.
-    std::vector<std::string> Page(int start, double seconds, const std::string& heading) const
-    {
-        const auto until = static_cast<std::uint64_t>(seconds * 1e6);
-        std::vector<std::string> page;
-        for (const Line& line : lines_) {
-            if (line.start != start || line.time > until)
-                continue;
-            if (line.text == heading)
-                page = {line.text};
-            else if (!page.empty())
-                page.push_back(line.text);
-        }
-        return page;
-    }
-
-private:
-    struct Line {
-        int start;
-        std::uint64_t time;
-        std::string text;
-    };
-    int start_ = -1;
-    std::vector<Line> lines_;
-};
 
 std::string Joined(const std::vector<std::string>& lines)
 {

@@ -209,25 +209,30 @@ std::vector<GameStart> DemoRoad()
                      "8:602,448 9:362,216 11:362,300/r "           // the notebook, its tasks, back
                      "12:362,236 13:362,216 14:362,205 "           // save and load, save, slot 3
                      "19:300,300/r "                               // the notebook closed
-                     "22:223,197 24:214,228 26:95,84 27:95,84 "    // the dock, the captain: his answer, the mark
-                     "30:602,448 31:362,216 33:362,300/r "         // chapter 2: the notebook, its tasks, back
-                     "34:362,236 35:362,216 36:362,215 "           // save in slot 4
-                     "39:362,236 40:362,196 41:362,175 42:362,246 " // load, the first slot (3), confirmed
-                     "46:602,448 47:362,336 48:362,226 "           // the notebook's quit, confirmed
-                     "50:320,415";                                 // the title's quit
+                     "20:420,222 22:385,254 24:300,85 25:300,85 "  // the lab, Dr. Vela: her answer, the mark
+                     "26:198,81 "                                  // the lab's exit
+                     "28:223,197 30:214,228 32:95,84 33:95,84 "    // the dock, the captain: his answer, the mark
+                     "36:420,222 38:385,254 40:300,85 41:300,85 "  // chapter 2: the lab, Dr. Vela's new boat
+                     "42:198,81 "                                  // the lab's exit
+                     "44:602,448 45:362,216 47:362,300/r "         // the notebook, its tasks, back
+                     "48:362,236 49:362,216 50:362,215 "           // save in slot 4
+                     "53:362,236 54:362,196 55:362,175 56:362,246 " // load, the first slot (3), confirmed
+                     "60:602,448 61:362,336 62:362,226 "           // the notebook's quit, confirmed
+                     "64:320,415";                                 // the title's quit
     // Each slot's caption deleted and a name typed ("Road", "Two"); a key
     // ends the closing picture.
     // (Appended piece by piece: gcc 12 warns of an overlap in a chain of +.)
     const std::vector<std::string> deletions(24, "del");
     okeanos.keys = Taps(14.5, 0.01, deletions);
     okeanos.keys += " " + Taps(15.0, 0.2, {"shift+r", "o", "a", "d", "enter"});
-    okeanos.keys += " " + Taps(36.5, 0.01, deletions);
-    okeanos.keys += " " + Taps(37.0, 0.2, {"shift+t", "w", "o", "enter"});
-    okeanos.keys += " 51:space";
-    okeanos.marks = {{"road-harbour", 5.5},   {"road-tasks-okeanos", 10.0}, {"road-notebook", 13.5},
-                     {"road-saved", 17.5},    {"road-captain", 25.0},       {"road-chapter2", 29.0},
-                     {"road-tasks-chapter2", 32.0}, {"road-loaded", 44.5},  {"road-closing", 50.5}};
-    okeanos.timeLimit = 60.0;
+    okeanos.keys += " " + Taps(50.5, 0.01, deletions);
+    okeanos.keys += " " + Taps(51.0, 0.2, {"shift+t", "w", "o", "enter"});
+    okeanos.keys += " 65:space";
+    okeanos.marks = {{"road-harbour", 5.5},      {"road-tasks-okeanos", 10.0}, {"road-notebook", 13.5},
+                     {"road-saved", 17.5},       {"road-lab", 23.5},           {"road-captain", 31.0},
+                     {"road-chapter2", 35.0},    {"road-lab-chapter2", 39.5},  {"road-tasks-chapter2", 46.0},
+                     {"road-loaded", 58.5},      {"road-closing", 64.5}};
+    okeanos.timeLimit = 75.0;
     return {cold, first, triton, second, okeanos};
 }
 

@@ -71,9 +71,11 @@ GameRunResult RunGame(const GameRunOptions& options);
 //     entry 2, confirmed): exit 1;
 //  5. desktop warm at Okeanos (its new film on the arrival): the harbour's
 //     message in the notebook, the task page (road-tasks-okeanos), the
-//     notebook's save in slot 3 named "Road", the captain in the dock,
-//     whose answer installs chapter 2, its task page
-//     (road-tasks-chapter2), a save of it in slot 4 named "Two", the load
+//     notebook's save in slot 3 named "Road", Dr. Vela in the lab
+//     (road-lab), the captain in the dock, whose answer installs chapter
+//     2, Dr. Vela in the lab again, who gives the new boat
+//     (road-lab-chapter2), its task page (road-tasks-chapter2), a save of
+//     it in slot 4 named "Two", the load
 //     of slot 3, the notebook's quit, the title's quit and the closing
 //     picture: exit 0.
 // Each start leaves screens at marks named after its steps; a task page's

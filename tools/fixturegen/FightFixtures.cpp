@@ -424,7 +424,13 @@ std::string CockpitDescriptionText(int variant)
         l("[" + std::string(section) + "]").Key("X1", originX + shift + x).Key("Y1", originY + y);
         l.Key("Width", width).Key("Height", height);
     };
-    block("MasterHUD", hud::X, hud::Y, hud::Width, hud::Height);
+    // The HUD rectangle lies around the gun sight, at the view's middle, so
+    // that a target in sight gets its marker, not an arrow on the border.
+    // The transparent cockpit's view fills the screen, its sight at row 240
+    // and its monitors over the rows from 332: there the rectangle stands
+    // on the monitors, the sight 91 rows above its foot (as in the small
+    // cockpit, whose sight is 89 rows above it).
+    block("MasterHUD", hud::X, variant == 1 ? c::MasterMonitor.y - hud::Height : hud::Y, hud::Width, hud::Height);
     l("");
     block("HUDDigiBlock1", hud::DigitsX, hud::DigitsY, hud::DigitsW, hud::DigitsH);
     l("");

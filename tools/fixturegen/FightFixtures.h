@@ -167,8 +167,9 @@ inline constexpr int Height = 480;
 inline constexpr int ViewX = 0, ViewY = 0, ViewWidth = 640, ViewHeight = 320;
 inline constexpr int FlightX = 320, FlightY = 150;
 // The struts that the mask covers inside the view: a top band, the two side
-// columns and a post in the middle of the top.
-inline constexpr int TopBand = 10;
+// columns and a post in the middle of the top. The top band is as high as
+// the radio panel, which lies on it.
+inline constexpr int TopBand = 12;
 inline constexpr int SideColumn = 12;
 inline constexpr int PostLeft = 316, PostRight = 324, PostBottom = 48;
 struct Panel {
@@ -199,9 +200,14 @@ inline constexpr int RadarX = 96, RadarY = 78, RadarWidth = 88, RadarHeight = 44
 inline constexpr int SmallObservationX = 8, SmallRadarX = 78, SmallRadarWidth = 64;
 // The radar's horizon row.
 inline constexpr int RadarFlightY = 8;
-// The radio panel (512 x 12): in the normal cockpit on the frame just below
-// the view; in the transparent and small cockpits near the screen's foot.
-inline constexpr int RadioX = 64, RadioY = 320, RadioYOther = 440;
+// The radio panel (512 x 12): in the normal cockpit on the view's top band,
+// at the screen's top; in the transparent and small cockpits near the
+// screen's foot. Each lies outside the rows the full screens (the radio
+// log, the help, the briefing) print on, 96 to 419: those screens darken
+// the screen once and print their lines over what the cockpit's picture
+// holds there, so that a panel among them would keep its ends black beside
+// their lines, and their lines would run into it.
+inline constexpr int RadioX = 64, RadioY = 0, RadioYOther = 440;
 inline constexpr uint16_t Frame = 0x528A;    // the cockpit around the panels
 inline constexpr uint16_t Strut = 0x7BEF;    // covered pixels inside the view
 inline constexpr uint16_t UnderView = 0xF800; // open view pixels (always overdrawn)

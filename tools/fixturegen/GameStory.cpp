@@ -54,7 +54,9 @@ Keys OnceTheGoalIsDone()
 }
 
 // What a person of the story says (sentence 1) and what the player answers
-// (sentence 2, the one answer), by the dialogue's name.
+// (sentence 2, the one answer), by the dialogue's name. A sentence fits the
+// conversation window's text in three lines (some 150 characters): the
+// window shows the last lines of a longer one, its first cut.
 struct Lines {
     const char* name;
     const char* says;
@@ -68,13 +70,16 @@ const Lines kLines[] = {
      "I'll clear it."},
     {"officer", "The captain of Okeanos asks for you. Take off at our dock.", "On my way."},
     {"clerk", "Your papers, please. The fee is half of what you own.", "That much?"},
-    {"vela", "Your new boat is ready. Fly it well.", "Thank you."},
+    {"vela",
+     "I am Dr. Vela; this lab studies the deep. Fly for Okeanos, and come back to me: I am fitting out a better "
+     "boat for our pilot.",
+     "I'll come back."},
     {"news", "The lane to Triton is open again. Okeanos greets its visitors with a new film.", "Close."},
     {"guard", "Welcome to Triton, pilot. Report to the officer here in the office.", "I will."},
     {"gossip", "They say raiders have moved into the canyon.", "Is that so?"},
     {"captain",
-     "You opened the canyon, pilot. Okeanos takes you on: from today you fly for us, and the sea beyond is "
-     "yours to learn.",
+     "You opened the canyon, pilot. Okeanos takes you on: from today you fly for us. Dr. Vela in our lab has a "
+     "new boat for you.",
      "Agreed."},
     {"officer2",
      "Good flying at the wreck field. Raiders closed the canyon to Okeanos with gun towers: the Canyon mission "
@@ -319,7 +324,9 @@ void AddStoryPersons(DataSet& set)
     // - the officer of the demo story speaks of the captain of Okeanos only
     //   once the canyon is flown, and sends the player there;
     // - the captain waits in Okeanos's dock as its person, not as the
-    //   dock's own conversation.
+    //   dock's own conversation;
+    // - Dr. Vela, the person of Okeanos's lab, only greets the pilot in
+    //   chapter 1; her new boat comes in chapter 2 (AddChapterTwoPersons).
     using namespace storyroad;
     const auto task = [](const char* action, int code) {
         std::string text = action;
@@ -350,6 +357,8 @@ void AddStoryPersons(DataSet& set)
                                afterCanyon;
         else if (d.name == "captain")
             changed.position = "1/3/1/1";
+        else if (d.name == "vela")
+            changed.sections.clear(); // the new boat waits for chapter 2
         else
             continue;
         changes.push_back(changed);
@@ -372,6 +381,35 @@ void AddStoryPersons(DataSet& set)
     for (const TalkAfterMira& talk : kTalksAfterMira)
         AddTalkAfterMira(set, talk);
 }
+
+namespace {
+
+void AddChapterTwoPersons(DataSet& set)
+{
+    // Chapter 2's one conversation: Dr. Vela in Okeanos's lab gives the
+    // pilot who now flies for Okeanos the boat she promised, the next ship
+    // type (the story action boat). The chapter clears the message board,
+    // so that her answer's flag is her own.
+    using namespace storyroad;
+    const DemoDialogue vela = {"vela",
+                               "STORY",
+                               "Dr. Vela",
+                               "F",
+                               "1/3/2/1",
+                               Messages(VelaBoatFlag, {"boat\nboat = 2"}),
+                               VelaBoatFlag,
+                               99991};
+    const std::string stem = std::string(kChapterTwoDialogueDirectory) + vela.name;
+    set.Add(stem + ".des", DosText(DialogueDescriptionText(vela)));
+    set.Add(stem + ".dia", DemoDialogueTree(vela));
+    const std::string sentences =
+        SentenceFile({{1, "So the captain took you on. Your new boat is ready, pilot: a bigger hull, fitted out here. "
+                          "Fly it well."},
+                      {2, "Thank you."}});
+    set.Add(stem + ".sen", std::vector<uint8_t>(sentences.begin(), sentences.end()));
+}
+
+} // namespace
 
 void AddGameStory(DataSet& set)
 {
@@ -400,16 +438,24 @@ void AddGameStory(DataSet& set)
     set.Add(kSecondStoryScenario, TextBytes(SecondStoryScenarioText()));
 
     AddStoryPersons(set);
-    // Okeanos's dock with the captain's place.
+    // Okeanos's dock with the captain's place, and its lab with Dr. Vela's
+    // alone (the demo story's lab has two places that no conversation of
+    // the road finds).
     set.Add("dat\\world\\" + DemoRoomName(3, 1) + ".des",
             DosText(DemoRoomText(3, 1) + "\n[Person1]\nSex = m\nArrow = BottomLeft\nX = 220\nY = 160\n"));
+    const std::string lab = DemoRoomText(3, 2);
+    set.Add("dat\\world\\" + DemoRoomName(3, 2) + ".des",
+            DosText(lab.substr(0, lab.find("\n[Person1]")) +
+                    "\n[Person1]\nSex = f\nArrow = BottomLeft\nX = 220\nY = 160\n"));
+    AddChapterTwoPersons(set);
 
     // The book of the road's tasks; chapter 2 starts at Okeanos, where the
     // captain installs it, and ends the game at Triton's next approach with
     // the film 36. Its one running task, on the notebook's task page, says
-    // that it has begun.
+    // that it has begun; its one conversation is Dr. Vela's new boat.
     set.Add(kDemoTasks, DosText(GameTasksText()));
     set.Add(kSecondChapter, DosText("[Chapter]\nCode = 2\nArea = area1\nStartStation = st03\n\n"
+                                    "[PendingDialogues]\nDialogue1 = vela\n\n"
                                     "[SuccessMissions]\nClearMissions = yes\n\n"
                                     "[RunningTasks]\nClearTasks = yes\nTask1 = 4\n\n"
                                     "[MessageBoard]\nClearBoard = yes\n\n"

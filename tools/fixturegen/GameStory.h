@@ -8,7 +8,10 @@
 //                             from Triton's officer
 //   dat\story\ch2.des         chapter 2: area1 from Okeanos on, Triton's
 //                             approach film replaced by d36.mvi (the end);
-//                             its running task 4 says it has begun
+//                             its running task 4 says it has begun, and
+//                             Dr. Vela waits in Okeanos's lab
+//   txt\dia\002\vela.*        her new boat for the pilot (the next ship
+//                             type)
 //   dat\story\tasks.des       the road's tasks, each given and taken
 //                             away by the persons as the story goes on
 //                             (the missions' tasks with their INFO), and
@@ -28,6 +31,8 @@
 //                             task) and closes no station
 //   txt\dia\001\captain.des,  the captain, who installs chapter 2 once m02
 //   dat\world\r0301.des       is flown: the person of Okeanos's dock
+//   txt\dia\001\vela.des,     Dr. Vela, the person of Okeanos's lab, who
+//   dat\world\r0302.des       promises the pilot a better boat
 //   vfx\scenario\scen01.des   m01: the debris field at NAV A ahead of the
 //                             ship, nine pieces the gun breaks with a hit
 //                             or two; its destruction the primary goal
@@ -69,6 +74,10 @@ inline constexpr int LookForWorkTask = 1, WreckFieldTask = 2, ReportToOfficerTas
 // the story flag its answer sets (the demo story's flags end with 1011).
 inline constexpr const char* kHarbourDialogue = "harbour";
 inline constexpr int HarbourFlag = 1012;
+// Chapter 2's dialogues, and the flag of Dr. Vela's answer there, which
+// gives the pilot the new boat.
+inline constexpr const char* kChapterTwoDialogueDirectory = "txt\\dia\\002\\";
+inline constexpr int VelaBoatFlag = 1013;
 } // namespace storyroad
 
 // The story's tasks (dat\story\tasks.des): their texts, the missions of

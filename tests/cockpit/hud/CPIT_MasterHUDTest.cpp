@@ -9,6 +9,7 @@
 #include "cockpit/monitors/CPIT_RoundMonitor.h"
 #include "cockpit/monitors/CPIT_SlaveMonitor.h"
 #include "display/canvas/Canvas.h"
+#include "display/canvas/CanvasTextRecorder.h"
 #include "display/canvas/PixelBuffer.h"
 #include "display/images/Font.h"
 #include "display/images/Image.h"
@@ -53,12 +54,14 @@ using fixturegen::Picture16;
 
 class MasterHUDTest : public testsupport::MachineTest {};
 
-// Runs the navigation demo and calls the check at the given frame with the
-// head-up display and its scenario.
-void AtFrame(std::uint64_t at, const std::function<void(CPIT_MasterHUD&, Scenario&)>& check)
+// Runs the navigation demo in the cockpit (0 the normal one, 1 the
+// transparent one, 2 the small one) and calls the check at the given frame
+// with the head-up display and its scenario.
+void AtFrame(std::uint64_t at, const std::function<void(CPIT_MasterHUD&, Scenario&)>& check, int cockpit = 0)
 {
     fixturegen::FightInOptions options;
     options.dramaturgy = "navdemo";
+    options.cockpit = cockpit;
     runner::ProgramRun run = runner::FightRun(options);
     run.timeLimit = 4.0;
     bool called = false;
@@ -413,18 +416,8 @@ TEST_F(MasterHUDTest, TheInstrumentsLeaveTheViewsMiddleAndItsBorderFree)
 {
     for (int variant = 0; variant <= 2; ++variant) {
         SCOPED_TRACE(variant);
-        fixturegen::FightInOptions options;
-        options.dramaturgy = "navdemo";
-        options.cockpit = variant;
-        runner::ProgramRun run = runner::FightRun(options);
-        run.timeLimit = 2.0;
-        bool checked = false;
-        run.onFrame = [&](std::uint64_t frame) {
-            if (frame != 20)
-                return;
-            Scenario& s = FightApplication::Current()->GetScenario();
+        AtFrame(20, [&](CPIT_MasterHUD& h, Scenario& s) {
             Cockpit& cockpit = *s.GetCockpit();
-            CPIT_MasterHUD& h = *cockpit.HUD();
             ASSERT_EQ(s.SelectNextNavigationPoint(), 1);
             s.Ship()->Sonar()->activeOn = 1;
             h.TakeShip();
@@ -489,10 +482,7 @@ TEST_F(MasterHUDTest, TheInstrumentsLeaveTheViewsMiddleAndItsBorderFree)
                     ASSERT_TRUE(corner) << x << "," << y << " is inside the HUD rectangle";
                 }
             EXPECT_GE(drawn, 3000) << "every instrument drawn";
-            checked = true;
-        };
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_TRUE(checked) << result.failure << result.console;
+        }, variant);
     }
 }
 
@@ -784,6 +774,19 @@ TEST(MasterHUDText, LockTextBelow)
         EXPECT_EQ(CPIT_MasterHUD::LockTextBelow(k.d2, k.locking, k.left), k.text) << k.d2 << " " << k.left;
 }
 
+// Locks the ship on its first sonar contact (the demo's beacon A); the
+// index of the locked contact, -1 when none could be locked.
+std::int32_t LockFirstContact(Scenario& s)
+{
+    SOB_Player& ship = *s.Ship();
+    SonarSensor& sonar = *ship.Sonar();
+    EXPECT_GE(sonar.contactCount, 1);
+    if (sonar.contactCount < 1)
+        return -1;
+    EXPECT_EQ(ship.SetTarget(sonar.contacts[0].object), 1);
+    return ship.targetLockSlot != -1 ? sonar.LockSlot(ship.targetLockSlot).contact : -1;
+}
+
 // The lock on a navigation point: its marker at the projection, the
 // damage gauges 0 for an intact target and 9 for a nearly destroyed one (0
 // again above the maximum); at the left edge the left arrow even on the top
@@ -791,13 +794,10 @@ TEST(MasterHUDText, LockTextBelow)
 TEST_F(MasterHUDTest, LockMarkerGaugesAndArrows)
 {
     AtFrame(20, [](CPIT_MasterHUD& h, Scenario& s) {
-        SOB_Player& ship = *s.Ship();
-        SonarSensor& sonar = *ship.Sonar();
-        ASSERT_GE(sonar.contactCount, 1);
-        ScenarioObject& target = *sonar.contacts[0].object;
-        ASSERT_EQ(ship.SetTarget(&target), 1);
-        const std::int32_t index = sonar.LockSlot(ship.targetLockSlot).contact;
+        SonarSensor& sonar = *s.Ship()->Sonar();
+        const std::int32_t index = LockFirstContact(s);
         ASSERT_GE(index, 0);
+        ScenarioObject& target = *sonar.contacts[0].object;
         SonarContact& contact = sonar.contacts[static_cast<std::size_t>(index)];
         contact.flags = SonarContact::Heard | SonarContact::Detail;
         const Canvas& c = *h.HudCanvas();
@@ -860,6 +860,76 @@ TEST_F(MasterHUDTest, LockMarkerGaugesAndArrows)
         // The lead marker is drawn with the lock.
         EXPECT_GT(Count(s, c, Colour("hudaimh")), 0);
     });
+}
+
+// The texts the canvases print, each with where it was printed.
+class PrintedTexts : public CanvasTextRecorder {
+public:
+    PrintedTexts() { CanvasTextRecorder::Set(this); }
+    ~PrintedTexts() override { CanvasTextRecorder::Set(nullptr); }
+    void Printed(std::int32_t x, std::int32_t y, const char* text) override { texts.push_back({x, y, text}); }
+    struct Text {
+        int x, y;
+        std::string text;
+    };
+    std::vector<Text> texts;
+};
+
+// A locked target in sight gets its lock marker, in each cockpit: in the
+// normal one, the transparent one (whose view fills the screen, the sight
+// at its middle) and the small one. Around the gun sight, 64 pixels above
+// and below it and 120 to its left and right, the target's marker stands
+// where it is seen, not an arrow on the HUD's border, with its name above
+// it and its distance below it whole inside the HUD.
+TEST_F(MasterHUDTest, ALockedTargetInSightGetsItsMarkerInEachCockpit)
+{
+    for (int variant = 0; variant <= 2; ++variant) {
+        SCOPED_TRACE(variant);
+        int checked = 0;
+        AtFrame(20, [&](CPIT_MasterHUD& h, Scenario& s) {
+            SonarSensor& sonar = *s.Ship()->Sonar();
+            const std::int32_t index = LockFirstContact(s);
+            ASSERT_GE(index, 0);
+            ScenarioObject& target = *sonar.contacts[0].object;
+            // Found by the active sonar: the marker carries its texts.
+            sonar.contacts[static_cast<std::size_t>(index)].flags = SonarContact::Detected;
+            const Canvas& c = *h.HudCanvas();
+            const int lineHeight = c.GetFont() != nullptr ? c.GetFont()->GetLineHeight() : 0;
+            ASSERT_GT(lineHeight, 0);
+            const struct {
+                int dx, dy;
+            } places[] = {{0, 0}, {0, -64}, {0, 64}, {-120, 0}, {120, 0}};
+            for (const auto& place : places) {
+                SCOPED_TRACE(::testing::Message() << place.dx << "," << place.dy);
+                // Seen at that place of the screen, 100 m ahead.
+                const int x = h.AimX() + place.dx, y = h.AimY() + place.dy;
+                target.view.viewPosition.Set(0.0f, 3200.0f, 0.0f);
+                target.view.screenPoint.Set(static_cast<float>(c.GetX() + x), 1.0f,
+                                            static_cast<float>(c.GetY() + y) - h.ViewTop());
+                target.view.viewDistance2 = 3200.0f * 3200.0f;
+                h.TakeShip();
+                Clear(s, c);
+                PrintedTexts printed;
+                h.DrawContacts();
+                const std::uint16_t marker = At(s, c, x, y);
+                EXPECT_TRUE(marker == Colour("hudlocag") || marker == Colour("hudlocaa")) << marker;
+                for (const char* arrow : {"hudarrl", "hudarru", "hudarrr", "hudarrd"})
+                    EXPECT_EQ(Count(s, c, Colour(arrow)), 0) << arrow;
+                // The name and the distance, each a line of the HUD's font
+                // inside its canvas.
+                ASSERT_EQ(printed.texts.size(), 2u);
+                for (const PrintedTexts::Text& t : printed.texts) {
+                    EXPECT_GE(t.y, c.GetY()) << t.text;
+                    EXPECT_LE(t.y + lineHeight, c.GetY() + c.GetHeight()) << t.text;
+                    EXPECT_GE(t.x, c.GetX()) << t.text;
+                }
+                EXPECT_LT(printed.texts[0].y, c.GetY() + y) << "the name above the marker";
+                EXPECT_GT(printed.texts[1].y, c.GetY() + y) << "the distance below it";
+                ++checked;
+            }
+        }, variant);
+        EXPECT_EQ(checked, 5);
+    }
 }
 
 // A HUD picture missing from the data set, or one the image library cannot
@@ -1028,9 +1098,10 @@ TEST_F(MasterHUDTest, SurfaceAlertAndTorpedoThreatInTheMission)
 // bar below it, the active sonar's phase at the top right, the pitch scale
 // on the right with the shield below it, the heading tape with its
 // way-point marker below the frame corners, the horizon, and the lock's
-// marker with the point's name over the beacon. The 3D view is part of the
-// frame: headless, the virtual clock makes it the same on every run.
-constexpr std::uint64_t HudFrameHash = 0x1ad4868b97c5fc64ull;
+// marker with the point's name over the beacon; above the view the radio
+// panel with the zone's text. The 3D view is part of the frame: headless,
+// the virtual clock makes it the same on every run.
+constexpr std::uint64_t HudFrameHash = 0x4c5e7e4c74c0cf68ull;
 
 TEST_F(MasterHUDTest, TheHudFrameIsPinned)
 {

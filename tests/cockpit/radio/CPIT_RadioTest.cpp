@@ -169,7 +169,7 @@ TEST_F(CPIT_RadioTest, SquadronNotices)
 
 // The scripted radio demo in English: the first message blinks (shown,
 // hidden, shown, hidden, shown at 0.1 s steps) and stays until 5 s after it
-// came, on the screen at (64, 320); the panel's rows carry the text only
+// came, on the screen at (64, 0); the panel's rows carry the text only
 // then.
 TEST_F(CPIT_RadioTest, TheBlinkAndTheFiveSecondsOnTheScreen)
 {
@@ -230,7 +230,7 @@ TEST_F(CPIT_RadioTest, TheBlinkAndTheFiveSecondsOnTheScreen)
     EXPECT_LT(runStart[5] - start, 5.05f);
     // The English text on the panel between the head-up display's frame
     // corners, after looking at it.
-    EXPECT_EQ(text, 0xdda8ff94239867efull) << std::hex << text;
+    EXPECT_EQ(text, 0x434946cd90580befull) << std::hex << text;
 }
 
 // The transparent cockpit draws the panel into its picture (the view),

@@ -7,6 +7,7 @@
 // yellow, font 2 cyan; the screen under the text is darkened by 2 bits per
 // channel (no channel above 63).
 #include "base/memory/MemoryManager.h"
+#include "base/strings/TextString.h"
 #include "cockpit/Cockpit.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "cockpit/screens/CPIT_ScreenHelp.h"
@@ -220,6 +221,65 @@ TEST_F(CPIT_ScreensTest, TheBriefingsSecondPageLeavesTheUnusedLinesBlank)
         EXPECT_EQ(a[k] >= 0, k < 2) << "page 0, line " << k;
         const bool filled = k < 5 || k == 10 || k == 11 || k == 12 || k == 13;
         EXPECT_EQ(b[k] >= 0, filled) << "page 1, line " << k;
+    }
+}
+
+// A screen pixel as the 5-6-5 pixel of the card that it shows.
+std::uint16_t As565(std::uint32_t p)
+{
+    return static_cast<std::uint16_t>(((p >> 19) & 0x1F) << 11 | ((p >> 10) & 0x3F) << 5 | ((p >> 3) & 0x1F));
+}
+
+// A 5-6-5 pixel with each channel darkened by two bits.
+std::uint16_t Darkened(std::uint16_t v)
+{
+    const unsigned r = v >> 11, g = (v >> 5) & 0x3F, b = v & 0x1F;
+    return static_cast<std::uint16_t>((r >> 2) << 11 | (g >> 2) << 5 | (b >> 2));
+}
+
+// The radio panel under the open briefing, in each cockpit: with a text
+// showing on the panel when b opens the briefing (and b again its second
+// page, whose last lines reach furthest down), the panel's place on the
+// screen shows what it showed before, darkened as the whole screen is (two
+// bits per channel): no line of the page runs into it, and nothing of it
+// stays bright.
+TEST_F(CPIT_ScreensTest, TheRadioPanelIsDarkenedWithTheBriefingAndNoLineRunsIntoIt)
+{
+    namespace c = fixturegen::cockpit;
+    for (int variant = 0; variant <= 2; ++variant) {
+        SCOPED_TRACE(variant);
+        fixturegen::FightInOptions options;
+        options.cockpit = variant;
+        runner::ProgramRun run = runner::FightRun(options, std::string("2.5:b 3:b 4:esc") + kLeave);
+        run.marks = {{"briefing", 3.5}};
+        // The screen of the last frame before the briefing opened.
+        std::vector<std::uint32_t> before;
+        int width = 0, height = 0;
+        bool shown = false;
+        run.onFrame = [&](std::uint64_t) {
+            FightApplication& application = *FightApplication::Current();
+            if (application.GetRunState() != FightApplication::Running)
+                return;
+            if (!shown && application.GetScenario().Time() >= 1.0f)
+                shown = TheCockpit().Radio()->ShowMessage(TextString("Triton: NAV A")) == 1;
+            runner::CaptureScreen(before, width, height);
+        };
+        const runner::RunResult result = runner::Run(run);
+        ASSERT_FALSE(result.stopped) << result.failure;
+        ASSERT_TRUE(shown);
+        const runner::ScreenPicture* briefing = result.Mark("briefing");
+        ASSERT_NE(briefing, nullptr);
+        ASSERT_EQ(briefing->width, width);
+        const int x0 = c::RadioX, y0 = variant == 0 ? c::RadioY : c::RadioYOther;
+        int text = 0, differing = 0;
+        for (int y = y0; y < y0 + CPIT_Radio::PanelHeight; ++y)
+            for (int x = x0; x < x0 + CPIT_Radio::PanelWidth; ++x) {
+                const std::uint32_t was = before[static_cast<std::size_t>(y) * width + x];
+                text += IsText(was) ? 1 : 0;
+                differing += As565(briefing->Pixel(x, y)) != Darkened(As565(was)) ? 1 : 0;
+            }
+        EXPECT_GT(text, 50) << "the panel showed its text before";
+        EXPECT_EQ(differing, 0);
     }
 }
 

@@ -215,15 +215,15 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
     // floor ahead with the ship's marker, the slave monitors' magazine and
     // armour pages, the scopes).
     const std::uint64_t pinned[3][Pinned] = {
-        {0xc1be71a7a56d049b, 0x4a179911cffaf604, 0xd53f074615b00412, 0xc6167192534cb201, 0x71cf749be6bb4673,
-         0x5f655191607acec0, 0xbef414c430dffac9, 0xc14f601cf284c8de, 0x26e54caea62caa07, 0xb3c57268a036f6ac,
-         0x823d1ca10273f0ec, 0xf0db9f1d68cfc51b},
-        {0x50bab4b0dca302fa, 0xcaa4b7b4ab73b029, 0x76568b20449aebd3, 0x9f62fcb8132b7e22, 0x9a9154e305c8f96d,
-         0xe1b264237384b001, 0x32d2b058154e78a5, 0xc933427d4ff89a91, 0x2e056d4e561fb472, 0xa6529aa634b50174,
-         0x8443dd1a916b13b9, 0xe377c2fa7f610434},
-        {0xe5faa92089912f0f, 0x142d2789406cbadb, 0x23a611f43ee2228b, 0xcefea2f615b6e976, 0x07c363b19003fc61,
-         0x589465964c7f06e1, 0x0c3856f5fd012d81, 0x88588f596993f296, 0xabc7f395df2b4f92, 0x03ab06f0e343beab,
-         0x3493c5a73f956b57, 0x0600ad20174d461b},
+        {0xfaecfd0180b46c9b, 0x8346246bab425e04, 0x0e6d929ff0f76c12, 0xff44fcec2e941a01, 0xaafdfff5c202ae73,
+         0x9893dceb3bc236c0, 0xf822a01e0c2762c9, 0x2beb80eacc8030de, 0x91816d7c80281207, 0x708df9b77543f6ac,
+         0x04b9bf82848df0ec, 0xa2557d34db69c51b},
+        {0xa1de2ab2a4276afa, 0x3540d882856f1829, 0x1520cfe185db53d3, 0xbad332874566e622, 0x364a09d7863b796d,
+         0xf3a02b61d5d2ab91, 0x65c96e169265e0a5, 0xfe310f1fb22b1a91, 0xecad016d9ca93472, 0x28cf3d87b6cf0174,
+         0x362cca34bff493b9, 0x39fc33b3d3b86c34},
+        {0xb101c56728bc5ffd, 0x5e6d1e97dba41b3e, 0x8b29c4a0ce1eac98, 0x4509410f89c1004b, 0xe1f6f47258da6112,
+         0x5ea7446d25c993cd, 0x167bc7421a8488ea, 0xdd753418b57e3467, 0x8e8bdcc5814d5d2a, 0x27148052700c52f9,
+         0xa446ea3e67b15215, 0x0bda9db173f98e36},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {
