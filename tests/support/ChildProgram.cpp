@@ -155,6 +155,29 @@ public:
 private:
     XErrorHandler previous_;
 };
+
+// A connection of the test's own to the X display (DISPLAY), with the
+// child's window found on it (0: none came in the time), and Xlib's errors
+// ignored while it is open.
+class ChildWindow {
+public:
+    ChildWindow(pid_t pid, double seconds, const std::function<bool()>& childRuns)
+        : display(XOpenDisplay(nullptr)),
+          window(display != nullptr ? WaitForWindowOf(display, pid, seconds, childRuns) : 0)
+    {
+    }
+    ~ChildWindow()
+    {
+        if (display != nullptr)
+            XCloseDisplay(display);
+    }
+    ChildWindow(const ChildWindow&) = delete;
+    ChildWindow& operator=(const ChildWindow&) = delete;
+
+    const IgnoredErrors ignored;
+    Display* const display;
+    Window window;
+};
 #endif
 
 } // namespace
@@ -355,16 +378,11 @@ bool ChildProgram::Stop(double seconds)
 bool ChildProgram::EndWindowWith(WindowEnd how, int signal, double seconds)
 {
 #ifdef GAME_HAVE_X11
-    seconds = Bounded(seconds);
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
+    ChildWindow x(pid_, Bounded(seconds), [this] { return ChildRuns(); });
+    if (x.display == nullptr)
         return false;
-    const IgnoredErrors ignored;
-    const auto childRuns = [this] {
-        ReadAvailable(0);
-        return !Ended();
-    };
-    Window window = WaitForWindowOf(display, pid_, seconds, childRuns);
+    Display* const display = x.display;
+    Window window = x.window;
     const auto cover = [this, display, how](Window target) {
         if (how != WindowEnd::DestroyCovered)
             return;
@@ -429,7 +447,6 @@ bool ChildProgram::EndWindowWith(WindowEnd how, int signal, double seconds)
             }
         }
     }
-    XCloseDisplay(display);
     return window != 0 && (acted || how == WindowEnd::Nothing);
 #else
     (void)how;
@@ -442,16 +459,11 @@ bool ChildProgram::EndWindowWith(WindowEnd how, int signal, double seconds)
 bool ChildProgram::TypeKey(const std::string& keysym, double seconds)
 {
 #ifdef GAME_HAVE_X11
-    seconds = Bounded(seconds);
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
+    ChildWindow x(pid_, Bounded(seconds), [this] { return ChildRuns(); });
+    if (x.display == nullptr)
         return false;
-    const IgnoredErrors ignored;
-    const auto childRuns = [this] {
-        ReadAvailable(0);
-        return !Ended();
-    };
-    Window window = WaitForWindowOf(display, pid_, seconds, childRuns);
+    Display* const display = x.display;
+    Window window = x.window;
     const KeySym sym = XStringToKeysym(keysym.c_str());
     const KeyCode code = sym != NoSymbol ? XKeysymToKeycode(display, sym) : 0;
     const bool typed = window != 0 && code != 0;
@@ -475,7 +487,6 @@ bool ChildProgram::TypeKey(const std::string& keysym, double seconds)
         }
         XSync(display, False);
     }
-    XCloseDisplay(display);
     return typed;
 #else
     (void)keysym;
@@ -488,19 +499,15 @@ bool ChildProgram::CaptureWindow(std::vector<std::uint32_t>& pixels, int& width,
 {
 #ifdef GAME_HAVE_X11
     seconds = Bounded(seconds);
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
+    const auto childRuns = [this] { return ChildRuns(); };
+    ChildWindow x(pid_, seconds, childRuns);
+    if (x.display == nullptr)
         return false;
-    const IgnoredErrors ignored;
-    const auto childRuns = [this] {
-        ReadAvailable(0);
-        return !Ended();
-    };
+    Display* const display = x.display;
     // A window still being mapped, or made anew, is looked for again.
     XImage* image = nullptr;
     const Clock::time_point start = Clock::now();
-    do {
-        const Window window = WaitForWindowOf(display, pid_, seconds - SecondsSince(start), childRuns);
+    for (Window window = x.window; window != 0;) {
         XWindowAttributes attributes;
         if (window != 0 && window != lookedAt_) {
             // The window looked at for the first time: the X server keeps
@@ -516,9 +523,11 @@ bool ChildProgram::CaptureWindow(std::vector<std::uint32_t>& pixels, int& width,
         if (window != 0 && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
             image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-        if (image == nullptr)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (image == nullptr && SecondsSince(start) < seconds && childRuns());
+        if (image != nullptr || SecondsSince(start) >= seconds || !childRuns())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        window = WaitForWindowOf(display, pid_, seconds - SecondsSince(start), childRuns);
+    }
     if (image != nullptr) {
         // Each channel from its mask, to 8 bits.
         const auto channel = [](unsigned long pixel, unsigned long mask) -> std::uint32_t {
@@ -542,7 +551,6 @@ bool ChildProgram::CaptureWindow(std::vector<std::uint32_t>& pixels, int& width,
             }
         XDestroyImage(image);
     }
-    XCloseDisplay(display);
     return image != nullptr;
 #else
     (void)pixels;
@@ -576,6 +584,12 @@ bool ChildProgram::WaitForStillPicture(double seconds)
         before.swap(now);
     }
     return false;
+}
+
+bool ChildProgram::ChildRuns()
+{
+    ReadAvailable(0);
+    return !Ended();
 }
 
 bool ChildProgram::Ended()

@@ -151,6 +151,8 @@ private:
     void ReadAvailable(int timeoutMs);
     // Whether the child has ended (its status kept for Wait).
     bool Ended();
+    // Whether the child still runs, its output read so far.
+    bool ChildRuns();
     // The child's end, its wait status: kept for Wait.
     void NoteEnd(int status);
     // The wait's bound in seconds, cut to what is left of the time limit.

@@ -132,6 +132,19 @@ protected:
         });
     }
 
+    // A still picture of 320 x 200 in one colour, shown in the window
+    // (opened for it).
+    void ShowStillPicture()
+    {
+        TheMachine().SetScanout([](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+            width = 320;
+            height = 200;
+            pixels.assign(320 * 200, 0x00336699u);
+            return true;
+        });
+        Pump();
+    }
+
     std::vector<int> ConsoleBytes()
     {
         std::vector<int> out;
@@ -661,13 +674,7 @@ TEST_F(SdlBackendTest, WindowSystemFailureEndsTheProgramThroughTheExitHooks)
         SCOPED_TRACE(c.connectionLost ? "connection lost" : "protocol error");
         platform::X11ErrorGuard::Reset();
         platform::Machine& m = TheMachine();
-        m.SetScanout([](std::vector<std::uint32_t>& pixels, int& width, int& height) {
-            width = 320;
-            height = 200;
-            pixels.assign(320 * 200, 0x00336699u);
-            return true;
-        });
-        Pump();
+        ShowStillPicture();
         ASSERT_TRUE(sdl->HasWindow());
         const int frames = sdl->FramesShown();
         // The hook waits, as an engine's stop may: the window is not drawn.
@@ -726,13 +733,7 @@ TEST_F(SdlBackendTest, WindowSystemFailureEndsTheProgramThroughTheExitHooks)
 TEST_F(SdlBackendTest, AFailureThatMeetsAStopKeepsTheStopsCode)
 {
     platform::Machine& m = TheMachine();
-    m.SetScanout([](std::vector<std::uint32_t>& pixels, int& width, int& height) {
-        width = 320;
-        height = 200;
-        pixels.assign(320 * 200, 0x00336699u);
-        return true;
-    });
-    Pump();
+    ShowStillPicture();
     ASSERT_TRUE(sdl->HasWindow());
     const int frames = sdl->FramesShown();
     for (const bool signal : {false, true}) {
