@@ -186,6 +186,7 @@ struct SdlBackend::State {
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
     }
     bool OpenWindow(int width, int height);
+    void EndOnFailure();
     bool WindowSeen();
     bool Upload();
     void TakePacing();
@@ -209,11 +210,20 @@ struct SdlBackend::State {
         UnplugVirtualJoysticks();
         // After a failure of the window system SDL's video is left as it
         // is: closing the window and SDL_Quit would talk to the broken
-        // connection (the process is ending).
+        // connection, or to a window that is gone (the process is ending).
+        // A window destroyed by another client that the program has not
+        // learnt of yet (it ends on a signal that came first) is such a
+        // failure too; the errors of the closing itself are read while the
+        // guard's handler is still there, since SDL_Quit puts back Xlib's
+        // default one, which would end the process with 1.
         if (X11ErrorGuard::Failed())
             return;
         X11ErrorGuard::ShutdownBegins();
+        X11ErrorGuard::CheckWindow();
+        if (X11ErrorGuard::Failed())
+            return;
         CloseWindow();
+        X11ErrorGuard::Sync();
         SDL_Quit();
         X11ErrorGuard::Remove();
     }
@@ -236,6 +246,8 @@ struct SdlBackend::State {
     {
         if (X11ErrorGuard::Failed())
             return;
+        if (window != nullptr)
+            X11ErrorGuard::WatchWindow(0);
         if (texture != nullptr)
             SDL_DestroyTexture(texture);
         if (renderer != nullptr)
@@ -402,8 +414,7 @@ void SdlBackend::PumpInput(Machine& machine)
     // box does; while it ends, nothing is read from SDL (reading its queue
     // reads the window system's).
     if (X11ErrorGuard::Failed()) {
-        if (X11ErrorGuard::EndPending())
-            X11ErrorGuard::EndProgram();
+        s.EndOnFailure();
         return;
     }
     const std::uint64_t now = Now();
@@ -518,6 +529,10 @@ void SdlBackend::PumpInput(Machine& machine)
                 s.TakePacing();
 #endif
             break;
+        case SDL_SYSWMEVENT:
+            // The window destroyed by another client (X11).
+            X11ErrorGuard::TakeEvent(e);
+            break;
         case SDL_JOYDEVICEADDED:
             if (s.joystick == nullptr)
                 s.OpenJoystick(e.jdevice.which);
@@ -540,8 +555,7 @@ void SdlBackend::PumpInput(Machine& machine)
         }
     }
 
-    if (X11ErrorGuard::EndPending())
-        X11ErrorGuard::EndProgram();
+    s.EndOnFailure();
     if (mayShow)
         s.ShowPicture(machine, now);
 
@@ -555,6 +569,21 @@ void SdlBackend::PumpInput(Machine& machine)
             j.buttons[i] = i < buttons && SDL_JoystickGetButton(s.joystick, i) != 0;
         machine.Joystick().SetState(j);
     }
+}
+
+// A failure of the window system not acted on yet ends the program at the
+// poll point with 129, or with the code of a caught signal that came with it
+// (a stop asked for before the program could learn of the failure). While
+// the program is ending already, its exit hooks running, the end under way
+// goes on with its own code (the backend leaves the window alone from now
+// on); only a fatal message held in the window, which waits for the user,
+// ends at once.
+void SdlBackend::State::EndOnFailure()
+{
+    if (!X11ErrorGuard::EndPending() || (ProgramExit::Exiting() && !holding))
+        return;
+    ProgramExit::PollSignals();
+    X11ErrorGuard::EndProgram();
 }
 
 // The picture is shown again when it changed since it was last shown (the
@@ -739,8 +768,11 @@ bool SdlBackend::State::OpenWindow(int width, int height)
     SDL_StartTextInput();
     // From SDL's video start on, the window system's failures end the
     // program through the exit hooks; once more now that the window and the
-    // renderer are made (their making may have changed the handlers).
+    // renderer are made (their making may have changed the handlers, and a
+    // renderer may have had SDL make the window anew), and the window is
+    // watched for its destruction by another client.
     X11ErrorGuard::Install();
+    X11ErrorGuard::WatchWindow(SDL_GetWindowID(window));
     return true;
 }
 

@@ -51,7 +51,9 @@
 // - A failure of the window system under X11 (the window's connection killed,
 //   the X server gone, the window destroyed by another client) ends it the
 //   same way, with exit code 129 (platform/sdl/X11ErrorGuard.h), instead of
-//   Xlib's own exit.
+//   Xlib's own exit, whatever the window shows (a still picture under another
+//   window too); a stop (SIGINT, SIGTERM) that came before the program could
+//   learn of the failure keeps its code.
 //
 // This header has no SDL types: only platform/ includes SDL.
 #pragma once

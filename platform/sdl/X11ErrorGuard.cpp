@@ -10,6 +10,7 @@
 #include <cstring>
 
 #ifdef GAME_SDL_X11
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -25,13 +26,30 @@ bool gReported = false;
 bool gInstalled = false;
 XErrorHandler gPreviousError = nullptr;
 XIOErrorHandler gPreviousIo = nullptr;
+// The watched window (0: none) and SDL's connection, which stays when the
+// window is closed, until SDL's video stops (null: none).
+Window gWindow = 0;
+Display* gDisplay = nullptr;
+
+void ReportDestroyedWindow()
+{
+    if (!gReported) {
+        gReported = true;
+        std::fputs("machine: the window was destroyed by another program; the program ends\n", stderr);
+    }
+}
 
 // A protocol error: Xlib goes on when the handler returns. Only the first is
 // reported; those that follow (the window is gone, and drawing into it fails
-// until the next poll point) are the same failure. XGetErrorText reads
-// Xlib's own table and sends no request.
+// until the next poll point) are the same failure. A request that names the
+// watched window as no window at all meets the window destroyed by another
+// client, whose DestroyNotify may still be on its way (SDL's requests on a
+// connection of its own reach the server first): it is told as that.
+// XGetErrorText reads Xlib's own table and sends no request.
 int OnProtocolError(Display* display, XErrorEvent* error)
 {
+    if (error->error_code == BadWindow && gWindow != 0 && error->resourceid == gWindow)
+        ReportDestroyedWindow();
     if (!gReported) {
         gReported = true;
         char text[256] = {};
@@ -95,12 +113,75 @@ void X11ErrorGuard::Remove()
     XSetIOErrorHandler(gPreviousIo);
     gPreviousError = nullptr;
     gPreviousIo = nullptr;
+    gWindow = 0;
+    gDisplay = nullptr;
 #endif
 }
 
 void X11ErrorGuard::ShutdownBegins()
 {
     gEnding = true;
+}
+
+void X11ErrorGuard::WatchWindow(std::uint32_t windowId)
+{
+#ifdef GAME_SDL_X11
+    gWindow = 0;
+    SDL_Window* window = windowId != 0 ? SDL_GetWindowFromID(windowId) : nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        gWindow = info.info.x11.window;
+        gDisplay = info.info.x11.display;
+    }
+    // Every X event then reaches SDL's queue as an event of its own, taken
+    // at the backend's poll points with the others.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        SDL_EventState(SDL_SYSWMEVENT, gWindow != 0 ? SDL_ENABLE : SDL_DISABLE);
+#else
+    (void)windowId;
+#endif
+}
+
+void X11ErrorGuard::TakeEvent(const SDL_Event& event)
+{
+#ifdef GAME_SDL_X11
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    // (A window SDL made anew for its renderer leaves the DestroyNotify of
+    // the one before, which is not watched.)
+    if (x.type != DestroyNotify || gWindow == 0 || x.xdestroywindow.window != gWindow)
+        return;
+    gWindow = 0;
+    ReportDestroyedWindow();
+    Fail(false);
+#else
+    (void)event;
+#endif
+}
+
+void X11ErrorGuard::CheckWindow()
+{
+#ifdef GAME_SDL_X11
+    if (!gInstalled || gWindow == 0 || gDisplay == nullptr || gFailed)
+        return;
+    XSync(gDisplay, False);
+    SDL_PumpEvents();
+    SDL_Event events[16];
+    int count = 0;
+    while (!gFailed && (count = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT)) > 0)
+        for (int i = 0; i < count; ++i)
+            TakeEvent(events[i]);
+#endif
+}
+
+void X11ErrorGuard::Sync()
+{
+#ifdef GAME_SDL_X11
+    if (gInstalled && gDisplay != nullptr && !gFailed)
+        XSync(gDisplay, False);
+#endif
 }
 
 bool X11ErrorGuard::Failed()
@@ -139,6 +220,10 @@ void X11ErrorGuard::Reset()
     gFailed = false;
     gEnding = false;
     gReported = false;
+#ifdef GAME_SDL_X11
+    gWindow = 0;
+    gDisplay = nullptr;
+#endif
 }
 
 } // namespace platform

@@ -22,17 +22,47 @@
 //   met the failure (an event read, the renderer's present) cannot go on.
 // - A protocol error prints Xlib's description of it (the first only) and
 //   ends the program at the backend's next poll point (Xlib goes on after the
-//   handler returns), where the window's close box ends it too.
+//   handler returns), where the window's close box ends it too. A stop that
+//   came before the program could learn of the failure keeps its code: a
+//   caught SIGINT or SIGTERM still pending there ends it with 130 or 143,
+//   and an end already under way (its exit hooks running) goes on with its
+//   own code, the backend leaving the window alone. Only a fatal message held
+//   in the window, waiting for the user at a window that is gone, ends with
+//   the failure's code.
+//
+// - The window destroyed by another client is a failure of its own, which
+//   no request of the program's has to meet: a window that another window
+//   covers, or that shows a still picture (a title, a dialog, a pause, a held
+//   fatal message), is not drawn into again, and SDL ignores the window's
+//   DestroyNotify; the program would run on without a window. So SDL's X11
+//   events are asked for (SDL_SYSWMEVENT) while the backend has its window
+//   (WatchWindow), and the window's DestroyNotify, read with the other events
+//   at every poll point and in every wait, says so in one line and ends the
+//   program as a protocol error does, whatever it shows.
 //
 // Should the connection fail again while the program ends (an exit hook that
 // reached Xlib all the same, or SDL's shutdown after a normal end), the
 // process ends at once with the same code: the ordered stop has run or is
 // running, and Xlib cannot be left.
 //
+// The backend's shutdown (SDL_Quit) puts back the protocol error handler SDL
+// found when its video started, Xlib's default, which ends the process with
+// exit(1), and then closes the connection, which reads the errors still on
+// their way. So before the backend closes its window it asks the server
+// whether the window is still there (CheckWindow: one round trip, and the
+// events sent until then read), and leaves a window destroyed by another
+// client alone, as after any failure; and once the window is closed it reads
+// the errors of the closing itself (Sync), with this guard's handler.
+//
 // The handlers are installed only when SDL's video runs on X11 and the build
 // found Xlib's headers; otherwise Install does nothing and Xlib (if any)
-// keeps its defaults. This header has no Xlib or SDL types.
+// keeps its defaults. This header includes neither Xlib nor SDL (SDL's event
+// is only declared).
 #pragma once
+
+#include <cstdint>
+
+union SDL_Event;
 
 namespace platform {
 
@@ -49,6 +79,22 @@ public:
     // The backend shuts SDL down: a lost connection from now on ends the
     // process at once (the program's end has run).
     static void ShutdownBegins();
+
+    // The backend's window, SDL's number of it (0: none, the window closed):
+    // watched for its DestroyNotify on X11 (SDL's X11 events asked for).
+    static void WatchWindow(std::uint32_t windowId);
+    // An event taken from SDL's queue: the watched window's DestroyNotify is
+    // a failure (Fail(false)), said in one line. Other events are left.
+    static void TakeEvent(const SDL_Event& event);
+    // Before the backend closes its window: one round trip to the X server
+    // and the events it sent until then taken (TakeEvent), so that a window
+    // destroyed by another client is a failure before the closing reaches
+    // it.
+    static void CheckWindow();
+    // After the backend closed its window and before SDL_Quit: one round
+    // trip, so that the errors of the requests so far reach this guard's
+    // handler rather than the one SDL_Quit puts back.
+    static void Sync();
 
     // The window system failed: the backend leaves its window and SDL's
     // video alone from now on.

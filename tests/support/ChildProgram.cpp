@@ -1,10 +1,12 @@
 #include "tests/support/ChildProgram.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #ifdef GAME_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #endif
 
 namespace testsupport {
@@ -29,6 +32,9 @@ using Clock = std::chrono::steady_clock;
 // How long a child that was sent the end of its window is watched for a
 // window made anew, which gets the end again.
 constexpr double ReplacedWindowSeconds = 10;
+// How long a child's window lies covered before it is destroyed
+// (WindowEnd::DestroyCovered).
+constexpr double CoveredSeconds = 1;
 
 // Kills the child and the programs it started (its process group; the child
 // alone should the group not be there).
@@ -122,9 +128,110 @@ Window FindWindowOf(Display* display, pid_t pid)
         XFree(children);
     return found;
 }
+
+// Waits up to the given time for the child's window (0: none came) while the
+// child runs (childRuns, which also reads its output): a child that has ended
+// opens no window any more.
+Window WaitForWindowOf(Display* display, pid_t pid, double seconds, const std::function<bool()>& childRuns)
+{
+    const Clock::time_point start = Clock::now();
+    Window window = 0;
+    while ((window = FindWindowOf(display, pid)) == 0 && SecondsSince(start) < seconds && childRuns())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return window;
+}
+
+// Xlib's errors of a window that is gone (the child's, or another
+// program's on the same display while the windows are searched) must not end
+// the test: Xlib's default handler would. While an object of this kind
+// lives, they are ignored.
+class IgnoredErrors {
+public:
+    IgnoredErrors() : previous_(XSetErrorHandler([](Display*, XErrorEvent*) { return 0; })) {}
+    ~IgnoredErrors() { XSetErrorHandler(previous_); }
+    IgnoredErrors(const IgnoredErrors&) = delete;
+    IgnoredErrors& operator=(const IgnoredErrors&) = delete;
+
+private:
+    XErrorHandler previous_;
+};
+
+// A connection of the test's own to the X display (DISPLAY), with the
+// child's window found on it (0: none came in the time), and Xlib's errors
+// ignored while it is open.
+class ChildWindow {
+public:
+    ChildWindow(pid_t pid, double seconds, const std::function<bool()>& childRuns)
+        : display(XOpenDisplay(nullptr)),
+          window(display != nullptr ? WaitForWindowOf(display, pid, seconds, childRuns) : 0)
+    {
+    }
+    ~ChildWindow()
+    {
+        if (display != nullptr)
+            XCloseDisplay(display);
+    }
+    ChildWindow(const ChildWindow&) = delete;
+    ChildWindow& operator=(const ChildWindow&) = delete;
+
+    const IgnoredErrors ignored;
+    Display* const display;
+    Window window;
+};
 #endif
 
 } // namespace
+
+// The window over the child's: on a connection of its own, which stays open
+// as long as the window is to stay.
+struct ChildProgram::Cover {
+#ifdef GAME_HAVE_X11
+    Display* display = nullptr;
+    Window window = 0;
+
+    ~Cover()
+    {
+        if (display != nullptr)
+            XCloseDisplay(display);
+    }
+
+    // Lays the window over the target (made the first time), raised, and
+    // gives it the input focus.
+    bool Over(Display* targetDisplay, Window target)
+    {
+        XWindowAttributes attributes;
+        Window child = 0;
+        int x = 0;
+        int y = 0;
+        const Window root = DefaultRootWindow(targetDisplay);
+        if (!XGetWindowAttributes(targetDisplay, target, &attributes) ||
+            !XTranslateCoordinates(targetDisplay, target, root, 0, 0, &x, &y, &child))
+            return false;
+        if (display == nullptr && (display = XOpenDisplay(nullptr)) == nullptr)
+            return false;
+        const unsigned width = static_cast<unsigned>(std::max(attributes.width, 1));
+        const unsigned height = static_cast<unsigned>(std::max(attributes.height, 1));
+        if (window == 0) {
+            // Past any window manager, so that it lies exactly there.
+            XSetWindowAttributes set{};
+            set.override_redirect = True;
+            set.background_pixel = BlackPixel(display, DefaultScreen(display));
+            window = XCreateWindow(display, DefaultRootWindow(display), x, y, width, height, 0, CopyFromParent,
+                                   InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &set);
+            XMapRaised(display, window);
+        } else {
+            XMoveResizeWindow(display, window, x, y, width, height);
+            XRaiseWindow(display, window);
+        }
+        XSync(display, False);
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        return true;
+    }
+#endif
+};
+
+ChildProgram::ChildProgram() = default;
 
 ChildProgram::~ChildProgram()
 {
@@ -134,6 +241,13 @@ ChildProgram::~ChildProgram()
     }
     if (outputFd_ >= 0)
         ::close(outputFd_);
+}
+
+double ChildProgram::Bounded(double seconds) const
+{
+    if (timeLimit_ <= 0)
+        return seconds;
+    return std::max(0.0, std::min(seconds, timeLimit_ - SecondsSince(start_)));
 }
 
 bool ChildProgram::Start(const ChildOptions& options)
@@ -169,6 +283,8 @@ bool ChildProgram::Start(const ChildOptions& options)
         return false;
     }
     pid_ = pid;
+    start_ = Clock::now();
+    timeLimit_ = options.timeLimit;
     outputFd_ = fds[0];
     ::fcntl(outputFd_, F_SETFL, ::fcntl(outputFd_, F_GETFL) | O_NONBLOCK);
     if (options.pendingSignal != 0)
@@ -200,6 +316,7 @@ void ChildProgram::ReadAvailable(int timeoutMs)
 
 bool ChildProgram::WaitForOutput(const std::string& text, double seconds)
 {
+    seconds = Bounded(seconds);
     const Clock::time_point start = Clock::now();
     while (output_.find(text) == std::string::npos) {
         if (outputFd_ < 0 || SecondsSince(start) > seconds)
@@ -227,25 +344,56 @@ bool ChildProgram::WaitForWindow(double seconds)
 
 bool ChildProgram::EndWindow(WindowEnd how, double seconds)
 {
-#ifdef GAME_HAVE_X11
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
+    return EndWindowWith(how, 0, seconds);
+}
+
+bool ChildProgram::EndWindowThenSignal(WindowEnd how, int signal, double seconds)
+{
+    return EndWindowWith(how, signal, seconds);
+}
+
+bool ChildProgram::Stop(double seconds)
+{
+    if (pid_ <= 0 || ended_)
         return false;
-    // A window gone in the meantime (the child's, or another program's on
-    // the same display while the windows are searched) is an error that
-    // must not end the test: Xlib's default handler would.
-    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    ::kill(pid_, SIGSTOP);
     const Clock::time_point start = Clock::now();
-    Window window = 0;
-    // (A child that has ended opens no window any more.)
-    while ((window = FindWindowOf(display, pid_)) == 0 && SecondsSince(start) < seconds && !Ended()) {
-        ReadAvailable(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (;;) {
+        int status = 0;
+        const pid_t got = ::waitpid(pid_, &status, WNOHANG | WUNTRACED);
+        if (got == pid_ && WIFSTOPPED(status))
+            return true;
+        if (got == pid_) { // ended before it stopped
+            NoteEnd(status);
+            return false;
+        }
+        if (SecondsSince(start) > seconds) {
+            ::kill(pid_, SIGCONT);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+bool ChildProgram::EndWindowWith(WindowEnd how, int signal, double seconds)
+{
+#ifdef GAME_HAVE_X11
+    ChildWindow x(pid_, Bounded(seconds), [this] { return ChildRuns(); });
+    if (x.display == nullptr)
+        return false;
+    Display* const display = x.display;
+    Window window = x.window;
+    const auto cover = [this, display, how](Window target) {
+        if (how != WindowEnd::DestroyCovered)
+            return;
+        if (!cover_)
+            cover_ = std::make_unique<Cover>();
+        cover_->Over(display, target);
+    };
     const auto act = [display, how](Window target) {
         if (how == WindowEnd::Kill) {
             XKillClient(display, target);
-        } else if (how == WindowEnd::Destroy) {
+        } else if (how == WindowEnd::Destroy || how == WindowEnd::DestroyCovered) {
             XDestroyWindow(display, target);
         } else if (how == WindowEnd::Close) {
             XEvent event;
@@ -260,31 +408,188 @@ bool ChildProgram::EndWindow(WindowEnd how, double seconds)
         }
         XSync(display, False);
     };
-    if (window != 0 && how != WindowEnd::Nothing) {
+    bool acted = window != 0 && how != WindowEnd::Nothing;
+    if (acted && how == WindowEnd::DestroyCovered) {
+        // Covered a while before it ends, as a newer window lies over it:
+        // the child has taken what the cover sent it (the input focus gone
+        // to the cover) and shows its picture unseen.
+        cover(window);
+        const Clock::time_point covered = Clock::now();
+        while (SecondsSince(covered) < Bounded(CoveredSeconds) && !Ended())
+            ReadAvailable(50);
+    }
+    if (acted && signal != 0) {
+        // The window ends and the signal is sent while the child is
+        // stopped: it reads neither before the signal has arrived.
+        acted = Stop(Bounded(10));
+        if (acted) {
+            act(window);
+            ::kill(pid_, signal);
+            ::kill(pid_, SIGCONT);
+        }
+    } else if (acted) {
         act(window);
+    }
+    if (acted) {
         // SDL may make the window anew just after it first made it (to give
         // it an OpenGL renderer), and what was sent to the first one is lost
         // with it: while the child runs, the window it has now gets the same
         // (every way ends the child).
         const Clock::time_point sent = Clock::now();
-        while (SecondsSince(sent) < ReplacedWindowSeconds && !Ended()) {
+        while (SecondsSince(sent) < Bounded(ReplacedWindowSeconds) && !Ended()) {
             ReadAvailable(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             const Window now = FindWindowOf(display, pid_);
             if (now != 0 && now != window) {
                 window = now;
+                cover(window);
                 act(window);
             }
         }
     }
-    XSetErrorHandler(previous);
-    XCloseDisplay(display);
-    return window != 0;
+    return window != 0 && (acted || how == WindowEnd::Nothing);
 #else
     (void)how;
+    (void)signal;
     (void)seconds;
     return false;
 #endif
+}
+
+bool ChildProgram::TypeKey(const std::string& keysym, double seconds)
+{
+#ifdef GAME_HAVE_X11
+    ChildWindow x(pid_, Bounded(seconds), [this] { return ChildRuns(); });
+    if (x.display == nullptr)
+        return false;
+    Display* const display = x.display;
+    Window window = x.window;
+    const KeySym sym = XStringToKeysym(keysym.c_str());
+    const KeyCode code = sym != NoSymbol ? XKeysymToKeycode(display, sym) : 0;
+    const bool typed = window != 0 && code != 0;
+    if (typed) {
+        for (const int type : {KeyPress, KeyRelease}) {
+            XEvent event;
+            std::memset(&event, 0, sizeof event);
+            event.xkey.type = type;
+            event.xkey.display = display;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(display);
+            event.xkey.subwindow = None;
+            event.xkey.time = CurrentTime;
+            event.xkey.x = 1;
+            event.xkey.y = 1;
+            event.xkey.x_root = 1;
+            event.xkey.y_root = 1;
+            event.xkey.keycode = code;
+            event.xkey.same_screen = True;
+            XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+        }
+        XSync(display, False);
+    }
+    return typed;
+#else
+    (void)keysym;
+    (void)seconds;
+    return false;
+#endif
+}
+
+bool ChildProgram::CaptureWindow(std::vector<std::uint32_t>& pixels, int& width, int& height, double seconds)
+{
+#ifdef GAME_HAVE_X11
+    seconds = Bounded(seconds);
+    const auto childRuns = [this] { return ChildRuns(); };
+    ChildWindow x(pid_, seconds, childRuns);
+    if (x.display == nullptr)
+        return false;
+    Display* const display = x.display;
+    // A window still being mapped, or made anew, is looked for again.
+    XImage* image = nullptr;
+    const Clock::time_point start = Clock::now();
+    for (Window window = x.window; window != 0;) {
+        XWindowAttributes attributes;
+        if (window != 0 && window != lookedAt_) {
+            // The window looked at for the first time: the X server keeps
+            // what it draws under other windows from now on (backing
+            // store), and it is raised once, so that it draws all of itself.
+            XSetWindowAttributes keep{};
+            keep.backing_store = Always;
+            XChangeWindowAttributes(display, window, CWBackingStore, &keep);
+            XRaiseWindow(display, window);
+            XSync(display, False);
+            lookedAt_ = window;
+        }
+        if (window != 0 && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+            image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image != nullptr || SecondsSince(start) >= seconds || !childRuns())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        window = WaitForWindowOf(display, pid_, seconds - SecondsSince(start), childRuns);
+    }
+    if (image != nullptr) {
+        // Each channel from its mask, to 8 bits.
+        const auto channel = [](unsigned long pixel, unsigned long mask) -> std::uint32_t {
+            if (mask == 0)
+                return 0;
+            int shift = 0;
+            while (((mask >> shift) & 1) == 0)
+                ++shift;
+            const unsigned long top = mask >> shift;
+            return static_cast<std::uint32_t>(((pixel & mask) >> shift) * 255 / top);
+        };
+        width = image->width;
+        height = image->height;
+        pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                    channel(p, image->red_mask) << 16 | channel(p, image->green_mask) << 8 |
+                    channel(p, image->blue_mask);
+            }
+        XDestroyImage(image);
+    }
+    return image != nullptr;
+#else
+    (void)pixels;
+    (void)width;
+    (void)height;
+    (void)seconds;
+    return false;
+#endif
+}
+
+bool ChildProgram::WaitForStillPicture(double seconds)
+{
+    seconds = Bounded(seconds);
+    const Clock::time_point start = Clock::now();
+    std::vector<std::uint32_t> before;
+    std::vector<std::uint32_t> now;
+    int width = 0;
+    int height = 0;
+    if (!CaptureWindow(before, width, height, seconds))
+        return false;
+    while (SecondsSince(start) < seconds && !Ended()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ReadAvailable(0);
+        const int beforeWidth = width;
+        const int beforeHeight = height;
+        if (!CaptureWindow(now, width, height, std::max(0.0, seconds - SecondsSince(start))))
+            return false;
+        const bool oneColour = std::all_of(now.begin(), now.end(), [&](std::uint32_t p) { return p == now.front(); });
+        if (width == beforeWidth && height == beforeHeight && now == before && !oneColour)
+            return true;
+        before.swap(now);
+    }
+    return false;
+}
+
+bool ChildProgram::ChildRuns()
+{
+    ReadAvailable(0);
+    return !Ended();
 }
 
 bool ChildProgram::Ended()
@@ -294,6 +599,12 @@ bool ChildProgram::Ended()
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) != pid_)
         return false;
+    NoteEnd(status);
+    return true;
+}
+
+void ChildProgram::NoteEnd(int status)
+{
     ended_ = true;
     if (WIFEXITED(status)) {
         status_.exited = true;
@@ -301,11 +612,11 @@ bool ChildProgram::Ended()
     } else if (WIFSIGNALED(status)) {
         status_.signal = WTERMSIG(status);
     }
-    return true;
 }
 
 bool ChildProgram::CloseHeldMessage(double seconds, double holdSeconds)
 {
+    holdSeconds = Bounded(holdSeconds);
     // A program that does not hold its message ends soon after it.
     const Clock::time_point start = Clock::now();
     while (SecondsSince(start) < holdSeconds) {
@@ -322,6 +633,7 @@ bool ChildProgram::CloseHeldMessage(double seconds, double holdSeconds)
 
 ChildProgram::ExitStatus ChildProgram::Wait(double seconds)
 {
+    seconds = Bounded(seconds);
     const Clock::time_point start = Clock::now();
     while (!Ended()) {
         if (SecondsSince(start) > seconds) {
@@ -338,6 +650,8 @@ ChildProgram::ExitStatus ChildProgram::Wait(double seconds)
     const Clock::time_point drain = Clock::now();
     while (outputFd_ >= 0 && SecondsSince(drain) < 5)
         ReadAvailable(100);
+    // The child's window is gone with it: so goes the one over it.
+    cover_.reset();
     return status_;
 }
 

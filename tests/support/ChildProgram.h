@@ -21,6 +21,9 @@
 // launcher's programs) then ends as the child has it end.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -48,11 +51,17 @@ struct ChildOptions {
     // A file name (last component) whose opening for reading fails with
     // EIO (the preload library FailOpen): the program's fatal file error.
     std::string failOpen;
+    // The time the test gives the child from its start, in seconds (0: no
+    // limit): every wait of the object ends by then at the latest, whatever
+    // its own bound (Wait then kills the child), so that a test's waits
+    // together stay inside the test's own time limit and a failure prints
+    // its message.
+    double timeLimit = 0;
 };
 
 class ChildProgram {
 public:
-    ChildProgram() = default;
+    ChildProgram();
     ~ChildProgram(); // a child still running is killed (its process group)
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;
@@ -78,8 +87,35 @@ public:
     // connection to the X server (XKillClient, what xkill does), Destroy
     // destroys the window from another client (XDestroyWindow). False when
     // there is no display or no window. (Nothing: WaitForWindow.)
-    enum class WindowEnd { Close, Kill, Destroy, Nothing };
+    // DestroyCovered destroys it the same way once a window of the test's
+    // own has lain over it for a second, as a newer program's window does,
+    // with the input focus: the child's window then shows its picture
+    // unseen, and its end meets no request of the child's. The covering
+    // window stays until the child has ended (Wait) or the object ends.
+    enum class WindowEnd { Close, Kill, Destroy, Nothing, DestroyCovered };
     bool EndWindow(WindowEnd how, double seconds = 30);
+    // Ends the child's window as EndWindow does and sends it the signal
+    // before it could learn of the window's end: the child is stopped
+    // (SIGSTOP) while its window ends and the signal is sent, and then goes
+    // on (SIGCONT) with the signal first. False as EndWindow, or when the
+    // child ended first.
+    bool EndWindowThenSignal(WindowEnd how, int signal, double seconds = 30);
+    // Types a key into the child's window: its press and its release, sent
+    // to the window as the X server sends them (XSendEvent, as `xdotool key
+    // --window` types). The key is an X keysym's name ("p", "Shift_L",
+    // "Escape"). False when there is no display, no window or no such key.
+    bool TypeKey(const std::string& keysym, double seconds = 30);
+    // What the child's window shows now, as 0x00RRGGBB pixels, top row
+    // first, also where other windows cover it: looked at for the first
+    // time, the window is given backing store (the X server keeps what it
+    // draws under other windows) and raised once, as a click on it raises
+    // it, so that it draws all of itself. False when there is no display or
+    // no window.
+    bool CaptureWindow(std::vector<std::uint32_t>& pixels, int& width, int& height, double seconds = 30);
+    // Waits up to the given time until the child's window shows a still
+    // picture (true): the same twice, half a second apart, and not of one
+    // colour only (as a window shows while its program starts).
+    bool WaitForStillPicture(double seconds = 30);
     // Waits up to the given time for the child's window to appear (true),
     // leaving it as it is.
     bool WaitForWindow(double seconds = 30);
@@ -110,15 +146,32 @@ public:
     static std::string FailOpenLibrary();
 
 private:
+    struct Cover;
+
     void ReadAvailable(int timeoutMs);
     // Whether the child has ended (its status kept for Wait).
     bool Ended();
+    // Whether the child still runs, its output read so far.
+    bool ChildRuns();
+    // The child's end, its wait status: kept for Wait.
+    void NoteEnd(int status);
+    // The wait's bound in seconds, cut to what is left of the time limit.
+    double Bounded(double seconds) const;
+    bool EndWindowWith(WindowEnd how, int signal, double seconds);
+    // Stops the child and waits until it is stopped (false: it ended first).
+    bool Stop(double seconds);
 
     pid_t pid_ = -1;
     int outputFd_ = -1;
     std::string output_;
     bool ended_ = false;
     ExitStatus status_;
+    std::chrono::steady_clock::time_point start_{};
+    double timeLimit_ = 0;
+    // The window over the child's (DestroyCovered), while it is there.
+    std::unique_ptr<Cover> cover_;
+    // The window CaptureWindow last looked at (an X window's id).
+    unsigned long lookedAt_ = 0;
 };
 
 // For test messages: "exit 0", "signal 15", "timed out".

@@ -6,11 +6,15 @@
 // ChildProgram, passes the child's number on through a pipe once the child
 // runs, and ends the way under test. This process, made the
 // subreaper of what the helper leaves, takes the orphaned child's status:
-// the child must end by SIGKILL within a bounded wait.
+// the child must end by SIGKILL within a bounded wait. The waits of the four
+// ways together stay well inside the test's time limit, so that a failure
+// prints its own message, and this process is no subreaper any more however
+// the test leaves.
 #include "tests/support/ChildProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -24,11 +28,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kBoundSeconds = 30;
+// The most each way waits, all its waits together (for the child's number,
+// the helper's end and the child's end): the four ways stay well inside the
+// test's time limit.
+constexpr double kWaySeconds = 20;
 
-double SecondsSince(Clock::time_point start)
+// Waits for the process (a child of this one) to end until the time is up:
+// its pid, else 0.
+pid_t WaitUntil(pid_t pid, int& status, Clock::time_point deadline)
 {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    pid_t ended = 0;
+    while ((ended = ::waitpid(pid, &status, WNOHANG)) != pid && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return ended == pid ? pid : 0;
 }
 
 // The helper: the child started, its number written, then the end asked
@@ -41,7 +53,7 @@ double SecondsSince(Clock::time_point start)
     testsupport::ChildProgram child;
     testsupport::ChildOptions options;
     options.arguments = {"/bin/sh", "-c", "echo running; exec sleep 300"};
-    if (!child.Start(options) || !child.WaitForOutput("running", kBoundSeconds))
+    if (!child.Start(options) || !child.WaitForOutput("running", kWaySeconds / 2))
         ::_exit(3);
     const pid_t pid = child.Pid();
     if (::write(out, &pid, sizeof pid) != static_cast<ssize_t>(sizeof pid))
@@ -52,26 +64,49 @@ double SecondsSince(Clock::time_point start)
         ::pause();
 }
 
-// Reads the child's number from the pipe, waiting a bounded time.
-pid_t ReadPid(int in)
+// Reads the child's number from the pipe, waiting until the time is up.
+pid_t ReadPid(int in, Clock::time_point deadline)
 {
     pollfd p{in, POLLIN, 0};
     pid_t pid = -1;
-    if (::poll(&p, 1, static_cast<int>(kBoundSeconds * 1000)) == 1 &&
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (::poll(&p, 1, static_cast<int>(std::max<long long>(left, 0))) == 1 &&
         ::read(in, &pid, sizeof pid) != static_cast<ssize_t>(sizeof pid))
         pid = -1;
     return pid;
 }
 
+// This process as the subreaper of its orphaned descendants while the
+// object lives: no longer once it ends, also when a failed assertion leaves
+// the test.
+class Subreaper {
+public:
+    Subreaper() : on_(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0) {}
+    ~Subreaper()
+    {
+        if (on_)
+            ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+    Subreaper(const Subreaper&) = delete;
+    Subreaper& operator=(const Subreaper&) = delete;
+    bool On() const { return on_; }
+
+private:
+    bool on_;
+};
+
 TEST(ChildProgramTest, TheChildEndsWithTheTestProgramHoweverThatEnds)
 {
-    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const Subreaper subreaper;
+    ASSERT_TRUE(subreaper.On());
     const struct {
         const char* name;
         int signal; // 0: the helper exits with 0 without its destructors
     } ways[] = {{"an exit without destructors", 0}, {"Ctrl+C", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGKILL", SIGKILL}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
+        const Clock::time_point deadline =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kWaySeconds));
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         std::fflush(nullptr);
@@ -82,12 +117,16 @@ TEST(ChildProgramTest, TheChildEndsWithTheTestProgramHoweverThatEnds)
             RunHelper(fds[1], way.signal);
         }
         ::close(fds[1]);
-        const pid_t child = ReadPid(fds[0]);
+        const pid_t child = ReadPid(fds[0], deadline);
         ::close(fds[0]);
         if (way.signal != 0)
             ::kill(helper, way.signal);
         int status = 0;
-        ASSERT_EQ(::waitpid(helper, &status, 0), helper);
+        if (WaitUntil(helper, status, deadline) != helper) {
+            ::kill(helper, SIGKILL);
+            ::waitpid(helper, &status, 0);
+            ADD_FAILURE() << "the helper did not end (status " << status << ")";
+        }
         ASSERT_GT(child, 0) << "the helper started no child (status " << status << ")";
         if (way.signal != 0)
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == way.signal) << status;
@@ -96,11 +135,7 @@ TEST(ChildProgramTest, TheChildEndsWithTheTestProgramHoweverThatEnds)
 
         // The orphaned child comes to this process (the subreaper): until
         // then waitpid knows no such child.
-        const Clock::time_point start = Clock::now();
-        pid_t ended = 0;
-        while ((ended = ::waitpid(child, &status, WNOHANG)) != child && SecondsSince(start) < kBoundSeconds)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (ended != child) {
+        if (WaitUntil(child, status, deadline) != child) {
             ADD_FAILURE() << "the child outlived its test program";
             ::kill(child, SIGKILL);
             ::waitpid(child, nullptr, 0);
@@ -108,7 +143,6 @@ TEST(ChildProgramTest, TheChildEndsWithTheTestProgramHoweverThatEnds)
         }
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     }
-    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 // child process on its demo data, headless and (where an X display is
 // reachable) on SDL2. Each way ends with its exit code after the program's
 // statics went: once the game was made, both options files are written
-// whatever the way.
+// whatever the way. The window destroyed by another program ends desktop
+// with 129 also while another window covers it and its picture stands still
+// (the title, a fatal message held), and a SIGTERM that comes before desktop
+// could learn of it keeps its 143.
 #include "platform/machine/Machine.h"
 #include "tests/runner/ProgramRunner.h"
 #include "tests/support/ChildProgram.h"
@@ -33,7 +36,10 @@ enum class Way {
     Interrupt,
     WindowKilled,
     WindowDestroyed,
-    TimeRunsOut
+    TimeRunsOut,
+    CoveredWindowDestroyed,
+    CoveredWindowDestroyedThenTerminate,
+    HeldMessageWindowDestroyed
 };
 
 class DesktopExitPathsTest : public ::testing::Test {
@@ -48,9 +54,12 @@ protected:
         options.arguments = {GAME_DESKTOP, word};
         options.directory = scratch.Path().string();
         options.environment = {{"GAME_BACKEND", sdl ? "sdl" : "headless"}, {"SDL_AUDIODRIVER", "dummy"}};
+        // Every wait of the way together, well inside the test's time limit.
+        options.timeLimit = 80;
         if (sdl)
             options.environment.emplace_back("SDL_VIDEODRIVER", "x11");
-        if (way == Way::FatalFileError)
+        const bool held = way == Way::FatalFileError || way == Way::HeldMessageWindowDestroyed;
+        if (held)
             options.failOpen = "border.pal";
         // The title's font cut short: its menu would have no entries.
         if (way == Way::DamagedFont)
@@ -77,13 +86,25 @@ protected:
         // The window ended from outside: its connection killed (as xkill
         // does) or the window destroyed by another client, once it has been
         // up for a while, so that the title screen runs in it however slowly
-        // the program started (not while SDL is still making it).
-        const bool ended = way == Way::WindowKilled || way == Way::WindowDestroyed;
+        // the program started (not while SDL is still making it); covered
+        // by another window, the title is a still picture.
+        const bool covered = way == Way::CoveredWindowDestroyed || way == Way::CoveredWindowDestroyedThenTerminate;
+        const bool ended = way == Way::WindowKilled || way == Way::WindowDestroyed || covered;
         if (ended) {
             ASSERT_TRUE(child.WaitForWindow(60)) << child.Output();
             std::this_thread::sleep_for(std::chrono::seconds(5));
-            const auto how = way == Way::WindowKilled ? ChildProgram::WindowEnd::Kill : ChildProgram::WindowEnd::Destroy;
-            ASSERT_TRUE(child.EndWindow(how)) << child.Output();
+            if (covered) {
+                ASSERT_TRUE(child.WaitForStillPicture()) << child.Output();
+            }
+            if (way == Way::CoveredWindowDestroyedThenTerminate) {
+                ASSERT_TRUE(child.EndWindowThenSignal(ChildProgram::WindowEnd::DestroyCovered, SIGTERM))
+                    << child.Output();
+            } else {
+                const auto how = way == Way::WindowKilled      ? ChildProgram::WindowEnd::Kill
+                                 : way == Way::WindowDestroyed ? ChildProgram::WindowEnd::Destroy
+                                                               : ChildProgram::WindowEnd::DestroyCovered;
+                ASSERT_TRUE(child.EndWindow(how)) << child.Output();
+            }
         }
         if (signal && sdl) {
             // Once its window is open it runs (and has caught the signals),
@@ -95,23 +116,39 @@ protected:
         // On SDL2 the fatal message stays in the window (opened for it when
         // the program had shown nothing yet) until the user dismisses it:
         // here with the close box, which leaves the code.
-        if (sdl && (way == Way::FatalFileError || way == Way::DamagedFont || way == Way::DamagedSave)) {
+        if (sdl && (held || way == Way::DamagedFont || way == Way::DamagedSave)) {
             ASSERT_TRUE(child.WaitForOutput(way == Way::DamagedSave ? "FILE SIZE ERROR: " : "FILE OPEN ERROR: ", 60))
                 << child.Output();
-            EXPECT_TRUE(child.CloseHeldMessage()) << child.Output();
+            if (way == Way::HeldMessageWindowDestroyed) {
+                // Held in its window (opened for it), under another window:
+                // a still picture.
+                ASSERT_TRUE(child.WaitForWindow(60)) << child.Output();
+                ASSERT_TRUE(child.WaitForStillPicture()) << child.Output();
+                ASSERT_TRUE(child.EndWindow(ChildProgram::WindowEnd::DestroyCovered)) << child.Output();
+            } else {
+                EXPECT_TRUE(child.CloseHeldMessage()) << child.Output();
+            }
         }
-        const ChildProgram::ExitStatus status = child.Wait(90);
+        // A still picture under another window learns of its window's end
+        // at once, not when it is drawn again: well before the time is up.
+        const bool still = covered || way == Way::HeldMessageWindowDestroyed;
+        const ChildProgram::ExitStatus status = child.Wait(still ? 20 : 90);
         const std::string& output = child.Output();
         // Left alone at its title, a headless program waits until the
         // machine's wait budget runs out, and ends with the budget's code.
-        const int code = way == Way::Terminate     ? 143
-                         : way == Way::Interrupt   ? 130
-                         : ended                   ? 129
+        const int code = way == Way::Terminate || way == Way::CoveredWindowDestroyedThenTerminate ? 143
+                         : way == Way::Interrupt                                                   ? 130
+                         : ended || way == Way::HeldMessageWindowDestroyed                         ? 129
                          : way == Way::TimeRunsOut ? platform::Machine::WaitBudgetExitCode
                                                    : 0;
         EXPECT_TRUE(status.exited && status.code == code) << status << "\n" << output;
-        if (way == Way::FatalFileError) {
+        if (held) {
             EXPECT_NE(output.find("FILE OPEN ERROR: gfx\\pal\\gui\\border.pal ERRNO: "), std::string::npos) << output;
+        }
+        if (still) {
+            EXPECT_NE(output.find("machine: the window was destroyed by another program; the program ends\n"),
+                      std::string::npos)
+                << output;
         }
         if (way == Way::DamagedFont) {
             EXPECT_NE(output.find("FILE OPEN ERROR: gfx\\fnt\\dplarge.fnt ERRNO: 22\n"), std::string::npos) << output;
@@ -138,22 +175,24 @@ protected:
     }
 };
 
-TEST_F(DesktopExitPathsTest, Headless)
-{
-    // (A damaged save headless: DamagedFilesTest, on the runner.)
-    for (Way way : {Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::Terminate, Way::Interrupt,
-                    Way::TimeRunsOut})
-        Check(false, way);
-}
-
-// On SDL2 each way starts and stops a sanitized desktop on the display,
+// Each way starts and stops a sanitized desktop, on SDL2 on the display,
 // seconds each (the title screen comes up first): every way is a test of its
 // own, so that each has the whole time limit.
 const char* WayName(Way way)
 {
-    static const char* const names[] = {"Refused",     "FatalFileError", "DamagedFont", "DamagedSave",
-                                        "WindowClose", "Terminate",      "Interrupt",   "WindowKilled",
-                                        "WindowDestroyed", "TimeRunsOut"};
+    static const char* const names[] = {"Refused",
+                                        "FatalFileError",
+                                        "DamagedFont",
+                                        "DamagedSave",
+                                        "WindowClose",
+                                        "Terminate",
+                                        "Interrupt",
+                                        "WindowKilled",
+                                        "WindowDestroyed",
+                                        "TimeRunsOut",
+                                        "CoveredWindowDestroyed",
+                                        "CoveredWindowDestroyedThenTerminate",
+                                        "HeldMessageWindowDestroyed"};
     return names[static_cast<int>(way)];
 }
 
@@ -161,6 +200,21 @@ void PrintTo(Way way, std::ostream* out)
 {
     *out << WayName(way);
 }
+
+// Headless too each way is a test of its own: desktop writes its data and
+// runs its title for seconds each.
+class DesktopExitPathsHeadlessTest : public DesktopExitPathsTest, public ::testing::WithParamInterface<Way> {};
+
+TEST_P(DesktopExitPathsHeadlessTest, EndsTheWayItMust)
+{
+    Check(false, GetParam());
+}
+
+// (A damaged save headless: DamagedFilesTest, on the runner.)
+INSTANTIATE_TEST_SUITE_P(Ways, DesktopExitPathsHeadlessTest,
+                         ::testing::Values(Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::Terminate,
+                                           Way::Interrupt, Way::TimeRunsOut),
+                         [](const ::testing::TestParamInfo<Way>& info) { return std::string(WayName(info.param)); });
 
 class DesktopExitPathsOnSdlTest : public DesktopExitPathsTest, public ::testing::WithParamInterface<Way> {};
 
@@ -173,8 +227,9 @@ TEST_P(DesktopExitPathsOnSdlTest, EndsTheWayItMust)
 
 INSTANTIATE_TEST_SUITE_P(Ways, DesktopExitPathsOnSdlTest,
                          ::testing::Values(Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::DamagedSave,
-                                           Way::WindowClose,
-                                           Way::Terminate, Way::Interrupt, Way::WindowKilled, Way::WindowDestroyed),
+                                           Way::WindowClose, Way::Terminate, Way::Interrupt, Way::WindowKilled,
+                                           Way::WindowDestroyed, Way::CoveredWindowDestroyed,
+                                           Way::CoveredWindowDestroyedThenTerminate, Way::HeldMessageWindowDestroyed),
                          [](const ::testing::TestParamInfo<Way>& info) { return std::string(WayName(info.param)); });
 
 } // namespace

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -129,6 +130,19 @@ protected:
             pixels.assign(320 * 200, 0x00FF8000u + static_cast<std::uint32_t>(scanouts));
             return true;
         });
+    }
+
+    // A still picture of 320 x 200 in one colour, shown in the window
+    // (opened for it).
+    void ShowStillPicture()
+    {
+        TheMachine().SetScanout([](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+            width = 320;
+            height = 200;
+            pixels.assign(320 * 200, 0x00336699u);
+            return true;
+        });
+        Pump();
     }
 
     std::vector<int> ConsoleBytes()
@@ -660,13 +674,7 @@ TEST_F(SdlBackendTest, WindowSystemFailureEndsTheProgramThroughTheExitHooks)
         SCOPED_TRACE(c.connectionLost ? "connection lost" : "protocol error");
         platform::X11ErrorGuard::Reset();
         platform::Machine& m = TheMachine();
-        m.SetScanout([](std::vector<std::uint32_t>& pixels, int& width, int& height) {
-            width = 320;
-            height = 200;
-            pixels.assign(320 * 200, 0x00336699u);
-            return true;
-        });
-        Pump();
+        ShowStillPicture();
         ASSERT_TRUE(sdl->HasWindow());
         const int frames = sdl->FramesShown();
         // The hook waits, as an engine's stop may: the window is not drawn.
@@ -713,6 +721,58 @@ TEST_F(SdlBackendTest, WindowSystemFailureEndsTheProgramThroughTheExitHooks)
         // run, instead of leaving them to the tests that follow.
         platform::X11ErrorGuard::Reset();
     }
+}
+
+// A failure of the window system (the window destroyed by another client,
+// as the guard takes its DestroyNotify) that meets a stop asked for before
+// the program could act on it: the stop keeps its code. An end under way
+// goes on with its code and all its hooks, the backend leaving the window
+// alone; a caught signal that came with the failure ends the program with
+// the signal's code. (A fatal message held in the window ends with 129:
+// DesktopExitPathsTest, on a display.)
+TEST_F(SdlBackendTest, AFailureThatMeetsAStopKeepsTheStopsCode)
+{
+    platform::Machine& m = TheMachine();
+    ShowStillPicture();
+    ASSERT_TRUE(sdl->HasWindow());
+    const int frames = sdl->FramesShown();
+    for (const bool signal : {false, true}) {
+        SCOPED_TRACE(signal ? "a caught SIGTERM" : "an end under way");
+        platform::X11ErrorGuard::Reset();
+        int hooks = 0;
+        platform::ProgramExit::AddHook([&] { ++hooks; });
+        if (!signal) {
+            // The hook that runs first meets the failure, and waits on.
+            platform::ProgramExit::AddHook([&] {
+                ++hooks;
+                platform::X11ErrorGuard::Fail(false);
+                m.NotePictureChange();
+                Pump();
+                m.Delay(30000);
+            });
+        }
+        const auto outcome = testsupport::RunCapturingExit([&] {
+            if (!signal) {
+                platform::ProgramExit::Exit(143);
+            } else {
+                // The signal arrives after the machine's poll point looked
+                // for one, as the backend takes the failure.
+                platform::ProgramExit::CatchSignals();
+                std::raise(SIGTERM);
+                platform::X11ErrorGuard::Fail(false);
+                sdl->PumpNow();
+                sdl->PumpInput(m);
+            }
+        });
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.code, 143);
+        EXPECT_EQ(hooks, signal ? 1 : 2);
+        EXPECT_EQ(sdl->FramesShown(), frames);
+        platform::ProgramExit::Reset();
+    }
+    m.SetScanout(nullptr);
+    // The failure was only told, the connection is sound (see above).
+    platform::X11ErrorGuard::Reset();
 }
 
 TEST_F(SdlBackendTest, MixerRunsInTheAudioCallback)
