@@ -344,9 +344,10 @@ int WholeRoad(const Road& road, const fs::path& root)
     std::deque<std::vector<std::string>> logs; // a deque keeps each log where it is
     std::vector<Stamp> stamps;
     const auto own = road.game.adjust;
+    bool copied = true;
     options.adjust = [&](runner::ProgramRun& run, launcher::Program program, int start) {
         stamps.push_back(StampOf(folder));
-        CopyFolder(folder, StateFolder(root, static_cast<std::size_t>(start)), "");
+        copied = CopyFolder(folder, StateFolder(root, static_cast<std::size_t>(start)), "") && copied;
         run.screens = false;
         if (own)
             own(run, program, start);
@@ -360,7 +361,10 @@ int WholeRoad(const Road& road, const fs::path& root)
     const runner::GameRunResult result = runner::RunGame(options);
     platform::FileSystem::Instance().LogReads(nullptr);
     stamps.push_back(StampOf(folder));
-    CopyFolder(folder, StateFolder(root, result.runs.size()), "");
+    if (!CopyFolder(folder, StateFolder(root, result.runs.size()), "") || !copied) {
+        std::fprintf(stderr, "filesweep: cannot copy the game's folder\n");
+        return 3;
+    }
 
     std::ofstream out(root / "road.txt");
     for (std::size_t i = 0; i < result.runs.size(); ++i) {
@@ -380,7 +384,6 @@ int WholeRoad(const Road& road, const fs::path& root)
             out << "wrote " << Escape(key) << '\n';
     }
     out << "launcher " << result.code << '\n';
-    out << "output " << Escape(result.output) << '\n';
     out << "done\n";
     out.close();
     return out ? 0 : 3;
@@ -389,7 +392,6 @@ int WholeRoad(const Road& road, const fs::path& root)
 struct Whole {
     std::vector<StartRecord> starts;
     int launcherCode = -1;
-    std::string output;
 };
 
 bool ReadWhole(const fs::path& path, Whole& whole)
@@ -407,8 +409,6 @@ bool ReadWhole(const fs::path& path, Whole& whole)
         }
         if (word == "launcher")
             whole.launcherCode = std::atoi(value.c_str());
-        else if (word == "output")
-            whole.output = value;
         else if (word == "done")
             done = true;
         if (whole.starts.empty())
@@ -665,13 +665,12 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
     return verdict({Verdict::WentOn, "the road went on without it (" + ran + ")"});
 }
 
-// What a file's process that gave no verdict did: the start it was running
-// and how the process ended, with the sanitizer's or the sweep's first word
-// from its log.
+// What a process that gave no verdict did: the start it was running (else
+// the label) and how the process ended, with the sanitizer's or the sweep's
+// first word from its log.
 std::string Crash(const Whole& whole, const std::vector<std::pair<std::string, std::string>>& record,
-                  const Ending& ending, const fs::path& log, double timeout)
+                  const Ending& ending, const fs::path& log, double timeout, std::string label)
 {
-    std::string label = "the sweep";
     for (const auto& [word, value] : record)
         if (word == "run") {
             const std::size_t k = static_cast<std::size_t>(std::atoi(value.c_str()));
@@ -749,7 +748,8 @@ Result Sweep(const Road& road, const Options& options)
     }
     Whole whole;
     if (!ReadWhole(root / "road.txt", whole)) {
-        result.failure = "the whole road did not run: " + Crash(whole, {}, wholeEnd, root / "road.log", wholeTimeout);
+        result.failure =
+            "the whole road did not run: " + Crash(whole, {}, wholeEnd, root / "road.log", wholeTimeout, "its process");
         return result;
     }
     for (std::size_t k = 0; k < whole.starts.size(); ++k) {
@@ -825,7 +825,7 @@ Result Sweep(const Road& road, const Options& options)
             }
             if (!judged || ending.timedOut)
                 file = {plans[i].name, plans[i].version, Verdict::Listed,
-                        Crash(whole, lines, ending, log(i), options.timeout)};
+                        Crash(whole, lines, ending, log(i), options.timeout, "the file's process")};
             result.files.push_back(file);
             std::error_code ec;
             fs::remove_all(root / ("file-" + std::to_string(i) + "-run"), ec);
