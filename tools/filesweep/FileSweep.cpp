@@ -195,6 +195,7 @@ std::string ReadKey(const std::string& host, const fs::path& folder)
 
 // How a process of the sweep ended.
 struct Ending {
+    bool started = true; // false: fork failed
     bool timedOut = false;
     int status = 0; // waitpid's
 };
@@ -238,7 +239,7 @@ bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<in
                 ::prctl(PR_SET_PDEATHSIG, SIGKILL);
                 if (::getppid() != parent)
                     ::_exit(127);
-                for (int number : {SIGINT, SIGTERM, SIGHUP})
+                for (int number : {SIGINT, SIGTERM, SIGHUP, SIGCHLD})
                     ::signal(number, SIG_DFL);
                 sigset_t set;
                 sigemptyset(&set);
@@ -267,7 +268,7 @@ bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<in
                 ::_exit(code);
             }
             if (pid < 0) {
-                ended(index, Ending{false, -1});
+                ended(index, Ending{false, false, 0});
                 continue;
             }
             running.push_back({pid, Clock::now(), index});
@@ -677,6 +678,8 @@ std::string Crash(const Whole& whole, const std::vector<std::pair<std::string, s
             if (k < whole.starts.size())
                 label = Label(whole.starts[k].start, k);
         }
+    if (!ending.started)
+        return label + " could not be started";
     if (ending.timedOut) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", timeout);
@@ -690,7 +693,7 @@ std::string Crash(const Whole& whole, const std::vector<std::pair<std::string, s
     } else if (WIFEXITED(ending.status)) {
         how = "ended the process with " + std::to_string(WEXITSTATUS(ending.status));
     } else {
-        how = "could not be run";
+        how = "ended with the status " + std::to_string(ending.status);
     }
     std::ifstream in(log);
     std::string line, first;
