@@ -2,6 +2,7 @@
 
 #include "base/description/DescriptionReader.h"
 #include "base/files/DirectoryTable.h"
+#include "base/files/File.h"
 #include "base/strings/TextString.h"
 #include "mission/objects/Defense.h"
 #include "mission/objects/Offense.h"
@@ -11,7 +12,8 @@ namespace effects {
 void LoadDescription(DescriptionReader& reader, const char* name)
 {
     const TextString path = DirectoryTable::Entry(0) + "sobjects\\" + name;
-    reader.Load(path.CStr());
+    if (!reader.Load(path.CStr()))
+        File::FatalUnusable(File::Error::Size, path.CStr());
 }
 
 std::int32_t CountClusters(DescriptionReader& reader)

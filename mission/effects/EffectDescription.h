@@ -14,8 +14,13 @@ class Offense;
 
 namespace effects {
 
-// Loads "vfx\" + "sobjects\" + name; a file that is missing or unreadable
-// leaves the reader without sections (the server then has no variants).
+// Loads "vfx\" + "sobjects\" + name. A file that does not load ends the
+// program with the file layer's message naming it (FILE OPEN ERROR with
+// the system's number when it does not open, FILE SIZE ERROR 22 when it is
+// no description): read as empty, as it was, the server had no variants,
+// and the mission ran on without a word, its guns firing no shot that
+// could hit (without explosions, debris, torpedo wakes or bubbles for the
+// other servers).
 void LoadDescription(DescriptionReader& reader, const char* name);
 // N: the number of consecutive sections Cluster0, Cluster1, ...
 std::int32_t CountClusters(DescriptionReader& reader);

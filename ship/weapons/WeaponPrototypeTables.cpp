@@ -18,15 +18,18 @@ std::int32_t g_gunsRead = 0;
 std::int32_t g_torpedoesRead = 0;
 std::int32_t g_turretsRead = 0;
 
-// Loads the weapon description. A missing or unreadable file leaves the
-// reader without sections, so that every selection below fails and every
-// record keeps what it held.
+// Loads the weapon description. One that does not load ends the program
+// with the file layer's message naming it (the open error when it does not
+// open, the size error 22 when it is no description): read as empty, as it
+// was, every record kept its zero values, and the mission ran on without a
+// word with guns whose shots could not hit.
 void Load(DescriptionReader& reader)
 {
     // The first File of the program sets up the two-directory search path.
     File file;
     const TextString name = DirectoryTable::Entry(0) + WeaponPrototypeTables::FileName();
-    reader.Load(name.CStr());
+    if (!reader.Load(name.CStr()))
+        File::FatalUnusable(File::Error::Size, name.CStr());
 }
 
 // Section stem + i; the result is not looked at.

@@ -16,8 +16,10 @@
 // missing section leaves the previous one current, so its record gets that
 // section's values again; a missing key gives the reader's previous value of
 // its kind (a float key read after a text key gives the text's number). A
-// missing file selects no section: every record keeps its empty texts and
-// zero values. Nothing is reported.
+// file that does not load (missing, a directory, no description) ends the
+// program with the file layer's message naming it; the original read it as
+// empty, every record kept its empty texts and zero values, and nothing
+// was reported.
 //
 // Special indices: gun prototype 14 means no gun, 15 not yet set; torpedo
 // kind 22 marks an empty magazine slot.

@@ -5,8 +5,12 @@
 #include "mission/effects/FreeStack.h"
 #include "mission/world/CollisionTypeTable.h"
 #include "tests/mission/effects/EffectTestSupport.h"
+#include "tests/support/ExitCapture.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -164,19 +168,32 @@ TEST_F(EffectServerTest, AMissingSectionLeavesThePreviousOneCurrent)
     EXPECT_FLOAT_EQ(Explosions().VariantAt(6)->noise, 1500.0f);
 }
 
-TEST_F(EffectServerTest, AMissingFileGivesNoVariantsAndNoEffects)
+TEST_F(EffectServerTest, AFileThatDoesNotLoadEndsTheMissionNamingIt)
 {
-    std::filesystem::remove("vfx/sobjects/explosio.des");
-    std::filesystem::remove("vfx/sobjects/bubble.des");
-    MakeEffects();
-    EXPECT_EQ(Explosions().VariantCount(), 0);
-    EXPECT_EQ(Bubbles().VariantCount(), 0);
-    const Vector at(1000.0f, 1000.0f, 900.0f);
-    EXPECT_EQ(Explosions().Spawn(at, 10, 3), 0);
-    EXPECT_EQ(Bubbles().Spawn(at, 37, 3), 0);
-    EXPECT_EQ(Explosions().Pool().FreeCount(), 64);
-    // The others are unaffected.
-    EXPECT_EQ(Shots().VariantCount(), 9);
+    // Read as empty, the shot server had no variant and the guns fired
+    // nothing that could hit; every server reads its file the same way.
+    enum Damage { Missing, Directory, LongLine };
+    struct Case {
+        Damage damage;
+        const char* console;
+    } const cases[] = {
+        {Missing, "FILE OPEN ERROR: vfx\\sobjects\\shoot.des ERRNO: 2\n"},
+        {Directory, "FILE OPEN ERROR: vfx\\sobjects\\shoot.des ERRNO: 13\n"},
+        // No description: a line longer than its 250 bytes.
+        {LongLine, "FILE SIZE ERROR: vfx\\sobjects\\shoot.des ERRNO: 22\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("vfx/sobjects/shoot.des");
+        if (c.damage == Directory)
+            std::filesystem::create_directory("vfx/sobjects/shoot.des");
+        if (c.damage == LongLine)
+            testsupport::ScratchDirectory::WriteText("vfx/sobjects/shoot.des",
+                                                     "[Cluster0]\r\nName=" + std::string(300, 'q') + "\r\n");
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([this] { MakeEffects(); });
+        EXPECT_TRUE(out.exited) << c.console;
+        EXPECT_EQ(out.code, 0);
+        EXPECT_EQ(out.console, c.console);
+    }
 }
 
 TEST_F(EffectServerTest, VariantsWhoseAnimationCannotRunAreRefused)

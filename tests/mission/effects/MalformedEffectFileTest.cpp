@@ -45,6 +45,8 @@ std::string Raster(const std::string& stages, const std::string& time, const std
 TEST_F(MalformedEffectFileTest, CorruptDescriptionsLoadAndSpawnWithoutHarm)
 {
     const std::string cluster = "[Cluster0]\r\nName=x\r\n";
+    // (A line longer than a description's 250 bytes gives no description,
+    // which ends the mission naming the file: EffectServerTest.)
     const std::vector<std::string> texts = {
         "",
         std::string("\x00\xff\x13[[[]]]=\r\n\x80\x81", 13),
@@ -59,7 +61,7 @@ TEST_F(MalformedEffectFileTest, CorruptDescriptionsLoadAndSpawnWithoutHarm)
         cluster + Raster("3", "nan", "0", "64", "64", "4"),
         cluster + "[Anim0]\r\nNumOfStages=3\r\nScale=1e30\r\nDisplayTime=0.1\r\n[Anim0Stage0]\r\nX1=2147483647\r\n"
                   "Y1=-2147483648\r\nXCenter=-2147483648\r\nImgBlockName=" +
-            std::string(300, 'q') + "\r\n",
+            std::string(200, 'q') + "\r\n",
         cluster + "[Cluster1]\r\n[Cluster2]\r\n[Anim2]\r\nNumOfStages=2\r\nDisplayTime=0.1\r\n",
     };
     for (size_t i = 0; i < texts.size(); ++i) {

@@ -4,6 +4,7 @@
 
 #include "ship/weapons/Weapon_Gun.h"
 #include "tests/ship/ShipTestSupport.h"
+#include "tests/support/ExitCapture.h"
 
 #include <filesystem>
 #include <string>
@@ -100,10 +101,11 @@ TEST_F(WeaponTablesTest, TwoGunsReadTheFileOnceAndALaterGunSeesTheSameContents)
     EXPECT_STREQ(Tables().gun[3].longname.CStr(), longname.c_str());
     EXPECT_EQ(Tables().gun[13].defaultammo, fg::GunFixture(13).defaultammo);
     // The torpedo family is read on its own first use, from the file as it
-    // is then: gone, so it stays empty.
+    // is then.
+    WriteWeapons("[Torpedo0]\r\nlongname = later\r\n");
     T::ReadTorpedoFamily();
     EXPECT_TRUE(T::TorpedoesRead());
-    EXPECT_EQ(Tables().torpedo[0].longname.Length(), 0);
+    EXPECT_STREQ(Tables().torpedo[0].longname.CStr(), "later");
 }
 
 TEST_F(WeaponTablesTest, LockTypeIsTruncatedAndLockDelayReadAsAnInteger)
@@ -176,26 +178,29 @@ TEST_F(WeaponTablesTest, MissingSectionsAndKeysTakeThePreviousValues)
     EXPECT_STREQ(Tables().gunState[0].verbose.CStr(), "0.75");
 }
 
-TEST_F(WeaponTablesTest, AMissingFileLeavesEveryTableEmptyAndSilent)
+TEST_F(WeaponTablesTest, AFileThatDoesNotLoadEndsTheProgramNamingIt)
 {
-    std::filesystem::remove(Scratch().Path() / "vfx/sobjects/globweap.des");
-    T::ReadGunFamily();
-    T::ReadTorpedoFamily();
-    EXPECT_TRUE(T::GunsRead());
-    EXPECT_TRUE(T::TorpedoesRead());
-    for (const GunPrototype& g : Tables().gun) {
-        EXPECT_EQ(g.longname.Length(), 0);
-        EXPECT_EQ(g.defaultammo, 0);
-        EXPECT_EQ(g.rearmingtime, 0.0f);
+    // Read as empty, every record kept its zero values and the guns fired
+    // shots that could not hit, without a word.
+    struct Case {
+        bool directory; // else the file is missing
+        const char* console;
+    } const cases[] = {
+        {false, "FILE OPEN ERROR: vfx\\sobjects\\globweap.des ERRNO: 2\n"},
+        {true, "FILE OPEN ERROR: vfx\\sobjects\\globweap.des ERRNO: 13\n"},
+    };
+    const std::filesystem::path file = Scratch().Path() / "vfx/sobjects/globweap.des";
+    for (const Case& c : cases) {
+        std::filesystem::remove(file);
+        if (c.directory)
+            std::filesystem::create_directory(file);
+        for (void (*read)() : {&T::ReadGunFamily, &T::ReadTorpedoFamily}) {
+            const testsupport::ExitOutcome out = testsupport::RunCapturingExit(read);
+            EXPECT_TRUE(out.exited) << c.console;
+            EXPECT_EQ(out.code, 0);
+            EXPECT_EQ(out.console, c.console);
+        }
     }
-    for (const TorpedoPrototype& t : Tables().torpedo) {
-        // Only the appended extensions are there.
-        EXPECT_STREQ(t.imagename.CStr(), ".img");
-        EXPECT_STREQ(t.sfvname.CStr(), ".pcm");
-        EXPECT_EQ(t.locktype, 0);
-        EXPECT_EQ(t.lockdelay, 0.0f);
-    }
-    EXPECT_EQ(Tables().gunState[0].verbose.Length(), 0);
 }
 
 } // namespace

@@ -1,0 +1,852 @@
+#include "tools/filesweep/FileSweep.h"
+
+#include "display/canvas/CanvasTextRecorder.h"
+#include "platform/files/FileSystem.h"
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+namespace filesweep {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A name compared without regard to case and to the kind of slash.
+std::string Key(std::string name)
+{
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return Lower(name);
+}
+
+// --- the records the processes leave: one value a line ----------------------
+
+std::string Escape(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        out += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+    }
+    return out;
+}
+
+// The lines of a record file as (word, value) pairs.
+std::vector<std::pair<std::string, std::string>> ReadRecord(const fs::path& path)
+{
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string::npos)
+            lines.emplace_back(line, std::string());
+        else
+            lines.emplace_back(line.substr(0, blank), Unescape(line.substr(blank + 1)));
+    }
+    return lines;
+}
+
+// --- folders -------------------------------------------------------------------
+
+// A file of a folder as the host gives it: a file replaced through a
+// temporary file (as every writer of the game does) is a new inode.
+struct Entry {
+    std::string name; // below the folder, DOS spelling (backslashes)
+    fs::path path;    // below the folder, the host's
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified = 0; // nanoseconds
+};
+using Stamp = std::map<std::string, Entry>; // by Key
+
+Stamp StampOf(const fs::path& folder)
+{
+    Stamp stamp;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        Entry entry;
+        entry.path = it->path().lexically_relative(folder);
+        entry.name = entry.path.generic_string();
+        std::replace(entry.name.begin(), entry.name.end(), '/', '\\');
+        entry.inode = st.st_ino;
+        entry.size = st.st_size;
+        entry.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        stamp[Key(entry.name)] = entry;
+    }
+    return stamp;
+}
+
+// The files made, changed or deleted between the two looks at a folder.
+std::set<std::string> Changes(const Stamp& before, const Stamp& after)
+{
+    std::set<std::string> changed;
+    for (const auto& [key, entry] : before) {
+        const auto now = after.find(key);
+        if (now == after.end() || now->second.inode != entry.inode || now->second.size != entry.size ||
+            now->second.modified != entry.modified)
+            changed.insert(key);
+    }
+    for (const auto& [key, entry] : after)
+        if (before.count(key) == 0)
+            changed.insert(key);
+    return changed;
+}
+
+// Copies the folder, every file but the one left out (a Key; empty: none).
+bool CopyFolder(const fs::path& from, const fs::path& to, const std::string& leftOut)
+{
+    std::error_code ec;
+    fs::remove_all(to, ec);
+    fs::create_directories(to, ec);
+    if (ec)
+        return false;
+    for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path relative = it->path().lexically_relative(from);
+        if (it->is_directory(ec)) {
+            fs::create_directories(to / relative, ec);
+            continue;
+        }
+        if (!leftOut.empty() && Key(relative.generic_string()) == leftOut)
+            continue;
+        fs::copy_file(it->path(), to / relative, fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return false;
+    }
+    return !ec;
+}
+
+bool SameBytes(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec)
+        return false;
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    std::vector<char> bx(1 << 16), by(1 << 16);
+    while (x && y) {
+        x.read(bx.data(), static_cast<std::streamsize>(bx.size()));
+        y.read(by.data(), static_cast<std::streamsize>(by.size()));
+        if (x.gcount() != y.gcount() || std::memcmp(bx.data(), by.data(), static_cast<std::size_t>(x.gcount())) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The read log's host path as a Key below the folder.
+std::string ReadKey(const std::string& host, const fs::path& folder)
+{
+    fs::path path(host);
+    if (path.is_absolute())
+        path = path.lexically_relative(folder);
+    return Key(path.lexically_normal().generic_string());
+}
+
+// --- processes -------------------------------------------------------------------
+
+// How a process of the sweep ended.
+struct Ending {
+    bool started = true; // false: fork failed
+    bool timedOut = false;
+    int status = 0; // waitpid's
+};
+
+// Runs the bodies of count jobs, each in a process of its own, at most
+// jobs at once, each given the wall-clock seconds; its standard output and
+// error go to the log the index names. ended is told of each end. False
+// when the caller stopped the sweep (the processes are killed).
+bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<int(std::size_t)>& body,
+             const std::function<fs::path(std::size_t)>& log, const std::function<void(std::size_t, Ending)>& ended,
+             const std::function<bool()>& stopped)
+{
+    using Clock = std::chrono::steady_clock;
+    struct Running {
+        pid_t pid;
+        Clock::time_point started;
+        std::size_t index;
+    };
+    std::vector<Running> running;
+    std::size_t next = 0;
+    const pid_t parent = ::getpid();
+    const auto limit = std::chrono::duration<double>(timeout);
+    while (next < count || !running.empty()) {
+        if (stopped && stopped()) {
+            for (const Running& r : running)
+                ::kill(r.pid, SIGKILL);
+            for (const Running& r : running) {
+                int status = 0;
+                ::waitpid(r.pid, &status, 0);
+            }
+            return false;
+        }
+        while (next < count && static_cast<int>(running.size()) < std::max(jobs, 1)) {
+            const std::size_t index = next++;
+            const std::string logPath = log(index).string();
+            std::fflush(stdout);
+            std::fflush(stderr);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                // Ends with the sweep, however the sweep ends.
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() != parent)
+                    ::_exit(127);
+                for (int number : {SIGINT, SIGTERM, SIGHUP, SIGCHLD})
+                    ::signal(number, SIG_DFL);
+                sigset_t set;
+                sigemptyset(&set);
+                ::sigprocmask(SIG_SETMASK, &set, nullptr);
+                // A crash leaves no core in the scratch folder.
+                const rlimit noCore{0, 0};
+                ::setrlimit(RLIMIT_CORE, &noCore);
+                const int fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (fd >= 0) {
+                    ::dup2(fd, 1);
+                    ::dup2(fd, 2);
+                    ::close(fd);
+                }
+                // The runner keeps every run's screen there when it is set.
+                ::unsetenv("GAME_TEST_DUMPS");
+                int code = 125;
+                try {
+                    code = body(index);
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "filesweep: %s\n", e.what());
+                } catch (...) {
+                    std::fprintf(stderr, "filesweep: an exception\n");
+                }
+                std::fflush(stdout);
+                std::fflush(stderr);
+                ::_exit(code);
+            }
+            if (pid < 0) {
+                ended(index, Ending{false, false, 0});
+                continue;
+            }
+            running.push_back({pid, Clock::now(), index});
+        }
+        for (std::size_t i = 0; i < running.size();) {
+            int status = 0;
+            const pid_t done = ::waitpid(running[i].pid, &status, WNOHANG);
+            Ending ending;
+            if (done == running[i].pid) {
+                ending.status = status;
+            } else if (Clock::now() - running[i].started > limit) {
+                ::kill(running[i].pid, SIGKILL);
+                ::waitpid(running[i].pid, &status, 0);
+                ending.timedOut = true;
+                ending.status = status;
+            } else {
+                ++i;
+                continue;
+            }
+            const std::size_t index = running[i].index;
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+            ended(index, ending);
+        }
+        const timespec pause{0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+    return true;
+}
+
+// --- the whole road ------------------------------------------------------------------
+
+struct StartRecord {
+    launcher::Start start;
+    int code = -1;
+    bool stopped = false;
+    std::string failure;
+    std::string console;
+    std::vector<std::string> marks;   // the steps reached, in time order
+    std::set<std::string> read;       // Keys of the files it opened
+    std::set<std::string> wrote;      // Keys of the files it made, changed or deleted
+};
+
+std::string Label(const launcher::Start& start, std::size_t index)
+{
+    std::string label = launcher::ProgramName(start.program);
+    if (!start.word.empty()) {
+        label += ' ';
+        label += start.word;
+    }
+    label += " (start ";
+    label += std::to_string(index + 1);
+    label += ')';
+    return label;
+}
+
+fs::path StateFolder(const fs::path& root, std::size_t start)
+{
+    return root / ("state-" + std::to_string(start));
+}
+
+// The body of the whole road's process: the road in root/road, the folder
+// copied before each start (and after the last), each start's read log and
+// writes, and its end, into root/road.txt.
+int WholeRoad(const Road& road, const fs::path& root)
+{
+    const fs::path folder = root / "road";
+    if (!road.data.WriteTo(folder.string())) {
+        std::fprintf(stderr, "filesweep: cannot write the game's folder\n");
+        return 3;
+    }
+    runner::GameRunOptions options = road.game;
+    options.directory = folder.string();
+    options.dumpDirectory.clear();
+    std::deque<std::vector<std::string>> logs; // a deque keeps each log where it is
+    std::vector<Stamp> stamps;
+    const auto own = road.game.adjust;
+    bool copied = true;
+    options.adjust = [&](runner::ProgramRun& run, launcher::Program program, int start) {
+        stamps.push_back(StampOf(folder));
+        copied = CopyFolder(folder, StateFolder(root, static_cast<std::size_t>(start)), "") && copied;
+        run.screens = false;
+        if (own)
+            own(run, program, start);
+        std::vector<std::string>* log = &logs.emplace_back();
+        run.beforeStart = [log, before = run.beforeStart] {
+            if (before)
+                before();
+            platform::FileSystem::Instance().LogReads(log);
+        };
+    };
+    const runner::GameRunResult result = runner::RunGame(options);
+    platform::FileSystem::Instance().LogReads(nullptr);
+    stamps.push_back(StampOf(folder));
+    if (!CopyFolder(folder, StateFolder(root, result.runs.size()), "") || !copied) {
+        std::fprintf(stderr, "filesweep: cannot copy the game's folder\n");
+        return 3;
+    }
+
+    std::ofstream out(root / "road.txt");
+    for (std::size_t i = 0; i < result.runs.size(); ++i) {
+        const auto& [start, run] = result.runs[i];
+        out << "start " << (start.program == launcher::Program::Fight ? "fight" : "desktop") << ' '
+            << Escape(start.word) << '\n';
+        out << "code " << run.exitCode << '\n';
+        out << "stopped " << (run.stopped ? 1 : 0) << '\n';
+        out << "failure " << Escape(run.failure) << '\n';
+        out << "console " << Escape(run.console) << '\n';
+        for (const runner::ScreenPicture& mark : run.marks)
+            out << "mark " << Escape(mark.name) << '\n';
+        if (i < logs.size())
+            for (const std::string& host : logs[i])
+                out << "read " << Escape(ReadKey(host, folder)) << '\n';
+        for (const std::string& key : Changes(stamps[i], stamps[i + 1]))
+            out << "wrote " << Escape(key) << '\n';
+    }
+    out << "launcher " << result.code << '\n';
+    out << "done\n";
+    out.close();
+    return out ? 0 : 3;
+}
+
+struct Whole {
+    std::vector<StartRecord> starts;
+    int launcherCode = -1;
+};
+
+bool ReadWhole(const fs::path& path, Whole& whole)
+{
+    bool done = false;
+    for (const auto& [word, value] : ReadRecord(path)) {
+        if (word == "start") {
+            StartRecord record;
+            const std::size_t blank = value.find(' ');
+            record.start.program = value.substr(0, blank) == "fight" ? launcher::Program::Fight
+                                                                     : launcher::Program::Desktop;
+            record.start.word = blank == std::string::npos ? std::string() : value.substr(blank + 1);
+            whole.starts.push_back(record);
+            continue;
+        }
+        if (word == "launcher")
+            whole.launcherCode = std::atoi(value.c_str());
+        else if (word == "done")
+            done = true;
+        if (whole.starts.empty())
+            continue;
+        StartRecord& record = whole.starts.back();
+        if (word == "code")
+            record.code = std::atoi(value.c_str());
+        else if (word == "stopped")
+            record.stopped = value == "1";
+        else if (word == "failure")
+            record.failure = value;
+        else if (word == "console")
+            record.console = value;
+        else if (word == "mark")
+            record.marks.push_back(value);
+        else if (word == "read")
+            record.read.insert(value);
+        else if (word == "wrote")
+            record.wrote.insert(value);
+    }
+    return done;
+}
+
+// --- one file ---------------------------------------------------------------------------
+
+// The first line of the text that holds the part (the first line when no
+// part is given), without its line end.
+std::string LineWith(const std::string& text, const std::string& part)
+{
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (line.empty())
+            continue;
+        if (part.empty() || Key(line).find(part) != std::string::npos)
+            return line;
+    }
+    return std::string();
+}
+
+// The texts the canvases print while a run goes on, a line each.
+struct ScreenTexts : CanvasTextRecorder {
+    std::string texts;
+    void Printed(std::int32_t, std::int32_t, const char* text) override
+    {
+        texts += text;
+        texts += '\n';
+    }
+    // Reports to the record while it lives.
+    struct Recording {
+        explicit Recording(ScreenTexts& screen) { CanvasTextRecorder::Set(&screen); }
+        ~Recording() { CanvasTextRecorder::Set(nullptr); }
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+    };
+};
+
+struct Plan {
+    std::string key;  // the file's Key
+    std::string name; // as the folder spells it
+    std::size_t first = 0; // the first start that opens this version of it
+    std::string version;   // which version: empty for the folder's own
+};
+
+struct Outcome {
+    Verdict verdict;
+    std::string what;
+};
+
+// The first step of the road's start (its marks) that the run did not
+// reach; empty when it reached every one.
+std::string NotReached(const StartRecord& road, const runner::RunResult& run)
+{
+    for (const std::string& mark : road.marks)
+        if (std::none_of(run.marks.begin(), run.marks.end(),
+                         [&mark](const runner::ScreenPicture& p) { return p.name == mark; }))
+            return mark;
+    return std::string();
+}
+
+// How a start of the sweep ended against the road's: false when it ended
+// as there (the same exit code, no other message). A message names the
+// file on the console (a fatal message) or on the screen (the texts the
+// canvases printed: a picture of the game that names what is missing and
+// waits for the player); a run the runner had to stop that named it only
+// on the console, which a window does not show, did not tell the player.
+bool Ended(const Plan& plan, const Whole& whole, std::size_t k, const runner::RunResult& run,
+           const std::string& screen, Outcome& outcome)
+{
+    const StartRecord& road = whole.starts[k];
+    const std::string label = Label(road.start, k);
+    const std::string code = std::to_string(run.exitCode);
+    const std::string said = LineWith(run.console, "");
+    if (NamesFile(screen, plan.name)) {
+        outcome = {Verdict::Named, label + " showed \"" + LineWith(screen, plan.key) + "\""};
+        return true;
+    }
+    if (run.stopped) {
+        std::string why = run.failure;
+        while (!why.empty() && (why.back() == '\n' || why.back() == '\r'))
+            why.pop_back();
+        const std::string notReached = NotReached(road, run);
+        outcome = {Verdict::Listed,
+                   label + " did not end: " + why +
+                       (notReached.empty() ? "" : " (the road's step " + notReached + " not reached)") +
+                       (said.empty() ? "" : ", having said \"" + said + "\" on the console only")};
+        return true;
+    }
+    if (NamesFile(run.console, plan.name)) {
+        outcome = {Verdict::Named, label + ": " + LineWith(run.console, plan.key)};
+        return true;
+    }
+    if (run.exitCode != road.code) {
+        outcome = {Verdict::Listed,
+                   label + " ended with exit code " + code +
+                       (said.empty() ? " without a word" : " with a message that does not name it: \"" + said + "\"") +
+                       " (on the road " + std::to_string(road.code) + ")"};
+        return true;
+    }
+    if (run.console != road.console) {
+        outcome = {Verdict::Listed, label + " ended with exit code " + code +
+                                        " as on the road, with a message that does not name it: \"" + said + "\""};
+        return true;
+    }
+    return false;
+}
+
+// The files either run of the start wrote that differ from what the road
+// left (but for the file itself), named for a line: empty when none does.
+std::string OtherFiles(const Plan& plan, const StartRecord& road, const Stamp& ours, const std::set<std::string>& changed,
+                       const fs::path& folder, const fs::path& after)
+{
+    std::set<std::string> compared = changed;
+    compared.insert(road.wrote.begin(), road.wrote.end());
+    compared.erase(plan.key);
+    const Stamp theirs = StampOf(after);
+    std::vector<std::string> differ;
+    for (const std::string& key : compared) {
+        const auto a = ours.find(key);
+        const auto b = theirs.find(key);
+        if (a == ours.end() && b == theirs.end())
+            continue;
+        if (a == ours.end() || b == theirs.end() || !SameBytes(folder / a->second.path, after / b->second.path))
+            differ.push_back(a != ours.end() ? a->second.name : b->second.name);
+    }
+    std::string files;
+    for (std::size_t i = 0; i < differ.size() && i < 3; ++i) {
+        if (i > 0)
+            files += ", ";
+        files += differ[i];
+    }
+    if (differ.size() > 3)
+        files += " and " + std::to_string(differ.size() - 3) + " more";
+    return files;
+}
+
+// The body of a file's process: the starts from the first that opens the
+// file, each from the copy of the folder before it without the file, while
+// each writes what it wrote on the road; once one writes other files (a
+// fallback's other numbers, a step the input missed), every later start in
+// turn on what the earlier ones left, to the road's end. A line
+// "run <start>" before each, and the verdict, into its record.
+int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::path& root, const fs::path& record)
+{
+    std::ofstream out(record);
+    const auto verdict = [&out](const Outcome& outcome) {
+        out << "verdict " << static_cast<int>(outcome.verdict) << ' ' << Escape(outcome.what) << '\n';
+        out.flush();
+        return out ? 0 : 3;
+    };
+    const fs::path folder = record.parent_path() / (record.stem().string() + "-run");
+    std::string ran;       // the starts run, for the verdict
+    std::string otherwise; // the first start that wrote other files, and those files
+    for (std::size_t k = plan.first; k < whole.starts.size(); ++k) {
+        const StartRecord& start = whole.starts[k];
+        if (otherwise.empty()) {
+            if (k > plan.first && start.read.count(plan.key) == 0) {
+                // A start that does not open it runs as on the road: one
+                // that wrote it there writes it here too.
+                if (start.wrote.count(plan.key) != 0)
+                    return verdict({Verdict::WentOn, "the road went on without it (" + ran + "); " +
+                                                         Label(start.start, k) + " wrote it anew"});
+                continue;
+            }
+            if (!CopyFolder(StateFolder(root, k), folder, plan.key)) {
+                std::fprintf(stderr, "filesweep: cannot copy the folder before start %zu\n", k + 1);
+                return 3;
+            }
+        }
+        out << "run " << k << '\n';
+        out.flush();
+        const Stamp before = StampOf(folder);
+        const runner::GameStart input = k < road.game.starts.size() ? road.game.starts[k] : runner::GameStart{};
+        runner::GameRunOptions options = road.game;
+        options.directory = folder.string();
+        options.dumpDirectory.clear();
+        runner::ProgramRun run = runner::GameProgramRun(start.start, input, options);
+        run.screens = false;
+        if (road.game.adjust)
+            road.game.adjust(run, start.start.program, static_cast<int>(k));
+        ScreenTexts screen;
+        run.entry = [&screen, entry = run.entry](int argc, char** argv) {
+            const ScreenTexts::Recording recording(screen);
+            return entry(argc, argv);
+        };
+        const runner::RunResult result = runner::Run(run);
+        const Stamp after = StampOf(folder);
+        Outcome outcome{};
+        if (Ended(plan, whole, k, result, screen.texts, outcome)) {
+            if (!otherwise.empty() && outcome.verdict == Verdict::Listed)
+                outcome.what += " after " + otherwise;
+            return verdict(outcome);
+        }
+        if (road.place) {
+            // Where the road was, as if the file had not been there either.
+            const std::string place = road.place(folder, plan.key);
+            const std::string there = road.place(StateFolder(root, k + 1), plan.key);
+            if (place != there) {
+                outcome = {Verdict::Listed, Label(start.start, k) + " ended with exit code " +
+                                                std::to_string(result.exitCode) + " as on the road, but at " + place +
+                                                " (on the road " + there + ")"};
+                if (!otherwise.empty())
+                    outcome.what += " after " + otherwise;
+                return verdict(outcome);
+            }
+        }
+        // A start that ended before a step of the road is at a wrong place
+        // unless it left what the road's start left (a last picture not
+        // shown on the way out, the road's state whole).
+        const std::string files =
+            otherwise.empty() ? OtherFiles(plan, start, after, Changes(before, after), folder, StateFolder(root, k + 1))
+                              : std::string();
+        const std::string notReached = NotReached(start, result);
+        if (!notReached.empty() && (!otherwise.empty() || !files.empty()))
+            return verdict({Verdict::Listed, Label(start.start, k) + " ended with exit code " +
+                                                 std::to_string(result.exitCode) +
+                                                 " as on the road, but before its step " + notReached +
+                                                 (otherwise.empty() ? ", leaving " + files + " otherwise"
+                                                                    : " after " + otherwise)});
+        if (!ran.empty())
+            ran += ", ";
+        ran += Label(start.start, k);
+        if (!otherwise.empty())
+            continue;
+        if (!files.empty())
+            otherwise = Label(start.start, k) + " left " + files + " otherwise";
+        else if (after.count(plan.key) != 0)
+            return verdict({Verdict::WentOn, "the road went on without it (" + ran + "), which wrote it anew"});
+    }
+    if (!otherwise.empty())
+        return verdict({Verdict::WentOnOtherwise, "the road went on without it (" + ran + "), but " + otherwise});
+    return verdict({Verdict::WentOn, "the road went on without it (" + ran + ")"});
+}
+
+// What a process that gave no verdict did: the start it was running (else
+// the label) and how the process ended, with the sanitizer's or the sweep's
+// first word from its log.
+std::string Crash(const Whole& whole, const std::vector<std::pair<std::string, std::string>>& record,
+                  const Ending& ending, const fs::path& log, double timeout, std::string label)
+{
+    for (const auto& [word, value] : record)
+        if (word == "run") {
+            const std::size_t k = static_cast<std::size_t>(std::atoi(value.c_str()));
+            if (k < whole.starts.size())
+                label = Label(whole.starts[k].start, k);
+        }
+    if (!ending.started)
+        return label + " could not be started";
+    if (ending.timedOut) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", timeout);
+        return label + " did not end within " + seconds + " s of the wall clock";
+    }
+    std::string how;
+    if (WIFSIGNALED(ending.status)) {
+        const int number = WTERMSIG(ending.status);
+        const char* name = ::sigabbrev_np(number);
+        how = "crashed (signal " + std::to_string(number) + (name != nullptr ? std::string(", SIG") + name : "") + ")";
+    } else if (WIFEXITED(ending.status)) {
+        how = "ended the process with " + std::to_string(WEXITSTATUS(ending.status));
+    } else {
+        how = "ended with the status " + std::to_string(ending.status);
+    }
+    std::ifstream in(log);
+    std::string line, first;
+    while (std::getline(in, line)) {
+        if (line.find("ERROR:") != std::string::npos || line.find("filesweep:") != std::string::npos) {
+            first = line;
+            break;
+        }
+    }
+    return label + " " + how + (first.empty() ? "" : ": " + first);
+}
+
+} // namespace
+
+std::size_t Result::Count(Verdict verdict) const
+{
+    return static_cast<std::size_t>(
+        std::count_if(files.begin(), files.end(), [verdict](const FileResult& f) { return f.verdict == verdict; }));
+}
+
+bool NamesFile(const std::string& console, const std::string& dosName)
+{
+    return !dosName.empty() && Key(console).find(Key(dosName)) != std::string::npos;
+}
+
+Result Sweep(const Road& road, const Options& options)
+{
+    Result result;
+    // The scratch folder, removed however the sweep returns.
+    std::string pattern = (fs::temp_directory_path() / "filesweep-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        result.failure = "cannot make a scratch folder below " + fs::temp_directory_path().string();
+        return result;
+    }
+    struct Remove {
+        fs::path path;
+        ~Remove()
+        {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } scratch{fs::absolute(pattern)};
+    const fs::path root = scratch.path;
+
+    // The whole road.
+    Ending wholeEnd;
+    const double wholeTimeout = options.timeout * static_cast<double>(std::max<std::size_t>(road.game.starts.size(), 1));
+    if (!RunJobs(
+            1, 1, wholeTimeout, [&](std::size_t) { return WholeRoad(road, root); },
+            [&](std::size_t) { return root / "road.log"; }, [&](std::size_t, Ending e) { wholeEnd = e; },
+            options.stopped)) {
+        result.stoppedByCaller = true;
+        result.failure = "stopped";
+        return result;
+    }
+    Whole whole;
+    if (!ReadWhole(root / "road.txt", whole)) {
+        result.failure =
+            "the whole road did not run: " + Crash(whole, {}, wholeEnd, root / "road.log", wholeTimeout, "its process");
+        return result;
+    }
+    for (std::size_t k = 0; k < whole.starts.size(); ++k) {
+        const StartRecord& start = whole.starts[k];
+        result.road.push_back(Label(start.start, k) + ": " +
+                              (start.stopped ? "stopped, " + start.failure : "exit code " + std::to_string(start.code)));
+        if (start.stopped) {
+            result.failure = "the whole road did not run: " + result.road.back();
+            return result;
+        }
+    }
+    result.road.push_back("the launcher ended with exit code " + std::to_string(whole.launcherCode));
+
+    // The files of the folder, as the generator wrote them and as each start
+    // found them. A file is swept from the first start that opens it while
+    // it is there, and again from each later start that opens it after the
+    // road wrote it anew (a hand-over file, a save, the options): each
+    // version of it is swept on its own.
+    std::vector<Stamp> states;
+    std::map<std::string, std::string> names; // Key -> the folder's spelling
+    for (std::size_t k = 0; k < whole.starts.size(); ++k) {
+        states.push_back(StampOf(StateFolder(root, k)));
+        for (const auto& [key, entry] : states.back())
+            names.try_emplace(key, entry.name);
+    }
+    if (!options.only.empty()) {
+        const auto one = names.find(Key(options.only));
+        if (one == names.end()) {
+            result.failure = "no file " + options.only + " in the game's folder";
+            return result;
+        }
+        const std::pair<std::string, std::string> kept = *one;
+        names = {kept};
+    }
+    std::vector<Plan> plans;
+    for (const auto& [key, name] : names) {
+        bool swept = false;
+        bool fresh = true; // the version there has not been swept
+        std::string writer;
+        for (std::size_t k = 0; k < whole.starts.size(); ++k) {
+            if (fresh && states[k].count(key) != 0 && whole.starts[k].read.count(key) != 0) {
+                plans.push_back({key, name, k, writer.empty() ? "" : " as " + writer + " wrote it"});
+                fresh = false;
+                swept = true;
+            }
+            if (whole.starts[k].wrote.count(key) != 0) {
+                fresh = true;
+                writer = Label(whole.starts[k].start, k);
+            }
+        }
+        if (!swept)
+            result.files.push_back({name, "", Verdict::NotRead, "no start opens it"});
+    }
+
+    // Each file in a process of its own.
+    std::size_t done = 0;
+    const auto record = [&root](std::size_t i) { return root / ("file-" + std::to_string(i) + ".txt"); };
+    const auto log = [&root](std::size_t i) { return root / ("file-" + std::to_string(i) + ".log"); };
+    const bool finished = RunJobs(
+        plans.size(), options.jobs, options.timeout,
+        [&](std::size_t i) { return SweepFile(road, whole, plans[i], root, record(i)); }, log,
+        [&](std::size_t i, Ending ending) {
+            const auto lines = ReadRecord(record(i));
+            FileResult file{plans[i].name, plans[i].version, Verdict::Listed, ""};
+            bool judged = false;
+            for (const auto& [word, value] : lines) {
+                if (word != "verdict")
+                    continue;
+                const std::size_t blank = value.find(' ');
+                file.verdict = static_cast<Verdict>(std::atoi(value.substr(0, blank).c_str()));
+                file.what = blank == std::string::npos ? std::string() : value.substr(blank + 1);
+                judged = true;
+            }
+            if (!judged || ending.timedOut)
+                file = {plans[i].name, plans[i].version, Verdict::Listed,
+                        Crash(whole, lines, ending, log(i), options.timeout, "the file's process")};
+            result.files.push_back(file);
+            std::error_code ec;
+            fs::remove_all(root / ("file-" + std::to_string(i) + "-run"), ec);
+            if (options.progress)
+                options.progress(++done, plans.size());
+        },
+        options.stopped);
+    if (!finished) {
+        result.stoppedByCaller = true;
+        result.failure = "stopped";
+        return result;
+    }
+    std::sort(result.files.begin(), result.files.end(),
+              [](const FileResult& a, const FileResult& b) {
+                  return Key(a.file) != Key(b.file) ? Key(a.file) < Key(b.file) : a.version < b.version;
+              });
+    result.swept = true;
+    return result;
+}
+
+} // namespace filesweep

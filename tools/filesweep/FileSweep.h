@@ -1,0 +1,122 @@
+// The file sweep: the game's road run with each file of its folder missing,
+// to find the files whose absence ends a program without a word or sends
+// the road to a wrong place.
+//
+// The road is run once whole first, on the headless runner through the
+// launcher (tests/runner/GameRun.h), in a folder that holds the game's
+// data. Before each start the folder is copied, and the file layer's read
+// log (platform/files/FileSystem.h) records which files the start opens;
+// the files each start wrote (made, replaced or deleted) are learnt from
+// the folder's entries before and after it.
+//
+// A file of the folder (as the generator wrote it, or as an earlier start
+// left it: the hand-over files, the saves, the options) is then swept from
+// the first start that opens it, from the copy of the folder before that
+// start, without the file; the start runs with the road's input for it. A
+// file the road writes anew and opens again later is swept again from
+// there, each version on its own. Each start's end is compared with the
+// whole road's:
+//  - a message naming the file: the file layer's FILE OPEN ERROR naming it,
+//    or any other message with its name, on the console (a fatal message)
+//    or on the screen (a picture of the game that says what is missing and
+//    waits for the player, as the captioned films do): the file is fine,
+//    the program says what is wrong;
+//  - the same exit code and no other message: the road went on. While each
+//    start also writes what it wrote on the road, the file is followed to
+//    the next start that opens it (from the copy before that one, still
+//    without it) unless a start has written it anew by then; once a start
+//    writes other files (a fallback's other numbers, a purchase the input
+//    missed), every later start runs in turn on what the earlier ones left,
+//    to the road's end. A file with which the road goes on to its end is
+//    fine (went on, or went on otherwise when other files were written);
+//  - anything else is listed: another exit code without a message naming
+//    the file (ended silently), a message that names something else,
+//    another place (Road::place), an end before a step of the road (one of
+//    its marks not reached) that left other files than the road's start (a
+//    start that left the road's files whole only skipped a picture on its
+//    way), a run the runner had to stop (its time ran out: the road's
+//    input no longer reaches its steps, or the program waits where it
+//    should not; a line on the console alone does not tell the player, a
+//    window does not show it), a crash, or no end within the wall-clock
+//    time given.
+// Each file is swept in a process of its own (a crash ends only that
+// file's sweep), several at once; the whole road runs in a process of its
+// own too, so that the machine's start (which puts the host's signal
+// actions back) never touches the caller's. Files never opened on the road
+// are not swept (not read).
+//
+// Everything goes into a scratch folder below the host's temporary
+// directory (TMPDIR), removed when the sweep returns, also when it is
+// stopped.
+#pragma once
+
+#include "tests/runner/GameRun.h"
+#include "tools/fixturegen/DataSet.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace filesweep {
+
+// The road: the game's folder and how the launcher's starts are made (the
+// starts' input, the first start, the most starts; adjust gives a start its
+// last word, as it does for RunGame: tests plant their programs there).
+// The directory and the dump directory are the sweep's own. place, when
+// given, tells where the game is after a start from what the folder holds
+// then (the station of the visit, the mission handed over, the destination
+// chosen), in one line, as if the missing file (its DOS name in lower case)
+// were not there: a start that leaves another place than the road's start
+// left (asked the same way) is listed, though its road went on.
+struct Road {
+    fixturegen::DataSet data;
+    runner::GameRunOptions game;
+    std::function<std::string(const std::filesystem::path& folder, const std::string& missing)> place;
+};
+
+struct Options {
+    int jobs = 1;           // processes at once
+    double timeout = 300.0; // wall-clock seconds one file's sweep may take
+    std::string only;       // one file (its DOS name, any case); empty: every file
+    // Asked while the sweep waits for its processes: true stops it (a
+    // signal the caller caught); the processes are ended.
+    std::function<bool()> stopped;
+    // Told of each file once its sweep is done, in the order they end.
+    std::function<void(std::size_t done, std::size_t count)> progress;
+};
+
+enum class Verdict {
+    NotRead, // no start opens it
+    Named,   // a start ended with a message naming it
+    WentOn,  // the road went on without it, each start writing what it wrote there
+    // The road went on, each start to its end and through its steps, but a
+    // start wrote other files than on the road (a fallback's other numbers,
+    // a purchase the input missed): not listed, but told.
+    WentOnOtherwise,
+    Listed,  // ended silently, at a wrong place, crashed or hung
+};
+
+struct FileResult {
+    std::string file;    // the DOS name, as the folder spells it
+    std::string version; // empty for the folder's own; else which start of the road wrote it
+    Verdict verdict = Verdict::NotRead;
+    std::string what; // what happened, one line
+};
+
+struct Result {
+    bool swept = false;  // false: the whole road did not run, or the sweep was stopped
+    bool stoppedByCaller = false;
+    std::string failure;
+    std::vector<std::string> road; // each start of the whole road and how it ended
+    std::vector<FileResult> files; // by name
+    std::size_t Count(Verdict verdict) const;
+};
+
+Result Sweep(const Road& road, const Options& options);
+
+// Whether the console text names the file: its DOS name as it lies in the
+// game's folder, without regard to case and to the kind of slash.
+bool NamesFile(const std::string& console, const std::string& dosName);
+
+} // namespace filesweep

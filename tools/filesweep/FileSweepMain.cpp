@@ -1,0 +1,201 @@
+// filesweep: runs the demo game's road (the demo road of tests/runner/GameRun.h,
+// on the demo game's folder that `datagen game` writes) with each file of
+// the folder missing, and lists each file whose absence ends a program
+// without a word naming it, or at a wrong place (tools/filesweep/FileSweep.h).
+//
+//   filesweep [--jobs N] [--timeout SECONDS] [--file NAME] [--all]
+//
+// --jobs: the files swept at once, each in a process of its own (default and
+// most: the host's cores); --timeout: the wall-clock seconds one file's
+// sweep may take before it counts as hung (default 300); --file: sweep that
+// one file alone (its DOS name, any case: "gfx\fnt\dplarge.fnt"), and say
+// what became of it; --all: a line for every file, also those that are
+// fine.
+//
+// It prints how each start of the whole road ended, a line "not read: NAME"
+// for each file no start opens, a line "went on otherwise: NAME: ..." for
+// each file with which the road went on but wrote other files, a line
+// "listed: NAME: what happened" for each listed file (with --all or --file
+// also "named: ..." and "went on: ..."; a version of a file the road wrote
+// is named with the start that wrote it), and a summary. Exit code 0 when no file is listed, 1 when one is, 2 when the
+// road itself did not run (or on a wrong option), 128 + the signal when
+// SIGINT, SIGTERM or SIGHUP stopped it. The scratch folder below TMPDIR
+// goes however it ends.
+#include "tools/filesweep/FileSweep.h"
+
+#include "tests/runner/GameRun.h"
+#include "tools/fixturegen/GameData.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+bool SameWord(std::string a, std::string b)
+{
+    const auto lower = [](std::string& s) {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    lower(a);
+    lower(b);
+    return a == b;
+}
+
+// The value of a key in a section of a description file (both without
+// regard to case), its blanks trimmed; empty when the file, the section or
+// the key is not there, or the file is the missing one.
+std::string Value(const std::filesystem::path& folder, const std::string& dosName, const std::string& missing,
+                  const std::string& section, const std::string& key)
+{
+    if (SameWord(dosName, missing))
+        return std::string();
+    std::string host = dosName;
+    std::replace(host.begin(), host.end(), '\\', '/');
+    std::ifstream in(folder / host);
+    std::string line;
+    bool inside = false;
+    const auto trim = [](std::string s) {
+        const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+        while (!s.empty() && blank(static_cast<unsigned char>(s.back())))
+            s.pop_back();
+        std::size_t first = 0;
+        while (first < s.size() && blank(static_cast<unsigned char>(s[first])))
+            ++first;
+        return s.substr(first);
+    };
+    while (std::getline(in, line)) {
+        line = trim(line);
+        if (!line.empty() && line.front() == '[') {
+            inside = line.size() >= 2 && line.back() == ']' && SameWord(line.substr(1, line.size() - 2), section);
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (inside && equals != std::string::npos && SameWord(trim(line.substr(0, equals)), key))
+            return trim(line.substr(equals + 1));
+    }
+    return std::string();
+}
+
+// Where the game is once a start has ended, from the files it leaves: the
+// station of the last visit (the autosave written on the arrival, with its
+// chapter), the mission handed over to fight, and the destination fight
+// chose. A start that ends with the road's exit code at another station,
+// with another mission or for another destination is at a wrong place.
+std::string DemoPlace(const std::filesystem::path& folder, const std::string& missing)
+{
+    const char* autosave = "dat\\save\\save98.des";
+    return "the visit at " + Value(folder, autosave, missing, "Chapter", "StartStation") + " in chapter " +
+           Value(folder, autosave, missing, "Chapter", "Code") + ", the mission " +
+           Value(folder, "dat\\save\\fightin.des", missing, "Global", "Mission") + ", the destination " +
+           Value(folder, "dat\\save\\fightout.des", missing, "Destination", "Destination");
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: filesweep [--jobs N] [--timeout SECONDS] [--file NAME] [--all]\n"
+                         "  runs the demo game's road with each file of its folder missing and lists\n"
+                         "  each file whose absence ends a program without naming it or at a wrong place\n");
+    return 2;
+}
+
+const char* Word(filesweep::Verdict verdict)
+{
+    switch (verdict) {
+    case filesweep::Verdict::NotRead:
+        return "not read";
+    case filesweep::Verdict::Named:
+        return "named";
+    case filesweep::Verdict::WentOn:
+        return "went on";
+    case filesweep::Verdict::WentOnOtherwise:
+        return "went on otherwise";
+    case filesweep::Verdict::Listed:
+        return "listed";
+    }
+    return "?";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const long cores = std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+    filesweep::Options options;
+    options.jobs = static_cast<int>(cores);
+    bool all = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool value = i + 1 < argc;
+        if (a == "--jobs" && value)
+            options.jobs = std::atoi(argv[++i]);
+        else if (a == "--timeout" && value)
+            options.timeout = std::atof(argv[++i]);
+        else if (a == "--file" && value)
+            options.only = argv[++i];
+        else if (a == "--all")
+            all = true;
+        else
+            return Usage();
+    }
+    if (options.jobs < 1 || options.timeout <= 0)
+        return Usage();
+    options.jobs = static_cast<int>(std::min<long>(options.jobs, cores));
+    // SIGINT, SIGTERM and SIGHUP are held and asked for while the sweep
+    // waits: it then ends its processes and removes its folder.
+    launcher::CatchStops();
+    options.stopped = [] { return launcher::Stopped() != 0; };
+    options.progress = [](std::size_t done, std::size_t count) {
+        if (done % 50 == 0 || done == count)
+            std::fprintf(stderr, "filesweep: %zu of %zu files swept\n", done, count);
+    };
+
+    filesweep::Road road;
+    road.data = fixturegen::GameDataSet();
+    road.game.starts = runner::DemoRoad();
+    road.place = DemoPlace;
+    const filesweep::Result result = filesweep::Sweep(road, options);
+    for (const std::string& line : result.road)
+        std::printf("filesweep: the road: %s\n", line.c_str());
+    if (result.stoppedByCaller) {
+        const int signal = launcher::Stopped();
+        std::printf("filesweep: stopped by %s\n", launcher::StopName(signal).c_str());
+        return 128 + signal;
+    }
+    if (!result.swept) {
+        std::printf("filesweep: %s\n", result.failure.c_str());
+        return 2;
+    }
+    const bool one = !options.only.empty();
+    for (filesweep::Verdict shown : {filesweep::Verdict::NotRead, filesweep::Verdict::Named,
+                                     filesweep::Verdict::WentOn, filesweep::Verdict::WentOnOtherwise,
+                                     filesweep::Verdict::Listed}) {
+        const bool fine = shown == filesweep::Verdict::Named || shown == filesweep::Verdict::WentOn;
+        if (fine && !all && !one)
+            continue;
+        for (const filesweep::FileResult& file : result.files) {
+            if (file.verdict != shown)
+                continue;
+            if (shown == filesweep::Verdict::NotRead)
+                std::printf("not read: %s\n", file.file.c_str());
+            else
+                std::printf("%s: %s%s: %s\n", Word(shown), file.file.c_str(), file.version.c_str(),
+                            file.what.c_str());
+        }
+    }
+    const std::size_t listed = result.Count(filesweep::Verdict::Listed);
+    const std::size_t notRead = result.Count(filesweep::Verdict::NotRead);
+    std::printf("filesweep: %zu files of the game's folder not read; %zu swept: %zu ended naming the file, "
+                "%zu let the road go on (%zu of them with other files written), %zu listed\n",
+                notRead, result.files.size() - notRead, result.Count(filesweep::Verdict::Named),
+                result.Count(filesweep::Verdict::WentOn) + result.Count(filesweep::Verdict::WentOnOtherwise),
+                result.Count(filesweep::Verdict::WentOnOtherwise), listed);
+    return listed == 0 ? 0 : 1;
+}
