@@ -251,6 +251,17 @@ void DescriptionReader::RequireFile(const TextString& source, const char* path)
     File::Fatal(File::Error::Open, source.CStr(), ENOENT);
 }
 
+void DescriptionReader::RequireKey(const char* key, EmptyValue empty)
+{
+    // The section asked for last is the one selected only when it was found
+    // (a failed selection leaves the one before).
+    const bool selected = root_.current != nullptr && askedSection_.Length() > 0 && sectionName_ == askedSection_;
+    const DescriptionItem* item = selected && key != nullptr ? Find(key) : nullptr;
+    if (item != nullptr && (empty == EmptyValue::Allowed || item->value[0] != '\0'))
+        return;
+    File::FatalKey(loadName_.CStr(), askedSection_.CStr(), key);
+}
+
 TextString DescriptionReader::NumberedKey(const char* stem, std::int32_t number)
 {
     TextString key(stem);

@@ -105,6 +105,17 @@ public:
     TextString NameSource(const char* key);
     static void RequireFile(const TextString& source, const char* path);
 
+    // For a key the program cannot go on without, in the section last
+    // asked for: when that section was not found, or has no such key, or
+    // (unless empty values are allowed) the key's value is empty, the
+    // program ends with the file layer's key error naming the file, the
+    // section and the key ("FILE KEY ERROR: dat\save\save99.des [Chapter]
+    // Area"): a file cut in the middle of a line has the section and lacks
+    // the key, and read on it would name the file the empty value makes of
+    // it. The value fields stay as they are.
+    enum class EmptyValue { Refused, Allowed };
+    void RequireKey(const char* key, EmptyValue empty = EmptyValue::Refused);
+
     // The stem followed by the number in unsigned decimal ("Text", 5: "Text5").
     static TextString NumberedKey(const char* stem, std::int32_t number);
 

@@ -301,6 +301,14 @@ void File::FatalMessage(Error kind, const char* name, int errorNumber)
     }
 }
 
+void File::FatalKey(const char* name, const char* section, const char* key)
+{
+    if (!platform::Console::TextScreenOn())
+        platform::ProgramExit::RestoreTextMode();
+    platform::Console::Print("FILE KEY ERROR: %s [%s] %s\n", NameOrEmpty(name), NameOrEmpty(section), NameOrEmpty(key));
+    platform::ProgramExit::Exit(0);
+}
+
 static_assert(File::DamagedErrorNumber == EINVAL);
 
 void File::FatalUnusable(Error kind, const char* name)

@@ -137,6 +137,13 @@ public:
     // system's number (2 missing, 13 unreadable); otherwise the error of the
     // kind with DamagedErrorNumber.
     [[noreturn]] static void FatalUnusable(Error kind, const char* name);
+    // The fatal error of a description that opens and parses but lacks a
+    // key the program cannot go on without (a file cut in the middle of a
+    // line, a key left empty): the text mode restored, "FILE KEY ERROR:
+    // <name> [<section>] <key>\n", then the program exit with code 0. The
+    // file opened, so no error number says anything; the name, the section
+    // and the key say what is wrong.
+    [[noreturn]] static void FatalKey(const char* name, const char* section, const char* key);
 
     // For tests: live File objects and free buffer slots.
     static int LiveCount();

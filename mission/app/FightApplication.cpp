@@ -44,9 +44,7 @@
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/HandOverText.h"
 #include "mission/sound/SoundDaemon.h"
-#include "platform/files/Console.h"
 #include "platform/machine/Machine.h"
-#include "platform/machine/ProgramExit.h"
 #include "platform/sound/SoundKit.h"
 #include "ship/player/SOB_Player.h"
 #include "ship/sonar/SonarSensor.h"
@@ -88,12 +86,8 @@ void RequireHandOverNames()
     DescriptionReader reader;
     reader.Load(hk::FightInFile);
     for (const auto& r : required) {
-        if (reader.SelectSection(r.section) && reader.Get(r.key, DescriptionReader::String) &&
-            reader.StringValue().Length() > 0)
-            continue;
-        platform::ProgramExit::RestoreTextMode();
-        platform::Console::Print("FILE KEY ERROR: %s [%s] %s\n", hk::FightInFile, r.section, r.key);
-        platform::ProgramExit::Exit(0);
+        reader.SelectSection(r.section);
+        reader.RequireKey(r.key);
     }
 }
 

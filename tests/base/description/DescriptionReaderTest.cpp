@@ -6,6 +6,7 @@
 #include "tests/support/MachineTest.h"
 
 #include <climits>
+#include <filesystem>
 #include <string>
 
 using testsupport::ScratchDirectory;
@@ -349,6 +350,83 @@ TEST_F(DescriptionReaderTest, AFileNameTheDescriptionDoesNotGiveIsNamedByItsKey)
     EXPECT_EQ(deferred.console, "FILE OPEN ERROR: map.des [Map] Empty ERRNO: 2\n");
     auto found = testsupport::RunCapturingExit([&] { DescriptionReader::RequireFile(source, "old.scl"); });
     EXPECT_FALSE(found.exited);
+}
+
+// A file the program cannot go on without: it loads with the section
+// every file of its kind has, which is then selected; otherwise the
+// program ends naming it, with the reason the file layer gives.
+TEST_F(DescriptionReaderTest, AFileTheProgramNeedsIsNamedWithTheReasonItCannotBeRead)
+{
+    // Bytes of every value but the line feed, in one line longer than a
+    // description allows.
+    std::string noise(600, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+        const int byte = static_cast<int>(i * 7 % 255) + 1;
+        noise[i] = static_cast<char>(byte == '\n' ? 'n' : byte);
+    }
+    ScratchDirectory::WriteText("whole.des", "[Other]\nKey = 1\n[Chapter]\nArea = area1\n");
+    ScratchDirectory::WriteText("empty.des", "");
+    ScratchDirectory::WriteText("noise.des", noise);
+    ScratchDirectory::WriteText("other.des", "[Area]\nCode = 1\n");
+    std::filesystem::create_directory("folder.des");
+    const struct {
+        const char* name;
+        const char* console; // empty: loaded
+    } cases[] = {
+        {"whole.des", ""},
+        {"gone.des", "FILE OPEN ERROR: gone.des ERRNO: 2\n"},
+        {"folder.des", "FILE OPEN ERROR: folder.des ERRNO: 13\n"},
+        {"empty.des", "FILE SIZE ERROR: empty.des ERRNO: 22\n"},
+        {"noise.des", "FILE SIZE ERROR: noise.des ERRNO: 22\n"},
+        {"other.des", "FILE SIZE ERROR: other.des ERRNO: 22\n"},
+    };
+    for (const auto& c : cases) {
+        DescriptionReader reader;
+        const auto outcome = testsupport::RunCapturingExit([&] { reader.LoadRequired(c.name, "Chapter"); });
+        EXPECT_EQ(outcome.exited, c.console[0] != '\0') << c.name;
+        EXPECT_EQ(outcome.code, outcome.exited ? 0 : -1) << c.name;
+        EXPECT_EQ(outcome.console, c.console) << c.name;
+        if (!outcome.exited) {
+            EXPECT_STREQ(reader.GetString("Area", "").CStr(), "area1") << "the section selected";
+        }
+    }
+}
+
+// A key the program cannot go on without, in the section asked for: one
+// that is missing (a file cut in the middle of its line), empty, or in a
+// section that is not there ends the program naming the file, the section
+// and the key.
+TEST_F(DescriptionReaderTest, AKeyTheProgramNeedsIsNamedWithItsFileAndSection)
+{
+    ScratchDirectory::WriteText("save.des", "[Global]\nName = x\n[Chapter]\nArea = area1\nStartStation =\nSta");
+    using Empty = DescriptionReader::EmptyValue;
+    const struct {
+        const char* section;
+        const char* key;
+        Empty empty;
+        const char* console; // empty: the program goes on
+    } cases[] = {
+        {"Chapter", "Area", Empty::Refused, ""},
+        {"Chapter", "StartStation", Empty::Allowed, ""},
+        {"Chapter", "StartStation", Empty::Refused, "FILE KEY ERROR: save.des [Chapter] StartStation\n"},
+        {"Chapter", "Code", Empty::Allowed, "FILE KEY ERROR: save.des [Chapter] Code\n"},
+        {"Chapter", "Sta", Empty::Allowed, "FILE KEY ERROR: save.des [Chapter] Sta\n"},
+        // Not found: the selection stays on [Global], whose Name is not
+        // the key asked for.
+        {"Ship", "Name", Empty::Allowed, "FILE KEY ERROR: save.des [Ship] Name\n"},
+    };
+    for (const auto& c : cases) {
+        DescriptionReader reader;
+        ASSERT_EQ(reader.Load("save.des"), 1);
+        reader.SelectSection("Global");
+        reader.GetString("Name", "");
+        reader.SelectSection(c.section);
+        const auto outcome = testsupport::RunCapturingExit([&] { reader.RequireKey(c.key, c.empty); });
+        EXPECT_EQ(outcome.exited, c.console[0] != '\0') << c.key;
+        EXPECT_EQ(outcome.code, outcome.exited ? 0 : -1) << c.key;
+        EXPECT_EQ(outcome.console, c.console) << c.key;
+        EXPECT_STREQ(reader.StringValue().CStr(), "x") << "the values stay";
+    }
 }
 
 } // namespace
