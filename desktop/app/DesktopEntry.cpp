@@ -144,8 +144,7 @@ int Main(int argc, const char* const* argv)
     // choose and nothing can be done but close the window. A table that
     // found no texts ends the program naming its file, as a font that
     // cannot be loaded does.
-    if (!DesktopText::Table().Found())
-        File::FatalUnusable(File::Error::Size, DesktopTextFile::Name);
+    DesktopText::Table().RequireFound();
     game.LoadFonts();
 
     game.CreateShip();

@@ -134,8 +134,13 @@ FightApplication::FightApplication()
                       : 8;
 
     // 4. The fight texts, and the intro screen, which blinks the mission's
-    //    point while the rest is built.
+    //    point while the rest is built. Mended: the intro, the cockpit's
+    //    monitors and menus and the radio print nothing but these texts, so
+    //    a table that found none (the file missing or damaged, which the
+    //    original read as empty) ends the program naming its file, as
+    //    desktop's own table does.
     fightText_ = std::make_unique<FightText>();
+    FightText::Table().RequireFound();
     auto intro = std::make_unique<FightIntro>(playerDescription_);
 
     // 5. The render context's collections: textures and shading tables from

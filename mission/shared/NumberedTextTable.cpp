@@ -1,6 +1,7 @@
 #include "mission/shared/NumberedTextTable.h"
 
 #include "base/description/DescriptionReader.h"
+#include "base/files/File.h"
 
 NumberedTextTable::NumberedTextTable(const char* fileName, std::int32_t count)
     : fileName_(fileName), entries_(static_cast<std::size_t>(count > 0 ? count : 0))
@@ -20,6 +21,13 @@ void NumberedTextTable::EnsureLoaded()
         entries_[static_cast<std::size_t>(n)] = reader.GetString(key.CStr(), "NumberedTextTable: no text");
     }
     loaded_ = 1;
+}
+
+void NumberedTextTable::RequireFound()
+{
+    EnsureLoaded();
+    if (!found_)
+        File::FatalUnusable(File::Error::Size, fileName_.CStr());
 }
 
 const TextString& NumberedTextTable::Entry(std::int32_t n) const

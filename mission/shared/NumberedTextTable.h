@@ -8,10 +8,11 @@
 // Loading looks every key up in turn with the reader's string getter, so a
 // missing key repeats the text of the nearest lower-numbered key that exists
 // (the getter keeps the reader's previous string), or leaves the entry empty
-// when there is none. A missing file is not reported here: no section is
-// found and every entry stays empty. A program that cannot show its screens
-// without its texts asks Found after the load (desktop ends with the file
-// layer's message).
+// when there is none. A missing file is not reported by the load: no
+// section is found and every entry stays empty. A program that cannot show
+// its screens without its texts requires them at its start (RequireFound:
+// desktop's and fight's own tables end the program with the file layer's
+// message).
 #pragma once
 
 #include "base/strings/TextString.h"
@@ -32,6 +33,12 @@ public:
     // file that is missing, cannot be read as a description or has no
     // texts (and before the load).
     int Found() const { return found_; }
+    // Loads the table, for a program that cannot show its screens without
+    // its texts: when the load found none, the program ends with the file
+    // layer's error naming the file (the open error with the system's
+    // number when it does not open, else the size error: an empty file,
+    // noise, a description without [Text]).
+    void RequireFound();
 
     std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
     // Entry n; the empty text for a number outside the table.

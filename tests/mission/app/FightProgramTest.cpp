@@ -367,4 +367,22 @@ TEST_F(FightProgramTest, AResultThatCannotBeWrittenIsFatalAndKeepsTheOldFile)
     EXPECT_EQ(result.Text("dat\\save\\fightout.des"), "[Global]\r\nold = 1\r\n");
 }
 
+// The intro, the cockpit's monitors and menus and the radio print nothing
+// but fight's texts: a text table that holds none (here noise in its
+// place) ends the program naming it before the intro, and the old result
+// stays for desktop.
+TEST_F(FightProgramTest, AFightTextTableWithoutTextsIsNamedBeforeTheIntro)
+{
+    runner::ProgramRun run = runner::FightRun("2:esc 2.5:2 3:1");
+    run.data.Add("txt\\fightext.des", Bytes(runner::NoiseBytes(3000)));
+    run.data.Add("dat\\save\\fightout.des", Bytes("[Global]\r\nold = 1\r\n"));
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.console, "FILE SIZE ERROR: txt\\fightext.des ERRNO: 22\n");
+    EXPECT_EQ(result.frames, 0u);
+    EXPECT_EQ(result.Text("dat\\save\\fightout.des"), "[Global]\r\nold = 1\r\n");
+}
+
 } // namespace

@@ -2,9 +2,11 @@
 
 #include "mission/shared/DesktopText.h"
 #include "mission/shared/FightText.h"
+#include "tests/support/ExitCapture.h"
 #include "tests/support/MachineTest.h"
 #include "tests/support/ScratchDirectory.h"
 
+#include <filesystem>
 #include <string>
 
 using testsupport::ScratchDirectory;
@@ -80,6 +82,36 @@ TEST_F(NumberedTextTableTest, DesktopTextsComeFromTheirOwnFile)
     EXPECT_EQ(desktop[0], "Titel");
     EXPECT_EQ(desktop[190], "Film 43");
     EXPECT_EQ(fight[0], "Kampf");
+}
+
+// A program that cannot show its screens without its texts requires them:
+// a table that found none ends the program naming its file, with the
+// reason the file layer gives; one that found its section goes on, though
+// keys are missing.
+TEST_F(NumberedTextTableTest, ATableAProgramNeedsEndsItNamingTheFileWhenItFoundNoTexts)
+{
+    ScratchDirectory::WriteText("txt/one.des", "[Text]\r\nText1 = one\r\n");
+    ScratchDirectory::WriteText("txt/empty.des", "");
+    ScratchDirectory::WriteText("txt/other.des", "[Texts]\r\nText0 = zero\r\n");
+    std::filesystem::create_directory("txt/folder.des");
+    const struct {
+        const char* name;
+        const char* console; // empty: the program goes on
+    } cases[] = {
+        {"txt\\one.des", ""},
+        {"txt\\gone.des", "FILE OPEN ERROR: txt\\gone.des ERRNO: 2\n"},
+        {"txt\\folder.des", "FILE OPEN ERROR: txt\\folder.des ERRNO: 13\n"},
+        {"txt\\empty.des", "FILE SIZE ERROR: txt\\empty.des ERRNO: 22\n"},
+        {"txt\\other.des", "FILE SIZE ERROR: txt\\other.des ERRNO: 22\n"},
+    };
+    for (const auto& c : cases) {
+        NumberedTextTable table(c.name, 3);
+        const auto outcome = testsupport::RunCapturingExit([&] { table.RequireFound(); });
+        EXPECT_EQ(outcome.exited, c.console[0] != '\0') << c.name;
+        EXPECT_EQ(outcome.code, outcome.exited ? 0 : -1) << c.name;
+        EXPECT_EQ(outcome.console, c.console) << c.name;
+        EXPECT_TRUE(table.Loaded()) << c.name;
+    }
 }
 
 } // namespace
