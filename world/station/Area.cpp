@@ -47,6 +47,9 @@ int Area::ParseDescription(const TextString& name)
         if (!reader.SelectSection(DescriptionReader::NumberedKey("Station", n).CStr()))
             break;
         const TextString key = reader.GetString("Name", "Area::ParseDescription no station name found");
+        // A section without its file's name would take the name of the
+        // last string read (the map's, or the station before's) instead.
+        reader.RequireFileName("Name", storyfiles::PathOf(storyfiles::WorldDirectory, key).CStr());
         // A key already in the table adds nothing.
         if (stations_.IndexOfName(key) >= 0)
             continue;

@@ -36,10 +36,12 @@ std::int32_t Room::TypeOf(const TextString& text)
 
 int Room::ParseDescription(const TextString& name)
 {
+    // Read with its station, when the chapter is installed: a description
+    // that is missing or damaged ends the program naming it, as the
+    // station's does.
     DescriptionReader reader;
-    storyfiles::LoadNamed(reader, storyfiles::WorldDirectory, name);
+    storyfiles::LoadRequiredNamed(reader, storyfiles::WorldDirectory, name, "Room");
 
-    reader.SelectSection("Room");
     background_ = reader.GetString("BackGround", "Room::ParseDescription no background found");
     backgroundSource_ = reader.NameSource("BackGround");
     soundName_ = "room\\" + reader.GetString("Sound", "Room::ParseDescription no pcm sample name found") + ".pcm";

@@ -21,11 +21,15 @@ Station::Station(Area* area, std::int32_t code) : Station()
 
 int Station::ParseDescription(const TextString& name)
 {
+    // Every station of the area is read when its chapter is installed. A
+    // description that is missing or damaged ends the program naming it:
+    // read as empty, the station had no name, and the course list left it
+    // out without a word (the start station's visit failed later on its
+    // empty picture name, naming the key, whatever the damage).
     DescriptionReader reader;
-    storyfiles::LoadNamed(reader, storyfiles::WorldDirectory, name);
+    storyfiles::LoadRequiredNamed(reader, storyfiles::WorldDirectory, name, "Station");
     replacement_ = "";
 
-    reader.SelectSection("Station");
     background_ = reader.GetString("BackGround", "Station::ParseDescription no background name found") + ".pcx";
     const TextString sound = reader.GetString("Sound", "Station::ParseDescription no sound name found");
     leftSound_ = "bground\\" + sound + ".pcl";
@@ -50,6 +54,9 @@ int Station::ParseDescription(const TextString& name)
         if (!reader.SelectSection(DescriptionReader::NumberedKey("Room", n).CStr()))
             break;
         const TextString file = reader.GetString("Room", "Station::ParseDescription no roomfilename found");
+        // A section without its file's name would take the name of the
+        // last string read (a label's arrow) for the room's file.
+        reader.RequireFileName("Room", storyfiles::PathOf(storyfiles::WorldDirectory, file).CStr());
         auto room = std::make_unique<Room>(this, n);
         room->ParseDescription(file);
         room->MapLabel().ParseDescription(reader);

@@ -8,21 +8,14 @@
 
 namespace storyfiles {
 
-int LoadNamed(DescriptionReader& reader, const char* directory, const TextString& name)
+TextString PathOf(const char* directory, const TextString& name)
 {
-    if (!IsInsideName(name.View())) {
-        // Loading a name that cannot exist empties the reader, as a missing
-        // file does.
-        reader.Load(nullptr);
-        return 0;
-    }
-    const TextString path = TextString(directory) + name + ".des";
-    return reader.Load(path.CStr());
+    return TextString(directory) + name + ".des";
 }
 
 void LoadRequiredNamed(DescriptionReader& reader, const char* directory, const TextString& name, const char* section)
 {
-    const TextString path = TextString(directory) + name + ".des";
+    const TextString path = PathOf(directory, name);
     if (!IsInsideName(name.View()))
         File::Fatal(File::Error::Open, path.CStr(), ENOENT);
     reader.LoadRequired(path.CStr(), section);

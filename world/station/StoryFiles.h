@@ -1,7 +1,7 @@
 // The story's description files by name: dat\world\<name>.des for areas,
 // stations and rooms. A name from a data or save file that would leave its
-// directory (a drive, a leading backslash, a ".." part) names no file: the
-// readers then read nothing, as for a missing file.
+// directory (a drive, a leading backslash, a ".." part) names no file: it
+// is taken for a missing file.
 #pragma once
 
 #include "base/strings/TextString.h"
@@ -15,15 +15,13 @@ namespace storyfiles {
 
 inline constexpr const char* WorldDirectory = "dat\\world\\";
 
-// Loads directory + name + ".des" into the reader: 1 when a file was read;
-// 0 (the reader then holds no sections) when it is missing or the name is
-// refused.
-int LoadNamed(DescriptionReader& reader, const char* directory, const TextString& name);
-// LoadNamed for a file the game cannot go on without (an area): the file
-// must load and hold the section every file of its kind has (it is then
-// selected); otherwise the program ends with the file layer's error naming
-// directory + name + ".des" (DescriptionReader::LoadRequired; a refused
-// name is a missing file).
+// The file's path: directory + name + ".des".
+TextString PathOf(const char* directory, const TextString& name);
+// Loads the file of the name, one the game cannot go on without (an area,
+// a station, a room): the file must load and hold the section every file
+// of its kind has (it is then selected); otherwise the program ends with
+// the file layer's error naming its path (DescriptionReader::LoadRequired;
+// a refused name is a missing file).
 void LoadRequiredNamed(DescriptionReader& reader, const char* directory, const TextString& name, const char* section);
 
 } // namespace storyfiles

@@ -9,6 +9,8 @@
 #include "mission/shared/HandOverText.h"
 #include "mission/shared/Mission.h"
 #include "platform/dpmi/DpmiHost.h"
+#include "tests/runner/ProgramRunner.h"
+#include "tests/support/ExitCapture.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/world/StoryFixture.h"
 #include "trade/depot/Depot.h"
@@ -18,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -70,8 +76,10 @@ TEST_F(AreaStationTest, FindStationComparesTheLowEightBitsAndMissesUnknownCodes)
 TEST_F(AreaStationTest, AnAreaKeepsItsFirstEightStations)
 {
     std::string text = "[Area]\nCode = 1\n";
-    for (int n = 1; n <= 10; ++n)
+    for (int n = 1; n <= 10; ++n) {
         text += "\n[Station" + std::to_string(n) + "]\nName = s" + std::to_string(n) + "\n";
+        WriteDosText("dat\\world\\s" + std::to_string(n) + ".des", "[Station]\nName = S\n");
+    }
     auto area = ReadArea(text);
     ASSERT_EQ(area->StationCount(), Area::MaxStations);
     EXPECT_EQ(area->StationAt(7)->Code(), 8);
@@ -269,6 +277,66 @@ TEST_F(LowMemoryStationTest, WithoutTheBigMemoryFlagNoFilmsAreReadWhereSectionsE
     EXPECT_EQ(station.FilmCount(), 0);
     ASSERT_EQ(station.RoomCount(), 1);
     EXPECT_EQ(station.RoomAt(0).FilmCount(), 0);
+}
+
+// Every station of the area and every room of a station is read when the
+// chapter is installed; the game cannot go on without one (a station left
+// out of the course list, a room without a picture). A file that is
+// missing or damaged, or a section that does not name its file, ends the
+// program naming it, with the reason the file layer gives.
+TEST_F(AreaStationTest, AStationOrRoomFileThatCannotBeReadEndsTheProgramNamingIt)
+{
+    WriteDosText("dat\\world\\testarea.des", "[Area]\nCode = 1\n\n[Map]\nName = deep\n\n[Station1]\nName = st01\n\n"
+                                             "[Station2]\nName = st02\n");
+    enum class Put { Nothing, Directory, Text };
+    const struct {
+        const char* what;
+        const char* file; // in dat\world\, put in place of the whole one
+        Put put;
+        std::string text;
+        const char* console;
+    } cases[] = {
+        {"a station missing", "st02.des", Put::Nothing, "", "FILE OPEN ERROR: dat\\world\\st02.des ERRNO: 2\n"},
+        {"a directory for a station", "st02.des", Put::Directory, "",
+         "FILE OPEN ERROR: dat\\world\\st02.des ERRNO: 13\n"},
+        {"a station empty", "st02.des", Put::Text, "", "FILE SIZE ERROR: dat\\world\\st02.des ERRNO: 22\n"},
+        {"a station of noise", "st02.des", Put::Text, runner::NoiseBytes(3000),
+         "FILE SIZE ERROR: dat\\world\\st02.des ERRNO: 22\n"},
+        {"a room of noise", "r0101.des", Put::Text, runner::NoiseBytes(3000),
+         "FILE SIZE ERROR: dat\\world\\r0101.des ERRNO: 22\n"},
+        // The last string read before the missing key was the map label's
+        // arrow, "TopRight": no file of that name is taken for the room's.
+        {"a room section without its file", "st01.des", Put::Text,
+         "[Station]\nName = Nereus\n\n[Map]\nArrow = TopRight\n\n[Room1]\nName = Dock\n",
+         "FILE OPEN ERROR: dat\\world\\st01.des [Room1] Room ERRNO: 2\n"},
+        {"a station section without its file", "testarea.des", Put::Text,
+         "[Area]\nCode = 1\n\n[Map]\nName = deep\n\n[Station1]\nName = st01\n\n[Station2]\nName =\n",
+         "FILE OPEN ERROR: dat\\world\\testarea.des [Station2] Name ERRNO: 2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path path = Scratch().Path() / "dat" / "world" / c.file;
+        const std::vector<std::uint8_t> whole = testsupport::ScratchDirectory::ReadBytes(path);
+        ASSERT_FALSE(whole.empty());
+        std::filesystem::remove(path);
+        if (c.put == Put::Directory)
+            std::filesystem::create_directory(path);
+        else if (c.put == Put::Text)
+            testsupport::ScratchDirectory::WriteText(path, c.text);
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([] {
+            Area area;
+            area.ParseDescription("testarea");
+        });
+        EXPECT_TRUE(out.exited);
+        EXPECT_EQ(out.code, 0);
+        EXPECT_EQ(out.console, c.console);
+        std::filesystem::remove_all(path);
+        testsupport::ScratchDirectory::WriteBytes(path, whole);
+    }
+    // Whole again, the area is read.
+    Area area;
+    area.ParseDescription("testarea");
+    EXPECT_EQ(area.StationCount(), 2);
 }
 
 TEST_F(AreaStationTest, TheStationsClassTagMakesAnEmptyStation)
