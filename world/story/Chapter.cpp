@@ -66,6 +66,16 @@ void Chapter::Install(const char* name, int fromStory, int withShip, int withFil
     // mission, with the mission's result lost).
     DescriptionReader reader;
     reader.LoadRequired(path.CStr(), "Chapter");
+    // Mended the same way: a file cut inside [Chapter] (a save cut short)
+    // lacks its area or its start station. Read with the reader's usual
+    // result, the area's name was empty, and the program ended naming
+    // "dat\world\.des", a file no description names; a missing start
+    // station sent the game to the title without a word. Both keys are
+    // required: the message names the file and the key. (The start
+    // station's value may be empty: the save writer writes it so when the
+    // station is not the area's.)
+    reader.RequireKey("Area");
+    reader.RequireKey("StartStation", DescriptionReader::EmptyValue::Allowed);
 
     // 1. The chapter.
     areaName_ = reader.GetString("Area", "Chapter::Install no area found");

@@ -434,7 +434,8 @@ TEST_F(ChapterTest, TablesDropEntriesBeyondTheirCapacity)
     EXPECT_EQ(chapter.AddTask(100), 0);
 
     // The same from a chapter file: 70 success missions keep the first 64.
-    std::string text = "[Chapter]\nCode = 1\nArea = area1\n\n[SuccessMissions]\nClearMissions = yes\n";
+    std::string text =
+        "[Chapter]\nCode = 1\nArea = area1\nStartStation = st01\n\n[SuccessMissions]\nClearMissions = yes\n";
     for (int i = 1; i <= 70; ++i)
         text += "Mission" + std::to_string(i) + " = x" + std::to_string(i) + "\n";
     WriteDosText("dat\\story\\ch7.des", text);
@@ -456,11 +457,13 @@ TEST_F(ChapterTest, SuccessMissionsOfAChapterAreNumberedAfterThoseCarriedOver)
     };
     for (const auto& c : cases) {
         // Three missions carried over from the chapter before.
-        WriteDosText("dat\\story\\ch8.des", "[Chapter]\nCode = 8\nArea = area1\n\n[SuccessMissions]\nClearMissions = "
-                                              "yes\nMission1 = a\nMission2 = b\nMission3 = c\n");
+        WriteDosText("dat\\story\\ch8.des", "[Chapter]\nCode = 8\nArea = area1\nStartStation = st01\n\n"
+                                              "[SuccessMissions]\nClearMissions = yes\nMission1 = a\nMission2 = b\n"
+                                              "Mission3 = c\n");
         InstallStory("ch8");
         ASSERT_EQ(TheChapter().SuccessMissionCount(), 3);
-        WriteDosText("dat\\story\\ch8.des", std::string("[Chapter]\nCode = 8\nArea = area1\n\n") + c.section);
+        WriteDosText("dat\\story\\ch8.des",
+                     std::string("[Chapter]\nCode = 8\nArea = area1\nStartStation = st01\n\n") + c.section);
         InstallStory("ch8");
         EXPECT_EQ(SuccessMissions(), c.missions) << c.section;
     }
@@ -554,7 +557,8 @@ TEST_F(ChapterTest, NamesThatWouldLeaveTheirDirectoryReadAsMissingFiles)
 
     // A mission the same way; desktop hands every mission it reads to
     // fight, so a missing one ends the program naming it.
-    WriteDosText("dat\\story\\ch6.des", "[Chapter]\nCode = 6\nArea = area1\n\n[Area1]\nMission1 = ..\\mission\\m01\n");
+    WriteDosText("dat\\story\\ch6.des",
+                 "[Chapter]\nCode = 6\nArea = area1\nStartStation = st01\n\n[Area1]\nMission1 = ..\\mission\\m01\n");
     const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { InstallStory("ch6"); });
     EXPECT_TRUE(out.exited);
     EXPECT_EQ(out.code, 0);
@@ -566,11 +570,42 @@ TEST_F(ChapterTest, NamesThatWouldLeaveTheirDirectoryReadAsMissingFiles)
 TEST_F(ChapterTest, AnAreaNameThatWouldLeaveItsDirectoryEndsTheProgramAsAMissingArea)
 {
     WriteDosText("dat\\evil.des", "[Area]\nCode = 5\n\n[Station1]\nName = st01\n");
-    WriteDosText("dat\\story\\ch5.des", "[Chapter]\nCode = 5\nArea = ..\\evil\n");
+    WriteDosText("dat\\story\\ch5.des", "[Chapter]\nCode = 5\nArea = ..\\evil\nStartStation = st01\n");
     const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { InstallStory("ch5"); });
     EXPECT_TRUE(out.exited);
     EXPECT_EQ(out.code, 0);
     EXPECT_EQ(out.console, "FILE OPEN ERROR: dat\\world\\..\\evil.des ERRNO: 2\n");
+}
+
+// A save game cut short inside [Chapter], in the middle of a key's line,
+// lacks the area or the start station: the program ends naming the save
+// and the key (not an area file of no name, nor the title without a word).
+// A start station written empty is the save writer's own and is read.
+TEST_F(ChapterTest, ASaveCutInsideItsChapterNamesTheSaveAndTheKeyItLacks)
+{
+    const std::string head = "[Global]\nName = autosave\nCredit = 500\n\n[Chapter]\n";
+    const struct {
+        std::string chapter;
+        const char* console; // empty: installed
+    } cases[] = {
+        {"Co", "FILE KEY ERROR: dat\\save\\save97.des [Chapter] Area\n"},
+        {"Code = 1\nAre", "FILE KEY ERROR: dat\\save\\save97.des [Chapter] Area\n"},
+        {"Code = 1\nArea =\nStartStation = st01\n", "FILE KEY ERROR: dat\\save\\save97.des [Chapter] Area\n"},
+        {"Code = 1\nArea = area1\nStart", "FILE KEY ERROR: dat\\save\\save97.des [Chapter] StartStation\n"},
+        {"Code = 1\nArea = area1\nStartStation =\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chapter);
+        WriteDosText("dat\\save\\save97.des", head + c.chapter);
+        TheChapter().Uninstall();
+        const testsupport::ExitOutcome out =
+            testsupport::RunCapturingExit([&] { TheChapter().Install("dat\\save\\save97", 0, 1, 1); });
+        EXPECT_EQ(out.exited, *c.console != '\0');
+        EXPECT_EQ(out.code, out.exited ? 0 : -1);
+        EXPECT_EQ(out.console, c.console);
+    }
+    EXPECT_EQ(TheChapter().AreaName(), "area1");
+    EXPECT_EQ(TheGame().Credit(), 500);
 }
 
 } // namespace
