@@ -160,15 +160,21 @@ StateOutcome DesktopStates::ReturnFromMission(Game& game, std::int32_t)
     if (NoAutosaveExpected(Game::MissionAutosaveSlot))
         return StateOutcome::Next(-1);
     chapter.Install(Game::SaveStem(Game::MissionAutosaveSlot).CStr(), 0, 1, 1);
+    // Mended: fight always ends its result with the destination. A result
+    // that is missing or damaged, or cut before its destination's value,
+    // ends the program naming the file (and the key): read as empty, the
+    // game went on at the chapter's start station, not where the mission
+    // ended, with the ship's results (its torpedoes and buzzers left, its
+    // damage) lost, and nothing said.
     DescriptionReader result;
-    result.Load(hk::FightOutFile);
+    result.LoadRequired(hk::FightOutFile, hk::destination::Section);
+    result.RequireKey(hk::destination::Key);
     if (game.Ship() != nullptr)
         game.Ship()->LoadFightResult(result);
 
-    TextString destination;
-    if (result.SelectSection(hk::destination::Section) &&
-        result.Get(hk::destination::Key, DescriptionReader::String))
-        destination = result.StringValue();
+    result.SelectSection(hk::destination::Section);
+    result.Get(hk::destination::Key, DescriptionReader::String);
+    const TextString destination = result.StringValue();
     Station* station = nullptr;
     if (destination != hk::destination::AutoEnd && game.CurrentArea() != nullptr)
         station = game.CurrentArea()->StationByKey(destination);
