@@ -1,11 +1,13 @@
-// desktop run as a user runs it on files it cannot go on without, each
-// missing, empty, noise or a directory in the file's place: the desktop
-// texts at the start, the first chapter and its area after the title's new
-// game, the mission's autosave on the warm start after a mission and the
-// station's autosave on the autosave start. Each ends the program with the
-// file layer's message naming the file and exit code 0, the options files
-// still written; so does a full disk at the station's autosave and at the
-// options' write at the end.
+// desktop run as a user runs it on files it cannot go on without, one case
+// for each way such a file is read on the road, each with one damage (the
+// readers' own tests take every damage, missing, empty, noise or a
+// directory in the file's place): the desktop texts at the start, the
+// first chapter and a station of its area after the title's new game, the
+// mission's autosave, its result and a save cut inside a key on the warm
+// start after a mission, the station's autosave on the autosave start.
+// Each ends the program with the file layer's message naming the file and
+// exit code 0, the options files still written; so does a full disk at the
+// station's autosave and at the options' write at the end.
 #include "tests/runner/DesktopRun.h"
 
 #include "base/files/SafeFileWriter.h"
@@ -25,7 +27,6 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,8 @@ constexpr int Large(int top) { return top + 7; }
 constexpr const char* kTexts = "txt\\vorntext.des";
 constexpr const char* kSave98 = "dat\\save\\save98.des";
 constexpr const char* kSave99 = "dat\\save\\save99.des";
+constexpr const char* kFightOut = "dat\\save\\fightout.des";
+constexpr const char* kTriton = "dat\\world\\st02.des";
 
 enum class Damage { Missing, Empty, Noise, Directory };
 
@@ -74,8 +77,7 @@ runner::ProgramRun RoadRun(Road road)
     case Road::WarmTraining: {
         runner::ProgramRun run = runner::DesktopRun("warm");
         run.data.Add(kSave99, fixturegen::TextBytes(save));
-        run.data.Add("dat\\save\\fightout.des",
-                     fixturegen::TextBytes(desktoptest::Golden("handover/fightout-autoend.des")));
+        run.data.Add(kFightOut, fixturegen::TextBytes(desktoptest::Golden("handover/fightout-autoend.des")));
         run.data.Add("dat\\save\\fightin.des",
                      fixturegen::TextBytes(road == Road::Warm ? story
                                                               : desktoptest::Golden("handover/training-0.des")));
@@ -128,8 +130,10 @@ std::string Message(const std::string& dosPath, Damage damage)
 }
 
 struct DamagedFile {
+    const char* way; // how the file is read, the test's name
     const char* file;
     Road road;
+    Damage damage;
 };
 
 void PrintTo(const DamagedFile& f, std::ostream* out)
@@ -137,31 +141,22 @@ void PrintTo(const DamagedFile& f, std::ostream* out)
     *out << f.file;
 }
 
-const char* const kDamageNames[] = {"missing", "empty", "noise", "directory"};
-
-void PrintTo(Damage damage, std::ostream* out)
-{
-    *out << kDamageNames[static_cast<int>(damage)];
-}
-
 class DamagedFilesTest : public testsupport::MachineTest {};
 
-// Each file with each damage is a test of its own (seconds each with the
-// sanitizers).
-class EachDamagedFileTest : public DamagedFilesTest,
-                            public ::testing::WithParamInterface<std::tuple<DamagedFile, Damage>> {};
+// Each case is a test of its own (seconds each with the sanitizers).
+class EachDamagedFileTest : public DamagedFilesTest, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(EachDamagedFileTest, EndsTheProgramWithTheFileLayersMessageNamingIt)
 {
-    const auto& [f, damage] = GetParam();
+    const DamagedFile& f = GetParam();
     runner::ProgramRun run = RoadRun(f.road);
-    Spoil(run, f.file, damage);
+    Spoil(run, f.file, f.damage);
     run.timeLimit = 60.0;
     const runner::RunResult result = runner::Run(run);
     EXPECT_FALSE(result.stopped) << result.failure;
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.console, Message(f.file, damage));
+    EXPECT_EQ(result.console, Message(f.file, f.damage));
     // The end's own work was done: the options files are written.
     EXPECT_TRUE(result.HasFile("config.des"));
     EXPECT_TRUE(result.HasFile("configi.des"));
@@ -169,16 +164,32 @@ TEST_P(EachDamagedFileTest, EndsTheProgramWithTheFileLayersMessageNamingIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, EachDamagedFileTest,
-    ::testing::Combine(::testing::Values(DamagedFile{kTexts, Road::Cold},
-                                         DamagedFile{fixturegen::kDemoChapter, Road::NewGame},
-                                         DamagedFile{fixturegen::kDemoArea, Road::NewGame},
-                                         DamagedFile{kSave99, Road::Warm}, DamagedFile{kSave98, Road::Autosave}),
-                       ::testing::Values(Damage::Missing, Damage::Empty, Damage::Noise, Damage::Directory)),
-    [](const ::testing::TestParamInfo<std::tuple<DamagedFile, Damage>>& info) {
-        std::string name = std::get<0>(info.param).file;
-        name = name.substr(name.rfind('\\') + 1);
-        return name.substr(0, name.find('.')) + "_" + kDamageNames[static_cast<int>(std::get<1>(info.param))];
-    });
+    ::testing::Values(DamagedFile{"TextTable", kTexts, Road::Cold, Damage::Noise},
+                      DamagedFile{"Chapter", fixturegen::kDemoChapter, Road::NewGame, Damage::Missing},
+                      // Every station of the area is read with the chapter:
+                      // Triton, the mission's destination, is named at once.
+                      DamagedFile{"Station", kTriton, Road::NewGame, Damage::Directory},
+                      DamagedFile{"MissionAutosave", kSave99, Road::Warm, Damage::Missing},
+                      DamagedFile{"MissionResult", kFightOut, Road::Warm, Damage::Missing},
+                      DamagedFile{"StationAutosave", kSave98, Road::Autosave, Damage::Empty}),
+    [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.way); });
+
+// The mission's autosave cut inside [Chapter], in the middle of a key:
+// the message names the save and the key it lacks, not an area of no name.
+TEST_F(DamagedFilesTest, ASaveCutInsideAKeyIsNamedWithTheKey)
+{
+    runner::ProgramRun run = RoadRun(Road::Warm);
+    const std::string save = desktoptest::Golden("saves/save3.des");
+    const std::size_t cut = save.find("[Chapter]\r\nCo");
+    ASSERT_NE(cut, std::string::npos);
+    run.data.Add(kSave99, fixturegen::TextBytes(save.substr(0, cut + 13)));
+    run.timeLimit = 60.0;
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_FALSE(result.stopped) << result.failure;
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.console, "FILE KEY ERROR: dat\\save\\save99.des [Chapter] Area\n");
+}
 
 // A training mission writes no autosave: "warm" after it on a game that has
 // none goes to the title, whose quit ends the program in order. A damaged
