@@ -136,11 +136,17 @@ private:
     std::vector<Line> lines_;
 };
 
+// The notebook's task pages along the road (defined below, with their helpers).
+void ExpectTheTaskBookFollowsTheRoad(const runner::GameRunOptions& options, const PrintedLines& printed,
+                                     const runner::GameRunResult& result);
+
 // The demo road: Nereus, the first mission won by the gun, Triton, the
 // second mission won the same way, Okeanos, where the game is saved, Dr.
 // Vela in the lab promises a boat, the captain installs chapter 2, Dr. Vela
-// gives the boat, that is saved too, and the first save is loaded again. The starts share one directory, so the files each start
-// left are read before the next one begins.
+// gives the boat, that is saved too, and the first save is loaded again.
+// The starts share one directory, so the files each start left are read
+// before the next one begins; the notebook's task pages are read on the
+// same run from what the desktop's starts printed.
 TEST(GameRoadTest, TheRoadGoesThroughBothMissionsToChapterTwoWithASaveAndALoad)
 {
     testsupport::ScratchDirectory scratch;
@@ -247,6 +253,8 @@ TEST(GameRoadTest, TheRoadGoesThroughBothMissionsToChapterTwoWithASaveAndALoad)
     EXPECT_TRUE(Has(autosave, "Credit = 4901\r\n")) << autosave;
     EXPECT_TRUE(Has(autosave, "[Chapter]\r\nCode = 1\r\n")) << autosave;
     EXPECT_TRUE(Has(autosave, "StartStation = st03\r\n")) << autosave;
+
+    ExpectTheTaskBookFollowsTheRoad(options, printed, result);
 }
 
 std::string Joined(const std::vector<std::string>& lines)
@@ -336,16 +344,10 @@ double MarkTime(const runner::GameStart& start, const std::string& name)
 // character under the heading of its kind (A an assignment, text 24; M a
 // mission, text 26, with its INFO button; others a hint, text 25). Each
 // mission task's INFO shows its own mission's briefing, line by line.
-TEST(GameRoadTest, TheTaskBookFollowsTheRoad)
+void ExpectTheTaskBookFollowsTheRoad(const runner::GameRunOptions& options, const PrintedLines& printed,
+                                     const runner::GameRunResult& result)
 {
-    testsupport::ScratchDirectory scratch;
-    runner::GameRunOptions options = GameIn(scratch);
-    options.starts = runner::DemoRoad();
-    PrintedLines printed;
-    options.adjust = [&](runner::ProgramRun& run, Program program, int start) { printed.Board(run, program, start); };
-    const runner::GameRunResult result = runner::RunGame(options);
     ASSERT_EQ(result.runs.size(), 5u) << result.output;
-    EXPECT_EQ(result.code, 0) << result.output;
     const runner::RunResult& last = result.runs.back().second;
     const std::map<int, std::string> tasks = TaskTexts(Text(last, "dat\\story\\tasks.des"));
     ASSERT_EQ(tasks.size(), 6u);
