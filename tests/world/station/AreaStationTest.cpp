@@ -78,7 +78,12 @@ TEST_F(AreaStationTest, AnAreaKeepsItsFirstEightStations)
     std::string text = "[Area]\nCode = 1\n";
     for (int n = 1; n <= 10; ++n) {
         text += "\n[Station" + std::to_string(n) + "]\nName = s" + std::to_string(n) + "\n";
-        WriteDosText("dat\\world\\s" + std::to_string(n) + ".des", "[Station]\nName = S\n");
+        // Joined piece by piece (gcc 12, optimising, warns of a literal
+        // joined to a temporary string).
+        std::string station = "dat\\world\\s";
+        station += std::to_string(n);
+        station += ".des";
+        WriteDosText(station, "[Station]\nName = S\n");
     }
     auto area = ReadArea(text);
     ASSERT_EQ(area->StationCount(), Area::MaxStations);
