@@ -112,6 +112,7 @@ int StartVideo()
         return library;
     }();
     (void)wayland;
+    X11ErrorGuard::BeforeVideo();
     gQuietWayland = true;
     const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
     gQuietWayland = false;

@@ -24,6 +24,11 @@ bool gReported = false;
 
 #ifdef GAME_SDL_X11
 bool gInstalled = false;
+// The protocol error handler is put in place before SDL's video starts
+// (BeforeVideo), so that SDL's video, which puts back the handler it found
+// when it stops, puts back this one (not Xlib's default) before it closes
+// its connections.
+bool gBeforeVideo = false;
 XErrorHandler gPreviousError = nullptr;
 XIOErrorHandler gPreviousIo = nullptr;
 // The watched window (0: none) and SDL's connection, which stays when the
@@ -50,7 +55,9 @@ int OnProtocolError(Display* display, XErrorEvent* error)
 {
     if (error->error_code == BadWindow && gWindow != 0 && error->resourceid == gWindow)
         ReportDestroyedWindow();
-    if (!gReported) {
+    // The errors of the backend's own closing at the program's end are not
+    // told: the program ends with its own code anyway.
+    if (!gReported && !gEnding) {
         gReported = true;
         char text[256] = {};
         XGetErrorText(display, error->error_code, text, sizeof text);
@@ -77,6 +84,27 @@ int OnConnectionLost(Display*)
 
 } // namespace
 
+void X11ErrorGuard::BeforeVideo()
+{
+#ifdef GAME_SDL_X11
+    // SDL's X11 video keeps the protocol error handler it finds when it
+    // starts and puts it back when it stops, before it closes its two
+    // connections to the server, whose closing reads the errors still on
+    // their way. One such error is SDL's own: while the backend waits in
+    // SDL_WaitEventTimeout, an event read there has SDL send a wake-up to the
+    // window on its second connection, and the server may take the window's
+    // destruction at the program's end (on the first connection) before it.
+    // Found Xlib's default there, that error would end the process with
+    // exit(1) after the ordered stop; found this guard's, it ends nothing.
+    // Whichever driver SDL then takes, the handler is the process's for every
+    // X display and acts only on an error.
+    if (gInstalled || gBeforeVideo)
+        return;
+    gBeforeVideo = true;
+    gPreviousError = XSetErrorHandler(OnProtocolError);
+#endif
+}
+
 void X11ErrorGuard::Install()
 {
 #ifdef GAME_SDL_X11
@@ -93,7 +121,9 @@ void X11ErrorGuard::Install()
     const XIOErrorHandler previousIo = XSetIOErrorHandler(OnConnectionLost);
     if (!gInstalled) {
         gInstalled = true;
-        gPreviousError = previousError;
+        if (!gBeforeVideo)
+            gPreviousError = previousError;
+        gBeforeVideo = false;
         gPreviousIo = previousIo;
     }
 #endif
@@ -102,15 +132,18 @@ void X11ErrorGuard::Install()
 void X11ErrorGuard::Remove()
 {
 #ifdef GAME_SDL_X11
-    if (!gInstalled)
+    if (!gInstalled && !gBeforeVideo)
         return;
-    gInstalled = false;
     // SDL puts back the protocol error handler it found when its video
-    // stops; only a handler still ours is put back here.
+    // stops (this one, BeforeVideo); only a handler still ours is put back
+    // here.
     const XErrorHandler current = XSetErrorHandler(gPreviousError);
     if (current != OnProtocolError)
         XSetErrorHandler(current);
-    XSetIOErrorHandler(gPreviousIo);
+    if (gInstalled)
+        XSetIOErrorHandler(gPreviousIo);
+    gInstalled = false;
+    gBeforeVideo = false;
     gPreviousError = nullptr;
     gPreviousIo = nullptr;
     gWindow = 0;

@@ -46,17 +46,22 @@
 // running, and Xlib cannot be left.
 //
 // The backend's shutdown (SDL_Quit) puts back the protocol error handler SDL
-// found when its video started, Xlib's default, which ends the process with
-// exit(1), and then closes the connection, which reads the errors still on
-// their way. So before the backend closes its window it asks the server
-// whether the window is still there (CheckWindow: one round trip, and the
-// events sent until then read), and leaves a window destroyed by another
-// client alone, as after any failure; and once the window is closed it reads
-// the errors of the closing itself (Sync), with this guard's handler.
+// found when its video started and then closes its two connections, which
+// reads the errors still on their way. Xlib's default found there would end
+// the process with exit(1), so the guard's protocol error handler is put in
+// place before SDL's video starts (BeforeVideo), and SDL puts back that one:
+// an error of the closing (SDL's own wake-up, sent to the window on its
+// second connection while the backend waited, may reach the server after
+// the window's destruction) ends nothing and is not told. Before the backend
+// closes its window it also asks the server whether the window is still
+// there (CheckWindow: one round trip, and the events sent until then read),
+// and leaves a window destroyed by another client alone, as after any
+// failure; and once the window is closed it reads the errors of the closing
+// itself (Sync).
 //
-// The handlers are installed only when SDL's video runs on X11 and the build
-// found Xlib's headers; otherwise Install does nothing and Xlib (if any)
-// keeps its defaults. This header includes neither Xlib nor SDL (SDL's event
+// The connection-lost handler is installed only when SDL's video runs on
+// X11 and the build found Xlib's headers; without those headers nothing is
+// installed and Xlib (if any) keeps its defaults. This header includes neither Xlib nor SDL (SDL's event
 // is only declared).
 #pragma once
 
@@ -70,6 +75,10 @@ class X11ErrorGuard {
 public:
     static constexpr int ExitCode = 129;
 
+    // Before SDL's video starts: the protocol error handler in place, so
+    // that SDL's video keeps it as the one it found and puts it back when it
+    // stops (its connections' closing then reads their last errors with it).
+    static void BeforeVideo();
     // Installs the handlers when SDL's video (initialised) runs on X11;
     // calling it again puts them back should SDL have replaced them.
     static void Install();

@@ -6,6 +6,12 @@
 
 #include "platform/files/Console.h"
 #include "platform/machine/ProgramExit.h"
+#include "platform/sdl/SdlBackend.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/XProtocolError.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +60,32 @@ TEST(X11ErrorGuard, ProtocolErrorWaitsForThePollPoint)
     EXPECT_FALSE(X11ErrorGuard::EndPending());
     X11ErrorGuard::Reset();
     EXPECT_FALSE(X11ErrorGuard::Failed());
+}
+
+// SDL's X11 video puts back, when it stops, the protocol error handler it
+// found when it started, and then closes its connections, which reads their
+// last errors (SDL's own wake-up sent to a window the program has just
+// closed). The handler it finds is the guard's, so an error met after SDL's
+// video stopped ends nothing, where Xlib's default would end the process
+// with exit(1) after the ordered stop. (The display probe starts and stops
+// SDL's video as a window's start does.)
+TEST(X11ErrorGuardDeathTest, AnErrorAfterSdlsVideoStoppedEndsNothing)
+{
+    if (!testsupport::ChildProgram::DisplayAvailable())
+        GTEST_SKIP() << "no X display (DISPLAY)";
+    EXPECT_EXIT(
+        {
+            ::setenv("SDL_VIDEODRIVER", "x11", 1);
+            X11ErrorGuard::Reset();
+            if (!platform::SdlBackend::MissingDisplay().empty())
+                std::_Exit(3);
+            if (!testsupport::ProvokeXProtocolError())
+                std::_Exit(4);
+            std::fputs("went on\n", stderr);
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "went on");
 }
 
 } // namespace
