@@ -262,7 +262,10 @@ TEST_F(DialogueWindowTest, FilesThatDoNotReadWholeEndTheProgramNamingThem)
         std::filesystem::remove_all(path);
         testsupport::ScratchDirectory::WriteBytes(path, whole);
     }
-    // Whole again, the conversation opens.
+    // Whole again, the conversation opens (the engine started again, as a
+    // new process starts it).
+    StartAgain();
+    WindowSystem::Instance().SetVideoMode(7);
     DialogueWindow window;
     const testsupport::ExitOutcome outcome = testsupport::RunCapturingExit([&] { OpenBarkeep(window); });
     EXPECT_FALSE(outcome.exited);
