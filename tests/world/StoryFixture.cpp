@@ -4,6 +4,7 @@
 #include "mission/shared/HandOverText.h"
 #include "platform/input/HostMouse.h"
 #include "tools/fixturegen/StoryData.h"
+#include "trade/items/ItemCatalogue.h"
 #include "world/autopilot/StationList.h"
 #include "world/station/Area.h"
 #include "world/story/Chapter.h"
@@ -36,6 +37,14 @@ Game& StoryTest::TheGame()
 Chapter& StoryTest::TheChapter()
 {
     return Game::Instance().GetChapter();
+}
+
+void StoryTest::StartAgain()
+{
+    StopEngine();
+    StartEngine();
+    ItemCatalogue::Fill();
+    TheGame().CreateShip();
 }
 
 void StoryTest::InstallStory(const char* name)

@@ -25,6 +25,12 @@ protected:
     // Installs dat\story\<name>.des as a new game does (with the ship and
     // the films).
     void InstallStory(const char* name = "ch1");
+    // After a fatal error's program end (which stopped the engine and took
+    // the game with it): the engine started again as a new process starts
+    // it, with the item catalogue and the ship, so that the game is the
+    // engine's again (one made on demand outlived the test and wrote its
+    // options where the test had left).
+    void StartAgain();
     // The save blocks of the story: the chapter, the area (with its
     // stations) and the disabled stations, and the credit's [Global].
     std::string StoryBlocks();

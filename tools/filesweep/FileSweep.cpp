@@ -24,6 +24,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 namespace filesweep {
@@ -474,11 +475,13 @@ struct Plan {
     std::string name; // as the folder spells it
     std::size_t first = 0; // the first start that opens this version of it
     std::string version;   // which version: empty for the folder's own
+    std::string fallback;  // the reason of its fallback; empty: none
 };
 
 struct Outcome {
     Verdict verdict;
     std::string what;
+    bool stopped = false; // the runner had to stop the start
 };
 
 // The first step of the road's start (its marks) that the run did not
@@ -517,7 +520,8 @@ bool Ended(const Plan& plan, const Whole& whole, std::size_t k, const runner::Ru
         outcome = {Verdict::Listed,
                    label + " did not end: " + why +
                        (notReached.empty() ? "" : " (the road's step " + notReached + " not reached)") +
-                       (said.empty() ? "" : ", having said \"" + said + "\" on the console only")};
+                       (said.empty() ? "" : ", having said \"" + said + "\" on the console only"),
+                   true};
         return true;
     }
     if (NamesFile(run.console, plan.name)) {
@@ -577,8 +581,12 @@ std::string OtherFiles(const Plan& plan, const StartRecord& road, const Stamp& o
 int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::path& root, const fs::path& record)
 {
     std::ofstream out(record);
-    const auto verdict = [&out](const Outcome& outcome) {
-        out << "verdict " << static_cast<int>(outcome.verdict) << ' ' << Escape(outcome.what) << '\n';
+    const auto verdict = [&out, &plan](const Outcome& outcome) {
+        // A file of the road's fallbacks: the game went on whole by its
+        // fallback, or the road's input could not follow it.
+        const bool fallback = !plan.fallback.empty() && (outcome.verdict != Verdict::Listed || outcome.stopped);
+        out << "verdict " << static_cast<int>(fallback ? Verdict::Fallback : outcome.verdict) << ' '
+            << Escape(outcome.what) << '\n';
         out.flush();
         return out ? 0 : 3;
     };
@@ -719,6 +727,35 @@ bool NamesFile(const std::string& console, const std::string& dosName)
     return !dosName.empty() && Key(console).find(Key(dosName)) != std::string::npos;
 }
 
+namespace {
+
+// The name against the pattern, both Keys: '*' takes any run of characters
+// but a backslash (tried from the shortest).
+bool Matches(std::string_view name, std::string_view pattern)
+{
+    if (pattern.empty())
+        return name.empty();
+    if (pattern.front() == '*') {
+        for (std::size_t n = 0;; ++n) {
+            if (Matches(name.substr(n), pattern.substr(1)))
+                return true;
+            if (n == name.size() || name[n] == '\\')
+                return false;
+        }
+    }
+    return !name.empty() && name.front() == pattern.front() && Matches(name.substr(1), pattern.substr(1));
+}
+
+} // namespace
+
+const Fallback* FallbackFor(const std::vector<Fallback>& fallbacks, const std::string& dosName)
+{
+    for (const Fallback& fallback : fallbacks)
+        if (Matches(Key(dosName), Key(fallback.pattern)))
+            return &fallback;
+    return nullptr;
+}
+
 Result Sweep(const Road& road, const Options& options)
 {
     Result result;
@@ -794,7 +831,9 @@ Result Sweep(const Road& road, const Options& options)
         std::string writer;
         for (std::size_t k = 0; k < whole.starts.size(); ++k) {
             if (fresh && states[k].count(key) != 0 && whole.starts[k].read.count(key) != 0) {
-                plans.push_back({key, name, k, writer.empty() ? "" : " as " + writer + " wrote it"});
+                const Fallback* fallback = FallbackFor(road.fallbacks, name);
+                plans.push_back({key, name, k, writer.empty() ? "" : " as " + writer + " wrote it",
+                                 fallback != nullptr ? fallback->reason : std::string()});
                 fresh = false;
                 swept = true;
             }
@@ -804,7 +843,7 @@ Result Sweep(const Road& road, const Options& options)
             }
         }
         if (!swept)
-            result.files.push_back({name, "", Verdict::NotRead, "no start opens it"});
+            result.files.push_back({name, "", Verdict::NotRead, "no start opens it", ""});
     }
 
     // Each file in a process of its own.
@@ -816,7 +855,7 @@ Result Sweep(const Road& road, const Options& options)
         [&](std::size_t i) { return SweepFile(road, whole, plans[i], root, record(i)); }, log,
         [&](std::size_t i, Ending ending) {
             const auto lines = ReadRecord(record(i));
-            FileResult file{plans[i].name, plans[i].version, Verdict::Listed, ""};
+            FileResult file{plans[i].name, plans[i].version, Verdict::Listed, "", plans[i].fallback};
             bool judged = false;
             for (const auto& [word, value] : lines) {
                 if (word != "verdict")
@@ -828,7 +867,7 @@ Result Sweep(const Road& road, const Options& options)
             }
             if (!judged || ending.timedOut)
                 file = {plans[i].name, plans[i].version, Verdict::Listed,
-                        Crash(whole, lines, ending, log(i), options.timeout, "the file's process")};
+                        Crash(whole, lines, ending, log(i), options.timeout, "the file's process"), plans[i].fallback};
             result.files.push_back(file);
             std::error_code ec;
             fs::remove_all(root / ("file-" + std::to_string(i) + "-run"), ec);

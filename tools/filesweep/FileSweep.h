@@ -39,6 +39,18 @@
 //    should not; a line on the console alone does not tell the player, a
 //    window does not show it), a crash, or no end within the wall-clock
 //    time given.
+// The road may name fallbacks (Road::fallbacks): files whose absence the
+// game meets with a fallback of its own that lets it go on whole, though
+// the road's recorded input cannot follow it (a button without its
+// pictures is 1 x 1 where the road clicks it, a mission without its sample
+// map is silent and draws other random numbers). A file of the table that
+// is named, lets the road go on (otherwise too), or makes a start that the
+// runner had to stop (the road's input could not follow) is told as a
+// fallback with its reason, not listed; one that ends a start silently
+// with another exit code, with a message that names something else, at a
+// wrong place or before a step, or crashes or hangs, is listed all the
+// same.
+//
 // Each file is swept in a process of its own (a crash ends only that
 // file's sweep), several at once; the whole road runs in a process of its
 // own too, so that the machine's start (which puts the host's signal
@@ -69,10 +81,19 @@ namespace filesweep {
 // chosen), in one line, as if the missing file (its DOS name in lower case)
 // were not there: a start that leaves another place than the road's start
 // left (asked the same way) is listed, though its road went on.
+// A fallback names its files by a DOS name in which '*' stands for any
+// characters but a backslash (both without regard to case), and says why
+// the game goes on whole without them.
+struct Fallback {
+    std::string pattern;
+    std::string reason;
+};
+
 struct Road {
     fixturegen::DataSet data;
     runner::GameRunOptions game;
     std::function<std::string(const std::filesystem::path& folder, const std::string& missing)> place;
+    std::vector<Fallback> fallbacks;
 };
 
 struct Options {
@@ -95,6 +116,9 @@ enum class Verdict {
     // a purchase the input missed): not listed, but told.
     WentOnOtherwise,
     Listed,  // ended silently, at a wrong place, crashed or hung
+    // A file of the road's fallbacks that was named, let the road go on, or
+    // made a start the runner had to stop: not listed, told with its reason.
+    Fallback,
 };
 
 struct FileResult {
@@ -102,6 +126,7 @@ struct FileResult {
     std::string version; // empty for the folder's own; else which start of the road wrote it
     Verdict verdict = Verdict::NotRead;
     std::string what; // what happened, one line
+    std::string reason; // the fallback's reason, for a file of the road's fallbacks
 };
 
 struct Result {
@@ -118,5 +143,8 @@ Result Sweep(const Road& road, const Options& options);
 // Whether the console text names the file: its DOS name as it lies in the
 // game's folder, without regard to case and to the kind of slash.
 bool NamesFile(const std::string& console, const std::string& dosName);
+
+// The fallback whose pattern the DOS name matches (the first), or null.
+const Fallback* FallbackFor(const std::vector<Fallback>& fallbacks, const std::string& dosName);
 
 } // namespace filesweep

@@ -12,12 +12,30 @@
 // what became of it; --all: a line for every file, also those that are
 // fine.
 //
+// The demo game's fallbacks (kFallbacks below): files whose absence the
+// game meets with a fallback of its own that lets it go on whole, though
+// the road's recorded input cannot follow it. The desktop's GUI pictures
+// (gfx\img\desktop\gui\*.img): an image the image library cannot load is
+// no picture and nothing fatal, and an image button without its pictures
+// is 1 x 1, so the road's click on a room's or the depot's exit box misses
+// it (a right click still leaves). The mission's sample map
+// (sfx\snd\smpmap.des): without it every sample slot is empty and the
+// mission silent, and the sounds that do not play draw no random numbers,
+// so the road's recorded keys no longer fly it to its end in time. Such a
+// file is told as "fallback: NAME: reason" when it was named, let the road
+// go on or made a start the runner had to stop; a silent end with another
+// exit code, a message naming another file, a wrong place, a crash or a
+// hang list it all the same.
+//
 // It prints how each start of the whole road ended, a line "not read: NAME"
 // for each file no start opens, a line "went on otherwise: NAME: ..." for
 // each file with which the road went on but wrote other files, a line
-// "listed: NAME: what happened" for each listed file (with --all or --file
-// also "named: ..." and "went on: ..."; a version of a file the road wrote
-// is named with the start that wrote it), and a summary. Exit code 0 when no file is listed, 1 when one is, 2 when the
+// "fallback: NAME: reason" for each file of the fallbacks that did not end
+// a start otherwise (with --all or --file followed by what happened), a
+// line "listed: NAME: what happened" for each listed file (with --all or
+// --file also "named: ..." and "went on: ..."; a version of a file the
+// road wrote is named with the start that wrote it), and a summary. Exit
+// code 0 when no file is listed, 1 when one is, 2 when the
 // road itself did not run (or on a wrong option), 128 + the signal when
 // SIGINT, SIGTERM or SIGHUP stopped it. The scratch folder below TMPDIR
 // goes however it ends.
@@ -35,8 +53,19 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
+
+// The demo game's fallbacks (above), each with the reason it is told with.
+const std::vector<filesweep::Fallback> kFallbacks = {
+    {"gfx\\img\\desktop\\gui\\*.img",
+     "a picture of the desktop's GUI: without it no picture and nothing fatal, an image button 1 x 1 that the "
+     "road's click misses (a right click leaves a room or the depot)"},
+    {"sfx\\snd\\smpmap.des",
+     "the mission's sample map: without it a silent mission, whose sounds draw no random numbers, so that the "
+     "road's recorded keys no longer fly it"},
+};
 
 bool SameWord(std::string a, std::string b)
 {
@@ -119,6 +148,8 @@ const char* Word(filesweep::Verdict verdict)
         return "went on otherwise";
     case filesweep::Verdict::Listed:
         return "listed";
+    case filesweep::Verdict::Fallback:
+        return "fallback";
     }
     return "?";
 }
@@ -161,6 +192,7 @@ int main(int argc, char** argv)
     road.data = fixturegen::GameDataSet();
     road.game.starts = runner::DemoRoad();
     road.place = DemoPlace;
+    road.fallbacks = kFallbacks;
     const filesweep::Result result = filesweep::Sweep(road, options);
     for (const std::string& line : result.road)
         std::printf("filesweep: the road: %s\n", line.c_str());
@@ -176,7 +208,7 @@ int main(int argc, char** argv)
     const bool one = !options.only.empty();
     for (filesweep::Verdict shown : {filesweep::Verdict::NotRead, filesweep::Verdict::Named,
                                      filesweep::Verdict::WentOn, filesweep::Verdict::WentOnOtherwise,
-                                     filesweep::Verdict::Listed}) {
+                                     filesweep::Verdict::Fallback, filesweep::Verdict::Listed}) {
         const bool fine = shown == filesweep::Verdict::Named || shown == filesweep::Verdict::WentOn;
         if (fine && !all && !one)
             continue;
@@ -185,6 +217,9 @@ int main(int argc, char** argv)
                 continue;
             if (shown == filesweep::Verdict::NotRead)
                 std::printf("not read: %s\n", file.file.c_str());
+            else if (shown == filesweep::Verdict::Fallback)
+                std::printf("fallback: %s%s: %s%s\n", file.file.c_str(), file.version.c_str(), file.reason.c_str(),
+                            all || one ? (" (" + file.what + ")").c_str() : "");
             else
                 std::printf("%s: %s%s: %s\n", Word(shown), file.file.c_str(), file.version.c_str(),
                             file.what.c_str());
@@ -193,9 +228,10 @@ int main(int argc, char** argv)
     const std::size_t listed = result.Count(filesweep::Verdict::Listed);
     const std::size_t notRead = result.Count(filesweep::Verdict::NotRead);
     std::printf("filesweep: %zu files of the game's folder not read; %zu swept: %zu ended naming the file, "
-                "%zu let the road go on (%zu of them with other files written), %zu listed\n",
+                "%zu let the road go on (%zu of them with other files written), %zu met by a fallback, "
+                "%zu listed\n",
                 notRead, result.files.size() - notRead, result.Count(filesweep::Verdict::Named),
                 result.Count(filesweep::Verdict::WentOn) + result.Count(filesweep::Verdict::WentOnOtherwise),
-                result.Count(filesweep::Verdict::WentOnOtherwise), listed);
+                result.Count(filesweep::Verdict::WentOnOtherwise), result.Count(filesweep::Verdict::Fallback), listed);
     return listed == 0 ? 0 : 1;
 }

@@ -21,7 +21,6 @@
 #include "display/windows/WindowSystem.h"
 #include "engine3d/math/Random.h"
 #include "mission/shared/DesktopText.h"
-#include "platform/files/Console.h"
 #include "world/dialogue/CodedWords.h"
 #include "world/story/DialogueDescription.h"
 
@@ -82,11 +81,10 @@ void DialogueWindow::Place(const Rect& anchor, std::int32_t screenWidth, std::in
         y = 2;
 }
 
-int DialogueWindow::Open(const TextString& directory, const DialogueDescription& dialogue, const char* picture,
-                         const Window* anchor)
+void DialogueWindow::Open(const TextString& directory, const DialogueDescription& dialogue, const char* picture,
+                          const Window* anchor)
 {
-    if (!LoadFiles(directory, dialogue.name))
-        return 0;
+    LoadFiles(directory, dialogue.name);
 
     DesktopText texts;
     auto window = std::make_unique<FramedWindow>(1024, 1024, Width, Height, 8, 2, texts[TitleText].CStr(),
@@ -105,26 +103,24 @@ int DialogueWindow::Open(const TextString& directory, const DialogueDescription&
         Place(*anchor, video.GetWidth(), video.GetHeight(), window->Width(), window->Height(), x, y);
     }
     Begin(std::move(window), kPaneX, kTextY, kAnswerY, PaneWidth, x, y, true);
-    return 1;
 }
 
-bool DialogueWindow::LoadFiles(const TextString& directory, const TextString& name)
+void DialogueWindow::LoadFiles(const TextString& directory, const TextString& name)
 {
     if (Cursor* cursor = DesktopCursor())
         cursor->SetBusy();
     const TextString tree = directory + name + ".dia";
     const TextString sentences = directory + name + ".sen";
-    // A tree or sentence file that does not read whole opens nothing: the
-    // caller leaves the dialogue pending.
-    const char* failed = !Load(tree.CStr()) ? tree.CStr() : !LoadSentences(sentences.CStr()) ? sentences.CStr() : nullptr;
-    if (failed != nullptr) {
-        platform::Console::Print("DialogueWindow::Open: %s does not read whole\n", failed);
-        if (Cursor* cursor = DesktopCursor())
-            cursor->SetNormal();
-        return false;
-    }
+    // The tree's open ends the program naming it when it does not open;
+    // one that opens but does not read whole (empty, cut short, no tree)
+    // ends it the same way, with the size error. So does a sentence file
+    // that is not there (after LoadSentences' own line) or lacks a text of
+    // the tree (empty, cut short, another file).
+    if (!Load(tree.CStr()))
+        File::FatalUnusable(File::Error::Size, tree.CStr());
+    if (!LoadSentences(sentences.CStr()) || !HasEverySentence())
+        File::FatalUnusable(File::Error::Size, sentences.CStr());
     effects_ = std::make_unique<SoundEffects>();
-    return true;
 }
 
 void DialogueWindow::DrawSeparator(Canvas& canvas, std::int32_t x, std::int32_t y)

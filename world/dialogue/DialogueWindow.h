@@ -26,8 +26,11 @@
 //   code's second character and printed what lay behind the text; here the
 //   text ends there.
 // - A tree or sentence file that does not read whole (a short or corrupt
-//   .dia, a missing .sen) opened a conversation over a broken tree. Here
-//   Open answers 0 and opens nothing; the console says which file failed.
+//   .dia, a missing .sen) opened a conversation over a broken tree, or
+//   none at all, and the story stood still without a word. Here it ends
+//   the program with the file layer's message naming it (the open error
+//   with the system's number when it does not open, else the size error);
+//   a sentence file that lacks a text its tree shows does not read whole.
 #pragma once
 
 #include "base/dialogue/DialogueTree.h"
@@ -69,10 +72,10 @@ public:
     // Loads <directory><name>.dia and .sen of the dialogue, builds the
     // window with the picture (gfx\img\desktop\ + picture, else the
     // fallback picture) and places it next to the anchor window (none: at
-    // (114, 50)); the conversation starts. 1; 0 when a file did not read
-    // whole (nothing is opened then).
-    int Open(const TextString& directory, const DialogueDescription& dialogue, const char* picture,
-             const Window* anchor);
+    // (114, 50)); the conversation starts. A file that does not read whole
+    // ends the program naming it.
+    void Open(const TextString& directory, const DialogueDescription& dialogue, const char* picture,
+              const Window* anchor);
     // One step: 1 once, when the continue mark was clicked, else 0.
     std::int32_t Run();
     // Takes the window away (effect 9) and destroys panes, buffer and window.
@@ -113,8 +116,8 @@ public:
 protected:
     // The halves of Open, for a conversation window built another way (the
     // notebook's). LoadFiles reads <directory><name>.dia and .sen under the
-    // busy pointer: false, the console told, when one does not read whole.
-    bool LoadFiles(const TextString& directory, const TextString& name);
+    // busy pointer; one that does not read whole ends the program naming it.
+    void LoadFiles(const TextString& directory, const TextString& name);
     // The separator picture drawn on the canvas at (x, y).
     static void DrawSeparator(Canvas& canvas, std::int32_t x, std::int32_t y);
     // Takes the built window: the panes at (paneX, textY) and (paneX,

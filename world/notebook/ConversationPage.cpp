@@ -12,17 +12,13 @@ ConversationPage::~ConversationPage()
     Close();
 }
 
-int ConversationPage::Open(const TextString& directory, const TextString& name, const TextString& personName)
+void ConversationPage::Open(const TextString& directory, const TextString& name, const TextString& personName)
 {
     window_ = Notebook::MakePageWindow();
     WindowSystem::Instance().AddWindow(window_.get());
     dialogue_ = std::make_unique<NotebookDialogue>();
     open_ = 1;
-    if (dialogue_->Open(directory, name, personName) == 0) {
-        Close();
-        return 0;
-    }
-    return 1;
+    dialogue_->Open(directory, name, personName);
 }
 
 std::int32_t ConversationPage::Step()

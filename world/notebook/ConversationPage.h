@@ -18,9 +18,9 @@ public:
     ConversationPage(const ConversationPage&) = delete;
     ConversationPage& operator=(const ConversationPage&) = delete;
 
-    // The page and the conversation of the dialogue's files; 0 when they
-    // do not read whole (then nothing stays open).
-    int Open(const TextString& directory, const TextString& name, const TextString& personName);
+    // The page and the conversation of the dialogue's files (one that does
+    // not read whole ends the program naming it).
+    void Open(const TextString& directory, const TextString& name, const TextString& personName);
     // One step; 0 once the conversation has ended (Result holds its end
     // code), else 1.
     std::int32_t Step();

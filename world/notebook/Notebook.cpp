@@ -476,15 +476,7 @@ std::int32_t Notebook::StartPendingConversation()
     OpenWindow(0);
     Windows().AddWindow(window_.get());
     conversationPage_ = std::make_unique<ConversationPage>();
-    if (conversationPage_->Open(chapter.DialogueDirectory(), dialogue->name, dialogue->personName) == 0) {
-        // Its files do not read whole: nothing opened. As in the rooms the
-        // dialogue stays pending but in use for the rest of the run, so
-        // that the next idle pass neither loads nor reports it again.
-        conversationPage_.reset();
-        conversationSlot_.dialogue = nullptr;
-        CloseBook();
-        return 0;
-    }
+    conversationPage_->Open(chapter.DialogueDirectory(), dialogue->name, dialogue->personName);
     state_ = ConversationState;
     return 1;
 }

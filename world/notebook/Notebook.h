@@ -34,9 +34,6 @@
 //   confirmation's) took their waiting events with them only in part: an
 //   event queued before the removal pointed at a destroyed button. Here the
 //   removal drops them, as the title's panels do.
-// - A notebook conversation whose files do not read whole opens nothing;
-//   its dialogue stays pending but in use for the rest of the run, so that
-//   the next idle passes do not load and report it again and again.
 #pragma once
 
 #include "base/strings/TextString.h"

@@ -17,10 +17,9 @@ constexpr std::int32_t kSeparators[2] = {56, 111};
 
 } // namespace
 
-int NotebookDialogue::Open(const TextString& directory, const TextString& name, const TextString& personName)
+void NotebookDialogue::Open(const TextString& directory, const TextString& name, const TextString& personName)
 {
-    if (!LoadFiles(directory, name))
-        return 0;
+    LoadFiles(directory, name);
     DesktopText texts;
     // Off the screen while it is built; flags 3: no frame, no exit button.
     auto window = std::make_unique<FramedWindow>(1024, 1024, Width, Height, 8, 2, "DIALOGUE",
@@ -46,5 +45,4 @@ int NotebookDialogue::Open(const TextString& directory, const TextString& name, 
     Canvas& buffer = Buffer();
     const ::Font* bufferFont = buffer.GetFont();
     buffer.SetCursor(0, buffer.GetHeight() - (bufferFont != nullptr ? bufferFont->GetLineHeight() : 0));
-    return 1;
 }

@@ -13,6 +13,6 @@ public:
     static constexpr std::int32_t HeadingColour = 48;
 
     // name: the dialogue's file name; personName: the name in the heading.
-    // 1; 0 when its files do not read whole (nothing opened).
-    int Open(const TextString& directory, const TextString& name, const TextString& personName);
+    // A file that does not read whole ends the program naming it.
+    void Open(const TextString& directory, const TextString& name, const TextString& personName);
 };

@@ -125,9 +125,9 @@ private:
     // The screen's steps by state.
     std::int32_t RunIdle();
     void RunDeparture();
-    // Opens the conversation of the slot's dialogue; false when its files
-    // do not read whole (nothing opened, the slot then holds none).
-    bool OpenConversation(PersonSlot& slot);
+    // Opens the conversation of the slot's dialogue (a file of it that does
+    // not read whole ends the program naming it).
+    void OpenConversation(PersonSlot& slot);
     // The conversation's end: its code to the story, the clock put back.
     void EndConversation(PersonSlot& slot);
     // Adds an invisible button over the label's text rectangle.

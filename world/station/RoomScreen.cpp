@@ -9,11 +9,6 @@
 //   autopilot monitor, as without the flag.
 // - The dock sound plays at volume 64 whatever the [Dock] Volume says, as
 //   the original did.
-// - A conversation whose tree or sentence file does not read whole opens
-//   nothing, and the room goes on idle. Its dialogue stays pending (a save
-//   keeps it, a load offers it again) but in use for the rest of the run:
-//   released, it was found, loaded and reported again on every pass of the
-//   room's loop, a flood of the same message.
 // - The room's own conversation is held in the room slot, as a person's is
 //   in the person's slot, so that its end reaches the story: its messages
 //   run and, consumed, it leaves the pending dialogues. A room conversation
@@ -254,19 +249,12 @@ void Room::UnlockPersonPositions()
         game->GetChapter().UnlockPosition(person->slot.position);
 }
 
-bool Room::OpenConversation(PersonSlot& slot)
+void Room::OpenConversation(PersonSlot& slot)
 {
     Chapter& chapter = station_->Game()->GetChapter();
     conversation_ = std::make_unique<DialogueWindow>();
     const TextString picture = "bground\\d_" + background_ + ".img";
-    if (!conversation_->Open(chapter.DialogueDirectory(), *slot.dialogue, picture.CStr(), window_.get())) {
-        // Nothing opened. The dialogue stays pending but in use, so that
-        // neither this room nor the station offers it again in this run.
-        conversation_.reset();
-        slot.dialogue = nullptr;
-        return false;
-    }
-    return true;
+    conversation_->Open(chapter.DialogueDirectory(), *slot.dialogue, picture.CStr(), window_.get());
 }
 
 void Room::EndConversation(PersonSlot& slot)
@@ -320,8 +308,10 @@ std::int32_t Room::RunIdle()
         if (id >= FirstPersonId && id - FirstPersonId < static_cast<std::int32_t>(persons_.size())) {
             SoundEffects::Play(SoundEffects::Click);
             currentPerson_ = persons_[static_cast<std::size_t>(id - FirstPersonId)].get();
-            if (currentPerson_->slot.dialogue != nullptr && OpenConversation(currentPerson_->slot))
+            if (currentPerson_->slot.dialogue != nullptr) {
+                OpenConversation(currentPerson_->slot);
                 state_ = PersonTalk;
+            }
         }
         return 0;
     }
@@ -340,8 +330,10 @@ std::int32_t Room::RunIdle()
     roomSlot_.position = StoryCondition(areaCode, station_->Code(), index_, RoomPerson);
     roomSlot_.sex = PersonSlot::AnySex;
     roomSlot_.dialogue = station_->Game()->GetChapter().FindPersonDialogue(roomSlot_);
-    if (roomSlot_.dialogue != nullptr && OpenConversation(roomSlot_))
+    if (roomSlot_.dialogue != nullptr) {
+        OpenConversation(roomSlot_);
         state_ = RoomTalk;
+    }
     return 0;
 }
 

@@ -13,12 +13,17 @@ TextString PathOf(const char* directory, const TextString& name)
     return TextString(directory) + name + ".des";
 }
 
-void LoadRequiredNamed(DescriptionReader& reader, const char* directory, const TextString& name, const char* section)
+TextString RequiredPathOf(const char* directory, const TextString& name)
 {
     const TextString path = PathOf(directory, name);
     if (!IsInsideName(name.View()))
         File::Fatal(File::Error::Open, path.CStr(), ENOENT);
-    reader.LoadRequired(path.CStr(), section);
+    return path;
+}
+
+void LoadRequiredNamed(DescriptionReader& reader, const char* directory, const TextString& name, const char* section)
+{
+    reader.LoadRequired(RequiredPathOf(directory, name).CStr(), section);
 }
 
 } // namespace storyfiles

@@ -1,7 +1,8 @@
 // The story's description files by name: dat\world\<name>.des for areas,
-// stations and rooms. A name from a data or save file that would leave its
-// directory (a drive, a leading backslash, a ".." part) names no file: it
-// is taken for a missing file.
+// stations and rooms, txt\dia\<chapter>\<name>.des for the conversations.
+// A name from a data or save file that would leave its directory (a drive,
+// a leading backslash, a ".." part) names no file: it is taken for a
+// missing file.
 #pragma once
 
 #include "base/strings/TextString.h"
@@ -17,6 +18,10 @@ inline constexpr const char* WorldDirectory = "dat\\world\\";
 
 // The file's path: directory + name + ".des".
 TextString PathOf(const char* directory, const TextString& name);
+// The path of a file the game cannot go on without: a name that would
+// leave its directory ends the program with the file layer's open error
+// naming the path (ERRNO 2), as the missing file does.
+TextString RequiredPathOf(const char* directory, const TextString& name);
 // Loads the file of the name, one the game cannot go on without (an area,
 // a station, a room): the file must load and hold the section every file
 // of its kind has (it is then selected); otherwise the program ends with

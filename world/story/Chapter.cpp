@@ -2,12 +2,12 @@
 
 #include "base/description/DescriptionReader.h"
 #include "base/dialogue/StoryFlags.h"
-#include "mission/shared/DataName.h"
 #include "mission/shared/HandOverText.h"
 #include "trade/ship/Thing_Ship.h"
 #include "world/autopilot/StationList.h"
 #include "world/station/Area.h"
 #include "world/station/Station.h"
+#include "world/station/StoryFiles.h"
 #include "world/story/DialogueDescription.h"
 #include "world/story/StoryGame.h"
 
@@ -196,14 +196,12 @@ std::int32_t Chapter::AddDialogue(const TextString& name)
 {
     if (FindPending(name) != nullptr || DialogueCount() >= MaxDialogues)
         return 0;
+    // The description is read at once, when the chapter or the save is
+    // installed (or a conversation adds the person): one the story cannot
+    // go on without ends the program there, naming it.
     auto dialogue = std::make_unique<DialogueDescription>();
     dialogue->name = name;
-    if (IsInsideName(name.View())) {
-        const TextString path = dialogueDirectory_ + name + ".des";
-        dialogue->ParseDescription(path.CStr());
-    } else {
-        dialogue->ParseDescription(nullptr);
-    }
+    dialogue->ParseDescription(storyfiles::RequiredPathOf(dialogueDirectory_.CStr(), name).CStr());
     dialogues_.push_back(std::move(dialogue));
     return 1;
 }

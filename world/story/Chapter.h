@@ -32,7 +32,9 @@
 //   messages are done, and the last step then only clears the slot.
 // - The credit is computed in 64 bits and kept in the 32-bit range.
 // - Dialogue names that would leave the dialogue directory (a drive, a
-//   leading backslash, a ".." part) read as missing files.
+//   leading backslash, a ".." part) are taken for missing files, and a
+//   dialogue's description is required (DialogueDescription): one that is
+//   missing or damaged ends the program naming it when AddDialogue reads it.
 // - replaceapproachmovie naming a station code that the area lacks changes
 //   nothing.
 #pragma once

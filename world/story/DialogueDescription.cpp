@@ -47,12 +47,13 @@ std::int32_t DialogueDescription::SexOf(const TextString& text)
 
 int DialogueDescription::ParseDescription(const char* path)
 {
-    // A missing file leaves the reader without sections: every key then
-    // reads as the empty text, as for the original.
-    if (path != nullptr)
-        reader_->Load(path);
+    // Where the person is and whether the conversation is offered at all:
+    // without either the story cannot go on (read as empty, or with the
+    // last string read, the person said nothing or everyone said it).
     DescriptionReader& r = *reader_;
-    r.SelectSection("Person");
+    r.LoadRequired(path, "Person");
+    r.RequireKey("Type");
+    r.RequireKey("Position");
     const std::int32_t t = TypeOf(r.GetString("Type", "DialogueDescription::ParseDescription no type found"));
     if (t >= 0)
         type = t;

@@ -14,6 +14,16 @@
 // Every key is read with the reader's string getter, whose missing key
 // gives the string it read last: a description without Name takes the
 // Type's text as the person's name, as the original did.
+//
+// A fault of the original mended here: a description that was missing or
+// damaged read as an empty file (no type, any position), so its person had
+// nothing to say, the mission it gives was never given and the story stood
+// still without a word; one cut inside [Person] lost its position, took the
+// last string read for it and was offered by anyone anywhere. The
+// description is required: missing, a directory in its place, empty or no
+// description (no [Person]), it ends the program with the file layer's
+// message naming it; without Type or Position (or with either empty) with
+// the key error naming the file and the key.
 #pragma once
 
 #include "base/strings/TextString.h"
@@ -33,9 +43,8 @@ public:
     DialogueDescription(const DialogueDescription&) = delete;
     DialogueDescription& operator=(const DialogueDescription&) = delete;
 
-    // Reads the file at the path. A missing file, or no path at all (a
-    // refused name), is read as an empty file: type kept, empty name, any
-    // sex, position 0/0/0/0, no sections. 1.
+    // Reads the file at the path: 1. One that does not load, lacks [Person]
+    // or its Type or Position ends the program naming it.
     int ParseDescription(const char* path);
 
     // Selects Message<i + 1> / PreCondition<i + 1> in the kept reader: 1

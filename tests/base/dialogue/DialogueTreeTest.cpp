@@ -8,6 +8,8 @@
 #include "tools/fixturegen/DialogueFixtures.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace fixturegen;
 using testsupport::ScratchDirectory;
@@ -227,12 +229,12 @@ TEST_F(DialogueTreeTest, MissingSentenceFile)
     EXPECT_EQ(tree.FileName(), "");
 }
 
-// A three-node conversation from a ".dia" and a ".sen" file made here:
+// A three-node conversation, its tree and its sentences:
 //   1 "Guten Tag."   -> "Wer bist du?" (node 2) | "Tschüss." (ends, code 0)
 //   2 "Ich bin Ole." -> "Was gibt es Neues?" (node 3, sets flag 7)
 //                     | "Kennst du Kim?" (only with flag 9)
 //   3 "Nichts Neues." : end node, sets flag 8, target -12 (code 2)
-TEST_F(DialogueTreeTest, AThreeNodeConversationFromFiles)
+std::vector<NodeFields> OleTree()
 {
     NodeFields one{1, {}};
     one.options[0] = Option(101, 2);
@@ -244,15 +246,24 @@ TEST_F(DialogueTreeTest, AThreeNodeConversationFromFiles)
     NodeFields three{3, {}};
     three.options[0].setFlag = 8;
     three.options[0].target = -12;
-    ScratchDirectory::WriteBytes("TXT/DIA/OLE.DIA", DialogueFile({one, two, three}));
-    ScratchDirectory::WriteText("TXT/DIA/OLE.SEN",
-                                SentenceFile({{1, "Guten Tag."},
-                                              {101, "Wer bist du?"},
-                                              {102, "Tsch\x81ss."},
-                                              {2, "Ich bin Ole."},
-                                              {201, "Was gibt es Neues?"},
-                                              {202, "Kennst du Kim?"},
-                                              {3, "Nichts Neues."}}));
+    return {one, two, three};
+}
+
+const std::vector<std::pair<std::int32_t, std::string>> kOleSentences = {
+    {1, "Guten Tag."},
+    {101, "Wer bist du?"},
+    {102, "Tsch\x81ss."},
+    {2, "Ich bin Ole."},
+    {201, "Was gibt es Neues?"},
+    {202, "Kennst du Kim?"},
+    {3, "Nichts Neues."},
+};
+
+// The conversation from a ".dia" and a ".sen" file made here.
+TEST_F(DialogueTreeTest, AThreeNodeConversationFromFiles)
+{
+    ScratchDirectory::WriteBytes("TXT/DIA/OLE.DIA", DialogueFile(OleTree()));
+    ScratchDirectory::WriteText("TXT/DIA/OLE.SEN", SentenceFile(kOleSentences));
 
     DialogueTree talk;
     ASSERT_EQ(talk.Load("txt\\dia\\ole.dia"), 1);
@@ -279,6 +290,28 @@ TEST_F(DialogueTreeTest, AThreeNodeConversationFromFiles)
     EXPECT_EQ(StoryFlags::Instance().Test(8), 1);
     ASSERT_NE(talk.CurrentNode(), nullptr) << "an end node stays current";
     EXPECT_EQ(talk.CurrentNode()->id, 3);
+}
+
+// The sentences a conversation cannot be held without: every node's own
+// text and the text of every option present, offered now or not (an end
+// node's option 0 holds only its flag and target, no text). Each one left
+// out in turn is missed; a text no node shows is not asked for.
+TEST_F(DialogueTreeTest, HasEverySentenceAsksForEachNodesTextAndEachPresentOptionsText)
+{
+    std::vector<std::pair<std::int32_t, std::string>> all = kOleSentences;
+    all.emplace_back(999, "Frei.");
+    for (std::size_t out = 0; out <= all.size(); ++out) {
+        std::vector<std::pair<std::int32_t, std::string>> entries;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (i != out)
+                entries.push_back(all[i]);
+        DialogueTree talk;
+        ASSERT_EQ(LoadFrom(talk, DialogueFile(OleTree()), "talk.dia"), 1);
+        ScratchDirectory::WriteText("talk.sen", SentenceFile(entries));
+        ASSERT_EQ(talk.LoadSentences("talk.sen"), 1);
+        const bool whole = out == all.size() || all[out].first == 999;
+        EXPECT_EQ(talk.HasEverySentence(), whole ? 1 : 0) << (out < all.size() ? all[out].first : 0);
+    }
 }
 
 } // namespace

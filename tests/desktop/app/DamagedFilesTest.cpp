@@ -2,9 +2,10 @@
 // for each way such a file is read on the road, each with one damage (the
 // readers' own tests take every damage, missing, empty, noise or a
 // directory in the file's place): the desktop texts at the start, the
-// first chapter and a station of its area after the title's new game, the
-// mission's autosave, its result and a save cut inside a key on the warm
-// start after a mission, the station's autosave on the autosave start.
+// first chapter, a station of its area and a pending conversation's
+// description after the title's new game, the mission's autosave, its
+// result and a save cut inside a key on the warm start after a mission,
+// the station's autosave on the autosave start.
 // Each ends the program with the file layer's message naming the file and
 // exit code 0, the options files still written; so does a full disk at the
 // station's autosave and at the options' write at the end.
@@ -41,6 +42,7 @@ constexpr const char* kSave98 = "dat\\save\\save98.des";
 constexpr const char* kSave99 = "dat\\save\\save99.des";
 constexpr const char* kFightOut = "dat\\save\\fightout.des";
 constexpr const char* kTriton = "dat\\world\\st02.des";
+constexpr const char* kMira = "txt\\dia\\001\\mira.des";
 
 enum class Damage { Missing, Empty, Noise, Directory };
 
@@ -169,6 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Every station of the area is read with the chapter:
                       // Triton, the mission's destination, is named at once.
                       DamagedFile{"Station", kTriton, Road::NewGame, Damage::Directory},
+                      // So is every pending conversation's description:
+                      // Mira's, who gives the first mission.
+                      DamagedFile{"Conversation", kMira, Road::NewGame, Damage::Noise},
                       DamagedFile{"MissionAutosave", kSave99, Road::Warm, Damage::Missing},
                       DamagedFile{"MissionResult", kFightOut, Road::Warm, Damage::Missing},
                       DamagedFile{"StationAutosave", kSave98, Road::Autosave, Damage::Empty}),

@@ -294,19 +294,20 @@ TEST_F(StationRoadTest, AFinishedRoomConversationIsGoneAfterALoad)
     }
 }
 
-TEST_F(StationRoadTest, ADamagedConversationFileIsReportedOnce)
+TEST_F(StationRoadTest, ADamagedConversationFileEndsTheProgramNamingIt)
 {
     // Triton's guard's pulled conversation with a tree cut short or without
-    // its sentence file: the office opens, the conversation does not, the
-    // console says so once, and the visit goes on to the notebook's quit.
+    // its sentence file: the office opens, and the conversation's load ends
+    // the program with the file layer's message naming the file (after the
+    // sentence loader's own line), with 0. Left pending, as it was, the
+    // story stood still without a word the player could see.
     const std::string stem = std::string(fixturegen::kDemoDialogueDirectory) + "guard";
     struct Case {
         bool truncate; // else the sentence file goes
         std::string console;
     } const cases[] = {
-        {true, "DialogueWindow::Open: " + stem + ".dia does not read whole\n"},
-        {false, "ERROR: could not load file " + stem + ".sen\nDialogueWindow::Open: " + stem +
-                    ".sen does not read whole\n"},
+        {true, "FILE SIZE ERROR: " + stem + ".dia ERRNO: 22\n"},
+        {false, "ERROR: could not load file " + stem + ".sen\nFILE OPEN ERROR: " + stem + ".sen ERRNO: 2\n"},
     };
     for (const Case& c : cases) {
         runner::ProgramRun run =
@@ -320,13 +321,11 @@ TEST_F(StationRoadTest, ADamagedConversationFileIsReportedOnce)
         }
         const runner::RunResult result = runner::Run(run);
         ASSERT_FALSE(result.stopped) << result.failure;
+        EXPECT_TRUE(result.exited);
         EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.console.substr(0, 400), c.console.substr(0, 400));
-        EXPECT_EQ(result.console.size(), c.console.size());
+        EXPECT_EQ(result.console, c.console);
         EXPECT_TRUE(Logged(result, "start voice 2 ", desktoptest::SampleHash("sfx\\snd\\room\\room2.pcm")))
             << "the office opened";
-        // The guard stays pending for a later load.
-        EXPECT_NE(result.Text("dat\\save\\save98.des").find("= guard\r\n"), std::string::npos);
     }
 }
 

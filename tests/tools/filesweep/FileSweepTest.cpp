@@ -4,8 +4,11 @@
 // the file layer's fatal message, one shows its name on the screen and
 // waits, one ends silently, one names another file, one goes on with a
 // fallback, one writes another hand-over, one another place, one hangs,
-// one crashes, and a file the road writes is read by the next start. The
-// whole sweep of the demo game is the tool's (filesweep), not a test's.
+// one crashes, and a file the road writes is read by the next start. Two
+// files of the road's fallbacks: one whose start the runner has to stop is
+// told with the fallback's reason, one that ends silently is listed all
+// the same. The whole sweep of the demo game is the tool's (filesweep), not
+// a test's.
 #include "tools/filesweep/FileSweep.h"
 
 #include "base/files/File.h"
@@ -87,6 +90,13 @@ int Fight(int, char**)
     if (!Read("txt\\silent.des"))
         return 0; // ends without a word
     Read("txt\\optional.des"); // not needed
+    // Files of the fallbacks: the road's input cannot follow the first,
+    // the second ends without a word all the same.
+    if (!Read("txt\\fall\\stalls.des"))
+        for (;;)
+            platform::FrameDone();
+    if (!Read("txt\\fall\\silent.des"))
+        return 0;
     if (!Read("txt\\hang.des"))
         for (;;)
             platform::FrameDone();
@@ -120,8 +130,10 @@ filesweep::Road PlantedRoad()
     filesweep::Road road;
     for (const char* name : {"txt\\named.des", "txt\\shown.des", "txt\\other.des", "txt\\late.des",
                              "txt\\fallback.des", "txt\\silent.des", "txt\\optional.des", "txt\\hang.des",
-                             "txt\\place.des", "txt\\crash.des", "txt\\early.des", "txt\\unread.des"})
+                             "txt\\place.des", "txt\\crash.des", "txt\\early.des", "txt\\unread.des",
+                             "txt\\fall\\stalls.des", "txt\\fall\\silent.des"})
         road.data.Add(name, {'x', '\r', '\n'});
+    road.fallbacks = {{"TXT\\FALL\\*.des", "planted: its start waits for input the road does not give"}};
     road.game.starts.resize(3);
     // The waits for the player and the hang are stopped there.
     road.game.starts[0].timeLimit = 5.0;
@@ -193,6 +205,9 @@ TEST(FileSweepTest, ListsTheFilesThatEndSilentlyOrAtAWrongPlaceAndNotThoseThatSa
          {Verdict::Listed, "desktop warm (start 3) ended with exit code 0 as on the road, but before its step done, "
                            "leaving done.des otherwise"}},
         {"txt\\unread.des", {Verdict::NotRead, "no start opens it"}},
+        {"txt\\fall\\stalls.des", {Verdict::Fallback, "fight lizl (start 2) did not end: the time limit of 5"}},
+        {"txt\\fall\\silent.des",
+         {Verdict::Listed, "fight lizl (start 2) ended with exit code 0 without a word (on the road 1)"}},
     };
     std::map<std::string, int> seen;
     for (const filesweep::FileResult& file : result.files) {
@@ -212,11 +227,15 @@ TEST(FileSweepTest, ListsTheFilesThatEndSilentlyOrAtAWrongPlaceAndNotThoseThatSa
         EXPECT_EQ(file.version, "") << file.file;
         EXPECT_EQ(file.verdict, it->second.verdict) << file.file << ": " << file.what;
         EXPECT_NE(file.what.find(it->second.what), std::string::npos) << file.file << ": " << file.what;
+        const bool fallback = file.file.rfind("txt\\fall\\", 0) == 0;
+        EXPECT_EQ(file.reason, fallback ? "planted: its start waits for input the road does not give" : "")
+            << file.file;
     }
     for (const auto& [name, verdict] : expected)
         EXPECT_EQ(seen[name], 1) << name;
     EXPECT_EQ(seen["in.des"], 1);
-    EXPECT_EQ(result.Count(Verdict::Listed), 7u);
+    EXPECT_EQ(result.Count(Verdict::Listed), 8u);
+    EXPECT_EQ(result.Count(Verdict::Fallback), 1u);
 }
 
 TEST(FileSweepTest, NamesFileTakesTheDosNameWithoutRegardToCaseOrSlash)

@@ -1,6 +1,6 @@
 // The conversation window: its place beside its anchor, the colour codes,
-// the tint of the sentence buffer, the files that do not read whole, and
-// the answers under the pointer.
+// the tint of the sentence buffer, the files that do not read whole (which
+// end the program naming them), and the answers under the pointer.
 #include "world/dialogue/DialogueWindow.h"
 
 #include "display/canvas/Canvas.h"
@@ -17,6 +17,7 @@
 #include "display/windows/WindowSystem.h"
 #include "platform/machine/Machine.h"
 #include "platform/sound/SoundLog.h"
+#include "tests/runner/ProgramRunner.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/ExitCapture.h"
 #include "tests/world/StoryFixture.h"
@@ -71,13 +72,15 @@ protected:
         WindowSystem::Instance().SetVideoMode(7);
         InstallStory();
     }
-    // The demo dialogue of the name, opened without an anchor.
-    int Open(DialogueWindow& window, const char* name)
+    // The demo dialogue of the name, opened without an anchor: false when
+    // it is not pending.
+    bool Open(DialogueWindow& window, const char* name)
     {
         DialogueDescription* dialogue = TheChapter().FindPending(name);
         if (dialogue == nullptr)
-            return -1;
-        return window.Open(TheChapter().DialogueDirectory(), *dialogue, "bground\\d_r0101.img", nullptr);
+            return false;
+        window.Open(TheChapter().DialogueDirectory(), *dialogue, "bground\\d_r0101.img", nullptr);
+        return true;
     }
     // Counts of the buffer's pixel values.
     static std::vector<int> Histogram(const Canvas& canvas)
@@ -93,7 +96,7 @@ protected:
 TEST_F(DialogueWindowTest, ColourCodesColourTheirWordWithCodesOnAndAreOnlySkippedWithout)
 {
     DialogueWindow window;
-    ASSERT_EQ(Open(window, "barkeep"), 1);
+    ASSERT_TRUE(Open(window, "barkeep"));
     struct Case {
         const char* text;
         int codes;
@@ -118,7 +121,7 @@ TEST_F(DialogueWindowTest, AMissingBackgroundIsReplacedByTheFallback)
     ASSERT_NE(dialogue, nullptr);
     for (const char* picture : {"bground\\d_r0101.img", "bground\\d_gone.img"}) {
         DialogueWindow window;
-        ASSERT_EQ(window.Open(TheChapter().DialogueDirectory(), *dialogue, picture, nullptr), 1);
+        window.Open(TheChapter().DialogueDirectory(), *dialogue, picture, nullptr);
         const bool present = std::string(picture) == "bground\\d_r0101.img";
         PersistentObject* expected =
             ImageLibrary().Get((std::string("desktop\\") + (present ? picture : DialogueWindow::FallbackPicture)).c_str());
@@ -134,7 +137,7 @@ TEST_F(DialogueWindowTest, AMissingBackgroundIsReplacedByTheFallback)
 TEST_F(DialogueWindowTest, TheSeparatorLiesEightPixelsInFromTheContentsLeftEdge)
 {
     DialogueWindow window;
-    ASSERT_EQ(Open(window, "barkeep"), 1);
+    ASSERT_TRUE(Open(window, "barkeep"));
     PersistentObject* object = ImageLibrary().Get(DialogueWindow::Separator);
     const auto* separator = dynamic_cast<Image*>(object);
     ASSERT_NE(separator, nullptr);
@@ -162,7 +165,7 @@ TEST_F(DialogueWindowTest, TheSeparatorLiesEightPixelsInFromTheContentsLeftEdge)
 TEST_F(DialogueWindowTest, TheTintRunsDownEachRampTwoRowsAShade)
 {
     DialogueWindow window;
-    ASSERT_EQ(Open(window, "barkeep"), 1);
+    ASSERT_TRUE(Open(window, "barkeep"));
     Canvas& buffer = window.Buffer();
     buffer.Clear(0);
     // Columns of ramp colours, one of another colour, one of 0.
@@ -186,37 +189,88 @@ TEST_F(DialogueWindowTest, TheTintRunsDownEachRampTwoRowsAShade)
     }
 }
 
-TEST_F(DialogueWindowTest, FilesThatDoNotReadWholeOpenNoConversation)
+// A conversation cannot be held without its tree and its sentences whole:
+// the program ends with the file layer's message naming the file (missing
+// or a directory: the open error with the system's number, after the
+// sentence loader's own line for the sentences; empty, noise or cut short:
+// the size error), and no window opens. A sentence file cut short lost the
+// answer its tree shows.
+TEST_F(DialogueWindowTest, FilesThatDoNotReadWholeEndTheProgramNamingThem)
 {
     const std::string stem = std::string(fixturegen::kDemoDialogueDirectory) + "barkeep";
+    const std::filesystem::path host = Scratch().Path() / "txt/dia/001/barkeep";
+    // The program's end takes the game with its chapter: the dialogue is
+    // the test's own.
+    DialogueDescription barkeep;
+    barkeep.name = "barkeep";
+    const auto OpenBarkeep = [&barkeep](DialogueWindow& window) {
+        window.Open(fixturegen::kDemoDialogueDirectory, barkeep, "bground\\d_r0101.img", nullptr);
+    };
+    enum class Damage { Missing, Directory, Empty, Noise, Cut };
     struct Case {
-        const char* what;
-        bool truncate; // else the sentence file goes
-        std::string line;
+        const char* extension;
+        Damage damage;
+        std::string console;
     } const cases[] = {
-        {"a truncated tree", true, "DialogueWindow::Open: " + stem + ".dia does not read whole\n"},
-        {"a missing sentence file", false,
-         "ERROR: could not load file " + stem + ".sen\nDialogueWindow::Open: " + stem + ".sen does not read whole\n"},
+        {".dia", Damage::Missing, "FILE OPEN ERROR: " + stem + ".dia ERRNO: 2\n"},
+        {".dia", Damage::Directory, "FILE OPEN ERROR: " + stem + ".dia ERRNO: 13\n"},
+        {".dia", Damage::Empty, "FILE SIZE ERROR: " + stem + ".dia ERRNO: 22\n"},
+        {".dia", Damage::Noise, "FILE SIZE ERROR: " + stem + ".dia ERRNO: 22\n"},
+        {".dia", Damage::Cut, "FILE SIZE ERROR: " + stem + ".dia ERRNO: 22\n"},
+        {".sen", Damage::Missing,
+         "ERROR: could not load file " + stem + ".sen\nFILE OPEN ERROR: " + stem + ".sen ERRNO: 2\n"},
+        {".sen", Damage::Directory,
+         "ERROR: could not load file " + stem + ".sen\nFILE OPEN ERROR: " + stem + ".sen ERRNO: 13\n"},
+        {".sen", Damage::Empty, "FILE SIZE ERROR: " + stem + ".sen ERRNO: 22\n"},
+        {".sen", Damage::Noise, "FILE SIZE ERROR: " + stem + ".sen ERRNO: 22\n"},
+        {".sen", Damage::Cut, "FILE SIZE ERROR: " + stem + ".sen ERRNO: 22\n"},
     };
     for (const Case& c : cases) {
-        fixturegen::DataSet set;
-        if (c.truncate) {
-            std::vector<std::uint8_t> tree = fixturegen::DemoDialogueTree(fixturegen::DemoDialogues()[0]);
-            tree.resize(tree.size() - 9);
-            set.Add(stem + ".dia", tree);
+        SCOPED_TRACE(c.console);
+        const std::filesystem::path path = host.string() + c.extension;
+        const std::vector<std::uint8_t> whole = testsupport::ScratchDirectory::ReadBytes(path);
+        ASSERT_FALSE(whole.empty());
+        std::filesystem::remove(path);
+        switch (c.damage) {
+        case Damage::Missing:
+            break;
+        case Damage::Directory:
+            std::filesystem::create_directory(path);
+            break;
+        case Damage::Empty:
+            testsupport::ScratchDirectory::WriteBytes(path, {});
+            break;
+        case Damage::Noise:
+            testsupport::ScratchDirectory::WriteText(path, runner::NoiseBytes(3000));
+            break;
+        case Damage::Cut: {
+            // The tree within its one node; the sentences before the answer.
+            std::size_t size = whole.size() - 9;
+            if (std::string(c.extension) == ".sen")
+                size = std::string(whole.begin(), whole.end()).find("#2{");
+            ASSERT_LT(size, whole.size());
+            testsupport::ScratchDirectory::WriteBytes(path, std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+            break;
         }
-        WriteData(set);
-        if (!c.truncate)
-            std::filesystem::remove(Scratch().Path() / "txt/dia/001/barkeep.sen");
+        }
         DialogueWindow window;
-        int opened = -1;
-        const testsupport::ExitOutcome outcome = testsupport::RunCapturingExit([&] { opened = Open(window, "barkeep"); });
-        EXPECT_FALSE(outcome.exited) << c.what;
-        EXPECT_EQ(opened, 0) << c.what;
-        EXPECT_EQ(outcome.console, c.line) << c.what;
-        EXPECT_EQ(window.GetWindow(), nullptr) << c.what;
-        WriteData(fixturegen::DesktopDataOptions{});
+        const testsupport::ExitOutcome outcome = testsupport::RunCapturingExit([&] { OpenBarkeep(window); });
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.console, c.console);
+        EXPECT_EQ(window.GetWindow(), nullptr);
+        std::filesystem::remove_all(path);
+        testsupport::ScratchDirectory::WriteBytes(path, whole);
     }
+    // Whole again, the conversation opens (the engine started again, as a
+    // new process starts it).
+    StartAgain();
+    WindowSystem::Instance().SetVideoMode(7);
+    DialogueWindow window;
+    const testsupport::ExitOutcome outcome = testsupport::RunCapturingExit([&] { OpenBarkeep(window); });
+    EXPECT_FALSE(outcome.exited);
+    EXPECT_EQ(outcome.console, "");
+    EXPECT_NE(window.GetWindow(), nullptr);
 }
 
 TEST_F(DialogueWindowTest, TheRowUnderThePointerWoopsOncePerChangeAndTheFirstChoiceWaitsAQuarterSecond)
@@ -248,7 +302,7 @@ TEST_F(DialogueWindowTest, TheRowUnderThePointerWoopsOncePerChangeAndTheFirstCho
     SoundSystem::Instance().Init();
     SoundSystem::Instance().AllocateVoices(8);
     DialogueWindow window;
-    ASSERT_EQ(Open(window, "choice"), 1);
+    ASSERT_TRUE(Open(window, "choice"));
     for (int i = 0; i < 100 && window.GetState() != DialogueWindow::Answers; ++i) {
         window.Run();
         RunFor(0.02);

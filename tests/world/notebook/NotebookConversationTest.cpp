@@ -153,25 +153,23 @@ TEST_F(NotebookConversationTest, TheBuildUpBufferStartsWithItsCursorOnItsLastLin
     EXPECT_EQ(buffer.GetCursorY(), 26);
 }
 
-TEST_F(NotebookConversationTest, AMessageWhoseTreeDoesNotReadWholeIsReportedOnce)
+TEST_F(NotebookConversationTest, AMessageWhoseTreeDoesNotReadWholeEndsTheProgramNamingIt)
 {
-    // The news's tree cut short: the first idle pass reports it and opens
-    // nothing; the following passes neither load nor report it again, and
-    // it stays pending for a save.
+    // The news's tree cut short: the idle pass that opens the book for it
+    // ends the program with the size error naming the tree (read as it
+    // was, the message was never held and the story stood still).
     const std::string tree = std::string(fixturegen::kDemoDialogueDirectory) + "news.dia";
     const std::filesystem::path file = Scratch().Path() / "txt/dia/001/news.dia";
     std::filesystem::resize_file(file, std::filesystem::file_size(file) - 9);
     InstallStory();
     TheChapter().AddSuccessMission("m01");
     Notebook& book = *Visit("st02").GetNotebook();
-    testsupport::ConsoleCapture console;
-    for (int pass = 0; pass < 3; ++pass) {
-        EXPECT_EQ(book.StartPendingConversation(), 0) << pass;
-        EXPECT_EQ(book.GetState(), Notebook::Icon) << pass;
-        EXPECT_NE(book.IconWindow(), nullptr) << pass;
-    }
-    EXPECT_EQ(console.Text(), "DialogueWindow::Open: " + tree + " does not read whole\n");
-    EXPECT_NE(TheChapter().FindPending("news"), nullptr);
+    const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { book.StartPendingConversation(); });
+    // The program's end took the game, with its area and the visit.
+    station_ = nullptr;
+    EXPECT_TRUE(out.exited);
+    EXPECT_EQ(out.code, 0);
+    EXPECT_EQ(out.console, "FILE SIZE ERROR: " + tree + " ERRNO: 22\n");
 }
 
 TEST_F(NotebookConversationTest, AVisitEndingDuringTheConversationAppliesNothing)

@@ -418,8 +418,10 @@ TEST_F(ChapterTest, TablesDropEntriesBeyondTheirCapacity)
 {
     InstallStory("ch1");
     Chapter& chapter = TheChapter();
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
+        WriteDialogue("extra" + std::to_string(i), Person("SMALLTALK", "1/1/1/9", ""));
         chapter.AddDialogue(("extra" + std::to_string(i)).c_str());
+    }
     EXPECT_EQ(chapter.DialogueCount(), Chapter::MaxDialogues);
     for (int i = 0; i < 70; ++i)
         chapter.LockPosition(StoryCondition(2, i + 1, 1, 1), 0);
@@ -536,24 +538,21 @@ TEST_F(ChapterTest, TheSaveBlocksOfAFreshChapterAreTheEightBlocksInOrder)
     EXPECT_EQ(TheChapter().DialogueDirectory(), "txt\\dia\\006\\");
 }
 
-TEST_F(ChapterTest, NamesThatWouldLeaveTheirDirectoryReadAsMissingFiles)
+TEST_F(ChapterTest, NamesThatWouldLeaveTheirDirectoryAreMissingFiles)
 {
-    InstallStory("ch1");
     // A real story dialogue one directory up: reached through ".." it would
-    // be offered.
+    // be offered. The story cannot go on without a pending dialogue's
+    // description, so the name ends the program as a missing one does.
     WriteDosText("txt\\dia\\evil.des", Person("STORY", "1/1/1/1", ""));
     for (const char* name : {"..\\evil", "\\txt\\dia\\evil", "c:evil", "sub\\..\\..\\evil"}) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(TheChapter().AddDialogue(name), 1);
-        const DialogueDescription& d = *TheChapter().FindPending(name);
-        EXPECT_EQ(d.type, DialogueDescription::None);
-        EXPECT_EQ(d.personName, "");
-        EXPECT_EQ(d.messageCount, 0);
+        InstallStory("ch1");
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { TheChapter().AddDialogue(name); });
+        EXPECT_TRUE(out.exited);
+        EXPECT_EQ(out.code, 0);
+        EXPECT_EQ(out.console, std::string("FILE OPEN ERROR: txt\\dia\\001\\") + name + ".des ERRNO: 2\n");
+        StartAgain();
     }
-    PersonSlot slot;
-    slot.position = StoryCondition(1, 1, 1, 1);
-    slot.sex = PersonSlot::Female;
-    EXPECT_EQ(TheChapter().FindDialogue(slot, DialogueDescription::Story), nullptr);
 
     // A mission the same way; desktop hands every mission it reads to
     // fight, so a missing one ends the program naming it.
@@ -603,6 +602,8 @@ TEST_F(ChapterTest, ASaveCutInsideItsChapterNamesTheSaveAndTheKeyItLacks)
         EXPECT_EQ(out.exited, *c.console != '\0');
         EXPECT_EQ(out.code, out.exited ? 0 : -1);
         EXPECT_EQ(out.console, c.console);
+        if (out.exited)
+            StartAgain();
     }
     EXPECT_EQ(TheChapter().AreaName(), "area1");
     EXPECT_EQ(TheGame().Credit(), 500);

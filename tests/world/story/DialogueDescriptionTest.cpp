@@ -1,8 +1,14 @@
 #include "base/description/DescriptionReader.h"
+#include "tests/runner/ProgramRunner.h"
+#include "tests/support/ExitCapture.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/world/StoryFixture.h"
 #include "world/story/DialogueDescription.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -29,7 +35,7 @@ TEST_F(DialogueDescriptionTest, TypeAndSexAreReadAfterUpperCasing)
         {"STORY ", 3},
     };
     for (const auto& t : types) {
-        WriteDosText("txt\\dia\\001\\d.des", std::string("[Person]\nType = ") + t.type + "\n");
+        WriteDosText("txt\\dia\\001\\d.des", std::string("[Person]\nType = ") + t.type + "\nPosition = 1/1/1/1\n");
         DialogueDescription d;
         d.type = 3;
         d.ParseDescription("txt\\dia\\001\\d.des");
@@ -40,7 +46,8 @@ TEST_F(DialogueDescriptionTest, TypeAndSexAreReadAfterUpperCasing)
         std::int32_t expected;
     } sexes[] = {{"m", 1}, {"Male", 1}, {"F", 0}, {"frau", 0}, {"w", 2}, {"any", 2}, {"2", 2}};
     for (const auto& s : sexes)
-        EXPECT_EQ(Parse(std::string("[Person]\nType = story\nName = A\nSex = ") + s.sex + "\n").sex, s.expected)
+        EXPECT_EQ(Parse(std::string("[Person]\nType = story\nName = A\nSex = ") + s.sex + "\nPosition = 1/1/1/1\n").sex,
+                  s.expected)
             << s.sex;
 }
 
@@ -70,16 +77,57 @@ TEST_F(DialogueDescriptionTest, AMissingKeyKeepsTheStringTheReaderReadLast)
     // name decides the sex ("M..." reads as male).
     DialogueDescription& d = Parse("[Person]\nType = Story\nPosition = 1/1/1/1\n");
     EXPECT_EQ(d.personName, "Story");
-    DialogueDescription& e = Parse("[Person]\nType = story\nName = Marten\n");
+    DialogueDescription& e = Parse("[Person]\nType = story\nName = Marten\nPosition = 1/1/1/1\n");
     EXPECT_EQ(e.sex, 1);
-    EXPECT_EQ(e.position, StoryCondition(0, 0, 0, 0)); // "Marten" has no digits
+}
 
-    // A missing file reads as an empty one: type kept, any sex.
-    DialogueDescription missing;
-    missing.ParseDescription("txt\\dia\\001\\nothere.des");
-    EXPECT_EQ(missing.type, DialogueDescription::None);
-    EXPECT_EQ(missing.sex, 2);
-    EXPECT_EQ(missing.messageCount, 0);
+// The story cannot go on without a person's description: read as empty, or
+// cut short with the last string read for its position, the person said
+// nothing, or everyone said it. The program ends naming the file, with the
+// file layer's reason, or the key it lacks.
+TEST_F(DialogueDescriptionTest, ADescriptionThatCannotBeReadEndsTheProgramNamingIt)
+{
+    const char* const name = "txt\\dia\\001\\d.des";
+    const std::filesystem::path path = Scratch().Path() / "txt/dia/001/d.des";
+    const std::string person = "[Person]\nType = STORY\nName = Mira\nSex = F\nPosition = 1/1/1/2\n";
+    enum class Put { Nothing, Directory, Text };
+    const struct {
+        const char* what;
+        Put put;
+        std::string text;
+        std::string console;
+    } cases[] = {
+        {"missing", Put::Nothing, "", "FILE OPEN ERROR: txt\\dia\\001\\d.des ERRNO: 2\n"},
+        {"a directory", Put::Directory, "", "FILE OPEN ERROR: txt\\dia\\001\\d.des ERRNO: 13\n"},
+        {"empty", Put::Text, "", "FILE SIZE ERROR: txt\\dia\\001\\d.des ERRNO: 22\n"},
+        {"noise", Put::Text, runner::NoiseBytes(3000), "FILE SIZE ERROR: txt\\dia\\001\\d.des ERRNO: 22\n"},
+        {"another description", Put::Text, "[Station]\nName = Nereus\n",
+         "FILE SIZE ERROR: txt\\dia\\001\\d.des ERRNO: 22\n"},
+        // Cut inside [Person]: its position lost, or its type.
+        {"cut before the position", Put::Text, person.substr(0, person.find("Position") + 3),
+         "FILE KEY ERROR: txt\\dia\\001\\d.des [Person] Position\n"},
+        {"cut at the position's value", Put::Text, person.substr(0, person.find("1/1/1/2")),
+         "FILE KEY ERROR: txt\\dia\\001\\d.des [Person] Position\n"},
+        {"cut inside the type", Put::Text, "[Person]\nTy", "FILE KEY ERROR: txt\\dia\\001\\d.des [Person] Type\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        if (c.put == Put::Directory)
+            std::filesystem::create_directory(path);
+        else if (c.put == Put::Text)
+            testsupport::ScratchDirectory::WriteText(path, c.text);
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
+            DialogueDescription d;
+            d.ParseDescription(name);
+        });
+        EXPECT_TRUE(out.exited);
+        EXPECT_EQ(out.code, 0);
+        EXPECT_EQ(out.console, c.console);
+    }
+    std::filesystem::remove_all(path);
+    // Whole, it is read.
+    EXPECT_EQ(Parse(person).position, StoryCondition(1, 1, 1, 2));
 }
 
 } // namespace
