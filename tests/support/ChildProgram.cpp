@@ -655,15 +655,45 @@ ChildProgram::ExitStatus ChildProgram::Wait(double seconds)
     return status_;
 }
 
+#ifdef GAME_HAVE_X11
+namespace {
+
+// A connection of the test's own to the display DISPLAY names; null when
+// none is named or it cannot be reached.
+Display* OpenNamedDisplay()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || name[0] == '\0')
+        return nullptr;
+    return XOpenDisplay(nullptr);
+}
+
+} // namespace
+#endif
+
 bool ChildProgram::DisplayAvailable()
 {
 #ifdef GAME_HAVE_X11
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || name[0] == '\0')
-        return false;
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = OpenNamedDisplay();
     if (display == nullptr)
         return false;
+    XCloseDisplay(display);
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool ChildProgram::ProvokeProtocolError()
+{
+#ifdef GAME_HAVE_X11
+    Display* display = OpenNamedDisplay();
+    if (display == nullptr)
+        return false;
+    // No client's window has the id 1 (the server's own resources lie below
+    // its first client's base); the round trip reads the error back.
+    XDestroyWindow(display, 1);
+    XSync(display, False);
     XCloseDisplay(display);
     return true;
 #else

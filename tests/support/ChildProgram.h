@@ -142,6 +142,12 @@ public:
     // True when an X display is reachable through DISPLAY (and the test
     // support can close windows there): the SDL2 cases run only then.
     static bool DisplayAvailable();
+    // A protocol error of the X server met by a connection of the test's own
+    // (a request on a window that does not exist, read back at once): what
+    // follows is the process's Xlib error handler's, as for an error of any
+    // of its connections (Xlib's default prints "X Error of failed request"
+    // and ends the process with exit(1)). False without a display.
+    static bool ProvokeProtocolError();
     // The preload library's path (empty when it was not built).
     static std::string FailOpenLibrary();
 

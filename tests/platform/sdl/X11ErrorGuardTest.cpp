@@ -8,7 +8,6 @@
 #include "platform/machine/ProgramExit.h"
 #include "platform/sdl/SdlBackend.h"
 #include "tests/support/ChildProgram.h"
-#include "tests/support/XProtocolError.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +78,7 @@ TEST(X11ErrorGuardDeathTest, AnErrorAfterSdlsVideoStoppedEndsNothing)
             X11ErrorGuard::Reset();
             if (!platform::SdlBackend::MissingDisplay().empty())
                 std::_Exit(3);
-            if (!testsupport::ProvokeXProtocolError())
+            if (!testsupport::ChildProgram::ProvokeProtocolError())
                 std::_Exit(4);
             std::fputs("went on\n", stderr);
             std::fflush(stderr);
