@@ -61,8 +61,8 @@
 //
 // The connection-lost handler is installed only when SDL's video runs on
 // X11 and the build found Xlib's headers; without those headers nothing is
-// installed and Xlib (if any) keeps its defaults. This header includes neither Xlib nor SDL (SDL's event
-// is only declared).
+// installed and Xlib (if any) keeps its defaults. This header includes
+// neither Xlib nor SDL (SDL's event is only declared).
 #pragma once
 
 #include <cstdint>
