@@ -51,6 +51,13 @@ struct ChildOptions {
     // A file name (last component) whose opening for reading fails with
     // EIO (the preload library FailOpen): the program's fatal file error.
     std::string failOpen;
+    // A file name (last component) whose first opening for reading sends
+    // the program the signal openSignal (the preload library, which then
+    // lets the open go on): a stop that comes at a chosen moment of the
+    // program's run, where a headless program runs too fast to be caught
+    // there from outside.
+    std::string signalAtOpen;
+    int openSignal = 0;
     // The time the test gives the child from its start, in seconds (0: no
     // limit): every wait of the object ends by then at the latest, whatever
     // its own bound (Wait then kills the child), so that a test's waits
