@@ -10,9 +10,8 @@
 // starts.
 //
 // SIGINT, SIGTERM and SIGHUP stop the launcher: the signal goes on to the
-// program that runs, and the launcher ends with that program's code once it
-// has ended, or with 128 + the signal where that code would have started
-// another program (launcher/Launcher.h).
+// program that runs, and once it has ended the launcher ends with 128 + the
+// signal, or with 0 when desktop quit as the stop came (launcher/Launcher.h).
 #include "launcher/Launcher.h"
 
 #include <cstdio>
