@@ -706,6 +706,25 @@ bool ChildProgram::ProvokeProtocolError()
 #endif
 }
 
+bool ChildProgram::DestroyWindowOf(pid_t pid)
+{
+#ifdef GAME_HAVE_X11
+    Display* display = OpenNamedDisplay();
+    if (display == nullptr)
+        return false;
+    const Window window = FindWindowOf(display, pid);
+    if (window != 0) {
+        XDestroyWindow(display, window);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return window != 0;
+#else
+    (void)pid;
+    return false;
+#endif
+}
+
 std::string ChildProgram::FailOpenLibrary()
 {
 #ifdef GAME_FAILOPEN_LIBRARY

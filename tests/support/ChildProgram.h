@@ -155,6 +155,13 @@ public:
     // of its connections (Xlib's default prints "X Error of failed request"
     // and ends the process with exit(1)). False without a display.
     static bool ProvokeProtocolError();
+    // Destroys the window of a process (the top-level window whose
+    // _NET_WM_PID is the process id: SDL sets it) from a connection of the
+    // test's own, read back at once, as another program destroys it; the
+    // process learns of it only when it reads its events. For a window of
+    // the test program's own (no child needed). False without a display or
+    // such a window.
+    static bool DestroyWindowOf(pid_t pid);
     // The preload library's path (empty when it was not built).
     static std::string FailOpenLibrary();
 
