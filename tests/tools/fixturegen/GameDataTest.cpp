@@ -180,11 +180,18 @@ TEST_F(TrainingBriefingTest, TheBriefingNamesTheScenariosGoalsAndHunters)
     // The squadrons: the sections Movable2048 on, the first the player's.
     ASSERT_NE(reader.Load(scenario.c_str()), 0);
     int primary = 0, secondaries = 0, hunters = 0;
-    for (int section = 2048; reader.SelectSection(("Movable" + std::to_string(section)).c_str()); ++section) {
+    // (Keys built with +=: gcc 12, optimising, takes a literal joined to a
+    // temporary string for an overlapping copy, -Wrestrict.)
+    const auto numbered = [](const char* stem, int n) {
+        std::string key = stem;
+        key += std::to_string(n);
+        return key;
+    };
+    for (int section = 2048; reader.SelectSection(numbered("Movable", section).c_str()); ++section) {
         const std::string name = reader.Get("inf", DescriptionReader::String) ? reader.StringValue().CStr() : "";
         bool primaryGoal = false, secondaryGoal = false;
         for (int k = 0; k < 16; ++k)
-            if (reader.Get(("wccond" + std::to_string(k)).c_str(), DescriptionReader::Integer) &&
+            if (reader.Get(numbered("wccond", k).c_str(), DescriptionReader::Integer) &&
                 reader.IntegerValue() != 0) {
                 primaryGoal = primaryGoal || k < 8;
                 secondaryGoal = secondaryGoal || k >= 12;
