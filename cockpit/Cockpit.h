@@ -147,6 +147,12 @@ public:
     PixelBuffer* Picture() const { return pictureBuffer_.get(); }
     std::int32_t PictureWidthPixels() const { return pictureWidth_; }
     std::int32_t PictureHeightPixels() const { return pictureHeight_; }
+    // Where the picture's first pixel lies on the screen: the normal
+    // cockpit's picture is the whole screen, from (0, 0); the others'
+    // picture is their view, presented at the view rectangle's corner (the
+    // small cockpit's at (80, 60)).
+    std::int32_t PictureScreenX() const { return variant_ == 0 ? 0 : viewRect_.X1(); }
+    std::int32_t PictureScreenY() const { return variant_ == 0 ? 0 : viewRect_.Y1(); }
     // The view's first pixel in the picture buffer. (A canvas's own origin
     // counts its x in bytes, the 8-bit way; the view is 16-bit.)
     std::uint8_t* ViewOrigin() const;
