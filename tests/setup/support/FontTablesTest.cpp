@@ -28,43 +28,39 @@ const Font kFonts[] = {
 
 // The glyph of a code: its rows, one byte each (all three fonts are at most
 // 8 pixels wide), the leftmost pixel in bit 7.
-std::vector<std::uint8_t> Glyph(const Font& font, int code)
+std::string Glyph(const Font& font, int code)
 {
     const std::uint8_t* at = font.table + 4 + static_cast<std::size_t>(code) * static_cast<std::size_t>(font.height);
-    return {at, at + font.height};
+    return std::string(at, at + font.height);
 }
 
 // The glyph as rows of '#' and '.', for the messages.
-std::string Picture(const std::vector<std::uint8_t>& glyph, int width)
+std::string Picture(const std::string& glyph, int width)
 {
     std::string text;
-    for (std::uint8_t row : glyph) {
+    for (char row : glyph) {
         text += '\n';
         for (int x = 0; x < width; ++x)
-            text += (row >> (7 - x)) & 1 ? '#' : '.';
+            text += (static_cast<std::uint8_t>(row) >> (7 - x)) & 1 ? '#' : '.';
     }
     return text;
 }
 
-std::vector<std::uint8_t> Rows(const std::vector<std::string>& drawn)
+std::string Rows(const std::vector<std::string>& drawn)
 {
-    std::vector<std::uint8_t> rows;
+    std::string rows;
     for (const std::string& line : drawn) {
         std::uint8_t row = 0;
         for (std::size_t x = 0; x < line.size(); ++x)
             row |= line[x] == '#' ? static_cast<std::uint8_t>(0x80 >> x) : 0;
-        rows.push_back(row);
+        rows += static_cast<char>(row);
     }
     return rows;
 }
 
-bool Blank(const std::vector<std::uint8_t>& glyph)
+bool Blank(const std::string& glyph)
 {
-    for (std::uint8_t row : glyph) {
-        if (row != 0)
-            return false;
-    }
-    return true;
+    return glyph.find_first_not_of('\0') == std::string::npos;
 }
 
 // The codes of code page 866's Cyrillic letters in the 8x8 font.
@@ -94,7 +90,7 @@ TEST(FontTablesTest, TheCyrillicCapitalsGhePeAndEfAreTheirLetters)
     };
     for (const auto& l : letters) {
         SCOPED_TRACE(l.letter);
-        const std::vector<std::uint8_t> glyph = Glyph(font, l.code);
+        const std::string glyph = Glyph(font, l.code);
         EXPECT_EQ(glyph, Rows(l.drawn)) << Picture(glyph, 8);
     }
 }
@@ -104,13 +100,13 @@ TEST(FontTablesTest, TheCyrillicCapitalsGhePeAndEfAreTheirLetters)
 TEST(FontTablesTest, EachCyrillicLetterOfThe8x8FontHasAGlyphOfItsOwn)
 {
     const Font& font = kFonts[1];
-    std::map<std::vector<std::uint8_t>, int> pieces;
+    std::map<std::string, int> pieces;
     for (int code = 0xB0; code <= 0xDF; ++code)
         pieces.emplace(Glyph(font, code), code);
-    std::map<std::vector<std::uint8_t>, int> letters;
+    std::map<std::string, int> letters;
     for (int code : CyrillicCodes()) {
         SCOPED_TRACE("code " + std::to_string(code));
-        const std::vector<std::uint8_t> glyph = Glyph(font, code);
+        const std::string glyph = Glyph(font, code);
         EXPECT_FALSE(Blank(glyph));
         const auto piece = pieces.find(glyph);
         EXPECT_TRUE(piece == pieces.end()) << "drawn as the piece " << piece->second << Picture(glyph, 8);
@@ -126,10 +122,10 @@ TEST(FontTablesTest, EachBoxDrawingPieceIsDrawnApart)
 {
     for (const Font& font : kFonts) {
         SCOPED_TRACE(font.name);
-        std::map<std::vector<std::uint8_t>, int> seen;
+        std::map<std::string, int> seen;
         for (int code = 0xB0; code <= 0xDF; ++code) {
             SCOPED_TRACE("code " + std::to_string(code));
-            const std::vector<std::uint8_t> glyph = Glyph(font, code);
+            const std::string glyph = Glyph(font, code);
             EXPECT_FALSE(Blank(glyph));
             const auto [other, added] = seen.emplace(glyph, code);
             EXPECT_TRUE(added) << "drawn as code " << other->second << Picture(glyph, font.width);
@@ -143,12 +139,12 @@ TEST(FontTablesTest, EachBoxDrawingPieceIsDrawnApart)
 TEST(FontTablesTest, TheRomFontDrawsEveryCharacterOfCodePage437)
 {
     const Font& font = kFonts[2];
-    std::map<std::vector<std::uint8_t>, int> seen;
+    std::map<std::string, int> seen;
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE("code " + std::to_string(code));
         if (code == 0x00 || code == 0x20 || code == 0xFF)
             continue;
-        const std::vector<std::uint8_t> glyph = Glyph(font, code);
+        const std::string glyph = Glyph(font, code);
         EXPECT_FALSE(Blank(glyph));
         const auto [other, added] = seen.emplace(glyph, code);
         EXPECT_TRUE(added) << "drawn as code " << other->second << Picture(glyph, 8);
