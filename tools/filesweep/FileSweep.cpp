@@ -1057,8 +1057,13 @@ Result Sweep(const Road& road, const Options& options)
         [&](std::size_t i) { return SweepFile(road, whole, plans[i], root, record(i)); }, log,
         [&](std::size_t i, Ending ending) {
             const auto lines = ReadRecord(record(i));
-            const std::string cut =
-                plans[i].cut ? " cut at " + std::to_string(plans[i].cutAt.at) + ", " + plans[i].cutAt.where : "";
+            std::string cut;
+            if (plans[i].cut) {
+                cut += " cut at ";
+                cut += std::to_string(plans[i].cutAt.at);
+                cut += ", ";
+                cut += plans[i].cutAt.where;
+            }
             FileResult file{plans[i].name, plans[i].version, cut, Verdict::Listed, "", plans[i].fallback};
             bool judged = false;
             for (const auto& [word, value] : lines) {

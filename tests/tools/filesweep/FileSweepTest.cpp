@@ -314,7 +314,10 @@ std::optional<std::string> Value(const char* file, const char* section, const ch
         line = trim(text.substr(begin, end - begin));
         begin = end + 1;
         if (!line.empty() && line.front() == '[') {
-            inside = line == "[" + std::string(section) + "]";
+            std::string header = "[";
+            header += section;
+            header += ']';
+            inside = line == header;
             continue;
         }
         const std::size_t equals = line.find('=');
@@ -334,7 +337,9 @@ int CutCold(int, char**)
         if (!name || (*name != "alpha" && *name != "beta"))
             File::FatalKey("txt\\named.des", section, "Name");
     }
-    const std::string next = "txt\\" + Value("txt\\other.des", "File", "Name").value_or("") + ".des";
+    std::string next = "txt\\";
+    next += Value("txt\\other.des", "File", "Name").value_or("");
+    next += ".des";
     File opened;
     opened.Open(next.c_str());
     Write("in.des", "gun = 1\r\n");
@@ -457,8 +462,9 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideItsFirstKey
         EXPECT_NE(file.what.find(it->second.what), std::string::npos) << file.file << file.cut << ": " << file.what;
         // The road went on through the starts named, and no start wrote the
         // cut file anew.
-        if (it->second.verdict == Verdict::WentOn)
+        if (it->second.verdict == Verdict::WentOn) {
             EXPECT_EQ(file.what, it->second.what) << file.file << file.cut;
+        }
     }
     for (const auto& [cut, verdict] : expected)
         EXPECT_EQ(seen[cut], 1) << cut.first << cut.second;
