@@ -352,13 +352,14 @@ TEST_F(StationRoadTest, TheEndFilmAsApproachLeadsToTheTitleWithoutTheStation)
 // missing or damaged: the message names the description (and the key, where
 // the key is what is missing), the program ends with 0 where it read it, and
 // no hand-over file is written (the original wrote an empty Dramaturgy into
-// it, and fight named the hand-over file). Read on three roads: Mira's
+// it, and fight named the hand-over file); cut after the key, the mission
+// is handed over. Read on three roads: Mira's
 // mission2station (the chapter's own area mission taken out, as the game's
 // data has it), the new chapter's area mission, a loaded game's.
 TEST_F(StationRoadTest, AMissionDescriptionThatCannotGiveTheMissionIsNamedWhereItIsRead)
 {
     const char* const kMission = "dat\\mission\\m01.des";
-    const std::string keyMessage = "FILE OPEN ERROR: dat\\MISSION\\m01.des [Mission] Dramaturgy ERRNO: 2\n";
+    const std::string keyMessage = "FILE KEY ERROR: dat\\MISSION\\m01.des [Mission] Dramaturgy\n";
     enum class Road { Mira, Chapter, Loaded };
     const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
         const std::size_t at = text.find(from);
@@ -380,8 +381,15 @@ TEST_F(StationRoadTest, AMissionDescriptionThatCannotGiveTheMissionIsNamedWhereI
         {"cut", Road::Mira, [](const std::string& t) { return t.substr(0, 11); }, keyMessage},
         {"noise", Road::Mira, [&](const std::string&) { return noise(); },
          "FILE SIZE ERROR: dat\\MISSION\\m01.des ERRNO: 22\n"},
+        {"empty", Road::Mira, [](const std::string&) { return std::string(); },
+         "FILE SIZE ERROR: dat\\MISSION\\m01.des ERRNO: 22\n"},
+        {"cut inside [Mission]", Road::Mira, [](const std::string& t) { return t.substr(0, 5); },
+         "FILE SIZE ERROR: dat\\MISSION\\m01.des ERRNO: 22\n"},
         {"missing", Road::Mira, [](const std::string&) { return std::string("-"); },
          "FILE OPEN ERROR: dat\\MISSION\\m01.des ERRNO: 2\n"},
+        // Cut after the dramaturgy: the mission is handed over without the
+        // briefing's texts it lost.
+        {"cut before [S]", Road::Mira, [](const std::string& t) { return t.substr(0, t.find("[S]")); }, ""},
         {"chapter", Road::Chapter,
          [&](const std::string& t) { return replaced(t, "Dramaturgy = scen01\r\n", ""); }, keyMessage},
         {"loaded", Road::Loaded, [&](const std::string& t) { return replaced(t, "Dramaturgy = scen01\r\n", ""); },
@@ -410,9 +418,15 @@ TEST_F(StationRoadTest, AMissionDescriptionThatCannotGiveTheMissionIsNamedWhereI
             run.data.Add(kMission, fixturegen::TextBytes(text));
         const runner::RunResult result = runner::Run(run);
         EXPECT_FALSE(result.stopped) << result.failure;
+        EXPECT_EQ(result.console, c.message);
+        if (c.message.empty()) {
+            // The road's end: Triton on the monitor hands the mission over.
+            EXPECT_EQ(result.exitCode, 2);
+            EXPECT_NE(result.Text("dat\\save\\fightin.des").find("\r\nDramaturgy = scen01\r\n"), std::string::npos);
+            continue;
+        }
         EXPECT_TRUE(result.exited);
         EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.console, c.message);
         EXPECT_FALSE(result.HasFile("dat\\save\\fightin.des"));
     }
 }
