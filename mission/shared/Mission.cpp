@@ -102,8 +102,8 @@ int Mission::Parse(const char* name, bool required)
         // Every mission description has [Mission]: one that does not load,
         // or loads without it (empty, noise, cut before it), is no mission
         // description. The scenario fight plays is the one key a program
-        // that hands the mission on cannot do without; a file cut before it
-        // (or inside its name) is named with the key.
+        // that hands the mission on cannot do without; a file cut before it,
+        // inside the key or just after its "=" is named with the key.
         reader.LoadRequired(path.CStr(), "Mission");
         reader.RequireKey("Dramaturgy");
     } else {
