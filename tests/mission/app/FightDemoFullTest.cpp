@@ -244,6 +244,11 @@ TEST_F(FightDemoFullTest, AMalformedFileOfEachLoaderEndsWithItsMessageAndNoResul
          fixturegen::ScenarioText(0) + ship + "[Movable2049]\ntyp = 2058\nid = 2\npx = 100\npy = 130\nhei = 9\n"
                                               "dis = 2\nnum = 3\ndtyp = 99\n",
          "SCENARIO ERROR: Movable2049: no member for dtyp 99\n"},
+        // A radio message cut inside the number of the entry its condition
+        // asks about: no entry holds the number, and the key is named.
+        {"a radio message cut inside an entry's number", "vfx\\scenario\\demo-full.des",
+         fixturegen::ScenarioText(0) + ship + "[Radio5120]\nid = 1\nrtxt = x\nbccond1 = 1\nbcdep1 = 1\nbcref1 = 20",
+         "FILE KEY ERROR: vfx\\scenario\\demo-full.des [Radio5120] bcref1\n"},
         // A member or ship file without its model's name, a sea floor or
         // cockpit description without its files' names: the message names
         // the description and the key (the model directory, "vfx\surface\"
