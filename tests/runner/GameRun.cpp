@@ -113,14 +113,14 @@ std::vector<GameStart> DemoRoad()
 
     // m01: the keys the tests' pilot (tests/runner/FightPilot.h) gave on
     // this road, flown once and written down from its key log (runprogram
-    // game ... --pilot Truemmer Triton --pilot-log): left Shift tapped
-    // every half second until the mission shows (the tap at 2.5 s ends the
-    // intro), NAV A selected (n); then the gun on the debris field, piece
-    // by piece: t over the contacts until a piece is locked, the speed set
-    // (s, x, c), the ship turned (left, right) and pitched (up, down) onto
-    // it by pulses, Space held while it is in the sight; at most five
-    // presses in any second. All nine broken at about 125 s of mission
-    // time: Alt+A, Triton (entry 2) and its confirmation.
+    // game ... --pilot Truemmer Triton --pilot-log: the goal below): left
+    // Shift tapped every half second until the mission shows (the tap at
+    // 2.5 s ends the intro), NAV A selected (n); then the gun on the
+    // debris field, piece by piece: t over the contacts until a piece is
+    // locked, the speed set (s, x, c), the ship turned (left, right) and
+    // pitched (up, down) onto it by pulses, Space held while it is in the
+    // sight; at most five presses in any second. All nine broken at about
+    // 125 s of mission time: Alt+A, Triton (entry 2) and its confirmation.
     GameStart first;
     first.keys =
         "1:lshift/0.05 1.5:lshift/0.05 2:lshift/0.05 2.5:lshift/0.05 3.64:n/0.07 3.67:t/0.07 4.24:t/0.07 4.81:t/0.07 "
@@ -165,6 +165,10 @@ std::vector<GameStart> DemoRoad()
         "127.75:left/0.03 128.41:lalt/0.09 128.42:a/0.07 129.04:2/0.07 129.34:1/0.07";
     first.marks = {{"road-intro", 2.3}, {"road-field", 9.5}, {"road-won", 128.3}, {"road-destinations", 129.2}};
     first.timeLimit = 150.0;
+    // The debris's name on the head-up display (the game's language is
+    // German), Triton; the pilot's own flight of it may take longer than
+    // its keys did.
+    first.pilot = {"Truemmer", "Triton", 180.0};
 
     GameStart triton;
     triton.clicks = "6:95,84 7:95,84 8:21,53 "             // the guard's answer, the mark; the office's exit
@@ -185,9 +189,9 @@ std::vector<GameStart> DemoRoad()
     triton.timeLimit = 60.0;
 
     // m02: flown by the pilot the same way (and written down the same way,
-    // --pilot Geschuetzturm Okeanos) onto the two gun towers; both broken
-    // at about 31 s of mission time: Alt+A, Okeanos (entry 2) and its
-    // confirmation.
+    // --pilot Geschuetzturm Okeanos: the goal below) onto the two gun
+    // towers; both broken at about 31 s of mission time: Alt+A, Okeanos
+    // (entry 2) and its confirmation.
     GameStart second;
     second.keys =
         "1:lshift/0.05 1.5:lshift/0.05 2:lshift/0.05 2.5:lshift/0.05 3.64:n/0.07 3.67:t/0.07 4.24:t/0.07 4.81:t/0.07 "
@@ -203,6 +207,7 @@ std::vector<GameStart> DemoRoad()
         "32.83:down/0.03 33.58:right/0.03 33.76:t/0.07 34.3:lalt/0.09 34.31:a/0.07 34.9:2/0.07 35.2:1/0.07";
     second.marks = {{"road-towers", 12.0}, {"road-canyon-won", 34.2}, {"road-canyon-destinations", 35.1}};
     second.timeLimit = 90.0;
+    second.pilot = {"Geschuetzturm", "Okeanos", 120.0};
 
     GameStart okeanos;
     okeanos.clicks = "6:250,247 7:250,247 "                      // the harbour's message: its answer and mark

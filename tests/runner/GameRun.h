@@ -17,6 +17,19 @@
 
 namespace runner {
 
+// The goal of the tests' closed-loop pilot (tests/runner/FightPilot.h) in a
+// fight start: what the head-up display names as the target, the station
+// chosen once the way out is offered, and the seconds of machine time its
+// flight may take. A start with a goal had its keys written down from the
+// pilot's flight of it: where a mission no longer runs as it did then (its
+// intro shorter, its floor another), the keys miss, and the pilot, who
+// plays from the screen, flies it again (tools/filesweep).
+struct PilotGoal {
+    std::string target;  // empty: none (a desktop start)
+    std::string station;
+    double timeLimit = 0.0;
+};
+
 // The input of one start.
 struct GameStart {
     std::string clicks; // desktop's mouse clicks (ParseClicks), ignored by fight
@@ -24,6 +37,7 @@ struct GameStart {
     // Screens at marks, written as <name>.tga into the dump directory.
     std::vector<std::pair<std::string, double>> marks;
     double timeLimit = 300.0;
+    PilotGoal pilot; // a fight start's, whose keys the pilot gave
 };
 
 struct GameRunOptions {
@@ -81,7 +95,7 @@ GameRunResult RunGame(const GameRunOptions& options);
 // Each start leaves screens at marks named after its steps; a task page's
 // mark falls while the page is shown. The fights' keys are a pilot's,
 // flown once on this road and written down: they hold for this road's data
-// only.
+// only; each fight start names the pilot's goal it was flown with.
 std::vector<GameStart> DemoRoad();
 
 } // namespace runner
