@@ -2,6 +2,7 @@
 
 #include "display/canvas/CanvasTextRecorder.h"
 #include "platform/files/FileSystem.h"
+#include "tests/runner/FightPilot.h"
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -350,21 +352,34 @@ std::vector<std::string> LinesOf(const std::string& text)
 // The texts the canvases print while a run goes on, each once, in the order
 // they were first printed (a screen redrawn at every frame prints the same
 // texts again and again).
+// The recorder that was set before (a pilot's, which reads the screen's
+// texts too) is told every text as well.
 struct ScreenTexts : CanvasTextRecorder {
     std::vector<std::string> lines;
     std::set<std::string> seen;
-    void Printed(std::int32_t, std::int32_t, const char* text) override
+    CanvasTextRecorder* next = nullptr;
+    void Printed(std::int32_t x, std::int32_t y, const char* text) override
     {
+        if (next != nullptr)
+            next->Printed(x, y, text);
         for (std::string& line : LinesOf(text))
             if (seen.insert(line).second)
                 lines.push_back(std::move(line));
     }
-    // Reports to the record while it lives.
+    // Reports to the record while it lives; the recorder before it is set
+    // again after.
     struct Recording {
-        explicit Recording(ScreenTexts& screen) { CanvasTextRecorder::Set(&screen); }
-        ~Recording() { CanvasTextRecorder::Set(nullptr); }
+        explicit Recording(ScreenTexts& screen) : screen_(screen)
+        {
+            screen.next = CanvasTextRecorder::Current();
+            CanvasTextRecorder::Set(&screen);
+        }
+        ~Recording() { CanvasTextRecorder::Set(screen_.next); }
         Recording(const Recording&) = delete;
         Recording& operator=(const Recording&) = delete;
+
+    private:
+        ScreenTexts& screen_;
     };
 };
 
@@ -662,12 +677,206 @@ std::string OtherFiles(const Plan& plan, const StartRecord& road, const Stamp& o
     return files;
 }
 
+// The folder a file's starts run in: the copy of the road's folder before
+// a start (state-K) without the file, or with it cut. It is copied whole
+// once; after that only the files that can differ from the copy asked for
+// are copied again: those the runs since changed, those the road's starts
+// between the two copies wrote, and the swept file (a whole copy of the
+// game's folder for every start was most of a short start's time).
+class RunFolder {
+public:
+    RunFolder(fs::path path, const fs::path& root, const Whole& whole, const Plan& plan)
+        : path_(std::move(path)), root_(root), whole_(whole), plan_(plan)
+    {
+        std::string host = plan.name;
+        std::replace(host.begin(), host.end(), '\\', '/');
+        host_ = host;
+    }
+    const fs::path& Path() const { return path_; }
+    // The bytes the swept file is cut to (a cut plan).
+    std::vector<char> cut;
+
+    // As the road's folder before start k, the file left out or cut.
+    bool Prepare(std::size_t k)
+    {
+        if (!made_) {
+            if (!CopyFolder(StateFolder(root_, k), path_, plan_.key))
+                return false;
+        } else {
+            const Stamp state = StampOf(StateFolder(root_, k));
+            std::set<std::string> differ = Differ(k);
+            differ.insert(plan_.key);
+            for (const std::string& key : differ)
+                if (!Put(key, state, StateFolder(root_, k), key != plan_.key))
+                    return false;
+        }
+        if (plan_.cut) {
+            std::ofstream out(path_ / host_, std::ios::binary | std::ios::trunc);
+            out.write(cut.data(), static_cast<std::streamsize>(cut.size()));
+            out.close();
+            if (!out)
+                return false;
+        }
+        made_ = true;
+        from_ = k;
+        stamp_ = StampOf(path_);
+        return true;
+    }
+
+    // Whether start k finds here what it found on the road: the same files
+    // by name (a file it looked for in vain on the road is not here either),
+    // and the same bytes in each file it read there. The start is then the
+    // same program on the same input: it ends as there and writes what it
+    // wrote there.
+    bool AsOnTheRoad(std::size_t k) const
+    {
+        const fs::path road = StateFolder(root_, k);
+        const Stamp ours = StampOf(path_);
+        const Stamp theirs = StampOf(road);
+        for (const std::string& key : Differ(k)) {
+            const auto a = ours.find(key);
+            const auto b = theirs.find(key);
+            if ((a == ours.end()) != (b == theirs.end()))
+                return false;
+            if (a != ours.end() && whole_.starts[k].read.count(key) != 0 &&
+                !SameBytes(path_ / a->second.path, road / b->second.path))
+                return false;
+        }
+        return true;
+    }
+
+    // What start k wrote on the road, written here: the files it made or
+    // changed as it left them, those it deleted deleted.
+    bool TakeFromTheRoad(std::size_t k)
+    {
+        const fs::path after = StateFolder(root_, k + 1);
+        const Stamp state = StampOf(after);
+        for (const std::string& key : whole_.starts[k].wrote)
+            if (!Put(key, state, after, true))
+                return false;
+        return true;
+    }
+
+    // The files changed by the run between the two looks, put back as the
+    // copy holds them (a start run again from where it began).
+    bool Restore(const Stamp& before, const Stamp& after, const fs::path& copy)
+    {
+        const Stamp kept = StampOf(copy);
+        for (const std::string& key : Changes(before, after))
+            if (!Put(key, kept, copy, true))
+                return false;
+        return true;
+    }
+
+private:
+    // The files that may differ from the road's folder before start k: the
+    // ones changed here since the last copy, the ones the road's starts
+    // between that copy's and k wrote, and the swept file.
+    std::set<std::string> Differ(std::size_t k) const
+    {
+        std::set<std::string> differ = Changes(stamp_, StampOf(path_));
+        for (std::size_t j = std::min(from_, k); j < std::max(from_, k); ++j)
+            differ.insert(whole_.starts[j].wrote.begin(), whole_.starts[j].wrote.end());
+        differ.insert(plan_.key);
+        return differ;
+    }
+
+    // The file as the other folder holds it (gone when it holds none, or
+    // when copy is false).
+    bool Put(const std::string& key, const Stamp& from, const fs::path& folder, bool copy)
+    {
+        std::error_code ec;
+        const Stamp here = StampOf(path_);
+        if (const auto it = here.find(key); it != here.end())
+            fs::remove(path_ / it->second.path, ec);
+        const auto it = from.find(key);
+        if (!copy || it == from.end())
+            return true;
+        fs::create_directories((path_ / it->second.path).parent_path(), ec);
+        return fs::copy_file(folder / it->second.path, path_ / it->second.path,
+                             fs::copy_options::overwrite_existing, ec) &&
+               !ec;
+    }
+
+    fs::path path_;
+    fs::path root_;
+    const Whole& whole_;
+    const Plan& plan_;
+    fs::path host_;
+    bool made_ = false;
+    std::size_t from_ = 0; // the road's start whose folder it was copied from
+    Stamp stamp_;          // the folder just after that copy
+};
+
+// A run of one start, and the folder before and after it.
+struct Attempt {
+    runner::RunResult result;
+    std::vector<std::string> screen; // the texts its screens printed, each once
+    Stamp before;
+    Stamp after;
+};
+
+// The tests' pilot flown with the goal.
+std::shared_ptr<void> BoardPilot(runner::ProgramRun& run, const runner::PilotGoal& goal)
+{
+    auto pilot = std::make_shared<runner::FightPilot>(goal.target, goal.station);
+    pilot->Board(run);
+    return pilot;
+}
+
+// Start k run in the folder: with the road's input, or, given a goal,
+// flown by the pilot instead of the road's keys (and without its marks,
+// which fall at the times of those keys).
+Attempt RunStart(const Road& road, const Whole& whole, std::size_t k, const fs::path& folder,
+                 const runner::PilotGoal* goal)
+{
+    const StartRecord& start = whole.starts[k];
+    Attempt attempt;
+    attempt.before = StampOf(folder);
+    runner::GameStart input = k < road.game.starts.size() ? road.game.starts[k] : runner::GameStart{};
+    if (goal != nullptr) {
+        input.keys.clear();
+        input.marks.clear();
+        if (goal->timeLimit > 0)
+            input.timeLimit = goal->timeLimit;
+    }
+    runner::GameRunOptions options = road.game;
+    options.directory = folder.string();
+    options.dumpDirectory.clear();
+    runner::ProgramRun run = runner::GameProgramRun(start.start, input, options);
+    run.screens = false;
+    if (road.game.adjust)
+        road.game.adjust(run, start.start.program, static_cast<int>(k));
+    ScreenTexts screen;
+    run.entry = [&screen, entry = run.entry](int argc, char** argv) {
+        const ScreenTexts::Recording recording(screen);
+        return entry(argc, argv);
+    };
+    // Boarded last: the pilot's recorder of the screen's texts is set
+    // before the sweep's, which tells it every text.
+    std::shared_ptr<void> pilot;
+    if (goal != nullptr)
+        pilot = road.pilot ? road.pilot(run, *goal) : BoardPilot(run, *goal);
+    attempt.result = runner::Run(run);
+    attempt.after = StampOf(folder);
+    attempt.screen = std::move(screen.lines);
+    return attempt;
+}
+
 // The body of a file's process: the starts from the first that opens the
 // file, each from the copy of the folder before it without the file, while
 // each writes what it wrote on the road; once one writes other files (a
 // fallback's other numbers, a step the input missed), every later start in
-// turn on what the earlier ones left, to the road's end. A line
-// "run <start>" before each, and the verdict, into its record.
+// turn on what the earlier ones left, to the road's end, but for a start
+// that finds what it found on the road (it writes what it wrote there).
+// A fight start whose run would be listed, and whose keys were a pilot's
+// (its goal in the road's input), is flown again by the pilot from where
+// it began: the recorded keys fall at their times, though the mission the
+// cut leaves may run otherwise in time (a shorter intro, another floor). A
+// flight that ends as the road's start did (the same exit code and place,
+// no other message) lets the file go on, and every later start runs in
+// turn on what the flight left. A line "run <start>" before each run, and
+// "pilot <start>" before a flight, and the verdict, into its record.
 int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::path& root, const fs::path& record)
 {
     std::ofstream out(record);
@@ -680,47 +889,78 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
         out.flush();
         return out ? 0 : 3;
     };
-    const fs::path folder = record.parent_path() / (record.stem().string() + "-run");
+    RunFolder folder(record.parent_path() / (record.stem().string() + "-run"), root, whole, plan);
     // A cut file: the version swept, cut short, put where the copy of the
     // folder left it out.
-    fs::path host = plan.name;
-    {
-        std::string path = plan.name;
-        std::replace(path.begin(), path.end(), '\\', '/');
-        host = path;
-    }
-    std::vector<char> cut;
     if (plan.cut) {
+        std::string host = plan.name;
+        std::replace(host.begin(), host.end(), '\\', '/');
         std::ifstream in(StateFolder(root, plan.first) / host, std::ios::binary);
-        cut.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        folder.cut.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof()) {
             std::fprintf(stderr, "filesweep: cannot read %s\n", plan.name.c_str());
             return 3;
         }
-        cut.resize(std::min(cut.size(), plan.cutAt.at));
+        folder.cut.resize(std::min(folder.cut.size(), plan.cutAt.at));
     }
-    const auto prepare = [&](std::size_t k) {
-        if (!CopyFolder(StateFolder(root, k), folder, plan.key)) {
-            std::fprintf(stderr, "filesweep: cannot copy the folder before start %zu\n", k + 1);
-            return false;
-        }
-        if (!plan.cut)
-            return true;
-        std::ofstream out(folder / host, std::ios::binary | std::ios::trunc);
-        out.write(cut.data(), static_cast<std::streamsize>(cut.size()));
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "filesweep: cannot write the cut %s\n", plan.name.c_str());
-            return false;
-        }
-        return true;
-    };
+    const fs::path copy = record.parent_path() / (record.stem().string() + "-before");
     const std::string without = plan.cut ? "with it cut" : "without it";
     std::string ran;       // the starts run, for the verdict
     std::string otherwise; // the first start that wrote other files, and those files
+    std::string flown;     // the first start the pilot flew
+    // How a run of start k ended against the road's start: false when as
+    // there. files: the files it left otherwise than the road's start (while
+    // the starts still run from the road's copies).
+    const auto judge = [&](std::size_t k, const Attempt& attempt, bool piloted, Outcome& outcome, std::string& files) {
+        const StartRecord& start = whole.starts[k];
+        if (Ended(plan, road, whole, k, attempt.result, attempt.screen, outcome))
+            return true;
+        const std::string code = std::to_string(attempt.result.exitCode);
+        if (road.place) {
+            // Where the road was, as if the file had not been there either.
+            const std::string place = road.place(folder.Path(), plan.key);
+            const std::string there = road.place(StateFolder(root, k + 1), plan.key);
+            if (place != there) {
+                outcome = {Verdict::Listed, Label(start.start, k) + " ended with exit code " + code +
+                                                " as on the road, but at " + place + " (on the road " + there + ")"};
+                return true;
+            }
+        }
+        // A pilot's flight keeps no step of the road's keys, and leaves its
+        // own files.
+        if (piloted)
+            return false;
+        // A start that ended before a step of the road is at a wrong place
+        // unless it left what the road's start left (a last picture not
+        // shown on the way out, the road's state whole).
+        const bool inTurn = !otherwise.empty() || !flown.empty();
+        files = inTurn ? std::string()
+                       : OtherFiles(plan, start, attempt.after, Changes(attempt.before, attempt.after),
+                                    folder.Path(), StateFolder(root, k + 1));
+        const std::string notReached = NotReached(start, attempt.result);
+        if (!notReached.empty() && (inTurn || !files.empty())) {
+            outcome = {Verdict::Listed, Label(start.start, k) + " ended with exit code " + code +
+                                            " as on the road, but before its step " + notReached +
+                                            (inTurn ? std::string() : ", leaving " + files + " otherwise")};
+            return true;
+        }
+        return false;
+    };
+    // What the listed start came after.
+    const auto after = [&] {
+        std::string what;
+        for (const std::string* part : {&otherwise, &flown}) {
+            if (part->empty())
+                continue;
+            what += what.empty() ? " after " : " and ";
+            what += *part;
+        }
+        return what;
+    };
     for (std::size_t k = plan.first; k < whole.starts.size(); ++k) {
         const StartRecord& start = whole.starts[k];
-        if (otherwise.empty()) {
+        const bool inTurn = !otherwise.empty() || !flown.empty();
+        if (!inTurn) {
             if (k > plan.first && start.read.count(plan.key) == 0) {
                 // A start that does not open it runs as on the road: one
                 // that wrote it there writes it here too.
@@ -729,72 +969,73 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
                                                          Label(start.start, k) + " wrote it anew"});
                 continue;
             }
-            if (!prepare(k))
+            if (!folder.Prepare(k)) {
+                std::fprintf(stderr, "filesweep: cannot copy the folder before start %zu\n", k + 1);
                 return 3;
+            }
+        } else if (folder.AsOnTheRoad(k)) {
+            if (!folder.TakeFromTheRoad(k)) {
+                std::fprintf(stderr, "filesweep: cannot copy what start %zu wrote\n", k + 1);
+                return 3;
+            }
+            continue;
+        }
+        const runner::PilotGoal* goal = nullptr;
+        if (start.start.program == launcher::Program::Fight && k < road.game.starts.size() &&
+            !road.game.starts[k].pilot.target.empty())
+            goal = &road.game.starts[k].pilot;
+        // Run in turn, the folder before a start the pilot may fly again is
+        // not a copy of the road's: it is kept.
+        if (goal != nullptr && inTurn && !CopyFolder(folder.Path(), copy, "")) {
+            std::fprintf(stderr, "filesweep: cannot copy the folder before start %zu\n", k + 1);
+            return 3;
         }
         out << "run " << k << '\n';
         out.flush();
-        const Stamp before = StampOf(folder);
-        const runner::GameStart input = k < road.game.starts.size() ? road.game.starts[k] : runner::GameStart{};
-        runner::GameRunOptions options = road.game;
-        options.directory = folder.string();
-        options.dumpDirectory.clear();
-        runner::ProgramRun run = runner::GameProgramRun(start.start, input, options);
-        run.screens = false;
-        if (road.game.adjust)
-            road.game.adjust(run, start.start.program, static_cast<int>(k));
-        ScreenTexts screen;
-        run.entry = [&screen, entry = run.entry](int argc, char** argv) {
-            const ScreenTexts::Recording recording(screen);
-            return entry(argc, argv);
-        };
-        const runner::RunResult result = runner::Run(run);
-        const Stamp after = StampOf(folder);
+        const Attempt attempt = RunStart(road, whole, k, folder.Path(), nullptr);
         Outcome outcome{};
-        if (Ended(plan, road, whole, k, result, screen.lines, outcome)) {
-            if (!otherwise.empty() && outcome.verdict == Verdict::Listed)
-                outcome.what += " after " + otherwise;
+        std::string files;
+        bool ended = judge(k, attempt, false, outcome, files);
+        if (ended && outcome.verdict == Verdict::Listed && goal != nullptr) {
+            if (!(inTurn ? folder.Restore(attempt.before, attempt.after, copy) : folder.Prepare(k))) {
+                std::fprintf(stderr, "filesweep: cannot put the folder back before start %zu\n", k + 1);
+                return 3;
+            }
+            out << "pilot " << k << '\n';
+            out.flush();
+            const Attempt flight = RunStart(road, whole, k, folder.Path(), goal);
+            Outcome theirs{};
+            std::string ignored;
+            if (!judge(k, flight, true, theirs, ignored)) {
+                if (!ran.empty())
+                    ran += ", ";
+                ran += Label(start.start, k) + " flown by the pilot";
+                if (flown.empty())
+                    flown = Label(start.start, k) + " flown by the pilot";
+                continue;
+            }
+            outcome.what += "; flown by the pilot, " + theirs.what;
+        }
+        if (ended) {
+            if (outcome.verdict == Verdict::Listed)
+                outcome.what += after();
             return verdict(outcome);
         }
-        if (road.place) {
-            // Where the road was, as if the file had not been there either.
-            const std::string place = road.place(folder, plan.key);
-            const std::string there = road.place(StateFolder(root, k + 1), plan.key);
-            if (place != there) {
-                outcome = {Verdict::Listed, Label(start.start, k) + " ended with exit code " +
-                                                std::to_string(result.exitCode) + " as on the road, but at " + place +
-                                                " (on the road " + there + ")"};
-                if (!otherwise.empty())
-                    outcome.what += " after " + otherwise;
-                return verdict(outcome);
-            }
-        }
-        // A start that ended before a step of the road is at a wrong place
-        // unless it left what the road's start left (a last picture not
-        // shown on the way out, the road's state whole).
-        const std::set<std::string> changed = Changes(before, after);
-        const std::string files =
-            otherwise.empty() ? OtherFiles(plan, start, after, changed, folder, StateFolder(root, k + 1))
-                              : std::string();
-        const std::string notReached = NotReached(start, result);
-        if (!notReached.empty() && (!otherwise.empty() || !files.empty()))
-            return verdict({Verdict::Listed, Label(start.start, k) + " ended with exit code " +
-                                                 std::to_string(result.exitCode) +
-                                                 " as on the road, but before its step " + notReached +
-                                                 (otherwise.empty() ? ", leaving " + files + " otherwise"
-                                                                    : " after " + otherwise)});
         if (!ran.empty())
             ran += ", ";
         ran += Label(start.start, k);
-        if (!otherwise.empty())
+        if (inTurn)
             continue;
         if (!files.empty())
             otherwise = Label(start.start, k) + " left " + files + " otherwise";
-        else if (changed.count(plan.key) != 0)
+        else if (Changes(attempt.before, attempt.after).count(plan.key) != 0)
             return verdict({Verdict::WentOn, "the road went on " + without + " (" + ran + "), which wrote it anew"});
     }
+    const std::string but = otherwise.empty() ? std::string() : ", but " + otherwise;
+    if (!flown.empty())
+        return verdict({Verdict::WentOnFlown, "the road went on " + without + " (" + ran + ")" + but});
     if (!otherwise.empty())
-        return verdict({Verdict::WentOnOtherwise, "the road went on " + without + " (" + ran + "), but " + otherwise});
+        return verdict({Verdict::WentOnOtherwise, "the road went on " + without + " (" + ran + ")" + but});
     return verdict({Verdict::WentOn, "the road went on " + without + " (" + ran + ")"});
 }
 
@@ -805,10 +1046,10 @@ std::string Crash(const Whole& whole, const std::vector<std::pair<std::string, s
                   const Ending& ending, const fs::path& log, double timeout, std::string label)
 {
     for (const auto& [word, value] : record)
-        if (word == "run") {
+        if (word == "run" || word == "pilot") {
             const std::size_t k = static_cast<std::size_t>(std::atoi(value.c_str()));
             if (k < whole.starts.size())
-                label = Label(whole.starts[k].start, k);
+                label = Label(whole.starts[k].start, k) + (word == "pilot" ? " flown by the pilot" : "");
         }
     if (!ending.started)
         return label + " could not be started";
@@ -1080,6 +1321,7 @@ Result Sweep(const Road& road, const Options& options)
             swept[i] = file;
             std::error_code ec;
             fs::remove_all(root / ("file-" + std::to_string(i) + "-run"), ec);
+            fs::remove_all(root / ("file-" + std::to_string(i) + "-before"), ec);
             if (options.progress)
                 options.progress(++done, plans.size());
         },

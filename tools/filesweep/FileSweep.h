@@ -27,8 +27,22 @@
 //    without it) unless a start has written it anew by then; once a start
 //    writes other files (a fallback's other numbers, a purchase the input
 //    missed), every later start runs in turn on what the earlier ones left,
-//    to the road's end. A file with which the road goes on to its end is
+//    to the road's end (a start that finds the files the road's start
+//    found, by name, and the bytes of each it read there, is the same
+//    program on the same input: what it wrote on the road is taken, it is
+//    not run again). A file with which the road goes on to its end is
 //    fine (went on, or went on otherwise when other files were written);
+//  - a fight start that would be listed, whose input names a pilot's goal
+//    (runner::GameStart::pilot: its recorded keys were that pilot's), is
+//    flown again by the pilot (Road::pilot) from where it began: a file
+//    the game meets whole can change the mission in time (a shorter
+//    intro, a flat floor), so that the keys at their recorded times miss
+//    what a player flies to its end. A flight that ends as the road's
+//    start did (the same exit code and place, no other message) lets the
+//    road go on (went on, flown by the pilot), every later start in turn
+//    on what the flight left; one that does not leaves the start listed,
+//    with what the pilot's flight did. A desktop start keeps its recorded
+//    clicks;
 //  - anything else is listed: another exit code without a message naming
 //    the file (ended silently), a message that names something else,
 //    another place (Road::place), an end before a step of the road (one of
@@ -91,6 +105,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,6 +135,11 @@ struct Fallback {
 // (the hand-overs, the saves, the options), by DOS name: Options::only may
 // name one of them, or a file of the data, and is refused at once when it
 // names neither, before the road is run.
+// pilot: how a fight start whose input names a pilot's goal (runner::
+// GameStart::pilot) is flown by a pilot instead of its recorded keys:
+// boards the pilot for the goal on the run and gives back what must live
+// as long as the run; empty: the tests' closed-loop pilot (tests/runner/
+// FightPilot.h), which plays from the screen. Tests plant their own.
 struct Road {
     fixturegen::DataSet data;
     runner::GameRunOptions game;
@@ -127,6 +147,7 @@ struct Road {
     std::vector<Fallback> fallbacks;
     std::vector<std::string> title;
     std::vector<std::string> written;
+    std::function<std::shared_ptr<void>(runner::ProgramRun& run, const runner::PilotGoal& goal)> pilot;
 };
 
 struct Options {
@@ -152,6 +173,10 @@ enum class Verdict {
     // start wrote other files than on the road (a fallback's other numbers,
     // a purchase the input missed): not listed, but told.
     WentOnOtherwise,
+    // The road went on, but a fight start that the recorded keys no longer
+    // flew to the road's end was flown to it by the pilot: not listed, but
+    // told.
+    WentOnFlown,
     Listed,  // ended silently, at a wrong place, crashed or hung
     // A file of the road's fallbacks that was named, let the road go on, or
     // made a start the runner had to stop: not listed, told with its reason.

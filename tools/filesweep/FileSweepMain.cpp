@@ -35,9 +35,17 @@
 // exit code, a message naming another file, a wrong place, a crash or a
 // hang list it all the same.
 //
+// A fight start that the road's recorded keys no longer fly to its end (a
+// cut that shortens the intro, or flattens the floor) is flown again by the
+// tests' pilot, with the goal the road gives it (runner::DemoRoad: the
+// debris, then Triton; the towers, then Okeanos); a flight that ends as on
+// the road lets the road go on (FileSweep.h).
+//
 // It prints how each start of the whole road ended, a line "not read: NAME"
 // for each file no start opens, a line "went on otherwise: NAME: ..." for
 // each file with which the road went on but wrote other files, a line
+// "went on, flown by the pilot: NAME: ..." for each with which it went on
+// once the pilot flew a fight start, a line
 // "fallback: NAME: reason" for each file of the fallbacks that did not end
 // a start otherwise (with --all or --file followed by what happened), a
 // line "listed: NAME: what happened" for each listed file (with --all or
@@ -173,6 +181,8 @@ const char* Word(filesweep::Verdict verdict)
         return "went on";
     case filesweep::Verdict::WentOnOtherwise:
         return "went on otherwise";
+    case filesweep::Verdict::WentOnFlown:
+        return "went on, flown by the pilot";
     case filesweep::Verdict::Listed:
         return "listed";
     case filesweep::Verdict::Fallback:
@@ -242,7 +252,8 @@ int main(int argc, char** argv)
     const bool one = !options.only.empty();
     for (filesweep::Verdict shown : {filesweep::Verdict::NotRead, filesweep::Verdict::Named,
                                      filesweep::Verdict::WentOn, filesweep::Verdict::WentOnOtherwise,
-                                     filesweep::Verdict::Fallback, filesweep::Verdict::Listed}) {
+                                     filesweep::Verdict::WentOnFlown, filesweep::Verdict::Fallback,
+                                     filesweep::Verdict::Listed}) {
         const bool fine = shown == filesweep::Verdict::Named || shown == filesweep::Verdict::WentOn;
         if (fine && !all && !one)
             continue;
@@ -261,21 +272,21 @@ int main(int argc, char** argv)
     }
     const std::size_t listed = result.Count(filesweep::Verdict::Listed);
     const std::size_t notRead = result.Count(filesweep::Verdict::NotRead);
+    const std::size_t otherwise = result.Count(filesweep::Verdict::WentOnOtherwise);
+    const std::size_t flown = result.Count(filesweep::Verdict::WentOnFlown);
+    const std::size_t wentOn = result.Count(filesweep::Verdict::WentOn) + otherwise + flown;
     if (options.cut) {
         std::printf("filesweep: %zu description files of the game's folder not read; %zu cuts swept: %zu ended "
-                    "naming the file, %zu let the road go on (%zu of them with other files written), %zu met by a "
-                    "fallback, %zu listed\n",
-                    notRead, result.files.size() - notRead, result.Count(filesweep::Verdict::Named),
-                    result.Count(filesweep::Verdict::WentOn) + result.Count(filesweep::Verdict::WentOnOtherwise),
-                    result.Count(filesweep::Verdict::WentOnOtherwise), result.Count(filesweep::Verdict::Fallback),
-                    listed);
+                    "naming the file, %zu let the road go on (%zu of them with other files written, %zu flown by "
+                    "the pilot), %zu met by a fallback, %zu listed\n",
+                    notRead, result.files.size() - notRead, result.Count(filesweep::Verdict::Named), wentOn,
+                    otherwise, flown, result.Count(filesweep::Verdict::Fallback), listed);
         return listed == 0 ? 0 : 1;
     }
     std::printf("filesweep: %zu files of the game's folder not read; %zu swept: %zu ended naming the file, "
-                "%zu let the road go on (%zu of them with other files written), %zu met by a fallback, "
-                "%zu listed\n",
-                notRead, result.files.size() - notRead, result.Count(filesweep::Verdict::Named),
-                result.Count(filesweep::Verdict::WentOn) + result.Count(filesweep::Verdict::WentOnOtherwise),
-                result.Count(filesweep::Verdict::WentOnOtherwise), result.Count(filesweep::Verdict::Fallback), listed);
+                "%zu let the road go on (%zu of them with other files written, %zu flown by the pilot), %zu met "
+                "by a fallback, %zu listed\n",
+                notRead, result.files.size() - notRead, result.Count(filesweep::Verdict::Named), wentOn, otherwise,
+                flown, result.Count(filesweep::Verdict::Fallback), listed);
     return listed == 0 ? 0 : 1;
 }

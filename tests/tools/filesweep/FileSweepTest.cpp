@@ -10,8 +10,9 @@
 // start. Two files of the road's fallbacks: one whose start the runner has
 // to stop is told with the fallback's reason, one that ends silently is
 // listed all the same. The same for files cut short, on a road of small
-// description files; the sweep's forks that fail, and a file asked for by
-// a name the game does not have. The whole sweep of the demo game is the
+// description files, whose fight a planted pilot flies where the recorded
+// keys miss the mission a cut leaves; the sweep's forks that fail, and a
+// file asked for by a name the game does not have. The whole sweep of the demo game is the
 // tool's (filesweep), not a test's.
 #include "tools/filesweep/FileSweep.h"
 
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -328,7 +330,8 @@ std::optional<std::string> Value(const char* file, const char* section, const ch
 }
 
 // desktop cold: the title; a file whose every cut is named; one whose value
-// names the file to open next; the hand-over, then 2.
+// names the file to open next; the hand-over, the ship's gun from the
+// dock's list, a note; then 2.
 int CutCold(int, char**)
 {
     ShowTitle();
@@ -343,18 +346,42 @@ int CutCold(int, char**)
     File opened;
     opened.Open(next.c_str());
     Write("in.des", "gun = 1\r\n");
+    Write("ship.txt", Value("txt\\gun.des", "Gun", "Type").value_or("1").c_str());
+    Write("note.txt", Value("txt\\note.des", "Note", "Text").value_or("none").c_str());
+    Value("txt\\both.des", "Both", "Key"); // read, whatever it holds
     return 2;
 }
 
+// Who flies fight: empty for the road's recorded keys, else the planted
+// pilot's goal ("target to station"), while the pilot's run goes on.
+std::string flownBy;
+
 // fight: a file without whose [B] it ends silently, one without whose key
-// it stalls, one whose value is the place; then 1.
+// it stalls, one whose value is the place; then 1. The recorded keys fly
+// the mission only as it was recorded, with the briefing's last section
+// (without it the intro is shorter) and the ship's gun 3: otherwise they
+// miss and the mission waits, but the pilot with the road's goal flies it,
+// leaving a file of its own. A folder left as the missed keys left it is
+// no start of the mission: it ends without a word.
 int CutFight(int, char**)
 {
+    if (Read("missed.txt"))
+        return 0;
     if (!Value("txt\\silent.des", "B", "Name"))
         return 0;
     if (!Value("txt\\stall.des", "Loop", "Count"))
         for (;;)
             platform::FrameDone();
+    std::vector<char> gun;
+    platform::FileSystem::Instance().ReadAll("ship.txt", gun);
+    if (!Value("txt\\brief.des", "S", "Line") || std::string(gun.begin(), gun.end()) != "3") {
+        if (flownBy != "Wreck to Harbour") {
+            Write("missed.txt", "missed\r\n");
+            for (;;)
+                platform::FrameDone();
+        }
+        Write("flown.txt", "flown\r\n");
+    }
     Write("out.des", Value("txt\\place.des", "Place", "Station").value_or("").c_str());
     return 1;
 }
@@ -362,6 +389,7 @@ int CutFight(int, char**)
 // desktop warm: the title when its key is missing, and on as on the road.
 int CutWarm(int, char**)
 {
+    Value("txt\\both.des", "Both", "Key");
     if (!Value("txt\\title.des", "Menu", "Show"))
         ShowTitle();
     Frames(3.0);
@@ -381,15 +409,30 @@ filesweep::Road PlantedCutRoad()
         {"txt\\place.des", "[Place]\r\nStation = triton\r\n"},
         {"txt\\title.des", "[Menu]\r\nShow = yes\r\n"},
         {"txt\\unread.des", "[Never]\r\nRead = no\r\n"},
+        {"txt\\brief.des", "[Intro]\r\nLines = 3\r\n[S]\r\nLine = go\r\n"},
+        {"txt\\gun.des", "[Gun]\r\nType = 3\r\n"},
+        {"txt\\note.des", "[Note]\r\nText = hi\r\n"},
+        {"txt\\both.des", "[Both]\r\nKey = 1\r\n"},
     };
     for (const auto& [name, text] : files)
         road.data.Add(name, std::vector<std::uint8_t>(text, text + std::string(text).size()));
     road.title = kTitle;
     road.game.starts.resize(3);
     road.game.starts[1].timeLimit = 5.0;
+    road.game.starts[1].pilot = {"Wreck", "Harbour", 5.0};
     road.game.starts[2].marks = {{"done", 2.0}};
     road.game.adjust = [](runner::ProgramRun& run, launcher::Program program, int start) {
         run.entry = program == launcher::Program::Fight ? &CutFight : start == 0 ? &CutCold : &CutWarm;
+    };
+    // The planted pilot: fight told the goal while it runs.
+    road.pilot = [](runner::ProgramRun& run, const runner::PilotGoal& goal) -> std::shared_ptr<void> {
+        run.entry = [goal, entry = run.entry](int argc, char** argv) {
+            flownBy = goal.target + " to " + goal.station;
+            const int code = entry(argc, argv);
+            flownBy.clear();
+            return code;
+        };
+        return nullptr;
     };
     road.place = [](const std::filesystem::path& folder, const std::string&) {
         std::ifstream in(folder / "out.des");
@@ -431,8 +474,10 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideItsFirstKey
         // The key is there, its value empty: the game meets it whole.
         {{"txt\\silent.des", " cut at 26, inside [B] Name ="},
          {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
+        // The pilot cannot fly it either.
         {{"txt\\stall.des", " cut at 0, before [Loop]"},
-         {Verdict::Listed, "fight lizl (start 2) did not end: the time limit of 5"}},
+         {Verdict::Listed, "fight lizl (start 2) did not end: the time limit of 5.000000 s ran out; flown by the "
+                           "pilot, fight lizl (start 2) did not end: the time limit of 5"}},
         {{"txt\\stall.des", " cut at 16, inside [Loop] Count ="},
          {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
         {{"txt\\place.des", " cut at 0, before [Place]"},
@@ -445,6 +490,44 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideItsFirstKey
                            "with exit code 0 without a word"}},
         {{"txt\\title.des", " cut at 16, inside [Menu] Show = y"},
          {Verdict::WentOn, "the road went on with it cut (desktop warm (start 3))"}},
+        // The recorded keys miss the mission the cut leaves; the pilot flies
+        // it from where the start began, to the road's end and place, and
+        // the road goes on from what the flight left.
+        {{"txt\\brief.des", " cut at 0, before [Intro]"},
+         {Verdict::WentOnFlown,
+          "the road went on with it cut (fight lizl (start 2) flown by the pilot, desktop warm (start 3))"}},
+        {{"txt\\brief.des", " cut at 17, inside [Intro] Lines ="},
+         {Verdict::WentOnFlown,
+          "the road went on with it cut (fight lizl (start 2) flown by the pilot, desktop warm (start 3))"}},
+        {{"txt\\brief.des", " cut at 20, before [S]"},
+         {Verdict::WentOnFlown,
+          "the road went on with it cut (fight lizl (start 2) flown by the pilot, desktop warm (start 3))"}},
+        {{"txt\\brief.des", " cut at 33, inside [S] Line = g"},
+         {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
+        // The same after a start that wrote another hand-over: the flight
+        // begins from the folder that start left.
+        {{"txt\\gun.des", " cut at 0, before [Gun]"},
+         {Verdict::WentOnFlown, "the road went on with it cut (desktop cold (start 1), fight lizl (start 2) flown by "
+                                "the pilot, desktop warm (start 3)), but desktop cold (start 1) left ship.txt "
+                                "otherwise"}},
+        {{"txt\\gun.des", " cut at 14, inside [Gun] Type ="},
+         {Verdict::WentOnFlown, "the road went on with it cut (desktop cold (start 1), fight lizl (start 2) flown by "
+                                "the pilot, desktop warm (start 3)), but desktop cold (start 1) left ship.txt "
+                                "otherwise"}},
+        // Another note, which no later start reads: each later start finds
+        // what it found on the road, and is not run again.
+        {{"txt\\note.des", " cut at 0, before [Note]"},
+         {Verdict::WentOnOtherwise,
+          "the road went on with it cut (desktop cold (start 1)), but desktop cold (start 1) left note.txt otherwise"}},
+        {{"txt\\note.des", " cut at 16, inside [Note] Text = h"},
+         {Verdict::WentOnOtherwise,
+          "the road went on with it cut (desktop cold (start 1)), but desktop cold (start 1) left note.txt otherwise"}},
+        // Read by both desktop starts, each from the road's folder before
+        // it: the second from the one that holds what fight wrote.
+        {{"txt\\both.des", " cut at 0, before [Both]"},
+         {Verdict::WentOn, "the road went on with it cut (desktop cold (start 1), desktop warm (start 3))"}},
+        {{"txt\\both.des", " cut at 14, inside [Both] Key ="},
+         {Verdict::WentOn, "the road went on with it cut (desktop cold (start 1), desktop warm (start 3))"}},
         {{"txt\\unread.des", ""}, {Verdict::NotRead, "no start opens it"}},
         // Written by the road before its last start, read by none of them.
         {{"in.des", ""}, {Verdict::NotRead, "no start opens it"}},
@@ -460,9 +543,10 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideItsFirstKey
         ASSERT_NE(it, expected.end()) << file.file << file.cut << ": " << file.what;
         EXPECT_EQ(file.verdict, it->second.verdict) << file.file << file.cut << ": " << file.what;
         EXPECT_NE(file.what.find(it->second.what), std::string::npos) << file.file << file.cut << ": " << file.what;
-        // The road went on through the starts named, and no start wrote the
-        // cut file anew.
-        if (it->second.verdict == Verdict::WentOn) {
+        // The road went on through the starts named (those run), and no
+        // start wrote the cut file anew.
+        if (it->second.verdict == Verdict::WentOn || it->second.verdict == Verdict::WentOnOtherwise ||
+            it->second.verdict == Verdict::WentOnFlown) {
             EXPECT_EQ(file.what, it->second.what) << file.file << file.cut;
         }
     }
