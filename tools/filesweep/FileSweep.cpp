@@ -220,17 +220,22 @@ constexpr int kForkTries = 50;
 
 // Runs the bodies of count jobs, each in a process of its own, at most
 // jobs at once, each given the wall-clock seconds; its standard output and
-// error go to the log the index names. ended is told of each end. False
-// when the caller stopped the sweep (the processes are killed).
+// error go to the log the index names. lap, when given, tells how far a job
+// has come (a number that grows, its record's size): each time it changes,
+// the job's seconds begin anew (a job's starts, and a pilot's flight, each
+// get them). ended is told of each end. False when the caller stopped the
+// sweep (the processes are killed).
 bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<int(std::size_t)>& body,
              const std::function<fs::path(std::size_t)>& log, const std::function<void(std::size_t, Ending)>& ended,
-             const std::function<bool()>& stopped, const std::function<pid_t()>& makeProcess)
+             const std::function<bool()>& stopped, const std::function<pid_t()>& makeProcess,
+             const std::function<std::uintmax_t(std::size_t)>& lap = {})
 {
     using Clock = std::chrono::steady_clock;
     struct Running {
         pid_t pid;
         Clock::time_point started;
         std::size_t index;
+        std::uintmax_t lap = 0;
     };
     std::vector<Running> running;
     std::size_t next = 0;
@@ -307,6 +312,13 @@ bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<in
             running.push_back({pid, Clock::now(), index});
         }
         for (std::size_t i = 0; i < running.size();) {
+            if (lap) {
+                const std::uintmax_t now = lap(running[i].index);
+                if (now != running[i].lap) {
+                    running[i].lap = now;
+                    running[i].started = Clock::now();
+                }
+            }
             int status = 0;
             const pid_t done = ::waitpid(running[i].pid, &status, WNOHANG);
             Ending ending;
@@ -1325,7 +1337,13 @@ Result Sweep(const Road& road, const Options& options)
             if (options.progress)
                 options.progress(++done, plans.size());
         },
-        options.stopped, options.fork);
+        options.stopped, options.fork,
+        // Each run of a start (a line of the record) gets the seconds anew.
+        [&](std::size_t i) {
+            std::error_code ec;
+            const std::uintmax_t size = fs::file_size(record(i), ec);
+            return ec ? std::uintmax_t{0} : size;
+        });
     if (!finished) {
         result.stoppedByCaller = true;
         result.failure = "stopped";

@@ -51,8 +51,8 @@
 //    way), a run the runner had to stop (its time ran out: the road's
 //    input no longer reaches its steps, or the program waits where it
 //    should not; a line on the console alone does not tell the player, a
-//    window does not show it), a crash, or no end within the wall-clock
-//    time given.
+//    window does not show it), a crash, or a start that does not end within
+//    the wall-clock time given.
 // The road may name fallbacks (Road::fallbacks): files whose absence the
 // game meets with a fallback of its own that lets it go on whole, though
 // the road's recorded input cannot follow it (a button without its
@@ -152,7 +152,10 @@ struct Road {
 
 struct Options {
     int jobs = 1;           // processes at once
-    double timeout = 300.0; // wall-clock seconds one file's sweep may take
+    // Wall-clock seconds one start of a file's sweep (one run of a program,
+    // or a pilot's flight) may take; the whole road gets them for each of
+    // its starts.
+    double timeout = 300.0;
     std::string only;       // one file (its DOS name, any case); empty: every file
     bool cut = false;       // cut each description file instead of leaving each file out
     // Asked while the sweep waits for its processes: true stops it (a

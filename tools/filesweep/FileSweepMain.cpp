@@ -9,8 +9,9 @@
 // the road opens short, before each of its sections and inside the first
 // key of each, and run the road with each cut (FileSweep.h); --jobs: the
 // files (cuts) swept at once, each in a process of its own (default and
-// most: the host's cores); --timeout: the wall-clock seconds one file's
-// (one cut's) sweep may take before it counts as hung (default 300);
+// most: the host's cores); --timeout: the wall-clock seconds one start of
+// a file's (a cut's) sweep, or a pilot's flight of it, may take before it
+// counts as hung (default 300);
 // --file: sweep that one file alone (its DOS name, any case:
 // "gfx\fnt\dplarge.fnt"; a name neither in the game's data nor among the
 // files the road writes is refused before the road runs), and say what
