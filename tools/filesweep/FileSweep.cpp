@@ -219,13 +219,14 @@ constexpr int kForkPauseMs = 200;
 constexpr int kForkTries = 50;
 
 // Runs the bodies of count jobs, each in a process of its own, at most
-// jobs at once, each given the wall-clock seconds; its standard output and
+// jobs at once, each given the wall-clock seconds and a slot (below jobs)
+// that no other job running at the same time has; its standard output and
 // error go to the log the index names. lap, when given, tells how far a job
 // has come (a number that grows, its record's size): each time it changes,
 // the job's seconds begin anew (a job's starts, and a pilot's flight, each
 // get them). ended is told of each end. False when the caller stopped the
 // sweep (the processes are killed).
-bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<int(std::size_t)>& body,
+bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<int(std::size_t, std::size_t)>& body,
              const std::function<fs::path(std::size_t)>& log, const std::function<void(std::size_t, Ending)>& ended,
              const std::function<bool()>& stopped, const std::function<pid_t()>& makeProcess,
              const std::function<std::uintmax_t(std::size_t)>& lap = {})
@@ -235,9 +236,11 @@ bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<in
         pid_t pid;
         Clock::time_point started;
         std::size_t index;
+        std::size_t slot;
         std::uintmax_t lap = 0;
     };
     std::vector<Running> running;
+    std::vector<bool> busy(static_cast<std::size_t>(std::max(jobs, 1)), false);
     std::size_t next = 0;
     // The job whose fork failed for a moment, its tries, and when it is due.
     bool retrying = false;
@@ -260,6 +263,8 @@ bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<in
                static_cast<int>(running.size()) < std::max(jobs, 1)) {
             const std::size_t index = retrying ? retryIndex : next++;
             const int tries = retrying ? retryTries + 1 : 1;
+            const std::size_t slot =
+                static_cast<std::size_t>(std::find(busy.begin(), busy.end(), false) - busy.begin());
             retrying = false;
             const std::string logPath = log(index).string();
             std::fflush(stdout);
@@ -288,7 +293,7 @@ bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<in
                 ::unsetenv("GAME_TEST_DUMPS");
                 int code = 125;
                 try {
-                    code = body(index);
+                    code = body(index, slot);
                 } catch (const std::exception& e) {
                     std::fprintf(stderr, "filesweep: %s\n", e.what());
                 } catch (...) {
@@ -309,7 +314,8 @@ bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<in
                 ended(index, Ending{false, false, 0});
                 continue;
             }
-            running.push_back({pid, Clock::now(), index});
+            busy[slot] = true;
+            running.push_back({pid, Clock::now(), index, slot});
         }
         for (std::size_t i = 0; i < running.size();) {
             if (lap) {
@@ -334,6 +340,7 @@ bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<in
                 continue;
             }
             const std::size_t index = running[i].index;
+            busy[running[i].slot] = false;
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
             ended(index, ending);
         }
@@ -690,11 +697,16 @@ std::string OtherFiles(const Plan& plan, const StartRecord& road, const Stamp& o
 }
 
 // The folder a file's starts run in: the copy of the road's folder before
-// a start (state-K) without the file, or with it cut. It is copied whole
-// once; after that only the files that can differ from the copy asked for
-// are copied again: those the runs since changed, those the road's starts
-// between the two copies wrote, and the swept file (a whole copy of the
-// game's folder for every start was most of a short start's time).
+// a start (state-K) without the file, or with it cut. It is one of the
+// sweep's slots, which the files swept one after the other in it share: it
+// is copied whole once; after that only the files that can differ from the
+// copy asked for are copied again: those the runs since changed, those the
+// road's starts between the two copies wrote, and the file swept there
+// before and the one swept now. (A whole copy of the game's folder, and
+// its deletion, for every file and start was most of a short start's
+// time.) What it was copied from is kept beside it (slot-N.txt), written
+// after each copy through a temporary file: a process ended at any point
+// leaves it true, as every file changed since is told by its entry.
 class RunFolder {
 public:
     RunFolder(fs::path path, const fs::path& root, const Whole& whole, const Plan& plan)
@@ -703,6 +715,7 @@ public:
         std::string host = plan.name;
         std::replace(host.begin(), host.end(), '\\', '/');
         host_ = host;
+        Load();
     }
     const fs::path& Path() const { return path_; }
     // The bytes the swept file is cut to (a cut plan).
@@ -718,6 +731,8 @@ public:
             const Stamp state = StampOf(StateFolder(root_, k));
             std::set<std::string> differ = Differ(k);
             differ.insert(plan_.key);
+            if (!before_.empty())
+                differ.insert(before_);
             for (const std::string& key : differ)
                 if (!Put(key, state, StateFolder(root_, k), key != plan_.key))
                     return false;
@@ -732,7 +747,8 @@ public:
         made_ = true;
         from_ = k;
         stamp_ = StampOf(path_);
-        return true;
+        before_.clear();
+        return Save();
     }
 
     // Whether start k finds here what it found on the road: the same files
@@ -810,6 +826,66 @@ private:
                !ec;
     }
 
+    fs::path Record() const { return path_.string() + ".txt"; }
+
+    // What the slot's last copy was made from: "from K", "left KEY" (the
+    // file left out or cut there), then "file INODE SIZE MODIFIED NAME"
+    // for each file just after it. Nothing (a copy made whole) when it is
+    // not there or not whole.
+    void Load()
+    {
+        std::ifstream in(Record());
+        std::string line;
+        bool done = false;
+        Stamp stamp;
+        std::size_t from = 0;
+        std::string left;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string word;
+            words >> word;
+            if (word == "from") {
+                words >> from;
+            } else if (word == "left") {
+                std::getline(words >> std::ws, left);
+            } else if (word == "file") {
+                Entry entry;
+                words >> entry.inode >> entry.size >> entry.modified;
+                std::getline(words >> std::ws, entry.name);
+                std::string host = entry.name;
+                std::replace(host.begin(), host.end(), '\\', '/');
+                entry.path = host;
+                stamp[Key(entry.name)] = entry;
+            } else if (word == "done") {
+                done = true;
+            }
+        }
+        if (!done || from >= whole_.starts.size())
+            return;
+        made_ = true;
+        from_ = from;
+        stamp_ = std::move(stamp);
+        before_ = left;
+    }
+
+    bool Save() const
+    {
+        const fs::path temporary = path_.string() + ".tmp";
+        {
+            std::ofstream out(temporary);
+            out << "from " << from_ << '\n' << "left " << plan_.key << '\n';
+            for (const auto& [key, entry] : stamp_)
+                out << "file " << entry.inode << ' ' << entry.size << ' ' << entry.modified << ' ' << entry.name
+                    << '\n';
+            out << "done\n";
+            if (!out.flush())
+                return false;
+        }
+        std::error_code ec;
+        fs::rename(temporary, Record(), ec);
+        return !ec;
+    }
+
     fs::path path_;
     fs::path root_;
     const Whole& whole_;
@@ -818,6 +894,7 @@ private:
     bool made_ = false;
     std::size_t from_ = 0; // the road's start whose folder it was copied from
     Stamp stamp_;          // the folder just after that copy
+    std::string before_;   // the file left out or cut there by the slot's last file, until copied again
 };
 
 // A run of one start, and the folder before and after it.
@@ -889,7 +966,8 @@ Attempt RunStart(const Road& road, const Whole& whole, std::size_t k, const fs::
 // no other message) lets the file go on, and every later start runs in
 // turn on what the flight left. A line "run <start>" before each run, and
 // "pilot <start>" before a flight, and the verdict, into its record.
-int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::path& root, const fs::path& record)
+int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::path& root, const fs::path& record,
+              std::size_t slot)
 {
     std::ofstream out(record);
     const auto verdict = [&out, &plan](const Outcome& outcome) {
@@ -901,7 +979,8 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
         out.flush();
         return out ? 0 : 3;
     };
-    RunFolder folder(record.parent_path() / (record.stem().string() + "-run"), root, whole, plan);
+    const std::string slotName = "slot-" + std::to_string(slot);
+    RunFolder folder(root / slotName, root, whole, plan);
     // A cut file: the version swept, cut short, put where the copy of the
     // folder left it out.
     if (plan.cut) {
@@ -915,7 +994,7 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
         }
         folder.cut.resize(std::min(folder.cut.size(), plan.cutAt.at));
     }
-    const fs::path copy = record.parent_path() / (record.stem().string() + "-before");
+    const fs::path copy = root / (slotName + "-before");
     const std::string without = plan.cut ? "with it cut" : "without it";
     std::string ran;       // the starts run, for the verdict
     std::string otherwise; // the first start that wrote other files, and those files
@@ -1218,7 +1297,7 @@ Result Sweep(const Road& road, const Options& options)
     Ending wholeEnd;
     const double wholeTimeout = options.timeout * static_cast<double>(std::max<std::size_t>(road.game.starts.size(), 1));
     if (!RunJobs(
-            1, 1, wholeTimeout, [&](std::size_t) { return WholeRoad(road, root); },
+            1, 1, wholeTimeout, [&](std::size_t, std::size_t) { return WholeRoad(road, root); },
             [&](std::size_t) { return root / "road.log"; }, [&](std::size_t, Ending e) { wholeEnd = e; },
             options.stopped, options.fork)) {
         result.stoppedByCaller = true;
@@ -1307,7 +1386,7 @@ Result Sweep(const Road& road, const Options& options)
     const auto log = [&root](std::size_t i) { return root / ("file-" + std::to_string(i) + ".log"); };
     const bool finished = RunJobs(
         plans.size(), options.jobs, options.timeout,
-        [&](std::size_t i) { return SweepFile(road, whole, plans[i], root, record(i)); }, log,
+        [&](std::size_t i, std::size_t slot) { return SweepFile(road, whole, plans[i], root, record(i), slot); }, log,
         [&](std::size_t i, Ending ending) {
             const auto lines = ReadRecord(record(i));
             std::string cut;
@@ -1332,8 +1411,6 @@ Result Sweep(const Road& road, const Options& options)
                         Crash(whole, lines, ending, log(i), options.timeout, "the file's process"), plans[i].fallback};
             swept[i] = file;
             std::error_code ec;
-            fs::remove_all(root / ("file-" + std::to_string(i) + "-run"), ec);
-            fs::remove_all(root / ("file-" + std::to_string(i) + "-before"), ec);
             if (options.progress)
                 options.progress(++done, plans.size());
         },
