@@ -614,8 +614,11 @@ bool ShowsTitle(const std::vector<std::string>& title, const std::vector<std::st
 // run the runner had to stop that named it only on the console, which a
 // window does not show, did not tell the player. A start that shows the
 // title where the road's did not went back to the title without a word.
+// steps: whether the run had the road's input, whose steps (marks) a run
+// that did not end is told to have reached or not (a pilot's flight has
+// none).
 bool Ended(const Plan& plan, const Road& sweptRoad, const Whole& whole, std::size_t k, const runner::RunResult& run,
-           const std::vector<std::string>& screen, Outcome& outcome)
+           const std::vector<std::string>& screen, bool steps, Outcome& outcome)
 {
     const StartRecord& road = whole.starts[k];
     const std::string label = Label(road.start, k);
@@ -637,7 +640,7 @@ bool Ended(const Plan& plan, const Road& sweptRoad, const Whole& whole, std::siz
         std::string why = run.failure;
         while (!why.empty() && (why.back() == '\n' || why.back() == '\r'))
             why.pop_back();
-        const std::string notReached = NotReached(road, run);
+        const std::string notReached = steps ? NotReached(road, run) : std::string();
         outcome = {Verdict::Listed,
                    label + " did not end: " + why +
                        (notReached.empty() ? "" : " (the road's step " + notReached + " not reached)") +
@@ -1004,7 +1007,7 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
     // the starts still run from the road's copies).
     const auto judge = [&](std::size_t k, const Attempt& attempt, bool piloted, Outcome& outcome, std::string& files) {
         const StartRecord& start = whole.starts[k];
-        if (Ended(plan, road, whole, k, attempt.result, attempt.screen, outcome))
+        if (Ended(plan, road, whole, k, attempt.result, attempt.screen, !piloted, outcome))
             return true;
         const std::string code = std::to_string(attempt.result.exitCode);
         if (road.place) {

@@ -135,16 +135,21 @@ int Fight(int, char**)
     return 1;
 }
 
-// desktop warm: done.des after three seconds, then 0.
-int Warm(int, char**)
+// A picture on the screen, which the runner takes at the marks (the
+// machine's power-on gives the card's back).
+void ShowAPicture()
 {
-    // A picture on its screen, which the runner takes at the marks (the
-    // machine's power-on gives the card's back).
     platform::Machine::Instance().SetScanout([](std::vector<std::uint32_t>& pixels, int& width, int& height) {
         pixels.assign(1, 0);
         width = height = 1;
         return true;
     });
+}
+
+// desktop warm: done.des after three seconds, then 0.
+int Warm(int, char**)
+{
+    ShowAPicture();
     if (!Read("txt\\late.des"))
         return 3; // another exit code, without a word
     if (!Read("txt\\crash.des"))
@@ -191,7 +196,8 @@ filesweep::Road PlantedRoad()
 
 struct Expected {
     Verdict verdict;
-    const char* what; // a part of what happened
+    const char* what;   // a part of what happened
+    bool whole = false; // all of it
 };
 
 // The sweep with its scratch folder below a TMPDIR of the test's, which it
@@ -365,6 +371,7 @@ std::string flownBy;
 // no start of the mission: it ends without a word.
 int CutFight(int, char**)
 {
+    ShowAPicture();
     if (Read("missed.txt"))
         return 0;
     if (!Value("txt\\silent.des", "B", "Name"))
@@ -382,6 +389,7 @@ int CutFight(int, char**)
         }
         Write("flown.txt", "flown\r\n");
     }
+    Frames(1.0);
     Write("out.des", Value("txt\\place.des", "Place", "Station").value_or("").c_str());
     return 1;
 }
@@ -420,6 +428,7 @@ filesweep::Road PlantedCutRoad()
     road.game.starts.resize(3);
     road.game.starts[1].timeLimit = 5.0;
     road.game.starts[1].pilot = {"Wreck", "Harbour", 5.0};
+    road.game.starts[1].marks = {{"field", 0.5}};
     road.game.starts[2].marks = {{"done", 2.0}};
     road.game.adjust = [](runner::ProgramRun& run, launcher::Program program, int start) {
         run.entry = program == launcher::Program::Fight ? &CutFight : start == 0 ? &CutCold : &CutWarm;
@@ -474,10 +483,13 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideItsFirstKey
         // The key is there, its value empty: the game meets it whole.
         {{"txt\\silent.des", " cut at 26, inside [B] Name ="},
          {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
-        // The pilot cannot fly it either.
+        // The pilot cannot fly it either (the road's steps are the recorded
+        // keys', not the pilot's).
         {{"txt\\stall.des", " cut at 0, before [Loop]"},
-         {Verdict::Listed, "fight lizl (start 2) did not end: the time limit of 5.000000 s ran out; flown by the "
-                           "pilot, fight lizl (start 2) did not end: the time limit of 5"}},
+         {Verdict::Listed,
+          "fight lizl (start 2) did not end: the time limit of 5.000000 s ran out; flown by the pilot, fight lizl "
+          "(start 2) did not end: the time limit of 5.000000 s ran out",
+          true}},
         {{"txt\\stall.des", " cut at 16, inside [Loop] Count ="},
          {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
         {{"txt\\place.des", " cut at 0, before [Place]"},
@@ -544,9 +556,9 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideItsFirstKey
         EXPECT_EQ(file.verdict, it->second.verdict) << file.file << file.cut << ": " << file.what;
         EXPECT_NE(file.what.find(it->second.what), std::string::npos) << file.file << file.cut << ": " << file.what;
         // The road went on through the starts named (those run), and no
-        // start wrote the cut file anew.
-        if (it->second.verdict == Verdict::WentOn || it->second.verdict == Verdict::WentOnOtherwise ||
-            it->second.verdict == Verdict::WentOnFlown) {
+        // start wrote the cut file anew; or all of what happened is told.
+        if (it->second.whole || it->second.verdict == Verdict::WentOn ||
+            it->second.verdict == Verdict::WentOnOtherwise || it->second.verdict == Verdict::WentOnFlown) {
             EXPECT_EQ(file.what, it->second.what) << file.file << file.cut;
         }
     }
