@@ -103,11 +103,8 @@ int Mission::Parse(const char* name, bool required)
     reader.SelectSection("Mission");
     // The scenario fight plays: a program that hands the mission on cannot
     // do without its name.
-    if (required) {
-        const TextString source = reader.NameSource("Dramaturgy");
-        if (source.Length() > 0)
-            File::Fatal(File::Error::Open, source.CStr(), ENOENT);
-    }
+    if (required)
+        reader.RequireKey("Dramaturgy");
     dramaturgy_ = reader.GetString("Dramaturgy", "Mission::ParseDescription no Dramaturgy found");
     reader.SelectSection("AreaMap");
     areaMapName_ = reader.GetString("Name", "Mission::ParseDescription no AreaMap Name found");

@@ -55,10 +55,9 @@ public:
     // the open error ("FILE OPEN ERROR: dat\MISSION\m01.des ERRNO: 2"); one
     // that opens but is no description (a line over 250 characters, an
     // empty section name) the size error with ERRNO 22; a description
-    // without [Mission] Dramaturgy, or with an empty one, names the
-    // description, the section and the key, as the description reader names
-    // a key that gives no file name
-    // ("FILE OPEN ERROR: dat\MISSION\m01.des [Mission] Dramaturgy ERRNO: 2").
+    // without [Mission] Dramaturgy, or with an empty one, ends it with the
+    // key error naming the description, the section and the key
+    // ("FILE KEY ERROR: dat\MISSION\m01.des [Mission] Dramaturgy").
     // (The original went on with an empty dramaturgy, wrote it into the
     // hand-over file, and fight failed on that file.) Always 1.
     int ParseRequiredDescription(const char* name);

@@ -25,6 +25,7 @@
 // first 8 (the original wrote past its tables).
 #pragma once
 
+#include "base/description/DescriptionReader.h"
 #include "base/strings/TextString.h"
 #include "world/arrows/ArrowName.h"
 #include "world/station/TagOnlyObject.h"
@@ -153,9 +154,9 @@ private:
     // Where the picture's and the sounds' names came from when their keys
     // were missing or empty (DescriptionReader::NameSource), for the
     // message of a file that then does not open in the room.
-    TextString backgroundSource_;
-    TextString soundSource_;
-    TextString dockSoundSource_;
+    DescriptionReader::KeySource backgroundSource_;
+    DescriptionReader::KeySource soundSource_;
+    DescriptionReader::KeySource dockSoundSource_;
     std::int32_t dockRate_ = 0;
     std::int32_t dockVolume_ = 0;
     ArrowName dockLabel_;

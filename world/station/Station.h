@@ -25,6 +25,7 @@
 // and a save game with more missions keeps the first 4.
 #pragma once
 
+#include "base/description/DescriptionReader.h"
 #include "base/strings/TextString.h"
 #include "world/arrows/ArrowName.h"
 #include "world/station/TagOnlyObject.h"
@@ -166,8 +167,8 @@ private:
     // Where the picture's and the sounds' names came from when their keys
     // were missing or empty (DescriptionReader::NameSource), for the
     // message of a file that then does not open at the visit.
-    TextString backgroundSource_;
-    TextString soundSource_;
+    DescriptionReader::KeySource backgroundSource_;
+    DescriptionReader::KeySource soundSource_;
     std::vector<storyfiles::FilmPointer> films_;
     std::vector<std::unique_ptr<Room>> rooms_;
     std::int32_t exitFlag_ = 0;

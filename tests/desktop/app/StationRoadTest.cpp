@@ -92,11 +92,11 @@ TEST_F(StationRoadTest, ADescriptionWithoutItsPicturesNameIsNamedAtTheVisit)
         const char* message;
     } cases[] = {
         {"dat\\world\\st01.des", "BackGround = st01", "BackGround =",
-         "FILE OPEN ERROR: dat\\world\\st01.des [Station] BackGround ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\world\\st01.des [Station] BackGround\n"},
         {"dat\\world\\st01.des", "Sound = b02\r\n", "",
-         "FILE OPEN ERROR: dat\\world\\st01.des [Station] Sound ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\world\\st01.des [Station] Sound\n"},
         {"dat\\world\\r0102.des", "BackGround = r0102", "BackGround =",
-         "FILE OPEN ERROR: dat\\world\\r0102.des [Room] BackGround ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\world\\r0102.des [Room] BackGround\n"},
     };
     for (const auto& c : cases) {
         runner::ProgramRun run = runner::DesktopRun("cold");
@@ -358,7 +358,7 @@ TEST_F(StationRoadTest, TheEndFilmAsApproachLeadsToTheTitleWithoutTheStation)
 TEST_F(StationRoadTest, AMissionDescriptionThatCannotGiveTheMissionIsNamedWhereItIsRead)
 {
     const char* const kMission = "dat\\mission\\m01.des";
-    const std::string keyMessage = "FILE OPEN ERROR: dat\\MISSION\\m01.des [Mission] Dramaturgy ERRNO: 2\n";
+    const std::string keyMessage = "FILE KEY ERROR: dat\\MISSION\\m01.des [Mission] Dramaturgy\n";
     enum class Road { Mira, Chapter, Loaded };
     const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
         const std::size_t at = text.find(from);

@@ -123,11 +123,11 @@ TEST_F(MissionTest, ARequiredDescriptionThatCannotGiveTheMissionEndsNamingIt)
         {"wide", nullptr, "FILE SIZE ERROR: dat\\MISSION\\wide.des ERRNO: 22\n"},
         {"unnamed", "[]\nDramaturgy = sc01\n", "FILE SIZE ERROR: dat\\MISSION\\unnamed.des ERRNO: 22\n"},
         {"nokey", "[Mission]\n\n[AreaMap]\nName = Wreck field\nX = 9\n[B]{text}\n",
-         "FILE OPEN ERROR: dat\\MISSION\\nokey.des [Mission] Dramaturgy ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\MISSION\\nokey.des [Mission] Dramaturgy\n"},
         {"blank", "[Mission]\nDramaturgy =\n[AreaMap]\nName = Wreck field\n",
-         "FILE OPEN ERROR: dat\\MISSION\\blank.des [Mission] Dramaturgy ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\MISSION\\blank.des [Mission] Dramaturgy\n"},
         {"nosection", "[AreaMap]\nName = Wreck field\nDramaturgy = sc01\n",
-         "FILE OPEN ERROR: dat\\MISSION\\nosection.des [Mission] Dramaturgy ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\MISSION\\nosection.des [Mission] Dramaturgy\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -313,10 +313,10 @@ TEST_F(AreaStationTest, AStationOrRoomFileThatCannotBeReadEndsTheProgramNamingIt
         // arrow, "TopRight": no file of that name is taken for the room's.
         {"a room section without its file", "st01.des", Put::Text,
          "[Station]\nName = Nereus\n\n[Map]\nArrow = TopRight\n\n[Room1]\nName = Dock\n",
-         "FILE OPEN ERROR: dat\\world\\st01.des [Room1] Room ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\world\\st01.des [Room1] Room\n"},
         {"a station section without its file", "testarea.des", Put::Text,
          "[Area]\nCode = 1\n\n[Map]\nName = deep\n\n[Station1]\nName = st01\n\n[Station2]\nName =\n",
-         "FILE OPEN ERROR: dat\\world\\testarea.des [Station2] Name ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\world\\testarea.des [Station2] Name\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
