@@ -38,8 +38,10 @@ public:
     Area();
     ~Area() override;
 
-    // Reads dat\world\<name>.des and every station (a missing file or a
-    // refused name reads as an empty description). 1.
+    // Reads dat\world\<name>.des and every station: 1. A description that
+    // cannot be read (missing, damaged, a refused name), or lacks its Code,
+    // its map's Name or a first station, ends the program naming it, and
+    // the key.
     int ParseDescription(const TextString& name);
 
     // The station whose code equals the low 8 bits of code (the last one

@@ -47,6 +47,11 @@ int Room::ParseDescription(const TextString& name)
     soundName_ = "room\\" + reader.GetString("Sound", "Room::ParseDescription no pcm sample name found") + ".pcm";
     soundSource_ = reader.NameSource("Sound");
     volume_ = reader.GetInt("Volume", "Room::ParseDescription no volume found");
+    // The type makes a room a dock, the way out of the station: a
+    // description cut before it ends the program naming the key (the type
+    // took the last string read, the sound's, and the dock was lost). Any
+    // text is a type, an unknown one (an empty one too) a plain room.
+    reader.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
     type_ = TypeOf(reader.GetString("Type", "Room::ParseDescription no type found"));
 
     storyfiles::ReadFilms(reader, "room\\", films_, MaxFilms);
@@ -60,6 +65,10 @@ int Room::ParseDescription(const TextString& name)
                                     .CStr())) {
         auto person = std::make_unique<Person>();
         const std::int32_t n = static_cast<std::int32_t>(persons_.size()) + 1;
+        // Who the person is matched with: a section cut before its Sex ends
+        // the program naming the key (the last string read made anyone a
+        // woman). Any text is a sex, "M" a man's.
+        reader.RequireKey("Sex", DescriptionReader::EmptyValue::Allowed);
         person->slot.sex = reader.GetString("Sex", "Room::ParseDescription no person sex found").Upper() == "M"
                                ? PersonSlot::Male
                                : PersonSlot::Female;
@@ -70,7 +79,13 @@ int Room::ParseDescription(const TextString& name)
         persons_.push_back(std::move(person));
     }
 
-    if (reader.SelectSection("Dock")) {
+    // A dock's departure sound and label: a dock room cut before its [Dock]
+    // ends the program naming the section's sound (the room opened on the
+    // sound directory, "sfx\snd\", as the sound's file).
+    const bool dock = reader.SelectSection("Dock") != 0;
+    if (!dock && type_ == Dock)
+        reader.RequireKey("Sound");
+    if (dock) {
         if (type_ == Dock) {
             dockLabel_.ParseDescription(reader);
             dockLabel_.SetSize(ArrowName::Small);

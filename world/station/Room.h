@@ -19,7 +19,11 @@
 // Numbered sections count from 1 up to the first missing number. Person n
 // gets the position (area code, station code, room index, n) and no
 // dialogue. Keys are read with the reader's getters: a missing key keeps
-// the value of its kind that the reader read last.
+// the value of its kind that the reader read last, but for the keys the
+// room cannot do without (its Type, a film's Name, a person's Sex, a dock
+// room's [Dock]; its picture's and sounds' names when the room opens),
+// which end the program naming the file and the key. A Type or Sex of any
+// text, an empty one too, is read as it is.
 //
 // The tables hold 8 films and 8 persons; a description with more keeps the
 // first 8 (the original wrote past its tables).
@@ -61,8 +65,9 @@ public:
     Room(Station* station, std::int32_t index);
     ~Room() override;
 
-    // Reads dat\world\<name>.des (a missing file or a refused name reads
-    // as an empty description). 1.
+    // Reads dat\world\<name>.des: 1. One that cannot be read (missing,
+    // damaged, a refused name) ends the program naming it; so does one
+    // without a key the room cannot do without, naming the key.
     int ParseDescription(const TextString& name);
 
 

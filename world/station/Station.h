@@ -18,7 +18,11 @@
 //   [Depot]          the depot's offer, read by the depot last
 // Numbered sections count from 1 up to the first missing number; room i
 // (0-based) has the room index i + 1. A missing key keeps the reader's last
-// value of its kind. The depot's section is read by the depot.
+// value of its kind, but for the keys the station cannot do without (its
+// Name and ApproachMovie, a film's Name, a room's Room and Name; its
+// picture's and sound's names when the visit opens them), which end the
+// program naming the file and the key. The depot's section is read by the
+// depot.
 //
 // The tables hold 8 films, 8 rooms and 4 missions; a description with more
 // films or rooms keeps the first 8 (the original wrote past its tables),
@@ -58,8 +62,10 @@ public:
     Station(Area* area, std::int32_t code);
     ~Station() override;
 
-    // Reads dat\world\<name>.des (a missing file or a refused name reads
-    // as an empty description). 1.
+    // Reads dat\world\<name>.des: 1. One that cannot be read (missing,
+    // damaged, a refused name) ends the program naming it; so does one
+    // without a key the station cannot do without (the station's Name and
+    // ApproachMovie, a room's Room and Name), naming the key.
     int ParseDescription(const TextString& name);
 
     // Appends the mission (taken over): 1; 0 when the station holds 4
@@ -79,6 +85,8 @@ public:
 
     std::int8_t Code() const { return code_; }
     Area* GetArea() const { return area_; }
+    // The description's path (dat\world\<name>.des), for the messages.
+    const TextString& FileName() const { return fileName_; }
     const TextString& Background() const { return background_; }
     const TextString& Name() const { return name_; }
     const TextString& Description() const { return description_; }
@@ -155,6 +163,7 @@ private:
 
     std::int8_t code_ = 0;
     Area* area_ = nullptr;
+    TextString fileName_;
     TextString background_;
     TextString name_;
     TextString description_;

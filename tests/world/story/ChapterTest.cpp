@@ -520,8 +520,8 @@ TEST_F(ChapterTest, SaveInstallSaveGivesTheSameBytesAndTemporaryLocksStayTempora
 
 TEST_F(ChapterTest, TheSaveBlocksOfAFreshChapterAreTheEightBlocksInOrder)
 {
-    // An area without stations: the game's current station is in none.
-    WriteDosText("dat\\world\\empty.des", "[Area]\nCode = 6\n");
+    // No current station yet: the start station written is empty.
+    WriteDosText("dat\\world\\empty.des", "[Area]\nCode = 6\n\n[Map]\nName = deep\n\n[Station1]\nName = st01\n");
     WriteDosText("dat\\story\\ch6.des", "[Chapter]\nCode = 6\nArea = empty\nStartStation = st01\n");
     StoryFlags::Instance().Set(12);
     InstallStory("ch6");
