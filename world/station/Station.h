@@ -158,6 +158,10 @@ public:
 private:
     // The pulled dialogue of the map (person 20 of room 0): its room opened,
     // the dialogue released for the room to find. True when a room opened.
+    // One whose position names a room of this very station that the
+    // description does not hold ends the program naming that room's section
+    // (the station was cut before it); one naming room 0 (any room) or a
+    // room beyond the table is left pending.
     bool EnterPulledRoom();
     void HandleKeys();
 

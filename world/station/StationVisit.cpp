@@ -208,6 +208,15 @@ bool Station::EnterPulledRoom()
     const std::int32_t room = dialogue->position.room;
     // Released either way: the room's own check finds it again.
     chapter.ReleaseDialogue(dialogue);
+    // A conversation that pulls the player into a room this station's
+    // description names no section for: the description was cut before it.
+    // Left pending, it was found again at every pass and the visit stood
+    // still without a word; the program ends naming the section's key. A
+    // position whose station is a wildcard names no room of this station,
+    // and room 0 or one beyond the table none the description could hold:
+    // those are left pending, as they always were.
+    if (room > RoomCount() && room <= MaxRooms && dialogue->position.station == code_)
+        File::FatalKey(fileName_.CStr(), DescriptionReader::NumberedKey("Room", room).CStr(), "Room");
     if (room < 1 || room > RoomCount())
         return false;
     EnterRoom(room - 1);

@@ -10,6 +10,7 @@
 #include "base/containers/RingBuffer.h"
 #include "display/windows/MouseArea.h"
 #include "display/windows/WindowSystem.h"
+#include "tests/support/ExitCapture.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/DesktopData.h"
@@ -109,25 +110,40 @@ TEST_F(StationVisitTest, APulledDialogueOpensItsRoomUnlessTheStationLacksIt)
     struct Case {
         const char* position;
         int room; // the room opened (0-based), -1 none
+        const char* console = ""; // the program's end, naming the room's section
     } const cases[] = {
         {"1/1/2/20", 1}, {"1/1/1/20", 0},
-        // Room 0 and a room beyond the station's two cannot be entered: the
-        // dialogue is released and stays pending, the map stays in front.
-        {"1/1/0/20", -1}, {"1/1/3/20", -1}, {"1/1/9/20", -1},
+        // Room 0, a room beyond the table and a room of any station name no
+        // room of this station's description: the dialogue is released and
+        // stays pending, the map stays in front.
+        {"1/1/0/20", -1}, {"1/1/9/20", -1}, {"1/0/3/20", -1},
+        // A room of this station its description holds no section for (the
+        // file was cut before it): named, where the visit stood still.
+        {"1/1/3/20", -1, "FILE KEY ERROR: dat\\world\\st01.des [Room3] Room\n"},
+        {"0/1/8/20", -1, "FILE KEY ERROR: dat\\world\\st01.des [Room8] Room\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
         InstallStory();
         ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
         AddPulled("pulled", c.position);
         Station& station = Visit("st01");
-        station.Step();
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { station.Step(); });
+        EXPECT_EQ(out.console, c.console);
+        if (out.exited) {
+            // The program's end took the game, with its area and the visit.
+            EXPECT_EQ(out.code, 0);
+            StartAgain();
+            WindowSystem::Instance().SetVideoMode(7);
+            continue;
+        }
         Room* expected = c.room >= 0 ? &station.RoomAt(c.room) : nullptr;
-        EXPECT_EQ(station.CurrentRoom(), expected) << c.position;
+        EXPECT_EQ(station.CurrentRoom(), expected);
         DialogueDescription* pending = TheChapter().FindPending("pulled");
-        ASSERT_NE(pending, nullptr) << c.position;
+        ASSERT_NE(pending, nullptr);
         if (c.room < 0) {
-            EXPECT_EQ(pending->inUse, 0) << c.position;
-            EXPECT_EQ(station.ExitFlag(), 0) << c.position;
+            EXPECT_EQ(pending->inUse, 0);
+            EXPECT_EQ(station.ExitFlag(), 0);
         }
         EndVisit(station);
     }
