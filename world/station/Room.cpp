@@ -72,6 +72,7 @@ int Room::ParseDescription(const TextString& name)
         person->slot.sex = reader.GetString("Sex", "Room::ParseDescription no person sex found").Upper() == "M"
                                ? PersonSlot::Male
                                : PersonSlot::Female;
+        storyfiles::RequireLabel(reader, false);
         person->label.ParseType(reader);
         person->label.ParseDestination(reader);
         person->label.SetSize(ArrowName::Small);
@@ -79,12 +80,13 @@ int Room::ParseDescription(const TextString& name)
         persons_.push_back(std::move(person));
     }
 
-    // A dock's departure sound and label: a dock room cut before its [Dock]
-    // ends the program naming the section's sound (the room opened on the
-    // sound directory, "sfx\snd\", as the sound's file).
+    // A dock's label, the way to the departure: a dock room cut before its
+    // [Dock] or inside its label ends the program naming the key (without
+    // the section the room opened on the sound directory, "sfx\snd\", as
+    // the departure sound's file).
     const bool dock = reader.SelectSection("Dock") != 0;
-    if (!dock && type_ == Dock)
-        reader.RequireKey("Sound");
+    if (type_ == Dock)
+        storyfiles::RequireLabel(reader, true);
     if (dock) {
         if (type_ == Dock) {
             dockLabel_.ParseDescription(reader);
@@ -97,11 +99,16 @@ int Room::ParseDescription(const TextString& name)
     }
     dockManFlag_ = 0;
     if (type_ == Dock && reader.SelectSection("DockMan")) {
+        storyfiles::RequireLabel(reader, true);
         dockManLabel_.ParseDescription(reader);
         dockManLabel_.SetSize(ArrowName::Small);
         dockManFlag_ = 1;
     }
-    if (type_ == WeaponDepot && reader.SelectSection("WeaponMan")) {
+    // The weapon man's label is the way to a weapon depot's shop: one cut
+    // before it ends the program naming the key.
+    if (type_ == WeaponDepot) {
+        reader.SelectSection("WeaponMan");
+        storyfiles::RequireLabel(reader, true);
         weaponManLabel_.ParseDescription(reader);
         weaponManLabel_.SetSize(ArrowName::Small);
     }

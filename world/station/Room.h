@@ -20,10 +20,11 @@
 // gets the position (area code, station code, room index, n) and no
 // dialogue. Keys are read with the reader's getters: a missing key keeps
 // the value of its kind that the reader read last, but for the keys the
-// room cannot do without (its Type, a film's Name, a person's Sex, a dock
-// room's [Dock]; its picture's and sounds' names when the room opens),
-// which end the program naming the file and the key. A Type or Sex of any
-// text, an empty one too, is read as it is.
+// room cannot do without (its Type, a film's Name, a person's Sex and place,
+// the labels of its dock, dock man and weapon man; its picture's and
+// sounds' names when the room opens), which end the program naming the
+// file and the key. A Type or Sex of any text, an empty one too, is read as
+// it is.
 //
 // The tables hold 8 films and 8 persons; a description with more keeps the
 // first 8 (the original wrote past its tables).

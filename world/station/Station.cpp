@@ -65,12 +65,12 @@ int Station::ParseDescription(const TextString& name)
         const TextString file = reader.GetString("Room", "Station::ParseDescription no roomfilename found");
         // A section without its file's name would take the name of the
         // last string read (a label's arrow) for the room's file. Its label
-        // names the room on the map and titles its window: a section cut
-        // before the label's Name ends the program naming the key before
-        // the room's file is looked for (a name cut short would name no
-        // file the station gives).
+        // leads to the room on the map and titles its window: a section cut
+        // inside it ends the program naming the key before the room's file
+        // is looked for (a name cut short would name no file the station
+        // gives).
         reader.RequireFileName("Room", storyfiles::PathOf(storyfiles::WorldDirectory, file).CStr());
-        reader.RequireKey("Name");
+        storyfiles::RequireLabel(reader, true);
         auto room = std::make_unique<Room>(this, n);
         room->ParseDescription(file);
         room->MapLabel().ParseDescription(reader);

@@ -19,10 +19,10 @@
 // Numbered sections count from 1 up to the first missing number; room i
 // (0-based) has the room index i + 1. A missing key keeps the reader's last
 // value of its kind, but for the keys the station cannot do without (its
-// Name and ApproachMovie, a film's Name, a room's Room and Name; its
-// picture's and sound's names when the visit opens them), which end the
-// program naming the file and the key. The depot's section is read by the
-// depot.
+// Name and ApproachMovie, a film's Name, a room's Room and its label's X, Y
+// and Name; its picture's and sound's names when the visit opens them),
+// which end the program naming the file and the key. The depot's section
+// is read by the depot.
 //
 // The tables hold 8 films, 8 rooms and 4 missions; a description with more
 // films or rooms keeps the first 8 (the original wrote past its tables),
@@ -65,7 +65,7 @@ public:
     // Reads dat\world\<name>.des: 1. One that cannot be read (missing,
     // damaged, a refused name) ends the program naming it; so does one
     // without a key the station cannot do without (the station's Name and
-    // ApproachMovie, a room's Room and Name), naming the key.
+    // ApproachMovie, a room's Room and label), naming the key.
     int ParseDescription(const TextString& name);
 
     // Appends the mission (taken over): 1; 0 when the station holds 4

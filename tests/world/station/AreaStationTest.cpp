@@ -160,8 +160,10 @@ TEST_F(AreaStationTest, SaveBlocksListMissionsAndReplacementsAndLoadKeepsFourMis
 
 TEST_F(AreaStationTest, RoomsAreReadToTheFirstMissingNumberAndAtMostEight)
 {
-    WriteDosText("dat\\world\\gap.des", "[Station]\nName = Gap\nApproachMovie = a\n\n[Room1]\nRoom = r0101\nName = A\n\n"
-                                        "[Room2]\nRoom = r0201\nName = B\n\n[Room4]\nRoom = r0202\nName = D\n");
+    WriteDosText("dat\\world\\gap.des", "[Station]\nName = Gap\nApproachMovie = a\n\n"
+                                        "[Room1]\nRoom = r0101\nX = 1\nY = 1\nName = A\n\n"
+                                        "[Room2]\nRoom = r0201\nX = 1\nY = 1\nName = B\n\n"
+                                        "[Room4]\nRoom = r0202\nX = 1\nY = 1\nName = D\n");
     Station gap(nullptr, 1);
     gap.ParseDescription("gap");
     ASSERT_EQ(gap.RoomCount(), 2);
@@ -172,7 +174,7 @@ TEST_F(AreaStationTest, RoomsAreReadToTheFirstMissingNumberAndAtMostEight)
 
     std::string many = "[Station]\nName = Many\nApproachMovie = a\n";
     for (int n = 1; n <= 10; ++n)
-        many += "\n[Room" + std::to_string(n) + "]\nRoom = r0101\nName = R" + std::to_string(n) + "\n";
+        many += "\n[Room" + std::to_string(n) + "]\nRoom = r0101\nX = 1\nY = 1\nName = R" + std::to_string(n) + "\n";
     WriteDosText("dat\\world\\many.des", many);
     Station full(nullptr, 1);
     full.ParseDescription("many");
@@ -194,7 +196,7 @@ TEST_F(AreaStationTest, TheDepotReadsItsSectionLastFromTheStationsDescription)
     // A description whose depot section comes before its rooms: read all
     // the same.
     WriteDosText("dat\\world\\early.des", "[Station]\nName = Early\nApproachMovie = a\n\n[Depot]\nEntry0 = 3073\nEntry0Cost = 1\n\n"
-                                          "[Room1]\nRoom = r0101\nName = A\n");
+                                          "[Room1]\nRoom = r0101\nX = 1\nY = 1\nName = A\n");
     Station early(nullptr, 1);
     early.ParseDescription("early");
     EXPECT_EQ(early.RoomCount(), 1);
@@ -208,7 +210,8 @@ TEST_F(AreaStationTest, RoomTypesPersonsAndLabelsByType)
                        "X = 3\nY = 4\nName = Out\nSound = dep\nVolume = 90\nRate = 11025\n\n"
                        "[WeaponMan]\nArrow = TopRight\nX = 1\nY = 1\nName = W\n";
     for (int p = 1; p <= 10; ++p)
-        text += "\n[Person" + std::to_string(p) + "]\nSex = " + (p % 2 ? "m" : "x") + "\nArrow = BottomLeft\n";
+        text += "\n[Person" + std::to_string(p) + "]\nSex = " + (p % 2 ? "m" : "x") +
+                "\nArrow = BottomLeft\nX = 5\nY = 6\n";
     WriteDosText("dat\\world\\rt.des", text);
     Room room(nullptr, 3);
     room.ParseDescription("rt");
@@ -240,7 +243,7 @@ TEST_F(AreaStationTest, FilmsAreReadToTheFirstGapAtMostEightAndOnlyWithTheBigMem
     for (int n = 1; n <= 10; ++n)
         text += "\n[MiniMovie" + std::to_string(n) + "]\nName = wave" + std::to_string(n) + "\nX1 = " +
                 std::to_string(10 * n) + "\nY1 = 5\nType = rnd2\n";
-    text += "\n[Room1]\nRoom = filmroom\nName = R\n";
+    text += "\n[Room1]\nRoom = filmroom\nX = 1\nY = 1\nName = R\n";
     WriteDosText("dat\\world\\films.des", text);
     WriteDosText("dat\\world\\filmroom.des", "[Room]\nType = NORM\n\n[MiniMovie1]\nName = a\n\n[MiniMovie2]\nName = b\n"
                                                "Type = ONESHOT\n\n[MiniMovie4]\nName = d\n");
@@ -276,7 +279,7 @@ TEST_F(LowMemoryStationTest, WithoutTheBigMemoryFlagNoFilmsAreReadWhereSectionsE
     const std::string film = "\n[MiniMovie1]\nName = wave\nX1 = 1\nY1 = 2\nType = LOOP\n";
     testsupport::ScratchDirectory::WriteText(Scratch().Path() / "dat" / "world" / "films.des",
                                              "[Station]\nName = F\nApproachMovie = a\n" + film +
-                                                 "\n[Room1]\nRoom = filmroom\nName = R\n");
+                                                 "\n[Room1]\nRoom = filmroom\nX = 1\nY = 1\nName = R\n");
     testsupport::ScratchDirectory::WriteText(Scratch().Path() / "dat" / "world" / "filmroom.des",
                                              "[Room]\nType = NORM\n" + film);
     Station station(nullptr, 1);
@@ -370,19 +373,27 @@ TEST_F(AreaStationTest, AFileCutShortIsNamedWithTheKeyItLacks)
          "FILE KEY ERROR: dat\\world\\st02.des [Station] ApproachMovie\n"},
         {"a room's file name", "st02.des", "r0201", "FILE KEY ERROR: dat\\world\\st02.des [Room1] Room\n"},
         // The name cut short names no room file the station gives: the
-        // label's name that the cut took is named first.
-        {"inside a room's file name", "st02.des", "0201", "FILE KEY ERROR: dat\\world\\st02.des [Room1] Name\n"},
-        {"a room's label", "st02.des", "Name = Office", "FILE KEY ERROR: dat\\world\\st02.des [Room1] Name\n"},
+        // label that the cut took is named first.
+        {"inside a room's file name", "st02.des", "0201", "FILE KEY ERROR: dat\\world\\st02.des [Room1] X\n"},
+        {"a room's label's place", "st02.des", "Y = 190", "FILE KEY ERROR: dat\\world\\st02.des [Room1] Y\n"},
+        {"a room's label's name", "st02.des", "Name = Office", "FILE KEY ERROR: dat\\world\\st02.des [Room1] Name\n"},
         {"an item's code", "st02.des", "5124", "FILE KEY ERROR: dat\\world\\st02.des [Depot] Entry3\n"},
         {"an item's price", "st02.des", "Entry3Cost", "FILE KEY ERROR: dat\\world\\st02.des [Depot] Entry3Cost\n"},
         {"a list of items between two entries", "st02.des", "Entry4 =", ""},
         {"a room's type", "r0203.des", "Type", "FILE KEY ERROR: dat\\world\\r0203.des [Room] Type\n"},
         {"a room's type's value", "r0203.des", "DOCK", ""},
-        {"a dock's film and dock", "r0203.des", "[MiniMovie1]", "FILE KEY ERROR: dat\\world\\r0203.des [Dock] Sound\n"},
+        {"a dock's film and dock", "r0203.des", "[MiniMovie1]", "FILE KEY ERROR: dat\\world\\r0203.des [Dock] X\n"},
         {"a film's name", "r0203.des", "Name = depart",
          "FILE KEY ERROR: dat\\world\\r0203.des [MiniMovie1] Name\n"},
-        {"a dock", "r0203.des", "[Dock]", "FILE KEY ERROR: dat\\world\\r0203.des [Dock] Sound\n"},
+        {"a dock", "r0203.des", "[Dock]", "FILE KEY ERROR: dat\\world\\r0203.des [Dock] X\n"},
+        {"a dock's label", "r0203.des", "Name = Departure", "FILE KEY ERROR: dat\\world\\r0203.des [Dock] Name\n"},
+        // Cut after the label, the dock's sound is named when the dock
+        // opens and needs it.
+        {"a dock's sound", "r0203.des", "Sound = dock", ""},
+        {"the weapon man", "r0202.des", "[WeaponMan]", "FILE KEY ERROR: dat\\world\\r0202.des [WeaponMan] X\n"},
         {"a person's sex", "r0201.des", "Sex", "FILE KEY ERROR: dat\\world\\r0201.des [Person1] Sex\n"},
+        {"a person's label", "r0201.des", "Arrow = BottomLeft", "FILE KEY ERROR: dat\\world\\r0201.des [Person1] X\n"},
+        {"a person's place", "r0201.des", "Y = 160", "FILE KEY ERROR: dat\\world\\r0201.des [Person1] Y\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -400,7 +411,12 @@ TEST_F(AreaStationTest, AFileCutShortIsNamedWithTheKeyItLacks)
             if (std::string(c.file) == "st02.des") {
                 EXPECT_EQ(area.StationAt(1)->GetDepot().PriceCount(), 4);
             } else if (std::string(c.file) == "r0203.des") {
-                EXPECT_EQ(area.StationAt(1)->RoomAt(2).GetType(), Room::Other);
+                Room& dock = area.StationAt(1)->RoomAt(2);
+                if (std::string(c.mark) == "DOCK") {
+                    EXPECT_EQ(dock.GetType(), Room::Other);
+                } else {
+                    EXPECT_EQ(dock.DockLabel().GetName(), "Departure");
+                }
             }
         });
         EXPECT_EQ(out.exited, c.console[0] != '\0');
