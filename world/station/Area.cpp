@@ -45,6 +45,7 @@ int Area::ParseDescription(const TextString& name)
     // its first station: the game has no place to show.
     DescriptionReader reader;
     storyfiles::LoadRequiredNamed(reader, storyfiles::WorldDirectory, name, "Area");
+    fileName_ = storyfiles::PathOf(storyfiles::WorldDirectory, name);
     reader.RequireKey("Code");
     code_ = static_cast<std::int8_t>(reader.GetInt("Code", "Area::ParseDescription no code found") & 0xFF);
     reader.SelectSection("Map");

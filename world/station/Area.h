@@ -77,9 +77,12 @@ public:
 
     std::int8_t Code() const { return code_; }
     const TextString& MapName() const { return mapName_; }
+    // The description's path (dat\world\<name>.des), for the messages.
+    const TextString& FileName() const { return fileName_; }
 
 private:
     std::int8_t code_ = 0;
+    TextString fileName_;
     TextString mapName_;
     NamedVector<Station> stations_;
     std::vector<std::unique_ptr<Mission>> missions_;

@@ -41,6 +41,7 @@ int Room::ParseDescription(const TextString& name)
     // station's does.
     DescriptionReader reader;
     storyfiles::LoadRequiredNamed(reader, storyfiles::WorldDirectory, name, "Room");
+    fileName_ = storyfiles::PathOf(storyfiles::WorldDirectory, name);
 
     background_ = reader.GetString("BackGround", "Room::ParseDescription no background found");
     backgroundSource_ = reader.NameSource("BackGround");

@@ -42,6 +42,7 @@
 #include <memory>
 #include <vector>
 
+class Chapter;
 class DescriptionReader;
 class Depot;
 class DialogueWindow;
@@ -110,6 +111,8 @@ public:
     PersonSlot& RoomSlot() { return roomSlot_; }
 
     std::int8_t Index() const { return index_; }
+    // The description's path (dat\world\<name>.des), for the messages.
+    const TextString& FileName() const { return fileName_; }
     Station* GetStation() const { return station_; }
     std::int32_t GetType() const { return type_; }
     const TextString& Background() const { return background_; }
@@ -129,6 +132,10 @@ public:
     MiniMovie* Film(int i) const { return films_[i].get(); }
 
 private:
+    // Ends the program naming this room's person that a conversation the
+    // story offers now is placed at and the description holds no section
+    // for (RoomScreen.cpp).
+    void RequireNamedPersons(Chapter& chapter) const;
     // The screen's steps by state.
     std::int32_t RunIdle();
     void RunDeparture();
@@ -149,6 +156,7 @@ private:
 
     std::int8_t index_ = 0;
     Station* station_ = nullptr;
+    TextString fileName_;
     std::int32_t type_ = Other;
     TextString background_;
     ArrowName mapLabel_;

@@ -40,6 +40,7 @@
 #include <vector>
 
 class Area;
+class Chapter;
 class DescriptionReader;
 class Depot;
 class FramedWindow;
@@ -156,6 +157,10 @@ public:
     SoundSample* SfvSample() const { return sfv_.get(); }
 
 private:
+    // Ends the program naming the area's station or this station's room
+    // that a conversation the story offers now is placed at and the
+    // descriptions hold no section for (StationVisit.cpp).
+    void RequireNamedSections(Chapter& chapter) const;
     // The pulled dialogue of the map (person 20 of room 0): its room opened,
     // the dialogue released for the room to find. True when a room opened.
     // One whose position names a room of this very station that the

@@ -289,6 +289,13 @@ std::int32_t Chapter::CheckPrecondition(DialogueDescription& dialogue)
     return result;
 }
 
+std::int32_t Chapter::OffersNow(DialogueDescription& dialogue)
+{
+    if (dialogue.type != DialogueDescription::Story && dialogue.type != DialogueDescription::SmallTalk)
+        return 0;
+    return CheckPrecondition(dialogue);
+}
+
 void Chapter::ReleaseDialogue(DialogueDescription* dialogue)
 {
     if (dialogue != nullptr)
