@@ -26,6 +26,14 @@
 //   the mask picture) read and wrote outside them. The view and every panel
 //   are cut to the picture, and a mask picture that does not cover the view
 //   ends the program with the fatal size error naming it.
+// - Every key was read without a test, and a section that was missing left
+//   the one before current: a description cut short went on with the
+//   values of other keys, until a name made of one (the radar's shading
+//   table named by a monitor's "rect") was looked for as a file. The keys
+//   without a value of their own when absent ([Front], [Camera], each
+//   monitor's Type, the radar's ShadingTable) end the program with the
+//   message naming the description, the section and the key; the others
+//   keep the value of the last read of their type, as they always did.
 #pragma once
 
 #include "cockpit/CockpitControls.h"

@@ -92,11 +92,11 @@ TEST_F(StationRoadTest, ADescriptionWithoutItsPicturesNameIsNamedAtTheVisit)
         const char* message;
     } cases[] = {
         {"dat\\world\\st01.des", "BackGround = st01", "BackGround =",
-         "FILE OPEN ERROR: dat\\world\\st01.des [Station] BackGround ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\world\\st01.des [Station] BackGround\n"},
         {"dat\\world\\st01.des", "Sound = b02\r\n", "",
-         "FILE OPEN ERROR: dat\\world\\st01.des [Station] Sound ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\world\\st01.des [Station] Sound\n"},
         {"dat\\world\\r0102.des", "BackGround = r0102", "BackGround =",
-         "FILE OPEN ERROR: dat\\world\\r0102.des [Room] BackGround ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\world\\r0102.des [Room] BackGround\n"},
     };
     for (const auto& c : cases) {
         runner::ProgramRun run = runner::DesktopRun("cold");
@@ -326,6 +326,57 @@ TEST_F(StationRoadTest, ADamagedConversationFileEndsTheProgramNamingIt)
         EXPECT_EQ(result.console, c.console);
         EXPECT_TRUE(Logged(result, "start voice 2 ", desktoptest::SampleHash("sfx\\snd\\room\\room2.pcm")))
             << "the office opened";
+    }
+}
+
+// The story's files cut short where the road needs what the cut took: the
+// message names the file, the section and the key, where the road stood
+// still at Triton (its guard pulled the player into an office the station
+// no longer held), named "txt\dia\001\.des" when Mira's last action lost
+// its person, and a made-up sound when Nereus's dock lost its own. A sentence
+// file cut short is no damage: the guard's conversation is held without
+// the answer's text, and the road goes on.
+TEST_F(StationRoadTest, AStoryFileCutShortIsNamedWhereTheRoadNeedsIt)
+{
+    const std::string save = desktoptest::Golden("saves/save3.des");
+    const std::string guard = std::string(fixturegen::kDemoDialogueDirectory) + "guard.sen";
+    const struct {
+        const char* name;
+        bool triton; // the autosave start at Triton, else the new game's road
+        std::string file;
+        const char* mark; // the file is cut before it, and the text kept after
+        const char* kept;
+        const char* message; // empty: the road goes on
+    } cases[] = {
+        {"Triton cut before its office", true, "dat\\world\\st02.des", "[Room1]", "",
+         "FILE KEY ERROR: dat\\world\\st02.des [Room1] Room\n"},
+        {"Mira's last action cut at its person", false, "txt\\dia\\001\\mira.des", "officer2", "",
+         "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message3] Name\n"},
+        {"Nereus's dock cut before its sound", false, "dat\\world\\r0102.des", "Sound = dock", "",
+         "FILE KEY ERROR: dat\\world\\r0102.des [Dock] Sound\n"},
+        {"the guard's sentences cut before the answer", true, guard, "#2{", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner::ProgramRun run =
+            c.triton ? PulledConversationRun(save, kBarAnswerX, 21, 53) : runner::DesktopRun("cold");
+        if (!c.triton)
+            run.mouse = desktoptest::ClickRoadToTritonsMission;
+        const fixturegen::DataFile* file = run.data.Find(c.file);
+        ASSERT_NE(file, nullptr);
+        const std::string text = Text(file->bytes);
+        const std::size_t at = text.find(c.mark);
+        ASSERT_NE(at, std::string::npos);
+        run.data.Add(c.file, fixturegen::TextBytes(text.substr(0, at) + c.kept));
+        const runner::RunResult result = runner::Run(run);
+        ASSERT_FALSE(result.stopped) << result.failure;
+        EXPECT_EQ(result.exited, *c.message != '\0');
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.console, c.message);
+        if (*c.message == '\0') {
+            // The conversation was held: its story flag is on the board.
+            EXPECT_NE(result.Text("dat\\save\\save98.des").find("= 1008\r\n"), std::string::npos);
+        }
     }
 }
 
