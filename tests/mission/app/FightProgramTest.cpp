@@ -330,6 +330,7 @@ TEST_F(FightProgramTest, AHandOverFileThatCannotStartTheMissionIsNamed)
         {"an empty section name", "[Global]\r\nDramaturgy = demo\r\n[]\r\n",
          "FILE SIZE ERROR: dat\\save\\fightin.des ERRNO: 22\n"},
         {"cut at 100 bytes", cut(100), keyError + "[Display]\n"},
+        {"cut before the background", before("[BackGround]"), keyError + "[BackGround]\n"},
         {"cut at 300 bytes", cut(300), keyError + "[Ship] name\n"},
         {"cut before the mountings", before("[ShipMounting0]"), keyError + "[ShipMounting0]\n"},
         {"cut inside a mounting", before("model = 0"), keyError + "[Defect]\n"},
