@@ -35,8 +35,7 @@ bool NoAutosaveExpected(std::int32_t slot)
 // one that names no station of the area (empty, as a file cut after the
 // key's "=" leaves it, cut inside its name, or another area's) ends the
 // program with the key error naming the chapter's or the save's file,
-// where the game went back to the title without a word (the original
-// visited no station).
+// where the game went back to the title without a word.
 Station* StartStation(Game& game)
 {
     const Chapter& chapter = game.GetChapter();
