@@ -106,12 +106,14 @@ void Chapter::RequireLayout(DescriptionReader& reader, int fromStory, int withSh
 // mission a block names is not empty.
 void Chapter::RequireAreaBlocks(DescriptionReader& reader, const Area& area, int fromStory) const
 {
-    std::string section = "Area" + std::to_string(area.Code());
+    std::string section = "Area";
+    section += std::to_string(area.Code());
     if (!fromStory)
         reader.RequireSection(section.c_str());
     RequireValues(reader, section.c_str(), "Mission");
     for (std::int32_t i = 0; i < area.StationCount(); ++i) {
-        section = "Station" + std::to_string(area.StationAt(i)->Code());
+        section = "Station";
+        section += std::to_string(area.StationAt(i)->Code());
         if (!fromStory)
             reader.RequireSection(section.c_str());
         RequireValues(reader, section.c_str(), "Mission");

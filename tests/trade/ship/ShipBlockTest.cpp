@@ -427,7 +427,7 @@ TEST_F(ShipBlockTest, AMissionResultCutShortIsNamedWithTheFirstSectionOrKeyItLac
     for (const auto& c : cases) {
         const std::size_t at = result.find(c.at);
         ASSERT_NE(at, std::string::npos) << c.at;
-        SCOPED_TRACE(std::string(c.at) + " +" + std::to_string(c.inside));
+        SCOPED_TRACE(::testing::Message() << c.at << " +" << c.inside);
         for (const std::int32_t type : {2049, 2052, 3000}) {
             Thing_Ship ship(2049);
             ship.SetType(type);

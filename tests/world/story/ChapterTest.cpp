@@ -652,7 +652,7 @@ TEST_F(ChapterTest, ASaveCutShortIsNamedWithTheFirstSectionOrKeyItLacks)
     for (const auto& c : cases) {
         const std::size_t at = save.find(c.at);
         ASSERT_NE(at, std::string::npos) << c.at;
-        SCOPED_TRACE(std::string(c.at) + " +" + std::to_string(c.inside));
+        SCOPED_TRACE(::testing::Message() << c.at << " +" << c.inside);
         testsupport::ScratchDirectory::WriteText(Scratch().Path() / "dat/save/save97.des", save.substr(0, at + c.inside));
         TheChapter().Uninstall();
         const testsupport::ExitOutcome out =
@@ -748,7 +748,7 @@ TEST_F(ChapterTest, AChapterCutShortIsNamedWhereItLacksWhatTheGameNeeds)
     for (const auto& c : cases) {
         const std::size_t at = chapter.find(c.at);
         ASSERT_NE(at, std::string::npos) << c.at;
-        SCOPED_TRACE(std::string(c.at) + " +" + std::to_string(c.inside));
+        SCOPED_TRACE(::testing::Message() << c.at << " +" << c.inside);
         testsupport::ScratchDirectory::WriteText(Scratch().Path() / "dat/story/ch7.des", chapter.substr(0, at + c.inside));
         for (const int withShip : {1, 0}) {
             const std::string& console = withShip ? c.withShip : c.withoutShip;
