@@ -40,6 +40,24 @@ constexpr std::int32_t Alignment = 2;
 
 const char* const kFontNames[3] = {"cpit1ahc.fnt", "cpit1bhc.fnt", "cpit1chc.fnt"};
 
+// The keys of [Front] and [Camera] have no value of their own: one that is
+// missing would read as whatever the last read of its type left, another
+// key's value (or, with its section missing, a key of the section before,
+// which stays current). A description cut short before one of them ends the
+// program with the key error naming it. An empty value is the number 0, as
+// it always was.
+std::int32_t RequiredInt(DescriptionReader& reader, const char* key, const char* message)
+{
+    reader.RequireKey(key, DescriptionReader::EmptyValue::Allowed);
+    return reader.GetInt(key, message);
+}
+
+float RequiredFloat(DescriptionReader& reader, const char* key, const char* message)
+{
+    reader.RequireKey(key, DescriptionReader::EmptyValue::Allowed);
+    return static_cast<float>(reader.GetFloat(key, message));
+}
+
 } // namespace
 
 Cockpit::MaskSet::MaskSet() = default;
@@ -135,47 +153,53 @@ const TextString& Cockpit::FontName(int index) const
 
 int Cockpit::ParseDescription(const char* fileName)
 {
-    // The load result is not tested: every key below is read without a
-    // test as well, so a missing description reads the reader's defaults.
+    // The load result is not tested: a description that does not load has
+    // no sections, and its first key that must be there names it.
     DescriptionReader reader;
     reader.Load(fileName);
 
-    // 1. [Front]: the pictures' base name and the view rectangle.
+    // 1. [Front]: the pictures' base name and the view rectangle. Mended:
+    //    every key must be there (above); without a name the message names
+    //    the name's key (the original looked for "vfx\cockpit\.pcx"). The
+    //    transparent and small cockpits read no picture: their name may be
+    //    missing.
     reader.SelectSection("Front");
     const TextString colour = reader.GetString("GFX_Color", "Cockpit::ParseDescription no gfx color");
     const TextString directory = DirectoryTable::Entry(0) + "cockpit\\";
     maskName_ = directory + colour + ".pcx";
-    // Mended: without a name the message names this key (the original
-    // looked for "vfx\cockpit\.pcx").
     if (variant_ == 0)
         reader.RequireFileName("GFX_Color", maskName_.CStr());
     const std::int32_t colourMode = RenderContext().colourMode;
     colourName_ = directory + colour + (colourMode == 2 ? ".r16" : colourMode == 1 ? ".r15" : "");
-    std::int32_t x = reader.GetInt("VFX_StartX", "Cockpit::ParseDescription no vfx startx");
-    std::int32_t y = reader.GetInt("VFX_StartY", "Cockpit::ParseDescription no vfx starty");
-    std::int32_t width = reader.GetInt("VFX_Width", "Cockpit::ParseDescription no vfx width");
-    std::int32_t height = reader.GetInt("VFX_Height", "Cockpit::ParseDescription no vfx height");
-    const std::int32_t leftOffset = reader.GetInt("VFX_CameraLeftOffset", "Cockpit::ParseDescription no left offset");
-    const std::int32_t rightOffset = reader.GetInt("VFX_CameraRightOffset", "Cockpit::ParseDescription no right offset");
+    std::int32_t x = RequiredInt(reader, "VFX_StartX", "Cockpit::ParseDescription no vfx startx");
+    std::int32_t y = RequiredInt(reader, "VFX_StartY", "Cockpit::ParseDescription no vfx starty");
+    std::int32_t width = RequiredInt(reader, "VFX_Width", "Cockpit::ParseDescription no vfx width");
+    std::int32_t height = RequiredInt(reader, "VFX_Height", "Cockpit::ParseDescription no vfx height");
+    const std::int32_t leftOffset =
+        RequiredInt(reader, "VFX_CameraLeftOffset", "Cockpit::ParseDescription no left offset");
+    const std::int32_t rightOffset =
+        RequiredInt(reader, "VFX_CameraRightOffset", "Cockpit::ParseDescription no right offset");
     // Mended: the view is cut to the screen and the picture (see the header).
     CutToRange(x, width, PictureWidth);
     CutToRange(y, height, PictureHeight);
     viewRect_.SetTopLeft(x, y);
     viewRect_.SetSize(width, height);
-    flightPoint_.refx = reader.GetInt("VFX_FlightX", "Cockpit::ParseDescription no vfx flightx");
-    flightPoint_.refy = reader.GetInt("VFX_FlightY", "Cockpit::ParseDescription no vfx flighty");
+    flightPoint_.refx = RequiredInt(reader, "VFX_FlightX", "Cockpit::ParseDescription no vfx flightx");
+    flightPoint_.refy = RequiredInt(reader, "VFX_FlightY", "Cockpit::ParseDescription no vfx flighty");
 
-    // 2. [Camera]: the view's camera and the engine's shared lighting.
+    // 2. [Camera]: the view's camera and the engine's shared lighting; every
+    //    key must be there, as in [Front].
     reader.SelectSection("Camera");
-    const float lightBrightness = static_cast<float>(reader.GetFloat("LightBrightness", "Cockpit::ParseDescription no light brightness"));
-    const float lightPower = static_cast<float>(reader.GetFloat("LightPower", "Cockpit::ParseDescription no light power"));
-    const float lightFront = static_cast<float>(reader.GetFloat("LightFrontPlane", "Cockpit::ParseDescription no light front plane"));
-    const float lightBack = static_cast<float>(reader.GetFloat("LightBackPlane", "Cockpit::ParseDescription no light back plane"));
-    const float viewAngle = static_cast<float>(reader.GetFloat("ViewAngle", "Cockpit::ParseDescription no view angle"));
-    const float viewFront = static_cast<float>(reader.GetFloat("ViewFrontPlane", "Cockpit::ParseDescription no view front plane"));
-    const float viewBack = static_cast<float>(reader.GetFloat("ViewBackPlane", "Cockpit::ParseDescription no view back plane"));
-    const float ambient = static_cast<float>(reader.GetFloat("AmbientBrightness", "Cockpit::ParseDescription no ambient brightness"));
-    const float cueing = static_cast<float>(reader.GetFloat("CueingBackPlane", "Cockpit::ParseDescription no cueing back plane"));
+    const float lightBrightness =
+        RequiredFloat(reader, "LightBrightness", "Cockpit::ParseDescription no light brightness");
+    const float lightPower = RequiredFloat(reader, "LightPower", "Cockpit::ParseDescription no light power");
+    const float lightFront = RequiredFloat(reader, "LightFrontPlane", "Cockpit::ParseDescription no light front plane");
+    const float lightBack = RequiredFloat(reader, "LightBackPlane", "Cockpit::ParseDescription no light back plane");
+    const float viewAngle = RequiredFloat(reader, "ViewAngle", "Cockpit::ParseDescription no view angle");
+    const float viewFront = RequiredFloat(reader, "ViewFrontPlane", "Cockpit::ParseDescription no view front plane");
+    const float viewBack = RequiredFloat(reader, "ViewBackPlane", "Cockpit::ParseDescription no view back plane");
+    const float ambient = RequiredFloat(reader, "AmbientBrightness", "Cockpit::ParseDescription no ambient brightness");
+    const float cueing = RequiredFloat(reader, "CueingBackPlane", "Cockpit::ParseDescription no cueing back plane");
     camera_ = std::make_unique<PerspectiveCamera>();
     camera_->nearPlane = viewFront;
     camera_->farPlane = viewBack;

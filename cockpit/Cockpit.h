@@ -26,6 +26,14 @@
 //   the mask picture) read and wrote outside them. The view and every panel
 //   are cut to the picture, and a mask picture that does not cover the view
 //   ends the program with the fatal size error naming it.
+// - Every key was read without a test, and a section that was missing left
+//   the one before current: a description cut short went on with the
+//   values of other keys, until a name made of one (the radar's shading
+//   table named by a monitor's "rect") was looked for as a file. The keys
+//   without a value of their own when absent ([Front], [Camera], each
+//   monitor's Type, the radar's ShadingTable) end the program with the
+//   message naming the description, the section and the key; the others
+//   keep the value of the last read of their type, as they always did.
 #pragma once
 
 #include "cockpit/CockpitControls.h"
@@ -147,6 +155,12 @@ public:
     PixelBuffer* Picture() const { return pictureBuffer_.get(); }
     std::int32_t PictureWidthPixels() const { return pictureWidth_; }
     std::int32_t PictureHeightPixels() const { return pictureHeight_; }
+    // Where the picture's first pixel lies on the screen: the normal
+    // cockpit's picture is the whole screen, from (0, 0); the others'
+    // picture is their view, presented at the view rectangle's corner (the
+    // small cockpit's at (80, 60)).
+    std::int32_t PictureScreenX() const { return variant_ == 0 ? 0 : viewRect_.X1(); }
+    std::int32_t PictureScreenY() const { return variant_ == 0 ? 0 : viewRect_.Y1(); }
     // The view's first pixel in the picture buffer. (A canvas's own origin
     // counts its x in bytes, the 8-bit way; the view is 16-bit.)
     std::uint8_t* ViewOrigin() const;

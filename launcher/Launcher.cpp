@@ -81,15 +81,19 @@ int Run(const Options& options, const StartFunction& start, std::string& output,
         // The run's last line names the program that ended it and its code.
         const std::string ended = std::string("launcher: ") + name + " ended with exit code " + std::to_string(code);
         // Stopped while the program ran: it had the stop too, and nothing
-        // more starts. Its code is the launcher's where it ends the run (its
-        // ordered stop's 128 + signal, its quit's 0); a code that would
-        // start another program (a stop that came as desktop handed a
-        // mission over) tells nothing of the run's end, and desktop's 2 is
-        // the launcher's own usage error: the launcher ends as stopped, with
-        // 128 + the signal.
+        // more starts. The launcher ends as stopped, with 128 + the signal,
+        // whatever the program's code would have meant without the stop: a
+        // code that would start another program tells nothing of the run's
+        // end (desktop's 2 is also the launcher's own usage error), and one
+        // that ends the run (fight's 3, a fatal error's 0) is no longer the
+        // game's own end when the stop came with it. Only desktop's 0 (the
+        // player quit as the stop came) is passed on as the game's end; a
+        // program that ended by the stop itself ended with 128 + the signal
+        // anyway (its ordered stop, or the signal's default action).
         if (const int signal = stop(); signal != 0) {
             output += ended + ", stopped by " + StopName(signal) + "\n";
-            return next.end ? code : 128 + signal;
+            const bool quit = current.program == Program::Desktop && code == 0;
+            return quit ? 0 : 128 + signal;
         }
         if (next.unexpected || next.end) {
             output += ended + "\n";

@@ -17,12 +17,15 @@
 // display), so that the caller learns the game did not run; else with 1.
 //
 // Stopped itself (SIGINT, SIGTERM, SIGHUP), the launcher passes the signal
-// on to the program that runs, waits for it to end and ends with its code,
-// starting nothing more; with 128 + the signal where that code would have
-// started another program (desktop's 2, fight's 1, 2 and 4: the stop came as
-// the program ended). A stop that comes while no program runs ends the run
-// before the next start, with 128 + the signal. So a stopped launcher leaves
-// no game running without it.
+// on to the program that runs, waits for it to end and ends with 128 + the
+// signal, starting nothing more, unless desktop ended with 0 (the player
+// quit as the stop came): then with 0. A program that ended by the stop
+// ended with that code itself (its ordered stop's, or the signal's default
+// action); any other code it ends with under the stop (fight's 3, a fatal
+// error's 0) is not passed on. A stop that comes while no program runs ends
+// the run before the next start, with 128 + the signal. So a stopped
+// launcher leaves no game running without it, and tells its caller that
+// the run was stopped.
 //
 // The launcher is a program of the stand-in machine, not of the game: it
 // starts the two programs as host processes, with their arguments as they
@@ -73,8 +76,7 @@ using StopFunction = std::function<int()>;
 // and the reason of the end on the output; the launcher's exit code: 0 when
 // the game ended normally, the program's code when it did not start, 1
 // otherwise. Asked before and after each start, the stop function ends the
-// run: after a start with the program's code (128 + the signal when that
-// code would start another program), before one with 128 + the signal.
+// run with 128 + the signal (after desktop's 0, with 0).
 int Run(const Options& options, const StartFunction& start, std::string& output, const StopFunction& stopped = {});
 
 // The name of a stop's signal ("SIGTERM"), for the run's last line.
@@ -102,11 +104,9 @@ int Stopped();
 // sent SIGTERM when the launcher ends while it runs (killed with SIGKILL). While it
 // runs, each stop the launcher gets is sent on to it, except a Ctrl+C from
 // the terminal (SIGINT from the kernel), which the terminal sent to the
-// program too. A stop sent to the launcher's whole process group (a shell's
-// kill %1, a service manager's stop) reaches the program twice, directly
-// and from the launcher, which cannot tell; the programs take a signal that
-// closely follows the first as the same stop
-// (platform/machine/ProgramExit.h).
+// program too. One sent to the launcher's whole process group reaches the
+// program from both; the programs take that as one stop (NoteSignal in
+// platform/machine/ProgramExit.cpp tells why).
 int StartProcess(const std::string& path, const std::vector<std::string>& arguments);
 
 } // namespace launcher

@@ -7,18 +7,38 @@
 // launcher's own executable, then in the current directory (the game's,
 // where they run in any case); --start fight begins with "fight lizl"
 // instead of "desktop cold"; --max-starts ends the run after that many
-// starts.
+// starts (a count in decimal digits; 0, as without it, sets no limit). Any
+// other argument, or a value that is not one of these, is a usage error:
+// the usage line and exit code 2, and nothing is started.
 //
 // SIGINT, SIGTERM and SIGHUP stop the launcher: the signal goes on to the
-// program that runs, and the launcher ends with that program's code once it
-// has ended, or with 128 + the signal where that code would have started
-// another program (launcher/Launcher.h).
+// program that runs, and once it has ended the launcher ends with 128 + the
+// signal, or with 0 when desktop quit as the stop came (launcher/Launcher.h).
 #include "launcher/Launcher.h"
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+
+namespace {
+
+// A count given as decimal digits alone (no sign, no blanks, nothing after
+// them) that fits an int.
+bool ReadCount(const char* text, int& count)
+{
+    const char* end = text + std::strlen(text);
+    if (text == end || *text < '0' || *text > '9')
+        return false;
+    int value = 0;
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error != std::errc() || stop != end)
+        return false;
+    count = value;
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,8 +59,8 @@ int main(int argc, char** argv)
             ++i;
         } else if (std::strcmp(argv[i], "--start") == 0 && value && std::strcmp(argv[i + 1], "desktop") == 0) {
             ++i;
-        } else if (std::strcmp(argv[i], "--max-starts") == 0 && value) {
-            options.maxStarts = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--max-starts") == 0 && value && ReadCount(argv[i + 1], options.maxStarts)) {
+            ++i;
         } else {
             std::fprintf(stderr, "usage: launcher [--desktop PATH] [--fight PATH] [--start desktop|fight] "
                                  "[--max-starts N]\n");

@@ -3,7 +3,6 @@
 #include "base/files/File.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -227,28 +226,28 @@ void DescriptionReader::RequireFileName(const char* key, const char* path)
     RequireFile(NameSource(key), path);
 }
 
-TextString DescriptionReader::NameSource(const char* key)
+DescriptionReader::KeySource DescriptionReader::NameSource(const char* key)
 {
     const DescriptionItem* item = root_.current != nullptr && key != nullptr ? Find(key) : nullptr;
     if (item != nullptr && item->value[0] != '\0')
-        return TextString();
-    std::string source = loadName_.CStr();
-    const char* section = askedSection_.Length() > 0 ? askedSection_.CStr()
-                          : root_.current != nullptr ? root_.current->name
-                                                     : nullptr;
-    if (section != nullptr)
-        source += std::string(source.empty() ? "" : " ") + "[" + section + "]";
-    source += std::string(source.empty() ? "" : " ") + (key != nullptr ? key : "");
-    return TextString(source.c_str());
+        return KeySource();
+    KeySource source;
+    source.missing = true;
+    source.file = loadName_;
+    source.section = askedSection_.Length() > 0 ? askedSection_.CStr()
+                     : root_.current != nullptr ? root_.current->name
+                                                : "";
+    source.key = key != nullptr ? key : "";
+    return source;
 }
 
-void DescriptionReader::RequireFile(const TextString& source, const char* path)
+void DescriptionReader::RequireFile(const KeySource& source, const char* path)
 {
     // A name the key did not give that still finds a file is used, as it
     // always was.
-    if (source.Length() == 0 || File::Exists(path))
+    if (!source.missing || File::Exists(path))
         return;
-    File::Fatal(File::Error::Open, source.CStr(), ENOENT);
+    File::FatalKey(source.file.CStr(), source.section.CStr(), source.key.CStr());
 }
 
 void DescriptionReader::RequireKey(const char* key, EmptyValue empty)

@@ -88,22 +88,27 @@ public:
     // For the file whose name the key of the selected section gives, as the
     // caller made its path of the value: when the key is missing or its
     // value is empty and no file opens under the path, the program ends with
-    // the file layer's open error naming this description, the section last
-    // asked for and the key
-    // ("FILE OPEN ERROR: vfx\surface\demo.des [Map] Scale ERRNO: 2")
-    // in place of the path, which then names no file the description gave
-    // (a directory, or a name left by an earlier fetch). A name the key
+    // the file layer's key error naming this description, the section last
+    // asked for and the key, as RequireKey does
+    // ("FILE KEY ERROR: vfx\surface\demo.des [Map] Scale"), in place of an
+    // open error for the path, which then names no file the description
+    // gave (a directory, or a name left by an earlier fetch). A name the key
     // gives is the caller's to open, and its errors name the path; so is a
     // name left by an earlier fetch that still finds a file, as it always
     // did. The value fields stay as they are.
     void RequireFileName(const char* key, const char* path);
     // The same in two steps, for a caller that opens the file later, when
-    // the reader is gone: NameSource keeps where the name came from (empty
-    // when the key gives one, else "<file> [<section>] <key>"), and
-    // RequireFile ends the program with the open error naming a source that
-    // is not empty when no file opens under the path.
-    TextString NameSource(const char* key);
-    static void RequireFile(const TextString& source, const char* path);
+    // the reader is gone: NameSource keeps where the name came from (not
+    // missing when the key gives one), and RequireFile ends the program with
+    // the key error of a missing source when no file opens under the path.
+    struct KeySource {
+        bool missing = false; // the key did not give the name
+        TextString file;
+        TextString section;
+        TextString key;
+    };
+    KeySource NameSource(const char* key);
+    static void RequireFile(const KeySource& source, const char* path);
 
     // For a key the program cannot go on without, in the section last
     // asked for: when that section was not found, or has no such key, or

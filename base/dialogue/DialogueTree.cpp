@@ -40,21 +40,6 @@ TextString* DialogueTree::SentenceById(std::int32_t id) const
     return dynamic_cast<TextString*>(sentences_.ObjectByKey(id));
 }
 
-int DialogueTree::HasEverySentence() const
-{
-    for (std::uint32_t i = 0; i < nodes_.Count(); ++i) {
-        const auto* node = dynamic_cast<const DialogueNode*>(nodes_.ObjectAt(static_cast<std::int32_t>(i)));
-        if (node == nullptr)
-            continue;
-        if (SentenceById(node->id) == nullptr)
-            return 0;
-        for (const DialogueOption& option : node->options)
-            if (option.textId != -1 && SentenceById(option.textId) == nullptr)
-                return 0;
-    }
-    return 1;
-}
-
 DialogueNode* DialogueTree::NodeById(std::int32_t id) const
 {
     return dynamic_cast<DialogueNode*>(nodes_.ObjectByKey(id));

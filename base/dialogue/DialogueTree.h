@@ -36,11 +36,6 @@ public:
     int LoadSentences(const char* fileName, IdCollection& into);
 
     TextString* SentenceById(std::int32_t id) const;
-    // 1 when the sentences hold every text the nodes show: each node's own
-    // (its id) and each present option's (its text id). A conversation's
-    // sentence file and tree are made together, so one that lacks a text
-    // its tree shows was cut short, or is not the tree's at all.
-    int HasEverySentence() const;
     // The node of that id; null when there is none (or what is stored under
     // the id is not a node).
     DialogueNode* NodeById(std::int32_t id) const;

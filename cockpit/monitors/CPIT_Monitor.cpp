@@ -47,6 +47,14 @@ void CPIT_Monitor::PutPixel16(Canvas& canvas, std::int32_t x, std::int32_t y, st
 
 int CPIT_Monitor::ParseDescription(DescriptionReader& reader)
 {
+    // The Type picks the monitor's kind, and with it the keys of its place.
+    // Mended: it must be in the monitor's own section. Without it (a section
+    // missing, which leaves the one before current, or cut short before its
+    // Type) the kind and the place were those of the monitor read before;
+    // the key error names the description, the section and the key. Any
+    // value is a kind ("round", anything else rectangular), the empty one
+    // too.
+    reader.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
     const TextString type = reader.GetString("Type", "CPIT_Monitor::ParseDescription no type");
     // Places and sizes held within the pixel range (ClampToPixels), so that
     // the corners and the cut below stay inside 32 bits (the original's

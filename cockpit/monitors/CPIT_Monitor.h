@@ -32,8 +32,9 @@ public:
     CPIT_Monitor(const CPIT_Monitor&) = delete;
     CPIT_Monitor& operator=(const CPIT_Monitor&) = delete;
 
-    // The monitor's place from the current section (Type; X1, Y1, Radius or
-    // X1, Y1, Width, Height; read without tests) and its pictures.
+    // The monitor's place from the section selected last (Type, which must
+    // be there; X1, Y1, Radius or X1, Y1, Width, Height, read without tests)
+    // and its pictures.
     virtual int ParseDescription(DescriptionReader& reader);
     // The background of a redraw: the cockpit's own look of the area.
     virtual void PrepareBackground();

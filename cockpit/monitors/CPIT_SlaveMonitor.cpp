@@ -105,6 +105,14 @@ int CPIT_SlaveMonitor::ParseDescription(DescriptionReader& reader)
     spacingY_ = ClampToPixels(reader.GetInt("WS_SpacingY", "CPIT_SlaveMonitor::ParseDescription no ws_spacingy"));
     if (reader.Get("ArmorImagePrefix", DescriptionReader::String)) {
         const std::string prefix = std::string("cockpit\\") + reader.StringValue().CStr();
+        // The prefix names the pictures' files: an empty one names none of
+        // the description's (a missing picture is no picture, drawn as
+        // none), so it goes through the reader's check of the names a
+        // description gives, with the first picture's file.
+        std::string first = ImageLibrary().Directory().CStr();
+        first += prefix;
+        first += "1f.img";
+        reader.RequireFileName("ArmorImagePrefix", first.c_str());
         for (int level = 1; level <= 4; ++level)
             for (int slot = 0; slot < 4; ++slot) {
                 const std::string name = prefix + std::to_string(level) + SlotLetters[slot] + ".img";

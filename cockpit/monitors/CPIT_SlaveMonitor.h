@@ -12,7 +12,12 @@
 //
 // Mended: a condition above 1 drew the bar's filled columns beyond its
 // length; they stop at the length. A negative one drew the thin rest
-// columns left of the bar; it draws only the rest.
+// columns left of the bar; it draws only the rest. An ArmorImagePrefix
+// that is there but empty named pictures of no name ("cockpit\1f.img"),
+// none of which were found, and the armour page went without them: the
+// program ends with the message naming the description, the section and
+// the key (without the key the monitor has no armour pictures, as it
+// always had).
 #pragma once
 
 #include "cockpit/monitors/CPIT_Monitor.h"

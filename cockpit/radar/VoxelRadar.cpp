@@ -45,6 +45,12 @@ int VoxelRadar::ParseDescription(DescriptionReader& reader)
     // renderer adds and subtracts picture rows to it.
     flightY_ = ClampToPixels(reader.GetInt("FlightY", "VoxelRadar::ParseDescription no FlightY"));
     const TextString frame = reader.GetString("FrameColor", "VoxelRadar::ParseDescription no framecolor name");
+    // Mended: the shading table's name must be in the radar's own section
+    // and not empty. Without it the name was the last string read, of
+    // another key or, with the section missing, of the section before (a
+    // monitor's "rect" looked for as the table "rect.s16"), and an empty one
+    // named no table.
+    reader.RequireKey("ShadingTable");
     shadingName_ = reader.GetString("ShadingTable", "VoxelRadar::ParseDescription no shadingtable name");
     area_.SetTopLeft(x, y);
     area_.SetSize(width, height);
@@ -89,11 +95,15 @@ int VoxelRadar::ParseDescription(DescriptionReader& reader)
     // 4. The shading table of the colour depth from the shade table
     //    collection (loaded on the first request). Mended: one it cannot
     //    supply ends the program with the open error naming it.
+    //    The name goes through the reader's check of the names a
+    //    description gives (RequireFileName) before the table is looked for.
     VECT& vect = RenderContext();
     const TextString tableName = shadingName_ + ShadingExtension(colourMode);
+    const TextString path = vect.shadeTables ? vect.shadeTables->directory + tableName : tableName;
+    if (vect.shadeTables && vect.shadeTables->ObjectByName(tableName) == nullptr)
+        reader.RequireFileName("ShadingTable", path.CStr());
     TaggedObject* found = vect.shadeTables ? vect.shadeTables->Get(tableName) : nullptr;
     const auto* table = dynamic_cast<const ShadeTable_3D*>(found);
-    const TextString path = vect.shadeTables ? vect.shadeTables->directory + tableName : tableName;
     if (table == nullptr)
         File::FatalUnusable(File::Error::Open, path.CStr());
     if (!table->IsDrawable16())

@@ -17,6 +17,10 @@
 //   rows are too short for the drawer, ends it with the size error).
 // - The radar rectangle is cut to the picture it lies on, as every monitor
 //   area is.
+// - The shading table's name was read without a test: a description cut
+//   short before it (or without the radar's section) named a table of
+//   another key's value. The key must be there and not empty; the key
+//   error names the description, the section and the key.
 #pragma once
 
 #include "base/strings/TextString.h"
@@ -43,9 +47,10 @@ public:
     VoxelRadar(const VoxelRadar&) = delete;
     VoxelRadar& operator=(const VoxelRadar&) = delete;
 
-    // The keys of the current section (read without tests), the canvas, the
-    // renderer, the shading table and the height tables. Called after the
-    // master monitor exists.
+    // The keys of the section selected last (read without tests, but for
+    // ShadingTable, which must be there), the canvas, the renderer, the
+    // shading table and the height tables. Called after the master monitor
+    // exists.
     int ParseDescription(DescriptionReader& reader);
     // The sea floor, with the structures' lifts applied for the draw only.
     void DrawTerrain();

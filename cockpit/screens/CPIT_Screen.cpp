@@ -110,20 +110,33 @@ std::int32_t CPIT_Screen::PrintLine(const char* text, std::int32_t x, std::int32
     if (w <= 0 || y < 0)
         return usedX;
 
-    // 3. The cockpit picture under the line, darkened by two bits per
-    //    channel (parts outside the picture stay black).
+    // 3. What lies under the line: the cockpit picture where the picture
+    //    lies on the screen, darkened by two bits per channel (parts outside
+    //    the picture stay black, as the screen there is). Mended: the
+    //    picture was read at the line's screen place, as though it always
+    //    began at the screen's corner; the small cockpit's picture, its
+    //    view at (80, 60), then gave each line the picture 80 pixels right
+    //    and 60 below it, a second, shifted copy of the monitors and the
+    //    head-up display behind the page.
     const PixelBuffer& picture = *cockpit_->Picture();
     PixelBuffer& target = g_line->buffer;
     MemoryManager::FillRect(target.Pixels(), 2 * static_cast<std::size_t>(w), LineBackgroundRows,
                             target.Width() - 2 * w, 0);
-    const std::int32_t pictureWidth = cockpit_->PictureWidthPixels();
-    const std::int32_t pictureHeight = cockpit_->PictureHeightPixels();
-    const std::int32_t copyWidth = std::min(w, pictureWidth - x);
-    const std::int32_t copyRows = std::min(LineBackgroundRows, pictureHeight - y);
-    if (copyWidth > 0 && copyRows > 0 && picture.Pixels() != nullptr) {
-        const std::uint8_t* source = picture.Pixels() + static_cast<std::ptrdiff_t>(y) * picture.Width() + 2 * x;
-        MemoryManager::CopyRect(source, target.Pixels(), 2 * static_cast<std::size_t>(copyWidth),
-                                static_cast<std::size_t>(copyRows), picture.Width() - 2 * copyWidth,
+    const std::int32_t pictureX = cockpit_->PictureScreenX();
+    const std::int32_t pictureY = cockpit_->PictureScreenY();
+    const std::int32_t left = std::max(x, pictureX);
+    const std::int32_t right = std::min(x + w, pictureX + cockpit_->PictureWidthPixels());
+    const std::int32_t top = std::max(y, pictureY);
+    const std::int32_t bottom = std::min(y + LineBackgroundRows, pictureY + cockpit_->PictureHeightPixels());
+    if (right > left && bottom > top && picture.Pixels() != nullptr) {
+        const std::int32_t copyWidth = right - left;
+        const std::uint8_t* source = picture.Pixels() +
+                                     static_cast<std::ptrdiff_t>(top - pictureY) * picture.Width() +
+                                     2 * static_cast<std::ptrdiff_t>(left - pictureX);
+        std::uint8_t* destination =
+            target.Pixels() + static_cast<std::ptrdiff_t>(top - y) * target.Width() + 2 * (left - x);
+        MemoryManager::CopyRect(source, destination, 2 * static_cast<std::size_t>(copyWidth),
+                                static_cast<std::size_t>(bottom - top), picture.Width() - 2 * copyWidth,
                                 target.Width() - 2 * copyWidth);
     }
     line.DimRect16(0, 0, w, LineBackgroundRows, 2);

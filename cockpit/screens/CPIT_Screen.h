@@ -17,8 +17,11 @@
 //
 // Mended: a text wider than the line picture, or reaching past the screen,
 // was copied and presented past both pictures; the line is cut to the
-// screen. Titles and footers keep at most 127 characters (the screens'
-// buffers of 128 bytes).
+// screen. The picture under the line is read where the picture lies on the
+// screen (Cockpit::PictureScreenX, Y), not at the line's screen place: the
+// small cockpit's picture, its view, lies at (80, 60), and the lines showed
+// a shifted copy of its monitors. Titles and footers keep at most 127
+// characters (the screens' buffers of 128 bytes).
 #pragma once
 
 #include <cstdint>

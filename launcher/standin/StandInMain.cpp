@@ -9,8 +9,8 @@
 // waits, and once stopped takes 0.3 s for its ordered stop, appends "<name>
 // stopped by <signal number>" to launch.log and ends with N. SIGHUP ends it
 // as the signal does. A second SIGINT or SIGTERM ends it at once: stricter
-// than the programs, which take one that follows the first closely as the
-// same stop, so that a test sees a stop the launcher sends it twice.
+// than the programs (NoteSignal in platform/machine/ProgramExit.cpp), so
+// that a test sees a stop the launcher sends it twice.
 #include <csignal>
 #include <cstdio>
 #include <fstream>

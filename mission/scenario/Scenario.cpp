@@ -11,6 +11,7 @@
 #include "base/memory/MemoryManager.h"
 #include "mission/scenario/ScenarioHost.h"
 #include "mission/squadrons/RadioMessage.h"
+#include "mission/squadrons/SOB_BirthCondition.h"
 #include "mission/squadrons/Squadron.h"
 #include "mission/squadrons/SquadronRegistry.h"
 #include "mission/zones/SquadronNavpoint.h"
@@ -45,6 +46,37 @@ void FatalUnlessOpens(const TextString& name)
     File file;
     file.Open(name.CStr());
     file.Close();
+}
+
+// A test of a condition (a squadron's birth, a radio message) that asks
+// about a squadron names it by its entry's section number, [Movable<n>].
+// The entry must be in the description: without it the test can never
+// hold, so that a squadron born by it, or the goal it holds, never comes
+// and the mission cannot go on, without a word. A number whose entry the
+// description does not hold (a file cut before the entry, or inside the
+// number; a key missing or empty gives the reader's last integer, the
+// test's dep, or 0, which name none) ends the program with the key error
+// naming the description, the section and the key holding the number. An
+// entry the description holds but the scenario did not build (left
+// out for the difficulty, after a gap in the numbers, of no squadron type)
+// is the condition's own affair: its test is false. The section is
+// selected again afterwards.
+void RequireNamedEntries(DescriptionReader& scenario, const char* section, const SOB_BirthCondition& condition)
+{
+    const struct {
+        std::int32_t kind, dep, ref;
+        const char* key;
+    } tests[2] = {{condition.kind1, condition.dep1, condition.ref1, "bcref1"},
+                  {condition.kind2, condition.dep2, condition.ref2, "bcref2"}};
+    for (const auto& test : tests) {
+        if (!SOB_BirthCondition::RefersToSquadron(test.kind, test.dep))
+            continue;
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "Movable%d", static_cast<int>(test.ref));
+        if (!scenario.SelectSection(entry))
+            File::FatalKey(scenario.FileName().CStr(), section, test.key);
+    }
+    scenario.SelectSection(section);
 }
 
 } // namespace
@@ -186,6 +218,7 @@ void Scenario::ReadSquadrons(DescriptionReader& scenario)
         Squadron& entry = *squadron;
         AddSquadron(std::move(squadron), n);
         entry.ReadDescription(scenario);
+        RequireNamedEntries(scenario, section, entry.birthCondition);
         // A navigation point also takes the slot of its letter.
         if (type == SquadronNavpoint::Type) {
             if (auto* point = dynamic_cast<SquadronNavpoint*>(&entry))
@@ -274,6 +307,7 @@ void Scenario::ReadRadioMessages(DescriptionReader& scenario)
             break;
         auto message = std::make_unique<RadioMessage>(this);
         message->ParseDescription(scenario);
+        RequireNamedEntries(scenario, section, message->Condition());
         AddRadioMessage(std::move(message));
     }
 }

@@ -98,15 +98,17 @@ int Mission::Parse(const char* name, bool required)
         return 1;
     }
     DescriptionReader reader;
-    if (!reader.Load(path.CStr()) && required)
-        File::FatalUnusable(File::Error::Size, path.CStr());
-    reader.SelectSection("Mission");
-    // The scenario fight plays: a program that hands the mission on cannot
-    // do without its name.
     if (required) {
-        const TextString source = reader.NameSource("Dramaturgy");
-        if (source.Length() > 0)
-            File::Fatal(File::Error::Open, source.CStr(), ENOENT);
+        // Every mission description has [Mission]: one that does not load,
+        // or loads without it (empty, noise, cut before it), is no mission
+        // description. The scenario fight plays is the one key a program
+        // that hands the mission on cannot do without; a file cut before it,
+        // inside the key or just after its "=" is named with the key.
+        reader.LoadRequired(path.CStr(), "Mission");
+        reader.RequireKey("Dramaturgy");
+    } else {
+        reader.Load(path.CStr());
+        reader.SelectSection("Mission");
     }
     dramaturgy_ = reader.GetString("Dramaturgy", "Mission::ParseDescription no Dramaturgy found");
     reader.SelectSection("AreaMap");

@@ -53,14 +53,17 @@ public:
     // file does (text mode, exit code 0), and the mission goes no further.
     // A missing file (or a name that would leave the mission directory) is
     // the open error ("FILE OPEN ERROR: dat\MISSION\m01.des ERRNO: 2"); one
-    // that opens but is no description (a line over 250 characters, an
-    // empty section name) the size error with ERRNO 22; a description
-    // without [Mission] Dramaturgy, or with an empty one, names the
-    // description, the section and the key, as the description reader names
-    // a key that gives no file name
-    // ("FILE OPEN ERROR: dat\MISSION\m01.des [Mission] Dramaturgy ERRNO: 2").
-    // (The original went on with an empty dramaturgy, wrote it into the
-    // hand-over file, and fight failed on that file.) Always 1.
+    // that opens but is no mission description (empty, noise, a line over
+    // 250 characters, an empty section name, no [Mission]: cut before it)
+    // the size error ("FILE SIZE ERROR: dat\MISSION\m01.des ERRNO: 22"); a
+    // [Mission] without Dramaturgy, or with an empty one (cut before the
+    // key or inside it), the key error naming the description, the section
+    // and the key ("FILE KEY ERROR: dat\MISSION\m01.des [Mission]
+    // Dramaturgy"). (The original went on with an empty dramaturgy, wrote
+    // it into the hand-over file, and fight failed on that file.) The rest
+    // reads as ParseDescription reads it: a file cut after the dramaturgy
+    // keeps the area map's name the reader gives, the point 0 for a missing
+    // X or Y, and no lines for a part that is not there. Always 1.
     int ParseRequiredDescription(const char* name);
 
     const TextString& Dramaturgy() const { return dramaturgy_; }

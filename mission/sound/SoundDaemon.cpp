@@ -134,8 +134,13 @@ int SoundDaemon::ParseDescription(const char* name, DescriptionReader* player)
         Slot& slot = slots_[static_cast<std::size_t>(i)];
         const TextString nameKey = DescriptionReader::NumberedKey("nam", i);
         if (map.Get(nameKey.CStr(), DescriptionReader::String) && map.StringValue().Length() > 0) {
+            // The sample's name goes through the reader's check of the names
+            // a description gives (RequireFileName) before it is loaded; an
+            // empty name is no sample, as it always was.
+            const TextString path = directory + map.StringValue() + ".pcm";
+            map.RequireFileName(nameKey.CStr(), path.CStr());
             auto sample = std::make_unique<SoundSample>();
-            sample->Load((directory + map.StringValue() + ".pcm").CStr());
+            sample->Load(path.CStr());
             sample->SetLoop(0, sample->Size());
             slot.sample = sample.get();
             ownedSamples_[static_cast<std::size_t>(i)] = std::move(sample);

@@ -99,6 +99,13 @@ bool SOB_BirthCondition::ReadDescription(DescriptionReader& reader, const std::s
     return true;
 }
 
+bool SOB_BirthCondition::RefersToSquadron(std::int32_t kind, std::int32_t dep)
+{
+    Fact fact;
+    bool negated;
+    return dep == 1 && FactOfKind(kind, fact, negated);
+}
+
 std::int32_t SOB_BirthCondition::Test(const Scenario& scenario, std::int32_t kind, std::int32_t dep, std::int32_t ref)
 {
     if (kind == 0)

@@ -57,6 +57,9 @@ public:
     std::int32_t Check(const Scenario& scenario);
     // One test: 1 or 0.
     static std::int32_t Test(const Scenario& scenario, std::int32_t kind, std::int32_t dep, std::int32_t ref);
+    // Whether a test of the kind with the dep names a squadron by its
+    // section number in its ref (dep 1 with a squadron kind).
+    static bool RefersToSquadron(std::int32_t kind, std::int32_t dep);
 
     // Back to a cleared condition (references -1, all else 0).
     void Clear() { *this = SOB_BirthCondition(); }

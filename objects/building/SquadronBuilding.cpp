@@ -12,8 +12,12 @@ std::unique_ptr<Squadron> SquadronBuilding::Create(Scenario* scenario)
 
 void SquadronBuilding::ReadKindKeys(DescriptionReader& reader)
 {
-    // No found tests: a missing key repeats the reader's last integer.
+    // No found test for card: a missing key repeats the reader's last
+    // integer. dtyp chooses the member's file: missing or empty (an entry
+    // cut short) it is named with the description and the key, where the
+    // last integer would name a file the entry never gave.
     card = reader.GetInt("card", "SquadronBuilding::ReadDescription no cardinal found");
+    reader.RequireKey("dtyp");
     buildingType = reader.GetInt("dtyp", "SquadronBuilding::ReadDescription no dtyp found");
     if (buildingType < FirstType || buildingType > LastType)
         StopScenario("dtyp", buildingType);

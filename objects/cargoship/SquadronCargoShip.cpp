@@ -40,8 +40,11 @@ bool SquadronCargoShip::DescriptionOf(std::int32_t dtyp, TextString& file, std::
 
 void SquadronCargoShip::ReadKindKeys(DescriptionReader& reader)
 {
-    // Their found flags are not tested: a missing dtyp or card repeats the
-    // reader's previous integer.
+    // card's found flag is not tested: a missing key repeats the reader's
+    // previous integer. dtyp chooses the member's file: missing or empty (an
+    // entry cut short) it is named with the description and the key, where
+    // the previous integer would name a file the entry never gave.
+    reader.RequireKey("dtyp");
     shipType = reader.GetInt("dtyp", "SquadronCargoShip::ReadDescription no dtyp found");
     card = reader.GetInt("card", "SquadronCargoShip::ReadDescription no card found");
     startHeight = reader.Get("hei", DescriptionReader::Integer) ? static_cast<float>(reader.IntegerValue()) * 32.0f

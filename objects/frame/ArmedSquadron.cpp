@@ -22,8 +22,10 @@ bool ArmedSquadron::DescriptionOf(const Description* table, std::int32_t entries
 void ArmedSquadron::ReadKindKeys(DescriptionReader& reader)
 {
     armament.ParseDescription(reader);
-    // Its found flag is not tested: a missing dtyp repeats the reader's
-    // previous integer.
+    // dtyp chooses the member's file: missing or empty (an entry cut short)
+    // it is named with the description and the key, where the reader's
+    // previous integer would name a file the entry never gave.
+    reader.RequireKey("dtyp");
     const std::int32_t dtyp = reader.GetInt("dtyp", "ArmedSquadron::ReadDescription no dtyp found");
     if (!DescriptionOf(table_, entries_, dtyp, memberFile, subKindNumber))
         StopScenario("dtyp", dtyp);

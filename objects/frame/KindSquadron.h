@@ -33,7 +33,12 @@
 // description created no member, so that birth later used an empty slot.
 // Here a key that names no member (StopScenario) stops the mission before
 // it starts with "SCENARIO ERROR: Movable<n>: no member for <key> <value>",
-// as an entry of an unknown type does; no slot is ever left empty.
+// as an entry of an unknown type does; no slot is ever left empty. A kind
+// whose dtyp chooses the member file requires the key: an entry cut before
+// it, or with an empty value, ends the program with the key error naming
+// the scenario description, the entry and the key ("FILE KEY ERROR:
+// vfx\scenario\scen02.des [Movable2049] dtyp"), where the reader's last
+// integer would have chosen a member the entry never named.
 #pragma once
 
 #include "base/strings/TextString.h"

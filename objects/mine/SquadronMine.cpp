@@ -17,6 +17,10 @@ void SquadronMine::ReadKindKeys(DescriptionReader& reader)
     count = reader.GetInt("num", "SquadronMine::ReadDescription no hei found");
     if (count < 0 || count > MaxCount)
         StopScenario("num", count);
+    // dtyp chooses the members' file: missing or empty (an entry cut short)
+    // it is named with the description and the key, where the reader's
+    // previous integer would name a file the entry never gave.
+    reader.RequireKey("dtyp");
     const std::int32_t type = reader.GetInt("dtyp", "SquadronMine::ReadDescription no dtyp found");
     if (type == FixedType)
         subKindOfMembers = FixedSubKind;

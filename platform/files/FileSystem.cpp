@@ -359,6 +359,7 @@ bool FileSystem::CanOpen(const char* dosName)
     if (fd < 0)
         return false;
     ::close(fd);
+    LogRead(*host);
     return true;
 }
 

@@ -179,8 +179,9 @@ public:
 
     // --- the files a program reads (tests) ---------------------------------
     // While a log is given, the host path of every file opened for reading
-    // (Open with "r", ReadAll, ReadAllIfChanged, found unchanged or read) is
-    // appended to it; null ends the logging.
+    // (Open with "r", ReadAll, ReadAllIfChanged, found unchanged or read,
+    // CanOpen: a probe whose answer the program goes by) is appended to it;
+    // null ends the logging.
     void LogReads(std::vector<std::string>* log) { readLog_ = log; }
 
     // Back to the state at program start: no drives mapped, no current drive,

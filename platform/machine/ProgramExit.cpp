@@ -4,6 +4,7 @@
 #include "platform/machine/Machine.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -24,15 +25,14 @@ struct ExitState {
     ProgramExit::Handler handler;
     ProgramExit::Hook restoreTextMode;
     bool exiting = false;
-    bool holding = false;     // the hooks have run; the fatal message is held
-    bool bySignal = false;    // the Exit under way is a caught signal's
+    bool holding = false; // the hooks have run; the fatal message is held
+    // The code of the caught signal whose stop the Exit under way is (128 +
+    // its number); 0: the Exit is another end's.
+    int stopCode = 0;
 };
 
 // How long a caught signal waits untaken (no poll point reached) before a
-// further one ends the process at once: far longer than a program takes
-// between two poll points, and than the same stop takes to arrive twice (a
-// stop sent to the launcher's process group reaches the program directly
-// and then from the launcher).
+// further one ends the process at once (NoteSignal tells why).
 constexpr std::int64_t EscapeMilliseconds = 1000;
 
 // The caught signal that waits to be taken (0: none) and since when it has
@@ -62,31 +62,42 @@ void SetSignalAction(int number, void (*handler)(int), int flags)
     sigaction(number, &action, nullptr);
 }
 
+// The handler of SIGINT and SIGTERM. It only notes the signal, with the
+// clock (both async-signal-safe), and keeps errno for the code it
+// interrupted; the main thread takes the note at its next poll point.
+//
+// One stop often arrives twice. Sent to the launcher's process group (a
+// shell's kill %1 or kill -- -PGID, a service manager's stop) it reaches the
+// program directly and again from the launcher, which passes every stop on
+// to the program it runs and cannot tell whether the program had it
+// already; a service manager may also signal every process of its service
+// itself. The second copy must not cut the first one's ordered stop short.
+// So the handler stays installed: a further signal while one waits to be
+// taken is the same stop, and one that comes while the exit hooks run is
+// served by them (PollSignals). Only when the first one has waited untaken
+// for EscapeMilliseconds, far longer than a program takes between two poll
+// points and than the same stop takes to arrive twice (the program no
+// longer reaches a poll point: it hangs), does a further one end the
+// process at once, by the default action, so that a hung program can still
+// be stopped.
 extern "C" void NoteSignal(int number)
 {
-    // Async-signal-safe: the note and the clock. The handler stays
-    // installed: a signal that follows the first closely is the same stop
-    // delivered twice (to the launcher's process group and then by the
-    // launcher, or by a service manager to every process) and one that
-    // comes while the ordered stop is under way is served by it; neither
-    // may cut that stop short. Only when the first one has waited untaken
-    // for a while (the program no longer reaches a poll point) does a
-    // further one end the process at once, by the default action, so that
-    // a hung program can still be stopped.
+    const int savedErrno = errno;
     const std::int64_t now = MonotonicMilliseconds();
+    bool noted = false;
     if (g_pendingSignal == 0) {
         // The time first: a further signal taken at the same moment on
         // another thread must not measure from an older one.
         g_waitingSince = now;
         int none = 0;
-        if (g_pendingSignal.compare_exchange_strong(none, number))
-            return;
+        noted = g_pendingSignal.compare_exchange_strong(none, number);
     }
-    if (now - g_waitingSince >= EscapeMilliseconds) {
+    if (!noted && now - g_waitingSince >= EscapeMilliseconds) {
         SetSignalAction(number, SIG_DFL, 0);
         // Blocked while its handler runs: it arrives as the handler returns.
         ::raise(number);
     }
+    errno = savedErrno;
 }
 
 ExitState& State()
@@ -150,33 +161,41 @@ void ProgramExit::Exit(int code)
                     hook();
                 } catch (...) {
                     state.exiting = false;
-                    state.bySignal = false;
+                    state.stopCode = 0;
                     throw;
                 }
             }
         }
         // The engine has stopped; a fatal message stays in the window until
         // the user has seen it. A signal's stop has served every signal that
-        // came while it ran (the same stop, delivered twice): only a later
-        // one ends the hold.
-        if (state.bySignal)
+        // came while it ran (the same stop, delivered twice). A fatal message
+        // its hooks met (an options file that could not be written) has been
+        // printed and is not held: whoever sent the signal waits for the
+        // program's end (a service manager, the launcher, a shell), not a
+        // user at the window, and the program ends with the stop's code.
+        if (state.stopCode != 0)
             g_pendingSignal = 0;
         if (Console::TextScreenOn()) {
             const std::string message = Console::TextScreen();
             Console::EndTextScreen();
-            state.holding = true;
-            try {
-                Machine::Instance().HoldMessage(message);
-            } catch (...) {
-                state.exiting = false;
+            if (state.stopCode == 0) {
+                state.holding = true;
+                try {
+                    Machine::Instance().HoldMessage(message);
+                } catch (...) {
+                    state.exiting = false;
+                    state.holding = false;
+                    throw;
+                }
                 state.holding = false;
-                state.bySignal = false;
-                throw;
             }
-            state.holding = false;
         }
         state.exiting = false;
-        state.bySignal = false;
+        state.stopCode = 0;
+    } else if (state.stopCode != 0) {
+        // An Exit from inside a signal's hooks (a fatal file error met by
+        // the ordered stop): the program ends as the stop ends it.
+        code = state.stopCode;
     }
     if (state.handler) {
         // A copy: the handler may replace itself.
@@ -235,7 +254,7 @@ void ProgramExit::PollSignals()
         // hooks still to run. A signal's stop has served this one; another
         // end's keeps it, so that it ends the hold of a fatal message
         // should one come. Either way it was seen at a poll point.
-        if (state.bySignal)
+        if (state.stopCode != 0)
             g_pendingSignal = 0;
         else
             g_waitingSince = MonotonicMilliseconds();
@@ -245,7 +264,7 @@ void ProgramExit::PollSignals()
     // (While a fatal message is held the hooks have run: the stop ends the
     // hold, with its own code.)
     if (!state.exiting)
-        state.bySignal = true;
+        state.stopCode = 128 + number;
     Exit(128 + number);
 }
 
@@ -268,7 +287,7 @@ void ProgramExit::Reset()
     state.restoreTextMode = nullptr;
     state.exiting = false;
     state.holding = false;
-    state.bySignal = false;
+    state.stopCode = 0;
     Console::EndTextScreen();
 }
 

@@ -22,18 +22,15 @@
 // Host signals: a program that calls CatchSignals ends on SIGINT (Ctrl+C on
 // the console) and SIGTERM the way it ends everywhere else: at the machine's
 // next poll point Exit runs with code 128 + the signal's number (130, 143),
-// so the hooks stop the engine (platform/machine/EngineStartup.h). The
-// handler itself only notes the signal, and stays installed: one stop often
-// arrives twice (sent to the launcher's process group it reaches the program
-// directly and again from the launcher; a service manager stops every
-// process), and the second must not cut the ordered stop short. So a further
-// signal while one waits to be taken is the same stop, and one that comes
-// while the hooks run is served by them. Only when the first one has waited
-// a second or more untaken (the program no longer reaches a poll point)
-// does a further one end the process at once (the default action), so that
-// a hung program can still be stopped. While a fatal message is held (the
-// hooks have run) a signal ends the hold and the program with its own code;
-// one that came while a signal's hooks ran does not (the same stop).
+// so the hooks stop the engine (platform/machine/EngineStartup.h). A further
+// signal during that stop is the same stop and cuts nothing short; one that
+// comes after the first has waited a second or more untaken ends the process
+// at once (the handler, NoteSignal in ProgramExit.cpp, tells why). A fatal
+// message met during a signal's stop is printed, not held: whoever sent the
+// signal waits for the program's end, and the program ends with the stop's
+// code, also where a hook ends it by an Exit of its own. A stop that comes
+// while another end's fatal message is held ends the hold, with the stop's
+// code.
 #pragma once
 
 #include <functional>
@@ -55,13 +52,14 @@ public:
     static Handler SetHandler(Handler handler);
 
     // Runs the hooks (last registered first; an Exit from inside a hook skips
-    // the remaining hooks) and then the handler. Should a handler return, the
-    // process ends the default way.
+    // the remaining hooks, and ends with its own code, or with the stop's
+    // inside a caught signal's Exit) and then the handler. Should a handler
+    // return, the process ends the default way.
     [[noreturn]] static void Exit(int code);
 
     // True while Exit runs the hooks or holds the fatal message: the program
-    // is ending (a second Exit ends it at once with its own code; a caught
-    // signal starts none while the hooks run).
+    // is ending (a second Exit ends it at once, with its own code or the
+    // signal's stop's; a caught signal starts none while the hooks run).
     static bool Exiting();
 
     // The restore-text-mode slot; RestoreTextMode calls it (nothing while it

@@ -214,9 +214,9 @@ struct SdlBackend::State {
         // connection, or to a window that is gone (the process is ending).
         // A window destroyed by another client that the program has not
         // learnt of yet (it ends on a signal that came first) is such a
-        // failure too; the errors of the closing itself are read while the
-        // guard's handler is still there, since SDL_Quit puts back Xlib's
-        // default one, which would end the process with 1.
+        // failure too (CheckWindow). The errors of the closing itself, read
+        // as SDL_Quit closes its connections, meet the guard's handler,
+        // which SDL puts back (X11ErrorGuard::BeforeVideo), and end nothing.
         if (X11ErrorGuard::Failed())
             return;
         X11ErrorGuard::ShutdownBegins();
@@ -224,7 +224,6 @@ struct SdlBackend::State {
         if (X11ErrorGuard::Failed())
             return;
         CloseWindow();
-        X11ErrorGuard::Sync();
         SDL_Quit();
         X11ErrorGuard::Remove();
     }

@@ -18,28 +18,40 @@ namespace platform {
 
 namespace {
 
-bool gFailed = false;
-bool gEnding = false;
-bool gReported = false;
+#ifdef GAME_SDL_X11
+// What the guard has put in place of Xlib's handlers: nothing; the protocol
+// error handler alone, before SDL's video starts (BeforeVideo), so that SDL's
+// video, which puts back the handler it found when it stops, puts back this
+// one (not Xlib's default) before it closes its connections; or both
+// handlers (Install, once SDL's video runs on X11).
+enum class Placed { Nothing, ProtocolHandler, Both };
+#endif
+
+// The guard's one state.
+struct GuardState {
+    bool failed = false;   // the window system failed (Failed)
+    bool ending = false;   // the program's end has begun (EndProgram, ShutdownBegins)
+    bool reported = false; // the failure's one line is told
+#ifdef GAME_SDL_X11
+    Placed placed = Placed::Nothing;
+    // The handlers found when the guard's were first put in place, for
+    // Remove.
+    XErrorHandler previousError = nullptr;
+    XIOErrorHandler previousIo = nullptr;
+    // The watched window (0: none) and SDL's connection, which stays when
+    // the window is closed, until SDL's video stops (null: none).
+    Window window = 0;
+    Display* display = nullptr;
+#endif
+};
+
+GuardState gGuard;
 
 #ifdef GAME_SDL_X11
-bool gInstalled = false;
-// The protocol error handler is put in place before SDL's video starts
-// (BeforeVideo), so that SDL's video, which puts back the handler it found
-// when it stops, puts back this one (not Xlib's default) before it closes
-// its connections.
-bool gBeforeVideo = false;
-XErrorHandler gPreviousError = nullptr;
-XIOErrorHandler gPreviousIo = nullptr;
-// The watched window (0: none) and SDL's connection, which stays when the
-// window is closed, until SDL's video stops (null: none).
-Window gWindow = 0;
-Display* gDisplay = nullptr;
-
 void ReportDestroyedWindow()
 {
-    if (!gReported) {
-        gReported = true;
+    if (!gGuard.reported) {
+        gGuard.reported = true;
         std::fputs("machine: the window was destroyed by another program; the program ends\n", stderr);
     }
 }
@@ -53,12 +65,12 @@ void ReportDestroyedWindow()
 // XGetErrorText reads Xlib's own table and sends no request.
 int OnProtocolError(Display* display, XErrorEvent* error)
 {
-    if (error->error_code == BadWindow && gWindow != 0 && error->resourceid == gWindow)
+    if (error->error_code == BadWindow && gGuard.window != 0 && error->resourceid == gGuard.window)
         ReportDestroyedWindow();
     // The errors of the backend's own closing at the program's end are not
     // told: the program ends with its own code anyway.
-    if (!gReported && !gEnding) {
-        gReported = true;
+    if (!gGuard.reported && !gGuard.ending) {
+        gGuard.reported = true;
         char text[256] = {};
         XGetErrorText(display, error->error_code, text, sizeof text);
         std::fprintf(stderr,
@@ -73,8 +85,8 @@ int OnProtocolError(Display* display, XErrorEvent* error)
 // The connection is lost: the handler must not return into Xlib.
 int OnConnectionLost(Display*)
 {
-    if (!gReported) {
-        gReported = true;
+    if (!gGuard.reported) {
+        gGuard.reported = true;
         std::fputs("machine: the connection to the window system is lost; the program ends\n", stderr);
     }
     X11ErrorGuard::Fail(true);
@@ -98,10 +110,10 @@ void X11ErrorGuard::BeforeVideo()
     // exit(1) after the ordered stop; found this guard's, it ends nothing.
     // Whichever driver SDL then takes, the handler is the process's for every
     // X display and acts only on an error.
-    if (gInstalled || gBeforeVideo)
+    if (gGuard.placed != Placed::Nothing)
         return;
-    gBeforeVideo = true;
-    gPreviousError = XSetErrorHandler(OnProtocolError);
+    gGuard.placed = Placed::ProtocolHandler;
+    gGuard.previousError = XSetErrorHandler(OnProtocolError);
 #endif
 }
 
@@ -119,58 +131,56 @@ void X11ErrorGuard::Install()
     // there before them, this one.
     const XErrorHandler previousError = XSetErrorHandler(OnProtocolError);
     const XIOErrorHandler previousIo = XSetIOErrorHandler(OnConnectionLost);
-    if (!gInstalled) {
-        gInstalled = true;
-        if (!gBeforeVideo)
-            gPreviousError = previousError;
-        gBeforeVideo = false;
-        gPreviousIo = previousIo;
-    }
+    // Only what was there before the guard's own is put back by Remove.
+    if (gGuard.placed == Placed::Nothing)
+        gGuard.previousError = previousError;
+    if (gGuard.placed != Placed::Both)
+        gGuard.previousIo = previousIo;
+    gGuard.placed = Placed::Both;
 #endif
 }
 
 void X11ErrorGuard::Remove()
 {
 #ifdef GAME_SDL_X11
-    if (!gInstalled && !gBeforeVideo)
+    if (gGuard.placed == Placed::Nothing)
         return;
     // SDL puts back the protocol error handler it found when its video
     // stops (this one, BeforeVideo); only a handler still ours is put back
     // here.
-    const XErrorHandler current = XSetErrorHandler(gPreviousError);
+    const XErrorHandler current = XSetErrorHandler(gGuard.previousError);
     if (current != OnProtocolError)
         XSetErrorHandler(current);
-    if (gInstalled)
-        XSetIOErrorHandler(gPreviousIo);
-    gInstalled = false;
-    gBeforeVideo = false;
-    gPreviousError = nullptr;
-    gPreviousIo = nullptr;
-    gWindow = 0;
-    gDisplay = nullptr;
+    if (gGuard.placed == Placed::Both)
+        XSetIOErrorHandler(gGuard.previousIo);
+    gGuard.placed = Placed::Nothing;
+    gGuard.previousError = nullptr;
+    gGuard.previousIo = nullptr;
+    gGuard.window = 0;
+    gGuard.display = nullptr;
 #endif
 }
 
 void X11ErrorGuard::ShutdownBegins()
 {
-    gEnding = true;
+    gGuard.ending = true;
 }
 
 void X11ErrorGuard::WatchWindow(std::uint32_t windowId)
 {
 #ifdef GAME_SDL_X11
-    gWindow = 0;
+    gGuard.window = 0;
     SDL_Window* window = windowId != 0 ? SDL_GetWindowFromID(windowId) : nullptr;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-        gWindow = info.info.x11.window;
-        gDisplay = info.info.x11.display;
+        gGuard.window = info.info.x11.window;
+        gGuard.display = info.info.x11.display;
     }
     // Every X event then reaches SDL's queue as an event of its own, taken
     // at the backend's poll points with the others.
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        SDL_EventState(SDL_SYSWMEVENT, gWindow != 0 ? SDL_ENABLE : SDL_DISABLE);
+        SDL_EventState(SDL_SYSWMEVENT, gGuard.window != 0 ? SDL_ENABLE : SDL_DISABLE);
 #else
     (void)windowId;
 #endif
@@ -184,9 +194,9 @@ void X11ErrorGuard::TakeEvent(const SDL_Event& event)
     const XEvent& x = event.syswm.msg->msg.x11.event;
     // (A window SDL made anew for its renderer leaves the DestroyNotify of
     // the one before, which is not watched.)
-    if (x.type != DestroyNotify || gWindow == 0 || x.xdestroywindow.window != gWindow)
+    if (x.type != DestroyNotify || gGuard.window == 0 || x.xdestroywindow.window != gGuard.window)
         return;
-    gWindow = 0;
+    gGuard.window = 0;
     ReportDestroyedWindow();
     Fail(false);
 #else
@@ -197,48 +207,40 @@ void X11ErrorGuard::TakeEvent(const SDL_Event& event)
 void X11ErrorGuard::CheckWindow()
 {
 #ifdef GAME_SDL_X11
-    if (!gInstalled || gWindow == 0 || gDisplay == nullptr || gFailed)
+    if (gGuard.placed != Placed::Both || gGuard.window == 0 || gGuard.display == nullptr || gGuard.failed)
         return;
-    XSync(gDisplay, False);
+    XSync(gGuard.display, False);
     SDL_PumpEvents();
     SDL_Event events[16];
     int count = 0;
-    while (!gFailed && (count = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT)) > 0)
+    while (!gGuard.failed && (count = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT)) > 0)
         for (int i = 0; i < count; ++i)
             TakeEvent(events[i]);
 #endif
 }
 
-void X11ErrorGuard::Sync()
-{
-#ifdef GAME_SDL_X11
-    if (gInstalled && gDisplay != nullptr && !gFailed)
-        XSync(gDisplay, False);
-#endif
-}
-
 bool X11ErrorGuard::Failed()
 {
-    return gFailed;
+    return gGuard.failed;
 }
 
 bool X11ErrorGuard::EndPending()
 {
-    return gFailed && !gEnding;
+    return gGuard.failed && !gGuard.ending;
 }
 
 void X11ErrorGuard::EndProgram()
 {
-    gEnding = true;
+    gGuard.ending = true;
     ProgramExit::Exit(ExitCode);
 }
 
 void X11ErrorGuard::Fail(bool connectionLost)
 {
-    gFailed = true;
+    gGuard.failed = true;
     if (!connectionLost)
         return;
-    if (!gEnding)
+    if (!gGuard.ending)
         EndProgram();
     // Failed again while the program ends: it cannot return into Xlib, and
     // the exit road is already taken (a second exit from inside the exit
@@ -250,12 +252,12 @@ void X11ErrorGuard::Fail(bool connectionLost)
 
 void X11ErrorGuard::Reset()
 {
-    gFailed = false;
-    gEnding = false;
-    gReported = false;
+    gGuard.failed = false;
+    gGuard.ending = false;
+    gGuard.reported = false;
 #ifdef GAME_SDL_X11
-    gWindow = 0;
-    gDisplay = nullptr;
+    gGuard.window = 0;
+    gGuard.display = nullptr;
 #endif
 }
 

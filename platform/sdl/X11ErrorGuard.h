@@ -52,12 +52,13 @@
 // place before SDL's video starts (BeforeVideo), and SDL puts back that one:
 // an error of the closing (SDL's own wake-up, sent to the window on its
 // second connection while the backend waited, may reach the server after
-// the window's destruction) ends nothing and is not told. Before the backend
-// closes its window it also asks the server whether the window is still
-// there (CheckWindow: one round trip, and the events sent until then read),
-// and leaves a window destroyed by another client alone, as after any
-// failure; and once the window is closed it reads the errors of the closing
-// itself (Sync).
+// the window's destruction; the requests of the closing itself) ends
+// nothing and is not told. Before the backend closes its window it asks the
+// server whether the window is still there (CheckWindow: one round trip,
+// and the events sent until then read): a window destroyed by another
+// client that the program has not learnt of yet (it ends on a signal taken
+// before its events) is told in its one line and left alone, as after any
+// failure.
 //
 // The connection-lost handler is installed only when SDL's video runs on
 // X11 and the build found Xlib's headers; without those headers nothing is
@@ -100,10 +101,6 @@ public:
     // destroyed by another client is a failure before the closing reaches
     // it.
     static void CheckWindow();
-    // After the backend closed its window and before SDL_Quit: one round
-    // trip, so that the errors of the requests so far reach this guard's
-    // handler rather than the one SDL_Quit puts back.
-    static void Sync();
 
     // The window system failed: the backend leaves its window and SDL's
     // video alone from now on.

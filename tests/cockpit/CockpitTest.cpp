@@ -1,8 +1,11 @@
 // The cockpit in a running mission (on the headless runner): the steering
-// keys, the shake, the view modes and the variants without a picture.
+// keys, the shake, the view modes, the variants without a picture, and its
+// description cut short.
 #include "cockpit/Cockpit.h"
 
 #include "cockpit/ParticleField.h"
+#include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "cockpit/monitors/CPIT_SlaveMonitor.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
 
@@ -18,8 +21,10 @@
 #include "tests/runner/FightRun.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/FightFixtures.h"
+#include "tools/fixturegen/TextLines.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,5 +241,183 @@ TEST_F(CockpitTest, AParticleFieldGivenToTheCockpitIsDrawnIntoTheView)
     EXPECT_GE(before, 0);
     EXPECT_GT(after, before + 10);
 }
+
+// A cockpit description cut short, as a copy that stopped leaves it, in each
+// variant: cut before each of the sections the cockpit reads up to the
+// radar, and inside the first key of each. The message names the
+// description, the section and the key the cockpit cannot go on without:
+// every key of [Front] and [Camera], each monitor's Type, the radar's
+// ShadingTable. The radio's X and Y keep the last integer read, so a cut
+// there is named by the next monitor; a cut inside a monitor's Type reads a
+// kind ("re" a rectangle, "ro" too), whose place is cut off, and the next
+// section names it. The head-up display's keys keep their last values: a
+// cut before it goes on (below).
+class CockpitCutTest : public testsupport::MachineTest, public ::testing::WithParamInterface<int> {};
+
+const char* const kCockpitFiles[3] = {"vfx\\cockpit\\000.des", "vfx\\cockpit\\000trans.des",
+                                      "vfx\\cockpit\\000small.des"};
+
+using TextEdit = std::function<std::string(const std::string&)>;
+
+std::size_t SectionLine(const std::string& text, const std::string& section)
+{
+    const std::size_t at = text.find("\r\n[" + section + "]\r\n");
+    EXPECT_NE(at, std::string::npos) << section;
+    return at == std::string::npos ? text.size() : at + 2;
+}
+
+// The text up to the line of the section.
+TextEdit CutBefore(const std::string& section)
+{
+    return [section](const std::string& text) { return text.substr(0, SectionLine(text, section)); };
+}
+
+// The text up to the middle of the value of the section's first key, its
+// blanks left out, rounded down ("rect" keeps "re", "round" keeps "ro").
+TextEdit CutInside(const std::string& section)
+{
+    return [section](const std::string& text) {
+        const std::size_t line = SectionLine(text, section) + section.size() + 4;
+        const std::size_t value = text.find_first_not_of(' ', text.find('=', line) + 1);
+        return text.substr(0, value + (text.find("\r\n", value) - value) / 2);
+    };
+}
+
+// The whole text with the value of the section's key emptied.
+TextEdit Emptied(const std::string& section, const std::string& key)
+{
+    return [section, key](std::string text) {
+        const std::size_t at = text.find("\r\n" + key + " = ", SectionLine(text, section)) + 2;
+        return text.erase(at + key.size() + 2, text.find("\r\n", at) - (at + key.size() + 2));
+    };
+}
+
+// The whole text without the section and the blank line after it.
+TextEdit Without(const std::string& section)
+{
+    return [section](const std::string& text) {
+        const std::size_t at = SectionLine(text, section);
+        return text.substr(0, at) + text.substr(text.find("\r\n\r\n", at) + 4);
+    };
+}
+
+runner::ProgramRun EditedRun(int variant, const TextEdit& edit)
+{
+    fixturegen::FightInOptions options;
+    options.cockpit = variant;
+    runner::ProgramRun run = runner::FightRun(options, "2:esc 2.5:2 3:1");
+    const fixturegen::DataFile* whole = run.data.Find(kCockpitFiles[variant]);
+    EXPECT_NE(whole, nullptr) << kCockpitFiles[variant];
+    if (whole != nullptr)
+        run.data.Add(kCockpitFiles[variant],
+                     fixturegen::TextBytes(edit(std::string(whole->bytes.begin(), whole->bytes.end()))));
+    run.timeLimit = 10.0;
+    return run;
+}
+
+TEST_P(CockpitCutTest, ACutDescriptionNamesTheKeyTheCockpitLacks)
+{
+    const int variant = GetParam();
+    const std::string file = kCockpitFiles[variant];
+    // The normal cockpit's GFX_Color names its pictures: without it the
+    // name's key is named (the message of a name the description did not
+    // give); the other cockpits read no picture and lack VFX_StartX first.
+    // Cut inside, "cpi" of "cpit000" is a name, and the cut is named in
+    // [Front] (by the name's key where the name finds no file, else by the
+    // next key).
+    const std::string front = variant == 0 ? "GFX_Color" : "VFX_StartX";
+    const struct {
+        std::string where;
+        TextEdit edit;
+        std::string named; // "[Section] Key", or only "[Section]"
+    } cases[] = {
+        {"before [Front]", CutBefore("Front"), "[Front] " + front},
+        {"inside [Front]", CutInside("Front"), variant == 0 ? "[Front]" : "[Front] VFX_StartX"},
+        {"before [Camera]", CutBefore("Camera"), "[Camera] LightBrightness"},
+        {"inside [Camera]", CutInside("Camera"), "[Camera] LightPower"},
+        {"before [RadioMessage]", CutBefore("RadioMessage"), "[MasterMonitor] Type"},
+        {"inside [RadioMessage]", CutInside("RadioMessage"), "[MasterMonitor] Type"},
+        {"before [MasterMonitor]", CutBefore("MasterMonitor"), "[MasterMonitor] Type"},
+        {"inside [MasterMonitor]", CutInside("MasterMonitor"), "[SlaveMonitor0] Type"},
+        {"before [SlaveMonitor0]", CutBefore("SlaveMonitor0"), "[SlaveMonitor0] Type"},
+        {"inside [SlaveMonitor0]", CutInside("SlaveMonitor0"), "[RoundMonitor0] Type"},
+        {"before [SlaveMonitor1]", CutBefore("SlaveMonitor1"), "[RoundMonitor0] Type"},
+        {"inside [SlaveMonitor1]", CutInside("SlaveMonitor1"), "[RoundMonitor0] Type"},
+        {"before [RoundMonitor0]", CutBefore("RoundMonitor0"), "[RoundMonitor0] Type"},
+        {"inside [RoundMonitor0]", CutInside("RoundMonitor0"), "[RoundMonitor1] Type"},
+        {"before [RoundMonitor1]", CutBefore("RoundMonitor1"), "[RoundMonitor1] Type"},
+        {"inside [RoundMonitor1]", CutInside("RoundMonitor1"), "[VoxelRadar0] ShadingTable"},
+        {"before [VoxelRadar0]", CutBefore("VoxelRadar0"), "[VoxelRadar0] ShadingTable"},
+        {"inside [VoxelRadar0]", CutInside("VoxelRadar0"), "[VoxelRadar0] ShadingTable"},
+        // The radar's keys under the section before, its line lost: the
+        // table's name is not the radar's, though it finds a file.
+        {"[VoxelRadar0]'s line lost",
+         [](std::string text) { return text.erase(SectionLine(text, "VoxelRadar0"), 15); },
+         "[VoxelRadar0] ShadingTable"},
+        // A name that is there but empty names no file of the description.
+        {"an empty ShadingTable", Emptied("VoxelRadar0", "ShadingTable"), "[VoxelRadar0] ShadingTable"},
+        {"an empty ArmorImagePrefix", Emptied("SlaveMonitor1", "ArmorImagePrefix"),
+         "[SlaveMonitor1] ArmorImagePrefix"},
+    };
+    for (const auto& c : cases) {
+        const runner::RunResult result = runner::Run(EditedRun(variant, c.edit));
+        EXPECT_FALSE(result.stopped) << c.where << result.failure;
+        EXPECT_EQ(result.exitCode, 0) << c.where;
+        EXPECT_EQ(result.frames, 0u) << c.where;
+        EXPECT_EQ(result.console.rfind("FILE ", 0), 0u) << c.where << ": " << result.console;
+        EXPECT_NE(result.console.find(file + " " + c.named), std::string::npos) << c.where << ": " << result.console;
+        EXPECT_FALSE(result.HasFile("dat\\save\\fightout.des")) << c.where;
+    }
+}
+
+// What the cockpit can go without goes on: the head-up display cut off
+// (its keys keep the last values read), [SlaveMonitor1] left out (one slave
+// monitor), the radio's section left out (the last integer read), a
+// monitor's empty Type (a rectangle), no ArmorImagePrefix (no armour
+// pictures).
+TEST_P(CockpitCutTest, WhatHasAValueWhenAbsentGoesOn)
+{
+    const int variant = GetParam();
+    const auto withoutPrefix = [](std::string text) {
+        const std::string line = "\r\nArmorImagePrefix = arm";
+        return text.erase(text.find(line + "\r\n", SectionLine(text, "SlaveMonitor0")), line.size());
+    };
+    const struct {
+        const char* name;
+        TextEdit edit;
+        int slaves;
+        int armourPictures;
+    } cases[] = {
+        {"cut before [MasterHUD]", CutBefore("MasterHUD"), 2, 1},
+        {"without [SlaveMonitor1]", Without("SlaveMonitor1"), 1, 1},
+        {"without [RadioMessage]", Without("RadioMessage"), 2, 1},
+        {"an empty Type", Emptied("MasterMonitor", "Type"), 2, 1},
+        {"without ArmorImagePrefix", withoutPrefix, 2, 0},
+    };
+    for (const auto& c : cases) {
+        runner::ProgramRun run = EditedRun(variant, c.edit);
+        int slaves = -1, armourPictures = -1;
+        bool rectangular = false;
+        run.onFrame = [&](std::uint64_t frame) {
+            if (frame != 5)
+                return;
+            slaves = TheCockpit().SlaveMonitor(1) != nullptr ? 2 : 1;
+            armourPictures = TheCockpit().SlaveMonitor(0)->PicturesLoaded();
+            rectangular = TheCockpit().MasterMonitor()->Round() == 0;
+        };
+        const runner::RunResult result = runner::Run(run);
+        EXPECT_FALSE(result.stopped) << c.name << result.failure;
+        EXPECT_EQ(result.exitCode, 2) << c.name << ": " << result.console;
+        EXPECT_EQ(result.console, "") << c.name;
+        EXPECT_EQ(slaves, c.slaves) << c.name;
+        EXPECT_EQ(armourPictures, c.armourPictures) << c.name;
+        EXPECT_TRUE(rectangular) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, CockpitCutTest, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 0 ? "Normal" : info.param == 1 ? "Transparent" : "Small");
+                         });
 
 } // namespace

@@ -1,8 +1,9 @@
 // A stopped launcher: the run ends with the stop, and the built launcher
 // passes SIGINT, SIGTERM and SIGHUP on to the program it runs (stand-ins
 // that run until stopped, and the real desktop), waits for it and ends with
-// its code; Ctrl+C on its terminal reaches the program once, and a stop sent
-// to its process group, which reaches the real desktop twice, stops it once.
+// the stop's code; Ctrl+C on its terminal reaches the program once, and a
+// stop sent to its process group, which reaches the real desktop twice,
+// stops it once.
 #include "launcher/Launcher.h"
 
 #include "tests/support/ChildProgram.h"
@@ -36,13 +37,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The run's stop, asked by Run: the fake start sets it while a program runs.
-// The launcher ends with the code of the program that ran where that code
-// ends the run (its own ordered stop's, its quit); where the table would
-// start another program it ends with the stop's 128 + signal, the code a
-// stopped program gives: desktop's 2 is also the launcher's own usage
-// error, fight's 1, 2 and 4 no end at all. The last line names the
-// program's code either way.
-TEST(LauncherStopTest, AStopEndsTheRunWithTheCodeOfTheProgramThatRan)
+// Under a stop the launcher ends with 128 + the signal, starting nothing
+// more, whatever the program's code would have meant without it: a code
+// that would start another program (desktop's 2 is also the launcher's own
+// usage error; fight's 1, 2 and 4 are no end at all), one that would end
+// the run (fight's 3, fight's 0 after a fatal file error, a program that
+// did not start) and a program's own stop by another signal. Only desktop's
+// 0, the player's quit as the stop came, ends it with 0. The last line
+// names the program's code either way.
+TEST(LauncherStopTest, AStopEndsTheRunWithTheStopsCodeUnlessDesktopQuit)
 {
     const struct {
         const char* name;
@@ -59,14 +62,22 @@ TEST(LauncherStopTest, AStopEndsTheRunWithTheCodeOfTheProgramThatRan)
          "launcher: desktop cold\nlauncher: desktop ended with exit code 130, stopped by SIGINT\n"},
         {"desktop's quit", Program::Desktop, 0, SIGTERM, 0, 0,
          "launcher: desktop cold\nlauncher: desktop ended with exit code 0, stopped by SIGTERM\n"},
+        {"desktop not started", Program::Desktop, 0, SIGTERM, 102, 143,
+         "launcher: desktop cold\nlauncher: desktop ended with exit code 102, stopped by SIGTERM\n"},
         {"fight's 1", Program::Fight, 0, SIGTERM, 1, 143,
          "launcher: fight lizl\nlauncher: fight ended with exit code 1, stopped by SIGTERM\n"},
         {"fight's 2", Program::Fight, 0, SIGINT, 2, 130,
          "launcher: fight lizl\nlauncher: fight ended with exit code 2, stopped by SIGINT\n"},
         {"fight's 4", Program::Fight, 0, SIGHUP, 4, 129,
          "launcher: fight lizl\nlauncher: fight ended with exit code 4, stopped by SIGHUP\n"},
-        {"fight's 3", Program::Fight, 0, SIGTERM, 3, 3,
+        {"fight's 3", Program::Fight, 0, SIGTERM, 3, 143,
          "launcher: fight lizl\nlauncher: fight ended with exit code 3, stopped by SIGTERM\n"},
+        {"fight's 0 after a fatal file error", Program::Fight, 0, SIGTERM, 0, 143,
+         "launcher: fight lizl\nlauncher: fight ended with exit code 0, stopped by SIGTERM\n"},
+        {"fight's own stop by another signal", Program::Fight, 0, SIGTERM, 130, 143,
+         "launcher: fight lizl\nlauncher: fight ended with exit code 130, stopped by SIGTERM\n"},
+        {"fight ended by the signal", Program::Fight, 0, SIGHUP, 129, 129,
+         "launcher: fight lizl\nlauncher: fight ended with exit code 129, stopped by SIGHUP\n"},
         {"stopped before the first start", Program::Desktop, SIGHUP, 0, 0, 129,
          "launcher: stopped by SIGHUP before desktop started\n"},
     };
@@ -185,13 +196,12 @@ private:
     struct sigaction previous_ {};
 };
 
-// The launcher stopped while a stand-in runs: the stand-in gets the signal,
-// and the launcher ends after it, starting nothing more: with the
-// stand-in's code where that code ends the run, with 128 + the signal where
-// the table would start another program (desktop's 2 would start fight). (A
-// stand-in ends its ordered stop with the code its list gives, not the
-// signal's, so that the launcher's code tells which of the two it took.)
-TEST(LauncherStopTest, TheLauncherPassesAStopOnAndEndsWithTheProgramsCode)
+// The launcher stopped while a stand-in runs: the stand-in gets the signal
+// (its log says so), and the launcher ends after it, starting nothing more,
+// with 128 + the signal: after a code of the stand-in's own (7) as after
+// desktop's 2, which would start fight. Only desktop's quit (0) as the stop
+// came ends it with 0.
+TEST(LauncherStopTest, TheLauncherPassesAStopOnAndEndsAsStopped)
 {
     const struct {
         const char* name;
@@ -202,7 +212,8 @@ TEST(LauncherStopTest, TheLauncherPassesAStopOnAndEndsWithTheProgramsCode)
         const char* log;
         const char* stop;
     } cases[] = {
-        {"SIGTERM", SIGTERM, "wait 7\n", 7, 7, "desktop cold\ndesktop stopped by 15\n", "SIGTERM"},
+        {"SIGTERM", SIGTERM, "wait 7\n", 7, 143, "desktop cold\ndesktop stopped by 15\n", "SIGTERM"},
+        {"SIGTERM, desktop's quit", SIGTERM, "wait 0\n", 0, 0, "desktop cold\ndesktop stopped by 15\n", "SIGTERM"},
         {"SIGINT, desktop's 2", SIGINT, "wait 2\n", 2, 130, "desktop cold\ndesktop stopped by 2\n", "SIGINT"},
         // The programs do not catch SIGHUP: it ends them, 128 + 1.
         {"SIGHUP", SIGHUP, "wait 7\n", 129, 129, "desktop cold\n", "SIGHUP"},
@@ -376,7 +387,7 @@ TEST(LauncherStopTest, CtrlCOnTheTerminalReachesTheProgramOnce)
         }
         ASSERT_GT(program.pid, 0) << Read("out.txt");
         ASSERT_EQ(::write(master, "\x03", 1), 1); // the terminal's interrupt character
-        EXPECT_EQ(launcher.Wait(30), 7) << Read("out.txt");
+        EXPECT_EQ(launcher.Wait(30), 130) << Read("out.txt");
         EXPECT_FALSE(Running(program.pid));
         EXPECT_EQ(Read("launch.log"), "desktop cold\ndesktop stopped by 2\n");
         EXPECT_EQ(Read("out.txt"), "launcher: desktop cold\nlauncher: desktop ended with exit code 7, stopped by SIGINT\n");

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,48 @@ TEST(LauncherProcessTest, TheLauncherStartsTheProgramsInTurn)
     EXPECT_EQ(StartLauncher(here, "out.txt"), 102);
     EXPECT_EQ(Read("launch.log"), "desktop cold\n");
     EXPECT_EQ(Read("out.txt"), "launcher: desktop cold\nlauncher: desktop ended with exit code 102\n");
+}
+
+// Arguments the launcher does not take: each is a usage error, its one
+// usage line and exit code 2, before anything starts (the stand-ins, which
+// would log their start, are there to be started).
+TEST(LauncherProcessTest, BadArgumentsAreAUsageErrorAndStartNothing)
+{
+    const std::vector<std::string> cases[] = {
+        {"--max-starts", "abc"}, {"--max-starts", "-1"},         {"--max-starts", "3x"},
+        {"--max-starts", ""},    {"--max-starts", " 3"},         {"--max-starts", "99999999999"},
+        {"--max-starts"},        {"--start", "setup"},           {"--desktop"},
+        {"--frames", "3"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        std::string name;
+        for (const std::string& argument : arguments)
+            name += "[" + argument + "]";
+        SCOPED_TRACE(name);
+        ScratchDirectory scratch;
+        std::filesystem::create_symlink(STANDIN_PATH, "desktop");
+        std::filesystem::create_symlink(STANDIN_PATH, "fight");
+        testsupport::ChildOptions options;
+        options.arguments = {LAUNCHER_PATH, "--desktop", "./desktop", "--fight", "./fight"};
+        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+        testsupport::ChildProgram launcher;
+        ASSERT_TRUE(launcher.Start(options));
+        const testsupport::ChildProgram::ExitStatus status = launcher.Wait(30);
+        EXPECT_TRUE(status.exited && status.code == 2) << status << "\n" << launcher.Output();
+        EXPECT_EQ(launcher.Output(), "usage: launcher [--desktop PATH] [--fight PATH] [--start desktop|fight] "
+                                     "[--max-starts N]\n");
+        // Nothing was made: the folder holds the two stand-ins alone.
+        const auto entries = std::distance(std::filesystem::directory_iterator("."), {});
+        EXPECT_EQ(entries, 2) << (std::filesystem::exists("launch.log") ? Read("launch.log") : "");
+    }
+    // A count it takes: the run ends after that many starts.
+    ScratchDirectory scratch;
+    std::filesystem::create_symlink(STANDIN_PATH, "desktop");
+    std::filesystem::create_symlink(STANDIN_PATH, "fight");
+    ScratchDirectory::WriteText("desktop.codes", "2\n2\n");
+    ScratchDirectory::WriteText("fight.codes", "1\n1\n");
+    EXPECT_EQ(StartLauncher({"--desktop", "./desktop", "--fight", "./fight", "--max-starts", "03"}, "out.txt"), 1);
+    EXPECT_EQ(Read("launch.log"), "desktop cold\nfight lizl\ndesktop warm\n");
 }
 
 // Without paths the launcher takes a program beside its own executable

@@ -171,33 +171,6 @@ bool EqualNoCase(const std::string& a, const std::string& b)
            });
 }
 
-// The host file of a DOS name below the directory, each component matched
-// without regard to case.
-std::filesystem::path Find(const std::filesystem::path& root, const std::string& dosPath)
-{
-    std::filesystem::path at = root;
-    std::size_t start = 0;
-    while (start <= dosPath.size()) {
-        const std::size_t end = dosPath.find('\\', start);
-        const std::string part = dosPath.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        std::error_code ec;
-        bool found = false;
-        for (const auto& entry : std::filesystem::directory_iterator(at, ec)) {
-            if (EqualNoCase(entry.path().filename().string(), part)) {
-                at = entry.path();
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            return {};
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return at;
-}
-
 // Puts the machine in its power-on state with the backend and the card; the
 // machine's reset also gives the engine's program-wide state (the VESA
 // layer's buffers and selectors, the random generator's seed, ...) the
@@ -228,9 +201,34 @@ bool PowerOn(const ProgramRun& run, std::string& failure)
 
 } // namespace
 
+std::filesystem::path HostFile(const std::filesystem::path& root, const std::string& dosPath)
+{
+    std::filesystem::path at = root;
+    std::size_t start = 0;
+    while (start <= dosPath.size()) {
+        const std::size_t end = dosPath.find('\\', start);
+        const std::string part = dosPath.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::error_code ec;
+        bool found = false;
+        for (const auto& entry : std::filesystem::directory_iterator(at, ec)) {
+            if (EqualNoCase(entry.path().filename().string(), part)) {
+                at = entry.path();
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return {};
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return at;
+}
+
 std::vector<std::uint8_t> RunResult::ReadFile(const std::string& dosPath) const
 {
-    const std::filesystem::path path = Find(directory, dosPath);
+    const std::filesystem::path path = HostFile(directory, dosPath);
     if (path.empty())
         return {};
     return testsupport::ScratchDirectory::ReadBytes(path);
@@ -246,7 +244,7 @@ const ScreenPicture* RunResult::Mark(const std::string& name) const
 
 bool RunResult::HasFile(const std::string& dosPath) const
 {
-    return !Find(directory, dosPath).empty();
+    return !HostFile(directory, dosPath).empty();
 }
 
 std::string RunResult::Text(const std::string& dosPath) const

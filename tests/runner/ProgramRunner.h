@@ -155,6 +155,11 @@ struct RunResult {
 
 RunResult Run(const ProgramRun& run);
 
+// The host file of a DOS name below the directory, each part of the name
+// matched without regard to case, as the programs find their files; empty
+// when there is none.
+std::filesystem::path HostFile(const std::filesystem::path& root, const std::string& dosPath);
+
 // Values a test samples at the end of frames, by machine time. At gives the
 // value of the first frame that ended later than the time plus the margin
 // (a key typed at a time acts in the frame that reads it, which ends up to

@@ -76,9 +76,14 @@ double SecondsSince(Clock::time_point start)
         ::unsetenv(name.c_str());
     for (const auto& [name, value] : options.environment)
         ::setenv(name.c_str(), value.c_str(), 1);
-    if (!options.failOpen.empty()) {
+    if (!options.failOpen.empty() || !options.signalAtOpen.empty()) {
         ::setenv("LD_PRELOAD", ChildProgram::FailOpenLibrary().c_str(), 1);
-        ::setenv("FAILOPEN_NAME", options.failOpen.c_str(), 1);
+        if (!options.failOpen.empty())
+            ::setenv("FAILOPEN_NAME", options.failOpen.c_str(), 1);
+        if (!options.signalAtOpen.empty()) {
+            ::setenv("FAILOPEN_SIGNAL_AT", options.signalAtOpen.c_str(), 1);
+            ::setenv("FAILOPEN_SIGNAL", std::to_string(options.openSignal).c_str(), 1);
+        }
         // The sanitizer runtime wants to be the first library; the preload
         // library only passes opens on.
         std::string asan = "verify_asan_link_order=0";
@@ -254,7 +259,7 @@ bool ChildProgram::Start(const ChildOptions& options)
 {
     if (options.arguments.empty() || pid_ > 0)
         return false;
-    if (!options.failOpen.empty() && FailOpenLibrary().empty())
+    if ((!options.failOpen.empty() || !options.signalAtOpen.empty()) && FailOpenLibrary().empty())
         return false;
     int fds[2];
     if (::pipe(fds) != 0)
@@ -697,6 +702,25 @@ bool ChildProgram::ProvokeProtocolError()
     XCloseDisplay(display);
     return true;
 #else
+    return false;
+#endif
+}
+
+bool ChildProgram::DestroyWindowOf(pid_t pid)
+{
+#ifdef GAME_HAVE_X11
+    Display* display = OpenNamedDisplay();
+    if (display == nullptr)
+        return false;
+    const Window window = FindWindowOf(display, pid);
+    if (window != 0) {
+        XDestroyWindow(display, window);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return window != 0;
+#else
+    (void)pid;
     return false;
 #endif
 }

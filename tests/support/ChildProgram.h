@@ -51,6 +51,13 @@ struct ChildOptions {
     // A file name (last component) whose opening for reading fails with
     // EIO (the preload library FailOpen): the program's fatal file error.
     std::string failOpen;
+    // A file name (last component) whose first opening for reading sends
+    // the program the signal openSignal (the preload library, which then
+    // lets the open go on): a stop that comes at a chosen moment of the
+    // program's run, where a headless program runs too fast to be caught
+    // there from outside.
+    std::string signalAtOpen;
+    int openSignal = 0;
     // The time the test gives the child from its start, in seconds (0: no
     // limit): every wait of the object ends by then at the latest, whatever
     // its own bound (Wait then kills the child), so that a test's waits
@@ -148,6 +155,13 @@ public:
     // of its connections (Xlib's default prints "X Error of failed request"
     // and ends the process with exit(1)). False without a display.
     static bool ProvokeProtocolError();
+    // Destroys the window of a process (the top-level window whose
+    // _NET_WM_PID is the process id: SDL sets it) from a connection of the
+    // test's own, read back at once, as another program destroys it; the
+    // process learns of it only when it reads its events. For a window of
+    // the test program's own (no child needed). False without a display or
+    // such a window.
+    static bool DestroyWindowOf(pid_t pid);
     // The preload library's path (empty when it was not built).
     static std::string FailOpenLibrary();
 

@@ -3,6 +3,10 @@
 //
 //   datagen [engine|fight|desktop|game] DIR
 //
+// datagen alone describes the sets; any other use it does not know (a set's
+// name or a word starting with "-" as its only word) is told in one line,
+// with exit code 2, and writes nothing.
+//
 // engine (the default): the 3D engine's textures and shading tables in
 // texture\, its models in module\ and the demo films in films\. fight:
 // everything `fight` reads to run the demo mission
@@ -20,21 +24,23 @@
 #include "tools/fixturegen/FilmFixtures.h"
 #include "tools/fixturegen/GameData.h"
 
+namespace {
+
+bool IsSet(const char* word)
+{
+    for (const char* set : {"engine", "fight", "desktop", "game"}) {
+        if (std::strcmp(word, set) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    const char* kind = "engine";
-    const char* dir = nullptr;
-    if (argc == 2) {
-        dir = argv[1];
-    } else if (argc == 3) {
-        kind = argv[1];
-        dir = argv[2];
-    }
-    const bool engine = std::strcmp(kind, "engine") == 0;
-    const bool fight = std::strcmp(kind, "fight") == 0;
-    const bool desktop = std::strcmp(kind, "desktop") == 0;
-    const bool game = std::strcmp(kind, "game") == 0;
-    if (dir == nullptr || (!engine && !fight && !desktop && !game)) {
+    // datagen alone: the sets described.
+    if (argc < 2) {
         std::fprintf(stderr, "usage: datagen [SET] DIR   writes a demo data set below DIR; the sets:\n"
                              "  engine   (the default) the 3D engine's textures (texture/), models (module/)\n"
                              "           and the film demo's pictures and sound (films/)\n"
@@ -43,6 +49,20 @@ int main(int argc, char** argv)
                              "  game     both programs' data in one directory, for the launcher\n");
         return 2;
     }
+    // A usage error in one line, before anything is written: more than two
+    // words, an unknown set, an empty directory name or an option (a word
+    // starting with "-": datagen has none) in its place, or a set's name as
+    // the only word: "datagen --help", or "datagen game" with the directory
+    // forgotten, would write the engine set into ./--help or ./game.
+    const char* kind = argc == 3 ? argv[1] : "engine";
+    const char* dir = argv[argc - 1];
+    if (argc > 3 || !IsSet(kind) || dir[0] == '-' || dir[0] == '\0' || (argc == 2 && IsSet(dir))) {
+        std::fprintf(stderr, "usage: datagen [engine|fight|desktop|game] DIR (datagen alone describes the sets)\n");
+        return 2;
+    }
+    const bool fight = std::strcmp(kind, "fight") == 0;
+    const bool desktop = std::strcmp(kind, "desktop") == 0;
+    const bool game = std::strcmp(kind, "game") == 0;
     std::vector<fixturegen::DataSet> sets;
     if (fight) {
         sets.push_back(fixturegen::FightDataSet());

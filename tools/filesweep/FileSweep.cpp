@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +184,13 @@ bool SameBytes(const fs::path& a, const fs::path& b)
     return true;
 }
 
+// Whether the Key names a description file, which the sweep of cut files
+// cuts.
+bool IsDescription(const std::string& key)
+{
+    return key.size() > 4 && key.compare(key.size() - 4, 4, ".des") == 0;
+}
+
 // The read log's host path as a Key below the folder.
 std::string ReadKey(const std::string& host, const fs::path& folder)
 {
@@ -201,13 +209,20 @@ struct Ending {
     int status = 0; // waitpid's
 };
 
+// A fork that fails for a moment (EAGAIN: the host's processes or threads
+// at their limit, as other programs of a shared machine come and go) is
+// tried again after this pause, at most this many times for a job; any
+// other failure, or the last try, leaves the job not started.
+constexpr int kForkPauseMs = 200;
+constexpr int kForkTries = 50;
+
 // Runs the bodies of count jobs, each in a process of its own, at most
 // jobs at once, each given the wall-clock seconds; its standard output and
 // error go to the log the index names. ended is told of each end. False
 // when the caller stopped the sweep (the processes are killed).
 bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<int(std::size_t)>& body,
              const std::function<fs::path(std::size_t)>& log, const std::function<void(std::size_t, Ending)>& ended,
-             const std::function<bool()>& stopped)
+             const std::function<bool()>& stopped, const std::function<pid_t()>& makeProcess)
 {
     using Clock = std::chrono::steady_clock;
     struct Running {
@@ -217,9 +232,14 @@ bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<in
     };
     std::vector<Running> running;
     std::size_t next = 0;
+    // The job whose fork failed for a moment, its tries, and when it is due.
+    bool retrying = false;
+    std::size_t retryIndex = 0;
+    int retryTries = 0;
+    Clock::time_point retryAt;
     const pid_t parent = ::getpid();
     const auto limit = std::chrono::duration<double>(timeout);
-    while (next < count || !running.empty()) {
+    while (next < count || retrying || !running.empty()) {
         if (stopped && stopped()) {
             for (const Running& r : running)
                 ::kill(r.pid, SIGKILL);
@@ -229,12 +249,15 @@ bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<in
             }
             return false;
         }
-        while (next < count && static_cast<int>(running.size()) < std::max(jobs, 1)) {
-            const std::size_t index = next++;
+        while ((retrying ? Clock::now() >= retryAt : next < count) &&
+               static_cast<int>(running.size()) < std::max(jobs, 1)) {
+            const std::size_t index = retrying ? retryIndex : next++;
+            const int tries = retrying ? retryTries + 1 : 1;
+            retrying = false;
             const std::string logPath = log(index).string();
             std::fflush(stdout);
             std::fflush(stderr);
-            const pid_t pid = ::fork();
+            const pid_t pid = makeProcess ? makeProcess() : ::fork();
             if (pid == 0) {
                 // Ends with the sweep, however the sweep ends.
                 ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -269,6 +292,13 @@ bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<in
                 ::_exit(code);
             }
             if (pid < 0) {
+                if (errno == EAGAIN && tries < kForkTries) {
+                    retrying = true;
+                    retryIndex = index;
+                    retryTries = tries;
+                    retryAt = Clock::now() + std::chrono::milliseconds(kForkPauseMs);
+                    break;
+                }
                 ended(index, Ending{false, false, 0});
                 continue;
             }
@@ -299,6 +329,45 @@ bool RunJobs(std::size_t count, int jobs, double timeout, const std::function<in
     return true;
 }
 
+// --- what a start said -------------------------------------------------------------
+
+// The lines of a text, their line ends and trailing blanks taken off, empty
+// lines left out.
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// The texts the canvases print while a run goes on, each once, in the order
+// they were first printed (a screen redrawn at every frame prints the same
+// texts again and again).
+struct ScreenTexts : CanvasTextRecorder {
+    std::vector<std::string> lines;
+    std::set<std::string> seen;
+    void Printed(std::int32_t, std::int32_t, const char* text) override
+    {
+        for (std::string& line : LinesOf(text))
+            if (seen.insert(line).second)
+                lines.push_back(std::move(line));
+    }
+    // Reports to the record while it lives.
+    struct Recording {
+        explicit Recording(ScreenTexts& screen) { CanvasTextRecorder::Set(&screen); }
+        ~Recording() { CanvasTextRecorder::Set(nullptr); }
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+    };
+};
+
 // --- the whole road ------------------------------------------------------------------
 
 struct StartRecord {
@@ -307,6 +376,7 @@ struct StartRecord {
     bool stopped = false;
     std::string failure;
     std::string console;
+    std::vector<std::string> shown;   // the texts its screens printed, each once
     std::vector<std::string> marks;   // the steps reached, in time order
     std::set<std::string> read;       // Keys of the files it opened
     std::set<std::string> wrote;      // Keys of the files it made, changed or deleted
@@ -344,6 +414,7 @@ int WholeRoad(const Road& road, const fs::path& root)
     options.directory = folder.string();
     options.dumpDirectory.clear();
     std::deque<std::vector<std::string>> logs; // a deque keeps each log where it is
+    std::deque<ScreenTexts> screens;
     std::vector<Stamp> stamps;
     const auto own = road.game.adjust;
     bool copied = true;
@@ -358,6 +429,11 @@ int WholeRoad(const Road& road, const fs::path& root)
             if (before)
                 before();
             platform::FileSystem::Instance().LogReads(log);
+        };
+        ScreenTexts* screen = &screens.emplace_back();
+        run.entry = [screen, entry = run.entry](int argc, char** argv) {
+            const ScreenTexts::Recording recording(*screen);
+            return entry(argc, argv);
         };
     };
     const runner::GameRunResult result = runner::RunGame(options);
@@ -377,6 +453,9 @@ int WholeRoad(const Road& road, const fs::path& root)
         out << "stopped " << (run.stopped ? 1 : 0) << '\n';
         out << "failure " << Escape(run.failure) << '\n';
         out << "console " << Escape(run.console) << '\n';
+        if (i < screens.size())
+            for (const std::string& line : screens[i].lines)
+                out << "shown " << Escape(line) << '\n';
         for (const runner::ScreenPicture& mark : run.marks)
             out << "mark " << Escape(mark.name) << '\n';
         if (i < logs.size())
@@ -394,6 +473,9 @@ int WholeRoad(const Road& road, const fs::path& root)
 struct Whole {
     std::vector<StartRecord> starts;
     int launcherCode = -1;
+    // Every line the whole road printed, on the console or on a screen, in
+    // any start: a line among them names no missing or cut file.
+    std::set<std::string> lines;
 };
 
 bool ReadWhole(const fs::path& path, Whole& whole)
@@ -424,6 +506,8 @@ bool ReadWhole(const fs::path& path, Whole& whole)
             record.failure = value;
         else if (word == "console")
             record.console = value;
+        else if (word == "shown")
+            record.shown.push_back(value);
         else if (word == "mark")
             record.marks.push_back(value);
         else if (word == "read")
@@ -431,44 +515,15 @@ bool ReadWhole(const fs::path& path, Whole& whole)
         else if (word == "wrote")
             record.wrote.insert(value);
     }
+    for (const StartRecord& record : whole.starts) {
+        for (const std::string& line : LinesOf(record.console))
+            whole.lines.insert(line);
+        whole.lines.insert(record.shown.begin(), record.shown.end());
+    }
     return done;
 }
 
 // --- one file ---------------------------------------------------------------------------
-
-// The first line of the text that holds the part (the first line when no
-// part is given), without its line end.
-std::string LineWith(const std::string& text, const std::string& part)
-{
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-            line.pop_back();
-        if (line.empty())
-            continue;
-        if (part.empty() || Key(line).find(part) != std::string::npos)
-            return line;
-    }
-    return std::string();
-}
-
-// The texts the canvases print while a run goes on, a line each.
-struct ScreenTexts : CanvasTextRecorder {
-    std::string texts;
-    void Printed(std::int32_t, std::int32_t, const char* text) override
-    {
-        texts += text;
-        texts += '\n';
-    }
-    // Reports to the record while it lives.
-    struct Recording {
-        explicit Recording(ScreenTexts& screen) { CanvasTextRecorder::Set(&screen); }
-        ~Recording() { CanvasTextRecorder::Set(nullptr); }
-        Recording(const Recording&) = delete;
-        Recording& operator=(const Recording&) = delete;
-    };
-};
 
 struct Plan {
     std::string key;  // the file's Key
@@ -476,6 +531,8 @@ struct Plan {
     std::size_t first = 0; // the first start that opens this version of it
     std::string version;   // which version: empty for the folder's own
     std::string fallback;  // the reason of its fallback; empty: none
+    bool cut = false;      // cut at cutAt instead of left out
+    Cut cutAt;
 };
 
 struct Outcome {
@@ -495,21 +552,51 @@ std::string NotReached(const StartRecord& road, const runner::RunResult& run)
     return std::string();
 }
 
+// The first of the lines that the whole road does not print and that
+// holds the file's name (the first of them at all when the name is empty);
+// empty when there is none.
+std::string NewLine(const std::vector<std::string>& lines, const Whole& whole, const std::string& name)
+{
+    for (const std::string& line : lines)
+        if (whole.lines.count(line) == 0 && (name.empty() || NamesFile(line, name)))
+            return line;
+    return std::string();
+}
+
+// Whether the lines hold every text of the title.
+bool ShowsTitle(const std::vector<std::string>& title, const std::vector<std::string>& lines)
+{
+    if (title.empty())
+        return false;
+    const std::set<std::string> shown(lines.begin(), lines.end());
+    return std::all_of(title.begin(), title.end(), [&shown](const std::string& t) { return shown.count(t) != 0; });
+}
+
 // How a start of the sweep ended against the road's: false when it ended
 // as there (the same exit code, no other message). A message names the
 // file on the console (a fatal message) or on the screen (the texts the
 // canvases printed: a picture of the game that names what is missing and
-// waits for the player); a run the runner had to stop that named it only
-// on the console, which a window does not show, did not tell the player.
-bool Ended(const Plan& plan, const Whole& whole, std::size_t k, const runner::RunResult& run,
-           const std::string& screen, Outcome& outcome)
+// waits for the player), in a line that the whole road does not print; a
+// run the runner had to stop that named it only on the console, which a
+// window does not show, did not tell the player. A start that shows the
+// title where the road's did not went back to the title without a word.
+bool Ended(const Plan& plan, const Road& sweptRoad, const Whole& whole, std::size_t k, const runner::RunResult& run,
+           const std::vector<std::string>& screen, Outcome& outcome)
 {
     const StartRecord& road = whole.starts[k];
     const std::string label = Label(road.start, k);
     const std::string code = std::to_string(run.exitCode);
-    const std::string said = LineWith(run.console, "");
-    if (NamesFile(screen, plan.name)) {
-        outcome = {Verdict::Named, label + " showed \"" + LineWith(screen, plan.key) + "\""};
+    const std::vector<std::string> console = LinesOf(run.console);
+    const std::string said = NewLine(console, whole, "");
+    const std::string shown = NewLine(screen, whole, plan.name);
+    if (!shown.empty()) {
+        outcome = {Verdict::Named, label + " showed \"" + shown + "\""};
+        return true;
+    }
+    const std::string ending = run.stopped ? "did not end" : "ended with exit code " + code;
+    if (ShowsTitle(sweptRoad.title, screen) && !ShowsTitle(sweptRoad.title, road.shown)) {
+        outcome = {Verdict::Listed, label + " showed the title, which the road's start did not, and " + ending +
+                                        (said.empty() ? " without a word" : " having said \"" + said + "\"")};
         return true;
     }
     if (run.stopped) {
@@ -524,8 +611,9 @@ bool Ended(const Plan& plan, const Whole& whole, std::size_t k, const runner::Ru
                    true};
         return true;
     }
-    if (NamesFile(run.console, plan.name)) {
-        outcome = {Verdict::Named, label + ": " + LineWith(run.console, plan.key)};
+    const std::string named = NewLine(console, whole, plan.name);
+    if (!named.empty()) {
+        outcome = {Verdict::Named, label + ": " + named};
         return true;
     }
     if (run.exitCode != road.code) {
@@ -536,8 +624,10 @@ bool Ended(const Plan& plan, const Whole& whole, std::size_t k, const runner::Ru
         return true;
     }
     if (run.console != road.console) {
-        outcome = {Verdict::Listed, label + " ended with exit code " + code +
-                                        " as on the road, with a message that does not name it: \"" + said + "\""};
+        outcome = {Verdict::Listed,
+                   label + " ended with exit code " + code + " as on the road, " +
+                       (said.empty() ? std::string("but with another console than the road's")
+                                     : "with a message that does not name it: \"" + said + "\"")};
         return true;
     }
     return false;
@@ -591,6 +681,41 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
         return out ? 0 : 3;
     };
     const fs::path folder = record.parent_path() / (record.stem().string() + "-run");
+    // A cut file: the version swept, cut short, put where the copy of the
+    // folder left it out.
+    fs::path host = plan.name;
+    {
+        std::string path = plan.name;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        host = path;
+    }
+    std::vector<char> cut;
+    if (plan.cut) {
+        std::ifstream in(StateFolder(root, plan.first) / host, std::ios::binary);
+        cut.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            std::fprintf(stderr, "filesweep: cannot read %s\n", plan.name.c_str());
+            return 3;
+        }
+        cut.resize(std::min(cut.size(), plan.cutAt.at));
+    }
+    const auto prepare = [&](std::size_t k) {
+        if (!CopyFolder(StateFolder(root, k), folder, plan.key)) {
+            std::fprintf(stderr, "filesweep: cannot copy the folder before start %zu\n", k + 1);
+            return false;
+        }
+        if (!plan.cut)
+            return true;
+        std::ofstream out(folder / host, std::ios::binary | std::ios::trunc);
+        out.write(cut.data(), static_cast<std::streamsize>(cut.size()));
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "filesweep: cannot write the cut %s\n", plan.name.c_str());
+            return false;
+        }
+        return true;
+    };
+    const std::string without = plan.cut ? "with it cut" : "without it";
     std::string ran;       // the starts run, for the verdict
     std::string otherwise; // the first start that wrote other files, and those files
     for (std::size_t k = plan.first; k < whole.starts.size(); ++k) {
@@ -600,14 +725,12 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
                 // A start that does not open it runs as on the road: one
                 // that wrote it there writes it here too.
                 if (start.wrote.count(plan.key) != 0)
-                    return verdict({Verdict::WentOn, "the road went on without it (" + ran + "); " +
+                    return verdict({Verdict::WentOn, "the road went on " + without + " (" + ran + "); " +
                                                          Label(start.start, k) + " wrote it anew"});
                 continue;
             }
-            if (!CopyFolder(StateFolder(root, k), folder, plan.key)) {
-                std::fprintf(stderr, "filesweep: cannot copy the folder before start %zu\n", k + 1);
+            if (!prepare(k))
                 return 3;
-            }
         }
         out << "run " << k << '\n';
         out.flush();
@@ -628,7 +751,7 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
         const runner::RunResult result = runner::Run(run);
         const Stamp after = StampOf(folder);
         Outcome outcome{};
-        if (Ended(plan, whole, k, result, screen.texts, outcome)) {
+        if (Ended(plan, road, whole, k, result, screen.lines, outcome)) {
             if (!otherwise.empty() && outcome.verdict == Verdict::Listed)
                 outcome.what += " after " + otherwise;
             return verdict(outcome);
@@ -649,8 +772,9 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
         // A start that ended before a step of the road is at a wrong place
         // unless it left what the road's start left (a last picture not
         // shown on the way out, the road's state whole).
+        const std::set<std::string> changed = Changes(before, after);
         const std::string files =
-            otherwise.empty() ? OtherFiles(plan, start, after, Changes(before, after), folder, StateFolder(root, k + 1))
+            otherwise.empty() ? OtherFiles(plan, start, after, changed, folder, StateFolder(root, k + 1))
                               : std::string();
         const std::string notReached = NotReached(start, result);
         if (!notReached.empty() && (!otherwise.empty() || !files.empty()))
@@ -666,12 +790,12 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
             continue;
         if (!files.empty())
             otherwise = Label(start.start, k) + " left " + files + " otherwise";
-        else if (after.count(plan.key) != 0)
-            return verdict({Verdict::WentOn, "the road went on without it (" + ran + "), which wrote it anew"});
+        else if (changed.count(plan.key) != 0)
+            return verdict({Verdict::WentOn, "the road went on " + without + " (" + ran + "), which wrote it anew"});
     }
     if (!otherwise.empty())
-        return verdict({Verdict::WentOnOtherwise, "the road went on without it (" + ran + "), but " + otherwise});
-    return verdict({Verdict::WentOn, "the road went on without it (" + ran + ")"});
+        return verdict({Verdict::WentOnOtherwise, "the road went on " + without + " (" + ran + "), but " + otherwise});
+    return verdict({Verdict::WentOn, "the road went on " + without + " (" + ran + ")"});
 }
 
 // What a process that gave no verdict did: the start it was running (else
@@ -756,6 +880,49 @@ const Fallback* FallbackFor(const std::vector<Fallback>& fallbacks, const std::s
     return nullptr;
 }
 
+std::vector<Cut> CutsOf(const std::vector<std::uint8_t>& bytes)
+{
+    const auto blank = [](std::uint8_t c) { return c == ' ' || c == '\t'; };
+    std::vector<Cut> cuts;
+    std::string section; // the last section's line, as "[Name]"
+    bool keyed = true;   // its first key was cut already (or there is no section)
+    for (std::size_t begin = 0; begin < bytes.size();) {
+        std::size_t end = begin;
+        while (end < bytes.size() && bytes[end] != '\n')
+            ++end;
+        // The line without its line end and trailing blanks.
+        std::size_t last = end;
+        while (last > begin && (bytes[last - 1] == '\r' || blank(bytes[last - 1])))
+            --last;
+        std::size_t first = begin;
+        while (first < last && blank(bytes[first]))
+            ++first;
+        const std::string line(bytes.begin() + static_cast<std::ptrdiff_t>(first),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(last));
+        if (!line.empty() && line.front() == '[') {
+            const std::size_t close = line.find(']');
+            section = close == std::string::npos ? line : line.substr(0, close + 1);
+            cuts.push_back({begin, "before " + section});
+            keyed = false;
+        } else if (!keyed && !line.empty() && line.front() != ';' && line.find('=') != std::string::npos) {
+            // The value: after the '=' and its blanks, to the line's end
+            // without its blanks; half of it is kept.
+            std::size_t value = first + line.find('=') + 1;
+            while (value < last && blank(bytes[value]))
+                ++value;
+            const std::size_t at = value + (last - value) / 2;
+            std::string kept(bytes.begin() + static_cast<std::ptrdiff_t>(first),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            while (!kept.empty() && blank(static_cast<std::uint8_t>(kept.back())))
+                kept.pop_back();
+            cuts.push_back({at, "inside " + section + " " + kept});
+            keyed = true;
+        }
+        begin = end + 1;
+    }
+    return cuts;
+}
+
 Result Sweep(const Road& road, const Options& options)
 {
     Result result;
@@ -775,13 +942,32 @@ Result Sweep(const Road& road, const Options& options)
     } scratch{fs::absolute(pattern)};
     const fs::path root = scratch.path;
 
+    // A file asked for by name is one of the data or one the road writes:
+    // any other name is refused before the road is run.
+    if (!options.only.empty()) {
+        const std::string asked = Key(options.only);
+        const bool known =
+            std::any_of(road.data.Files().begin(), road.data.Files().end(),
+                        [&asked](const fixturegen::DataFile& f) { return Key(f.dosPath) == asked; }) ||
+            std::any_of(road.written.begin(), road.written.end(),
+                        [&asked](const std::string& name) { return Key(name) == asked; });
+        if (!known) {
+            result.failure = "no file " + options.only + " in the game's folder";
+            return result;
+        }
+        if (options.cut && !IsDescription(asked)) {
+            result.failure = options.only + " is no description file (.des): it is not cut";
+            return result;
+        }
+    }
+
     // The whole road.
     Ending wholeEnd;
     const double wholeTimeout = options.timeout * static_cast<double>(std::max<std::size_t>(road.game.starts.size(), 1));
     if (!RunJobs(
             1, 1, wholeTimeout, [&](std::size_t) { return WholeRoad(road, root); },
             [&](std::size_t) { return root / "road.log"; }, [&](std::size_t, Ending e) { wholeEnd = e; },
-            options.stopped)) {
+            options.stopped, options.fork)) {
         result.stoppedByCaller = true;
         result.failure = "stopped";
         return result;
@@ -824,16 +1010,31 @@ Result Sweep(const Road& road, const Options& options)
         const std::pair<std::string, std::string> kept = *one;
         names = {kept};
     }
+    // Cutting, a version is swept once for each of its cuts.
     std::vector<Plan> plans;
     for (const auto& [key, name] : names) {
+        if (options.cut && !IsDescription(key))
+            continue;
         bool swept = false;
         bool fresh = true; // the version there has not been swept
         std::string writer;
         for (std::size_t k = 0; k < whole.starts.size(); ++k) {
             if (fresh && states[k].count(key) != 0 && whole.starts[k].read.count(key) != 0) {
                 const Fallback* fallback = FallbackFor(road.fallbacks, name);
-                plans.push_back({key, name, k, writer.empty() ? "" : " as " + writer + " wrote it",
-                                 fallback != nullptr ? fallback->reason : std::string()});
+                Plan plan{key, name, k, writer.empty() ? "" : " as " + writer + " wrote it",
+                          fallback != nullptr ? fallback->reason : std::string(), false, Cut{}};
+                if (!options.cut) {
+                    plans.push_back(plan);
+                } else {
+                    std::ifstream in(StateFolder(root, k) / states[k].at(key).path, std::ios::binary);
+                    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                                          std::istreambuf_iterator<char>()};
+                    plan.cut = true;
+                    for (const Cut& cut : CutsOf(bytes)) {
+                        plan.cutAt = cut;
+                        plans.push_back(plan);
+                    }
+                }
                 fresh = false;
                 swept = true;
             }
@@ -843,10 +1044,11 @@ Result Sweep(const Road& road, const Options& options)
             }
         }
         if (!swept)
-            result.files.push_back({name, "", Verdict::NotRead, "no start opens it", ""});
+            result.files.push_back({name, "", "", Verdict::NotRead, "no start opens it", ""});
     }
 
-    // Each file in a process of its own.
+    // Each file (each cut) in a process of its own.
+    std::vector<FileResult> swept(plans.size());
     std::size_t done = 0;
     const auto record = [&root](std::size_t i) { return root / ("file-" + std::to_string(i) + ".txt"); };
     const auto log = [&root](std::size_t i) { return root / ("file-" + std::to_string(i) + ".log"); };
@@ -855,7 +1057,14 @@ Result Sweep(const Road& road, const Options& options)
         [&](std::size_t i) { return SweepFile(road, whole, plans[i], root, record(i)); }, log,
         [&](std::size_t i, Ending ending) {
             const auto lines = ReadRecord(record(i));
-            FileResult file{plans[i].name, plans[i].version, Verdict::Listed, "", plans[i].fallback};
+            std::string cut;
+            if (plans[i].cut) {
+                cut += " cut at ";
+                cut += std::to_string(plans[i].cutAt.at);
+                cut += ", ";
+                cut += plans[i].cutAt.where;
+            }
+            FileResult file{plans[i].name, plans[i].version, cut, Verdict::Listed, "", plans[i].fallback};
             bool judged = false;
             for (const auto& [word, value] : lines) {
                 if (word != "verdict")
@@ -866,21 +1075,23 @@ Result Sweep(const Road& road, const Options& options)
                 judged = true;
             }
             if (!judged || ending.timedOut)
-                file = {plans[i].name, plans[i].version, Verdict::Listed,
+                file = {plans[i].name, plans[i].version, cut, Verdict::Listed,
                         Crash(whole, lines, ending, log(i), options.timeout, "the file's process"), plans[i].fallback};
-            result.files.push_back(file);
+            swept[i] = file;
             std::error_code ec;
             fs::remove_all(root / ("file-" + std::to_string(i) + "-run"), ec);
             if (options.progress)
                 options.progress(++done, plans.size());
         },
-        options.stopped);
+        options.stopped, options.fork);
     if (!finished) {
         result.stoppedByCaller = true;
         result.failure = "stopped";
         return result;
     }
-    std::sort(result.files.begin(), result.files.end(),
+    // By name, version and, in the order of the file, cut.
+    result.files.insert(result.files.end(), swept.begin(), swept.end());
+    std::stable_sort(result.files.begin(), result.files.end(),
               [](const FileResult& a, const FileResult& b) {
                   return Key(a.file) != Key(b.file) ? Key(a.file) < Key(b.file) : a.version < b.version;
               });

@@ -51,8 +51,29 @@
 // wrong place or before a step, or crashes or hangs, is listed all the
 // same.
 //
+// Cut files (Options::cut): instead of leaving a file out, each
+// description file the road opens (a .des file, in each version the road
+// leaves, as above) is cut short, as a copy or a download that stopped
+// leaves it: before each of its sections (the file ends just before the
+// line of its "[Name]") and inside the first key of each (the file ends
+// half way through the value of the section's first key line: "Room = r0"
+// of "Room = r0201", a value of one character cut to none). Each cut is run
+// as a missing file is, from the first start that opens that version, and
+// judged by the same rules: the game that names the cut file, or goes on
+// whole, is fine; one that ends silently, names another file, stalls, goes
+// to a wrong place, crashes or hangs is listed. A file without a section
+// has no cut.
+//
+// A message names the file only when it is a line that the whole road does
+// not print (on the console or on the screen, in any of its starts): a
+// file whose name the road prints anyway (a list of what it loads) is not
+// named by that line. A start that shows the game's title (Road::title)
+// where the road's did not (a desktop start that went back to the title
+// instead of the visit) is listed too, unless it named the file first.
+//
 // Each file is swept in a process of its own (a crash ends only that
-// file's sweep), several at once; the whole road runs in a process of its
+// file's sweep), several at once; a fork that fails for a moment (EAGAIN:
+// the host's processes at their limit) is tried again a little later; the whole road runs in a process of its
 // own too, so that the machine's start (which puts the host's signal
 // actions back) never touches the caller's. Files never opened on the road
 // are not swept (not read).
@@ -65,6 +86,9 @@
 #include "tests/runner/GameRun.h"
 #include "tools/fixturegen/DataSet.h"
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -89,22 +113,35 @@ struct Fallback {
     std::string reason;
 };
 
+// The title: texts that a start's screen prints all of only while it shows
+// the game's title (the main menu's captions); empty: none is looked for.
+// A start that shows them where the road's start did not is listed.
+// written: the files the road's starts write that its data does not hold
+// (the hand-overs, the saves, the options), by DOS name: Options::only may
+// name one of them, or a file of the data, and is refused at once when it
+// names neither, before the road is run.
 struct Road {
     fixturegen::DataSet data;
     runner::GameRunOptions game;
     std::function<std::string(const std::filesystem::path& folder, const std::string& missing)> place;
     std::vector<Fallback> fallbacks;
+    std::vector<std::string> title;
+    std::vector<std::string> written;
 };
 
 struct Options {
     int jobs = 1;           // processes at once
     double timeout = 300.0; // wall-clock seconds one file's sweep may take
     std::string only;       // one file (its DOS name, any case); empty: every file
+    bool cut = false;       // cut each description file instead of leaving each file out
     // Asked while the sweep waits for its processes: true stops it (a
     // signal the caller caught); the processes are ended.
     std::function<bool()> stopped;
-    // Told of each file once its sweep is done, in the order they end.
+    // Told of each file (each cut) once its sweep is done, in the order
+    // they end.
     std::function<void(std::size_t done, std::size_t count)> progress;
+    // How a process of the sweep is made; empty: fork(). Tests make it fail.
+    std::function<pid_t()> fork;
 };
 
 enum class Verdict {
@@ -124,6 +161,7 @@ enum class Verdict {
 struct FileResult {
     std::string file;    // the DOS name, as the folder spells it
     std::string version; // empty for the folder's own; else which start of the road wrote it
+    std::string cut;     // empty when it was left out; else where it was cut
     Verdict verdict = Verdict::NotRead;
     std::string what; // what happened, one line
     std::string reason; // the fallback's reason, for a file of the road's fallbacks
@@ -146,5 +184,17 @@ bool NamesFile(const std::string& console, const std::string& dosName);
 
 // The fallback whose pattern the DOS name matches (the first), or null.
 const Fallback* FallbackFor(const std::vector<Fallback>& fallbacks, const std::string& dosName);
+
+// The places at which a description file is cut: before each section (the
+// offset at which its line begins: "[Name]", blanks before it allowed) and
+// inside the first key of each (the first line of the section with a '=',
+// not a comment (';'): at the middle of its value, its blanks trimmed,
+// rounded down), in the order of the file. where says it for a line:
+// "before [Name]", "inside [Name] Key = va".
+struct Cut {
+    std::size_t at = 0; // the bytes kept
+    std::string where;
+};
+std::vector<Cut> CutsOf(const std::vector<std::uint8_t>& bytes);
 
 } // namespace filesweep

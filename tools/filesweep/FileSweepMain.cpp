@@ -3,14 +3,22 @@
 // the folder missing, and lists each file whose absence ends a program
 // without a word naming it, or at a wrong place (tools/filesweep/FileSweep.h).
 //
-//   filesweep [--jobs N] [--timeout SECONDS] [--file NAME] [--all]
+//   filesweep [--cut] [--jobs N] [--timeout SECONDS] [--file NAME] [--all]
 //
-// --jobs: the files swept at once, each in a process of its own (default and
+// --cut: instead of leaving each file out, cut each description file (.des)
+// the road opens short, before each of its sections and inside the first
+// key of each, and run the road with each cut (FileSweep.h); --jobs: the
+// files (cuts) swept at once, each in a process of its own (default and
 // most: the host's cores); --timeout: the wall-clock seconds one file's
-// sweep may take before it counts as hung (default 300); --file: sweep that
-// one file alone (its DOS name, any case: "gfx\fnt\dplarge.fnt"), and say
-// what became of it; --all: a line for every file, also those that are
-// fine.
+// (one cut's) sweep may take before it counts as hung (default 300);
+// --file: sweep that one file alone (its DOS name, any case:
+// "gfx\fnt\dplarge.fnt"; a name neither in the game's data nor among the
+// files the road writes is refused before the road runs), and say what
+// became of it (of each of its cuts); --all: a line for every file, also
+// those that are fine.
+//
+// A start that shows the title's main menu (its captions, from the demo
+// game's texts) where the road's did not went back to the title: listed.
 //
 // The demo game's fallbacks (kFallbacks below): files whose absence the
 // game meets with a fallback of its own that lets it go on whole, though
@@ -34,7 +42,8 @@
 // a start otherwise (with --all or --file followed by what happened), a
 // line "listed: NAME: what happened" for each listed file (with --all or
 // --file also "named: ..." and "went on: ..."; a version of a file the
-// road wrote is named with the start that wrote it), and a summary. Exit
+// road wrote is named with the start that wrote it, a cut with where it
+// was cut: "NAME cut at 312, before [Room1]"), and a summary. Exit
 // code 0 when no file is listed, 1 when one is, 2 when the
 // road itself did not run (or on a wrong option), 128 + the signal when
 // SIGINT, SIGTERM or SIGHUP stopped it. The scratch folder below TMPDIR
@@ -42,6 +51,7 @@
 #include "tools/filesweep/FileSweep.h"
 
 #include "tests/runner/GameRun.h"
+#include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/GameData.h"
 
 #include <unistd.h>
@@ -58,6 +68,21 @@
 namespace {
 
 // The demo game's fallbacks (above), each with the reason it is told with.
+// The files the road writes that the game's data does not hold: the
+// options (config.des, configi.des), the hand-overs, the autosave, the
+// save of the mission's start (save99.des) and the two saves of its last
+// start, which --file may name before the road has run.
+const std::vector<std::string> kWritten = {
+    "config.des",
+    "configi.des",
+    "dat\\save\\fightin.des",
+    "dat\\save\\fightout.des",
+    "dat\\save\\save3.des",
+    "dat\\save\\save4.des",
+    "dat\\save\\save98.des",
+    "dat\\save\\save99.des",
+};
+
 const std::vector<filesweep::Fallback> kFallbacks = {
     {"gfx\\img\\desktop\\gui\\*.img",
      "a picture of the desktop's GUI: without it no picture and nothing fatal, an image button 1 x 1 that the "
@@ -129,9 +154,11 @@ std::string DemoPlace(const std::filesystem::path& folder, const std::string& mi
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: filesweep [--jobs N] [--timeout SECONDS] [--file NAME] [--all]\n"
-                         "  runs the demo game's road with each file of its folder missing and lists\n"
-                         "  each file whose absence ends a program without naming it or at a wrong place\n");
+    std::fprintf(stderr, "usage: filesweep [--cut] [--jobs N] [--timeout SECONDS] [--file NAME] [--all]\n"
+                         "  runs the demo game's road with each file of its folder missing (with --cut:\n"
+                         "  each description file cut before each section and inside its first key) and\n"
+                         "  lists each that ends a program without naming the file, shows the title,\n"
+                         "  names another file, stalls, or goes to a wrong place\n");
     return 2;
 }
 
@@ -173,6 +200,8 @@ int main(int argc, char** argv)
             options.only = argv[++i];
         else if (a == "--all")
             all = true;
+        else if (a == "--cut")
+            options.cut = true;
         else
             return Usage();
     }
@@ -183,9 +212,10 @@ int main(int argc, char** argv)
     // waits: it then ends its processes and removes its folder.
     launcher::CatchStops();
     options.stopped = [] { return launcher::Stopped() != 0; };
-    options.progress = [](std::size_t done, std::size_t count) {
+    const char* swept = options.cut ? "cuts" : "files";
+    options.progress = [swept](std::size_t done, std::size_t count) {
         if (done % 50 == 0 || done == count)
-            std::fprintf(stderr, "filesweep: %zu of %zu files swept\n", done, count);
+            std::fprintf(stderr, "filesweep: %zu of %zu %s swept\n", done, count, swept);
     };
 
     filesweep::Road road;
@@ -193,6 +223,10 @@ int main(int argc, char** argv)
     road.game.starts = runner::DemoRoad();
     road.place = DemoPlace;
     road.fallbacks = kFallbacks;
+    road.written = kWritten;
+    // The title's main menu: new game, load, training, credits, quit.
+    for (int n : {3, 110, 112, 111, 4})
+        road.title.push_back(fixturegen::DesktopDemoText(n));
     const filesweep::Result result = filesweep::Sweep(road, options);
     for (const std::string& line : result.road)
         std::printf("filesweep: the road: %s\n", line.c_str());
@@ -218,15 +252,25 @@ int main(int argc, char** argv)
             if (shown == filesweep::Verdict::NotRead)
                 std::printf("not read: %s\n", file.file.c_str());
             else if (shown == filesweep::Verdict::Fallback)
-                std::printf("fallback: %s%s: %s%s\n", file.file.c_str(), file.version.c_str(), file.reason.c_str(),
-                            all || one ? (" (" + file.what + ")").c_str() : "");
+                std::printf("fallback: %s%s%s: %s%s\n", file.file.c_str(), file.version.c_str(), file.cut.c_str(),
+                            file.reason.c_str(), all || one ? (" (" + file.what + ")").c_str() : "");
             else
-                std::printf("%s: %s%s: %s\n", Word(shown), file.file.c_str(), file.version.c_str(),
-                            file.what.c_str());
+                std::printf("%s: %s%s%s: %s\n", Word(shown), file.file.c_str(), file.version.c_str(),
+                            file.cut.c_str(), file.what.c_str());
         }
     }
     const std::size_t listed = result.Count(filesweep::Verdict::Listed);
     const std::size_t notRead = result.Count(filesweep::Verdict::NotRead);
+    if (options.cut) {
+        std::printf("filesweep: %zu description files of the game's folder not read; %zu cuts swept: %zu ended "
+                    "naming the file, %zu let the road go on (%zu of them with other files written), %zu met by a "
+                    "fallback, %zu listed\n",
+                    notRead, result.files.size() - notRead, result.Count(filesweep::Verdict::Named),
+                    result.Count(filesweep::Verdict::WentOn) + result.Count(filesweep::Verdict::WentOnOtherwise),
+                    result.Count(filesweep::Verdict::WentOnOtherwise), result.Count(filesweep::Verdict::Fallback),
+                    listed);
+        return listed == 0 ? 0 : 1;
+    }
     std::printf("filesweep: %zu files of the game's folder not read; %zu swept: %zu ended naming the file, "
                 "%zu let the road go on (%zu of them with other files written), %zu met by a fallback, "
                 "%zu listed\n",

@@ -374,13 +374,30 @@ void AddSounds(DataSet& set, bool driver)
 
 void AddTrainingMissions(DataSet& set, int count)
 {
+    // The briefing tells the mission the game flies for the training
+    // (GameData.h, the fight set's whole mission): the convoy, a single
+    // armed freighter off the course to NAV A, is the primary goal, NAV D
+    // the secondary one; a hunting scout, the bomber, the tanks, the towers
+    // and the mines are on the way. Each line fits the intro's text panel
+    // and the briefing screen whole, and each part of goals has two lines,
+    // since the intro types only a part of more than one.
     for (int n = 0; n < count; ++n) {
         const std::string text = "[Mission]\nDramaturgy = trai" + std::to_string(n) +
                                  "\n\n[AreaMap]\nName = " + TrainingMissionName(n) + "\nX = " +
                                  std::to_string(100 + 10 * n) + "\nY = " + std::to_string(80 + 5 * n) +
-                                 "\n\n[B]\n{\nUebung " + std::to_string(n) +
-                                 ": Fahren und Zielen.\nFolgen Sie den Bojen.\n}\n[P]\n{\nAlle Bojen "
-                                 "passieren.\n}\n[S]\n{\nKeine.\n}\n";
+                                 "\n\n[B]\n{\nUebung " + std::to_string(n + 1) +
+                                 ": Konvoi und Jaeger.\n"
+                                 "Steuerbord voraus, abseits vom Kurs\n"
+                                 "auf NAV A, wartet ein Konvoi: ein\n"
+                                 "bewaffneter Frachter. Versenken Sie ihn.\n"
+                                 "Ein Jaeger macht Jagd auf Ihr Boot, ein\n"
+                                 "Bomber kreuzt bei NAV A. Am Kurs lauern\n"
+                                 "Panzer, ein Geschuetzturm, ein\n"
+                                 "Torpedoturm und Minen.\n}\n"
+                                 "[P]\n{\nDen Frachter versenken,\n"
+                                 "danach mit Alt+A die Station waehlen.\n}\n"
+                                 "[S]\n{\nNAV D erreichen,\n"
+                                 "nordoestlich von NAV A.\n}\n";
         set.Add("dat\\mission\\mtrai" + std::to_string(n) + ".des", DosText(text));
     }
 }

@@ -362,6 +362,11 @@ std::string CockpitDescriptionText(int variant)
     // the panels lie in view coordinates.
     int viewX = c::ViewX, viewY = c::ViewY, viewWidth = c::ViewWidth, viewHeight = c::ViewHeight;
     int panelShiftY = 0;
+    // The small cockpit's panels: the normal cockpit's, 120 rows higher.
+    constexpr int SmallPanelShiftY = -120;
+    static_assert(c::MasterMonitor.y + SmallPanelShiftY == hud::SmallMonitorsY &&
+                  c::SlaveMonitor0.y + SmallPanelShiftY == hud::SmallMonitorsY &&
+                  c::SlaveMonitor1.y + SmallPanelShiftY == hud::SmallMonitorsY);
     if (variant == 1) {
         viewWidth = 640;
         viewHeight = 480;
@@ -370,14 +375,15 @@ std::string CockpitDescriptionText(int variant)
         viewY = 60;
         viewWidth = 480;
         viewHeight = 360;
-        panelShiftY = -120;
+        panelShiftY = SmallPanelShiftY;
     }
+    const bool small = variant == 2;
     auto panelX = [&](int x) { return variant == 2 ? x * 3 / 4 : x; };
     Lines l;
     l("; The demo cockpit, variant " + std::to_string(variant) + ".");
     l("[Front]").Key("GFX_Color", "cpit000").Key("VFX_StartX", viewX).Key("VFX_StartY", viewY);
     l.Key("VFX_Width", viewWidth).Key("VFX_Height", viewHeight).Key("VFX_CameraLeftOffset", 0);
-    l.Key("VFX_CameraRightOffset", 0).Key("VFX_FlightX", viewWidth / 2).Key("VFX_FlightY", variant == 0 ? c::FlightY : viewHeight / 2)("");
+    l.Key("VFX_CameraRightOffset", 0).Key("VFX_FlightX", viewWidth / 2).Key("VFX_FlightY", variant == 0 ? c::FlightY : small ? hud::SmallFlightY : viewHeight / 2)("");
     l("[Camera]").Key("LightBrightness", "1.0").Key("LightPower", "2.0").Key("LightFrontPlane", "200.0");
     l.Key("LightBackPlane", "6000.0").Key("ViewAngle", "70.0").Key("ViewFrontPlane", "16.0");
     l.Key("ViewBackPlane", "6000.0").Key("AmbientBrightness", "0.3").Key("CueingBackPlane", "6000.0")("");
@@ -412,7 +418,9 @@ std::string CockpitDescriptionText(int variant)
     // coordinates are the view's), and have no post over the view's top:
     // there the row below the rectangle goes above it, away from the
     // monitors, which cover the small cockpit's lower part, and from the
-    // sight, which the transparent cockpit has in the screen's middle.
+    // sight, which the transparent cockpit has in the screen's middle. The
+    // small cockpit's view above its monitors is low: there the blocks of
+    // the view's top stand closer (hud::SmallY and the rows above it).
     const int originX = variant == 0 ? viewX : 0, originY = variant == 0 ? viewY : 0;
     auto block = [&](const char* section, int x, int y, int width, int height) {
         const int centre = x + width / 2;
@@ -428,13 +436,15 @@ std::string CockpitDescriptionText(int variant)
     // that a target in sight gets its marker, not an arrow on the border.
     // The transparent cockpit's view fills the screen, its sight at row 240
     // and its monitors over the rows from 332: there the rectangle stands
-    // on the monitors, the sight 91 rows above its foot (as in the small
-    // cockpit, whose sight is 89 rows above it).
-    block("MasterHUD", hud::X, variant == 1 ? c::MasterMonitor.y - hud::Height : hud::Y, hud::Width, hud::Height);
+    // on the monitors, the sight 91 rows above its foot. The small
+    // cockpit's rectangle stands on its monitors too, its sight raised to
+    // the rectangle's middle (hud::SmallY).
+    block("MasterHUD", hud::X, variant == 1 ? c::MasterMonitor.y - hud::Height : small ? hud::SmallY : hud::Y,
+          hud::Width, small ? hud::SmallHeight : hud::Height);
     l("");
     block("HUDDigiBlock1", hud::DigitsX, hud::DigitsY, hud::DigitsW, hud::DigitsH);
     l("");
-    block("HUDHeading", hud::HeadingX, hud::HeadingY, hud::HeadingW, hud::HeadingH);
+    block("HUDHeading", hud::HeadingX, small ? hud::SmallHeadingY : hud::HeadingY, hud::HeadingW, hud::HeadingH);
     l("");
     block("HUDBeta", hud::BetaX, hud::BetaY, hud::BetaW, hud::BetaH);
     l("");
@@ -442,23 +452,25 @@ std::string CockpitDescriptionText(int variant)
     l.Key("BarX1", hud::BarX).Key("BarY1", hud::BarY).Key("BarHeight", hud::BarHeight)("");
     block("HUDKMeter", hud::KMeterX, hud::MeterY, hud::MeterW, hud::MeterH);
     l.Key("BarX1", hud::BarX).Key("BarY1", hud::BarY).Key("BarHeight", hud::BarHeight)("");
-    block("HUDSymbolBlock1", hud::SymbolX, hud::SymbolY, hud::SymbolW, hud::SymbolH);
+    block("HUDSymbolBlock1", hud::SymbolX, small ? hud::SmallSymbolY : hud::SymbolY, hud::SymbolW, hud::SymbolH);
     l("");
-    block("HUDAlertBlock", hud::AlertX, hud::LampY, hud::BlockW, hud::BlockH);
+    block("HUDAlertBlock", hud::AlertX, small ? hud::SmallLampY : hud::LampY, hud::BlockW, hud::BlockH);
     l("");
-    block("HUDThreatBlock", hud::ThreatX, hud::LampY, hud::BlockW, hud::BlockH);
+    block("HUDThreatBlock", hud::ThreatX, small ? hud::SmallLampY : hud::LampY, hud::BlockW, hud::BlockH);
     l("");
-    // The pause sign's block lies at the centre of the view in every
-    // variant (in the normal cockpit, hud::PauseX and hud::PauseY).
+    // The pause sign's block lies at the centre of the view (in the normal
+    // cockpit, hud::PauseX and hud::PauseY); in the small cockpit at the
+    // centre of the HUD rectangle, the view above the monitors.
     l("[HUDPauseBlock]").Key("X1", originX + viewWidth / 2 - hud::PauseW / 2);
-    l.Key("Y1", originY + viewHeight / 2 - hud::PauseH / 2).Key("Width", hud::PauseW).Key("Height", hud::PauseH)("");
+    l.Key("Y1", originY + (small ? hud::SmallFlightY : viewHeight / 2) - hud::PauseH / 2);
+    l.Key("Width", hud::PauseW).Key("Height", hud::PauseH)("");
     block("HUDEnergyBar", hud::EnergyX, hud::EnergyY, hud::EnergyW, hud::EnergyH);
     l("");
-    block("HUDActiveSonarPhase", hud::SonarX, hud::SonarY, hud::SonarW, hud::SonarH);
+    block("HUDActiveSonarPhase", hud::SonarX, small ? hud::SmallSonarY : hud::SonarY, hud::SonarW, hud::SonarH);
     l("");
-    block("HUDAutopilot", hud::EndX, hud::EndY, hud::EndW, hud::EndH);
+    block("HUDAutopilot", hud::EndX, small ? hud::SmallEndY : hud::EndY, hud::EndW, hud::EndH);
     l("");
-    block("HUDShield", hud::ShieldX, variant == 2 ? hud::SmallShieldY : hud::ShieldY, hud::ShieldW, hud::ShieldH);
+    block("HUDShield", hud::ShieldX, small ? hud::SmallShieldY : hud::ShieldY, hud::ShieldW, hud::ShieldH);
     l("");
     // The horizon: the counts, then the five points of UP and of DN, each
     // x, y, colour.

@@ -243,9 +243,21 @@ inline constexpr int SymbolX = 500, SymbolY = 16, SymbolW = 76, SymbolH = 20;
 inline constexpr int SonarX = 580, SonarY = 18, SonarW = 36, SonarH = 14;
 inline constexpr int BetaX = 590, BetaY = 90, BetaW = 30, BetaH = 120;
 inline constexpr int ShieldX = 562, ShieldY = 240, ShieldW = 60, ShieldH = 52;
-// In the small cockpit, whose right monitor covers the window's lower right,
-// the shield stands above the pitch scale.
-inline constexpr int SmallShieldY = 36;
+// The small cockpit's view is 480 x 360, and its monitors cover it from
+// row 212 (SmallMonitorsY): the HUD rectangle lies above them, from row 44
+// to 211, around the gun sight at row 128 (the view's flight point), 84 rows
+// below its top and above its foot, so that a target in sight keeps its
+// marker and texts up to 64 rows above and below it. Of the row below the
+// rectangle, which goes above it in the cockpits without a picture, the
+// heading tape stands 2 rows below the view's top and the lamps and the end
+// display right under it; the symbols and the sonar's phase stand at the
+// view's top too, and the shield under them, 14 rows clear of the pitch
+// scale's top (the right monitor covers the window's lower right, where the
+// shield stands in the normal cockpit).
+inline constexpr int SmallMonitorsY = 212;
+inline constexpr int SmallY = 44, SmallHeight = SmallMonitorsY - SmallY, SmallFlightY = SmallY + SmallHeight / 2;
+inline constexpr int SmallHeadingY = 2, SmallEndY = 24, SmallLampY = 26;
+inline constexpr int SmallSymbolY = 2, SmallSonarY = 4, SmallShieldY = 24;
 inline constexpr int AlertX = 186, ThreatX = 394, LampY = 298, BlockW = 60, BlockH = 16;
 inline constexpr int EndX = 270, EndY = 296, EndW = 100, EndH = 20;
 // The pause block: 96 x 80 at the centre of the view (in every cockpit

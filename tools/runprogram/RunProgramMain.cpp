@@ -43,8 +43,15 @@
 // Exit codes: 0 when the program ended by itself (with any code) or ran for
 // the --seconds asked for; 1 when it had to be stopped otherwise (the
 // default 300 s ran out, it could not start), and with --expect when it
-// did not end by itself with that code; 2 for a usage error; 110 with
-// --sdl without a display.
+// did not end by itself with that code; 2 for a usage error, told in one
+// line before anything is made: an unknown program or option, an option
+// without its value, a value that is no number of its kind (--seconds and
+// the marks' times from 0 to 1e9 seconds, --seconds above 0, --expect an
+// exit code 0-255, --frame-time a whole number of microseconds above 0), an
+// unknown --card, a --dir that is a file or cannot be made (none of the
+// folders above it is left made); 110 with --sdl without a display. game:
+// the launcher's exit code, with --expect 0 or 1 as above, 2 for a usage
+// error (and with --keep-data a directory without the game's texts).
 //
 // desktop: --word the start word (default cold); --clicks left clicks
 // "t:x,y ..." (seconds, screen pixels), headless only (the machine's mouse
@@ -80,6 +87,7 @@
 // --install: the small install of the tests (tools/fixturegen/SetupFixtures.h)
 // in place of the demo script.
 #include "platform/machine/BackendSelect.h"
+#include "platform/video/CardProfiles.h"
 #include "tests/runner/DesktopRun.h"
 #include "tests/runner/FightPilot.h"
 #include "tests/runner/FightRun.h"
@@ -90,18 +98,24 @@
 #include "tools/fixturegen/SetupFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 
+#include <cerrno>
 #include <cinttypes>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace {
 
+// The whole usage, which runprogram alone prints.
 int Usage()
 {
     std::fprintf(stderr, "usage: runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
@@ -123,8 +137,153 @@ int Usage()
                          "  from the start with --sdl (a window, in real time; without a display: exit 110)\n"
                          "exit code (fight, desktop, setup): 0 when the program ended by itself or ran for\n"
                          "  the --seconds asked for, 1 when it had to be stopped otherwise or did not end\n"
-                         "  with the --expect CODE, 2 for a usage error; game: the launcher's code\n");
+                         "  with the --expect CODE; game: the launcher's code (with --expect: 0 or 1);\n"
+                         "  2 for a usage error, told in one line before anything is made\n");
     return 2;
+}
+
+// A usage error: one line on standard error and exit code 2, before
+// anything was made.
+int UsageError(const std::string& what)
+{
+    std::fprintf(stderr, "runprogram: %s\n", what.c_str());
+    return 2;
+}
+
+// The most seconds a run or a mark may ask for: the runner counts machine
+// time in whole microseconds (some 31 years).
+constexpr double MostSeconds = 1e9;
+
+// A decimal number of seconds, the whole word: finite, above 0 (or 0 itself
+// where zero allows it) and at most MostSeconds.
+bool ParseSeconds(const std::string& word, bool zero, double& seconds)
+{
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || errno == ERANGE || !std::isfinite(value))
+        return false;
+    if (value < 0.0 || (value == 0.0 && !zero) || value > MostSeconds)
+        return false;
+    seconds = value;
+    return true;
+}
+
+// A whole decimal number, the whole word, from least to most.
+bool ParseWhole(const std::string& word, std::uint64_t least, std::uint64_t most, std::uint64_t& number)
+{
+    if (word.empty() || word.size() > 18)
+        return false;
+    std::uint64_t value = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value < least || value > most)
+        return false;
+    number = value;
+    return true;
+}
+
+// --expect: an exit code, 0 to 255.
+bool ParseExitCode(const std::string& word, int& code)
+{
+    std::uint64_t value = 0;
+    if (!ParseWhole(word, 0, 255, value))
+        return false;
+    code = static_cast<int>(value);
+    return true;
+}
+
+// --marks "name:t ...": each a name and the seconds from the start (0 too)
+// at which its screen is taken; an empty error when they parse.
+std::string ParseMarks(const std::string& text, std::vector<std::pair<std::string, double>>& marks)
+{
+    std::istringstream in(text);
+    std::string item;
+    while (in >> item) {
+        const std::size_t colon = item.rfind(':');
+        double seconds = 0.0;
+        if (colon == std::string::npos || colon == 0 || !ParseSeconds(item.substr(colon + 1), true, seconds))
+            return "--marks \"" + text + "\": \"" + item + "\" is not name:seconds (seconds from 0 to 1e9)";
+        marks.push_back({item.substr(0, colon), seconds});
+    }
+    return {};
+}
+
+// The options' words in turn; an option's value is the word after it.
+class Words {
+public:
+    Words(int argc, char** argv) : argc_(argc), argv_(argv) {}
+    bool Done() const { return at_ >= argc_; }
+    std::string Next() { return argv_[at_++]; }
+    // The value of the option just read, or an error when the words ended.
+    bool Value(const std::string& option, std::string& value, std::string& error)
+    {
+        if (at_ >= argc_) {
+            error = option + " needs a value";
+            return false;
+        }
+        value = argv_[at_++];
+        return true;
+    }
+    // The words left, all taken.
+    std::vector<std::string> Rest()
+    {
+        std::vector<std::string> rest(argv_ + at_, argv_ + argc_);
+        at_ = argc_;
+        return rest;
+    }
+
+private:
+    int argc_;
+    char** argv_;
+    int at_ = 2; // after the program's name
+};
+
+// The run's directory, made once every argument was checked, with the
+// folders above it that are missing. One that cannot be made (a file in its
+// place or above it, no permission) leaves none of the folders made before
+// it; false with why.
+bool MakeDirectory(const std::string& directory, std::string& why)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path path = fs::absolute(directory, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    fs::path normal = path.lexically_normal();
+    if (!normal.has_filename()) // "dir/"
+        normal = normal.parent_path();
+    std::vector<fs::path> missing;
+    for (fs::path at = normal; !at.empty(); at = at.parent_path()) {
+        const fs::file_status status = fs::status(at, ec);
+        if (fs::is_directory(status))
+            break;
+        if (fs::exists(status)) {
+            why = at.string() + " is not a directory";
+            return false;
+        }
+        missing.push_back(at);
+        if (at == at.root_path())
+            break;
+    }
+    std::vector<fs::path> made;
+    for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+        if (!fs::create_directory(*at, ec)) {
+            why = "cannot make " + at->string() + ": " + (ec ? ec.message() : std::string("it exists"));
+            for (auto back = made.rbegin(); back != made.rend(); ++back)
+                fs::remove(*back, ec);
+            return false;
+        }
+        made.push_back(*at);
+    }
+    return true;
 }
 
 // What a run left on standard output: the trace, the sound log, the screens
@@ -141,19 +300,6 @@ void PrintRun(const runner::RunResult& run, const std::string& directory)
     std::fwrite(run.console.data(), 1, run.console.size(), stdout);
 }
 
-bool ParseMarks(const std::string& text, std::vector<std::pair<std::string, double>>& marks)
-{
-    std::istringstream in(text);
-    std::string item;
-    while (in >> item) {
-        const std::size_t colon = item.rfind(':');
-        if (colon == std::string::npos || colon == 0)
-            return false;
-        marks.push_back({item.substr(0, colon), std::atof(item.c_str() + colon + 1)});
-    }
-    return true;
-}
-
 int RunGame(int argc, char** argv)
 {
     runner::GameRunOptions options;
@@ -164,42 +310,51 @@ int RunGame(int argc, char** argv)
     std::map<std::size_t, std::pair<std::string, std::string>> pilots;
     bool pilotLog = false;
     bool pilotStill = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool value = i + 1 < argc;
+    for (Words words(argc, argv); !words.Done();) {
+        const std::string a = words.Next();
         runner::GameStart& start = options.starts.back();
-        if (a == "--dir" && value)
-            options.directory = argv[++i];
+        std::string value;
+        std::string error;
+        if (a == "--dir" || a == "--start" || a == "--expect" || a == "--clicks" || a == "--keys" || a == "--marks" ||
+            a == "--seconds") {
+            if (!words.Value(a, value, error))
+                return UsageError(error);
+        }
+        if (a == "--dir")
+            options.directory = value;
         else if (a == "--keep-data")
             keepData = true;
-        else if (a == "--start" && value && std::strcmp(argv[i + 1], "fight") == 0) {
+        else if (a == "--start") {
+            if (value != "fight")
+                return UsageError("--start " + value + ": only fight starts first in desktop's place");
             options.first = {launcher::Program::Fight, "lizl"};
-            ++i;
-        } else if (a == "--expect" && value)
-            expect = std::atoi(argv[++i]);
-        else if (a == "--trace")
+        } else if (a == "--expect") {
+            if (!ParseExitCode(value, expect))
+                return UsageError("--expect " + value + ": not an exit code (0 to 255)");
+        } else if (a == "--trace")
             options.trace = true;
         else if (a == "--sound-log")
             options.soundLog = true;
-        else if (a == "--clicks" && value) {
-            start.clicks = argv[++i];
-            std::string error;
-            if (!runner::ParseClicks(start.clicks, nullptr, error)) {
-                std::fprintf(stderr, "runprogram: %s\n", error.c_str());
-                return 2;
-            }
-        } else if (a == "--keys" && value)
-            start.keys = argv[++i];
-        else if (a == "--marks" && value) {
-            if (!ParseMarks(argv[++i], start.marks))
-                return Usage();
-        } else if (a == "--seconds" && value)
-            start.timeLimit = std::atof(argv[++i]);
-        else if (a == "--pilot" && i + 2 < argc) {
-            pilots[options.starts.size() - 1] = {argv[i + 1], argv[i + 2]};
-            i += 2;
-        }
-        else if (a == "--pilot-log")
+        else if (a == "--clicks") {
+            start.clicks = value;
+            if (!runner::ParseClicks(start.clicks, nullptr, error))
+                return UsageError(error);
+        } else if (a == "--keys")
+            start.keys = value;
+        else if (a == "--marks") {
+            error = ParseMarks(value, start.marks);
+            if (!error.empty())
+                return UsageError(error);
+        } else if (a == "--seconds") {
+            if (!ParseSeconds(value, false, start.timeLimit))
+                return UsageError("--seconds " + value + ": not a number of seconds above 0 (at most 1e9)");
+        } else if (a == "--pilot") {
+            std::string target;
+            std::string station;
+            if (!words.Value(a, target, error) || !words.Value(a, station, error))
+                return UsageError("--pilot needs a target and a station");
+            pilots[options.starts.size() - 1] = {target, station};
+        } else if (a == "--pilot-log")
             pilotLog = true;
         else if (a == "--pilot-still")
             pilotStill = true;
@@ -208,9 +363,24 @@ int RunGame(int argc, char** argv)
         else if (a == "--road")
             options.starts = runner::DemoRoad();
         else
-            return Usage();
+            return UsageError("game: unknown option " + a + " (runprogram alone shows the usage)");
     }
-    if (!keepData && !fixturegen::GameDataSet().WriteTo(options.directory)) {
+    // The game's directory: with --keep-data one that holds a game already
+    // (both programs' texts, the first files each one reads), made and
+    // written otherwise; neither is made when it cannot be.
+    std::string why;
+    if (keepData) {
+        std::vector<std::string> missing;
+        for (const char* file : {"txt\\vorntext.des", "txt\\fightext.des"}) {
+            if (runner::HostFile(options.directory, file).empty())
+                missing.push_back(file);
+        }
+        if (!missing.empty())
+            return UsageError("--keep-data: no game in " + options.directory + " (no " + missing.front() +
+                              "; datagen game DIR writes one)");
+    } else if (!MakeDirectory(options.directory, why)) {
+        return UsageError("--dir " + options.directory + ": " + why);
+    } else if (!fixturegen::GameDataSet().WriteTo(options.directory)) {
         std::fprintf(stderr, "runprogram: cannot write below %s\n", options.directory.c_str());
         return 1;
     }
@@ -253,88 +423,139 @@ int RunGame(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], "game") == 0)
-        return RunGame(argc, argv);
-    if (argc < 2 || (std::strcmp(argv[1], "fight") != 0 && std::strcmp(argv[1], "desktop") != 0 &&
-                     std::strcmp(argv[1], "setup") != 0))
+    if (argc < 2)
         return Usage();
-    const bool desktop = std::strcmp(argv[1], "desktop") == 0;
-    const bool setup = std::strcmp(argv[1], "setup") == 0;
-    // Asked for a window where there is none to show it: one line and the
-    // programs' own code, at once, before the demo set is made.
-    for (int i = 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        if (std::strcmp(argv[i], "--sdl") == 0)
-            platform::EndWithoutDisplay();
-    }
-    runner::ProgramRun run = desktop ? runner::DesktopRun() : setup ? runner::SetupRun() : runner::FightIntroRun();
-    run.soundLog = false;
-    run.directory = std::string(argv[1]) + "-run";
-    std::string clicks;
-    bool keys = false;
+    const std::string program = argv[1];
+    if (program == "game")
+        return RunGame(argc, argv);
+    if (program != "fight" && program != "desktop" && program != "setup")
+        return UsageError("unknown program " + program +
+                          " (fight, desktop, setup or game; runprogram alone shows the usage)");
+    const bool desktop = program == "desktop";
+    const bool setup = program == "setup";
+    // Every argument is checked before anything is made (the run with its
+    // data set too, which takes desktop some seconds).
+    std::string directory = program + "-run";
+    std::string card = "vbe2";
+    std::string keys;
+    bool keysGiven = false;
+    double timeLimit = 0.0;
     bool seconds = false;
+    std::uint64_t frameTime = 0;
     bool trace = false;
+    bool sdl = false;
     int expect = -1;
     bool expecting = false;
     std::string screen;
+    std::string scenario;
+    std::string word;
+    std::string clicks;
+    std::vector<std::pair<std::string, double>> marks;
+    bool soundLog = false;
+    bool install = false;
     std::string graphics;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool value = i + 1 < argc;
-        if (a == "--dir" && value)
-            run.directory = argv[++i];
-        else if (a == "--card" && value)
-            run.card = argv[++i];
-        else if (a == "--keys" && value) {
-            run.keys = argv[++i];
-            keys = true;
-        } else if (a == "--seconds" && value) {
-            run.timeLimit = std::atof(argv[++i]);
-            seconds = true;
+    std::vector<std::string> handedOn;
+    for (Words words(argc, argv); !words.Done();) {
+        const std::string a = words.Next();
+        std::string value;
+        std::string error;
+        if (a == "--dir" || a == "--card" || a == "--keys" || a == "--seconds" || a == "--frame-time" ||
+            a == "--expect" || a == "--screen" || a == "--marks" || (!desktop && !setup && a == "--scenario") ||
+            (desktop && (a == "--word" || a == "--clicks")) || (setup && a == "--graphics")) {
+            if (!words.Value(a, value, error))
+                return UsageError(error);
         }
-        else if (a == "--frame-time" && value)
-            run.frameTime = std::strtoull(argv[++i], nullptr, 10);
-        else if (a == "--trace")
+        if (a == "--dir")
+            directory = value;
+        else if (a == "--card") {
+            platform::CardProfile profile;
+            if (!platform::cards::ByName(value, profile)) {
+                std::string names;
+                for (const std::string& name : platform::cards::Names())
+                    names += (names.empty() ? "" : ", ") + name;
+                return UsageError("--card " + value + ": no such display card (" + names + ")");
+            }
+            card = value;
+        } else if (a == "--keys") {
+            keys = value;
+            keysGiven = true;
+        } else if (a == "--seconds") {
+            if (!ParseSeconds(value, false, timeLimit))
+                return UsageError("--seconds " + value + ": not a number of seconds above 0 (at most 1e9)");
+            seconds = true;
+        } else if (a == "--frame-time") {
+            if (!ParseWhole(value, 1, 1000000000, frameTime))
+                return UsageError("--frame-time " + value +
+                                  ": not a whole number of microseconds above 0 (at most 1e9)");
+        } else if (a == "--trace")
             trace = true;
         else if (a == "--sdl")
-            run.sdl = true;
-        else if (a == "--expect" && value) {
-            expect = std::atoi(argv[++i]);
+            sdl = true;
+        else if (a == "--expect") {
+            if (!ParseExitCode(value, expect))
+                return UsageError("--expect " + value + ": not an exit code (0 to 255)");
             expecting = true;
-        } else if (a == "--screen" && value)
-            screen = argv[++i];
-        else if (!desktop && !setup && a == "--scenario" && value) {
-            fixturegen::FightInOptions options;
-            options.dramaturgy = argv[++i];
-            run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
-        } else if (desktop && a == "--word" && value)
-            run.arguments = {"desktop", argv[++i]};
-        else if (desktop && a == "--clicks" && value)
-            clicks = argv[++i];
-        else if (a == "--marks" && value) {
-            if (!ParseMarks(argv[++i], run.marks))
-                return Usage();
+        } else if (a == "--screen")
+            screen = value;
+        else if (!desktop && !setup && a == "--scenario")
+            scenario = value;
+        else if (desktop && a == "--word")
+            word = value;
+        else if (desktop && a == "--clicks")
+            clicks = value;
+        else if (a == "--marks") {
+            error = ParseMarks(value, marks);
+            if (!error.empty())
+                return UsageError(error);
         } else if (a == "--sound-log")
-            run.soundLog = true;
+            soundLog = true;
         else if (setup && a == "--install")
-            run.data = fixturegen::SetupInstallDataSet();
-        else if (setup && a == "--graphics" && value)
-            graphics = argv[++i];
-        else if (setup && a == "--") {
-            run.arguments.insert(run.arguments.end(), argv + i + 1, argv + argc);
-            break;
-        } else
-            return Usage();
+            install = true;
+        else if (setup && a == "--graphics")
+            graphics = value;
+        else if (setup && a == "--")
+            handedOn = words.Rest();
+        else
+            return UsageError(program + ": unknown option " + a + " (runprogram alone shows the usage)");
     }
-    if (run.sdl && !clicks.empty()) {
-        std::fprintf(stderr, "runprogram: --clicks is for the headless backend's mouse script, not --sdl\n");
-        return 2;
-    }
+    if (sdl && !clicks.empty())
+        return UsageError("--clicks is for the headless backend's mouse script, not --sdl");
     if (desktop) {
         std::string error;
-        if (!runner::ParseClicks(clicks, nullptr, error)) {
-            std::fprintf(stderr, "runprogram: %s\n", error.c_str());
-            return 2;
-        }
+        if (!runner::ParseClicks(clicks, nullptr, error))
+            return UsageError(error);
+    }
+    // Asked for a window where there is none to show it: one line and the
+    // programs' own code, at once, before the demo set is made.
+    if (sdl)
+        platform::EndWithoutDisplay();
+    std::string why;
+    if (!MakeDirectory(directory, why))
+        return UsageError("--dir " + directory + ": " + why);
+
+    runner::ProgramRun run = desktop ? runner::DesktopRun() : setup ? runner::SetupRun() : runner::FightIntroRun();
+    run.directory = directory;
+    run.card = card;
+    if (keysGiven)
+        run.keys = keys;
+    if (seconds)
+        run.timeLimit = timeLimit;
+    if (frameTime > 0)
+        run.frameTime = frameTime;
+    run.sdl = sdl;
+    run.marks = marks;
+    run.soundLog = soundLog;
+    if (!scenario.empty()) {
+        fixturegen::FightInOptions options;
+        options.dramaturgy = scenario;
+        run.data.Add(fixturegen::kFightIn, fixturegen::TextBytes(fixturegen::FightInText(options)));
+    }
+    if (!word.empty())
+        run.arguments = {"desktop", word};
+    if (install)
+        run.data = fixturegen::SetupInstallDataSet();
+    run.arguments.insert(run.arguments.end(), handedOn.begin(), handedOn.end());
+    if (desktop) {
         run.mouse = [clicks](platform::MouseScript& mouse) { std::string ignored;
             runner::ParseClicks(clicks, &mouse, ignored);
         };
@@ -345,7 +566,7 @@ int main(int argc, char** argv)
         run.dumpDirectory = std::filesystem::absolute(run.directory).string();
         run.endDump.clear();
     }
-    if (!desktop && !setup && !keys)
+    if (!desktop && !setup && !keysGiven)
         runner::EndIntroByItself(run, runner::DemoIntroKeyTime);
     if (!trace)
         run.traceLine = nullptr;
@@ -363,9 +584,9 @@ int main(int argc, char** argv)
         counts += (result.frames > 0 ? ", " : " after ") + std::string(time);
     }
     if (result.stopped)
-        std::printf("runprogram: %s stopped%s: %s\n", argv[1], counts.c_str(), result.failure.c_str());
+        std::printf("runprogram: %s stopped%s: %s\n", program.c_str(), counts.c_str(), result.failure.c_str());
     else
-        std::printf("runprogram: %s ended with exit code %d%s%s\n", argv[1], result.exitCode,
+        std::printf("runprogram: %s ended with exit code %d%s%s\n", program.c_str(), result.exitCode,
                     result.exited ? " (program exit)" : "", counts.c_str());
     if (result.screenWidth > 0 && result.screenHeight > 0)
         std::printf("runprogram: last screen %dx%d hash %016" PRIx64 "\n", result.screenWidth,

@@ -61,24 +61,34 @@ void Depot::ParseDescriptin(DescriptionReader& reader)
 {
     // The section is not tested: without one the keys are those of the
     // section selected before, as the original read them.
-    reader.SelectSection("Depot");
+    const bool own = reader.SelectSection("Depot") != 0;
     stock_.SetSeparate(0);
     priceCount_ = 0;
     for (std::int32_t n = 0;; ++n) {
         const TextString key = DescriptionReader::NumberedKey("Entry", n);
         if (!reader.Get(key.CStr(), DescriptionReader::Integer))
             break;
+        // The list ends at the first missing number, which a description
+        // cut between two entries reads as a shorter list. One cut inside
+        // an entry's line lost the item or its price: an empty code
+        // (stocked as code 0, which nothing offers), or a code without its
+        // price (the original's getter read the last string value read for
+        // the factor, a room label's name, which made the first item free,
+        // or the entry before's). The program ends naming the key.
+        const TextString costKey = key + "Cost";
+        if (own)
+            reader.RequireKey(key.CStr());
         const std::int32_t id = reader.IntegerValue();
         if (id == EmptySlot)
             continue;
+        if (own)
+            reader.RequireKey(costKey.CStr());
         // The price table holds 80 entries and the stock 74 codes: what
         // does not fit is neither stocked nor priced (the original wrote
         // past both tables).
         if (priceCount_ >= PriceCapacity || stock_.Add(id, UnitsPerEntry) < 0)
             continue;
-        // A missing Cost key reads the last string value the reader read,
-        // as the original's getter did.
-        const double value = reader.GetFloat((key + "Cost").CStr(), "Depot::ParseDescriptin cost not found");
+        const double value = reader.GetFloat(costKey.CStr(), "Depot::ParseDescriptin cost not found");
         // float32(float32(value) x 0.9), the product in double: a factor
         // of 1 becomes 0.89999998 (float32 of 0.9), not 0.9.
         const float entered = static_cast<float>(value);

@@ -117,6 +117,10 @@ public:
     // --- stock and prices (Depot.cpp) ---------------------------------------------
     // Reads the reader's section Depot (selected without testing it, so a
     // description without one reads the keys of the section selected before).
+    // In a section of its own, an entry with an empty code, or a code without
+    // its price (Entry<n>Cost missing or empty), ends the program with the key
+    // error naming the description, the section and the key: the description
+    // was cut inside the entry.
     void ParseDescriptin(DescriptionReader& reader);
     std::int32_t GetPrice(const Thing& thing) const;
     // 1 and the new thing's price minus the fitted one's for the exchange

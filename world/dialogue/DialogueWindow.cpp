@@ -114,11 +114,12 @@ void DialogueWindow::LoadFiles(const TextString& directory, const TextString& na
     // The tree's open ends the program naming it when it does not open;
     // one that opens but does not read whole (empty, cut short, no tree)
     // ends it the same way, with the size error. So does a sentence file
-    // that is not there (after LoadSentences' own line) or lacks a text of
-    // the tree (empty, cut short, another file).
+    // that is not there (after LoadSentences' own line) or holds no
+    // sentence at all (empty, noise). One that holds sentences is read as
+    // it is: a text it lacks is shown as no text.
     if (!Load(tree.CStr()))
         File::FatalUnusable(File::Error::Size, tree.CStr());
-    if (!LoadSentences(sentences.CStr()) || !HasEverySentence())
+    if (!LoadSentences(sentences.CStr()) || Sentences().Count() == 0)
         File::FatalUnusable(File::Error::Size, sentences.CStr());
     effects_ = std::make_unique<SoundEffects>();
 }

@@ -37,15 +37,27 @@ int Area::ParseDescription(const TextString& name)
     // The chapter's area: without it the game has no stations to go to. A
     // missing or damaged description ends the program naming it (read as
     // empty, the game went back to the title without a word).
+    // The code is the first number of every story position of the area and
+    // the map names the autopilot's and the notebook's pictures: a
+    // description cut before either ends the program naming the key (read
+    // on, code 0 matched no conversation of the area, and the map's
+    // pictures were looked for under an empty name). So does one cut before
+    // its first station: the game has no place to show.
     DescriptionReader reader;
     storyfiles::LoadRequiredNamed(reader, storyfiles::WorldDirectory, name, "Area");
+    fileName_ = storyfiles::PathOf(storyfiles::WorldDirectory, name);
+    reader.RequireKey("Code");
     code_ = static_cast<std::int8_t>(reader.GetInt("Code", "Area::ParseDescription no code found") & 0xFF);
     reader.SelectSection("Map");
+    reader.RequireKey("Name");
     mapName_ = reader.GetString("Name", "Area::ParseDescription no mapname found");
 
     for (std::int32_t n = 1; stations_.Count() < static_cast<std::uint32_t>(MaxStations); ++n) {
-        if (!reader.SelectSection(DescriptionReader::NumberedKey("Station", n).CStr()))
+        if (!reader.SelectSection(DescriptionReader::NumberedKey("Station", n).CStr())) {
+            if (n == 1)
+                reader.RequireKey("Name");
             break;
+        }
         const TextString key = reader.GetString("Name", "Area::ParseDescription no station name found");
         // A section without its file's name would take the name of the
         // last string read (the map's, or the station before's) instead.

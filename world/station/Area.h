@@ -38,8 +38,10 @@ public:
     Area();
     ~Area() override;
 
-    // Reads dat\world\<name>.des and every station (a missing file or a
-    // refused name reads as an empty description). 1.
+    // Reads dat\world\<name>.des and every station: 1. A description that
+    // cannot be read (missing, damaged, a refused name), or lacks its Code,
+    // its map's Name or a first station, ends the program naming it, and
+    // the key.
     int ParseDescription(const TextString& name);
 
     // The station whose code equals the low 8 bits of code (the last one
@@ -75,9 +77,12 @@ public:
 
     std::int8_t Code() const { return code_; }
     const TextString& MapName() const { return mapName_; }
+    // The description's path (dat\world\<name>.des), for the messages.
+    const TextString& FileName() const { return fileName_; }
 
 private:
     std::int8_t code_ = 0;
+    TextString fileName_;
     TextString mapName_;
     NamedVector<Station> stations_;
     std::vector<std::unique_ptr<Mission>> missions_;

@@ -41,12 +41,18 @@ int Room::ParseDescription(const TextString& name)
     // station's does.
     DescriptionReader reader;
     storyfiles::LoadRequiredNamed(reader, storyfiles::WorldDirectory, name, "Room");
+    fileName_ = storyfiles::PathOf(storyfiles::WorldDirectory, name);
 
     background_ = reader.GetString("BackGround", "Room::ParseDescription no background found");
     backgroundSource_ = reader.NameSource("BackGround");
     soundName_ = "room\\" + reader.GetString("Sound", "Room::ParseDescription no pcm sample name found") + ".pcm";
     soundSource_ = reader.NameSource("Sound");
     volume_ = reader.GetInt("Volume", "Room::ParseDescription no volume found");
+    // The type makes a room a dock, the way out of the station: a
+    // description cut before it ends the program naming the key (the type
+    // took the last string read, the sound's, and the dock was lost). Any
+    // text is a type, an unknown one (an empty one too) a plain room.
+    reader.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
     type_ = TypeOf(reader.GetString("Type", "Room::ParseDescription no type found"));
 
     storyfiles::ReadFilms(reader, "room\\", films_, MaxFilms);
@@ -60,9 +66,14 @@ int Room::ParseDescription(const TextString& name)
                                     .CStr())) {
         auto person = std::make_unique<Person>();
         const std::int32_t n = static_cast<std::int32_t>(persons_.size()) + 1;
+        // Who the person is matched with: a section cut before its Sex ends
+        // the program naming the key (the last string read made anyone a
+        // woman). Any text is a sex, "M" a man's.
+        reader.RequireKey("Sex", DescriptionReader::EmptyValue::Allowed);
         person->slot.sex = reader.GetString("Sex", "Room::ParseDescription no person sex found").Upper() == "M"
                                ? PersonSlot::Male
                                : PersonSlot::Female;
+        storyfiles::RequireLabel(reader, false);
         person->label.ParseType(reader);
         person->label.ParseDestination(reader);
         person->label.SetSize(ArrowName::Small);
@@ -70,7 +81,14 @@ int Room::ParseDescription(const TextString& name)
         persons_.push_back(std::move(person));
     }
 
-    if (reader.SelectSection("Dock")) {
+    // A dock's label, the way to the departure: a dock room cut before its
+    // [Dock] or inside its label ends the program naming the key (without
+    // the section the room opened on the sound directory, "sfx\snd\", as
+    // the departure sound's file).
+    const bool dock = reader.SelectSection("Dock") != 0;
+    if (type_ == Dock)
+        storyfiles::RequireLabel(reader, true);
+    if (dock) {
         if (type_ == Dock) {
             dockLabel_.ParseDescription(reader);
             dockLabel_.SetSize(ArrowName::Small);
@@ -82,11 +100,16 @@ int Room::ParseDescription(const TextString& name)
     }
     dockManFlag_ = 0;
     if (type_ == Dock && reader.SelectSection("DockMan")) {
+        storyfiles::RequireLabel(reader, true);
         dockManLabel_.ParseDescription(reader);
         dockManLabel_.SetSize(ArrowName::Small);
         dockManFlag_ = 1;
     }
-    if (type_ == WeaponDepot && reader.SelectSection("WeaponMan")) {
+    // The weapon man's label is the way to a weapon depot's shop: one cut
+    // before it ends the program naming the key.
+    if (type_ == WeaponDepot) {
+        reader.SelectSection("WeaponMan");
+        storyfiles::RequireLabel(reader, true);
         weaponManLabel_.ParseDescription(reader);
         weaponManLabel_.SetSize(ArrowName::Small);
     }

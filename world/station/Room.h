@@ -19,12 +19,18 @@
 // Numbered sections count from 1 up to the first missing number. Person n
 // gets the position (area code, station code, room index, n) and no
 // dialogue. Keys are read with the reader's getters: a missing key keeps
-// the value of its kind that the reader read last.
+// the value of its kind that the reader read last, but for the keys the
+// room cannot do without (its Type, a film's Name, a person's Sex and place,
+// the labels of its dock, dock man and weapon man; its picture's and
+// sounds' names when the room opens), which end the program naming the
+// file and the key. A Type or Sex of any text, an empty one too, is read as
+// it is.
 //
 // The tables hold 8 films and 8 persons; a description with more keeps the
 // first 8 (the original wrote past its tables).
 #pragma once
 
+#include "base/description/DescriptionReader.h"
 #include "base/strings/TextString.h"
 #include "world/arrows/ArrowName.h"
 #include "world/station/TagOnlyObject.h"
@@ -36,6 +42,7 @@
 #include <memory>
 #include <vector>
 
+class Chapter;
 class DescriptionReader;
 class Depot;
 class DialogueWindow;
@@ -60,8 +67,9 @@ public:
     Room(Station* station, std::int32_t index);
     ~Room() override;
 
-    // Reads dat\world\<name>.des (a missing file or a refused name reads
-    // as an empty description). 1.
+    // Reads dat\world\<name>.des: 1. One that cannot be read (missing,
+    // damaged, a refused name) ends the program naming it; so does one
+    // without a key the room cannot do without, naming the key.
     int ParseDescription(const TextString& name);
 
 
@@ -103,6 +111,8 @@ public:
     PersonSlot& RoomSlot() { return roomSlot_; }
 
     std::int8_t Index() const { return index_; }
+    // The description's path (dat\world\<name>.des), for the messages.
+    const TextString& FileName() const { return fileName_; }
     Station* GetStation() const { return station_; }
     std::int32_t GetType() const { return type_; }
     const TextString& Background() const { return background_; }
@@ -122,6 +132,10 @@ public:
     MiniMovie* Film(int i) const { return films_[i].get(); }
 
 private:
+    // Ends the program naming this room's person that a conversation the
+    // story offers now is placed at and the description holds no section
+    // for (RoomScreen.cpp).
+    void RequireNamedPersons(Chapter& chapter) const;
     // The screen's steps by state.
     std::int32_t RunIdle();
     void RunDeparture();
@@ -142,6 +156,7 @@ private:
 
     std::int8_t index_ = 0;
     Station* station_ = nullptr;
+    TextString fileName_;
     std::int32_t type_ = Other;
     TextString background_;
     ArrowName mapLabel_;
@@ -153,9 +168,9 @@ private:
     // Where the picture's and the sounds' names came from when their keys
     // were missing or empty (DescriptionReader::NameSource), for the
     // message of a file that then does not open in the room.
-    TextString backgroundSource_;
-    TextString soundSource_;
-    TextString dockSoundSource_;
+    DescriptionReader::KeySource backgroundSource_;
+    DescriptionReader::KeySource soundSource_;
+    DescriptionReader::KeySource dockSoundSource_;
     std::int32_t dockRate_ = 0;
     std::int32_t dockVolume_ = 0;
     ArrowName dockLabel_;

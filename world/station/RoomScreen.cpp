@@ -21,6 +21,7 @@
 #include "base//containers/RingBuffer.h"
 #include "base/description/DescriptionReader.h"
 #include "base/devices/GameClock.h"
+#include "base/files/File.h"
 #include "base/memory/MemoryManager.h"
 #include "base/sound/SoundSample.h"
 #include "desktop/film/MiniMovie.h"
@@ -121,8 +122,29 @@ void Room::DropEvents()
     window_->Events().Flush();
 }
 
+// A conversation the story offers now whose position names a person of
+// this room that its description holds no section for: the description was
+// cut before the person, and the conversation could never be held (read
+// on, the story stood still without a word). The program ends naming the
+// person's section. A wildcard names no person, and the room's own
+// conversation (person 20) is not a person's.
+void Room::RequireNamedPersons(Chapter& chapter) const
+{
+    const std::int32_t areaCode =
+        (station_ != nullptr && station_->GetArea() != nullptr) ? station_->GetArea()->Code() : 0;
+    const std::int32_t stationCode = station_ != nullptr ? station_->Code() : 0;
+    for (std::int32_t i = 0; i < chapter.DialogueCount(); ++i) {
+        DialogueDescription& dialogue = chapter.DialogueAt(i);
+        const StoryCondition& at = dialogue.position;
+        if ((at.area == 0 || at.area == areaCode) && at.station == stationCode && at.room == index_ &&
+            at.person > PersonCount() && at.person <= MaxPersons && chapter.OffersNow(dialogue))
+            File::FatalKey(fileName_.CStr(), DescriptionReader::NumberedKey("Person", at.person).CStr(), "Sex");
+    }
+}
+
 void Room::Enter()
 {
+    RequireNamedPersons(station_->Game()->GetChapter());
     for (auto& film : films_)
         film->Open();
 

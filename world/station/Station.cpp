@@ -28,6 +28,7 @@ int Station::ParseDescription(const TextString& name)
     // empty picture name, naming the key, whatever the damage).
     DescriptionReader reader;
     storyfiles::LoadRequiredNamed(reader, storyfiles::WorldDirectory, name, "Station");
+    fileName_ = storyfiles::PathOf(storyfiles::WorldDirectory, name);
     replacement_ = "";
 
     background_ = reader.GetString("BackGround", "Station::ParseDescription no background name found") + ".pcx";
@@ -40,6 +41,14 @@ int Station::ParseDescription(const TextString& name)
     sfvName_ = reader.GetString("SFV", "Station::ParseDescription no sfv name found") + ".pcm";
     backgroundSource_ = reader.NameSource("BackGround");
     soundSource_ = reader.NameSource("Sound");
+    // The station's name, on its map, the course list and the approach
+    // screen, and its approach film: a description cut before either ends
+    // the program naming the key, where the name took the last string read
+    // (the sound's) and the film the description's text. The description
+    // and the SFV sample may be left out (a missing SFV file leaves the
+    // station without one).
+    reader.RequireKey("Name");
+    reader.RequireKey("ApproachMovie");
 
     reader.SelectSection("Map");
     mapLabel_.ParseType(reader);
@@ -55,8 +64,13 @@ int Station::ParseDescription(const TextString& name)
             break;
         const TextString file = reader.GetString("Room", "Station::ParseDescription no roomfilename found");
         // A section without its file's name would take the name of the
-        // last string read (a label's arrow) for the room's file.
+        // last string read (a label's arrow) for the room's file. Its label
+        // leads to the room on the map and titles its window: a section cut
+        // inside it ends the program naming the key before the room's file
+        // is looked for (a name cut short would name no file the station
+        // gives).
         reader.RequireFileName("Room", storyfiles::PathOf(storyfiles::WorldDirectory, file).CStr());
+        storyfiles::RequireLabel(reader, true);
         auto room = std::make_unique<Room>(this, n);
         room->ParseDescription(file);
         room->MapLabel().ParseDescription(reader);

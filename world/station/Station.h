@@ -18,13 +18,18 @@
 //   [Depot]          the depot's offer, read by the depot last
 // Numbered sections count from 1 up to the first missing number; room i
 // (0-based) has the room index i + 1. A missing key keeps the reader's last
-// value of its kind. The depot's section is read by the depot.
+// value of its kind, but for the keys the station cannot do without (its
+// Name and ApproachMovie, a film's Name, a room's Room and its label's X, Y
+// and Name; its picture's and sound's names when the visit opens them),
+// which end the program naming the file and the key. The depot's section
+// is read by the depot.
 //
 // The tables hold 8 films, 8 rooms and 4 missions; a description with more
 // films or rooms keeps the first 8 (the original wrote past its tables),
 // and a save game with more missions keeps the first 4.
 #pragma once
 
+#include "base/description/DescriptionReader.h"
 #include "base/strings/TextString.h"
 #include "world/arrows/ArrowName.h"
 #include "world/station/TagOnlyObject.h"
@@ -35,6 +40,7 @@
 #include <vector>
 
 class Area;
+class Chapter;
 class DescriptionReader;
 class Depot;
 class FramedWindow;
@@ -57,8 +63,10 @@ public:
     Station(Area* area, std::int32_t code);
     ~Station() override;
 
-    // Reads dat\world\<name>.des (a missing file or a refused name reads
-    // as an empty description). 1.
+    // Reads dat\world\<name>.des: 1. One that cannot be read (missing,
+    // damaged, a refused name) ends the program naming it; so does one
+    // without a key the station cannot do without (the station's Name and
+    // ApproachMovie, a room's Room and label), naming the key.
     int ParseDescription(const TextString& name);
 
     // Appends the mission (taken over): 1; 0 when the station holds 4
@@ -78,6 +86,8 @@ public:
 
     std::int8_t Code() const { return code_; }
     Area* GetArea() const { return area_; }
+    // The description's path (dat\world\<name>.des), for the messages.
+    const TextString& FileName() const { return fileName_; }
     const TextString& Background() const { return background_; }
     const TextString& Name() const { return name_; }
     const TextString& Description() const { return description_; }
@@ -147,13 +157,22 @@ public:
     SoundSample* SfvSample() const { return sfv_.get(); }
 
 private:
+    // Ends the program naming the area's station or this station's room
+    // that a conversation the story offers now is placed at and the
+    // descriptions hold no section for (StationVisit.cpp).
+    void RequireNamedSections(Chapter& chapter) const;
     // The pulled dialogue of the map (person 20 of room 0): its room opened,
     // the dialogue released for the room to find. True when a room opened.
+    // One whose position names a room of this very station that the
+    // description does not hold ends the program naming that room's section
+    // (the station was cut before it); one naming room 0 (any room) or a
+    // room beyond the table is left pending.
     bool EnterPulledRoom();
     void HandleKeys();
 
     std::int8_t code_ = 0;
     Area* area_ = nullptr;
+    TextString fileName_;
     TextString background_;
     TextString name_;
     TextString description_;
@@ -166,8 +185,8 @@ private:
     // Where the picture's and the sounds' names came from when their keys
     // were missing or empty (DescriptionReader::NameSource), for the
     // message of a file that then does not open at the visit.
-    TextString backgroundSource_;
-    TextString soundSource_;
+    DescriptionReader::KeySource backgroundSource_;
+    DescriptionReader::KeySource soundSource_;
     std::vector<storyfiles::FilmPointer> films_;
     std::vector<std::unique_ptr<Room>> rooms_;
     std::int32_t exitFlag_ = 0;

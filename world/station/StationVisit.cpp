@@ -89,8 +89,39 @@ Station::~Station()
         Leave();
 }
 
+// The sections the story's conversations name at this station: a
+// conversation the story offers now (Chapter::OffersNow) whose position
+// names this area's station of another code, or a room of this station,
+// that the descriptions hold no section for could never be held, and a
+// station or room missing for it is one its description was cut before
+// (read on, the story stood still at the station without a word). The
+// program ends naming the description and the missing section. Wildcards
+// name no section, and codes beyond the tables none a description could
+// hold; notebook messages are held wherever the player is.
+void Station::RequireNamedSections(Chapter& chapter) const
+{
+    const std::int32_t areaCode = area_ != nullptr ? area_->Code() : 0;
+    for (std::int32_t i = 0; i < chapter.DialogueCount(); ++i) {
+        DialogueDescription& dialogue = chapter.DialogueAt(i);
+        const StoryCondition& at = dialogue.position;
+        if ((at.area != 0 && at.area != areaCode) || at.station < 1 ||
+            at.person == StoryCondition::NotebookMessage)
+            continue;
+        const bool station = at.station <= Area::MaxStations && area_ != nullptr &&
+                             area_->FindStation(at.station) == nullptr;
+        const bool room = at.station == code_ && at.room > RoomCount() && at.room <= MaxRooms;
+        if ((!station && !room) || !chapter.OffersNow(dialogue))
+            continue;
+        if (station)
+            File::FatalKey(area_->FileName().CStr(), DescriptionReader::NumberedKey("Station", at.station).CStr(),
+                           "Name");
+        File::FatalKey(fileName_.CStr(), DescriptionReader::NumberedKey("Room", at.room).CStr(), "Room");
+    }
+}
+
 void Station::Enter(StoryGame& game)
 {
+    RequireNamedSections(game.GetChapter());
     game_ = &game;
     for (auto& film : films_)
         film->Open();
@@ -208,6 +239,15 @@ bool Station::EnterPulledRoom()
     const std::int32_t room = dialogue->position.room;
     // Released either way: the room's own check finds it again.
     chapter.ReleaseDialogue(dialogue);
+    // A conversation that pulls the player into a room this station's
+    // description names no section for: the description was cut before it.
+    // Left pending, it was found again at every pass and the visit stood
+    // still without a word; the program ends naming the section's key. A
+    // position whose station is a wildcard names no room of this station,
+    // and room 0 or one beyond the table none the description could hold:
+    // those are left pending, as they always were.
+    if (room > RoomCount() && room <= MaxRooms && dialogue->position.station == code_)
+        File::FatalKey(fileName_.CStr(), DescriptionReader::NumberedKey("Room", room).CStr(), "Room");
     if (room < 1 || room > RoomCount())
         return false;
     EnterRoom(room - 1);

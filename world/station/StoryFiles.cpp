@@ -26,4 +26,12 @@ void LoadRequiredNamed(DescriptionReader& reader, const char* directory, const T
     reader.LoadRequired(RequiredPathOf(directory, name).CStr(), section);
 }
 
+void RequireLabel(DescriptionReader& reader, bool named)
+{
+    reader.RequireKey("X");
+    reader.RequireKey("Y");
+    if (named)
+        reader.RequireKey("Name");
+}
+
 } // namespace storyfiles

@@ -28,6 +28,14 @@ TextString RequiredPathOf(const char* directory, const TextString& name);
 // the file layer's error naming its path (DescriptionReader::LoadRequired;
 // a refused name is a missing file).
 void LoadRequiredNamed(DescriptionReader& reader, const char* directory, const TextString& name, const char* section);
+// For a label the player clicks to reach a room, a person, a dock or a
+// depot, in the section asked for last: its place (X, Y) and, when the
+// description gives its text, its Name. A section cut before one of them
+// (or without the section) ends the program naming the key: read on, the
+// label took the last number and string read, another label's place or a
+// sound's name, and could not be found where it belongs. Its Arrow keeps
+// the type when missing or unknown.
+void RequireLabel(DescriptionReader& reader, bool named);
 
 } // namespace storyfiles
 

@@ -22,6 +22,10 @@ void ReadFilms(DescriptionReader& reader, const char* directory, std::vector<Fil
             break;
         FilmPointer film(new MiniMovie());
         film->ParseDescription(reader, directory);
+        // A section cut before the film's Name took the last string read
+        // for it (the room's type, a label's name): the program ends naming
+        // the key, unless that name still finds a film, as it always did.
+        reader.RequireFileName("Name", (TextString(MiniMovie::FilmDirectory) + film->Name()).CStr());
         films.push_back(std::move(film));
     }
 }

@@ -352,6 +352,11 @@ std::int32_t Chapter::CheckPrecondition(DialogueDescription& dialogue)
     DescriptionReader& reader = dialogue.Reader();
     for (std::int32_t i = 0; i < dialogue.preconditionCount; ++i) {
         dialogue.SelectPreCondition(i);
+        // Any type is read (an unknown one sets no condition); a section
+        // cut before its Type, or a mission condition cut before its
+        // mission's name, ends the program naming the key: with the last
+        // string read the condition was another's, or never met.
+        reader.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
         const TextString type = reader.GetString("Type", "Chapter::CheckPrecondition no type found").Upper();
         if (type == "NUMOFSMALLTALK") {
             const std::int32_t amount =
@@ -361,12 +366,20 @@ std::int32_t Chapter::CheckPrecondition(DialogueDescription& dialogue)
             if (!(static_cast<std::uint32_t>(smallTalkCount_) >= static_cast<std::uint32_t>(amount)))
                 result = 0;
         } else if (type == "MISSION") {
+            reader.RequireKey("Name");
             const TextString name = reader.GetString("Name", "Chapter::CheckPrecondition no missionname found");
             if (!HasSuccessMission(name))
                 result = 0;
         }
     }
     return result;
+}
+
+std::int32_t Chapter::OffersNow(DialogueDescription& dialogue)
+{
+    if (dialogue.type != DialogueDescription::Story && dialogue.type != DialogueDescription::SmallTalk)
+        return 0;
+    return CheckPrecondition(dialogue);
 }
 
 void Chapter::ReleaseDialogue(DialogueDescription* dialogue)
@@ -388,6 +401,10 @@ void Chapter::DialogueWasUsed(PersonSlot& slot, std::int32_t code)
         for (std::int32_t i = 0; i < d->messageCount; ++i) {
             d->SelectMessage(i);
             DescriptionReader& reader = d->Reader();
+            // A message cut before its Id took the last number read (the
+            // message before's, or its task's): the program ends naming the
+            // key.
+            reader.RequireKey("Id");
             const std::int32_t id = reader.GetInt("Id", "Chapter::DialogueWasUsed no messageid found");
             if (!StoryFlags::Instance().Test(id))
                 continue;
@@ -430,7 +447,20 @@ void Chapter::DialogueWasUsed(PersonSlot& slot, std::int32_t code)
 void Chapter::ApplyAction(DescriptionReader& reader)
 {
     StoryGame& game = TheGame();
+    // The keys an action cannot do without: its Type (any text, an unknown
+    // one does nothing; without the key the last string read ran the
+    // action before again), and the keys that name a mission, a station, a
+    // person, a film or a chapter. A message cut before one of them ends the
+    // program naming the key, where the action went on with the last value
+    // read, or with an empty name that named a file the story never gave
+    // ("txt\dia\001\.des", the chapter "dat\story\ch0.des"). Counts
+    // (credit, task codes, the boat) keep the reader's last value.
+    reader.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
     const TextString type = reader.GetString("Type", "Chapter::DialogueWasUsed no messagetype found");
+    const auto required = [&reader](const char* key) {
+        reader.RequireKey(key);
+        return key;
+    };
     if (type == "credit") {
         const std::int32_t amount = reader.GetInt("Amount", "Chapter::DialogueWasUsed no creditamount found");
         if (amount == -9999)
@@ -440,28 +470,29 @@ void Chapter::ApplyAction(DescriptionReader& reader)
         if (game.Credit() < 0)
             game.SetCredit(0);
     } else if (type == "mission2station") {
-        const TextString mission = reader.GetString("Mission", "Chapter::DialogueWasUsed no mission found");
-        const std::int32_t station = reader.GetInt("Station", "Chapter::DialogueWasUsed no station found");
+        const TextString mission = reader.GetString(required("Mission"), "Chapter::DialogueWasUsed no mission found");
+        const std::int32_t station = reader.GetInt(required("Station"), "Chapter::DialogueWasUsed no station found");
         game.AddStationMission(mission.CStr(), station);
     } else if (type == "mission2area") {
-        const TextString mission = reader.GetString("Mission", "Chapter::DialogueWasUsed no mission found");
+        const TextString mission = reader.GetString(required("Mission"), "Chapter::DialogueWasUsed no mission found");
         game.AddAreaMission(mission.CStr());
     } else if (type == "addperson") {
-        AddDialogue(reader.GetString("Name", "Chapter::DialogueWasUsed no addpersonname found"));
+        AddDialogue(reader.GetString(required("Name"), "Chapter::DialogueWasUsed no addpersonname found"));
     } else if (type == "subperson") {
-        RemoveDialogue(reader.GetString("Name", "Chapter::DialogueWasUsed no subpersonname found"));
+        RemoveDialogue(reader.GetString(required("Name"), "Chapter::DialogueWasUsed no subpersonname found"));
     } else if (type == "disablestation") {
         game.Stations().DisableStation(
-            reader.GetInt("Station", "Chapter::DialogueWasUsed no disabledstation number found"));
+            reader.GetInt(required("Station"), "Chapter::DialogueWasUsed no disabledstation number found"));
     } else if (type == "enablestation") {
         game.Stations().EnableStation(
-            reader.GetInt("Station", "Chapter::DialogueWasUsed no enablestation number found"));
+            reader.GetInt(required("Station"), "Chapter::DialogueWasUsed no enablestation number found"));
     } else if (type == "addtask") {
         AddTask(reader.GetInt("TaskCode", "Chapter::DialogueWasUsed no addtaskcode found"));
     } else if (type == "subtask") {
         RemoveTask(reader.GetInt("TaskCode", "Chapter::DialogueWasUsed no subtaskcode found"));
     } else if (type == "chapter") {
-        const std::int32_t chapter = reader.GetInt("ChapterCode", "Chapter::DialogueWasUsed no chaptercode found");
+        const std::int32_t chapter =
+            reader.GetInt(required("ChapterCode"), "Chapter::DialogueWasUsed no chaptercode found");
         if (Station* station = game.CurrentStation()) {
             station->SetExitFlag(1);
             station->SetResult(WrappingSum(200, chapter));
@@ -474,8 +505,8 @@ void Chapter::ApplyAction(DescriptionReader& reader)
         }
     } else if (type == "replaceapproachmovie") {
         const std::int32_t code =
-            reader.GetInt("Station", "Chapter::DialogueWasUsed no approachmoviereplace station number found");
-        const TextString name = reader.GetString("Name", "Chapter::DialogueWasUsed no moviename found");
+            reader.GetInt(required("Station"), "Chapter::DialogueWasUsed no approachmoviereplace station number found");
+        const TextString name = reader.GetString(required("Name"), "Chapter::DialogueWasUsed no moviename found");
         Station* station = game.CurrentArea() != nullptr ? game.CurrentArea()->FindStation(code) : nullptr;
         if (station != nullptr)
             station->SetReplacement(name + ".mvi");

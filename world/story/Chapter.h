@@ -94,6 +94,10 @@ public:
     DialogueDescription* FindPersonDialogue(PersonSlot& slot);
     DialogueDescription* FindDialogue(const PersonSlot& slot, std::int32_t type);
     std::int32_t CheckPrecondition(DialogueDescription& dialogue);
+    // 1 when the dialogue is of a kind a person or a room holds (a story or
+    // a small talk) and its preconditions hold: the story offers it now to
+    // whoever is at its position.
+    std::int32_t OffersNow(DialogueDescription& dialogue);
     void ReleaseDialogue(DialogueDescription* dialogue);
     void DialogueWasUsed(PersonSlot& slot, std::int32_t code);
 

@@ -51,9 +51,12 @@ int DialogueDescription::ParseDescription(const char* path)
     // without either the story cannot go on (read as empty, or with the
     // last string read, the person said nothing or everyone said it).
     DescriptionReader& r = *reader_;
+    // The keys are required, not their values: any Type text is read (an
+    // unknown one keeps the type) and an empty Position is the wildcard
+    // 0/0/0/0.
     r.LoadRequired(path, "Person");
-    r.RequireKey("Type");
-    r.RequireKey("Position");
+    r.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
+    r.RequireKey("Position", DescriptionReader::EmptyValue::Allowed);
     const std::int32_t t = TypeOf(r.GetString("Type", "DialogueDescription::ParseDescription no type found"));
     if (t >= 0)
         type = t;

@@ -22,8 +22,10 @@
 // last string read for it and was offered by anyone anywhere. The
 // description is required: missing, a directory in its place, empty or no
 // description (no [Person]), it ends the program with the file layer's
-// message naming it; without Type or Position (or with either empty) with
-// the key error naming the file and the key.
+// message naming it; without the key Type or Position (cut before it) with
+// the key error naming the file and the key. Their values are read as they
+// are: an unknown Type keeps the type, an empty Position is the wildcard
+// 0/0/0/0.
 #pragma once
 
 #include "base/strings/TextString.h"

@@ -301,8 +301,8 @@ TEST_F(DescriptionReaderTest, LoadingInTwoStepsFindsAndParsesAsLoadDoes)
 
 // A file name the description should give: a key that gives one is the
 // caller's to open; a key missing or empty whose path finds no file ends the
-// program naming the description, the section and the key, never the
-// directory or the name an earlier key left.
+// program with the key error naming the description, the section and the
+// key, never the directory or the name an earlier key left.
 TEST_F(DescriptionReaderTest, AFileNameTheDescriptionDoesNotGiveIsNamedByItsKey)
 {
     ScratchDirectory::WriteText("map.des", "[Map]\nScale = demo.scl\nEmpty =\nOld = 1.0\n[Texture]\nTName = rock\n");
@@ -315,12 +315,12 @@ TEST_F(DescriptionReaderTest, AFileNameTheDescriptionDoesNotGiveIsNamedByItsKey)
     };
     const Case cases[] = {
         {"Map", "Scale", "missing.scl", ""},                          // given: the caller's open names it
-        {"Map", "Empty", "vfx\\surface\\", "FILE OPEN ERROR: map.des [Map] Empty ERRNO: 2\n"},
-        {"Map", "Height", "vfx\\surface\\1.0", "FILE OPEN ERROR: map.des [Map] Height ERRNO: 2\n"},
-        {"Texture", "Direction", "rock.dir", "FILE OPEN ERROR: map.des [Texture] Direction ERRNO: 2\n"},
+        {"Map", "Empty", "vfx\\surface\\", "FILE KEY ERROR: map.des [Map] Empty\n"},
+        {"Map", "Height", "vfx\\surface\\1.0", "FILE KEY ERROR: map.des [Map] Height\n"},
+        {"Texture", "Direction", "rock.dir", "FILE KEY ERROR: map.des [Texture] Direction\n"},
         {"Map", "Height", "old.scl", ""},                             // an earlier name that finds a file
         {"None", "Scale", "missing.scl", ""},                         // the selection stays on [Map]
-        {"None", "Base", "vfx\\module\\", "FILE OPEN ERROR: map.des [None] Base ERRNO: 2\n"},
+        {"None", "Base", "vfx\\module\\", "FILE KEY ERROR: map.des [None] Base\n"},
     };
     for (const Case& c : cases) {
         DescriptionReader reader;
@@ -338,16 +338,20 @@ TEST_F(DescriptionReaderTest, AFileNameTheDescriptionDoesNotGiveIsNamedByItsKey)
     DescriptionReader none;
     EXPECT_EQ(none.Load("gone.des"), 0);
     auto outcome = testsupport::RunCapturingExit([&] { none.RequireFileName("Scale", "vfx\\surface\\"); });
-    EXPECT_EQ(outcome.console, "FILE OPEN ERROR: gone.des Scale ERRNO: 2\n");
-    // Kept for later: the source, and the check when the file is opened.
-    DescriptionReader later;
-    ASSERT_EQ(later.Load("map.des"), 1);
-    later.SelectSection("Map");
-    EXPECT_STREQ(later.NameSource("Scale").CStr(), "");
-    const TextString source = later.NameSource("Empty");
-    EXPECT_STREQ(source.CStr(), "map.des [Map] Empty");
+    EXPECT_EQ(outcome.console, "FILE KEY ERROR: gone.des [] Scale\n");
+    // Kept for later, when the reader is gone: the source, and the check
+    // when the file is opened.
+    DescriptionReader::KeySource source;
+    {
+        DescriptionReader later;
+        ASSERT_EQ(later.Load("map.des"), 1);
+        later.SelectSection("Map");
+        EXPECT_FALSE(later.NameSource("Scale").missing);
+        source = later.NameSource("Empty");
+        EXPECT_TRUE(source.missing);
+    }
     auto deferred = testsupport::RunCapturingExit([&] { DescriptionReader::RequireFile(source, "gfx\\pic\\.pcx"); });
-    EXPECT_EQ(deferred.console, "FILE OPEN ERROR: map.des [Map] Empty ERRNO: 2\n");
+    EXPECT_EQ(deferred.console, "FILE KEY ERROR: map.des [Map] Empty\n");
     auto found = testsupport::RunCapturingExit([&] { DescriptionReader::RequireFile(source, "old.scl"); });
     EXPECT_FALSE(found.exited);
 }

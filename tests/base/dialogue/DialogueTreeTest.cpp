@@ -292,25 +292,42 @@ TEST_F(DialogueTreeTest, AThreeNodeConversationFromFiles)
     EXPECT_EQ(talk.CurrentNode()->id, 3);
 }
 
-// The sentences a conversation cannot be held without: every node's own
-// text and the text of every option present, offered now or not (an end
-// node's option 0 holds only its flag and target, no text). Each one left
-// out in turn is missed; a text no node shows is not asked for.
-TEST_F(DialogueTreeTest, HasEverySentenceAsksForEachNodesTextAndEachPresentOptionsText)
+// A sentence the file lacks is no text, not an error: the conversation
+// goes the same way, with that text null. Each one left out in turn.
+TEST_F(DialogueTreeTest, AMissingSentenceIsNoTextAndTheConversationGoesOn)
 {
-    std::vector<std::pair<std::int32_t, std::string>> all = kOleSentences;
-    all.emplace_back(999, "Frei.");
-    for (std::size_t out = 0; out <= all.size(); ++out) {
-        std::vector<std::pair<std::int32_t, std::string>> entries;
-        for (std::size_t i = 0; i < all.size(); ++i)
-            if (i != out)
-                entries.push_back(all[i]);
+    const auto Transcript = [this](const std::vector<std::pair<std::int32_t, std::string>>& sentences,
+                                   std::int32_t& endCode) {
         DialogueTree talk;
-        ASSERT_EQ(LoadFrom(talk, DialogueFile(OleTree()), "talk.dia"), 1);
-        ScratchDirectory::WriteText("talk.sen", SentenceFile(entries));
-        ASSERT_EQ(talk.LoadSentences("talk.sen"), 1);
-        const bool whole = out == all.size() || all[out].first == 999;
-        EXPECT_EQ(talk.HasEverySentence(), whole ? 1 : 0) << (out < all.size() ? all[out].first : 0);
+        EXPECT_EQ(LoadFrom(talk, DialogueFile(OleTree()), "talk.dia"), 1);
+        ScratchDirectory::WriteText("talk.sen", SentenceFile(sentences));
+        EXPECT_EQ(talk.LoadSentences("talk.sen"), 1);
+        std::string transcript;
+        talk.Start();
+        while (talk.CurrentNode() != nullptr) {
+            transcript.append("<").append(Text(talk.CurrentText())).append(">");
+            const int offered = talk.CollectOptions();
+            for (int i = 0; i < offered; ++i)
+                transcript.append(" [").append(Text(talk.OfferedText(i))).append("]");
+            if (offered == 0)
+                break;
+            talk.ChooseOption(0);
+        }
+        endCode = talk.EndCode();
+        return transcript;
+    };
+    for (std::size_t out = 0; out < kOleSentences.size(); ++out) {
+        std::vector<std::pair<std::int32_t, std::string>> entries = kOleSentences;
+        const std::string lost = entries[out].second;
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(out));
+        std::string expected = "<Guten Tag.> [Wer bist du?] [Tsch\x81ss.]<Ich bin Ole.> [Was gibt es Neues?]"
+                               "<Nichts Neues.>";
+        // Kim's answer is not offered, so its text is never asked for.
+        if (const std::size_t at = expected.find(lost); at != std::string::npos)
+            expected.replace(at, lost.size(), "<null>");
+        std::int32_t endCode = 0;
+        EXPECT_EQ(Transcript(entries, endCode), expected) << lost;
+        EXPECT_EQ(endCode, 2) << lost;
     }
 }
 

@@ -6,13 +6,16 @@
 #include "cockpit/Cockpit.h"
 #include "cockpit/hud/HUDSymbolBlock.h"
 #include "cockpit/monitors/CPIT_MasterMonitor.h"
+#include "cockpit/monitors/CPIT_Monitor.h"
 #include "cockpit/monitors/CPIT_RoundMonitor.h"
 #include "cockpit/monitors/CPIT_SlaveMonitor.h"
 #include "display/canvas/Canvas.h"
 #include "display/canvas/CanvasTextRecorder.h"
 #include "display/canvas/PixelBuffer.h"
+#include "display/canvas/Rect.h"
 #include "display/images/Font.h"
 #include "display/images/Image.h"
+#include "display/images/PcxPicture.h"
 #include "engine3d/model/ModelNode.h"
 #include "engine3d/raster/ProjectedVertex.h"
 #include "engine3d/view/PerspectiveCamera.h"
@@ -929,6 +932,96 @@ TEST_F(MasterHUDTest, ALockedTargetInSightGetsItsMarkerInEachCockpit)
             }
         }, variant);
         EXPECT_EQ(checked, 5);
+    }
+}
+
+// The HUD rectangle, and with it the frame's corners, the gun sight and the
+// markers, lies in the view that the cockpit leaves free, in each cockpit:
+// every pixel of it inside the view, open in the normal cockpit's mask
+// picture, and on none of the monitors, which the transparent and small
+// cockpits lay over their view. The gun sight lies whole inside it. A
+// locked target seen behind each monitor gets its arrow on the rectangle's
+// border, and nothing the markers draw lies on a monitor (the small
+// cockpit's rectangle reached down behind its monitors, and such a target's
+// marker was drawn over the middle one).
+TEST_F(MasterHUDTest, TheHudRectangleSightAndMarkersLieInTheFreeView)
+{
+    for (int variant = 0; variant <= 2; ++variant) {
+        SCOPED_TRACE(variant);
+        AtFrame(20, [&](CPIT_MasterHUD& h, Scenario& s) {
+            Cockpit& cockpit = *s.GetCockpit();
+            std::vector<Rect> monitors;
+            for (const CPIT_Monitor* m : cockpit.Monitors())
+                monitors.push_back(m->Area());
+            ASSERT_EQ(monitors.size(), 5u);
+            // The view in picture coordinates: the cockpits without a
+            // picture have the view's.
+            const Rect view = variant == 0 ? cockpit.ViewRect()
+                                           : Rect(0, 0, cockpit.PictureWidthPixels() - 1,
+                                                  cockpit.PictureHeightPixels() - 1);
+            PcxPicture mask;
+            if (variant == 0) {
+                ASSERT_NE(mask.LoadFile(cockpit.MaskName().CStr()), 0);
+            }
+            const auto free = [&](int x, int y) {
+                if (!view.Contains(x, y))
+                    return false;
+                if (variant == 0 &&
+                    mask.GetBuffer()->Pixels()[static_cast<std::ptrdiff_t>(y) * mask.GetBuffer()->Width() + x] != 0)
+                    return false;
+                for (const Rect& m : monitors)
+                    if (m.Contains(x, y))
+                        return false;
+                return true;
+            };
+            const Rect& hud = h.HudRect();
+            ASSERT_GT(hud.Width(), 0);
+            ASSERT_GT(hud.Height(), 0);
+            int covered = 0;
+            for (int y = hud.Y1(); y <= hud.Y2(); ++y)
+                for (int x = hud.X1(); x <= hud.X2(); ++x)
+                    covered += free(x, y) ? 0 : 1;
+            EXPECT_EQ(covered, 0) << "pixels of the HUD rectangle " << hud.X1() << "," << hud.Y1() << " "
+                                  << hud.Width() << " x " << hud.Height() << " outside the free view";
+            // The sight's picture, drawn at the aim point with its offset.
+            const Image* sight = h.GetPicture(CPIT_MasterHUD::Targ);
+            ASSERT_NE(sight, nullptr);
+            const int sx = hud.X1() + h.AimX() + sight->OffsetX(), sy = hud.Y1() + h.AimY() + sight->OffsetY();
+            EXPECT_TRUE(hud.Contains(sx, sy) && hud.Contains(sx + sight->Width() - 1, sy + sight->Height() - 1))
+                << "the gun sight at " << h.AimX() << "," << h.AimY();
+
+            SOB_Player& ship = *s.Ship();
+            SonarSensor& sonar = *ship.Sonar();
+            ASSERT_GE(sonar.contactCount, 1);
+            ScenarioObject& target = *sonar.contacts[0].object;
+            ASSERT_EQ(ship.SetTarget(&target), 1);
+            const std::int32_t index = sonar.LockSlot(ship.targetLockSlot).contact;
+            ASSERT_GE(index, 0);
+            sonar.contacts[static_cast<std::size_t>(index)].flags = SonarContact::Detected;
+            const Canvas& c = *h.HudCanvas();
+            PixelBuffer& b = *cockpit.Picture();
+            for (const Rect& behind : monitors) {
+                // Seen at the monitor's middle, 100 m ahead.
+                const int mx = (behind.X1() + behind.X2()) / 2, my = (behind.Y1() + behind.Y2()) / 2;
+                SCOPED_TRACE(::testing::Message() << "behind the monitor at " << mx << "," << my);
+                target.view.viewPosition.Set(0.0f, 3200.0f, 0.0f);
+                target.view.screenPoint.Set(static_cast<float>(mx), 1.0f, static_cast<float>(my) - h.ViewTop());
+                target.view.viewDistance2 = 3200.0f * 3200.0f;
+                h.TakeShip();
+                std::fill(b.Pixels(), b.Pixels() + static_cast<std::ptrdiff_t>(b.Width()) * b.Height(), 0);
+                h.DrawContacts();
+                int arrows = 0;
+                for (const char* arrow : {"hudarrl", "hudarru", "hudarrr", "hudarrd"})
+                    arrows += Count(s, c, Colour(arrow));
+                EXPECT_GT(arrows, 0) << "an arrow on the border";
+                int onMonitors = 0;
+                for (const Rect& m : monitors)
+                    for (int y = m.Y1(); y <= m.Y2(); ++y)
+                        for (int x = m.X1(); x <= m.X2(); ++x)
+                            onMonitors += Pixel(s, x, y) != 0 ? 1 : 0;
+                EXPECT_EQ(onMonitors, 0);
+            }
+        }, variant);
     }
 }
 

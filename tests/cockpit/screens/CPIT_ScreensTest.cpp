@@ -9,8 +9,10 @@
 #include "base/memory/MemoryManager.h"
 #include "base/strings/TextString.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/monitors/CPIT_Monitor.h"
 #include "cockpit/radio/CPIT_Radio.h"
 #include "cockpit/screens/CPIT_ScreenHelp.h"
+#include "display/canvas/Rect.h"
 #include "mission/app/FightApplication.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/shared/FightText.h"
@@ -19,6 +21,7 @@
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -280,6 +283,81 @@ TEST_F(CPIT_ScreensTest, TheRadioPanelIsDarkenedWithTheBriefingAndNoLineRunsInto
             }
         EXPECT_GT(text, 50) << "the panel showed its text before";
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// What each line of the full screens prints over is what lies under it on
+// the screen, darkened as the whole screen is, in each cockpit: the normal
+// one, whose picture is the whole screen, the transparent one, whose
+// picture is its view, filling the screen, and the small one, whose picture
+// is its view at (80, 60). Every pixel of the open briefing (both pages),
+// help and radio log that is not a letter is the pixel of the frame before
+// the screen opened, darkened by two bits per channel: a line's backdrop
+// taken from the picture at the line's place on the screen, not where the
+// picture lies, showed a second copy of the small cockpit's monitors and
+// head-up display, shifted up and left. (The normal cockpit presents its
+// monitors from pictures of their own over its picture: there the lines
+// show the picture's monitor faces, and the monitors are left out.)
+TEST_F(CPIT_ScreensTest, EachLinesBackdropIsTheDarkenedScreenUnderIt)
+{
+    struct Shown {
+        const char* mark;
+        double time;
+        int openState; // the run state of the frame whose key opened it
+    };
+    const Shown shown[] = {{"briefing", 1.75, FightApplication::OpenBriefing},
+                           {"briefing page 2", 2.25, FightApplication::OpenBriefing},
+                           {"help", 3.25, FightApplication::OpenHelp},
+                           {"radio log", 4.25, FightApplication::OpenRadioLog}};
+    for (int variant = 0; variant <= 2; ++variant) {
+        SCOPED_TRACE(variant);
+        fixturegen::FightInOptions options;
+        options.cockpit = variant;
+        runner::ProgramRun run =
+            runner::FightRun(options, "1.5:b 2:b 2.5:esc 3:h 3.5:esc 4:m 4.5:m 5:esc 5.5:2 6:1");
+        for (const Shown& s : shown)
+            run.marks.push_back({s.mark, s.time});
+        // What the frame whose key opened a screen showed, by its run state.
+        std::map<int, std::vector<std::uint32_t>> before;
+        int width = 0, height = 0;
+        std::vector<Rect> monitors;
+        run.onFrame = [&](std::uint64_t) {
+            const int state = static_cast<int>(FightApplication::Current()->GetRunState());
+            if (state == FightApplication::OpenHelp || state == FightApplication::OpenRadioLog ||
+                state == FightApplication::OpenBriefing)
+                runner::CaptureScreen(before[state], width, height);
+            if (variant == 0 && monitors.empty())
+                for (const CPIT_Monitor* m : TheCockpit().Monitors())
+                    monitors.push_back(m->Area());
+        };
+        const runner::RunResult result = runner::Run(run);
+        ASSERT_FALSE(result.stopped) << result.failure;
+        EXPECT_EQ(result.exitCode, 2);
+        for (const Shown& s : shown) {
+            SCOPED_TRACE(s.mark);
+            const runner::ScreenPicture* open = result.Mark(s.mark);
+            ASSERT_NE(open, nullptr);
+            ASSERT_EQ(before.count(s.openState), 1u);
+            const std::vector<std::uint32_t>& was = before[s.openState];
+            ASSERT_EQ(open->width, width);
+            ASSERT_EQ(open->height, height);
+            int letters = 0, differing = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const std::uint32_t p = open->Pixel(x, y);
+                    if (IsText(p)) {
+                        ++letters;
+                        continue;
+                    }
+                    bool onMonitor = false;
+                    for (const Rect& m : monitors)
+                        onMonitor = onMonitor || m.Contains(x, y) != 0;
+                    if (!onMonitor && As565(p) != Darkened(As565(was[static_cast<std::size_t>(y) * width + x])))
+                        ++differing;
+                }
+            EXPECT_GT(letters, 500) << "the screen's texts";
+            EXPECT_EQ(differing, 0);
+        }
     }
 }
 

@@ -5,7 +5,9 @@
 // whatever the way. The window destroyed by another program ends desktop
 // with 129 also while another window covers it and its picture stands still
 // (the title, a fatal message held), and a SIGTERM that comes before desktop
-// could learn of it keeps its 143.
+// could learn of it keeps its 143. A SIGTERM whose ordered stop cannot write
+// an options file prints the fatal message and ends with 143 at once,
+// without holding the message.
 #include "platform/machine/Machine.h"
 #include "tests/runner/ProgramRunner.h"
 #include "tests/support/ChildProgram.h"
@@ -39,7 +41,8 @@ enum class Way {
     TimeRunsOut,
     CoveredWindowDestroyed,
     CoveredWindowDestroyedThenTerminate,
-    HeldMessageWindowDestroyed
+    HeldMessageWindowDestroyed,
+    TerminateOptionsUnwritable
 };
 
 class DesktopExitPathsTest : public ::testing::Test {
@@ -75,6 +78,18 @@ protected:
         const bool signal = way == Way::Terminate || way == Way::Interrupt;
         if (signal && !sdl)
             options.pendingSignal = way == Way::Terminate ? SIGTERM : SIGINT;
+        // A SIGTERM at the title, whose ordered stop cannot write config.des
+        // (a directory of that name): the stop meets the fatal create
+        // error. Headless the signal comes as the title opens its border's
+        // palette; on SDL2 once the title runs, as for Terminate.
+        const bool stopMeetsFatal = way == Way::TerminateOptionsUnwritable;
+        if (stopMeetsFatal) {
+            std::filesystem::create_directory(scratch.Path() / "config.des");
+            if (!sdl) {
+                options.signalAtOpen = "border.pal";
+                options.openSignal = SIGTERM;
+            }
+        }
 
         ChildProgram child;
         ASSERT_TRUE(child.Start(options));
@@ -106,12 +121,12 @@ protected:
                 ASSERT_TRUE(child.EndWindow(how)) << child.Output();
             }
         }
-        if (signal && sdl) {
+        if ((signal || stopMeetsFatal) && sdl) {
             // Once its window is open it runs (and has caught the signals),
             // however slowly it started.
             ASSERT_TRUE(child.WaitForWindow(60)) << child.Output();
             std::this_thread::sleep_for(std::chrono::seconds(3));
-            child.Signal(way == Way::Terminate ? SIGTERM : SIGINT);
+            child.Signal(way == Way::Interrupt ? SIGINT : SIGTERM);
         }
         // On SDL2 the fatal message stays in the window (opened for it when
         // the program had shown nothing yet) until the user dismisses it:
@@ -131,12 +146,16 @@ protected:
         }
         // A still picture under another window learns of its window's end
         // at once, not when it is drawn again: well before the time is up.
+        // The fatal message a stop meets is not held: the program ends by
+        // itself, where a held message would wait for a key until the time
+        // is up.
         const bool still = covered || way == Way::HeldMessageWindowDestroyed;
-        const ChildProgram::ExitStatus status = child.Wait(still ? 20 : 90);
+        const ChildProgram::ExitStatus status = child.Wait(still || stopMeetsFatal ? 20 : 90);
         const std::string& output = child.Output();
         // Left alone at its title, a headless program waits until the
         // machine's wait budget runs out, and ends with the budget's code.
-        const int code = way == Way::Terminate || way == Way::CoveredWindowDestroyedThenTerminate ? 143
+        const int code = way == Way::Terminate || way == Way::CoveredWindowDestroyedThenTerminate || stopMeetsFatal
+                             ? 143
                          : way == Way::Interrupt                                                   ? 130
                          : ended || way == Way::HeldMessageWindowDestroyed                         ? 129
                          : way == Way::TimeRunsOut ? platform::Machine::WaitBudgetExitCode
@@ -155,6 +174,10 @@ protected:
         }
         if (way == Way::DamagedSave) {
             EXPECT_NE(output.find("FILE SIZE ERROR: dat\\save\\save99.des ERRNO: 22\n"), std::string::npos) << output;
+        }
+        if (stopMeetsFatal) {
+            EXPECT_NE(output.find("FILE CREATE ERROR: config.des ERRNO: 21\n"), std::string::npos) << output;
+            EXPECT_TRUE(std::filesystem::is_directory(scratch.Path() / "config.des"));
         }
         if (way == Way::Refused) {
             EXPECT_NE(output.find("FEHLER: Bitte starten Sie MV.EXE"), std::string::npos) << output;
@@ -192,7 +215,8 @@ const char* WayName(Way way)
                                         "TimeRunsOut",
                                         "CoveredWindowDestroyed",
                                         "CoveredWindowDestroyedThenTerminate",
-                                        "HeldMessageWindowDestroyed"};
+                                        "HeldMessageWindowDestroyed",
+                                        "TerminateOptionsUnwritable"};
     return names[static_cast<int>(way)];
 }
 
@@ -213,7 +237,7 @@ TEST_P(DesktopExitPathsHeadlessTest, EndsTheWayItMust)
 // (A damaged save headless: DamagedFilesTest, on the runner.)
 INSTANTIATE_TEST_SUITE_P(Ways, DesktopExitPathsHeadlessTest,
                          ::testing::Values(Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::Terminate,
-                                           Way::Interrupt, Way::TimeRunsOut),
+                                           Way::Interrupt, Way::TimeRunsOut, Way::TerminateOptionsUnwritable),
                          [](const ::testing::TestParamInfo<Way>& info) { return std::string(WayName(info.param)); });
 
 class DesktopExitPathsOnSdlTest : public DesktopExitPathsTest, public ::testing::WithParamInterface<Way> {};
@@ -229,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, DesktopExitPathsOnSdlTest,
                          ::testing::Values(Way::Refused, Way::FatalFileError, Way::DamagedFont, Way::DamagedSave,
                                            Way::WindowClose, Way::Terminate, Way::Interrupt, Way::WindowKilled,
                                            Way::WindowDestroyed, Way::CoveredWindowDestroyed,
-                                           Way::CoveredWindowDestroyedThenTerminate, Way::HeldMessageWindowDestroyed),
+                                           Way::CoveredWindowDestroyedThenTerminate, Way::HeldMessageWindowDestroyed,
+                                           Way::TerminateOptionsUnwritable),
                          [](const ::testing::TestParamInfo<Way>& info) { return std::string(WayName(info.param)); });
 
 } // namespace

@@ -92,11 +92,11 @@ TEST_F(StationRoadTest, ADescriptionWithoutItsPicturesNameIsNamedAtTheVisit)
         const char* message;
     } cases[] = {
         {"dat\\world\\st01.des", "BackGround = st01", "BackGround =",
-         "FILE OPEN ERROR: dat\\world\\st01.des [Station] BackGround ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\world\\st01.des [Station] BackGround\n"},
         {"dat\\world\\st01.des", "Sound = b02\r\n", "",
-         "FILE OPEN ERROR: dat\\world\\st01.des [Station] Sound ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\world\\st01.des [Station] Sound\n"},
         {"dat\\world\\r0102.des", "BackGround = r0102", "BackGround =",
-         "FILE OPEN ERROR: dat\\world\\r0102.des [Room] BackGround ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\world\\r0102.des [Room] BackGround\n"},
     };
     for (const auto& c : cases) {
         runner::ProgramRun run = runner::DesktopRun("cold");
@@ -329,6 +329,57 @@ TEST_F(StationRoadTest, ADamagedConversationFileEndsTheProgramNamingIt)
     }
 }
 
+// The story's files cut short where the road needs what the cut took: the
+// message names the file, the section and the key, where the road stood
+// still at Triton (its guard pulled the player into an office the station
+// no longer held), named "txt\dia\001\.des" when Mira's last action lost
+// its person, and a made-up sound when Nereus's dock lost its own. A sentence
+// file cut short is no damage: the guard's conversation is held without
+// the answer's text, and the road goes on.
+TEST_F(StationRoadTest, AStoryFileCutShortIsNamedWhereTheRoadNeedsIt)
+{
+    const std::string save = desktoptest::Golden("saves/save3.des");
+    const std::string guard = std::string(fixturegen::kDemoDialogueDirectory) + "guard.sen";
+    const struct {
+        const char* name;
+        bool triton; // the autosave start at Triton, else the new game's road
+        std::string file;
+        const char* mark; // the file is cut before it, and the text kept after
+        const char* kept;
+        const char* message; // empty: the road goes on
+    } cases[] = {
+        {"Triton cut before its office", true, "dat\\world\\st02.des", "[Room1]", "",
+         "FILE KEY ERROR: dat\\world\\st02.des [Room1] Room\n"},
+        {"Mira's last action cut at its person", false, "txt\\dia\\001\\mira.des", "officer2", "",
+         "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message3] Name\n"},
+        {"Nereus's dock cut before its sound", false, "dat\\world\\r0102.des", "Sound = dock", "",
+         "FILE KEY ERROR: dat\\world\\r0102.des [Dock] Sound\n"},
+        {"the guard's sentences cut before the answer", true, guard, "#2{", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner::ProgramRun run =
+            c.triton ? PulledConversationRun(save, kBarAnswerX, 21, 53) : runner::DesktopRun("cold");
+        if (!c.triton)
+            run.mouse = desktoptest::ClickRoadToTritonsMission;
+        const fixturegen::DataFile* file = run.data.Find(c.file);
+        ASSERT_NE(file, nullptr);
+        const std::string text = Text(file->bytes);
+        const std::size_t at = text.find(c.mark);
+        ASSERT_NE(at, std::string::npos);
+        run.data.Add(c.file, fixturegen::TextBytes(text.substr(0, at) + c.kept));
+        const runner::RunResult result = runner::Run(run);
+        ASSERT_FALSE(result.stopped) << result.failure;
+        EXPECT_EQ(result.exited, *c.message != '\0');
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.console, c.message);
+        if (*c.message == '\0') {
+            // The conversation was held: its story flag is on the board.
+            EXPECT_NE(result.Text("dat\\save\\save98.des").find("= 1008\r\n"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(StationRoadTest, TheEndFilmAsApproachLeadsToTheTitleWithoutTheStation)
 {
     runner::ProgramRun run = runner::DesktopRun("warm");
@@ -348,55 +399,41 @@ TEST_F(StationRoadTest, TheEndFilmAsApproachLeadsToTheTitleWithoutTheStation)
     EXPECT_NE(autosave.find("Movie4 = 36\r\n"), std::string::npos) << autosave;
 }
 
-// The mission's description as desktop reads it to hand it to fight,
-// missing or damaged: the message names the description (and the key, where
-// the key is what is missing), the program ends with 0 where it read it, and
-// no hand-over file is written (the original wrote an empty Dramaturgy into
-// it, and fight named the hand-over file). Read on three roads: Mira's
-// mission2station (the chapter's own area mission taken out, as the game's
-// data has it), the new chapter's area mission, a loaded game's.
-TEST_F(StationRoadTest, AMissionDescriptionThatCannotGiveTheMissionIsNamedWhereItIsRead)
+// The mission's description as desktop reads it to hand it to fight, on
+// three roads: Mira's mission2station (the chapter's own area mission taken
+// out, as the game's data has it), the new chapter's area mission, a loaded
+// game's. Each case gives the file's new text ("-" removes it) and the
+// message; without a message the mission is handed over.
+enum class MissionRoad { Mira, Chapter, Loaded };
+
+struct DamagedMission {
+    const char* name;
+    MissionRoad road;
+    std::function<std::string(const std::string&)> damage;
+    std::string message;
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+void RunDamagedMissions(const std::vector<DamagedMission>& cases)
 {
     const char* const kMission = "dat\\mission\\m01.des";
-    const std::string keyMessage = "FILE OPEN ERROR: dat\\MISSION\\m01.des [Mission] Dramaturgy ERRNO: 2\n";
-    enum class Road { Mira, Chapter, Loaded };
-    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
-        const std::size_t at = text.find(from);
-        if (at != std::string::npos)
-            text.replace(at, from.size(), to);
-        return text;
-    };
-    const auto noise = [] { return runner::NoiseBytes(3000); };
-    const struct {
-        const char* name;
-        Road road;
-        std::function<std::string(const std::string&)> damage; // the file's new text; "-" removes it
-        std::string message;
-    } cases[] = {
-        {"no dramaturgy", Road::Mira, [&](const std::string& t) { return replaced(t, "Dramaturgy = scen01\r\n", ""); },
-         keyMessage},
-        {"empty dramaturgy", Road::Mira,
-         [&](const std::string& t) { return replaced(t, "Dramaturgy = scen01", "Dramaturgy ="); }, keyMessage},
-        {"cut", Road::Mira, [](const std::string& t) { return t.substr(0, 11); }, keyMessage},
-        {"noise", Road::Mira, [&](const std::string&) { return noise(); },
-         "FILE SIZE ERROR: dat\\MISSION\\m01.des ERRNO: 22\n"},
-        {"missing", Road::Mira, [](const std::string&) { return std::string("-"); },
-         "FILE OPEN ERROR: dat\\MISSION\\m01.des ERRNO: 2\n"},
-        {"chapter", Road::Chapter,
-         [&](const std::string& t) { return replaced(t, "Dramaturgy = scen01\r\n", ""); }, keyMessage},
-        {"loaded", Road::Loaded, [&](const std::string& t) { return replaced(t, "Dramaturgy = scen01\r\n", ""); },
-         keyMessage},
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string save = desktoptest::Golden("saves/save3.des");
-        runner::ProgramRun run = c.road == Road::Loaded ? PulledConversationRun(save, kBarAnswerX, 21, 53)
-                                                        : runner::DesktopRun("cold");
-        if (c.road != Road::Loaded)
+        runner::ProgramRun run = c.road == MissionRoad::Loaded ? PulledConversationRun(save, kBarAnswerX, 21, 53)
+                                                               : runner::DesktopRun("cold");
+        if (c.road != MissionRoad::Loaded)
             run.mouse = desktoptest::ClickRoadToTritonsMission;
-        if (c.road == Road::Mira) {
+        if (c.road == MissionRoad::Mira) {
             const std::string chapter = Text(run.data.Find(fixturegen::kDemoChapter)->bytes);
-            const std::string without = replaced(chapter, "[Area1]\r\nMission1 = m01\r\n", "[Area1]\r\n");
+            const std::string without = Replaced(chapter, "[Area1]\r\nMission1 = m01\r\n", "[Area1]\r\n");
             ASSERT_NE(without, chapter);
             run.data.Add(fixturegen::kDemoChapter, fixturegen::TextBytes(without));
         }
@@ -410,11 +447,53 @@ TEST_F(StationRoadTest, AMissionDescriptionThatCannotGiveTheMissionIsNamedWhereI
             run.data.Add(kMission, fixturegen::TextBytes(text));
         const runner::RunResult result = runner::Run(run);
         EXPECT_FALSE(result.stopped) << result.failure;
+        EXPECT_EQ(result.console, c.message);
+        if (c.message.empty()) {
+            // The road's end: Triton on the monitor hands the mission over.
+            EXPECT_EQ(result.exitCode, 2);
+            EXPECT_NE(result.Text("dat\\save\\fightin.des").find("\r\nDramaturgy = scen01\r\n"), std::string::npos);
+            continue;
+        }
         EXPECT_TRUE(result.exited);
         EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.console, c.message);
         EXPECT_FALSE(result.HasFile("dat\\save\\fightin.des"));
     }
+}
+
+const char* const kMissionKeyMessage = "FILE KEY ERROR: dat\\MISSION\\m01.des [Mission] Dramaturgy\n";
+const char* const kMissionSizeMessage = "FILE SIZE ERROR: dat\\MISSION\\m01.des ERRNO: 22\n";
+
+// Missing or damaged: the message names the description (and the key, where
+// the key is what is missing), the program ends with 0 where it read it, and
+// no hand-over file is written (the original wrote an empty Dramaturgy into
+// it, and fight named the hand-over file).
+TEST_F(StationRoadTest, AMissionDescriptionThatCannotGiveTheMissionIsNamedWhereItIsRead)
+{
+    const auto noDramaturgy = [](const std::string& t) { return Replaced(t, "Dramaturgy = scen01\r\n", ""); };
+    RunDamagedMissions({
+        {"no dramaturgy", MissionRoad::Mira, noDramaturgy, kMissionKeyMessage},
+        {"empty dramaturgy", MissionRoad::Mira,
+         [](const std::string& t) { return Replaced(t, "Dramaturgy = scen01", "Dramaturgy ="); }, kMissionKeyMessage},
+        {"cut", MissionRoad::Mira, [](const std::string& t) { return t.substr(0, 11); }, kMissionKeyMessage},
+        {"noise", MissionRoad::Mira, [](const std::string&) { return runner::NoiseBytes(3000); }, kMissionSizeMessage},
+        {"missing", MissionRoad::Mira, [](const std::string&) { return std::string("-"); },
+         "FILE OPEN ERROR: dat\\MISSION\\m01.des ERRNO: 2\n"},
+        {"chapter", MissionRoad::Chapter, noDramaturgy, kMissionKeyMessage},
+        {"loaded", MissionRoad::Loaded, noDramaturgy, kMissionKeyMessage},
+    });
+}
+
+// Empty, or cut short before its [Mission] is whole, it is no mission
+// description; cut after the dramaturgy, the mission is handed over without
+// the briefing's texts it lost.
+TEST_F(StationRoadTest, AMissionDescriptionEmptyOrCutShortIsNamedOrHandedOver)
+{
+    RunDamagedMissions({
+        {"empty", MissionRoad::Mira, [](const std::string&) { return std::string(); }, kMissionSizeMessage},
+        {"cut inside [Mission]", MissionRoad::Mira, [](const std::string& t) { return t.substr(0, 5); },
+         kMissionSizeMessage},
+        {"cut before [S]", MissionRoad::Mira, [](const std::string& t) { return t.substr(0, t.find("[S]")); }, ""},
+    });
 }
 
 } // namespace

@@ -244,20 +244,25 @@ TEST_F(FightDemoFullTest, AMalformedFileOfEachLoaderEndsWithItsMessageAndNoResul
          fixturegen::ScenarioText(0) + ship + "[Movable2049]\ntyp = 2058\nid = 2\npx = 100\npy = 130\nhei = 9\n"
                                               "dis = 2\nnum = 3\ndtyp = 99\n",
          "SCENARIO ERROR: Movable2049: no member for dtyp 99\n"},
+        // A radio message cut inside the number of the entry its condition
+        // asks about: no entry holds the number, and the key is named.
+        {"a radio message cut inside an entry's number", "vfx\\scenario\\demo-full.des",
+         fixturegen::ScenarioText(0) + ship + "[Radio5120]\nid = 1\nrtxt = x\nbccond1 = 1\nbcdep1 = 1\nbcref1 = 20",
+         "FILE KEY ERROR: vfx\\scenario\\demo-full.des [Radio5120] bcref1\n"},
         // A member or ship file without its model's name, a sea floor or
         // cockpit description without its files' names: the message names
         // the description and the key (the model directory, "vfx\surface\"
         // and "vfx\cockpit\.pcx" were opened as the files).
         {"a scout file cut short", "vfx\\sobjects\\anscout1.des", "[Kinematics]\nMaxVel",
-         "FILE OPEN ERROR: vfx\\sobjects\\anscout1.des [CLUSTER] Base ERRNO: 2\n"},
+         "FILE KEY ERROR: vfx\\sobjects\\anscout1.des [CLUSTER] Base\n"},
         {"an empty ship description", "vfx\\sobjects\\vedo.des", "",
-         "FILE OPEN ERROR: vfx\\sobjects\\VEDO.des [Cluster] Name ERRNO: 2\n"},
+         "FILE KEY ERROR: vfx\\sobjects\\VEDO.des [Cluster] Name\n"},
         {"an empty collision table", "vfx\\sobjects\\collide.des", "",
          "FILE SIZE ERROR: vfx\\sobjects\\collide.des ERRNO: 22\n"},
         {"an empty sea floor description", "vfx\\surface\\demo.des", "",
-         "FILE OPEN ERROR: vfx\\surface\\demo.des [Map] Scale ERRNO: 2\n"},
+         "FILE KEY ERROR: vfx\\surface\\demo.des [Map] Scale\n"},
         {"an empty cockpit description", "vfx\\cockpit\\000.des", "",
-         "FILE OPEN ERROR: vfx\\cockpit\\000.des [Front] GFX_Color ERRNO: 2\n"},
+         "FILE KEY ERROR: vfx\\cockpit\\000.des [Front] GFX_Color\n"},
     };
     for (const auto& c : cases) {
         runner::ProgramRun run = runner::FightRun(DemoFull(), "2:esc 2.5:2 3:1");
@@ -303,15 +308,15 @@ TEST_F(FightDemoFullTest, ABrokenFileIsTheFileTheMessageNames)
     } cases[] = {
         {"a scenario without its sea floor's name", "vfx\\scenario\\demo-full.des",
          replaced("[Surface]\r\nname = demo", "[Surface]\r\nname ="),
-         "FILE OPEN ERROR: vfx\\scenario\\demo-full.des [Surface] name ERRNO: 2\n"},
+         "FILE KEY ERROR: vfx\\scenario\\demo-full.des [Surface] name\n"},
         {"a sea floor description without its maps' names", "vfx\\surface\\demo.des",
          replaced("Mapping = demo.map", "Mapping ="),
-         "FILE OPEN ERROR: vfx\\surface\\demo.des [Texture] Mapping ERRNO: 2\n"},
+         "FILE KEY ERROR: vfx\\surface\\demo.des [Texture] Mapping\n"},
         {"a ship description cut short", "vfx\\sobjects\\vedo.des", cutBefore("[Cluster]"),
-         "FILE OPEN ERROR: vfx\\sobjects\\VEDO.des [Cluster] Name ERRNO: 2\n"},
+         "FILE KEY ERROR: vfx\\sobjects\\VEDO.des [Cluster] Name\n"},
         {"a cockpit description without its pictures' name", "vfx\\cockpit\\000.des",
          replaced("GFX_Color = cpit000", "GFX_Color ="),
-         "FILE OPEN ERROR: vfx\\cockpit\\000.des [Front] GFX_Color ERRNO: 2\n"},
+         "FILE KEY ERROR: vfx\\cockpit\\000.des [Front] GFX_Color\n"},
         {"a damaged model", "vfx\\module\\vedo.mod", garbage,
          "FILE SIZE ERROR: vfx\\module\\vedo.mod ERRNO: 22\n"},
         {"a damaged height map", "vfx\\surface\\demo.pcx", garbage,

@@ -1,5 +1,6 @@
 #include "mission/shared/Mission.h"
 
+#include "tools/fixturegen/FightFixtures.h"
 #include "tests/support/ExitCapture.h"
 #include "tests/support/MachineTest.h"
 #include "tests/support/ScratchDirectory.h"
@@ -122,12 +123,14 @@ TEST_F(MissionTest, ARequiredDescriptionThatCannotGiveTheMissionEndsNamingIt)
         {"..\\m9", nullptr, "FILE OPEN ERROR: dat\\MISSION\\..\\m9.des ERRNO: 2\n"},
         {"wide", nullptr, "FILE SIZE ERROR: dat\\MISSION\\wide.des ERRNO: 22\n"},
         {"unnamed", "[]\nDramaturgy = sc01\n", "FILE SIZE ERROR: dat\\MISSION\\unnamed.des ERRNO: 22\n"},
-        {"nokey", "[Mission]\n\n[AreaMap]\nName = Wreck field\nX = 9\n[B]{text}\n",
-         "FILE OPEN ERROR: dat\\MISSION\\nokey.des [Mission] Dramaturgy ERRNO: 2\n"},
-        {"blank", "[Mission]\nDramaturgy =\n[AreaMap]\nName = Wreck field\n",
-         "FILE OPEN ERROR: dat\\MISSION\\blank.des [Mission] Dramaturgy ERRNO: 2\n"},
+        {"empty", "", "FILE SIZE ERROR: dat\\MISSION\\empty.des ERRNO: 22\n"},
+        {"comments", "; m01\n\n", "FILE SIZE ERROR: dat\\MISSION\\comments.des ERRNO: 22\n"},
         {"nosection", "[AreaMap]\nName = Wreck field\nDramaturgy = sc01\n",
-         "FILE OPEN ERROR: dat\\MISSION\\nosection.des [Mission] Dramaturgy ERRNO: 2\n"},
+         "FILE SIZE ERROR: dat\\MISSION\\nosection.des ERRNO: 22\n"},
+        {"nokey", "[Mission]\n\n[AreaMap]\nName = Wreck field\nX = 9\n[B]{text}\n",
+         "FILE KEY ERROR: dat\\MISSION\\nokey.des [Mission] Dramaturgy\n"},
+        {"blank", "[Mission]\nDramaturgy =\n[AreaMap]\nName = Wreck field\n",
+         "FILE KEY ERROR: dat\\MISSION\\blank.des [Mission] Dramaturgy\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +160,57 @@ TEST_F(MissionTest, ARequiredDescriptionThatCannotGiveTheMissionEndsNamingIt)
     EXPECT_EQ(std::string(m.AreaMapName().View()), "Canyon");
     ASSERT_EQ(m.PLineCount(), 1);
     EXPECT_STREQ(m.PLine(0), "Goal");
+}
+
+// A description cut short, as a copy that stopped leaves it, read by the
+// program that hands the mission on: cut before or inside [Mission] it is
+// no mission description, cut before or inside the dramaturgy the key is
+// named; cut after it the mission goes on with what the file still holds
+// (the reader's last string for a missing map name, point 0, no lines for
+// a part that is gone).
+TEST_F(MissionTest, ARequiredDescriptionCutShortIsNamedOrReadAsFarAsItGoes)
+{
+    const std::string whole =
+        fixturegen::MissionText("sc01", "Wreck field", 90, 60, {"b one", "b two"}, {"p one"}, {"s one", "s two"});
+    const std::string sizeError = "FILE SIZE ERROR: dat\\MISSION\\cut.des ERRNO: 22\n";
+    const std::string keyError = "FILE KEY ERROR: dat\\MISSION\\cut.des [Mission] Dramaturgy\n";
+    const struct {
+        const char* name;
+        const char* marker; // the cut falls this many bytes after the marker
+        std::size_t past;
+        std::string message; // empty: read
+        const char* map;
+        int x, b, p, s;
+    } cases[] = {
+        {"inside [Mission]", "[Mission]", 4, sizeError, "", 0, 0, 0, 0},
+        {"before the dramaturgy", "Dramaturgy", 0, keyError, "", 0, 0, 0, 0},
+        {"inside its key", "Dramaturgy", 5, keyError, "", 0, 0, 0, 0},
+        {"before its value", "= sc01", 2, keyError, "", 0, 0, 0, 0},
+        {"before [AreaMap]", "[AreaMap]", 0, "", "sc01", 0, 0, 0, 0},
+        {"inside the map's name", "Name = ", 2, "", "sc01", 0, 0, 0, 0},
+        {"before [B]", "[B]", 0, "", "Wreck field", 90, 0, 0, 0},
+        {"before [P]", "[P]", 0, "", "Wreck field", 90, 2, 0, 0},
+        {"before [S]", "[S]", 0, "", "Wreck field", 90, 2, 1, 0},
+        {"inside the S block", "s one", 2, "", "Wreck field", 90, 2, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t at = whole.find(c.marker);
+        ASSERT_NE(at, std::string::npos);
+        Write("cut", whole.substr(0, at + c.past));
+        Mission m;
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { m.ParseRequiredDescription("cut"); });
+        EXPECT_EQ(out.exited, !c.message.empty());
+        EXPECT_EQ(out.console, c.message);
+        if (!c.message.empty())
+            continue;
+        EXPECT_EQ(std::string(m.Dramaturgy().View()), "sc01");
+        EXPECT_EQ(std::string(m.AreaMapName().View()), c.map);
+        EXPECT_EQ(m.AreaMapPoint().refx, c.x);
+        EXPECT_EQ(m.BLineCount(), c.b);
+        EXPECT_EQ(m.PLineCount(), c.p);
+        EXPECT_EQ(m.SLineCount(), c.s);
+    }
 }
 
 TEST_F(MissionTest, AMissingNameTakesTheStringReadBefore)

@@ -149,6 +149,47 @@ TEST_F(SoundTest, AMissingMapLeavesTheMissionSilent)
     EXPECT_EQ(daemon.Play(5), 0);
 }
 
+// The demo map cut short, as a copy that stopped leaves it: the slots whose
+// keys it still holds are read, every slot whose keys are cut off is empty
+// (a slot without nam and ref has no sample), and a map cut before
+// [SampleMap] is the silent mission of a missing one. Nothing is fatal:
+// the missing keys of the map have their values.
+TEST_F(SoundTest, AMapCutShortKeepsTheSlotsItHolds)
+{
+    const std::string whole = fixturegen::SampleMapText(fixturegen::DemoSampleMap());
+    const struct {
+        const char* where;
+        const char* before; // the map ends just before this line
+        int slotsRead;      // slots 0 .. slotsRead - 1 as the whole map gives them
+    } cases[] = {
+        {"before [SampleMap]", "[SampleMap]", 0},
+        {"before slot 7", "nam7 =", 7},
+        {"before slot 29", "nam29 =", 29},
+    };
+    for (const auto& c : cases) {
+        const std::size_t at = whole.find(std::string("\r\n") + c.before);
+        ASSERT_NE(at, std::string::npos) << c.where;
+        WriteFile("sfx\\snd\\cut.des", whole.substr(0, at + 2));
+        const testsupport::ExitOutcome outcome =
+            testsupport::RunCapturingExit([this] { MakeDaemon(8, "sfx\\snd\\cut"); });
+        ASSERT_FALSE(outcome.exited) << c.where << ": " << outcome.console;
+        SoundDaemon& cut = *daemon_;
+        EXPECT_EQ(cut.SlotsRead(), 84) << c.where;
+        int sounding = 0;
+        for (const fixturegen::SampleSlot& s : fixturegen::DemoSampleMap()) {
+            // The references come last in the demo map: every cut loses them.
+            if (s.ref >= 0 || s.slot >= c.slotsRead) {
+                EXPECT_EQ(cut.SlotAt(s.slot).sample, nullptr) << c.where << ", slot " << s.slot;
+                continue;
+            }
+            ASSERT_NE(cut.SlotAt(s.slot).sample, nullptr) << c.where << ", slot " << s.slot;
+            EXPECT_EQ(cut.SlotAt(s.slot).volume, s.volume) << c.where << ", slot " << s.slot;
+            ++sounding;
+        }
+        EXPECT_EQ(sounding > 0, c.slotsRead > 0) << c.where;
+    }
+}
+
 TEST_F(SoundTest, AMissingSampleFileIsFatal)
 {
     fixturegen::TextLines l;

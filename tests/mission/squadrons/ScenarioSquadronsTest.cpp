@@ -196,6 +196,68 @@ TEST_F(ScenarioSquadronsTest, ASquadronCodeWithoutAClassEndsTheRunNamingTheSecti
     EXPECT_NE(outcome.console.find("2058"), std::string::npos) << outcome.console;
 }
 
+// A description cut short where a condition names an entry by its
+// number: the key holding the number is named, with the description and
+// the section, when it is missing, empty, or names an entry the description
+// does not hold (a squadron born by it, or a goal it held, would never
+// come). A party's number, a test that names no squadron and an entry left
+// out for the difficulty are read as they are.
+TEST_F(ScenarioSquadronsTest, AConditionNamingAnEntryTheDescriptionLacksIsNamed)
+{
+    const std::string whole =
+        Movable(2048, 2049,
+                "bccond1 = 1\nbcdep1 = 1\nbcref1 = 2050\nbcop = 0\nbccond2 = 0\nbcdep2 = 0\nbcref2 = -1\nbcdel = 0\n") +
+        Movable(2049, 2051, "diff = 3\n") + Movable(2050, 2049) +
+        "[Radio5120]\nid = 1\nrtxt = r\nbccond1 = 2\nbcdep1 = 1\nbcref1 = 2049\nbcop = 1\nbccond2 = 39\n"
+        "bcdep2 = 1\nbcref2 = 2050\nbcdel = 0\n"
+        "[Radio5121]\nid = 2\nrtxt = p\nbccond1 = 1\nbcdep1 = 2\nbcref1 = 9\nbcop = 0\nbccond2 = 4\n"
+        "bcdep2 = 1\nbcref2 = -1\nbcdel = 0\n";
+    const auto key = [](const char* section, const char* k) {
+        return std::string("FILE KEY ERROR: scenario.des [") + section + "] " + k + "\n";
+    };
+    const struct {
+        const char* name;
+        const char* marker; // the cut falls this many bytes after it; null: whole
+        std::size_t past;
+        std::string message; // empty: read
+    } cases[] = {
+        {"whole", nullptr, 0, ""},
+        {"before the entry a squadron is born by", "[Movable2050]", 0, key("Movable2048", "bcref1")},
+        {"before a radio's number", "bcref1 = 2049", 0, key("Radio5120", "bcref1")},
+        {"after its =", "bcref1 = 2049", 8, key("Radio5120", "bcref1")},
+        {"inside its number", "bcref1 = 2049", 11, key("Radio5120", "bcref1")},
+        {"inside the second test's number", "bcref2 = 2050", 11, key("Radio5120", "bcref2")},
+        {"before the next radio", "[Radio5121]", 0, ""},
+        {"inside a party's number", "bcref1 = 9", 8, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = whole;
+        if (c.marker != nullptr) {
+            const std::size_t at = whole.find(c.marker);
+            ASSERT_NE(at, std::string::npos);
+            text = whole.substr(0, at + c.past);
+        }
+        Scenario* read = nullptr;
+        const testsupport::ExitOutcome outcome = testsupport::RunCapturingExit([&] {
+            Scenario& s = ReadSquadrons(text);
+            DescriptionReader reader;
+            reader.Load("scenario.des");
+            s.ReadRadioMessages(reader);
+            read = &s;
+        });
+        EXPECT_EQ(outcome.exited, !c.message.empty());
+        EXPECT_EQ(outcome.console, c.message);
+        if (c.message.empty()) {
+            EXPECT_NE(read, nullptr);
+            if (read == nullptr)
+                continue;
+            EXPECT_EQ(read->SquadronCount(), 3);
+            EXPECT_GE(read->RadioMessageCount(), 1);
+        }
+    }
+}
+
 // Mended: reading stops at the 256 squadrons and the 64 radio messages of
 // the arrays.
 TEST_F(ScenarioSquadronsTest, ReadingStopsAtTheLimits)

@@ -89,3 +89,33 @@ TEST_F(EveryKindTest, AScenarioWithEveryTypeCodeLoadsAndRuns)
 }
 
 } // namespace
+
+// An entry cut short where its kind reads dtyp, the key that chooses the
+// members' description file: cut before the key or after its "=", the
+// mission does not start and the message names the scenario description,
+// the entry and the key (the reader's last integer would have chosen a
+// member the entry never named, or none, with a message naming neither the
+// file nor the key).
+TEST_F(EveryKindTest, AnEntryCutBeforeItsDtypNamesTheKey)
+{
+    const char* seeds[] = {"scout-hunter",      "bomber-hunter",     "tank-attack-turret",  "guntower-wait",
+                           "mine-fixed-column", "torpedotower-wait", "structures-building", "cargoship-wait"};
+    for (const char* name : seeds) {
+        const fixturegen::KindSeed seed = Seed(name);
+        const std::size_t dtyp = seed.sections.find("\ndtyp =");
+        ASSERT_NE(dtyp, std::string::npos) << name;
+        for (const std::size_t cut : {dtyp + 1, dtyp + 7}) {
+            SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(cut));
+            fixturegen::FightInOptions options;
+            options.dramaturgy = "kindcut";
+            runner::ProgramRun run = runner::FightRun(options);
+            run.data.Add("vfx\\scenario\\kindcut.des",
+                         fixturegen::TextBytes(fixturegen::KindFuzzScenario(seed.sections.substr(0, cut))));
+            run.timeLimit = 4.0;
+            const runner::RunResult result = runner::Run(run);
+            EXPECT_TRUE(result.exited) << result.failure;
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(result.console, "FILE KEY ERROR: vfx\\scenario\\kindcut.des [Movable2049] dtyp\n");
+        }
+    }
+}

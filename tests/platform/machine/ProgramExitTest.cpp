@@ -11,6 +11,7 @@
 #include "platform/video/TextScreen.h"
 #include "platform/video/VideoCard.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -282,24 +283,31 @@ TEST_F(ProgramExitTest, ASignalWhileTheHooksRunEndsNothingMore)
 
 // Once the hooks have run, a fatal message is held; a stop that comes then
 // ends the hold, and the program with the stop's code. So does one that
-// came while another end's hooks ran. One that came while a signal's hooks
-// ran is that signal's stop, delivered twice: the message stays held until
-// the user dismisses it.
-TEST_F(ProgramExitTest, AStopEndsTheHoldOfAFatalMessageUnlessItIsTheSameStop)
+// came while another end's hooks ran. A fatal message met by a signal's own
+// stop (its hooks could not write a file) is printed and not held, since
+// whoever sent the signal waits for the program's end: the program ends
+// with the stop's code at once, also when the same stop comes again while
+// the hooks run, and when the hook ends the program as a fatal file error
+// does (an Exit with 0 of its own).
+TEST_F(ProgramExitTest, AStopEndsTheHoldOfAFatalMessageAndASignalsStopHoldsNone)
 {
     const struct {
         const char* name;
         bool bySignal;     // the Exit is a caught SIGTERM's, else a fatal road's (0)
         bool inHooks;      // a SIGTERM comes while the hooks run
         bool atFirstLook;  // a SIGTERM comes while the message is held
+        bool hookExits;    // the hook ends the program itself, with 0
         int code;
+        int holds;
         int looks;
     } cases[] = {
-        {"a stop while the message is held", false, false, true, 143, 1},
-        {"a stop while a fatal road's hooks ran", false, true, false, 143, 0},
-        {"a signal's stop, again while its hooks ran", true, true, false, 143, 3},
-        {"a signal's stop, another while the message is held", true, false, true, 143, 1},
+        {"a stop while the message is held", false, false, true, false, 143, 1, 1},
+        {"a stop while a fatal road's hooks ran", false, true, false, false, 143, 1, 0},
+        {"a signal's stop meets a fatal message", true, false, false, false, 143, 0, 0},
+        {"a signal's stop meets a fatal message, and the same stop again", true, true, false, false, 143, 0, 0},
+        {"a signal's stop meets a fatal file error's own end", true, false, false, true, 143, 0, 0},
     };
+    const std::string message = "FILE CREATE ERROR: config.des ERRNO: 21\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto owned = std::make_unique<HoldingBackend>();
@@ -314,9 +322,11 @@ TEST_F(ProgramExitTest, AStopEndsTheHoldOfAFatalMessageUnlessItIsTheSameStop)
             };
         ProgramExit::AddHook([&] {
             ProgramExit::RestoreTextMode();
-            platform::Console::Write("FILE CREATE ERROR: config.des ERRNO: 28\n");
+            platform::Console::Write(message);
             if (c.inHooks)
                 std::raise(SIGTERM);
+            if (c.hookExits)
+                ProgramExit::Exit(0);
         });
         if (c.bySignal)
             std::raise(SIGTERM);
@@ -328,10 +338,27 @@ TEST_F(ProgramExitTest, AStopEndsTheHoldOfAFatalMessageUnlessItIsTheSameStop)
         });
         EXPECT_TRUE(outcome.exited);
         EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(outcome.console, message);
         EXPECT_EQ(backend.looks, c.looks);
-        EXPECT_EQ(backend.holds, 1);
+        EXPECT_EQ(backend.holds, c.holds);
+        EXPECT_EQ(ProgramExit::PendingSignal(), 0);
         ProgramExit::Reset();
     }
+}
+
+// The handler may interrupt the program between a call of the system and
+// its look at errno: whatever the handler does, the program finds errno as
+// it was, for the first signal and for the same stop again.
+TEST_F(ProgramExitTest, TheSignalHandlerLeavesErrnoAsItWas)
+{
+    ProgramExit::CatchSignals();
+    for (const int signal : {SIGTERM, SIGTERM, SIGINT}) {
+        errno = EDOM;
+        std::raise(signal);
+        EXPECT_EQ(errno, EDOM) << signal;
+    }
+    EXPECT_EQ(ProgramExit::PendingSignal(), SIGTERM);
+    ProgramExit::Reset();
 }
 
 // The same stop delivered twice (and a SIGINT with it) while the program has

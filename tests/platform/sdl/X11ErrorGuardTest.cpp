@@ -5,12 +5,19 @@
 #include "platform/sdl/X11ErrorGuard.h"
 
 #include "platform/files/Console.h"
+#include "platform/machine/Machine.h"
 #include "platform/machine/ProgramExit.h"
 #include "platform/sdl/SdlBackend.h"
 #include "tests/support/ChildProgram.h"
+#include "tests/support/MachineTest.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +92,53 @@ TEST(X11ErrorGuardDeathTest, AnErrorAfterSdlsVideoStoppedEndsNothing)
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "went on");
+}
+
+// The window destroyed by another client while nothing read its events (a
+// stop taken at the poll point before them, a program that does not look at
+// its events again before it ends): the backend's end learns of it before
+// it closes the window (CheckWindow), tells it in its one line and leaves
+// the window and SDL's video alone, as after any failure of the window
+// system. Closed all the same, the window would meet SDL's requests while
+// it is gone, whose errors the program's end does not tell: the program
+// would end without a word of why its window went. The alarm ends a wait
+// on the window that never ends, as a failure.
+TEST(X11ErrorGuardDeathTest, AWindowDestroyedUnseenIsToldAndLeftAloneAtTheEnd)
+{
+    if (!testsupport::ChildProgram::DisplayAvailable())
+        GTEST_SKIP() << "no X display (DISPLAY)";
+    EXPECT_EXIT(
+        {
+            ::alarm(30);
+            ::setenv("SDL_VIDEODRIVER", "x11", 1);
+            testsupport::ResetMachine();
+            platform::Machine& m = testsupport::TheMachine();
+            std::unique_ptr<platform::SdlBackend> owned = platform::SdlBackend::Create();
+            if (owned == nullptr)
+                std::_Exit(3);
+            platform::SdlBackend& sdl = *owned;
+            m.Reset(std::move(owned));
+            m.SetScanout([](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+                width = 320;
+                height = 200;
+                pixels.assign(320 * 200, 0x00336699u);
+                return true;
+            });
+            sdl.PumpNow();
+            m.Poll();
+            if (!sdl.HasWindow())
+                std::_Exit(4);
+            if (!testsupport::ChildProgram::DestroyWindowOf(::getpid()))
+                std::_Exit(5);
+            m.SetScanout(nullptr);
+            // The backend's end (the machine's next backend replaces it).
+            m.Reset(nullptr);
+            std::fputs("ended\n", stderr);
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "^machine: the window was destroyed by another program; the program ends\nended\n$");
 }
 
 } // namespace

@@ -6,7 +6,14 @@
 // as usual. The test support starts a child with it (ChildProgram.h). The
 // stream open fails; with FAILOPEN_HANDLES set (not empty) so does the open
 // of a handle (as the DOS run-time's file calls open files).
+//
+// With FAILOPEN_SIGNAL_AT (a name, as above) and FAILOPEN_SIGNAL (a signal's
+// number), the first open for reading of that name, stream or handle, sends
+// the process that signal before the open goes on as usual: a stop that
+// comes at a chosen moment of the program's run.
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,14 +23,17 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 using OpenFunction = FILE* (*)(const char*, const char*);
 
-bool MustFail(const char* path, const char* mode)
+// Whether the path's last component is the name the variable gives, opened
+// for reading.
+bool Names(const char* variable, const char* path, const char* mode)
 {
-    const char* name = std::getenv("FAILOPEN_NAME");
+    const char* name = std::getenv(variable);
     if (name == nullptr || name[0] == '\0' || path == nullptr || mode == nullptr || mode[0] != 'r')
         return false;
     const char* slash = std::strrchr(path, '/');
@@ -31,8 +41,25 @@ bool MustFail(const char* path, const char* mode)
     return strcasecmp(last, name) == 0;
 }
 
+bool MustFail(const char* path, const char* mode)
+{
+    return Names("FAILOPEN_NAME", path, mode);
+}
+
+std::atomic<bool> gSignalled{false};
+
+void SignalAtOpen(const char* path, const char* mode)
+{
+    if (!Names("FAILOPEN_SIGNAL_AT", path, mode) || gSignalled.exchange(true))
+        return;
+    const char* number = std::getenv("FAILOPEN_SIGNAL");
+    if (number != nullptr && std::atoi(number) > 0)
+        ::kill(::getpid(), std::atoi(number));
+}
+
 FILE* Open(const char* symbol, const char* path, const char* mode)
 {
+    SignalAtOpen(path, mode);
     if (MustFail(path, mode)) {
         errno = EIO;
         return nullptr;
@@ -63,6 +90,8 @@ using HandleOpenFunction = int (*)(const char*, int, ...);
 
 int OpenHandle(const char* symbol, const char* path, int flags, mode_t mode)
 {
+    if ((flags & O_ACCMODE) == O_RDONLY)
+        SignalAtOpen(path, "r");
     const char* handles = std::getenv("FAILOPEN_HANDLES");
     if (handles != nullptr && handles[0] != '\0' && (flags & O_ACCMODE) == O_RDONLY && MustFail(path, "r")) {
         errno = EIO;

@@ -306,7 +306,7 @@ TEST_F(SurfaceDescription, MissingFilesEndTheProgram)
     auto outcome = testsupport::RunCapturingExit([this] { Parse(); });
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.code, 0);
-    EXPECT_EQ(outcome.console, "FILE OPEN ERROR: vfx\\surface\\demo.des [Map] Scale ERRNO: 2\n");
+    EXPECT_EQ(outcome.console, "FILE KEY ERROR: vfx\\surface\\demo.des [Map] Scale\n");
 
     fixturegen::DataSet set = fixturegen::SurfaceDataSet();
     set.Add(fixturegen::kSurfaceDescription,

@@ -4,27 +4,37 @@
 // the file layer's fatal message, one shows its name on the screen and
 // waits, one ends silently, one names another file, one goes on with a
 // fallback, one writes another hand-over, one another place, one hangs,
-// one crashes, and a file the road writes is read by the next start. Two
-// files of the road's fallbacks: one whose start the runner has to stop is
-// told with the fallback's reason, one that ends silently is listed all
-// the same. The whole sweep of the demo game is the tool's (filesweep), not
-// a test's.
+// one crashes, one is only looked for (a probe), one is named by a line the
+// road prints anyway and ends silently, one shows the title where the
+// road's start did not, and a file the road writes is read by the next
+// start. Two files of the road's fallbacks: one whose start the runner has
+// to stop is told with the fallback's reason, one that ends silently is
+// listed all the same. The same for files cut short, on a road of small
+// description files; the sweep's forks that fail, and a file asked for by
+// a name the game does not have. The whole sweep of the demo game is the
+// tool's (filesweep), not a test's.
 #include "tools/filesweep/FileSweep.h"
 
 #include "base/files/File.h"
 #include "display/canvas/CanvasTextRecorder.h"
+#include "platform/files/Console.h"
 #include "platform/files/FileSystem.h"
 #include "platform/machine/Machine.h"
 #include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,9 +71,20 @@ void Frames(double seconds)
     }
 }
 
-// desktop cold: the hand-over in.des, then 2.
+// The title's captions, which both desktop starts print only on the title.
+const std::vector<std::string> kTitle = {"PLANTED NEW GAME", "PLANTED QUIT"};
+
+void ShowTitle()
+{
+    if (CanvasTextRecorder* screen = CanvasTextRecorder::Current())
+        for (const std::string& caption : kTitle)
+            screen->Printed(0, 0, caption.c_str());
+}
+
+// desktop cold: the title, the hand-over in.des, then 2.
 int Cold(int, char**)
 {
+    ShowTitle();
     File named;
     named.Open("txt\\named.des"); // the file layer's message names it
     if (!Read("txt\\shown.des")) {
@@ -77,8 +98,11 @@ int Cold(int, char**)
     if (!Read("txt\\other.des"))
         File::Fatal(File::Error::Open, "txt\\spare.des", 2); // names another file
     Read("txt\\late.des"); // not needed here
-    // A fallback: another hand-over, with which the road still goes on.
-    Write("in.des", Read("txt\\fallback.des") ? "gun = 3\r\n" : "gun = 1\r\n");
+    // A fallback: another hand-over, with which the road still goes on;
+    // a probe for a file, which chooses the hand-over's language.
+    std::string handOver = Read("txt\\fallback.des") ? "gun = 3\r\n" : "gun = 1\r\n";
+    handOver += File::Exists("txt\\probed.lan") != 0 ? "language = 0\r\n" : "language = 1\r\n";
+    Write("in.des", handOver.c_str());
     return 2;
 }
 
@@ -89,6 +113,11 @@ int Fight(int, char**)
     handOver.Open("in.des"); // the file desktop wrote, named when missing
     if (!Read("txt\\silent.des"))
         return 0; // ends without a word
+    // A line that names a file on every start, and then ends without a
+    // word when the file is not there.
+    platform::Console::Print("loading txt\\loud.des\n");
+    if (!Read("txt\\loud.des"))
+        return 0;
     Read("txt\\optional.des"); // not needed
     // Files of the fallbacks: the road's input cannot follow the first,
     // the second ends without a word all the same.
@@ -120,6 +149,8 @@ int Warm(int, char**)
         std::abort();
     if (!Read("txt\\early.des"))
         return 0; // the road's exit code, but before its step
+    if (!Read("txt\\title.des"))
+        ShowTitle(); // and goes on as on the road
     Frames(3.0);
     Write("done.des", "done\r\n");
     return 0;
@@ -131,8 +162,11 @@ filesweep::Road PlantedRoad()
     for (const char* name : {"txt\\named.des", "txt\\shown.des", "txt\\other.des", "txt\\late.des",
                              "txt\\fallback.des", "txt\\silent.des", "txt\\optional.des", "txt\\hang.des",
                              "txt\\place.des", "txt\\crash.des", "txt\\early.des", "txt\\unread.des",
-                             "txt\\fall\\stalls.des", "txt\\fall\\silent.des"})
+                             "txt\\fall\\stalls.des", "txt\\fall\\silent.des", "txt\\probed.lan", "txt\\loud.des",
+                             "txt\\title.des"})
         road.data.Add(name, {'x', '\r', '\n'});
+    road.title = kTitle;
+    road.written = {"in.des", "out.des", "done.des"};
     road.fallbacks = {{"TXT\\FALL\\*.des", "planted: its start waits for input the road does not give"}};
     road.game.starts.resize(3);
     // The waits for the player and the hang are stopped there.
@@ -158,22 +192,28 @@ struct Expected {
     const char* what; // a part of what happened
 };
 
-TEST(FileSweepTest, ListsTheFilesThatEndSilentlyOrAtAWrongPlaceAndNotThoseThatSayWhatIsMissing)
+// The sweep with its scratch folder below a TMPDIR of the test's, which it
+// leaves empty.
+filesweep::Result SweepBelowScratch(const filesweep::Road& road, filesweep::Options options)
 {
-    // Its scratch folder goes below TMPDIR, and goes again.
     testsupport::ScratchDirectory temporary;
     const char* kept = std::getenv("TMPDIR");
     const std::string before = kept != nullptr ? kept : "";
     ::setenv("TMPDIR", temporary.Path().c_str(), 1);
-    filesweep::Options options;
     options.jobs = 3;
     options.timeout = 60.0;
-    const filesweep::Result result = filesweep::Sweep(PlantedRoad(), options);
+    const filesweep::Result result = filesweep::Sweep(road, options);
     if (kept != nullptr)
         ::setenv("TMPDIR", before.c_str(), 1);
     else
         ::unsetenv("TMPDIR");
     EXPECT_TRUE(std::filesystem::is_empty(temporary.Path()));
+    return result;
+}
+
+TEST(FileSweepTest, ListsTheFilesThatEndSilentlyOrAtAWrongPlaceAndNotThoseThatSayWhatIsMissing)
+{
+    const filesweep::Result result = SweepBelowScratch(PlantedRoad(), {});
 
     ASSERT_TRUE(result.swept) << result.failure;
     ASSERT_EQ(result.road.size(), 4u);
@@ -208,6 +248,15 @@ TEST(FileSweepTest, ListsTheFilesThatEndSilentlyOrAtAWrongPlaceAndNotThoseThatSa
         {"txt\\fall\\stalls.des", {Verdict::Fallback, "fight lizl (start 2) did not end: the time limit of 5"}},
         {"txt\\fall\\silent.des",
          {Verdict::Listed, "fight lizl (start 2) ended with exit code 0 without a word (on the road 1)"}},
+        // Looked for, not read: the road goes on in the other language.
+        {"txt\\probed.lan",
+         {Verdict::WentOnOtherwise, "the road went on without it (desktop cold (start 1), fight lizl (start 2), "
+                                    "desktop warm (start 3)), but desktop cold (start 1) left in.des otherwise"}},
+        // Its name is on the console, but in a line the road prints too.
+        {"txt\\loud.des", {Verdict::Listed, "fight lizl (start 2) ended with exit code 0 without a word (on the road 1)"}},
+        {"txt\\title.des",
+         {Verdict::Listed, "desktop warm (start 3) showed the title, which the road's start did not, and ended with "
+                           "exit code 0 without a word"}},
     };
     std::map<std::string, int> seen;
     for (const filesweep::FileResult& file : result.files) {
@@ -234,8 +283,293 @@ TEST(FileSweepTest, ListsTheFilesThatEndSilentlyOrAtAWrongPlaceAndNotThoseThatSa
     for (const auto& [name, verdict] : expected)
         EXPECT_EQ(seen[name], 1) << name;
     EXPECT_EQ(seen["in.des"], 1);
-    EXPECT_EQ(result.Count(Verdict::Listed), 8u);
     EXPECT_EQ(result.Count(Verdict::Fallback), 1u);
+}
+
+// --- files cut short ---------------------------------------------------------
+
+// The value of a key in a section of a description file read whole through
+// the file layer (blanks trimmed); none when the section or the key is not
+// there.
+std::optional<std::string> Value(const char* file, const char* section, const char* key)
+{
+    std::vector<char> bytes;
+    if (!platform::FileSystem::Instance().ReadAll(file, bytes))
+        return std::nullopt;
+    const auto trim = [](std::string text) {
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+            text.pop_back();
+        while (!text.empty() && text.front() == ' ')
+            text.erase(0, 1);
+        return text;
+    };
+    std::string line;
+    bool inside = false;
+    std::string text(bytes.begin(), bytes.end());
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        line = trim(text.substr(begin, end - begin));
+        begin = end + 1;
+        if (!line.empty() && line.front() == '[') {
+            std::string header = "[";
+            header += section;
+            header += ']';
+            inside = line == header;
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (inside && equals != std::string::npos && trim(line.substr(0, equals)) == key)
+            return trim(line.substr(equals + 1));
+    }
+    return std::nullopt;
+}
+
+// desktop cold: the title; a file whose every cut is named; one whose value
+// names the file to open next; the hand-over, then 2.
+int CutCold(int, char**)
+{
+    ShowTitle();
+    for (const char* section : {"A", "B"}) {
+        const std::optional<std::string> name = Value("txt\\named.des", section, "Name");
+        if (!name || (*name != "alpha" && *name != "beta"))
+            File::FatalKey("txt\\named.des", section, "Name");
+    }
+    std::string next = "txt\\";
+    next += Value("txt\\other.des", "File", "Name").value_or("");
+    next += ".des";
+    File opened;
+    opened.Open(next.c_str());
+    Write("in.des", "gun = 1\r\n");
+    return 2;
+}
+
+// fight: a file without whose [B] it ends silently, one without whose key
+// it stalls, one whose value is the place; then 1.
+int CutFight(int, char**)
+{
+    if (!Value("txt\\silent.des", "B", "Name"))
+        return 0;
+    if (!Value("txt\\stall.des", "Loop", "Count"))
+        for (;;)
+            platform::FrameDone();
+    Write("out.des", Value("txt\\place.des", "Place", "Station").value_or("").c_str());
+    return 1;
+}
+
+// desktop warm: the title when its key is missing, and on as on the road.
+int CutWarm(int, char**)
+{
+    if (!Value("txt\\title.des", "Menu", "Show"))
+        ShowTitle();
+    Frames(3.0);
+    Write("done.des", "done\r\n");
+    return 0;
+}
+
+filesweep::Road PlantedCutRoad()
+{
+    filesweep::Road road;
+    const std::vector<std::pair<const char*, const char*>> files = {
+        {"txt\\named.des", "[A]\r\nName = alpha\r\n[B]\r\nName = beta\r\n"},
+        {"txt\\other.des", "[File]\r\nName = spare\r\n"},
+        {"txt\\spare.des", "no section\r\n"},
+        {"txt\\silent.des", "[A]\r\nKey = 1\r\n[B]\r\nName = x\r\n"},
+        {"txt\\stall.des", "[Loop]\r\nCount = 3\r\n"},
+        {"txt\\place.des", "[Place]\r\nStation = triton\r\n"},
+        {"txt\\title.des", "[Menu]\r\nShow = yes\r\n"},
+        {"txt\\unread.des", "[Never]\r\nRead = no\r\n"},
+    };
+    for (const auto& [name, text] : files)
+        road.data.Add(name, std::vector<std::uint8_t>(text, text + std::string(text).size()));
+    road.title = kTitle;
+    road.game.starts.resize(3);
+    road.game.starts[1].timeLimit = 5.0;
+    road.game.starts[2].marks = {{"done", 2.0}};
+    road.game.adjust = [](runner::ProgramRun& run, launcher::Program program, int start) {
+        run.entry = program == launcher::Program::Fight ? &CutFight : start == 0 ? &CutCold : &CutWarm;
+    };
+    road.place = [](const std::filesystem::path& folder, const std::string&) {
+        std::ifstream in(folder / "out.des");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    return road;
+}
+
+TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideItsFirstKeyAndListsTheSilentCuts)
+{
+    filesweep::Options options;
+    options.cut = true;
+    const filesweep::Result result = SweepBelowScratch(PlantedCutRoad(), options);
+    ASSERT_TRUE(result.swept) << result.failure;
+
+    // By the file and where it was cut (the offsets worked out by hand).
+    const std::map<std::pair<std::string, std::string>, Expected> expected = {
+        {{"txt\\named.des", " cut at 0, before [A]"},
+         {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [A] Name"}},
+        {{"txt\\named.des", " cut at 14, inside [A] Name = al"},
+         {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [A] Name"}},
+        {{"txt\\named.des", " cut at 19, before [B]"},
+         {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [B] Name"}},
+        {{"txt\\named.des", " cut at 33, inside [B] Name = be"},
+         {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [B] Name"}},
+        // A made-up name instead of the file that was cut.
+        {{"txt\\other.des", " cut at 0, before [File]"},
+         {Verdict::Listed, "desktop cold (start 1) ended with exit code 0 with a message that does not name it: "
+                           "\"FILE OPEN ERROR: txt\\.des ERRNO: 2\" (on the road 2)"}},
+        {{"txt\\other.des", " cut at 17, inside [File] Name = sp"},
+         {Verdict::Listed, "desktop cold (start 1) ended with exit code 0 with a message that does not name it: "
+                           "\"FILE OPEN ERROR: txt\\sp.des ERRNO: 2\" (on the road 2)"}},
+        {{"txt\\silent.des", " cut at 0, before [A]"},
+         {Verdict::Listed, "fight lizl (start 2) ended with exit code 0 without a word (on the road 1)"}},
+        {{"txt\\silent.des", " cut at 11, inside [A] Key ="},
+         {Verdict::Listed, "fight lizl (start 2) ended with exit code 0 without a word (on the road 1)"}},
+        {{"txt\\silent.des", " cut at 14, before [B]"},
+         {Verdict::Listed, "fight lizl (start 2) ended with exit code 0 without a word (on the road 1)"}},
+        // The key is there, its value empty: the game meets it whole.
+        {{"txt\\silent.des", " cut at 26, inside [B] Name ="},
+         {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
+        {{"txt\\stall.des", " cut at 0, before [Loop]"},
+         {Verdict::Listed, "fight lizl (start 2) did not end: the time limit of 5"}},
+        {{"txt\\stall.des", " cut at 16, inside [Loop] Count ="},
+         {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
+        {{"txt\\place.des", " cut at 0, before [Place]"},
+         {Verdict::Listed, "fight lizl (start 2) ended with exit code 1 as on the road, but at  (on the road triton)"}},
+        {{"txt\\place.des", " cut at 22, inside [Place] Station = tri"},
+         {Verdict::Listed, "fight lizl (start 2) ended with exit code 1 as on the road, but at tri "
+                           "(on the road triton)"}},
+        {{"txt\\title.des", " cut at 0, before [Menu]"},
+         {Verdict::Listed, "desktop warm (start 3) showed the title, which the road's start did not, and ended "
+                           "with exit code 0 without a word"}},
+        {{"txt\\title.des", " cut at 16, inside [Menu] Show = y"},
+         {Verdict::WentOn, "the road went on with it cut (desktop warm (start 3))"}},
+        {{"txt\\unread.des", ""}, {Verdict::NotRead, "no start opens it"}},
+        // Written by the road before its last start, read by none of them.
+        {{"in.des", ""}, {Verdict::NotRead, "no start opens it"}},
+        {{"out.des", ""}, {Verdict::NotRead, "no start opens it"}},
+    };
+    // Neither the file without a section (txt\spare.des) nor the files that
+    // are no description has a cut.
+    std::map<std::pair<std::string, std::string>, int> seen;
+    for (const filesweep::FileResult& file : result.files) {
+        const std::pair<std::string, std::string> cut{file.file, file.cut};
+        ++seen[cut];
+        const auto it = expected.find(cut);
+        ASSERT_NE(it, expected.end()) << file.file << file.cut << ": " << file.what;
+        EXPECT_EQ(file.verdict, it->second.verdict) << file.file << file.cut << ": " << file.what;
+        EXPECT_NE(file.what.find(it->second.what), std::string::npos) << file.file << file.cut << ": " << file.what;
+        // The road went on through the starts named, and no start wrote the
+        // cut file anew.
+        if (it->second.verdict == Verdict::WentOn) {
+            EXPECT_EQ(file.what, it->second.what) << file.file << file.cut;
+        }
+    }
+    for (const auto& [cut, verdict] : expected)
+        EXPECT_EQ(seen[cut], 1) << cut.first << cut.second;
+}
+
+TEST(FileSweepTest, CutsOfADescriptionFile)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::pair<std::size_t, std::string>> cuts;
+    };
+    const Case cases[] = {
+        {"[A]\r\nName = alpha\r\n[B]\r\nName = beta\r\n",
+         {{0, "before [A]"}, {14, "inside [A] Name = al"}, {19, "before [B]"}, {33, "inside [B] Name = be"}}},
+        // Line feeds alone; a comment and a key before the first section;
+        // blanks before a section's line (cut before them) and a comment
+        // after it; a comment and a line without '=' before the first key,
+        // whose value is blank; a section without keys; the last line
+        // without its line end.
+        {"; comment = 1\n  [Sec] ; note\n; x = 1\nNoValue\nKey=\t\n[Empty]\n[Last]\nK = abcdef",
+         {{14, "before [Sec]"},
+          {49, "inside [Sec] Key="},
+          {51, "before [Empty]"},
+          {59, "before [Last]"},
+          {73, "inside [Last] K = abc"}}},
+        // Only the first key of a section is cut.
+        {"[S]\nA = 1234\nB = 5678\n", {{0, "before [S]"}, {10, "inside [S] A = 12"}}},
+        {"", {}},
+        {"no section = here\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.text;
+        std::vector<std::pair<std::size_t, std::string>> cuts;
+        for (const filesweep::Cut& cut : filesweep::CutsOf(std::vector<std::uint8_t>(text.begin(), text.end())))
+            cuts.emplace_back(cut.at, cut.where);
+        EXPECT_EQ(cuts, c.cuts) << text;
+    }
+}
+
+// --- the sweep itself ----------------------------------------------------------
+
+TEST(FileSweepTest, AForkThatFailsForAMomentIsTriedAgainAndOneThatFailsOtherwiseIsListed)
+{
+    struct Case {
+        int error;          // the errno of the failed forks
+        bool listed;        // the file's process could not be started
+    };
+    for (const Case& c : {Case{EAGAIN, false}, Case{ENOMEM, true}}) {
+        // The whole road's process is made; then the file's fails three
+        // times over, and, but for the last case, is made at the fourth.
+        int calls = 0;
+        filesweep::Options options;
+        options.only = "txt\\named.des";
+        options.fork = [&calls, &c]() -> pid_t {
+            ++calls;
+            if (calls >= 2 && calls <= 4) {
+                errno = c.error;
+                return -1;
+            }
+            return ::fork();
+        };
+        const filesweep::Result result = SweepBelowScratch(PlantedRoad(), options);
+        ASSERT_TRUE(result.swept) << result.failure;
+        ASSERT_EQ(result.files.size(), 1u);
+        const filesweep::FileResult& file = result.files[0];
+        if (c.listed) {
+            EXPECT_EQ(file.verdict, Verdict::Listed) << file.what;
+            EXPECT_EQ(file.what, "the file's process could not be started");
+            EXPECT_EQ(calls, 2);
+        } else {
+            EXPECT_EQ(file.verdict, Verdict::Named) << file.what;
+            EXPECT_EQ(calls, 5);
+        }
+    }
+}
+
+TEST(FileSweepTest, AFileAskedForIsOneOfTheDataOrOneTheRoadWritesAndAnyOtherNameIsRefusedBeforeTheRoad)
+{
+    struct Case {
+        const char* only;
+        bool cut;
+        const char* failure; // empty: swept
+    };
+    const Case cases[] = {
+        {"TXT\\NAMED.DES", false, ""},
+        {"in.des", false, ""}, // written by the road's first start
+        {"txt\\nosuch.des", false, "no file txt\\nosuch.des in the game's folder"},
+        {"txt\\probed.lan", true, "txt\\probed.lan is no description file (.des): it is not cut"},
+    };
+    for (const Case& c : cases) {
+        filesweep::Options options;
+        options.only = c.only;
+        options.cut = c.cut;
+        const filesweep::Result result = SweepBelowScratch(PlantedRoad(), options);
+        if (*c.failure == '\0') {
+            EXPECT_TRUE(result.swept) << c.only << ": " << result.failure;
+            ASSERT_EQ(result.files.size(), 1u) << c.only;
+            EXPECT_EQ(result.files[0].verdict, Verdict::Named) << c.only << ": " << result.files[0].what;
+        } else {
+            EXPECT_FALSE(result.swept) << c.only;
+            EXPECT_EQ(result.failure, c.failure);
+            // Told before the road was run.
+            EXPECT_TRUE(result.road.empty()) << c.only;
+        }
+    }
 }
 
 TEST(FileSweepTest, NamesFileTakesTheDosNameWithoutRegardToCaseOrSlash)

@@ -3,6 +3,10 @@
 #include "tools/fixturegen/GameData.h"
 #include "tools/fixturegen/GameStory.h"
 
+#include "base/description/DescriptionReader.h"
+#include "mission/shared/Mission.h"
+#include "tests/support/MachineTest.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/StoryData.h"
@@ -11,8 +15,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +117,110 @@ TEST(GameDataTest, TheSharedFilesServeBothPrograms)
     EXPECT_NE(chapter2.find("[Station2]\r\nApproachMovieReplacement = d36.mvi"), std::string::npos) << chapter2;
     EXPECT_NE(game.Find("gfx\\mvi\\film\\d36.mvi"), nullptr);
     EXPECT_NE(game.Find("gfx\\pic\\area\\tmap0.r16"), nullptr);
+}
+
+class TrainingBriefingTest : public testsupport::MachineTest {};
+
+// Whether one of the lines holds the text.
+bool Names(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The title's training mission tells what it is. Its briefing, read as
+// fight and desktop read it, names the squadron whose destruction is the
+// primary goal (by its German name) in its text ([B]) and among the primary
+// goals ([P]), the secondary goal (a navigation point, by its letter) among
+// the secondary goals ([S]), and in its text every named squadron that
+// hunts the player's ship (its first order names the ship as its enemy):
+// the scenario's squadrons, read from the scenario the hand-over names. No
+// line is cut (the reader keeps 50 characters of a line), and each part of
+// goals has the two lines or more that fight's intro shows.
+TEST_F(TrainingBriefingTest, TheBriefingNamesTheScenariosGoalsAndHunters)
+{
+    const fg::DataSet game = fg::GameDataSet();
+    const auto write = [&](const std::string& path) {
+        const fg::DataFile* f = game.Find(path);
+        ASSERT_NE(f, nullptr) << path;
+        std::string host = path;
+        std::replace(host.begin(), host.end(), '\\', '/');
+        testsupport::ScratchDirectory::WriteBytes(Scratch().Path() / host, f->bytes);
+    };
+    // The mission's template, the hand-over desktop writes for it, names
+    // the scenario fight flies.
+    write("dat\\save\\ftrai0.des");
+    write("dat\\mission\\mtrai0.des");
+    DescriptionReader reader;
+    ASSERT_NE(reader.Load("dat\\save\\ftrai0.des"), 0);
+    ASSERT_NE(reader.SelectSection("Training"), 0);
+    ASSERT_NE(reader.Get("Dramaturgy", DescriptionReader::String), 0);
+    const std::string scenario = std::string("vfx\\scenario\\") + reader.StringValue().CStr() + ".des";
+    write(scenario);
+    Mission mission;
+    mission.ParseDescription("mtrai0");
+    std::vector<std::string> b, p, secondary;
+    for (int i = 0; i < mission.BLineCount(); ++i)
+        b.emplace_back(mission.BLine(i));
+    for (int i = 0; i < mission.PLineCount(); ++i)
+        p.emplace_back(mission.PLine(i));
+    for (int i = 0; i < mission.SLineCount(); ++i)
+        secondary.emplace_back(mission.SLine(i));
+    ASSERT_GT(b.size(), 0u);
+    // fight's intro types a part of goals only when it has more than one
+    // line.
+    EXPECT_GE(p.size(), 2u);
+    EXPECT_GE(secondary.size(), 2u);
+    for (const std::vector<std::string>* part : {&b, &p, &secondary})
+        for (const std::string& line : *part)
+            EXPECT_LT(line.size(), static_cast<std::size_t>(Mission::LineLength)) << line;
+
+    // The squadrons: the sections Movable2048 on, the first the player's.
+    ASSERT_NE(reader.Load(scenario.c_str()), 0);
+    int primary = 0, secondaries = 0, hunters = 0;
+    // (Keys built with +=: gcc 12, optimising, takes a literal joined to a
+    // temporary string for an overlapping copy, -Wrestrict.)
+    const auto numbered = [](const char* stem, int n) {
+        std::string key = stem;
+        key += std::to_string(n);
+        return key;
+    };
+    for (int section = 2048; reader.SelectSection(numbered("Movable", section).c_str()); ++section) {
+        const std::string name = reader.Get("inf", DescriptionReader::String) ? reader.StringValue().CStr() : "";
+        bool primaryGoal = false, secondaryGoal = false;
+        for (int k = 0; k < 16; ++k)
+            if (reader.Get(numbered("wccond", k).c_str(), DescriptionReader::Integer) &&
+                reader.IntegerValue() != 0) {
+                primaryGoal = primaryGoal || k < 8;
+                secondaryGoal = secondaryGoal || k >= 12;
+            }
+        const bool hunter = reader.Get("o0ene", DescriptionReader::Integer) && reader.IntegerValue() == 2048;
+        SCOPED_TRACE(section);
+        if (primaryGoal) {
+            ++primary;
+            ASSERT_FALSE(name.empty()) << "a primary goal without a name";
+            EXPECT_TRUE(Names(b, name)) << name;
+            EXPECT_TRUE(Names(p, name)) << name;
+        }
+        if (secondaryGoal) {
+            ++secondaries;
+            // A navigation point (typ 2061) is named by its letter (dtyp).
+            ASSERT_TRUE(reader.Get("typ", DescriptionReader::Integer));
+            ASSERT_EQ(reader.IntegerValue(), 2061) << "a secondary goal other than a navigation point";
+            ASSERT_TRUE(reader.Get("dtyp", DescriptionReader::Integer));
+            const std::string point = std::string("NAV ") + static_cast<char>('A' + reader.IntegerValue());
+            EXPECT_TRUE(Names(secondary, point)) << point;
+        }
+        if (hunter && !name.empty()) {
+            ++hunters;
+            EXPECT_TRUE(Names(b, name)) << name;
+        }
+    }
+    EXPECT_EQ(primary, 1);
+    EXPECT_EQ(secondaries, 1);
+    EXPECT_GE(hunters, 1);
 }
 
 } // namespace

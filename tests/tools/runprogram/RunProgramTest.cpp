@@ -6,13 +6,16 @@
 // stopped otherwise. In a window the key script types what it types
 // headless (setup's drive letter and answer, past the path entry). Asked for
 // a window where there is no display, the tool refuses as the programs do:
-// one line, exit code 110.
+// one line, exit code 110. A usage error (a bad value, a directory that
+// cannot be made, no game to keep) is one line and exit code 2, and leaves
+// nothing made.
 #include "tests/support/ChildProgram.h"
 #include "tests/support/NoDisplay.h"
 #include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -165,6 +168,51 @@ TEST(RunProgramTest, WithoutADisplayAWindowIsRefusedInOneLine)
             EXPECT_EQ(testsupport::NoDisplayLineDiffers(run.output, host), "") << run.output;
             EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "run")) << "refused before its data was written";
         }
+    }
+}
+
+// The names below a directory, the directory's own left out.
+std::vector<std::string> Below(const std::filesystem::path& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
+        names.push_back(entry.path().lexically_relative(directory).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A usage error is told in one line on standard error, ends the tool with 2
+// and makes nothing: no directory, no data, no options file. The scratch
+// directory holds a file FILE; a name of 300 letters cannot be made, after
+// the folders above it could.
+TEST(RunProgramTest, AUsageErrorIsOneLineAndTwoAndMakesNothing)
+{
+    const std::string tooLong(300, 'n');
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"a file as the directory", {"fight", "--dir", "FILE", "--seconds", "3"}},
+        {"a directory below a file", {"desktop", "--dir", "FILE/run", "--seconds", "3"}},
+        {"a directory that cannot be made", {"setup", "--dir", "a/b/" + tooLong + "/c", "--seconds", "3"}},
+        {"negative seconds", {"fight", "--dir", "run", "--seconds", "-3"}},
+        {"seconds that are no number", {"desktop", "--dir", "run", "--seconds", "abc"}},
+        {"seconds after a number", {"fight", "--dir", "run", "--seconds", "3s"}},
+        {"an exit code that is no number", {"setup", "--dir", "run", "--expect", "abc"}},
+        {"a mark's time that is no number", {"fight", "--dir", "run", "--marks", "title:abc"}},
+        {"an option without its value", {"fight", "--dir", "run", "--seconds"}},
+        {"the game's directory a file", {"game", "--dir", "FILE", "--road"}},
+        {"no game where the data is kept", {"game", "--dir", "run", "--keep-data", "--road"}},
+        {"the game's seconds no number", {"game", "--dir", "run", "--seconds", "-1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScratchDirectory scratch;
+        testsupport::ScratchDirectory::WriteText(scratch.Path() / "FILE", "a file\n");
+        const Outcome run = RunTool(scratch, c.arguments);
+        EXPECT_TRUE(run.status.exited && run.status.code == 2) << run.status << "\n" << run.output;
+        EXPECT_TRUE(std::regex_match(run.output, std::regex("runprogram: [^\n]+\n"))) << run.output;
+        EXPECT_EQ(Below(scratch.Path()), std::vector<std::string>{"FILE"});
     }
 }
 

@@ -4,6 +4,7 @@
 #include "trade/depot/Depot.h"
 
 #include "base/description/DescriptionReader.h"
+#include "tests/support/ExitCapture.h"
 #include "tests/trade/TradeFixture.h"
 #include "tests/trade/depot/TestTradeGame.h"
 #include "tools/fixturegen/TradeData.h"
@@ -75,6 +76,47 @@ TEST_F(DepotTest, AnEmptySlotThenOneItemGivesOneStockEntryAndOnePrice)
     EXPECT_EQ(depot.PriceAt(0).id, 3073);
     EXPECT_EQ(depot.PriceAt(0).factor, 0.9f);
     EXPECT_EQ(depot.PriceAt(0).factor, 0.89999998f);
+}
+
+// An offer cut inside an entry's line lost the item or its price: in the
+// depot's own section that ends the program naming the key (read on, an
+// empty code stocked code 0, and a price taken from the last string read
+// made the item free or priced it as another). A list cut between two
+// entries is a shorter list; an empty slot has no price to lose; without a
+// section of its own the depot reads the keys of the section before, as it
+// always did.
+TEST_F(DepotTest, AnOfferCutInsideAnEntryIsNamedWithTheKey)
+{
+    const struct {
+        const char* text;
+        const char* console; // empty: read, with the prices given
+        std::int32_t prices;
+    } cases[] = {
+        {"[Depot]\nEntry0 = 3073\nEntry0Cost = 1\nEntry1 =", "FILE KEY ERROR: depot.des [Depot] Entry1\n", 0},
+        {"[Depot]\nEntry0 = 3073\nEntry0Cost = 1\nEntry1 = 5121\n", "FILE KEY ERROR: depot.des [Depot] Entry1Cost\n", 0},
+        {"[Depot]\nEntry0 = 3073\nEntry0Cost = 1\nEntry1 = 5121\nEntry1Co",
+         "FILE KEY ERROR: depot.des [Depot] Entry1Cost\n", 0},
+        {"[Depot]\nEntry0 = 3073\nEntry0Cost =", "FILE KEY ERROR: depot.des [Depot] Entry0Cost\n", 0},
+        {"[Depot]\nEntry0 = 3073\nEntry0Cost = 1\nEntry1", "", 1},
+        {"[Depot]\nEntry0 = 99999\nEntry1 = 3073\nEntry1Cost = 1\n", "", 1},
+        {"[Room1]\nName = Dock\nEntry0 = 3073\n", "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteDosText("depot.des", c.text);
+        Depot depot;
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
+            DescriptionReader reader;
+            ASSERT_EQ(reader.Load("depot.des"), 1);
+            reader.SelectSection("Room1"); // as the station's last room
+            depot.ParseDescriptin(reader);
+        });
+        EXPECT_EQ(out.exited, c.console[0] != '\0');
+        EXPECT_EQ(out.console, c.console);
+        if (!out.exited) {
+            EXPECT_EQ(depot.PriceCount(), c.prices);
+        }
+    }
 }
 
 TEST_F(DepotTest, PricesAreTheCostTimesTheFloatFactorTruncated)

@@ -189,12 +189,13 @@ TEST_F(DialogueWindowTest, TheTintRunsDownEachRampTwoRowsAShade)
     }
 }
 
-// A conversation cannot be held without its tree and its sentences whole:
-// the program ends with the file layer's message naming the file (missing
-// or a directory: the open error with the system's number, after the
-// sentence loader's own line for the sentences; empty, noise or cut short:
-// the size error), and no window opens. A sentence file cut short lost the
-// answer its tree shows.
+// A conversation cannot be held without its tree whole, nor without a
+// sentence file it can read: the program ends with the file layer's message
+// naming the file (missing or a directory: the open error with the system's
+// number, after the sentence loader's own line for the sentences; empty,
+// noise, a tree cut short: the size error), and no window opens. A sentence
+// file cut short still holds sentences: the conversation opens, and the
+// answer it lost is no text.
 TEST_F(DialogueWindowTest, FilesThatDoNotReadWholeEndTheProgramNamingThem)
 {
     const std::string stem = std::string(fixturegen::kDemoDialogueDirectory) + "barkeep";
@@ -223,7 +224,7 @@ TEST_F(DialogueWindowTest, FilesThatDoNotReadWholeEndTheProgramNamingThem)
          "ERROR: could not load file " + stem + ".sen\nFILE OPEN ERROR: " + stem + ".sen ERRNO: 13\n"},
         {".sen", Damage::Empty, "FILE SIZE ERROR: " + stem + ".sen ERRNO: 22\n"},
         {".sen", Damage::Noise, "FILE SIZE ERROR: " + stem + ".sen ERRNO: 22\n"},
-        {".sen", Damage::Cut, "FILE SIZE ERROR: " + stem + ".sen ERRNO: 22\n"},
+        {".sen", Damage::Cut, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.console);
@@ -253,12 +254,23 @@ TEST_F(DialogueWindowTest, FilesThatDoNotReadWholeEndTheProgramNamingThem)
             break;
         }
         }
+        const bool opens = c.console.empty();
+        if (opens) {
+            StartAgain();
+            WindowSystem::Instance().SetVideoMode(7);
+        }
         DialogueWindow window;
         const testsupport::ExitOutcome outcome = testsupport::RunCapturingExit([&] { OpenBarkeep(window); });
-        EXPECT_TRUE(outcome.exited);
-        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.exited, !opens);
+        if (outcome.exited) {
+            EXPECT_EQ(outcome.code, 0);
+        }
         EXPECT_EQ(outcome.console, c.console);
-        EXPECT_EQ(window.GetWindow(), nullptr);
+        EXPECT_EQ(window.GetWindow() != nullptr, opens);
+        if (opens) {
+            ASSERT_NE(window.SentenceById(1), nullptr);
+            EXPECT_EQ(window.SentenceById(2), nullptr) << "the answer the file lost";
+        }
         std::filesystem::remove_all(path);
         testsupport::ScratchDirectory::WriteBytes(path, whole);
     }

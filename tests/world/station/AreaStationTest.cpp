@@ -75,7 +75,7 @@ TEST_F(AreaStationTest, FindStationComparesTheLowEightBitsAndMissesUnknownCodes)
 
 TEST_F(AreaStationTest, AnAreaKeepsItsFirstEightStations)
 {
-    std::string text = "[Area]\nCode = 1\n";
+    std::string text = "[Area]\nCode = 1\n\n[Map]\nName = deep\n";
     for (int n = 1; n <= 10; ++n) {
         text += "\n[Station" + std::to_string(n) + "]\nName = s" + std::to_string(n) + "\n";
         // Joined piece by piece (gcc 12, optimising, warns of a literal
@@ -83,7 +83,7 @@ TEST_F(AreaStationTest, AnAreaKeepsItsFirstEightStations)
         std::string station = "dat\\world\\s";
         station += std::to_string(n);
         station += ".des";
-        WriteDosText(station, "[Station]\nName = S\n");
+        WriteDosText(station, "[Station]\nName = S\nApproachMovie = a\n");
     }
     auto area = ReadArea(text);
     ASSERT_EQ(area->StationCount(), Area::MaxStations);
@@ -127,7 +127,8 @@ TEST_F(AreaStationTest, StationAndAreaTakeFourMissionsAndRefuseAFifth)
 
 TEST_F(AreaStationTest, SaveBlocksListMissionsAndReplacementsAndLoadKeepsFourMissions)
 {
-    auto area = ReadArea("[Area]\nCode = 4\n\n[Station1]\nName = st01\n\n[Station2]\nName = st02\n");
+    auto area = ReadArea("[Area]\nCode = 4\n\n[Map]\nName = deep\n\n[Station1]\nName = st01\n\n"
+                         "[Station2]\nName = st02\n");
     HandOverText empty;
     area->SaveGame(empty);
     EXPECT_EQ(empty.Text(), "[Area4]\n\n[Station1]\n\n[Station2]\n\n");
@@ -159,8 +160,10 @@ TEST_F(AreaStationTest, SaveBlocksListMissionsAndReplacementsAndLoadKeepsFourMis
 
 TEST_F(AreaStationTest, RoomsAreReadToTheFirstMissingNumberAndAtMostEight)
 {
-    WriteDosText("dat\\world\\gap.des", "[Station]\nName = Gap\n\n[Room1]\nRoom = r0101\nName = A\n\n"
-                                        "[Room2]\nRoom = r0201\nName = B\n\n[Room4]\nRoom = r0202\nName = D\n");
+    WriteDosText("dat\\world\\gap.des", "[Station]\nName = Gap\nApproachMovie = a\n\n"
+                                        "[Room1]\nRoom = r0101\nX = 1\nY = 1\nName = A\n\n"
+                                        "[Room2]\nRoom = r0201\nX = 1\nY = 1\nName = B\n\n"
+                                        "[Room4]\nRoom = r0202\nX = 1\nY = 1\nName = D\n");
     Station gap(nullptr, 1);
     gap.ParseDescription("gap");
     ASSERT_EQ(gap.RoomCount(), 2);
@@ -169,9 +172,9 @@ TEST_F(AreaStationTest, RoomsAreReadToTheFirstMissingNumberAndAtMostEight)
     EXPECT_EQ(gap.RoomAt(1).PersonCount(), 1); // r0201: the office
     EXPECT_EQ(gap.RoomAt(1).PersonAt(0).slot.position, StoryCondition(0, 1, 2, 1));
 
-    std::string many = "[Station]\nName = Many\n";
+    std::string many = "[Station]\nName = Many\nApproachMovie = a\n";
     for (int n = 1; n <= 10; ++n)
-        many += "\n[Room" + std::to_string(n) + "]\nRoom = r0101\nName = R" + std::to_string(n) + "\n";
+        many += "\n[Room" + std::to_string(n) + "]\nRoom = r0101\nX = 1\nY = 1\nName = R" + std::to_string(n) + "\n";
     WriteDosText("dat\\world\\many.des", many);
     Station full(nullptr, 1);
     full.ParseDescription("many");
@@ -192,8 +195,8 @@ TEST_F(AreaStationTest, TheDepotReadsItsSectionLastFromTheStationsDescription)
     EXPECT_EQ(area->StationAt(2)->GetDepot().Stock().Count(), 0u);
     // A description whose depot section comes before its rooms: read all
     // the same.
-    WriteDosText("dat\\world\\early.des", "[Station]\nName = Early\n\n[Depot]\nEntry0 = 3073\nEntry0Cost = 1\n\n"
-                                          "[Room1]\nRoom = r0101\nName = A\n");
+    WriteDosText("dat\\world\\early.des", "[Station]\nName = Early\nApproachMovie = a\n\n[Depot]\nEntry0 = 3073\nEntry0Cost = 1\n\n"
+                                          "[Room1]\nRoom = r0101\nX = 1\nY = 1\nName = A\n");
     Station early(nullptr, 1);
     early.ParseDescription("early");
     EXPECT_EQ(early.RoomCount(), 1);
@@ -207,7 +210,8 @@ TEST_F(AreaStationTest, RoomTypesPersonsAndLabelsByType)
                        "X = 3\nY = 4\nName = Out\nSound = dep\nVolume = 90\nRate = 11025\n\n"
                        "[WeaponMan]\nArrow = TopRight\nX = 1\nY = 1\nName = W\n";
     for (int p = 1; p <= 10; ++p)
-        text += "\n[Person" + std::to_string(p) + "]\nSex = " + (p % 2 ? "m" : "x") + "\nArrow = BottomLeft\n";
+        text += "\n[Person" + std::to_string(p) + "]\nSex = " + (p % 2 ? "m" : "x") +
+                "\nArrow = BottomLeft\nX = 5\nY = 6\n";
     WriteDosText("dat\\world\\rt.des", text);
     Room room(nullptr, 3);
     room.ParseDescription("rt");
@@ -235,11 +239,11 @@ TEST_F(AreaStationTest, RoomTypesPersonsAndLabelsByType)
 
 TEST_F(AreaStationTest, FilmsAreReadToTheFirstGapAtMostEightAndOnlyWithTheBigMemoryFlag)
 {
-    std::string text = "[Station]\nName = F\n";
+    std::string text = "[Station]\nName = F\nApproachMovie = a\n";
     for (int n = 1; n <= 10; ++n)
         text += "\n[MiniMovie" + std::to_string(n) + "]\nName = wave" + std::to_string(n) + "\nX1 = " +
                 std::to_string(10 * n) + "\nY1 = 5\nType = rnd2\n";
-    text += "\n[Room1]\nRoom = filmroom\nName = R\n";
+    text += "\n[Room1]\nRoom = filmroom\nX = 1\nY = 1\nName = R\n";
     WriteDosText("dat\\world\\films.des", text);
     WriteDosText("dat\\world\\filmroom.des", "[Room]\nType = NORM\n\n[MiniMovie1]\nName = a\n\n[MiniMovie2]\nName = b\n"
                                                "Type = ONESHOT\n\n[MiniMovie4]\nName = d\n");
@@ -274,7 +278,8 @@ TEST_F(LowMemoryStationTest, WithoutTheBigMemoryFlagNoFilmsAreReadWhereSectionsE
     ASSERT_EQ(MemoryManager::Instance().BigMemory(), 0);
     const std::string film = "\n[MiniMovie1]\nName = wave\nX1 = 1\nY1 = 2\nType = LOOP\n";
     testsupport::ScratchDirectory::WriteText(Scratch().Path() / "dat" / "world" / "films.des",
-                                             "[Station]\nName = F\n" + film + "\n[Room1]\nRoom = filmroom\n");
+                                             "[Station]\nName = F\nApproachMovie = a\n" + film +
+                                                 "\n[Room1]\nRoom = filmroom\nX = 1\nY = 1\nName = R\n");
     testsupport::ScratchDirectory::WriteText(Scratch().Path() / "dat" / "world" / "filmroom.des",
                                              "[Room]\nType = NORM\n" + film);
     Station station(nullptr, 1);
@@ -312,11 +317,11 @@ TEST_F(AreaStationTest, AStationOrRoomFileThatCannotBeReadEndsTheProgramNamingIt
         // The last string read before the missing key was the map label's
         // arrow, "TopRight": no file of that name is taken for the room's.
         {"a room section without its file", "st01.des", Put::Text,
-         "[Station]\nName = Nereus\n\n[Map]\nArrow = TopRight\n\n[Room1]\nName = Dock\n",
-         "FILE OPEN ERROR: dat\\world\\st01.des [Room1] Room ERRNO: 2\n"},
+         "[Station]\nName = Nereus\nApproachMovie = a01\n\n[Map]\nArrow = TopRight\n\n[Room1]\nName = Dock\n",
+         "FILE KEY ERROR: dat\\world\\st01.des [Room1] Room\n"},
         {"a station section without its file", "testarea.des", Put::Text,
          "[Area]\nCode = 1\n\n[Map]\nName = deep\n\n[Station1]\nName = st01\n\n[Station2]\nName =\n",
-         "FILE OPEN ERROR: dat\\world\\testarea.des [Station2] Name ERRNO: 2\n"},
+         "FILE KEY ERROR: dat\\world\\testarea.des [Station2] Name\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -342,6 +347,84 @@ TEST_F(AreaStationTest, AStationOrRoomFileThatCannotBeReadEndsTheProgramNamingIt
     Area area;
     area.ParseDescription("testarea");
     EXPECT_EQ(area.StationCount(), 2);
+}
+
+// The area's files cut short, each before a mark of its text: a key the
+// game cannot go on without that the cut took (a station, a room, a file's
+// name, a dock, a person's sex, an item's code or price) ends the program
+// naming the file, the section and the key; a key whose value any text may
+// be keeps the cut's value; a list cut between two entries is a shorter
+// list. Read on, each cut went to the title, stood still at a station, or
+// named a file the data never gave.
+TEST_F(AreaStationTest, AFileCutShortIsNamedWithTheKeyItLacks)
+{
+    const struct {
+        const char* what;
+        const char* file; // in dat\world\, cut before the mark
+        const char* mark;
+        const char* console; // empty: the area is read
+    } cases[] = {
+        {"the area's code", "area1.des", "de = 1", "FILE KEY ERROR: dat\\world\\area1.des [Area] Code\n"},
+        {"the area's map", "area1.des", "[Map]", "FILE KEY ERROR: dat\\world\\area1.des [Map] Name\n"},
+        {"the map's name", "area1.des", "map1", "FILE KEY ERROR: dat\\world\\area1.des [Map] Name\n"},
+        {"every station", "area1.des", "[Station1]", "FILE KEY ERROR: dat\\world\\area1.des [Station1] Name\n"},
+        {"a station's name", "st02.des", "Name = Triton", "FILE KEY ERROR: dat\\world\\st02.des [Station] Name\n"},
+        {"a station's approach film", "st02.des", "ApproachMovie",
+         "FILE KEY ERROR: dat\\world\\st02.des [Station] ApproachMovie\n"},
+        {"a room's file name", "st02.des", "r0201", "FILE KEY ERROR: dat\\world\\st02.des [Room1] Room\n"},
+        // The name cut short names no room file the station gives: the
+        // label that the cut took is named first.
+        {"inside a room's file name", "st02.des", "0201", "FILE KEY ERROR: dat\\world\\st02.des [Room1] X\n"},
+        {"a room's label's place", "st02.des", "Y = 190", "FILE KEY ERROR: dat\\world\\st02.des [Room1] Y\n"},
+        {"a room's label's name", "st02.des", "Name = Office", "FILE KEY ERROR: dat\\world\\st02.des [Room1] Name\n"},
+        {"an item's code", "st02.des", "5124", "FILE KEY ERROR: dat\\world\\st02.des [Depot] Entry3\n"},
+        {"an item's price", "st02.des", "Entry3Cost", "FILE KEY ERROR: dat\\world\\st02.des [Depot] Entry3Cost\n"},
+        {"a list of items between two entries", "st02.des", "Entry4 =", ""},
+        {"a room's type", "r0203.des", "Type", "FILE KEY ERROR: dat\\world\\r0203.des [Room] Type\n"},
+        {"a room's type's value", "r0203.des", "DOCK", ""},
+        {"a dock's film and dock", "r0203.des", "[MiniMovie1]", "FILE KEY ERROR: dat\\world\\r0203.des [Dock] X\n"},
+        {"a film's name", "r0203.des", "Name = depart",
+         "FILE KEY ERROR: dat\\world\\r0203.des [MiniMovie1] Name\n"},
+        {"a dock", "r0203.des", "[Dock]", "FILE KEY ERROR: dat\\world\\r0203.des [Dock] X\n"},
+        {"a dock's label", "r0203.des", "Name = Departure", "FILE KEY ERROR: dat\\world\\r0203.des [Dock] Name\n"},
+        // Cut after the label, the dock's sound is named when the dock
+        // opens and needs it.
+        {"a dock's sound", "r0203.des", "Sound = dock", ""},
+        {"the weapon man", "r0202.des", "[WeaponMan]", "FILE KEY ERROR: dat\\world\\r0202.des [WeaponMan] X\n"},
+        {"a person's sex", "r0201.des", "Sex", "FILE KEY ERROR: dat\\world\\r0201.des [Person1] Sex\n"},
+        {"a person's label", "r0201.des", "Arrow = BottomLeft", "FILE KEY ERROR: dat\\world\\r0201.des [Person1] X\n"},
+        {"a person's place", "r0201.des", "Y = 160", "FILE KEY ERROR: dat\\world\\r0201.des [Person1] Y\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path path = Scratch().Path() / "dat" / "world" / c.file;
+        const std::vector<std::uint8_t> whole = testsupport::ScratchDirectory::ReadBytes(path);
+        const std::string text(whole.begin(), whole.end());
+        const std::size_t cut = text.find(c.mark);
+        ASSERT_NE(cut, std::string::npos);
+        testsupport::ScratchDirectory::WriteText(path, text.substr(0, cut));
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
+            Area area;
+            area.ParseDescription("area1");
+            // Read on: the list that ends, the room whose type is no known
+            // type (a plain room).
+            if (std::string(c.file) == "st02.des") {
+                EXPECT_EQ(area.StationAt(1)->GetDepot().PriceCount(), 4);
+            } else if (std::string(c.file) == "r0203.des") {
+                Room& dock = area.StationAt(1)->RoomAt(2);
+                if (std::string(c.mark) == "DOCK") {
+                    EXPECT_EQ(dock.GetType(), Room::Other);
+                } else {
+                    EXPECT_EQ(dock.DockLabel().GetName(), "Departure");
+                }
+            }
+        });
+        EXPECT_EQ(out.exited, c.console[0] != '\0');
+        EXPECT_EQ(out.console, c.console);
+        testsupport::ScratchDirectory::WriteBytes(path, whole);
+        if (out.exited)
+            StartAgain();
+    }
 }
 
 TEST_F(AreaStationTest, TheStationsClassTagMakesAnEmptyStation)

@@ -10,6 +10,7 @@
 #include "base/containers/RingBuffer.h"
 #include "display/windows/MouseArea.h"
 #include "display/windows/WindowSystem.h"
+#include "tests/support/ExitCapture.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/DesktopData.h"
@@ -109,27 +110,100 @@ TEST_F(StationVisitTest, APulledDialogueOpensItsRoomUnlessTheStationLacksIt)
     struct Case {
         const char* position;
         int room; // the room opened (0-based), -1 none
+        const char* console = ""; // the program's end, naming the room's section
     } const cases[] = {
         {"1/1/2/20", 1}, {"1/1/1/20", 0},
-        // Room 0 and a room beyond the station's two cannot be entered: the
-        // dialogue is released and stays pending, the map stays in front.
-        {"1/1/0/20", -1}, {"1/1/3/20", -1}, {"1/1/9/20", -1},
+        // Room 0, a room beyond the table and a room of any station name no
+        // room of this station's description: the dialogue is released and
+        // stays pending, the map stays in front.
+        {"1/1/0/20", -1}, {"1/1/9/20", -1}, {"1/0/3/20", -1},
+        // A room of this station its description holds no section for (the
+        // file was cut before it): named, where the visit stood still (the
+        // conversation comes during the visit, as one a conversation adds:
+        // the visit's beginning names one there before).
+        {"1/1/3/20", -1, "FILE KEY ERROR: dat\\world\\st01.des [Room3] Room\n"},
+        {"0/1/8/20", -1, "FILE KEY ERROR: dat\\world\\st01.des [Room8] Room\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
         InstallStory();
         ASSERT_EQ(TheChapter().RemoveDialogue("dockhand"), 1);
+        Station* visited = &Visit("st01");
         AddPulled("pulled", c.position);
-        Station& station = Visit("st01");
-        station.Step();
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { visited->Step(); });
+        EXPECT_EQ(out.console, c.console);
+        if (out.exited) {
+            // The program's end took the game, with its area and the visit.
+            EXPECT_EQ(out.code, 0);
+            StartAgain();
+            WindowSystem::Instance().SetVideoMode(7);
+            continue;
+        }
+        Station& station = *visited;
         Room* expected = c.room >= 0 ? &station.RoomAt(c.room) : nullptr;
-        EXPECT_EQ(station.CurrentRoom(), expected) << c.position;
+        EXPECT_EQ(station.CurrentRoom(), expected);
         DialogueDescription* pending = TheChapter().FindPending("pulled");
-        ASSERT_NE(pending, nullptr) << c.position;
+        ASSERT_NE(pending, nullptr);
         if (c.room < 0) {
-            EXPECT_EQ(pending->inUse, 0) << c.position;
-            EXPECT_EQ(station.ExitFlag(), 0) << c.position;
+            EXPECT_EQ(pending->inUse, 0);
+            EXPECT_EQ(station.ExitFlag(), 0);
         }
         EndVisit(station);
+    }
+}
+
+// A conversation the story offers now (a story or a small talk whose
+// preconditions hold) placed at a station of the area, a room of the
+// station or a person of the room that the descriptions hold no section
+// for: each one was cut before it, and the conversation could never be
+// held. The visit of Nereus (the station) or its bar (the room) ends the
+// program naming the description and the section. Conversations not
+// offered now, wildcards, notebook messages, other areas and codes beyond
+// the tables name no section.
+TEST_F(StationVisitTest, AConversationPlacedWhereNoSectionIsNamesTheSection)
+{
+    struct Case {
+        const char* type;
+        const char* position;
+        const char* condition; // a precondition section, or empty
+        const char* console;   // empty: the bar opens
+    } const cases[] = {
+        {"STORY", "1/5/1/1", "", "FILE KEY ERROR: dat\\world\\area1.des [Station5] Name\n"},
+        {"SMALLTALK", "0/4/2/1", "", "FILE KEY ERROR: dat\\world\\area1.des [Station4] Name\n"},
+        {"STORY", "1/1/3/1", "", "FILE KEY ERROR: dat\\world\\st01.des [Room3] Room\n"},
+        {"STORY", "1/1/1/3", "", "FILE KEY ERROR: dat\\world\\r0101.des [Person3] Sex\n"},
+        {"SMALLTALK", "1/1/1/8", "", "FILE KEY ERROR: dat\\world\\r0101.des [Person8] Sex\n"},
+        {"STORY", "1/1/3/1", "[PreCondition1]\nType = MISSION\nName = m09\n", ""},
+        {"SUPERSMALLTALK", "1/1/1/3", "", ""},
+        {"STORY", "2/5/1/1", "", ""},
+        {"STORY", "1/9/1/1", "", ""},
+        {"STORY", "1/0/3/1", "", ""},
+        {"STORY", "1/5/0/99", "", ""},
+        {"STORY", "1/1/1/9", "", ""},
+        {"STORY", "1/2/1/3", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.position);
+        InstallStory();
+        WriteDosText(std::string(fixturegen::kDemoDialogueDirectory) + "placed.des",
+                     std::string("[Person]\nType = ") + c.type + "\nName = Placed\nSex = any\nPosition = " +
+                         c.position + "\n\n" + c.condition);
+        ASSERT_EQ(TheChapter().AddDialogue("placed"), 1);
+        Station* visited = nullptr;
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
+            visited = &Visit("st01");
+            visited->EnterRoom(0);
+        });
+        EXPECT_EQ(out.console, c.console);
+        if (out.exited) {
+            EXPECT_EQ(out.code, 0);
+            StartAgain();
+            WindowSystem::Instance().SetVideoMode(7);
+            continue;
+        }
+        EXPECT_EQ(visited->CurrentRoom(), &visited->RoomAt(0));
+        visited->LeaveRoom();
+        EndVisit(*visited);
     }
 }
 

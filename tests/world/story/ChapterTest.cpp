@@ -6,6 +6,7 @@
 #include "mission/shared/HandOverText.h"
 #include "mission/shared/Mission.h"
 #include "tests/support/ExitCapture.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/world/StoryFixture.h"
 #include "tools/fixturegen/GameStory.h"
 #include "tools/fixturegen/StoryData.h"
@@ -24,6 +25,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -261,6 +263,64 @@ TEST_F(ChapterTest, ActionTypesAreComparedExactlyAndUnknownOnesDoNothing)
     PersonSlot slot = SlotWith("act");
     TheChapter().DialogueWasUsed(slot, 0);
     EXPECT_EQ(TheGame().Credit(), 5007);
+}
+
+// The demo's conversations cut short inside a message or a precondition: a
+// key the action or the condition cannot do without (its Id, its Type, a
+// mission, a station, a person, a chapter) ends the program naming the file,
+// the section and the key when the message runs or the condition is
+// tested. Read on, Mira's last action named "txt\dia\001\.des", the
+// captain's chapter "dat\story\ch0.des", and an action without its Type
+// ran the one before again. A Type that names no action is read and does
+// nothing.
+TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
+{
+    const struct {
+        const char* file;    // txt\dia\001\<file>.des, cut before the mark
+        const char* mark;
+        std::size_t keep;    // characters of the mark kept
+        const char* console; // empty: the story goes on
+    } cases[] = {
+        {"mira", "Id = 1002", 0, "[Message1] Id"},
+        {"mira", "Type = mission2station", 0, "[Message1] Type"},
+        {"mira", "mission2station", 0, ""},
+        {"mira", "m01", 0, "[Message1] Mission"},
+        {"mira", "Station = 2", 0, "[Message1] Station"},
+        {"mira", "officer2", 0, "[Message3] Name"},
+        {"captain", "ChapterCode = 2", 14, "[Message1] ChapterCode"},
+        {"captain", "Type = MISSION", 0, "[PreCondition1] Type"},
+        {"captain", "m02", 0, "[PreCondition1] Name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " before " + c.mark);
+        const std::string dos = std::string("txt\\dia\\001\\") + c.file + ".des";
+        const std::filesystem::path path = Scratch().Path() / "txt" / "dia" / "001" / (std::string(c.file) + ".des");
+        const std::vector<std::uint8_t> whole = testsupport::ScratchDirectory::ReadBytes(path);
+        const std::string text(whole.begin(), whole.end());
+        const std::size_t at = text.find(c.mark);
+        ASSERT_NE(at, std::string::npos);
+        testsupport::ScratchDirectory::WriteText(path, text.substr(0, at + c.keep));
+        InstallStory("ch1");
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
+            // The captain's conditions tested in his room; each one's
+            // message run with its flag set.
+            PersonSlot captain;
+            captain.position = StoryCondition(1, 3, 1, StoryCondition::RoomConversation);
+            captain.sex = PersonSlot::Male;
+            TheChapter().FindPersonDialogue(captain);
+            for (const char* name : {"mira", "captain"}) {
+                StoryFlags::Instance().Set(std::string(name) == "mira" ? 1002 : 1010);
+                PersonSlot slot = SlotWith(name);
+                TheChapter().DialogueWasUsed(slot, 0);
+            }
+        });
+        const std::string console = *c.console != '\0' ? "FILE KEY ERROR: " + dos + " " + c.console + "\n" : "";
+        EXPECT_EQ(out.exited, !console.empty());
+        EXPECT_EQ(out.console, console);
+        testsupport::ScratchDirectory::WriteBytes(path, whole);
+        if (out.exited)
+            StartAgain();
+    }
 }
 
 TEST_F(ChapterTest, CreditHalvesForMinus9999NeverGoesBelowZeroAndStaysIn32Bits)
@@ -530,8 +590,8 @@ TEST_F(ChapterTest, SaveInstallSaveGivesTheSameBytesAndTemporaryLocksStayTempora
 
 TEST_F(ChapterTest, TheSaveBlocksOfAFreshChapterAreTheEightBlocksInOrder)
 {
-    // An area without stations: the game's current station is in none.
-    WriteDosText("dat\\world\\empty.des", "[Area]\nCode = 6\n");
+    // No current station yet: the start station written is empty.
+    WriteDosText("dat\\world\\empty.des", "[Area]\nCode = 6\n\n[Map]\nName = deep\n\n[Station1]\nName = st01\n");
     WriteDosText("dat\\story\\ch6.des", "[Chapter]\nCode = 6\nArea = empty\nStartStation = st01\n");
     StoryFlags::Instance().Set(12);
     InstallLater("ch6");

@@ -32,6 +32,7 @@ TEST_F(DialogueDescriptionTest, TypeAndSexAreReadAfterUpperCasing)
     } types[] = {
         {"story", 3}, {"SmallTalk", 1}, {"supersmalltalk", 2}, {"None", 0},
         {"chat", 3},  // any other text keeps the type (set to 3 before)
+        {"", 3},      // so does an empty one
         {"STORY ", 3},
     };
     for (const auto& t : types) {
@@ -106,8 +107,6 @@ TEST_F(DialogueDescriptionTest, ADescriptionThatCannotBeReadEndsTheProgramNaming
         // Cut inside [Person]: its position lost, or its type.
         {"cut before the position", Put::Text, person.substr(0, person.find("Position") + 3),
          "FILE KEY ERROR: txt\\dia\\001\\d.des [Person] Position\n"},
-        {"cut at the position's value", Put::Text, person.substr(0, person.find("1/1/1/2")),
-         "FILE KEY ERROR: txt\\dia\\001\\d.des [Person] Position\n"},
         {"cut inside the type", Put::Text, "[Person]\nTy", "FILE KEY ERROR: txt\\dia\\001\\d.des [Person] Type\n"},
     };
     for (const auto& c : cases) {
@@ -126,8 +125,10 @@ TEST_F(DialogueDescriptionTest, ADescriptionThatCannotBeReadEndsTheProgramNaming
         EXPECT_EQ(out.console, c.console);
     }
     std::filesystem::remove_all(path);
-    // Whole, it is read.
+    // Whole, it is read; with the keys there, their values are read as they
+    // are: an empty position is the wildcard.
     EXPECT_EQ(Parse(person).position, StoryCondition(1, 1, 1, 2));
+    EXPECT_EQ(Parse(person.substr(0, person.find("1/1/1/2"))).position, StoryCondition(0, 0, 0, 0));
 }
 
 } // namespace
