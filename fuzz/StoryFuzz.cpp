@@ -129,7 +129,13 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
     chapter.Install(name.c_str(), 0, 1, 1);
     Check(game);
     PlayEveryone(game);
+    // The story's blocks as a save holds them, [Global] first (a save
+    // without it is no save); installed without the ship and the films,
+    // which are not written here.
     HandOverText out;
+    out.Section("Global");
+    out.Line("Credit", game.Credit());
+    out.Blank();
     chapter.SaveGame(out);
     if (game.CurrentArea() != nullptr)
         game.CurrentArea()->SaveGame(out);

@@ -261,6 +261,12 @@ void DescriptionReader::RequireKey(const char* key, EmptyValue empty)
     File::FatalKey(loadName_.CStr(), askedSection_.CStr(), key);
 }
 
+void DescriptionReader::RequireSection(const char* section)
+{
+    if (!SelectSection(section))
+        File::FatalKey(loadName_.CStr(), section, nullptr);
+}
+
 TextString DescriptionReader::NumberedKey(const char* stem, std::int32_t number)
 {
     TextString key(stem);

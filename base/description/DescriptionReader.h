@@ -120,6 +120,12 @@ public:
     // it. The value fields stay as they are.
     enum class EmptyValue { Refused, Allowed };
     void RequireKey(const char* key, EmptyValue empty = EmptyValue::Refused);
+    // For a section the program cannot go on without, whatever keys it
+    // holds: selects it; when the file has none of that name, the program
+    // ends with the key error naming the file and the section alone
+    // ("FILE KEY ERROR: dat\save\save99.des [Movies]"): a file its writer
+    // always writes whole lacks it only when it was cut short before it.
+    void RequireSection(const char* section);
 
     // The stem followed by the number in unsigned decimal ("Text", 5: "Text5").
     static TextString NumberedKey(const char* stem, std::int32_t number);

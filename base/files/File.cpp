@@ -305,7 +305,11 @@ void File::FatalKey(const char* name, const char* section, const char* key)
 {
     if (!platform::Console::TextScreenOn())
         platform::ProgramExit::RestoreTextMode();
-    platform::Console::Print("FILE KEY ERROR: %s [%s] %s\n", NameOrEmpty(name), NameOrEmpty(section), NameOrEmpty(key));
+    // A section that is not there at all is named alone.
+    if (key == nullptr || *key == '\0')
+        platform::Console::Print("FILE KEY ERROR: %s [%s]\n", NameOrEmpty(name), NameOrEmpty(section));
+    else
+        platform::Console::Print("FILE KEY ERROR: %s [%s] %s\n", NameOrEmpty(name), NameOrEmpty(section), key);
     platform::ProgramExit::Exit(0);
 }
 

@@ -140,9 +140,10 @@ public:
     // The fatal error of a description that opens and parses but lacks a
     // key the program cannot go on without (a file cut in the middle of a
     // line, a key left empty): the text mode restored, "FILE KEY ERROR:
-    // <name> [<section>] <key>\n", then the program exit with code 0. The
-    // file opened, so no error number says anything; the name, the section
-    // and the key say what is wrong.
+    // <name> [<section>] <key>\n" ("FILE KEY ERROR: <name> [<section>]\n"
+    // without a key: a section the file lacks), then the program exit with
+    // code 0. The file opened, so no error number says anything; the name,
+    // the section and the key say what is wrong.
     [[noreturn]] static void FatalKey(const char* name, const char* section, const char* key);
 
     // For tests: live File objects and free buffer slots.

@@ -31,12 +31,19 @@ bool NoAutosaveExpected(std::int32_t slot)
     return handOver.Load(hk::FightInFile) && handOver.SelectSection(hk::training::Section);
 }
 
-// The chapter's start station among the current area's stations; null when
-// there is no area or no such station.
+// The chapter's start station among the current area's stations. Mended:
+// one that names no station of the area (empty, as a file cut after the
+// key's "=" leaves it, cut inside its name, or another area's) ends the
+// program with the key error naming the chapter's or the save's file,
+// where the game went back to the title without a word.
 Station* StartStation(Game& game)
 {
+    const Chapter& chapter = game.GetChapter();
     Area* area = game.CurrentArea();
-    return area != nullptr ? area->StationByKey(game.GetChapter().StartStation()) : nullptr;
+    Station* station = area != nullptr ? area->StationByKey(chapter.StartStation()) : nullptr;
+    if (station == nullptr)
+        File::FatalKey(chapter.FileName().CStr(), "Chapter", "StartStation");
+    return station;
 }
 
 } // namespace
@@ -136,8 +143,9 @@ StateOutcome DesktopStates::InstallChapter(Game& game, std::int32_t state)
     Station* start = StartStation(game);
     StationList& stations = game.Stations();
     stations.Rebuild(0);
-    // -1 (the title) when the start station cannot be reached.
-    return StateOutcome::Next(start != nullptr ? stations.IndexOf(start) : -1);
+    // -1 (the title) when the start station cannot be reached (the story
+    // disabled it).
+    return StateOutcome::Next(stations.IndexOf(start));
 }
 
 StateOutcome DesktopStates::LoadGame(Game& game, std::int32_t slot)
@@ -160,26 +168,33 @@ StateOutcome DesktopStates::ReturnFromMission(Game& game, std::int32_t)
     if (NoAutosaveExpected(Game::MissionAutosaveSlot))
         return StateOutcome::Next(-1);
     chapter.Install(Game::SaveStem(Game::MissionAutosaveSlot).CStr(), 0, 1, 1);
-    // Mended: fight always ends its result with the destination. A result
-    // that is missing or damaged, or cut before its destination's value,
-    // ends the program naming the file (and the key): read as empty, the
-    // game went on at the chapter's start station, not where the mission
-    // ended, with the ship's results (its torpedoes and buzzers left, its
-    // damage) lost, and nothing said.
+    // Mended: fight writes its result whole, [Global] first and the
+    // destination last. A result that is missing or damaged, or cut short
+    // (a section of the ship's results or the destination not there), ends
+    // the program naming the file (and the section or key): read as empty,
+    // the game went on at the chapter's start station, not where the
+    // mission ended, with the ship's results (its torpedoes and buzzers
+    // left, its damage) lost, and nothing said.
     DescriptionReader result;
-    result.LoadRequired(hk::FightOutFile, hk::destination::Section);
-    result.RequireKey(hk::destination::Key);
-    if (game.Ship() != nullptr)
+    result.LoadRequired(hk::FightOutFile, hk::result::Section);
+    if (game.Ship() != nullptr) {
+        game.Ship()->RequireFightResult(result);
         game.Ship()->LoadFightResult(result);
+    }
 
-    result.SelectSection(hk::destination::Section);
-    result.Get(hk::destination::Key, DescriptionReader::String);
-    const TextString destination = result.StringValue();
-    Station* station = nullptr;
-    if (destination != hk::destination::AutoEnd && game.CurrentArea() != nullptr)
-        station = game.CurrentArea()->StationByKey(destination);
+    const TextString destination =
+        result.SelectSection(hk::destination::Section) && result.Get(hk::destination::Key, DescriptionReader::String)
+            ? result.StringValue()
+            : TextString();
+    if (destination == hk::destination::AutoEnd)
+        return Visit(game, StartStation(game), 1);
+    // Any other value is a station's key. One the area lacks (the key or its
+    // value not there, cut inside the name, or a scenario's destination of
+    // another area) is named with the key; the game went on at the start
+    // station, far from where the mission ended.
+    Station* station = game.CurrentArea() != nullptr ? game.CurrentArea()->StationByKey(destination) : nullptr;
     if (station == nullptr)
-        station = StartStation(game);
+        File::FatalKey(hk::FightOutFile, hk::destination::Section, hk::destination::Key);
     return Visit(game, station, 1);
 }
 

@@ -70,25 +70,55 @@ void LoadHandOver(DescriptionReader& reader)
     File::FatalUnusable(File::Error::Size, hk::FightInFile);
 }
 
-// The keys of the hand-over file that name a file the mission cannot start
-// without (the scenario, the ship's description): one missing or empty ends
-// the program as the file layer's fatal errors do (text mode, exit code 0),
-// naming the hand-over file and the key, and no file is looked for under an
-// empty name. They are looked at through a reader of their own, so that the
-// mission's reader keeps the state of its fetches as the mission makes them
-// (a missing key reads as the last value fetched).
-void RequireHandOverNames()
+// The hand-over file read whole. The keys that name a file the mission
+// cannot start without (the scenario, the ship's description): one missing
+// or empty ends the program as the file layer's fatal errors do (text mode,
+// exit code 0), naming the hand-over file and the key, and no file is
+// looked for under an empty name. And desktop writes the file whole: every
+// section its writer always writes must be there, or the file was cut short
+// (the mission started anyway on a ship without its fittings or damage, or
+// without its destinations), and the first one missing is named. A story
+// mission's file holds [Global], [Display], [Sound], [BackGround], [Ship],
+// the mountings from [ShipMounting0], [Defect], [Station] and [Mission]; a
+// training mission's (its template's [Training] copied in) the template's
+// own blocks, which are data like the scenario, and [Global], [Display] and
+// [Sound] appended from the title's options. Keys that have a value of
+// their own when absent (the volume's 127, the voices' 8) keep it; a
+// destination's station key has none. They are
+// looked at through a reader of their own, so that the mission's reader
+// keeps the state of its fetches as the mission makes them (a missing key
+// reads as the last value fetched).
+void RequireWholeHandOver()
 {
-    const struct {
-        const char* section;
-        const char* key;
-    } required[] = {{hk::global::Section, hk::global::Dramaturgy}, {hk::ship::Section, hk::ship::Name}};
     DescriptionReader reader;
     reader.Load(hk::FightInFile);
-    for (const auto& r : required) {
-        reader.SelectSection(r.section);
-        reader.RequireKey(r.key);
+    const bool training = reader.SelectSection(hk::training::Section) != 0;
+    reader.SelectSection(hk::global::Section);
+    reader.RequireKey(hk::global::Dramaturgy);
+    reader.RequireSection(hk::display::Section);
+    reader.RequireSection(hk::sound::Section);
+    if (!training)
+        reader.RequireSection(hk::background::Section);
+    reader.SelectSection(hk::ship::Section);
+    reader.RequireKey(hk::ship::Name);
+    if (!training) {
+        reader.RequireSection(DescriptionReader::NumberedKey(hk::mounting::SectionStem, 0).CStr());
+        reader.RequireSection(hk::defect::Section);
+        reader.RequireSection(hk::station::Section);
     }
+    // Every destination of the end menu with the key of its station, which
+    // the result hands back to desktop: read without a test, a missing one
+    // was the last string read (the station's name), which names no
+    // station.
+    if (reader.SelectSection(hk::station::Section)) {
+        for (std::int32_t i = 0; i < hk::station::Count; ++i) {
+            if (!reader.Get(DescriptionReader::NumberedKey(hk::station::NameStem, i).CStr(), DescriptionReader::String))
+                break;
+            reader.RequireKey(DescriptionReader::NumberedKey(hk::station::NameCodeStem, i).CStr());
+        }
+    }
+    if (!training)
+        reader.RequireSection(hk::missions::Section);
 }
 
 } // namespace
@@ -100,11 +130,11 @@ FightApplication* FightApplication::Current()
 
 FightApplication::FightApplication()
 {
-    // 1. The hand-over file, kept for the whole mission, with the names of
-    //    the scenario and of the ship's description (the keys that have no
-    //    default).
+    // 1. The hand-over file, kept for the whole mission, whole, with the
+    //    names of the scenario and of the ship's description (the keys that
+    //    have no default).
     LoadHandOver(playerDescription_);
-    RequireHandOverNames();
+    RequireWholeHandOver();
 
     // 2. Flat shading (0 when missing), always in the low-memory setting.
     playerDescription_.SelectSection(hk::display::Section);

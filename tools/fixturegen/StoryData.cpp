@@ -336,8 +336,10 @@ namespace fixturegen {
 
 void AddStoryVariants(DataSet& set)
 {
+    // Both are first chapters of a game in their tests: with the ship.
     set.Add(kVariantChapter, DosText("[Chapter]\nCode = 9\nArea = area9\nStartStation = st04\n\n"
-                                     "[Global]\nCredit = 100\n\n[Area9]\nMission1 = m01\nMission2 = m02\n"));
+                                     "[Global]\nCredit = 100\n\n[Area9]\nMission1 = m01\nMission2 = m02\n\n" +
+                                     std::string(kShipBlock)));
     std::string area = "[Area]\nCode = 9\n\n[Map]\nName = map1\n";
     for (int n = 1; n <= 4; ++n)
         area += "\n[Station" + std::to_string(n) + "]\nName = st0" + std::to_string(n) + "\n";
@@ -353,7 +355,8 @@ void AddStoryVariants(DataSet& set)
     // Proteus whose answer adds a second one at the same place.
     set.Add(kChainChapter, DosText("[Chapter]\nCode = 8\nArea = area9\nStartStation = st04\n\n"
                                    "[PendingDialogues]\nDialogue1 = memo1\n\n"
-                                   "[RunningTasks]\nClearTasks = yes\n\n[Global]\nCredit = 100\n"));
+                                   "[RunningTasks]\nClearTasks = yes\n\n[Global]\nCredit = 100\n\n" +
+                                   std::string(kShipBlock)));
     for (const DemoDialogue& d : ChainedDialogues()) {
         const std::string stem = std::string("txt\\dia\\008\\") + d.name;
         set.Add(stem + ".des", DosText(DialogueDescriptionText(d)));

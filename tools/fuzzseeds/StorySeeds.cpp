@@ -1,6 +1,9 @@
 // The story: the demo chapter, a save game of it with every block, chapter
 // variants with many entries (beyond the tables), hostile names and
-// positions, and a file with the ship only.
+// positions, and a file with the ship only. The target installs its input
+// as a save game, which must hold every section the save writer writes:
+// the demo chapter and the save hold them (the demo chapter completed with
+// the sections a chapter may leave out), so that they reach every block.
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/StoryData.h"
 #include "tools/fuzzseeds/SeedDir.h"
@@ -20,7 +23,8 @@ void SaveDos(SeedDir& dir, const std::string& file, const std::string& text)
 
 void WriteStorySeeds(SeedDir& dir)
 {
-    SaveDos(dir, "ch1", (fixturegen::DemoChapterText()));
+    SaveDos(dir, "ch1", (fixturegen::DemoChapterText() + "\n[TemporaryLockedPositions]\n\n[Station1]\n\n"
+                                                         "[Station2]\n\n[Station3]\n\n[Movies]\nMovie0 = 2\n"));
     SaveDos(dir, "save", ("[Global]\nName = autosave\nCredit = 7\n\n"
                              "[Chapter]\nCode = 1\nArea = area1\nStartStation = st02\n\n"
                              "[Statistics]\nNumOfSmallTalksSinceLastStory = 4\n\n"
@@ -34,7 +38,15 @@ void WriteStorySeeds(SeedDir& dir)
                              "[Area1]\nMission1 = m01\n\n[Station1]\n\n[Station2]\nMission1 = m01\n"
                              "ApproachMovieReplacement = d05.mvi\n\n[Station3]\n\n"
                              "[DisabledStations]\nStation0 = 3\n\n"
-                             "[Ship]\ntype = 2050\n\n[Defect]\nGun = 0.5\n\n[Movies]\nMovie0 = 2\nMovie1 = 5\n"));
+                             "[Ship]\ntype = 2050\n\n"
+                             "[ShipMounting0]\nside = 0\ntype = 3\narmor = 5122\nsensor = 6147\nbuzzer0 = 0\n\n"
+                             "[ShipMounting1]\nside = 0\ntype = 4\nengine = 4099\nbooster = 0\n\n"
+                             "[ShipMounting2]\nside = 1\ntype = 1\nmodel = 3076\n\n"
+                             "[ShipMounting3]\nside = 1\ntype = 0\nmodel = 1027\ntorpedo0 = 3\n\n"
+                             "[ShipMounting4]\nside = 1\ntype = 2\nmodel = 3074\n\n"
+                             "[Defect]\nGun = 0.5\nToMa = 1.000000\nFArm = 0.750000\nLArm = 1.000000\n"
+                             "RArm = 1.000000\nBArm = 1.000000\nTur1 = 0.250000\nTur2 = 1.000000\n\n"
+                             "[Movies]\nMovie0 = 2\nMovie1 = 5\n"));
     std::string many = "[Chapter]\nCode = 1\nArea = area1\nStartStation = st01\n\n[PendingDialogues]\n";
     for (int i = 1; i <= 40; ++i)
         many += "Dialogue" + std::to_string(i) + " = " + (i % 3 ? "barkeep" : "x") + std::to_string(i) + "\n";

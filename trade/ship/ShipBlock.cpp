@@ -15,6 +15,17 @@
 // ends [Ship] and every mounting section but that of a type-5 mounting;
 // none follows [Defect].
 //
+// A file cut short went through as if whole: the original went on with an
+// empty mounting, the reader's last value or an intact ship. The callers
+// that load a file now look at it first (RequireBlock, RequireFightResult):
+// a section or key that is not there (a file cut short lacks everything
+// after the cut) ends the program with the file layer's key error naming
+// it. Required are the sections the ship's type names and the keys read
+// without a test; of a save game and of the mission result, which the game
+// writes whole, also the sections that have a meaning of their own when
+// absent ([Defect]: intact; the result's magazines: empty). The block's
+// readers themselves take what they are given, as below.
+//
 // Faults of the original readers mended here:
 // - a missing ShipMounting<k> section was not noticed (the mounting read
 //   the previous section's keys again) and keys read without a test took
@@ -28,11 +39,13 @@
 // - condition values read from a file are clamped to 0..1 (NaN as 0), so
 //   that no repair can cost a negative price.
 #include "base/description/DescriptionReader.h"
+#include "base/files/File.h"
 #include "mission/shared/HandOverKeys.h"
 #include "mission/shared/HandOverText.h"
 #include "trade/items/ItemCatalogue.h"
 #include "trade/items/ItemCodes.h"
 #include "trade/items/ThingFamilies.h"
+#include "trade/ship/ShipTypes.h"
 #include "trade/ship/Thing_Ship.h"
 
 #include <string>
@@ -227,6 +240,53 @@ void Thing_Ship::SaveGame(HandOverText& out, int mode) const
         out.LineFixed(kDefectKeys[i], conditions_[i]);
 }
 
+void Thing_Ship::RequireBlock(DescriptionReader& reader, BlockFile file)
+{
+    reader.SelectSection(handover::ship::Section);
+    reader.RequireKey(handover::ship::Type);
+    // The type names the mountings that follow: one that is no ship type
+    // (a value cut short) is named as the key.
+    const ShipType* type = ShipTypes::Find(reader.GetInt(handover::ship::Type, "Thing_Ship::RequireBlock"));
+    if (type == nullptr)
+        File::FatalKey(reader.FileName().CStr(), handover::ship::Section, handover::ship::Type);
+    std::int32_t k = 0;
+    for (int side = 0; side < 2; ++side) {
+        for (std::int32_t index = 0; index < type->sideCounts[side]; ++index) {
+            reader.RequireSection(Numbered(keys::SectionStem, k++).c_str());
+            std::int32_t placeType = Mounting::Unset;
+            for (std::int32_t i = 0; i < type->placeCount; ++i)
+                if (type->places[i].side == side && type->places[i].index == index)
+                    placeType = type->places[i].type;
+            // The keys Mounting::SaveGame writes for every list of the
+            // type, in its order, which Mounting::LoadGame reads without a
+            // test (a turret's gun and software, the hull's NR skin,
+            // buzzers and repair unit, the booster and the silator are
+            // written only when fitted, and looked for).
+            switch (placeType) {
+            case Mounting::TorpedoMagazine:
+            case Mounting::Gun:
+                reader.RequireKey(keys::Model);
+                break;
+            case Mounting::Hull:
+                reader.RequireKey(keys::Armor);
+                reader.RequireKey(keys::Sensor);
+                break;
+            case Mounting::Generator:
+                reader.RequireKey(keys::Engine);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    // The conditions are read without a test where the section is there;
+    // a chapter may leave the section out (an intact ship).
+    if (reader.SelectSection(handover::defect::Section) || file == BlockFile::Save) {
+        for (const char* key : kDefectKeys)
+            reader.RequireKey(key);
+    }
+}
+
 void Thing_Ship::ReadConditions(DescriptionReader& reader)
 {
     if (!reader.SelectSection(handover::defect::Section)) {
@@ -255,6 +315,18 @@ void Thing_Ship::LoadGame(DescriptionReader& reader)
         }
     }
     ReadConditions(reader);
+}
+
+void Thing_Ship::RequireFightResult(DescriptionReader& reader) const
+{
+    // fight writes the three sections for these types alone.
+    if (Id() < FirstShip || Id() > LastShip)
+        return;
+    reader.RequireSection(handover::torpedoes::Section);
+    reader.RequireSection(handover::buzzers::Section);
+    reader.SelectSection(handover::defect::Section);
+    for (const char* key : kDefectKeys)
+        reader.RequireKey(key);
 }
 
 void Thing_Ship::LoadFightResult(DescriptionReader& reader)

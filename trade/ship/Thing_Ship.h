@@ -137,6 +137,26 @@ public:
     // Reads a save-mode block from the reader's file: the type, every
     // mounting in use, the conditions.
     void LoadGame(DescriptionReader& reader);
+    // What a file must hold of the save-mode block before it is read, each
+    // section or key it lacks ending the program with the file layer's key
+    // error naming it (a file cut short lacks everything after the cut):
+    // [Ship] with a type that names a ship type, a ShipMounting<k> for
+    // every mounting of that type (the type names them), each with the keys
+    // the save writer always writes for its type and the reader reads
+    // without a test (model of a magazine or a gun, armor and sensor of the
+    // hull, engine of the generator; read without a test, a missing one gave
+    // the reader's last number), and the eight conditions of [Defect]. A
+    // save game (Save), which the game writes whole, must hold [Defect]; a
+    // chapter description (Chapter) may leave it out: the ship is intact.
+    enum class BlockFile { Chapter, Save };
+    static void RequireBlock(DescriptionReader& reader, BlockFile file);
+    // What fightout.des must hold of the ship's results before they are
+    // taken: fight writes them whole for the ship types 2049-2052, so for a
+    // ship of those types a [TorpedoMagazine], [BuzzerMagazine] or [Defect]
+    // section or a condition that is not there (a result cut short) ends
+    // the program with the key error naming it, where LoadFightResult reads
+    // a missing magazine as empty and missing conditions as intact.
+    void RequireFightResult(DescriptionReader& reader) const;
     // Takes the ship's results from the reader's fightout.des: the
     // torpedoes and buzzers left and the conditions.
     void LoadFightResult(DescriptionReader& reader);

@@ -34,7 +34,91 @@ void EmptyStoryFlags()
         flags.Clear(flags.IdAt(0));
 }
 
+// The values of a numbered list of the section (stem1, stem2, ... up to the
+// first missing key; from stem0 when first is 0) that name a file, a
+// person's description, a mission's, or hold a number the writer always
+// writes: one that is empty, as a file cut right after a key's "=" leaves
+// it, ends the program with the key error naming the key, where it was read
+// as the file of no name ("txt\dia\001\.des") or as 0. Nothing when the
+// section is not there.
+void RequireValues(DescriptionReader& reader, const char* section, const char* stem, std::int32_t first = 1)
+{
+    if (!reader.SelectSection(section))
+        return;
+    for (std::int32_t i = first;; ++i) {
+        const TextString key = Numbered(stem, i);
+        if (!reader.Get(key.CStr(), DescriptionReader::String))
+            return;
+        reader.RequireKey(key.CStr());
+    }
+}
+
 } // namespace
+
+// Before anything of the file is taken, what the game cannot go on without,
+// in the order of the file: a save game (written whole by the game) must
+// hold every section its writer writes, which a file cut short lacks from
+// the cut on; a chapter description the keys that name its area, its
+// start station and its dialogue directory, and with the ship the sections
+// the ship's type names. Values that name a person (or, in a save, a
+// film seen) are not empty. A
+// section or key that is missing ends the program with the key error
+// naming the file, the section and the key. Keys that have a value of
+// their own when absent (the credit's 1000, the small talks' 0, a list
+// carried over without ClearMissions) keep it: only sections and the keys
+// without such a value are required.
+void Chapter::RequireLayout(DescriptionReader& reader, int fromStory, int withShip, int withFilms) const
+{
+    reader.SelectSection("Chapter");
+    reader.RequireKey("Code");
+    reader.RequireKey("Area");
+    // Written empty by the save writer when the current station is not the
+    // area's: judged where the game shows it (the state loop).
+    reader.RequireKey("StartStation", DescriptionReader::EmptyValue::Allowed);
+    if (fromStory) {
+        RequireValues(reader, "PendingDialogues", "Dialogue");
+        if (withShip)
+            Thing_Ship::RequireBlock(reader, Thing_Ship::BlockFile::Chapter);
+    } else {
+        // The chapter's blocks as Chapter::SaveGame writes them; the area's
+        // lie between them and [DisabledStations] and are looked at with
+        // the area (RequireAreaBlocks).
+        reader.RequireSection("Statistics");
+        reader.RequireSection("PendingDialogues");
+        RequireValues(reader, "PendingDialogues", "Dialogue");
+        for (const char* section : {"LockedPositions", "TemporaryLockedPositions", "SuccessMissions", "RunningTasks",
+                                    "MessageBoard", "DisabledStations"})
+            reader.RequireSection(section);
+        if (withShip)
+            Thing_Ship::RequireBlock(reader, Thing_Ship::BlockFile::Save);
+        if (withFilms) {
+            reader.RequireSection("Movies");
+            RequireValues(reader, "Movies", "Movie", 0);
+        }
+    }
+    // The values fetched here are not the reads' "last value".
+    reader.Rewind();
+}
+
+// The blocks of the area the file gives missions and films to, once the
+// area's stations are known: a save game has [Area<code>] and a
+// [Station<code>] for every station (Area::SaveGame); in either file a
+// mission a block names is not empty.
+void Chapter::RequireAreaBlocks(DescriptionReader& reader, const Area& area, int fromStory) const
+{
+    std::string section = "Area";
+    section += std::to_string(area.Code());
+    if (!fromStory)
+        reader.RequireSection(section.c_str());
+    RequireValues(reader, section.c_str(), "Mission");
+    for (std::int32_t i = 0; i < area.StationCount(); ++i) {
+        section = "Station";
+        section += std::to_string(area.StationAt(i)->Code());
+        if (!fromStory)
+            reader.RequireSection(section.c_str());
+        RequireValues(reader, section.c_str(), "Mission");
+    }
+}
 
 Chapter::Chapter(StoryGame& game) : game_(game), taskReader_(std::make_unique<DescriptionReader>())
 {
@@ -59,25 +143,26 @@ void Chapter::Install(const char* name, int fromStory, int withShip, int withFil
 {
     StoryGame& game = TheGame();
     const TextString path = (fromStory ? TextString(StoryDirectory) + name : TextString(name)) + ".des";
-    // A chapter description and a save game both begin with [Chapter]. One
-    // that is missing or damaged ends the program naming it: read as empty,
-    // it gave a chapter without an area, whose start station could not be
-    // found, and the game went back to the title without a word (after a
-    // mission, with the mission's result lost).
+    // A chapter description begins with [Chapter], a save game with
+    // [Global], which the game writes first. One that is missing or
+    // damaged ends the program naming it: read as empty, it gave a chapter
+    // without an area, whose start station could not be found, and the
+    // game went back to the title without a word (after a mission, with the
+    // mission's result lost).
     DescriptionReader reader;
-    reader.LoadRequired(path.CStr(), "Chapter");
-    // Mended the same way: a file cut inside [Chapter] (a save cut short)
-    // lacks its area or its start station. Read with the reader's usual
-    // result, the area's name was empty, and the program ended naming
-    // "dat\world\.des", a file no description names; a missing start
-    // station sent the game to the title without a word. Both keys are
-    // required: the message names the file and the key. (The start
-    // station's value may be empty: the save writer writes it so when the
-    // station is not the area's.)
-    reader.RequireKey("Area");
-    reader.RequireKey("StartStation", DescriptionReader::EmptyValue::Allowed);
+    reader.LoadRequired(path.CStr(), fromStory ? "Chapter" : "Global");
+    fileName_ = path;
+    // Mended the same way: a file cut short went through as if whole. Read
+    // with the reader's usual results, a save cut inside [Chapter] named
+    // "dat\world\.des", a file no description names, a missing start
+    // station sent the game to the title without a word, and a save cut
+    // anywhere later lost the ship, its fittings, the credit or the story
+    // without a word; a dialogue cut after its "=" named
+    // "txt\dia\001\.des". The message names the file and what it lacks.
+    RequireLayout(reader, fromStory, withShip, withFilms);
 
     // 1. The chapter.
+    reader.SelectSection("Chapter");
     areaName_ = reader.GetString("Area", "Chapter::Install no area found");
     startStation_ = reader.GetString("StartStation", "Chapter::Install no startstation found");
     code_ = reader.GetInt("Code", "Chapter::Install no code found");
@@ -170,6 +255,7 @@ void Chapter::Install(const char* name, int fromStory, int withShip, int withFil
     // 13. The area, with its missions and its stations' state.
     auto area = std::make_unique<Area>();
     area->ParseDescription(areaName_);
+    RequireAreaBlocks(reader, *area, fromStory);
     area->LoadGame(reader);
     game.SetArea(std::move(area));
 }

@@ -31,6 +31,13 @@
 //   taken before the messages run; the removed dialogue lives until the
 //   messages are done, and the last step then only clears the slot.
 // - The credit is computed in 64 bits and kept in the 32-bit range.
+// - A file cut short went through as if whole. Install first requires what
+//   the game cannot go on without (RequireLayout): of a save game, which
+//   the game writes whole, every section its writer writes; of a chapter
+//   description the keys naming the area, the start station and the
+//   dialogue directory and, with the ship, the sections its type names.
+//   Values naming a person or a mission are not empty. What is missing
+//   ends the program with the file layer's key error naming it.
 // - Dialogue names that would leave the dialogue directory (a drive, a
 //   leading backslash, a ".." part) are taken for missing files, and a
 //   dialogue's description is required (DialogueDescription): one that is
@@ -47,6 +54,7 @@
 #include <memory>
 #include <vector>
 
+class Area;
 class DescriptionReader;
 class DialogueDescription;
 class HandOverText;
@@ -114,6 +122,10 @@ public:
     // The eight blocks, each followed by an empty line.
     void SaveGame(HandOverText& out) const;
 
+    // The file the chapter was installed from, as the program named it
+    // (dat\story\ch1.des, dat\save\save99.des), for the messages about
+    // its keys.
+    const TextString& FileName() const { return fileName_; }
     std::int32_t Code() const { return code_; }
     const TextString& AreaName() const { return areaName_; }
     const TextString& StartStation() const { return startStation_; }
@@ -138,9 +150,12 @@ private:
     std::unique_ptr<DialogueDescription> TakeDialogue(std::size_t index);
     void DestroyDialogue(std::size_t index);
     void ReadLocks(DescriptionReader& reader, const char* section, std::int32_t permanent);
+    void RequireLayout(DescriptionReader& reader, int fromStory, int withShip, int withFilms) const;
+    void RequireAreaBlocks(DescriptionReader& reader, const Area& area, int fromStory) const;
 
     StoryGame& game_;
     std::int32_t code_ = 0;
+    TextString fileName_;
     TextString areaName_;
     TextString startStation_;
     TextString dialogueDirectory_;

@@ -433,4 +433,34 @@ TEST_F(DescriptionReaderTest, AKeyTheProgramNeedsIsNamedWithItsFileAndSection)
     }
 }
 
+// A section the program cannot go on without, whatever it holds: one that
+// is there is selected and the program goes on; one that is not (its
+// header cut short, or the file cut before it) ends the program naming the
+// file and the section alone.
+TEST_F(DescriptionReaderTest, ASectionTheProgramNeedsIsNamedAloneWhenItIsNotThere)
+{
+    ScratchDirectory::WriteText("save.des", "[Global]\nName = x\n\n[Movies]\n\n[Defect");
+    const struct {
+        const char* section;
+        const char* console; // empty: the program goes on
+    } cases[] = {
+        {"Movies", ""},
+        {"movies", ""},
+        {"Defect", "FILE KEY ERROR: save.des [Defect]\n"},
+        {"Ship", "FILE KEY ERROR: save.des [Ship]\n"},
+    };
+    for (const auto& c : cases) {
+        DescriptionReader reader;
+        ASSERT_EQ(reader.Load("save.des"), 1);
+        reader.SelectSection("Global");
+        const auto outcome = testsupport::RunCapturingExit([&] { reader.RequireSection(c.section); });
+        EXPECT_EQ(outcome.exited, c.console[0] != '\0') << c.section;
+        EXPECT_EQ(outcome.code, outcome.exited ? 0 : -1) << c.section;
+        EXPECT_EQ(outcome.console, c.console) << c.section;
+        if (!outcome.exited) {
+            EXPECT_EQ(reader.Get("Name", DescriptionReader::String), 0) << "the section is selected";
+        }
+    }
+}
+
 } // namespace

@@ -193,8 +193,73 @@ TEST_F(DamagedFilesTest, ASaveCutInsideAKeyIsNamedWithTheKey)
     EXPECT_FALSE(result.stopped) << result.failure;
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.console, "FILE KEY ERROR: dat\\save\\save99.des [Chapter] Area\n");
+    EXPECT_EQ(result.console, "FILE KEY ERROR: dat\\save\\save99.des [Chapter] Code\n");
 }
+
+// A file cut short, or naming a station its area lacks, as each start
+// reads it: the message names the file and the section or key, where the
+// game showed the title, went on at another station, or went on without
+// the ship's fittings, without a word.
+struct CutFile {
+    const char* way; // the test's name
+    const char* file;
+    Road road;
+    const char* from; // the text in the file: the file cut in front of it,
+    const char* to;   // or, when given, the text replaced by this
+    const char* console;
+};
+
+void PrintTo(const CutFile& f, std::ostream* out)
+{
+    *out << f.file;
+}
+
+class EachCutFileTest : public DamagedFilesTest, public ::testing::WithParamInterface<CutFile> {};
+
+TEST_P(EachCutFileTest, EndsTheProgramNamingTheFileAndWhatItLacks)
+{
+    const CutFile& f = GetParam();
+    runner::ProgramRun run = RoadRun(f.road);
+    const fixturegen::DataFile* file = run.data.Find(f.file);
+    ASSERT_NE(file, nullptr) << f.file;
+    std::string text(file->bytes.begin(), file->bytes.end());
+    const std::size_t at = text.find(f.from);
+    ASSERT_NE(at, std::string::npos) << f.from;
+    if (f.to != nullptr)
+        text.replace(at, std::string(f.from).size(), f.to);
+    else
+        text.resize(at);
+    run.data.Add(f.file, fixturegen::TextBytes(text));
+    run.timeLimit = 60.0;
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_FALSE(result.stopped) << result.failure;
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.console, f.console);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EachCutFileTest,
+    ::testing::Values(
+        // fight chose a destination the area lacks: not Triton, the start.
+        CutFile{"ResultsDestination", kFightOut, Road::Warm, "AutoEnd", "st09",
+                "FILE KEY ERROR: dat\\save\\fightout.des [Destination] Destination\n"},
+        // The mission's autosave cut before the ship: not a ship without
+        // its fittings and a lost credit.
+        CutFile{"MissionAutosave", kSave99, Road::Warm, "[Ship]", nullptr,
+                "FILE KEY ERROR: dat\\save\\save99.des [Ship] type\n"},
+        // The station's autosave with its start station empty, whole
+        // otherwise: not the title.
+        CutFile{"StationAutosavesStartStation", kSave98, Road::Autosave, "StartStation = st02", "StartStation = ",
+                "FILE KEY ERROR: dat\\save\\save98.des [Chapter] StartStation\n"},
+        // The first chapter cut before its ship: not a new game with a
+        // ship of no type.
+        CutFile{"ChaptersShip", fixturegen::kDemoChapter, Road::NewGame, "[Ship]", nullptr,
+                "FILE KEY ERROR: dat\\story\\ch1.des [Ship] type\n"},
+        // The first chapter's start station another area's: not the title.
+        CutFile{"ChaptersStartStation", fixturegen::kDemoChapter, Road::NewGame, "StartStation = st01",
+                "StartStation = st09", "FILE KEY ERROR: dat\\story\\ch1.des [Chapter] StartStation\n"}),
+    [](const ::testing::TestParamInfo<CutFile>& info) { return std::string(info.param.way); });
 
 // A training mission writes no autosave: "warm" after it on a game that has
 // none goes to the title, whose quit ends the program in order. A damaged

@@ -8,6 +8,7 @@
 #include "mission/shared/Mission.h"
 #include "platform/files/FileSystem.h"
 #include "tests/desktop/game/GameFixture.h"
+#include "tests/support/ExitCapture.h"
 #include "trade/items/ItemCodes.h"
 #include "trade/ship/Thing_Ship.h"
 #include "world/autopilot/StationList.h"
@@ -79,9 +80,6 @@ TEST_F(DesktopStatesTest, TheReturnTakesTheShipsResultsAndVisitsTheDestination)
         // A station's name: that station.
         {"fightout-station.des", "st02", {itemcode::FirstMagazine + 1}, 2,
          {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.42f, 1.0f, 1.0f}},
-        // A name no station has: the start station too.
-        {"fightout-unknown.des", "st01", {itemcode::FirstMagazine + 1, 22}, 0,
-         {1.0f, 0.3f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}},
     };
     for (const Case& c : cases) {
         // The mission starts at st01: save99 holds the game at that moment.
@@ -184,8 +182,9 @@ TEST_F(DesktopStatesTest, LaterChaptersInstallWithoutFilmOrShipAndLeadToTheirSta
     EXPECT_FLOAT_EQ(TheGame().Ship()->GetCondition(Thing_Ship::FArm), hull);
     EXPECT_EQ(TheGame().Stations().ReachableCount(), 3);
 
-    // A start station outside the area cannot be reached: the title.
-    WriteDosText("dat\\story\\ch3.des", "[Chapter]\nCode = 3\nArea = area1\nStartStation = st09\n");
+    // A start station the story disabled cannot be reached: the title.
+    WriteDosText("dat\\story\\ch3.des",
+                 "[Chapter]\nCode = 3\nArea = area1\nStartStation = st02\n\n[DisabledStations]\nStation0 = 2\n");
     Expect(states.InstallChapter(TheGame(), 203), false, -1);
 }
 
@@ -211,13 +210,85 @@ TEST_F(DesktopStatesTest, StationVisitsAndLoadsWriteSave98AfterTheVisit)
     EXPECT_FALSE(states.autosaveDuringVisit);
     EXPECT_TRUE(FileExists("dat\\save\\save98.des"));
 
-    // A save whose start station is not in its area: the title, no visit.
-    std::string text = FileText("dat\\save\\save4.des");
-    text.replace(text.find("StartStation = st02"), 19, "StartStation = st09");
-    WriteFile("dat\\save\\save4.des", text);
-    states.visits.clear();
-    Expect(states.LoadGame(TheGame(), 4), false, -1);
+}
+
+// Where the game is to show a station that names none of its area, the
+// program ends naming the file and the key that gave it, and no station is
+// visited: the result's destination (a name no station has, or the key or
+// its value not there), the start station of the save (empty, as the cut
+// "StartStation = " leaves it, or another area's) on the return with
+// "AutoEnd" and on a load, and a chapter's. The game went on at the start
+// station, or back to the title, without a word.
+TEST_F(DesktopStatesTest, AStationToShowThatTheAreaLacksIsNamedWithItsFileAndKey)
+{
+    const std::string result = Golden("handover/fightout-station.des");
+    const std::string cutBeforeTheDestination = result.substr(0, result.find("[Destination]"));
+    const std::string cutInsideTheName = result.substr(0, result.find("st02") + 3);
+    const std::string destination = "FILE KEY ERROR: dat\\save\\fightout.des [Destination] Destination\n";
+    enum class Start { Return, Load, Chapter };
+    const struct {
+        const char* name;
+        Start start;
+        std::string fightout;     // the result, on the return
+        const char* startStation; // the save's (save99 or save4) or ch6's
+        std::string console;
+    } cases[] = {
+        {"a name no station has", Start::Return, Golden("handover/fightout-unknown.des"), "st01", destination},
+        {"the destination cut off", Start::Return, cutBeforeTheDestination, "st01", destination},
+        {"cut inside the name", Start::Return, cutInsideTheName, "st01", destination},
+        {"AutoEnd, empty", Start::Return, Golden("handover/fightout-autoend.des"), "",
+         "FILE KEY ERROR: dat\\save\\save99.des [Chapter] StartStation\n"},
+        {"a load, another area's", Start::Load, "", "st09",
+         "FILE KEY ERROR: dat\\save\\save4.des [Chapter] StartStation\n"},
+        {"a load, empty", Start::Load, "", "", "FILE KEY ERROR: dat\\save\\save4.des [Chapter] StartStation\n"},
+        {"a chapter, another area's", Start::Chapter, "", "st09",
+         "FILE KEY ERROR: dat\\story\\ch6.des [Chapter] StartStation\n"},
+        {"a chapter, empty", Start::Chapter, "", "", "FILE KEY ERROR: dat\\story\\ch6.des [Chapter] StartStation\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallStory("ch1");
+        TheGame().SetCurrentStation(StationOf("st01"));
+        ASSERT_EQ(TheGame().SaveGame(Game::SaveFileName(c.start == Start::Load ? 4 : 99).CStr(), "autosave"), 1);
+        std::string save = FileText(Game::SaveFileName(c.start == Start::Load ? 4 : 99).CStr());
+        save.replace(save.find("StartStation = st01"), 19, std::string("StartStation = ") + c.startStation);
+        WriteFile(Game::SaveFileName(c.start == Start::Load ? 4 : 99).CStr(), save);
+        WriteFile(handover::FightOutFile, c.fightout);
+        WriteDosText("dat\\story\\ch6.des",
+                     std::string("[Chapter]\nCode = 6\nArea = area1\nStartStation = ") + c.startStation + "\n");
+        TheChapter().Uninstall();
+        states.visits.clear();
+        const testsupport::ExitOutcome outcome = testsupport::RunCapturingExit([&] {
+            switch (c.start) {
+            case Start::Return: states.ReturnFromMission(TheGame(), 700); break;
+            case Start::Load: states.LoadGame(TheGame(), 4); break;
+            case Start::Chapter: states.InstallChapter(TheGame(), 206); break;
+            }
+        });
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.console, c.console);
+        EXPECT_TRUE(states.visits.empty());
+        RestartGame();
+    }
+}
+
+// The result of a mission cut short: the ship's results fight always writes
+// are named before the game goes on (the magazine was read as empty, the
+// damage as none).
+TEST_F(DesktopStatesTest, AResultCutShortIsNamedBeforeTheShipTakesIt)
+{
+    const std::string result = Golden("handover/fightout-autoend.des");
+    InstallStory("ch1");
+    TheGame().SetCurrentStation(StationOf("st01"));
+    TheGame().WriteMissionAutosave();
+    WriteFile(handover::FightOutFile, result.substr(0, result.find("[BuzzerMagazine]")));
+    const testsupport::ExitOutcome outcome =
+        testsupport::RunCapturingExit([&] { states.ReturnFromMission(TheGame(), 700); });
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.console, "FILE KEY ERROR: dat\\save\\fightout.des [BuzzerMagazine]\n");
     EXPECT_TRUE(states.visits.empty());
+    RestartGame();
 }
 
 TEST_F(DesktopStatesTest, QuittingAGameUninstallsItsChapter)

@@ -287,13 +287,27 @@ TEST_F(FightProgramTest, MissingMonitorPicturesLeaveTheirPlacesEmpty)
 
 // The hand-over file as a user meets it damaged: each case that lacks what
 // the mission needs ends before the mission with a message that names
-// dat\save\fightin.des (and the key the mission cannot start without), exit
-// code 0, and the old result file is left as it was.
+// dat\save\fightin.des (and the section or key the mission cannot start
+// without), exit code 0, and the old result file is left as it was. desktop
+// writes the file whole, so one cut short anywhere is named with the first
+// section it lacks (the mission started without the ship's fittings or its
+// destinations).
 TEST_F(FightProgramTest, AHandOverFileThatCannotStartTheMissionIsNamed)
 {
     const std::string whole = fixturegen::FightInText();
     ASSERT_GT(whole.size(), 700u);
     const auto cut = [&](std::size_t n) { return std::optional<std::string>(whole.substr(0, n)); };
+    const auto before = [&](const char* text) { return cut(whole.find(text)); };
+    std::string withoutACode = whole;
+    withoutACode.erase(withoutACode.find("NameCode1 = st0102\r\n"), 20);
+    // A training mission's file: its template's blocks, then what desktop
+    // appends ([Global], [Display], [Sound]).
+    const std::string training = Golden("training-0.des");
+    const auto shipNamed = [&](const std::string& name) {
+        std::string text = whole;
+        text.replace(text.find("name = VEDO"), 11, "name = " + name);
+        return std::optional<std::string>(text);
+    };
     // Bytes of every value but the line feed, so that they form one line.
     std::string garbage(600, '\0');
     std::uint32_t seed = 7;
@@ -315,17 +329,24 @@ TEST_F(FightProgramTest, AHandOverFileThatCannotStartTheMissionIsNamed)
         {"a line of 1 MB", std::string(1 << 20, 'x'), "FILE SIZE ERROR: dat\\save\\fightin.des ERRNO: 22\n"},
         {"an empty section name", "[Global]\r\nDramaturgy = demo\r\n[]\r\n",
          "FILE SIZE ERROR: dat\\save\\fightin.des ERRNO: 22\n"},
-        {"cut at 100 bytes", cut(100), keyError + "[Ship] name\n"},
+        {"cut at 100 bytes", cut(100), keyError + "[Display]\n"},
+        {"cut before the background", before("[BackGround]"), keyError + "[BackGround]\n"},
         {"cut at 300 bytes", cut(300), keyError + "[Ship] name\n"},
-        // Everything without a default comes before the cut (it falls in the
-        // last mounting): the mission runs on the defaults, and the scripted
-        // abort ends it.
-        {"cut at 700 bytes", cut(700), ""},
+        {"cut before the mountings", before("[ShipMounting0]"), keyError + "[ShipMounting0]\n"},
+        {"cut inside a mounting", before("model = 0"), keyError + "[Defect]\n"},
+        // Everything without a default came before this cut (in [Defect]):
+        // the mission ran on the defaults without its destinations.
+        {"cut at 700 bytes", cut(700), keyError + "[Station]\n"},
+        {"cut before the missions", before("[Mission]"), keyError + "[Mission]\n"},
+        {"a destination without its station's key", withoutACode, keyError + "[Station] NameCode1\n"},
+        {"a training mission's cut before its sound", training.substr(0, training.find("[Sound]")),
+         keyError + "[Sound]\n"},
+        // Whole: the mission runs, and the scripted restart ends it.
+        {"whole", whole, ""},
         {"an empty scenario name", "[Global]\r\nDramaturgy =\r\n[Ship]\r\nname = VEDO\r\n",
          keyError + "[Global] Dramaturgy\n"},
-        {"a ship without its description", "[Global]\r\nDramaturgy = demo\r\n[Ship]\r\nname = NOPE\r\n",
-         "FILE OPEN ERROR: vfx\\sobjects\\NOPE.des ERRNO: 2\n"},
-        {"an empty ship name", "[Global]\r\nDramaturgy = demo\r\n[Ship]\r\nname = \r\n", keyError + "[Ship] name\n"},
+        {"a ship without its description", shipNamed("NOPE"), "FILE OPEN ERROR: vfx\\sobjects\\NOPE.des ERRNO: 2\n"},
+        {"an empty ship name", shipNamed(""), keyError + "[Ship] name\n"},
     };
     const std::string oldResult = "[Destination]\r\nDestination = st0101\r\n";
     for (const auto& c : cases) {
@@ -339,9 +360,8 @@ TEST_F(FightProgramTest, AHandOverFileThatCannotStartTheMissionIsNamed)
         EXPECT_FALSE(result.stopped) << c.name << result.failure;
         EXPECT_EQ(result.console, c.message) << c.name;
         if (c.message.empty()) {
-            EXPECT_EQ(result.exitCode, 3) << c.name;
-            EXPECT_NE(result.Text("dat\\save\\fightout.des").find("Destination = AbortGame\r\n"), std::string::npos)
-                << c.name;
+            EXPECT_EQ(result.exitCode, 2) << c.name;
+            EXPECT_EQ(result.Text("dat\\save\\fightout.des"), Golden("fightout.des")) << c.name;
             continue;
         }
         EXPECT_TRUE(result.exited) << c.name;

@@ -5,6 +5,7 @@
 
 #include "base/description/DescriptionReader.h"
 #include "mission/shared/HandOverText.h"
+#include "tests/support/ExitCapture.h"
 #include "tests/trade/TradeFixture.h"
 #include "trade/items/ItemCodes.h"
 
@@ -326,6 +327,118 @@ TEST_F(ShipBlockTest, AnUnknownShipTypeTakesOnlyTheConditions)
     Result(ship, "[TorpedoMagazine]\nTorpedo0 = 4\n[Defect]\nGun = 0.5\n");
     EXPECT_EQ(Codes(*ship.MagazineMounting()), (std::vector<std::int32_t>{1025, 3}));
     EXPECT_EQ(ship.GetCondition(Thing_Ship::Gun), 0.5f);
+}
+
+// The block of a save game as the ship's own writer writes it, cut short
+// before each section or inside a key: what the file lacks is named, the
+// first section or key in the file's order. A chapter description may end
+// after the mountings' keys the reader needs: without [Defect] the ship is
+// intact, and the torpedoes and buzzers are lists.
+TEST_F(ShipBlockTest, ABlockCutShortIsNamedWithTheFirstSectionOrKeyItLacks)
+{
+    Thing_Ship vedo(2049);
+    FitExampleVedo(vedo);
+    const std::string block = Block(vedo, SaveMode);
+    const struct {
+        const char* at;     // the cut lies in front of this text...
+        std::size_t inside; // ...after so many of its characters
+        const char* save;   // what is named in a save game
+        const char* chapter; // in a chapter description; empty: it goes on
+    } cases[] = {
+        {"[Ship]", 0, "[Ship] type", "[Ship] type"},
+        {"type = 2049", 7, "[Ship] type", "[Ship] type"},   // empty
+        {"type = 2049", 9, "[Ship] type", "[Ship] type"},   // 20: no ship type
+        {"[ShipMounting0]", 0, "[ShipMounting0]", "[ShipMounting0]"},
+        {"armor = 5121", 3, "[ShipMounting0] armor", "[ShipMounting0] armor"},
+        {"sensor = 6146", 0, "[ShipMounting0] sensor", "[ShipMounting0] sensor"},
+        {"[ShipMounting1]", 4, "[ShipMounting1]", "[ShipMounting1]"},
+        {"engine = 4098", 8, "[ShipMounting1] engine", "[ShipMounting1] engine"},
+        {"[ShipMounting2]", 0, "[ShipMounting2]", "[ShipMounting2]"},
+        {"model = 3074", 0, "[ShipMounting2] model", "[ShipMounting2] model"},
+        {"[ShipMounting3]", 0, "[ShipMounting3]", "[ShipMounting3]"},
+        {"model = 1026", 5, "[ShipMounting3] model", "[ShipMounting3] model"},
+        {"torpedo1", 0, "[Defect] Gun", ""},
+        {"[Defect]", 0, "[Defect] Gun", ""},
+        {"ToMa", 2, "[Defect] ToMa", "[Defect] ToMa"},
+        {"Tur2", 7, "[Defect] Tur2", "[Defect] Tur2"}, // empty
+        {"Tur2", 12, "", ""},                          // "1.000": whole
+    };
+    for (const auto& c : cases) {
+        const std::size_t at = block.find(c.at);
+        ASSERT_NE(at, std::string::npos) << c.at;
+        const std::string cut = block.substr(0, at + c.inside);
+        for (const Thing_Ship::BlockFile file : {Thing_Ship::BlockFile::Save, Thing_Ship::BlockFile::Chapter}) {
+            const std::string named = file == Thing_Ship::BlockFile::Save ? c.save : c.chapter;
+            SCOPED_TRACE(cut.substr(cut.size() > 30 ? cut.size() - 30 : 0));
+            DescriptionReader reader;
+            LoadText(reader, cut);
+            const auto outcome = testsupport::RunCapturingExit([&] { Thing_Ship::RequireBlock(reader, file); });
+            EXPECT_EQ(outcome.exited, !named.empty());
+            EXPECT_EQ(outcome.console, named.empty() ? "" : "FILE KEY ERROR: block.des " + named + "\n");
+        }
+    }
+}
+
+// The mountings a block must hold are those of the type it gives: a ZEDO
+// has six, side 0 with the hull, the generator and the second turret, side
+// 1 with the gun, the magazine and the first turret; a VEDO four.
+TEST_F(ShipBlockTest, TheTypeOfTheBlockNamesTheMountingsItMustHold)
+{
+    Thing_Ship zedo(2051);
+    const std::string block = Block(zedo, SaveMode);
+    ASSERT_NE(block.find("[ShipMounting5]"), std::string::npos);
+    DescriptionReader reader;
+    LoadText(reader, block.substr(0, block.find("[ShipMounting5]")) + kIntactDefect);
+    auto outcome = testsupport::RunCapturingExit([&] { Thing_Ship::RequireBlock(reader, Thing_Ship::BlockFile::Save); });
+    EXPECT_EQ(outcome.console, "FILE KEY ERROR: block.des [ShipMounting5]\n");
+
+    // A VEDO's block that says it is a ZEDO: its third mounting, the gun, is
+    // read as the turret (no key needed), its fourth, the magazine, as the
+    // gun (its model there); the fifth is not there.
+    Thing_Ship vedo(2049);
+    FitExampleVedo(vedo);
+    std::string mislabelled = Block(vedo, SaveMode);
+    mislabelled.replace(mislabelled.find("type = 2049"), 11, "type = 2051");
+    LoadText(reader, mislabelled);
+    outcome = testsupport::RunCapturingExit([&] { Thing_Ship::RequireBlock(reader, Thing_Ship::BlockFile::Save); });
+    EXPECT_EQ(outcome.console, "FILE KEY ERROR: block.des [ShipMounting4]\n");
+}
+
+// The mission result as fight writes it, cut short: the sections of the
+// ship's results and the conditions are named; a ship of a type whose
+// results fight does not write needs none of them.
+TEST_F(ShipBlockTest, AMissionResultCutShortIsNamedWithTheFirstSectionOrKeyItLacks)
+{
+    const std::string result = Golden("handover/fightout.des");
+    const struct {
+        const char* at;
+        std::size_t inside;
+        const char* named; // empty: the result is read
+    } cases[] = {
+        {"user = 3", 3, "[TorpedoMagazine]"},
+        {"[TorpedoMagazine]", 0, "[TorpedoMagazine]"},
+        {"Torpedo1", 0, "[BuzzerMagazine]"},
+        {"[BuzzerMagazine]", 9, "[BuzzerMagazine]"},
+        {"[Defect]", 0, "[Defect] Gun"},
+        {"Gun = ", 6, "[Defect] Gun"},
+        {"Tur2", 0, "[Defect] Tur2"},
+        {"[Destination]", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const std::size_t at = result.find(c.at);
+        ASSERT_NE(at, std::string::npos) << c.at;
+        SCOPED_TRACE(::testing::Message() << c.at << " +" << c.inside);
+        for (const std::int32_t type : {2049, 2052, 3000}) {
+            Thing_Ship ship(2049);
+            ship.SetType(type);
+            DescriptionReader reader;
+            LoadText(reader, result.substr(0, at + c.inside));
+            const auto outcome = testsupport::RunCapturingExit([&] { ship.RequireFightResult(reader); });
+            const std::string named = type == 3000 ? "" : c.named;
+            EXPECT_EQ(outcome.exited, !named.empty()) << type;
+            EXPECT_EQ(outcome.console, named.empty() ? "" : "FILE KEY ERROR: block.des " + named + "\n") << type;
+        }
+    }
 }
 
 } // namespace

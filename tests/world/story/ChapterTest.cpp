@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,6 +34,13 @@ namespace {
 
 class ChapterTest : public storytest::StoryTest {
 protected:
+    // Installs dat\story\<name>.des as a chapter change does, without the
+    // ship and the films (a new game's chapter holds the ship's block).
+    void InstallLater(const char* name)
+    {
+        TheChapter().Uninstall();
+        TheChapter().Install(name, 1, 0, 0);
+    }
     // Writes txt\dia\001\<name>.des.
     void WriteDialogue(const std::string& name, const std::string& text)
     {
@@ -501,7 +509,7 @@ TEST_F(ChapterTest, TablesDropEntriesBeyondTheirCapacity)
     for (int i = 1; i <= 70; ++i)
         text += "Mission" + std::to_string(i) + " = x" + std::to_string(i) + "\n";
     WriteDosText("dat\\story\\ch7.des", text);
-    InstallStory("ch7");
+    InstallLater("ch7");
     EXPECT_EQ(chapter.SuccessMissionCount(), 64);
     EXPECT_EQ(chapter.SuccessMissionAt(63), "x64");
 }
@@ -522,11 +530,11 @@ TEST_F(ChapterTest, SuccessMissionsOfAChapterAreNumberedAfterThoseCarriedOver)
         WriteDosText("dat\\story\\ch8.des", "[Chapter]\nCode = 8\nArea = area1\nStartStation = st01\n\n"
                                               "[SuccessMissions]\nClearMissions = yes\nMission1 = a\nMission2 = b\n"
                                               "Mission3 = c\n");
-        InstallStory("ch8");
+        InstallLater("ch8");
         ASSERT_EQ(TheChapter().SuccessMissionCount(), 3);
         WriteDosText("dat\\story\\ch8.des",
                      std::string("[Chapter]\nCode = 8\nArea = area1\nStartStation = st01\n\n") + c.section);
-        InstallStory("ch8");
+        InstallLater("ch8");
         EXPECT_EQ(SuccessMissions(), c.missions) << c.section;
     }
 }
@@ -553,7 +561,9 @@ TEST_F(ChapterTest, SaveInstallSaveGivesTheSameBytesAndTemporaryLocksStayTempora
     HandOverText ship;
     TheGame().Ship()->SaveGame(ship, SaveMode);
     const std::string first = StoryBlocks();
-    WriteDosText("dat\\save\\save5.des", first + ship.Text());
+    HandOverText films;
+    TheGame().WriteMovies(films);
+    WriteDosText("dat\\save\\save5.des", first + ship.Text() + films.Text());
 
     EXPECT_NE(first.find("[TemporaryLockedPositions]\nPosition1 = 1/1/1/1\n\n"), std::string::npos);
     EXPECT_NE(first.find("[LockedPositions]\nPosition1 = 1/3/2/2\n\n"), std::string::npos);
@@ -584,7 +594,7 @@ TEST_F(ChapterTest, TheSaveBlocksOfAFreshChapterAreTheEightBlocksInOrder)
     WriteDosText("dat\\world\\empty.des", "[Area]\nCode = 6\n\n[Map]\nName = deep\n\n[Station1]\nName = st01\n");
     WriteDosText("dat\\story\\ch6.des", "[Chapter]\nCode = 6\nArea = empty\nStartStation = st01\n");
     StoryFlags::Instance().Set(12);
-    InstallStory("ch6");
+    InstallLater("ch6");
     HandOverText out;
     TheChapter().SaveGame(out);
     EXPECT_EQ(out.Text(), "[Chapter]\nCode = 6\nArea = empty\nStartStation = \n\n"
@@ -618,7 +628,7 @@ TEST_F(ChapterTest, NamesThatWouldLeaveTheirDirectoryAreMissingFiles)
     // fight, so a missing one ends the program naming it.
     WriteDosText("dat\\story\\ch6.des",
                  "[Chapter]\nCode = 6\nArea = area1\nStartStation = st01\n\n[Area1]\nMission1 = ..\\mission\\m01\n");
-    const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { InstallStory("ch6"); });
+    const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { InstallLater("ch6"); });
     EXPECT_TRUE(out.exited);
     EXPECT_EQ(out.code, 0);
     EXPECT_EQ(out.console, "FILE OPEN ERROR: dat\\MISSION\\..\\mission\\m01.des ERRNO: 2\n");
@@ -630,43 +640,187 @@ TEST_F(ChapterTest, AnAreaNameThatWouldLeaveItsDirectoryEndsTheProgramAsAMissing
 {
     WriteDosText("dat\\evil.des", "[Area]\nCode = 5\n\n[Station1]\nName = st01\n");
     WriteDosText("dat\\story\\ch5.des", "[Chapter]\nCode = 5\nArea = ..\\evil\nStartStation = st01\n");
-    const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { InstallStory("ch5"); });
+    const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { InstallLater("ch5"); });
     EXPECT_TRUE(out.exited);
     EXPECT_EQ(out.code, 0);
     EXPECT_EQ(out.console, "FILE OPEN ERROR: dat\\world\\..\\evil.des ERRNO: 2\n");
 }
 
-// A save game cut short inside [Chapter], in the middle of a key's line,
-// lacks the area or the start station: the program ends naming the save
-// and the key (not an area file of no name, nor the title without a word).
-// A start station written empty is the save writer's own and is read.
-TEST_F(ChapterTest, ASaveCutInsideItsChapterNamesTheSaveAndTheKeyItLacks)
+// The text of a file of the scratch directory (DOS name).
+std::string SavedText(testsupport::ScratchDirectory& scratch, std::string dosPath)
 {
-    const std::string head = "[Global]\nName = autosave\nCredit = 500\n\n[Chapter]\n";
+    for (char& c : dosPath)
+        if (c == '\\')
+            c = '/';
+    const std::vector<std::uint8_t> bytes = testsupport::ScratchDirectory::ReadBytes(scratch.Path() / dosPath);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A save game as the game writes it, cut short before each of its sections
+// or inside a key or value: the program ends naming the save and the first
+// section or key (in the file's order) it lacks, before a dialogue, a
+// mission or the area is read under a name the cut made (a cut inside
+// [Chapter] named "dat\world\.des", one after a dialogue's "=" named
+// "txt\dia\001\.des", and anywhere else the save loaded without its ship,
+// its credit or its story). A save cut at its first bytes is no save. Read
+// whole, the save installs, a start station written empty (the writer's
+// own, when the station is not the area's) too.
+TEST_F(ChapterTest, ASaveCutShortIsNamedWithTheFirstSectionOrKeyItLacks)
+{
+    InstallStory("ch1");
+    TheGame().SetCurrentStation(StationOf("st02"));
+    TheGame().AddMovie("d02.mvi");
+    TheGame().AddMovie("d05.mvi");
+    ASSERT_EQ(TheGame().SaveGame("dat\\save\\save97.des", "Cut short"), 1);
+    const std::string save = SavedText(Scratch(), "dat\\save\\save97.des");
+    const std::string key = "FILE KEY ERROR: dat\\save\\save97.des ";
     const struct {
-        std::string chapter;
-        const char* console; // empty: installed
+        const char* at;     // the cut lies in front of this text...
+        std::size_t inside; // ...after so many of its characters
+        std::string console; // empty: installed
     } cases[] = {
-        {"Co", "FILE KEY ERROR: dat\\save\\save97.des [Chapter] Area\n"},
-        {"Code = 1\nAre", "FILE KEY ERROR: dat\\save\\save97.des [Chapter] Area\n"},
-        {"Code = 1\nArea =\nStartStation = st01\n", "FILE KEY ERROR: dat\\save\\save97.des [Chapter] Area\n"},
-        {"Code = 1\nArea = area1\nStart", "FILE KEY ERROR: dat\\save\\save97.des [Chapter] StartStation\n"},
-        {"Code = 1\nArea = area1\nStartStation =\n", ""},
+        {"[Global]", 5, "FILE SIZE ERROR: dat\\save\\save97.des ERRNO: 22\n"},
+        {"Credit", 2, key + "[Chapter] Code\n"},
+        {"[Chapter]", 0, key + "[Chapter] Code\n"},
+        {"Code = 1", 2, key + "[Chapter] Code\n"},
+        {"Code = 1", 7, key + "[Chapter] Code\n"},
+        {"Area = area1", 3, key + "[Chapter] Area\n"},
+        {"Area = area1", 7, key + "[Chapter] Area\n"},
+        {"StartStation", 5, key + "[Chapter] StartStation\n"},
+        {"StartStation = st02", 15, key + "[Statistics]\n"},
+        {"[Statistics]", 0, key + "[Statistics]\n"},
+        {"[PendingDialogues]", 0, key + "[PendingDialogues]\n"},
+        {"Dialogue3 = officer", 12, key + "[PendingDialogues] Dialogue3\n"},
+        {"Dialogue3 = officer", 14, key + "[LockedPositions]\n"},
+        {"[LockedPositions]", 3, key + "[LockedPositions]\n"},
+        {"[TemporaryLockedPositions]", 0, key + "[TemporaryLockedPositions]\n"},
+        {"[SuccessMissions]", 0, key + "[SuccessMissions]\n"},
+        {"[RunningTasks]", 0, key + "[RunningTasks]\n"},
+        {"[MessageBoard]", 0, key + "[MessageBoard]\n"},
+        {"[Area1]", 0, key + "[DisabledStations]\n"},
+        {"Mission1 = m01", 9, key + "[DisabledStations]\n"},
+        {"[Station3]", 0, key + "[DisabledStations]\n"},
+        {"[DisabledStations]", 0, key + "[DisabledStations]\n"},
+        {"[Ship]", 0, key + "[Ship] type\n"},
+        {"[ShipMounting2]", 0, key + "[ShipMounting2]\n"},
+        {"engine = 4098", 4, key + "[ShipMounting1] engine\n"},
+        {"[Defect]", 0, key + "[Defect] Gun\n"},
+        {"[Movies]", 0, key + "[Movies]\n"},
+        {"Movie1 = 5", 9, key + "[Movies] Movie1\n"},
+        {"Movie1 = 5", 10, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.chapter);
-        WriteDosText("dat\\save\\save97.des", head + c.chapter);
+        const std::size_t at = save.find(c.at);
+        ASSERT_NE(at, std::string::npos) << c.at;
+        SCOPED_TRACE(::testing::Message() << c.at << " +" << c.inside);
+        testsupport::ScratchDirectory::WriteText(Scratch().Path() / "dat/save/save97.des", save.substr(0, at + c.inside));
         TheChapter().Uninstall();
         const testsupport::ExitOutcome out =
             testsupport::RunCapturingExit([&] { TheChapter().Install("dat\\save\\save97", 0, 1, 1); });
-        EXPECT_EQ(out.exited, *c.console != '\0');
+        EXPECT_EQ(out.exited, !c.console.empty());
         EXPECT_EQ(out.code, out.exited ? 0 : -1);
         EXPECT_EQ(out.console, c.console);
         if (out.exited)
             StartAgain();
     }
+
+    std::string emptyStart = save;
+    emptyStart.replace(emptyStart.find("StartStation = st02"), 19, "StartStation = ");
+    testsupport::ScratchDirectory::WriteText(Scratch().Path() / "dat/save/save97.des", emptyStart);
+    TheChapter().Uninstall();
+    TheGame().SetCredit(0);
+    TheChapter().Install("dat\\save\\save97", 0, 1, 1);
+    EXPECT_EQ(TheChapter().StartStation(), "");
     EXPECT_EQ(TheChapter().AreaName(), "area1");
-    EXPECT_EQ(TheGame().Credit(), 500);
+    EXPECT_EQ(TheChapter().FileName(), "dat\\save\\save97.des");
+    EXPECT_EQ(TheGame().Credit(), 5000);
+}
+
+// The area's blocks of a save, whose stations only the area knows: a
+// station's block that is not there, or a mission a block names left empty,
+// is named (the mission was read as dat\MISSION\.des); so is an empty
+// mission of a chapter description's block.
+TEST_F(ChapterTest, TheAreasBlocksOfASaveAreWholeAndTheirMissionsNamed)
+{
+    InstallStory("ch1");
+    TheGame().SetCurrentStation(StationOf("st01"));
+    ASSERT_EQ(TheGame().SaveGame("dat\\save\\save97.des", "Blocks"), 1);
+    const std::string save = SavedText(Scratch(), "dat\\save\\save97.des");
+    const std::string key = "FILE KEY ERROR: dat\\save\\save97.des ";
+    const struct {
+        const char* from;
+        const char* to;
+        std::string console;
+    } cases[] = {
+        {"[Station2]\r\n\r\n", "", key + "[Station2]\n"},
+        {"[Area1]\r\n", "", key + "[Area1]\n"},
+        {"[Station3]\r\n", "[Station3]\r\nMission1 = m02\r\nMission2 =\r\n", key + "[Station3] Mission2\n"},
+        {"[Area1]\r\nMission1 = m01", "[Area1]\r\nMission1 = ", key + "[Area1] Mission1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.console);
+        std::string text = save;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::strlen(c.from), c.to);
+        testsupport::ScratchDirectory::WriteText(Scratch().Path() / "dat/save/save97.des", text);
+        TheChapter().Uninstall();
+        const testsupport::ExitOutcome out =
+            testsupport::RunCapturingExit([&] { TheChapter().Install("dat\\save\\save97", 0, 1, 1); });
+        EXPECT_TRUE(out.exited);
+        EXPECT_EQ(out.console, c.console);
+        StartAgain();
+    }
+
+    WriteDosText("dat\\story\\ch6.des",
+                 "[Chapter]\nCode = 6\nArea = area1\nStartStation = st01\n\n[Station2]\nMission1 =\n");
+    const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { InstallLater("ch6"); });
+    EXPECT_TRUE(out.exited);
+    EXPECT_EQ(out.console, "FILE KEY ERROR: dat\\story\\ch6.des [Station2] Mission1\n");
+}
+
+// A chapter description is data: a section that has a value of its own
+// when absent may be left out (the credit stays as it was, the ship is
+// intact). Cut short, it is named where it lacks what the game cannot go on
+// without: the keys naming its area, its start station and its dialogue
+// directory, a dialogue's name, and for a new game the ship the sections
+// of its type and the keys read without a test. Installed as a later
+// chapter (without the ship) it needs no ship.
+TEST_F(ChapterTest, AChapterCutShortIsNamedWhereItLacksWhatTheGameNeeds)
+{
+    const std::string chapter = SavedText(Scratch(), fixturegen::kDemoChapter);
+    const std::string key = "FILE KEY ERROR: dat\\story\\ch7.des ";
+    const struct {
+        const char* at;
+        std::size_t inside;
+        std::string withShip; // empty: installed
+        std::string withoutShip;
+    } cases[] = {
+        {"Code = 1", 3, key + "[Chapter] Code\n", key + "[Chapter] Code\n"},
+        {"StartStation", 5, key + "[Chapter] StartStation\n", key + "[Chapter] StartStation\n"},
+        {"Dialogue3 = officer", 12, key + "[PendingDialogues] Dialogue3\n", key + "[PendingDialogues] Dialogue3\n"},
+        {"[Global]", 0, key + "[Ship] type\n", ""},
+        {"[ShipMounting1]", 0, key + "[ShipMounting1]\n", ""},
+        {"sensor = 6146", 3, key + "[ShipMounting0] sensor\n", ""},
+        {"torpedo1", 0, "", ""},
+        {"FArm = ", 2, key + "[Defect] FArm\n", ""},
+    };
+    for (const auto& c : cases) {
+        const std::size_t at = chapter.find(c.at);
+        ASSERT_NE(at, std::string::npos) << c.at;
+        SCOPED_TRACE(::testing::Message() << c.at << " +" << c.inside);
+        testsupport::ScratchDirectory::WriteText(Scratch().Path() / "dat/story/ch7.des", chapter.substr(0, at + c.inside));
+        for (const int withShip : {1, 0}) {
+            const std::string& console = withShip ? c.withShip : c.withoutShip;
+            TheChapter().Uninstall();
+            const testsupport::ExitOutcome out =
+                testsupport::RunCapturingExit([&] { TheChapter().Install("ch7", 1, withShip, withShip); });
+            EXPECT_EQ(out.exited, !console.empty()) << withShip;
+            EXPECT_EQ(out.console, console) << withShip;
+            if (out.exited)
+                StartAgain();
+        }
+    }
 }
 
 } // namespace
