@@ -82,7 +82,14 @@ int AnimationComplex::ParseDescription(DescriptionReader& reader, const char* se
 {
     // 1. The animation's own section.
     const TextString name(section);
-    reader.SelectSection(name.CStr());
+    // The animation's section and its keys are required: none has a value
+    // of its own when absent, and a description cut short before them was
+    // read on from the section that stayed current (a variant drawn with
+    // another's stages, or none, that its server then refused to spawn).
+    reader.RequireSection(name.CStr());
+    static const char* const animationKeys[3] = {"NumOfStages", "Scale", "DisplayTime"};
+    for (const char* key : animationKeys)
+        reader.RequireKey(key);
     std::int32_t count = reader.GetInt("NumOfStages", "AnimationComplex::ParseDescription no NumOfStages");
     const float baseScale = static_cast<float>(reader.GetFloat("Scale", "AnimationComplex::ParseDescription no Scale"));
     stageTime = static_cast<float>(reader.GetFloat("DisplayTime", "AnimationComplex::ParseDescription no DisplayTime"));
@@ -98,6 +105,11 @@ int AnimationComplex::ParseDescription(DescriptionReader& reader, const char* se
     std::int32_t x1 = 0, y1 = 0, width = 0, height = 0, numInX = 0;
     TextString rasterBlock;
     if (raster) {
+        // The grid's keys, each needed to cut the stages from it (the block's
+        // name is the file of its texture).
+        static const char* const rasterKeys[6] = {"X1", "Y1", "Width", "Height", "NumInX", "ImgBlockName"};
+        for (const char* key : rasterKeys)
+            reader.RequireKey(key);
         x1 = reader.GetInt("X1", "AnimationComplex::ParseDescription no X1");
         y1 = reader.GetInt("Y1", "AnimationComplex::ParseDescription no Y1");
         width = reader.GetInt("Width", "AnimationComplex::ParseDescription no Width");
@@ -148,9 +160,16 @@ int AnimationComplex::ParseDescription(DescriptionReader& reader, const char* se
             y = Wrap(y);
         } else {
             const TextString stageName = DescriptionReader::NumberedKey((name + "Stage").CStr(), i);
-            reader.SelectSection(stageName.CStr());
+            // Without a grid the stage count names a section for each stage,
+            // each with its points and block.
+            reader.RequireSection(stageName.CStr());
             static const char* const xKeys[5] = {"X1", "X2", "X3", "X4", "XCenter"};
             static const char* const yKeys[5] = {"Y1", "Y2", "Y3", "Y4", "YCenter"};
+            for (int k = 0; k < 5; ++k) {
+                reader.RequireKey(xKeys[k]);
+                reader.RequireKey(yKeys[k]);
+            }
+            reader.RequireKey("ImgBlockName");
             for (int k = 0; k < 5; ++k) {
                 s.px[k] = reader.GetInt(xKeys[k], "AnimationComplex::ParseDescription no stage point");
                 s.py[k] = reader.GetInt(yKeys[k], "AnimationComplex::ParseDescription no stage point");

@@ -65,6 +65,10 @@ public:
     // Reads section S (NumOfStages, Scale, DisplayTime), the raster section
     // S + "Raster" when there is one, else the stage sections S + "Stage" +
     // i; looks the blocks up; computes the radius; SetScale(Scale). 1.
+    // Section S, a stage section the count names (without a raster) and
+    // every key they read are required: one missing, or a key left empty,
+    // ends the program naming the description, the section and the key
+    // (FILE KEY ERROR), as a description cut short lacks them.
     int ParseDescription(DescriptionReader& reader, const char* section);
     // Every stage's positions for the scale (world units per pixel):
     // ((px - cx) x f, 0, (cy - py) x f); the texture coordinates (px x

@@ -2,7 +2,6 @@
 
 #include "base/description/DescriptionReader.h"
 #include "base/files/DirectoryTable.h"
-#include "base/files/File.h"
 #include "base/strings/TextString.h"
 #include "mission/objects/Defense.h"
 #include "mission/objects/Offense.h"
@@ -12,8 +11,7 @@ namespace effects {
 void LoadDescription(DescriptionReader& reader, const char* name)
 {
     const TextString path = DirectoryTable::Entry(0) + "sobjects\\" + name;
-    if (!reader.Load(path.CStr()))
-        File::FatalUnusable(File::Error::Size, path.CStr());
+    reader.LoadRequired(path.CStr(), "Cluster0");
 }
 
 std::int32_t CountClusters(DescriptionReader& reader)

@@ -14,13 +14,14 @@ class Offense;
 
 namespace effects {
 
-// Loads "vfx\" + "sobjects\" + name. A file that does not load ends the
-// program with the file layer's message naming it (FILE OPEN ERROR with
-// the system's number when it does not open, FILE SIZE ERROR 22 when it is
-// no description): read as empty, as it was, the server had no variants,
-// and the mission ran on without a word, its guns firing no shot that
-// could hit (without explosions, debris, torpedo wakes or bubbles for the
-// other servers).
+// Loads "vfx\" + "sobjects\" + name. A file that does not load, or holds
+// no first variant (no section Cluster0: empty, or cut short before it),
+// ends the program with the file layer's message naming it (FILE OPEN
+// ERROR with the system's number when it does not open, FILE SIZE ERROR 22
+// when it is no description of variants): read as empty, as it was, the
+// server had no variants, and the mission ran on without a word, its guns
+// firing no shot that could hit (without explosions, debris, torpedo wakes
+// or bubbles for the other servers).
 void LoadDescription(DescriptionReader& reader, const char* name);
 // N: the number of consecutive sections Cluster0, Cluster1, ...
 std::int32_t CountClusters(DescriptionReader& reader);

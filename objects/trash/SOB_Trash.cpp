@@ -43,6 +43,11 @@ void SOB_Trash::ParseDescription(DescriptionReader& reader)
     // 1. The model: a private copy of the collection's, so that the
     //    animation may rewrite its quad. One the collection cannot supply
     //    ends the program (mended: the piece went on without a model).
+    //    The variant's animation, its last section, is looked for first:
+    //    a description cut short before it is named with that section,
+    //    where a model name cut in the middle named a model file that was
+    //    never given.
+    reader.RequireSection(Section("Anim", n).CStr());
     reader.SelectSection(Section("CLUSTER", n).CStr());
     const TextString name = ModelName(reader, "Name", "SOB_Trash::ParseDescription no cluster name");
     node->SetModel(RequiredModel(name).Clone());

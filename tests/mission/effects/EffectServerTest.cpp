@@ -196,6 +196,86 @@ TEST_F(EffectServerTest, AFileThatDoesNotLoadEndsTheMissionNamingIt)
     }
 }
 
+TEST_F(EffectServerTest, AFileCutShortIsNamedWithTheSectionOrKeyItLacks)
+{
+    // Read as whole, a file cut short gave the variants from the cut on the
+    // keys of whatever section stayed current: the shots had no animation
+    // and the guns fired nothing, and the mission could not be won.
+    const std::string whole = fixturegen::EffectText(fixturegen::ShootFile());
+    struct Case {
+        const char* before; // the file is cut where this text begins
+        size_t keep;        // ... and keeps so many bytes of it
+        const char* console;
+    } const cases[] = {
+        {"[Cluster0]", 0, "FILE SIZE ERROR: vfx\\sobjects\\shoot.des ERRNO: 22\n"},
+        {"[Cluster5]", 0, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim0]\n"},
+        {"[Cluster5]", 15, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim0]\n"},
+        {"[Defense0]", 0, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim0]\n"},
+        {"[Anim3]", 0, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim3]\n"},
+        {"[Anim3]", 21, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim3] NumOfStages\n"},
+        {"[Anim3]", 24, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim3] Scale\n"},
+        // Without its grid the animation's stages are sections of their own.
+        {"[Anim8Raster]", 0, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim8Stage0]\n"},
+        {"[Anim8Raster]", 18, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim8Raster] X1\n"},
+        {"[Anim8Raster]", 27, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim8Raster] Width\n"},
+        {"ImgBlockName=fxshot\r\n", 13, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim8Raster] ImgBlockName\n"},
+    };
+    for (const Case& c : cases) {
+        const size_t at = c.before[0] == 'I' ? whole.rfind(c.before) : whole.find(c.before);
+        ASSERT_NE(at, std::string::npos) << c.before;
+        testsupport::ScratchDirectory::WriteText("vfx/sobjects/shoot.des", whole.substr(0, at + c.keep));
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([this] { MakeEffects(); });
+        EXPECT_TRUE(out.exited) << c.console;
+        EXPECT_EQ(out.code, 0);
+        EXPECT_EQ(out.console, c.console);
+        objects.clear();
+        scenario.reset();
+    }
+}
+
+TEST_F(EffectServerTest, AnAnimationInStagesNeedsEachStageTheCountNames)
+{
+    fixturegen::EffectAnimation animation = fixturegen::ExplosionAnimation();
+    animation.raster = false;
+    animation.stages = 2;
+    animation.points = {{{0, 31, 31, 0}, {0, 0, 31, 31}, 16, 16, "fxexpl"},
+                        {{32, 63, 63, 32}, {0, 0, 31, 31}, 48, 16, "fxexpl"}};
+    struct Case {
+        const char* change;
+        const char* console; // empty: the file is read
+    } const cases[] = {
+        {"", ""},
+        {"no stage 1", "FILE KEY ERROR: vfx\\sobjects\\bubble.des [Anim0Stage1]\n"},
+        {"no Y3", "FILE KEY ERROR: vfx\\sobjects\\bubble.des [Anim0Stage1] Y3\n"},
+        {"no block", "FILE KEY ERROR: vfx\\sobjects\\bubble.des [Anim0Stage1] ImgBlockName\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        fixturegen::EffectFile file = fixturegen::BubbleFile();
+        fixturegen::RemoveSection(file, "Anim0");
+        fixturegen::RemoveSection(file, "Anim0Raster");
+        for (const fixturegen::EffectSection& section : fixturegen::AnimationSections(0, animation))
+            file.push_back(section);
+        const std::string change = c.change;
+        if (change == "no stage 1")
+            fixturegen::RemoveSection(file, "Anim0Stage1");
+        if (change == "no Y3")
+            fixturegen::RemoveKey(file, "Anim0Stage1", "Y3");
+        if (change == "no block")
+            fixturegen::SetKey(file, "Anim0Stage1", "ImgBlockName", "");
+        WriteFile(fixturegen::kBubbleFile, file);
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([this] { MakeEffects(); });
+        EXPECT_EQ(out.exited, c.console[0] != 0);
+        EXPECT_EQ(out.console, c.console);
+        if (!out.exited) {
+            EXPECT_EQ(Bubbles().VariantAt(0)->animation.stageCount, 2);
+            EXPECT_EQ(Bubbles().VariantAt(0)->animation.Stage(1)->px[4], 48);
+        }
+        objects.clear();
+        scenario.reset();
+    }
+}
+
 TEST_F(EffectServerTest, VariantsWhoseAnimationCannotRunAreRefused)
 {
     fixturegen::EffectFile file = fixturegen::ExplosionFile();

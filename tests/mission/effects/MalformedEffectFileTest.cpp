@@ -45,13 +45,12 @@ std::string Raster(const std::string& stages, const std::string& time, const std
 TEST_F(MalformedEffectFileTest, CorruptDescriptionsLoadAndSpawnWithoutHarm)
 {
     const std::string cluster = "[Cluster0]\r\nName=x\r\n";
-    // (A line longer than a description's 250 bytes gives no description,
-    // which ends the mission naming the file: EffectServerTest.)
+    // (A file without the sections or keys a variant needs ends the mission
+    // naming them, as does a line longer than a description's 250 bytes:
+    // EffectServerTest.)
     const std::vector<std::string> texts = {
-        "",
-        std::string("\x00\xff\x13[[[]]]=\r\n\x80\x81", 13),
-        cluster,
-        cluster + "[Defense0]\r\nKineticShield0=99999999999999999999\r\nShockShield0=-5\r\n",
+        cluster + "[Defense0]\r\nKineticShield0=99999999999999999999\r\nShockShield0=-5\r\n" +
+            Raster("4", "0.1", "0", "64", "64", "4"),
         cluster + Raster("2147483647", "0.1", "0", "64", "64", "4"),
         cluster + Raster("-2147483648", "0.1", "0", "64", "64", "4"),
         cluster + Raster("100", "0.1", "2147483647", "2147483647", "-2147483648", "-3"),
@@ -59,10 +58,10 @@ TEST_F(MalformedEffectFileTest, CorruptDescriptionsLoadAndSpawnWithoutHarm)
         cluster + Raster("3", "1e-45", "0", "0", "0", "0"),
         cluster + Raster("3", "1e39", "0", "64", "64", "4"),
         cluster + Raster("3", "nan", "0", "64", "64", "4"),
-        cluster + "[Anim0]\r\nNumOfStages=3\r\nScale=1e30\r\nDisplayTime=0.1\r\n[Anim0Stage0]\r\nX1=2147483647\r\n"
-                  "Y1=-2147483648\r\nXCenter=-2147483648\r\nImgBlockName=" +
+        cluster + "[Anim0]\r\nNumOfStages=1\r\nScale=1e30\r\nDisplayTime=0.1\r\n[Anim0Stage0]\r\nX1=2147483647\r\n"
+                  "Y1=-2147483648\r\nX2=x\r\nY2=-0\r\nX3=0x7fffffff\r\nY3=-2147483649\r\nX4=1\r\nY4=1\r\n"
+                  "XCenter=-2147483648\r\nYCenter=2147483647\r\nImgBlockName=" +
             std::string(200, 'q') + "\r\n",
-        cluster + "[Cluster1]\r\n[Cluster2]\r\n[Anim2]\r\nNumOfStages=2\r\nDisplayTime=0.1\r\n",
     };
     for (size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(i);

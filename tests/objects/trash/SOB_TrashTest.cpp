@@ -230,4 +230,31 @@ TEST_F(TrashTest, AMissingModelEndsWithTheOpenError)
     EXPECT_NE(out.console.find("FILE OPEN ERROR: vfx\\module\\nothing.mod"), std::string::npos) << out.console;
 }
 
+// A member file cut short is named with the first section a piece lacks,
+// its animation, before its model is looked for: a model name cut in the
+// middle ("tra") named a model file the description never gave.
+TEST_F(TrashTest, AMemberFileCutShortIsNamedWithTheAnimationItLacks)
+{
+    const std::string whole = fg::EffectText(fg::TrashFile());
+    struct Case {
+        const char* before;
+        size_t keep;
+        const char* console;
+    } const cases[] = {
+        {"[CLUSTER3]", 20, "FILE KEY ERROR: vfx\\sobjects\\trash.des [Anim3]\n"},
+        {"[Anim4]", 0, "FILE KEY ERROR: vfx\\sobjects\\trash.des [Anim4]\n"},
+    };
+    for (const Case& c : cases) {
+        const size_t at = whole.find(c.before);
+        ASSERT_NE(at, std::string::npos) << c.before;
+        testsupport::ScratchDirectory::WriteText("vfx/sobjects/trash.des", whole.substr(0, at + c.keep));
+        const testsupport::ExitOutcome out =
+            testsupport::RunCapturingExit([&] { Read(fg::TrashEntryText(2048, 10, 10, "5")); });
+        EXPECT_TRUE(out.exited) << c.console;
+        EXPECT_EQ(out.console, c.console);
+        objects.clear();
+        scenario.reset();
+    }
+}
+
 } // namespace
