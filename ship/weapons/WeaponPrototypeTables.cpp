@@ -32,10 +32,17 @@ void Load(DescriptionReader& reader)
         File::FatalUnusable(File::Error::Size, name.CStr());
 }
 
-// Section stem + i; the result is not looked at.
+// Section stem + i, required: the tables' fixed sizes name every section
+// of the family, and one missing ends the program naming the description
+// and the section (FILE KEY ERROR: vfx\sobjects\globweap.des [Gun1]). The
+// original did not look at the result, so that a record whose section was
+// missing took the keys of the section before again: a description cut
+// short gave every weapon from the cut on the last one's names, picture
+// and values, and one cut before or inside [Gun0] left the first gun
+// without ammunition or rearming time, firing nothing.
 void Select(DescriptionReader& reader, const char* stem, std::int32_t i)
 {
-    reader.SelectSection(DescriptionReader::NumberedKey(stem, i).CStr());
+    reader.RequireSection(DescriptionReader::NumberedKey(stem, i).CStr());
 }
 
 float Float(DescriptionReader& reader, const char* key, const char* message)

@@ -12,14 +12,16 @@
 // Torpedo, TorpedoMagazineState, in that order) by ReadTorpedoFamily; the
 // turret state and software tables are the turret's to fill.
 //
-// Reading follows the description reader's rules without a single test: a
-// missing section leaves the previous one current, so its record gets that
-// section's values again; a missing key gives the reader's previous value of
-// its kind (a float key read after a text key gives the text's number). A
-// file that does not load (missing, a directory, no description) ends the
-// program with the file layer's message naming it; the original read it as
-// empty, every record kept its empty texts and zero values, and nothing
-// was reported.
+// Reading follows the description reader's rules: a missing key gives the
+// reader's previous value of its kind (a float key read after a text key
+// gives the text's number). Every section the tables' sizes name is
+// required: one missing ends the program with the file layer's key error
+// naming the description and the section (the original left the previous
+// section current, so that a file cut short gave its record that section's
+// values again). A file that does not load (missing, a directory, no
+// description) ends the program with the file layer's message naming it;
+// the original read it as empty, every record kept its empty texts and
+// zero values, and nothing was reported.
 //
 // Special indices: gun prototype 14 means no gun, 15 not yet set; torpedo
 // kind 22 marks an empty magazine slot.

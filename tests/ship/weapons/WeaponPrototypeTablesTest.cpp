@@ -20,6 +20,33 @@ protected:
     static T& Tables() { return T::Instance(); }
 };
 
+// The text with an empty section appended for every section of the tables
+// that it does not hold, so that each is there to be selected and its keys
+// are missing.
+std::string WithEverySection(std::string text)
+{
+    const std::pair<const char*, int> tables[] = {
+        {"Gun", fg::weapons::GunCount},
+        {"GunState", fg::weapons::GunStateCount},
+        {"TorpedoMagazine", fg::weapons::MagazineCount},
+        {"Torpedo", fg::weapons::TorpedoCount},
+        {"TorpedoMagazineState", fg::weapons::MagazineStateCount},
+        {"TurretState", fg::weapons::TurretStateCount},
+        {"Software", fg::weapons::SoftwareCount},
+    };
+    std::string added;
+    for (const auto& [stem, count] : tables)
+        for (int i = 0; i < count; ++i) {
+            std::string section = "[";
+            section += stem;
+            section += std::to_string(i);
+            section += "]\r\n";
+            if (text.find(section) == std::string::npos)
+                added += section;
+        }
+    return text + added;
+}
+
 TEST_F(WeaponTablesTest, AGunReadsTheGunFamilyOfTheDemoFile)
 {
     EXPECT_FALSE(T::GunsRead());
@@ -102,7 +129,7 @@ TEST_F(WeaponTablesTest, TwoGunsReadTheFileOnceAndALaterGunSeesTheSameContents)
     EXPECT_EQ(Tables().gun[13].defaultammo, fg::GunFixture(13).defaultammo);
     // The torpedo family is read on its own first use, from the file as it
     // is then.
-    WriteWeapons("[Torpedo0]\r\nlongname = later\r\n");
+    WriteWeapons(WithEverySection("[Torpedo0]\r\nlongname = later\r\n"));
     T::ReadTorpedoFamily();
     EXPECT_TRUE(T::TorpedoesRead());
     EXPECT_STREQ(Tables().torpedo[0].longname.CStr(), "later");
@@ -126,7 +153,7 @@ TEST_F(WeaponTablesTest, LockTypeIsTruncatedAndLockDelayReadAsAnInteger)
     for (int i = 0; i < 4; ++i)
         text += "[Torpedo" + std::to_string(i) + "]\r\nlongname = t\r\nlocktype = " + cases[i].locktype +
                 "\r\nsfvnumber = 5\r\nlockdelay = " + cases[i].lockdelay + "\r\n";
-    WriteWeapons(text);
+    WriteWeapons(WithEverySection(text));
     T::ReadTorpedoFamily();
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -137,8 +164,8 @@ TEST_F(WeaponTablesTest, LockTypeIsTruncatedAndLockDelayReadAsAnInteger)
 
 TEST_F(WeaponTablesTest, ImgIsAppendedToTorpedoAndMagazinePicturesEvenWhenPresent)
 {
-    WriteWeapons("[TorpedoMagazine0]\r\nimagename = mag.img\r\n[Torpedo0]\r\nimagename = torp.img\r\n"
-                 "[Torpedo1]\r\nimagename = plain\r\n[Gun0]\r\nimagename = gun\r\n");
+    WriteWeapons(WithEverySection("[TorpedoMagazine0]\r\nimagename = mag.img\r\n[Torpedo0]\r\nimagename = torp.img\r\n"
+                                  "[Torpedo1]\r\nimagename = plain\r\n[Gun0]\r\nimagename = gun\r\n"));
     T::ReadTorpedoFamily();
     T::ReadGunFamily();
     EXPECT_STREQ(Tables().torpedoMagazine[0].imagename.CStr(), "mag.img.img");
@@ -148,13 +175,14 @@ TEST_F(WeaponTablesTest, ImgIsAppendedToTorpedoAndMagazinePicturesEvenWhenPresen
     EXPECT_STREQ(Tables().gun[0].imagename.CStr(), "gun");
 }
 
-TEST_F(WeaponTablesTest, MissingSectionsAndKeysTakeThePreviousValues)
+TEST_F(WeaponTablesTest, MissingKeysTakeThePreviousValues)
 {
-    // Gun1 is missing: it reads Gun0's section again. Gun0 has no
-    // rearmingtime: the float is read from the last text, its imagename.
-    // Gun2 has no defaultammo: the last integer read (Gun1's, 40).
-    WriteWeapons("[Gun0]\r\nlongname = first\r\nimagename = 12.5\r\ndefaultammo = 40\r\nenergydemand = 0.3\r\n"
-                 "[Gun2]\r\nlongname = third\r\nshortname = T\r\nimagename = x\r\nrearmingtime = 0.75\r\n");
+    // Gun1 is empty: each key repeats the last value of its kind. Gun0 has
+    // no rearmingtime: the float is read from the last text, its imagename.
+    // Gun2 has no defaultammo: the last integer read (Gun0's, 40).
+    WriteWeapons(WithEverySection(
+        "[Gun0]\r\nlongname = first\r\nimagename = 12.5\r\ndefaultammo = 40\r\nenergydemand = 0.3\r\n"
+        "[Gun1]\r\n[Gun2]\r\nlongname = third\r\nshortname = T\r\nimagename = x\r\nrearmingtime = 0.75\r\n"));
     T::ReadGunFamily();
     const auto& g = Tables().gun;
     EXPECT_STREQ(g[0].longname.CStr(), "first");
@@ -165,17 +193,55 @@ TEST_F(WeaponTablesTest, MissingSectionsAndKeysTakeThePreviousValues)
     EXPECT_FLOAT_EQ(g[0].energydemand, 0.3f);
     // defectdamping missing: the last text is energydemand's "0.3".
     EXPECT_FLOAT_EQ(g[0].defectdamping, 0.3f);
-    EXPECT_STREQ(g[1].longname.CStr(), "first");
+    EXPECT_STREQ(g[1].longname.CStr(), "0.3");
     EXPECT_EQ(g[1].defaultammo, 40);
     EXPECT_STREQ(g[2].longname.CStr(), "third");
     EXPECT_FLOAT_EQ(g[2].rearmingtime, 0.75f);
     EXPECT_EQ(g[2].defaultammo, 40);
     // energydemand missing: the number of the last text, rearmingtime's.
     EXPECT_FLOAT_EQ(g[2].energydemand, 0.75f);
-    // Gun3 to Gun14 and the gun states read Gun2's section again (the last
-    // selected): their texts repeat its last values.
-    EXPECT_STREQ(g[14].longname.CStr(), "third");
+    // Gun3 to Gun14 and the gun states are empty: their texts repeat the
+    // last text read.
+    EXPECT_STREQ(g[14].longname.CStr(), "0.75");
     EXPECT_STREQ(Tables().gunState[0].verbose.CStr(), "0.75");
+}
+
+TEST_F(WeaponTablesTest, ADescriptionCutShortIsNamedWithTheFirstSectionItLacks)
+{
+    // Read as whole, a description cut before or inside [Gun0] left the
+    // first gun without ammunition and rearming time, and the first mission
+    // stood still; one cut later gave every weapon from the cut on the
+    // last one's names and picture.
+    const std::string whole = fg::WeaponDescriptionText();
+    struct Case {
+        const char* before; // the file is cut where this text begins
+        size_t keep;        // ... and keeps so many bytes of it
+        bool guns;          // else the torpedo family is read
+        const char* console;
+    } const cases[] = {
+        {"[Gun0]", 0, true, "FILE KEY ERROR: vfx\\sobjects\\globweap.des [Gun0]\n"},
+        {"[Gun0]", 19, true, "FILE KEY ERROR: vfx\\sobjects\\globweap.des [Gun1]\n"},
+        {"[Gun9]", 0, true, "FILE KEY ERROR: vfx\\sobjects\\globweap.des [Gun9]\n"},
+        {"[GunState5]", 0, true, "FILE KEY ERROR: vfx\\sobjects\\globweap.des [GunState5]\n"},
+        {"[TorpedoMagazine0]", 0, false, "FILE KEY ERROR: vfx\\sobjects\\globweap.des [TorpedoMagazine0]\n"},
+        {"[Torpedo12]", 0, false, "FILE KEY ERROR: vfx\\sobjects\\globweap.des [Torpedo12]\n"},
+        {"[TorpedoMagazineState2]", 0, false,
+         "FILE KEY ERROR: vfx\\sobjects\\globweap.des [TorpedoMagazineState2]\n"},
+        // The gun family is whole before the torpedoes' sections.
+        {"[TorpedoMagazine0]", 0, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        const size_t at = whole.find(c.before);
+        ASSERT_NE(at, std::string::npos);
+        WriteWeapons(whole.substr(0, at + c.keep));
+        T::Destroy();
+        const testsupport::ExitOutcome out =
+            testsupport::RunCapturingExit(c.guns ? &T::ReadGunFamily : &T::ReadTorpedoFamily);
+        EXPECT_EQ(out.exited, c.console[0] != 0);
+        EXPECT_EQ(out.console, c.console);
+    }
+    EXPECT_EQ(Tables().gun[14].defaultammo, fg::GunFixture(14).defaultammo);
 }
 
 TEST_F(WeaponTablesTest, AFileThatDoesNotLoadEndsTheProgramNamingIt)
