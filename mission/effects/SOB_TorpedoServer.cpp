@@ -58,7 +58,15 @@ void SOB_TorpedoServer::ParseDescription(const char* name)
         v.model = effects::CollectionModel(modelName);
         if (v.model != nullptr)
             v.model->Scale(v.sizeScale, v.sizeScale, v.sizeScale);
-        effects::SelectVariant(reader, "Kinematics", i);
+        // The type's motion, its last section, is required with the keys
+        // its run lives on (how long it runs, how it speeds up and slows
+        // down), none of which has a value of its own when absent: read on
+        // from the section that stayed current, a description cut short
+        // gave every type from the cut on another section's numbers. The
+        // other keys keep the reader's previous value.
+        reader.RequireSection(DescriptionReader::NumberedKey("Kinematics", i).CStr());
+        for (const char* key : {"LifeTime", "VelocityIncrease", "VelocityDecrease"})
+            reader.RequireKey(key);
         v.range = effects::ReadFloat(reader, "Range");
         v.lifeTime = effects::ReadFloat(reader, "LifeTime");
         v.minClimbingAngle = effects::ReadFloat(reader, "MinClimbingAngle") * DegreesToRadians;

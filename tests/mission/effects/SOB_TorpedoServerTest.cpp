@@ -6,6 +6,7 @@
 #include "mission/world/ObjectGrid.h"
 #include "tests/mission/torpedoes/TorpedoTestSupport.h"
 #include "tests/mission/world/GridProbe.h"
+#include "tests/support/ExitCapture.h"
 
 #include <cmath>
 #include <memory>
@@ -91,6 +92,31 @@ TEST_F(SOB_TorpedoServerTest, TheModelIsScaledInTheCollectionAndMissingKeysRepea
     // Level is missing there too, so the last float read (RadiusScale 1.0)
     // is read again.
     EXPECT_FLOAT_EQ(Torpedoes().VariantAt(4)->noise, 500.0f);
+}
+
+TEST_F(SOB_TorpedoServerTest, ADescriptionCutShortIsNamedWithTheMotionItLacks)
+{
+    const std::string whole = fixturegen::EffectText(fixturegen::TorpedoFile());
+    struct Case {
+        const char* before; // the file is cut where this text begins
+        size_t keep;        // ... and keeps so many bytes of it
+        const char* console;
+    } const cases[] = {
+        {"[Cluster0]", 0, "FILE SIZE ERROR: vfx\\sobjects\\torpedo.des ERRNO: 22\n"},
+        {"[Cluster21]", 18, "FILE KEY ERROR: vfx\\sobjects\\torpedo.des [Kinematics0]\n"},
+        {"[Kinematics6]", 0, "FILE KEY ERROR: vfx\\sobjects\\torpedo.des [Kinematics6]\n"},
+        {"[Kinematics21]", 22, "FILE KEY ERROR: vfx\\sobjects\\torpedo.des [Kinematics21] LifeTime\n"},
+    };
+    for (const Case& c : cases) {
+        const size_t at = whole.find(c.before);
+        ASSERT_NE(at, std::string::npos) << c.before;
+        testsupport::ScratchDirectory::WriteText("vfx/sobjects/torpedo.des", whole.substr(0, at + c.keep));
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([this] { MakeTorpedoes(false); });
+        EXPECT_TRUE(out.exited) << c.console;
+        EXPECT_EQ(out.console, c.console);
+        objects.clear();
+        scenario.reset();
+    }
 }
 
 TEST_F(SOB_TorpedoServerTest, AModelTheCollectionDoesNotHaveLeavesTheTypeWithoutOne)

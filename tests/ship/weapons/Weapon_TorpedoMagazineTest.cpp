@@ -66,12 +66,14 @@ protected:
     void SetUp() override
     {
         GunTestBase::SetUp();
-        // Every torpedo type shows the quad and lives long.
+        // Every torpedo type shows the quad and lives long (its speed-up
+        // and slow-down as they were read when the description gave only
+        // the lifetime: the last float read, 30).
         std::string torpedoes;
         for (int i = 0; i < 22; ++i) {
             const std::string n = std::to_string(i);
             torpedoes += "[Cluster" + n + "]\r\nName = square.mod\r\n[Size" + n + "]\r\nScale = 1.0\r\n[Kinematics" + n +
-                         "]\r\nLifeTime = 30.0\r\n";
+                         "]\r\nLifeTime = 30.0\r\nVelocityIncrease = 30.0\r\nVelocityDecrease = 30.0\r\n";
         }
         testsupport::ScratchDirectory::WriteText("vfx/sobjects/torpedo.des", torpedoes);
         MakeEffects(0.1f);
