@@ -73,6 +73,11 @@ std::int32_t Mission::CutPart(std::string_view text, std::string_view tag, Line*
     return count < slots ? count : slots;
 }
 
+TextString Mission::PathOf(const char* name)
+{
+    return DirectoryTable::Entry(kDataDirectory) + "MISSION\\" + name + ".des";
+}
+
 int Mission::ParseDescription(const char* name)
 {
     return Parse(name, false);
@@ -86,7 +91,7 @@ int Mission::ParseRequiredDescription(const char* name)
 int Mission::Parse(const char* name, bool required)
 {
     name_ = name;
-    const TextString path = DirectoryTable::Entry(kDataDirectory) + "MISSION\\" + name_ + ".des";
+    const TextString path = PathOf(name_.CStr());
     // A name that would leave the mission directory (a drive, a leading
     // backslash, a ".." part) reads as a missing file: every field empty.
     if (!IsInsideName(name_.View())) {

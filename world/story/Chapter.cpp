@@ -595,11 +595,14 @@ const TextString& Chapter::GetTaskText(std::int32_t n)
     return taskText_;
 }
 
-TextString Chapter::GetTaskMission(std::int32_t code)
+TextString Chapter::GetTaskMission(std::int32_t code, DescriptionReader::KeySource* source)
 {
-    if (taskReader_->SelectSection("TaskMission") &&
-        taskReader_->Get(("Task_" + std::to_string(code)).c_str(), DescriptionReader::String))
+    const std::string key = "Task_" + std::to_string(code);
+    if (taskReader_->SelectSection("TaskMission") && taskReader_->Get(key.c_str(), DescriptionReader::String)) {
+        if (source != nullptr)
+            *source = taskReader_->NameSource(key.c_str());
         return taskReader_->StringValue();
+    }
     return TextString();
 }
 
