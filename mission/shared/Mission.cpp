@@ -116,6 +116,13 @@ int Mission::Parse(const char* name, bool required)
         reader.SelectSection("Mission");
     }
     dramaturgy_ = reader.GetString("Dramaturgy", "Mission::ParseDescription no Dramaturgy found");
+    // The scenario's name on the description's last line without a line
+    // end may be what a cut left of a longer one: when no scenario opens
+    // under it, the description is named with the key here, where fight
+    // named the scenario the part left makes up ("vfx\scenario\sc.des").
+    if (required)
+        reader.RequireFileName("Dramaturgy",
+                               (DirectoryTable::Entry(0) + "scenario\\" + dramaturgy_ + ".des").CStr());
     reader.SelectSection("AreaMap");
     areaMapName_ = reader.GetString("Name", "Mission::ParseDescription no AreaMap Name found");
     if (reader.Get("X", DescriptionReader::Integer))
