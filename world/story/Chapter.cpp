@@ -619,7 +619,8 @@ const TextString& Chapter::GetTaskText(std::int32_t n)
 
 TextString Chapter::GetTaskMission(std::int32_t code, DescriptionReader::KeySource* source)
 {
-    const std::string key = "Task_" + std::to_string(code);
+    std::string key = "Task_";
+    key += std::to_string(code);
     if (taskReader_->SelectSection("TaskMission") && taskReader_->Get(key.c_str(), DescriptionReader::String)) {
         if (source != nullptr)
             *source = taskReader_->NameSource(key.c_str());
