@@ -78,6 +78,7 @@ public:
     // 0, -1 or 5 for one line (without its line feed).
     int Line(std::string_view line)
     {
+        made_ = nullptr;
         line = TrimRight(TrimLeft(line));
         if (line.empty() || line[0] == ';')
             return description::Loaded;
@@ -91,6 +92,9 @@ public:
         return Item(TrimRight(Cut(line.substr(0, eq), DescriptionItem::KeySize - 1)),
                     TrimLeft(line.substr(eq + 1)));
     }
+
+    // The item the last line made, or null.
+    const DescriptionItem* Made() const { return made_; }
 
 private:
     int SectionLine(std::string_view line)
@@ -144,12 +148,14 @@ private:
         else
             lastItem_->next = item;
         lastItem_ = item;
+        made_ = item;
         return description::Loaded;
     }
 
     DescriptionRoot& root_;
     DescriptionSection* section_ = nullptr;
     DescriptionItem* lastItem_ = nullptr;
+    const DescriptionItem* made_ = nullptr;
 };
 
 } // namespace
@@ -175,6 +181,7 @@ void ReleaseDescription(DescriptionRoot* root)
     }
     root->first = nullptr;
     root->current = nullptr;
+    root->unterminated = nullptr;
 }
 
 bool ReadDescriptionText(const char* path, DescriptionText& text)
@@ -241,6 +248,11 @@ int ParseDescriptionText(const DescriptionText& text, DescriptionRoot* root)
             ReleaseDescription(root);
             return result;
         }
+        // The last line, with no line end: neither the LF nor the CR that
+        // comes before it in a line end of the game's files (a CR there
+        // still follows a whole value).
+        if (pos == size && feed == nullptr && piece[pieceLength - 1] != '\r')
+            root->unterminated = parser.Made();
     }
     return description::Loaded;
 }

@@ -19,6 +19,9 @@
 //   the value is the rest with leading white space removed (it may hold more
 //   '=' and may be empty).
 // Sections and keys may repeat; every occurrence is stored.
+// The item of the file's last line is marked when no line end (a CR or an
+// LF) follows its value: the game's own files end every line with CR LF, so
+// such a value may have been cut short with the file.
 #pragma once
 
 #include "base/strings/TextString.h"
@@ -51,6 +54,9 @@ struct DescriptionRoot {
     TextString path;                       // the file as it was opened
     DescriptionSection* current = nullptr; // the selected section
     DescriptionSection* first = nullptr;
+    // The item of the file's last line when no line end follows its value
+    // (a file cut short in it), else null.
+    const DescriptionItem* unterminated = nullptr;
 };
 
 namespace description {

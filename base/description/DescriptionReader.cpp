@@ -226,13 +226,22 @@ void DescriptionReader::RequireFileName(const char* key, const char* path)
     RequireFile(NameSource(key), path);
 }
 
+int DescriptionReader::MayBeCut(const char* key)
+{
+    const DescriptionItem* item = root_.current != nullptr && key != nullptr ? Find(key) : nullptr;
+    return item != nullptr && item == root_.unterminated ? 1 : 0;
+}
+
 DescriptionReader::KeySource DescriptionReader::NameSource(const char* key)
 {
     const DescriptionItem* item = root_.current != nullptr && key != nullptr ? Find(key) : nullptr;
-    if (item != nullptr && item->value[0] != '\0')
+    const bool given = item != nullptr && item->value[0] != '\0';
+    const bool cut = given && item == root_.unterminated;
+    if (given && !cut)
         return KeySource();
     KeySource source;
-    source.missing = true;
+    source.missing = !given;
+    source.cut = cut;
     source.file = loadName_;
     source.section = askedSection_.Length() > 0 ? askedSection_.CStr()
                      : root_.current != nullptr ? root_.current->name
@@ -243,9 +252,9 @@ DescriptionReader::KeySource DescriptionReader::NameSource(const char* key)
 
 void DescriptionReader::RequireFile(const KeySource& source, const char* path)
 {
-    // A name the key did not give that still finds a file is used, as it
-    // always was.
-    if (!source.missing || File::Exists(path))
+    // A name the key did not give, or gave perhaps cut short, that still
+    // finds a file is used, as it always was.
+    if ((!source.missing && !source.cut) || File::Exists(path))
         return;
     File::FatalKey(source.file.CStr(), source.section.CStr(), source.key.CStr());
 }

@@ -85,24 +85,35 @@ public:
     // The integer value x 0.001.
     double GetIntThousandths(const char* key, const char* message);
 
+    // Whether the key's value in the selected section (the first of that
+    // key) stands on the file's last line with no line end after it: the
+    // game's own files end every line with CR LF, so the value may be what
+    // was left of a longer one when the file was cut short. 0 when the key
+    // is not there or its line has its line end.
+    int MayBeCut(const char* key);
+
     // For the file whose name the key of the selected section gives, as the
     // caller made its path of the value: when the key is missing or its
-    // value is empty and no file opens under the path, the program ends with
-    // the file layer's key error naming this description, the section last
-    // asked for and the key, as RequireKey does
+    // value is empty, or the value may be cut short (MayBeCut), and no file
+    // opens under the path, the program ends with the file layer's key
+    // error naming this description, the section last asked for and the
+    // key, as RequireKey does
     // ("FILE KEY ERROR: vfx\surface\demo.des [Map] Scale"), in place of an
     // open error for the path, which then names no file the description
-    // gave (a directory, or a name left by an earlier fetch). A name the key
-    // gives is the caller's to open, and its errors name the path; so is a
-    // name left by an earlier fetch that still finds a file, as it always
-    // did. The value fields stay as they are.
+    // gave (a directory, a name left by an earlier fetch, or the part of a
+    // name the cut left). A whole name the key gives is the caller's to
+    // open, and its errors name the path; so is a name that finds a file
+    // (a hand-edited description without a last line end, or a name left by
+    // an earlier fetch), as it always did. The value fields stay as they
+    // are.
     void RequireFileName(const char* key, const char* path);
     // The same in two steps, for a caller that opens the file later, when
-    // the reader is gone: NameSource keeps where the name came from (not
-    // missing when the key gives one), and RequireFile ends the program with
-    // the key error of a missing source when no file opens under the path.
+    // the reader is gone: NameSource keeps where the name came from, and
+    // RequireFile ends the program with the key error of a source that did
+    // not give a whole name when no file opens under the path.
     struct KeySource {
         bool missing = false; // the key did not give the name
+        bool cut = false;     // it gave one that may be cut short (MayBeCut)
         TextString file;
         TextString section;
         TextString key;

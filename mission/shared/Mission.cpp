@@ -73,6 +73,11 @@ std::int32_t Mission::CutPart(std::string_view text, std::string_view tag, Line*
     return count < slots ? count : slots;
 }
 
+TextString Mission::PathOf(const char* name)
+{
+    return DirectoryTable::Entry(kDataDirectory) + "MISSION\\" + name + ".des";
+}
+
 int Mission::ParseDescription(const char* name)
 {
     return Parse(name, false);
@@ -86,7 +91,7 @@ int Mission::ParseRequiredDescription(const char* name)
 int Mission::Parse(const char* name, bool required)
 {
     name_ = name;
-    const TextString path = DirectoryTable::Entry(kDataDirectory) + "MISSION\\" + name_ + ".des";
+    const TextString path = PathOf(name_.CStr());
     // A name that would leave the mission directory (a drive, a leading
     // backslash, a ".." part) reads as a missing file: every field empty.
     if (!IsInsideName(name_.View())) {
@@ -111,6 +116,13 @@ int Mission::Parse(const char* name, bool required)
         reader.SelectSection("Mission");
     }
     dramaturgy_ = reader.GetString("Dramaturgy", "Mission::ParseDescription no Dramaturgy found");
+    // The scenario's name on the description's last line without a line
+    // end may be what a cut left of a longer one: when no scenario opens
+    // under it, the description is named with the key here, where fight
+    // named the scenario the part left makes up ("vfx\scenario\sc.des").
+    if (required)
+        reader.RequireFileName("Dramaturgy",
+                               (DirectoryTable::Entry(0) + "scenario\\" + dramaturgy_ + ".des").CStr());
     reader.SelectSection("AreaMap");
     areaMapName_ = reader.GetString("Name", "Mission::ParseDescription no AreaMap Name found");
     if (reader.Get("X", DescriptionReader::Integer))

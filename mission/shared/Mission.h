@@ -65,6 +65,10 @@ public:
     // keeps the area map's name the reader gives, the point 0 for a missing
     // X or Y, and no lines for a part that is not there. Always 1.
     int ParseRequiredDescription(const char* name);
+    // The description's path for the name: "dat\MISSION\" + name + ".des"
+    // (for a reader that checks a name another description gives before
+    // the mission is read).
+    static TextString PathOf(const char* name);
 
     const TextString& Dramaturgy() const { return dramaturgy_; }
     const TextString& AreaMapName() const { return areaMapName_; }

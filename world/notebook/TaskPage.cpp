@@ -159,13 +159,14 @@ void TaskPage::ShowList(Notebook& notebook)
         const std::int32_t code = chapter->TaskAt(i);
         const TextString text = chapter->GetTaskText(code);
         const std::int32_t heading = HeadingText(text);
-        const TextString mission = heading == kMissionHeading ? chapter->GetTaskMission(code) : TextString();
+        DescriptionReader::KeySource source;
+        const TextString mission = heading == kMissionHeading ? chapter->GetTaskMission(code, &source) : TextString();
         // Only a heading line that is printed gets its button.
         if (mission.Length() > 0 && printer_->Skip() <= 0 && printer_->Lines() > 0 && infoCount_ < MaxInfoButtons) {
             TextButton* button = MakeButton(FirstInfo + infoCount_, canvas_->GetCursorX() + kInfoOffset,
                                             canvas_->GetCursorY(), kInfoWidth, kInfoHeight, "INFO");
             window_->AddWidget(button);
-            infoButtons_[static_cast<std::size_t>(infoCount_)] = InfoEntry{button, mission};
+            infoButtons_[static_cast<std::size_t>(infoCount_)] = InfoEntry{button, mission, source};
             ++infoCount_;
         }
         printer_->Centred(texts[heading]);
@@ -297,6 +298,7 @@ std::int32_t TaskPage::Step(Notebook& notebook)
                 return 0;
             } else if (id >= FirstInfo && id < FirstInfo + infoCount_) {
                 const InfoEntry& entry = infoButtons_[static_cast<std::size_t>(id - FirstInfo)];
+                DescriptionReader::RequireFile(entry.source, Mission::PathOf(entry.mission.CStr()).CStr());
                 mission_.ParseRequiredDescription(entry.mission.CStr());
                 SoundEffects::Play(SoundEffects::Click);
                 missionTotal_ = CountMission();

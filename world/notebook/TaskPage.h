@@ -10,12 +10,17 @@
 // task (text 25). States: 0 closed, 1 the list, 2 the mission information.
 // The information reads the mission's description as a required one
 // (Mission::ParseRequiredDescription): one that cannot give the mission ends
-// the program naming it instead of showing an empty page.
+// the program naming it instead of showing an empty page. A name the task
+// book gives on its last line without a line end may be what a cut left of
+// a longer one: when no mission description opens under it, the task book
+// is named with the key (FILE KEY ERROR: dat\story\tasks.des [TaskMission]
+// Task_2), not a mission it never named.
 //
 // Mended here: a task text shorter than its three heading characters
 // prints as empty, never read past its end.
 #pragma once
 
+#include "base/description/DescriptionReader.h"
 #include "base/strings/TextString.h"
 #include "mission/shared/Mission.h"
 
@@ -77,6 +82,8 @@ private:
     struct InfoEntry {
         Widget* button = nullptr;
         TextString mission;
+        // Where the task book gave the name (Chapter::GetTaskMission).
+        DescriptionReader::KeySource source;
     };
     void BackToList(Notebook& notebook);
     // A scroll of one view: top moves by the step when it stays within

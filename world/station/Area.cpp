@@ -130,8 +130,12 @@ void Area::LoadGame(DescriptionReader& reader)
              reader.Get(DescriptionReader::NumberedKey("Mission", i).CStr(), DescriptionReader::String); ++i) {
             if (MissionCount() >= MaxMissions)
                 continue; // further missions are dropped
+            // A name on the file's last line, cut short there, is named
+            // with its key when it finds no mission (Station::LoadGame).
+            const TextString name = reader.StringValue();
+            reader.RequireFileName(DescriptionReader::NumberedKey("Mission", i).CStr(), Mission::PathOf(name.CStr()).CStr());
             auto mission = std::make_unique<Mission>();
-            mission->ParseRequiredDescription(reader.StringValue().CStr());
+            mission->ParseRequiredDescription(name.CStr());
             missions_.push_back(std::move(mission));
         }
     }

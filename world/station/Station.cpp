@@ -64,11 +64,12 @@ int Station::ParseDescription(const TextString& name)
             break;
         const TextString file = reader.GetString("Room", "Station::ParseDescription no roomfilename found");
         // A section without its file's name would take the name of the
-        // last string read (a label's arrow) for the room's file. Its label
-        // leads to the room on the map and titles its window: a section cut
-        // inside it ends the program naming the key before the room's file
-        // is looked for (a name cut short would name no file the station
-        // gives).
+        // last string read (a label's arrow) for the room's file, and a
+        // name cut short on the file's last line names no file the station
+        // gives: either is named with its key when it finds no file. Its
+        // label leads to the room on the map and titles its window: a
+        // section cut inside it ends the program naming the key before the
+        // room's file is looked for.
         reader.RequireFileName("Room", storyfiles::PathOf(storyfiles::WorldDirectory, file).CStr());
         storyfiles::RequireLabel(reader, true);
         auto room = std::make_unique<Room>(this, n);
@@ -119,8 +120,15 @@ void Station::LoadGame(DescriptionReader& reader)
          ++i) {
         if (static_cast<int>(missions_.size()) >= MaxMissions)
             continue; // dropped
+        // A chapter description ends with the stations' missions: one cut
+        // short inside a name on its last line, whose part left finds no
+        // mission, is named with the key ("FILE KEY ERROR: dat\story\ch1.des
+        // [Station1] Mission1"), not as the mission "dat\MISSION\m.des" it
+        // never gave. A name with its line end is the mission's to open.
+        const TextString name = reader.StringValue();
+        reader.RequireFileName(DescriptionReader::NumberedKey("Mission", i).CStr(), Mission::PathOf(name.CStr()).CStr());
         auto mission = std::make_unique<Mission>();
-        mission->ParseRequiredDescription(reader.StringValue().CStr());
+        mission->ParseRequiredDescription(name.CStr());
         missions_.push_back(std::move(mission));
     }
     if (reader.Get("ApproachMovieReplacement", DescriptionReader::String))

@@ -3,6 +3,7 @@
 #include "base/description/DescriptionReader.h"
 #include "base/dialogue/StoryFlags.h"
 #include "mission/shared/HandOverText.h"
+#include "mission/shared/Mission.h"
 #include "trade/ship/Thing_Ship.h"
 #include "world/autopilot/StationList.h"
 #include "world/station/Area.h"
@@ -162,8 +163,13 @@ void Chapter::Install(const char* name, int fromStory, int withShip, int withFil
     RequireLayout(reader, fromStory, withShip, withFilms);
 
     // 1. The chapter.
+    // A name on the file's last line without a line end may be what a cut
+    // left of a longer one: the area's and each dialogue's, when they find
+    // no file, are named with the key (DescriptionReader::RequireFileName),
+    // not as the file "dat\world\are.des" the chapter never named.
     reader.SelectSection("Chapter");
     areaName_ = reader.GetString("Area", "Chapter::Install no area found");
+    reader.RequireFileName("Area", storyfiles::PathOf(storyfiles::WorldDirectory, areaName_).CStr());
     startStation_ = reader.GetString("StartStation", "Chapter::Install no startstation found");
     code_ = reader.GetInt("Code", "Chapter::Install no code found");
     char directory[32];
@@ -174,8 +180,11 @@ void Chapter::Install(const char* name, int fromStory, int withShip, int withFil
     // present, in this step and the others.)
     dialogues_.clear();
     if (reader.SelectSection("PendingDialogues")) {
-        for (std::int32_t i = 1; reader.Get(Numbered("Dialogue", i).CStr(), DescriptionReader::String); ++i)
-            AddDialogue(reader.StringValue());
+        for (std::int32_t i = 1; reader.Get(Numbered("Dialogue", i).CStr(), DescriptionReader::String); ++i) {
+            const TextString name = reader.StringValue();
+            reader.RequireFileName(Numbered("Dialogue", i).CStr(), storyfiles::PathOf(directory, name).CStr());
+            AddDialogue(name);
+        }
     }
 
     // 3. The locks.
@@ -454,7 +463,11 @@ void Chapter::ApplyAction(DescriptionReader& reader)
     // program naming the key, where the action went on with the last value
     // read, or with an empty name that named a file the story never gave
     // ("txt\dia\001\.des", the chapter "dat\story\ch0.des"). Counts
-    // (credit, task codes, the boat) keep the reader's last value.
+    // (credit, task codes, the boat) keep the reader's last value. A name
+    // of a mission, a person or a chapter on the file's last line without
+    // a line end may be what a cut left of a longer one: when it finds no
+    // file it is named with the key too (DescriptionReader::RequireFileName),
+    // not as the file it would make up ("dat\MISSION\m.des").
     reader.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
     const TextString type = reader.GetString("Type", "Chapter::DialogueWasUsed no messagetype found");
     const auto required = [&reader](const char* key) {
@@ -471,13 +484,17 @@ void Chapter::ApplyAction(DescriptionReader& reader)
             game.SetCredit(0);
     } else if (type == "mission2station") {
         const TextString mission = reader.GetString(required("Mission"), "Chapter::DialogueWasUsed no mission found");
+        reader.RequireFileName("Mission", Mission::PathOf(mission.CStr()).CStr());
         const std::int32_t station = reader.GetInt(required("Station"), "Chapter::DialogueWasUsed no station found");
         game.AddStationMission(mission.CStr(), station);
     } else if (type == "mission2area") {
         const TextString mission = reader.GetString(required("Mission"), "Chapter::DialogueWasUsed no mission found");
+        reader.RequireFileName("Mission", Mission::PathOf(mission.CStr()).CStr());
         game.AddAreaMission(mission.CStr());
     } else if (type == "addperson") {
-        AddDialogue(reader.GetString(required("Name"), "Chapter::DialogueWasUsed no addpersonname found"));
+        const TextString name = reader.GetString(required("Name"), "Chapter::DialogueWasUsed no addpersonname found");
+        reader.RequireFileName("Name", storyfiles::PathOf(dialogueDirectory_.CStr(), name).CStr());
+        AddDialogue(name);
     } else if (type == "subperson") {
         RemoveDialogue(reader.GetString(required("Name"), "Chapter::DialogueWasUsed no subpersonname found"));
     } else if (type == "disablestation") {
@@ -493,6 +510,11 @@ void Chapter::ApplyAction(DescriptionReader& reader)
     } else if (type == "chapter") {
         const std::int32_t chapter =
             reader.GetInt(required("ChapterCode"), "Chapter::DialogueWasUsed no chaptercode found");
+        // The chapter the game installs when the visit ends (its state
+        // 200 + code, DesktopStates::InstallChapter).
+        TextString digits;
+        digits.FromInt(chapter, 10);
+        reader.RequireFileName("ChapterCode", (TextString(StoryDirectory) + "ch" + digits + ".des").CStr());
         if (Station* station = game.CurrentStation()) {
             station->SetExitFlag(1);
             station->SetResult(WrappingSum(200, chapter));
@@ -595,11 +617,15 @@ const TextString& Chapter::GetTaskText(std::int32_t n)
     return taskText_;
 }
 
-TextString Chapter::GetTaskMission(std::int32_t code)
+TextString Chapter::GetTaskMission(std::int32_t code, DescriptionReader::KeySource* source)
 {
-    if (taskReader_->SelectSection("TaskMission") &&
-        taskReader_->Get(("Task_" + std::to_string(code)).c_str(), DescriptionReader::String))
+    std::string key = "Task_";
+    key += std::to_string(code);
+    if (taskReader_->SelectSection("TaskMission") && taskReader_->Get(key.c_str(), DescriptionReader::String)) {
+        if (source != nullptr)
+            *source = taskReader_->NameSource(key.c_str());
         return taskReader_->StringValue();
+    }
     return TextString();
 }
 

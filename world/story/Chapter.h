@@ -46,6 +46,7 @@
 //   nothing.
 #pragma once
 
+#include "base/description/DescriptionReader.h"
 #include "base/strings/TextString.h"
 #include "world/story/PersonSlot.h"
 #include "world/story/StoryCondition.h"
@@ -55,7 +56,6 @@
 #include <vector>
 
 class Area;
-class DescriptionReader;
 class DialogueDescription;
 class HandOverText;
 class StoryGame;
@@ -117,7 +117,12 @@ public:
     std::int32_t RemoveTask(std::int32_t code);
     void RemoveLocalTasks(std::int32_t chapterCode);
     const TextString& GetTaskText(std::int32_t n);
-    TextString GetTaskMission(std::int32_t code);
+    // The mission of the task's entry in [TaskMission] of the task book,
+    // empty for none. With a source, also where the name came from
+    // (DescriptionReader::NameSource): a task book cut short inside the
+    // name, on its last line, is named with the key when the mission is
+    // shown and the part of the name left finds no mission.
+    TextString GetTaskMission(std::int32_t code, DescriptionReader::KeySource* source = nullptr);
 
     // The eight blocks, each followed by an empty line.
     void SaveGame(HandOverText& out) const;

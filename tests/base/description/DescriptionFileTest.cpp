@@ -109,6 +109,56 @@ TEST_F(DescriptionFileTest, LineLengthLimit)
     EXPECT_EQ(Parse("[S]\n" + value249 + "\n"), "[S]k=" + std::string(247, 'v') + "|");
 }
 
+// The item of the last line is marked when no line end follows its value
+// (a file cut short inside it); a line with its line end, LF, CR LF or the
+// CR of one cut before its LF, is whole.
+TEST_F(DescriptionFileTest, TheLastLineWithoutALineEndMarksItsItem)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        const char* marked; // the key and value of the marked item, or "" for none
+    } rows[] = {
+        {"CR LF", "[S]\r\nk = fx\r\nl = boom\r\n", ""},
+        {"LF", "[S]\nk = fx\nl = boom\n", ""},
+        {"the CR of a line end cut before its LF", "[S]\r\nk = fx\r\nl = boom\r", ""},
+        {"no line end on the last line", "[S]\r\nk = fx\r\nl = bo", "l=bo"},
+        {"also with blanks after the value", "[S]\nk = fx\nl = bo \t", "l=bo"},
+        {"an empty value", "[S]\nk = fx\nl =", "l="},
+        {"a zero byte in the last line", std::string("[S]\nk = fx\nl = bo\0om", 20), "l=bo"},
+        {"a key repeated on the last line", "[S]\nk = fx\nk = bo", "k=bo"},
+        {"the last line a section", "[S]\nk = fx\n[T]", ""},
+        {"the last line without '='", "[S]\nk = fx\nl", ""},
+        {"the last line a comment", "[S]\nk = fx\n;l = bo", ""},
+        {"the last line blank", "[S]\nk = fx\n  ", ""},
+        {"an item before the first section", "k = fx", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ScratchDirectory::WriteText("t.des", r.text);
+        DescriptionRoot root;
+        ASSERT_EQ(ReadDescriptionFile("t.des", &root), 0);
+        std::string marked;
+        for (const DescriptionSection* s = root.first; s != nullptr; s = s->next)
+            for (const DescriptionItem* i = s->items; i != nullptr; i = i->next)
+                if (i == root.unterminated)
+                    marked = std::string(i->key) + "=" + i->value;
+        EXPECT_EQ(marked, r.marked);
+        EXPECT_EQ(root.unterminated == nullptr, r.marked[0] == '\0') << "the mark is an item of the file";
+        ReleaseDescription(&root);
+        EXPECT_EQ(root.unterminated, nullptr) << "released with the items";
+    }
+    // The mark of a file read before goes with it.
+    DescriptionRoot root;
+    ScratchDirectory::WriteText("cut.des", "[S]\nk = f");
+    ScratchDirectory::WriteText("whole.des", "[S]\nk = f\n");
+    ASSERT_EQ(ReadDescriptionFile("cut.des", &root), 0);
+    ASSERT_NE(root.unterminated, nullptr);
+    ASSERT_EQ(ReadDescriptionFile("whole.des", &root), 0);
+    EXPECT_EQ(root.unterminated, nullptr);
+    ReleaseDescription(&root);
+}
+
 TEST_F(DescriptionFileTest, ResultsAndMemory)
 {
     EXPECT_EQ(ReadDescriptionFile("t.des", nullptr), -1);

@@ -356,6 +356,67 @@ TEST_F(DescriptionReaderTest, AFileNameTheDescriptionDoesNotGiveIsNamedByItsKey)
     EXPECT_FALSE(found.exited);
 }
 
+// A file name on the description's last line, with no line end after it,
+// may be what a cut left of a longer name: when it finds no file, the
+// program ends with the key error naming the description, where the
+// caller's open would have named a file the description never gave. A name
+// whose line has its line end keeps the open error of the file it names,
+// and one that finds its file is read as before.
+TEST_F(DescriptionReaderTest, ANameCutOnTheLastLineThatFindsNoFileIsNamedByItsKey)
+{
+    const char* const open = "FILE OPEN ERROR: st02.des ERRNO: 2\n";
+    const char* const openCut = "FILE OPEN ERROR: st.des ERRNO: 2\n";
+    const char* const key = "FILE KEY ERROR: area.des [Station1] Name\n";
+    const struct {
+        const char* what;
+        const char* text;
+        bool mayBeCut;
+        bool stFound; // st.des is there
+        const char* console;
+    } cases[] = {
+        {"CR LF", "[Station1]\r\nName = st02\r\n", false, false, open},
+        {"LF", "[Station1]\nName = st02\n", false, false, open},
+        {"cut between CR and LF", "[Station1]\r\nName = st02\r", false, false, open},
+        {"no line end, the file missing", "[Station1]\r\nName = st", true, false, key},
+        {"no line end, the file there", "[Station1]\r\nName = st", true, true, ""},
+        {"on a middle line", "[Station1]\r\nName = st\r\nX = 3", false, false, openCut},
+        {"the first of a repeated key", "[Station1]\r\nName = st02\r\nName = st", false, false, open},
+        {"cut in the next section", "[Station1]\r\nName = st02\r\n[Station2]\r\nName = st", false, false, open},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory::WriteText("area.des", c.text);
+        if (c.stFound)
+            ScratchDirectory::WriteText("st.des", "[Station]\n");
+        else
+            std::filesystem::remove("st.des");
+        DescriptionReader reader;
+        ASSERT_EQ(reader.Load("area.des"), 1);
+        reader.SelectSection("Station1");
+        const TextString name = reader.GetString("Name", "");
+        EXPECT_EQ(reader.MayBeCut("Name"), c.mayBeCut ? 1 : 0);
+        const TextString path = name + ".des";
+        // As the readers do: the check, then the caller's open.
+        auto outcome = testsupport::RunCapturingExit([&] {
+            reader.RequireFileName("Name", path.CStr());
+            File file;
+            file.Open(path.CStr());
+        });
+        EXPECT_EQ(outcome.console, c.console);
+        EXPECT_EQ(outcome.exited, c.console[0] != '\0');
+        // The same in two steps.
+        const DescriptionReader::KeySource source = reader.NameSource("Name");
+        EXPECT_FALSE(source.missing) << "the key gave a name";
+        EXPECT_EQ(source.cut, c.mayBeCut);
+        auto deferred = testsupport::RunCapturingExit([&] { DescriptionReader::RequireFile(source, path.CStr()); });
+        EXPECT_EQ(deferred.exited, c.console == key);
+        if (deferred.exited) {
+            EXPECT_EQ(deferred.console, key);
+        }
+    }
+    EXPECT_EQ(DescriptionReader().MayBeCut("Name"), 0) << "nothing loaded";
+}
+
 // A file the program cannot go on without: it loads with the section
 // every file of its kind has, which is then selected; otherwise the
 // program ends naming it, with the reason the file layer gives.

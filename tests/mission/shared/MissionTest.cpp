@@ -186,6 +186,8 @@ TEST_F(MissionTest, ARequiredDescriptionCutShortIsNamedOrReadAsFarAsItGoes)
         {"before the dramaturgy", "Dramaturgy", 0, keyError, "", 0, 0, 0, 0},
         {"inside its key", "Dramaturgy", 5, keyError, "", 0, 0, 0, 0},
         {"before its value", "= sc01", 2, keyError, "", 0, 0, 0, 0},
+        // The part of the scenario's name left finds no scenario.
+        {"inside its value", "= sc01", 4, keyError, "", 0, 0, 0, 0},
         {"before [AreaMap]", "[AreaMap]", 0, "", "sc01", 0, 0, 0, 0},
         {"inside the map's name", "Name = ", 2, "", "sc01", 0, 0, 0, 0},
         {"before [B]", "[B]", 0, "", "Wreck field", 90, 0, 0, 0},

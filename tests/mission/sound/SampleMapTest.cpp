@@ -190,6 +190,41 @@ TEST_F(SoundTest, AMapCutShortKeepsTheSlotsItHolds)
     }
 }
 
+// The map cut inside a sample's name on its last line: the part of the
+// name left finds no sample, and the map is named with the key, where the
+// open named a sample the map never gave. The same part with its line end
+// is a name the map gives: its missing sample is named. The whole name
+// without a line end (a map edited by hand) finds its sample and is read.
+TEST_F(SoundTest, AMapCutInsideASamplesNameIsNamedWithTheKey)
+{
+    const std::string whole = fixturegen::SampleMapText(fixturegen::DemoSampleMap());
+    const std::string name = fixturegen::SlotSampleName(1);
+    ASSERT_GE(name.size(), 2u);
+    const std::size_t value = whole.find("\r\nnam1 = ") + 9;
+    ASSERT_EQ(whole.compare(value, name.size(), name), 0);
+    const std::string half = name.substr(0, name.size() / 2);
+    const struct {
+        const char* where;
+        std::string text;
+        std::string console; // empty: the map is read
+    } cases[] = {
+        {"inside the name", whole.substr(0, value) + half, "FILE KEY ERROR: sfx\\snd\\cut.des [SampleMap] nam1\n"},
+        {"the part with its line end", whole.substr(0, value) + half + "\r\n",
+         "FILE OPEN ERROR: sfx\\snd\\" + half + ".pcm ERRNO: 2\n"},
+        {"the whole name without a line end", whole.substr(0, value) + name, ""},
+    };
+    for (const auto& c : cases) {
+        WriteFile("sfx\\snd\\cut.des", c.text);
+        const testsupport::ExitOutcome outcome =
+            testsupport::RunCapturingExit([this] { MakeDaemon(8, "sfx\\snd\\cut"); });
+        EXPECT_EQ(outcome.exited, !c.console.empty()) << c.where;
+        EXPECT_EQ(outcome.console, c.console) << c.where;
+        if (!outcome.exited) {
+            EXPECT_NE(daemon_->SlotAt(1).sample, nullptr) << c.where;
+        }
+    }
+}
+
 TEST_F(SoundTest, AMissingSampleFileIsFatal)
 {
     fixturegen::TextLines l;

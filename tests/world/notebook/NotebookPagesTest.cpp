@@ -25,9 +25,11 @@
 #include "platform/machine/Machine.h"
 #include "platform/sound/SoundKit.h"
 #include "platform/sound/SoundLog.h"
+#include "tests/support/ExitCapture.h"
 #include "tests/world/NotebookFixture.h"
 #include "tools/fixturegen/DataSet.h"
 #include "tools/fixturegen/DesktopData.h"
+#include "tools/fixturegen/StoryData.h"
 #include "tests/desktop/DesktopFixture.h"
 #include "world/notebook/AreaMapPage.h"
 #include "world/notebook/SaveLoadPage.h"
@@ -517,6 +519,53 @@ TEST_F(TaskPageTest, InfoButtonsFollowTheVisibleHeadingAndTheMissionScrollsPastI
     EXPECT_EQ(page.GetState(), TaskPage::List);
     EXPECT_EQ(page.ListTop(), 4);
     EXPECT_EQ(page.InfoCount(), 1);
+}
+
+// The task book cut short inside a mission's name on its last line (the
+// demo book's "Task_2 = m01" cut to "m"): the INFO that shows the mission
+// names the task book and the key, where it named the mission
+// "dat\MISSION\m.des" the book never gave. The same name with its line end
+// is the book's: its missing mission is named. The whole name without a
+// line end (a book edited by hand) shows its mission.
+TEST_F(TaskPageTest, AMissionNameCutOnTheTaskBooksLastLineIsNamedWithItsKey)
+{
+    // Written with CR LF line ends, as the game's files end their lines.
+    const std::string whole = fixturegen::DemoTasksText();
+    const std::size_t value = whole.find("[TaskMission]\nTask_2 = ") + 23;
+    ASSERT_EQ(whole.compare(value, 4, "m01\n"), 0);
+    const struct {
+        const char* what;
+        std::string text;
+        const char* console; // empty: the mission is shown
+    } cases[] = {
+        {"the whole name without a line end", whole.substr(0, value + 3), ""},
+        {"the name cut with its line end", whole.substr(0, value + 1) + "\n",
+         "FILE OPEN ERROR: dat\\MISSION\\m.des ERRNO: 2\n"},
+        {"the name cut", whole.substr(0, value + 1), "FILE KEY ERROR: dat\\story\\tasks.des [TaskMission] Task_2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDosText("dat\\story\\tasks.des", c.text);
+        Notebook& book = OpenBook();
+        TheChapter().AddTask(2);
+        TaskPage& page = OpenTasks(book);
+        ASSERT_EQ(page.InfoCount(), 1);
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
+            Press(*page.Window(), TaskPage::FirstInfo);
+            book.Run();
+        });
+        EXPECT_EQ(out.console, c.console);
+        EXPECT_EQ(out.exited, c.console[0] != '\0');
+        if (out.exited) {
+            // The program's end took the game, with its area and the visit.
+            station_ = nullptr;
+            StartAgain();
+            continue;
+        }
+        EXPECT_EQ(page.GetState(), TaskPage::MissionInfo);
+        LeaveVisit();
+        station_ = nullptr;
+    }
 }
 
 TEST_F(TaskPageTest, AMouseClickOnTheInfoButtonOpensTheMissionAndOneOnBackReturns)

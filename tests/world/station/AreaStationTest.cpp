@@ -372,9 +372,9 @@ TEST_F(AreaStationTest, AFileCutShortIsNamedWithTheKeyItLacks)
         {"a station's approach film", "st02.des", "ApproachMovie",
          "FILE KEY ERROR: dat\\world\\st02.des [Station] ApproachMovie\n"},
         {"a room's file name", "st02.des", "r0201", "FILE KEY ERROR: dat\\world\\st02.des [Room1] Room\n"},
-        // The name cut short names no room file the station gives: the
-        // label that the cut took is named first.
-        {"inside a room's file name", "st02.des", "0201", "FILE KEY ERROR: dat\\world\\st02.des [Room1] X\n"},
+        // The name cut short on the file's last line names no room file
+        // the station gives: it is named with its key.
+        {"inside a room's file name", "st02.des", "0201", "FILE KEY ERROR: dat\\world\\st02.des [Room1] Room\n"},
         {"a room's label's place", "st02.des", "Y = 190", "FILE KEY ERROR: dat\\world\\st02.des [Room1] Y\n"},
         {"a room's label's name", "st02.des", "Name = Office", "FILE KEY ERROR: dat\\world\\st02.des [Room1] Name\n"},
         {"an item's code", "st02.des", "5124", "FILE KEY ERROR: dat\\world\\st02.des [Depot] Entry3\n"},

@@ -285,8 +285,15 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
         {"mira", "Type = mission2station", 0, "[Message1] Type"},
         {"mira", "mission2station", 0, ""},
         {"mira", "m01", 0, "[Message1] Mission"},
+        // A name cut short on the file's last line that finds no file (the
+        // mission dat\MISSION\m.des, the person txt\dia\001\off.des) is
+        // named with its key; the whole name without a line end is read.
+        {"mira", "m01", 1, "[Message1] Mission"},
+        {"mira", "m01", 3, "[Message1] Station"},
         {"mira", "Station = 2", 0, "[Message1] Station"},
         {"mira", "officer2", 0, "[Message3] Name"},
+        {"mira", "officer2", 3, "[Message3] Name"},
+        {"mira", "officer2", 8, ""},
         {"captain", "ChapterCode = 2", 14, "[Message1] ChapterCode"},
         {"captain", "Type = MISSION", 0, "[PreCondition1] Type"},
         {"captain", "m02", 0, "[PreCondition1] Name"},
@@ -318,6 +325,72 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
         EXPECT_EQ(out.exited, !console.empty());
         EXPECT_EQ(out.console, console);
         testsupport::ScratchDirectory::WriteBytes(path, whole);
+        if (out.exited)
+            StartAgain();
+    }
+}
+
+// A name the story files give on their last line without a line end may
+// be what a cut left of a longer one: a chapter's area, a pending
+// dialogue, a station's mission, a chapter a message changes to, each
+// named with its key when it finds no file, where the program named the
+// file it made of the part left. The same name with its line end keeps the
+// open error of its file.
+TEST_F(ChapterTest, ANameCutOnAStoryFilesLastLineThatFindsNoFileIsNamedWithItsKey)
+{
+    const std::string head = "[Chapter]\nCode = 1\nStartStation = st01\n";
+    const struct {
+        const char* what;
+        std::string chapter; // dat\story\ch6.des
+        std::string cut;     // the chapter's console ending with the cut
+        std::string whole;   // and with a line end after it
+    } cases[] = {
+        {"the area", head + "Area = are", "FILE KEY ERROR: dat\\story\\ch6.des [Chapter] Area\n",
+         "FILE OPEN ERROR: dat\\world\\are.des ERRNO: 2\n"},
+        {"a pending dialogue", head + "Area = area1\n[PendingDialogues]\nDialogue1 = mira\nDialogue2 = off",
+         "FILE KEY ERROR: dat\\story\\ch6.des [PendingDialogues] Dialogue2\n",
+         "FILE OPEN ERROR: txt\\dia\\001\\off.des ERRNO: 2\n"},
+        {"a station's mission", head + "Area = area1\n[Station2]\nMission1 = m",
+         "FILE KEY ERROR: dat\\story\\ch6.des [Station2] Mission1\n",
+         "FILE OPEN ERROR: dat\\MISSION\\m.des ERRNO: 2\n"},
+        {"an area's mission", head + "Area = area1\n[Area1]\nMission1 = m01\nMission2 = m",
+         "FILE KEY ERROR: dat\\story\\ch6.des [Area1] Mission2\n",
+         "FILE OPEN ERROR: dat\\MISSION\\m.des ERRNO: 2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool lineEnd : {false, true}) {
+            WriteDosText("dat\\story\\ch6.des", c.chapter + (lineEnd ? "\n" : ""));
+            const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { InstallLater("ch6"); });
+            EXPECT_TRUE(out.exited) << lineEnd;
+            EXPECT_EQ(out.console, lineEnd ? c.whole : c.cut);
+            StartAgain();
+        }
+    }
+    // The chapter a message changes to: the captain's code 2 on the
+    // file's last line may be the part left of a longer code; it is read
+    // while chapter 2 is there, and named with its key when it is not.
+    const std::filesystem::path captain = Scratch().Path() / "txt" / "dia" / "001" / "captain.des";
+    const std::vector<std::uint8_t> whole = testsupport::ScratchDirectory::ReadBytes(captain);
+    const std::string text(whole.begin(), whole.end());
+    const std::size_t at = text.find("ChapterCode = 2");
+    ASSERT_NE(at, std::string::npos);
+    for (const bool chapterThere : {true, false}) {
+        testsupport::ScratchDirectory::WriteText(captain, text.substr(0, at + 15));
+        const std::filesystem::path ch2 = Scratch().Path() / "dat" / "story" / "ch2.des";
+        if (chapterThere)
+            WriteDosText("dat\\story\\ch2.des", "[Chapter]\nCode = 2\n");
+        else
+            std::filesystem::remove(ch2);
+        InstallStory("ch1");
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
+            StoryFlags::Instance().Set(1010);
+            PersonSlot slot = SlotWith("captain");
+            TheChapter().DialogueWasUsed(slot, 0);
+        });
+        EXPECT_EQ(out.exited, !chapterThere);
+        EXPECT_EQ(out.console, chapterThere ? "" : "FILE KEY ERROR: txt\\dia\\001\\captain.des [Message1] ChapterCode\n");
+        testsupport::ScratchDirectory::WriteBytes(captain, whole);
         if (out.exited)
             StartAgain();
     }
