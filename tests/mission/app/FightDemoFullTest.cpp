@@ -299,6 +299,15 @@ TEST_F(FightDemoFullTest, ABrokenFileIsTheFileTheMessageNames)
             return text.substr(0, at);
         };
     };
+    // Cut some bytes into the value that follows the mark: the last line
+    // is what was left of a model or description name.
+    const auto cutInto = [](const std::string& mark, std::size_t bytes) {
+        return [mark, bytes](std::string text) {
+            const std::size_t at = text.find(mark);
+            EXPECT_NE(at, std::string::npos) << mark;
+            return text.substr(0, at == std::string::npos ? 0 : at + mark.size() + bytes);
+        };
+    };
     const auto garbage = [](const std::string&) { return std::string("\x13\x37 not what it should be"); };
     const struct {
         const char* name;
@@ -314,6 +323,14 @@ TEST_F(FightDemoFullTest, ABrokenFileIsTheFileTheMessageNames)
          "FILE KEY ERROR: vfx\\surface\\demo.des [Texture] Mapping\n"},
         {"a ship description cut short", "vfx\\sobjects\\vedo.des", cutBefore("[Cluster]"),
          "FILE KEY ERROR: vfx\\sobjects\\VEDO.des [Cluster] Name\n"},
+        // The names of the models and the members' own descriptions, cut
+        // short, name no file: the key that gave them is named.
+        {"a ship description cut inside its model's name", "vfx\\sobjects\\vedo.des", cutInto("[Cluster]\r\nName = ", 2),
+         "FILE KEY ERROR: vfx\\sobjects\\VEDO.des [Cluster] Name\n"},
+        {"a tower description cut inside its model's name", "vfx\\sobjects\\GunTow0.des", cutInto("Base=", 5),
+         "FILE KEY ERROR: vfx\\sobjects\\GunTow0.des [CLUSTER] Base\n"},
+        {"a tower description cut inside its turret's name", "vfx\\sobjects\\GunTow0.des",
+         cutInto("[GunTurret]\r\nName=", 3), "FILE KEY ERROR: vfx\\sobjects\\GunTow0.des [GunTurret] Name\n"},
         {"a cockpit description without its pictures' name", "vfx\\cockpit\\000.des",
          replaced("GFX_Color = cpit000", "GFX_Color ="),
          "FILE KEY ERROR: vfx\\cockpit\\000.des [Front] GFX_Color\n"},
