@@ -205,6 +205,23 @@ void SOB_Player::ReadModel(DescriptionReader& ship)
     hiddenModel_ = node->DetachModel();
 }
 
+namespace {
+
+void RequireMountPoints(DescriptionReader& ship, const TextString& section)
+{
+    // Mended: the section was selected without a test, so a ship
+    // description cut short before it gave the magazine, the gun or the
+    // turret the mount points of the section last selected (or the values
+    // read last), and the ship fought with its weapons misplaced. The
+    // hand-over names the section; a magazine, a gun or a turret reads its
+    // mount points from it, so without it the program ends with the key
+    // error naming the ship description and the section. An equipment or
+    // engine mounting reads nothing of the ship description and needs none.
+    ship.RequireSection(section.CStr());
+}
+
+} // namespace
+
 void SOB_Player::ReadMountings(DescriptionReader& handOver, DescriptionReader& ship)
 {
     // ShipMounting0, 1, ... up to the first missing number; the ship
@@ -217,6 +234,7 @@ void SOB_Player::ReadMountings(DescriptionReader& handOver, DescriptionReader& s
         const std::int32_t type = handOver.GetInt(hk::mounting::Type, "SOB_Player::ParseDescription no mountingtype");
         switch (type) {
         case MountingMagazine:
+            RequireMountPoints(ship, section);
             magazine_ = std::make_unique<Weapon_TorpedoMagazine>(this);
             magazine_->ParseDescription(ship);
             magazine_->ParseModel(handOver);
@@ -227,6 +245,7 @@ void SOB_Player::ReadMountings(DescriptionReader& handOver, DescriptionReader& s
             const std::int32_t slot = !turrets_[0] ? 0 : !turrets_[1] ? 1 : -1;
             if (slot < 0)
                 break;
+            RequireMountPoints(ship, section);
             auto turret = std::make_unique<Weapon_Turret>(this);
             turret->CreateGun(ship);
             turret->ParseDescription(handOver);
@@ -234,6 +253,7 @@ void SOB_Player::ReadMountings(DescriptionReader& handOver, DescriptionReader& s
             break;
         }
         case MountingGun:
+            RequireMountPoints(ship, section);
             gun_ = std::make_unique<Weapon_Gun>(this);
             gun_->ParseDescription(ship);
             gun_->ParseModel(handOver);

@@ -331,6 +331,18 @@ TEST_F(FightDemoFullTest, ABrokenFileIsTheFileTheMessageNames)
          "FILE KEY ERROR: vfx\\sobjects\\GunTow0.des [CLUSTER] Base\n"},
         {"a tower description cut inside its turret's name", "vfx\\sobjects\\GunTow0.des",
          cutInto("[GunTurret]\r\nName=", 3), "FILE KEY ERROR: vfx\\sobjects\\GunTow0.des [GunTurret] Name\n"},
+        // Cut before the mount points of the gun the hand-over names (the
+        // sections before it give the equipment and the engine, which read
+        // none): the ship description and the section are named (the gun
+        // took the values read last, and the mission could not be won).
+        {"a ship description cut before its size", "vfx\\sobjects\\vedo.des", cutBefore("[Size]"),
+         "FILE KEY ERROR: vfx\\sobjects\\VEDO.des [ShipMounting2]\n"},
+        {"a ship description cut before its defence", "vfx\\sobjects\\vedo.des", cutBefore("[Defense]"),
+         "FILE KEY ERROR: vfx\\sobjects\\VEDO.des [ShipMounting2]\n"},
+        {"a ship description cut before the gun's mount points", "vfx\\sobjects\\vedo.des",
+         cutBefore("[ShipMounting2]"), "FILE KEY ERROR: vfx\\sobjects\\VEDO.des [ShipMounting2]\n"},
+        {"a ship description cut before the magazine's mount point", "vfx\\sobjects\\vedo.des",
+         cutBefore("[ShipMounting3]"), "FILE KEY ERROR: vfx\\sobjects\\VEDO.des [ShipMounting3]\n"},
         {"a cockpit description without its pictures' name", "vfx\\cockpit\\000.des",
          replaced("GFX_Color = cpit000", "GFX_Color ="),
          "FILE KEY ERROR: vfx\\cockpit\\000.des [Front] GFX_Color\n"},
