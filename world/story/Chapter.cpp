@@ -1,7 +1,10 @@
 #include "world/story/Chapter.h"
 
 #include "base/description/DescriptionReader.h"
+#include "base/dialogue/DialogueNode.h"
+#include "base/dialogue/DialogueTree.h"
 #include "base/dialogue/StoryFlags.h"
+#include "base/files/File.h"
 #include "mission/shared/HandOverText.h"
 #include "mission/shared/Mission.h"
 #include "trade/ship/Thing_Ship.h"
@@ -26,6 +29,37 @@ TextString Numbered(const char* stem, std::int32_t n)
 std::int32_t WrappingSum(std::int32_t a, std::int32_t b)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+// Whether an answer of the conversation's tree (<directory><name>.dia) sets
+// the story flag: the flags a message's Id can be met by. A tree that does
+// not load sets none.
+bool TreeSetsFlag(const TextString& directory, const TextString& name, std::int32_t flag)
+{
+    DialogueTree tree;
+    if (!tree.Load((directory + name + ".dia").CStr()))
+        return false;
+    IdCollection& nodes = tree.Nodes();
+    for (std::uint32_t i = 0; i < nodes.Count(); ++i) {
+        const auto* node = dynamic_cast<const DialogueNode*>(nodes.ObjectAt(static_cast<std::int32_t>(i)));
+        if (node == nullptr)
+            continue;
+        for (const DialogueOption& option : node->options)
+            if (option.setFlag == flag)
+                return true;
+    }
+    return false;
+}
+
+// The story actions a message's Type may name.
+bool IsActionType(const TextString& type)
+{
+    for (const char* known : {"credit", "mission2station", "mission2area", "addperson", "subperson", "disablestation",
+                              "enablestation", "addtask", "subtask", "chapter", "endgame", "replaceapproachmovie",
+                              "boat"})
+        if (type == known)
+            return true;
+    return false;
 }
 
 void EmptyStoryFlags()
@@ -415,8 +449,15 @@ void Chapter::DialogueWasUsed(PersonSlot& slot, std::int32_t code)
             // key.
             reader.RequireKey("Id");
             const std::int32_t id = reader.GetInt("Id", "Chapter::DialogueWasUsed no messageid found");
-            if (!StoryFlags::Instance().Test(id))
+            if (!StoryFlags::Instance().Test(id)) {
+                // An Id on the file's last line without a line end may be
+                // what a cut left of a longer one ("Id = 10" of 1002): when
+                // no answer of the conversation sets it, the message could
+                // never run and the story stood still without a word.
+                if (reader.MayBeCut("Id") && !TreeSetsFlag(dialogueDirectory_, d->name, id))
+                    File::FatalKey(reader.FileName().CStr(), reader.SectionName().CStr(), "Id");
                 continue;
+            }
             ApplyAction(reader);
         }
     }
@@ -470,6 +511,11 @@ void Chapter::ApplyAction(DescriptionReader& reader)
     // not as the file it would make up ("dat\MISSION\m.des").
     reader.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
     const TextString type = reader.GetString("Type", "Chapter::DialogueWasUsed no messagetype found");
+    // A whole type that is no action does nothing; one on the file's last
+    // line without a line end that is none ("mission2" of mission2station)
+    // is what a cut left of the action, which is named.
+    if (reader.MayBeCut("Type") && !IsActionType(type))
+        File::FatalKey(reader.FileName().CStr(), reader.SectionName().CStr(), "Type");
     const auto required = [&reader](const char* key) {
         reader.RequireKey(key);
         return key;

@@ -282,8 +282,13 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
         const char* console; // empty: the story goes on
     } cases[] = {
         {"mira", "Id = 1002", 0, "[Message1] Id"},
+        {"mira", "Id = 1002", 9, "[Message1] Type"},
         {"mira", "Type = mission2station", 0, "[Message1] Type"},
-        {"mira", "mission2station", 0, ""},
+        // A type on the last line that is no action is what the cut left
+        // of one; the whole action without a line end is read.
+        {"mira", "mission2station", 0, "[Message1] Type"},
+        {"mira", "mission2station", 7, "[Message1] Type"},
+        {"mira", "mission2station", 15, "[Message1] Mission"},
         {"mira", "m01", 0, "[Message1] Mission"},
         // A name cut short on the file's last line that finds no file (the
         // mission dat\MISSION\m.des, the person txt\dia\001\off.des) is
@@ -324,6 +329,47 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
         const std::string console = *c.console != '\0' ? "FILE KEY ERROR: " + dos + " " + c.console + "\n" : "";
         EXPECT_EQ(out.exited, !console.empty());
         EXPECT_EQ(out.console, console);
+        testsupport::ScratchDirectory::WriteBytes(path, whole);
+        if (out.exited)
+            StartAgain();
+    }
+}
+
+// A message's Id on the file's last line without a line end may be what a
+// cut left of a longer one ("Id = 10" of 1002): when it is not a flag an
+// answer of the conversation's tree sets, the message could never run, and
+// it is named. A flag the tree sets (the whole 1002, whether chosen this
+// time or not) or one already set is read as it always was.
+TEST_F(ChapterTest, AMessageIdCutOnTheLastLineThatNoAnswerSetsIsNamed)
+{
+    const struct {
+        std::size_t keep;    // characters of "Id = 1002" kept
+        std::int32_t flag;   // set before the conversation ends, 0 none
+        const char* console; // empty: the story goes on
+    } cases[] = {
+        {6, 0, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Id\n"},
+        {7, 0, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Id\n"},
+        {8, 0, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Id\n"},
+        {9, 0, ""},  // the tree's own flag, not chosen this time
+        {7, 10, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Type\n"}, // set: the message runs
+    };
+    const std::filesystem::path path = Scratch().Path() / "txt" / "dia" / "001" / "mira.des";
+    const std::vector<std::uint8_t> whole = testsupport::ScratchDirectory::ReadBytes(path);
+    const std::string text(whole.begin(), whole.end());
+    const std::size_t at = text.find("Id = 1002");
+    ASSERT_NE(at, std::string::npos);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(text.substr(at, c.keep));
+        testsupport::ScratchDirectory::WriteText(path, text.substr(0, at + c.keep));
+        InstallStory("ch1");
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
+            if (c.flag != 0)
+                StoryFlags::Instance().Set(c.flag);
+            PersonSlot slot = SlotWith("mira");
+            TheChapter().DialogueWasUsed(slot, 0);
+        });
+        EXPECT_EQ(out.exited, *c.console != '\0');
+        EXPECT_EQ(out.console, c.console);
         testsupport::ScratchDirectory::WriteBytes(path, whole);
         if (out.exited)
             StartAgain();
