@@ -413,6 +413,13 @@ std::int32_t Chapter::CheckPrecondition(DialogueDescription& dialogue)
             const TextString name = reader.GetString("Name", "Chapter::CheckPrecondition no missionname found");
             if (!HasSuccessMission(name))
                 result = 0;
+        } else if (reader.MayBeCut("Type")) {
+            // A type on the file's last line without a line end that is no
+            // condition may be what a cut left of one ("MIS" of MISSION):
+            // read as unknown, the condition was dropped and the
+            // conversation offered before its time. A whole unknown type
+            // still sets no condition.
+            File::FatalKey(reader.FileName().CStr(), reader.SectionName().CStr(), "Type");
         }
     }
     return result;

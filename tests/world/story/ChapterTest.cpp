@@ -301,6 +301,10 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
         {"mira", "officer2", 8, ""},
         {"captain", "ChapterCode = 2", 14, "[Message1] ChapterCode"},
         {"captain", "Type = MISSION", 0, "[PreCondition1] Type"},
+        // A condition's type cut on the last line is no condition; the
+        // whole type without a line end is read (and then lacks its name).
+        {"captain", "MISSION", 3, "[PreCondition1] Type"},
+        {"captain", "MISSION", 7, "[PreCondition1] Name"},
         {"captain", "m02", 0, "[PreCondition1] Name"},
     };
     for (const auto& c : cases) {
