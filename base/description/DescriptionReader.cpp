@@ -85,7 +85,7 @@ int DescriptionReader::Load(const char* name)
 
 void DescriptionReader::LoadRequired(const char* name, const char* section)
 {
-    if (!Load(name) || !SelectSection(section))
+    if (!Load(name) || (section != nullptr && !SelectSection(section)))
         File::FatalUnusable(File::Error::Size, name);
 }
 

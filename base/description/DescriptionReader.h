@@ -44,11 +44,11 @@ public:
     int Load(const char* name);
     // Load for a file the program cannot go on without: the file must load
     // and hold the section that every file of its kind has (it is then
-    // selected). Otherwise the program ends with the file layer's error
-    // naming the file: the open error with the system's number when it does
-    // not open (missing, a directory), else the size error with
-    // File::DamagedErrorNumber (no description of its kind: empty, noise,
-    // cut in the middle of a line).
+    // selected; a null section: any description). Otherwise the program
+    // ends with the file layer's error naming the file: the open error with
+    // the system's number when it does not open (missing, a directory),
+    // else the size error with File::DamagedErrorNumber (no description of
+    // its kind: empty, noise, cut in the middle of a line).
     void LoadRequired(const char* name, const char* section);
     // Load in two steps, for callers that keep what they take from a file
     // and read it again only to learn whether it changed: ReadText finds and

@@ -28,8 +28,7 @@ void Load(DescriptionReader& reader)
     // The first File of the program sets up the two-directory search path.
     File file;
     const TextString name = DirectoryTable::Entry(0) + WeaponPrototypeTables::FileName();
-    if (!reader.Load(name.CStr()))
-        File::FatalUnusable(File::Error::Size, name.CStr());
+    reader.LoadRequired(name.CStr(), nullptr);
 }
 
 // Section stem + i, required: the tables' fixed sizes name every section
