@@ -232,6 +232,12 @@ int DescriptionReader::MayBeCut(const char* key)
     return item != nullptr && item == root_.unterminated ? 1 : 0;
 }
 
+void DescriptionReader::RequireNamedIfCut(const char* key, bool named)
+{
+    if (!named && MayBeCut(key))
+        File::FatalKey(loadName_.CStr(), askedSection_.CStr(), key);
+}
+
 DescriptionReader::KeySource DescriptionReader::NameSource(const char* key)
 {
     const DescriptionItem* item = root_.current != nullptr && key != nullptr ? Find(key) : nullptr;

@@ -91,6 +91,12 @@ public:
     // was left of a longer one when the file was cut short. 0 when the key
     // is not there or its line has its line end.
     int MayBeCut(const char* key);
+    // For a value that names something the caller looked up (a node, an
+    // action, a condition): when it names nothing and may be cut short
+    // (MayBeCut), the program ends with the key error of this description,
+    // the section last asked for and the key, as RequireKey does. A whole
+    // value that names nothing is the caller's to read as the game does.
+    void RequireNamedIfCut(const char* key, bool named);
 
     // For the file whose name the key of the selected section gives, as the
     // caller made its path of the value: when the key is missing or its

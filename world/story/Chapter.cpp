@@ -413,13 +413,13 @@ std::int32_t Chapter::CheckPrecondition(DialogueDescription& dialogue)
             const TextString name = reader.GetString("Name", "Chapter::CheckPrecondition no missionname found");
             if (!HasSuccessMission(name))
                 result = 0;
-        } else if (reader.MayBeCut("Type")) {
+        } else {
             // A type on the file's last line without a line end that is no
             // condition may be what a cut left of one ("MIS" of MISSION):
             // read as unknown, the condition was dropped and the
             // conversation offered before its time. A whole unknown type
             // still sets no condition.
-            File::FatalKey(reader.FileName().CStr(), reader.SectionName().CStr(), "Type");
+            reader.RequireNamedIfCut("Type", false);
         }
     }
     return result;
@@ -461,8 +461,8 @@ void Chapter::DialogueWasUsed(PersonSlot& slot, std::int32_t code)
                 // what a cut left of a longer one ("Id = 10" of 1002): when
                 // no answer of the conversation sets it, the message could
                 // never run and the story stood still without a word.
-                if (reader.MayBeCut("Id") && !TreeSetsFlag(dialogueDirectory_, d->name, id))
-                    File::FatalKey(reader.FileName().CStr(), reader.SectionName().CStr(), "Id");
+                if (reader.MayBeCut("Id"))
+                    reader.RequireNamedIfCut("Id", TreeSetsFlag(dialogueDirectory_, d->name, id));
                 continue;
             }
             ApplyAction(reader);
@@ -521,8 +521,7 @@ void Chapter::ApplyAction(DescriptionReader& reader)
     // A whole type that is no action does nothing; one on the file's last
     // line without a line end that is none ("mission2" of mission2station)
     // is what a cut left of the action, which is named.
-    if (reader.MayBeCut("Type") && !IsActionType(type))
-        File::FatalKey(reader.FileName().CStr(), reader.SectionName().CStr(), "Type");
+    reader.RequireNamedIfCut("Type", IsActionType(type));
     const auto required = [&reader](const char* key) {
         reader.RequireKey(key);
         return key;
