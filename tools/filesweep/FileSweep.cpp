@@ -565,6 +565,7 @@ struct Plan {
     std::size_t first = 0; // the first start that opens this version of it
     std::string version;   // which version: empty for the folder's own
     std::string fallback;  // the reason of its fallback; empty: none
+    std::string shorter;   // for a cut of the road's shorter files, their reason; empty: none
     bool cut = false;      // cut at cutAt instead of left out
     Cut cutAt;
 };
@@ -977,8 +978,10 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
         // A file of the road's fallbacks: the game went on whole by its
         // fallback, or the road's input could not follow it.
         const bool fallback = !plan.fallback.empty() && (outcome.verdict != Verdict::Listed || outcome.stopped);
-        out << "verdict " << static_cast<int>(fallback ? Verdict::Fallback : outcome.verdict) << ' '
-            << Escape(outcome.what) << '\n';
+        // A shorter file read whole, whose road the input could not follow.
+        const bool shorter = !plan.shorter.empty() && outcome.verdict == Verdict::Listed && outcome.stopped;
+        const Verdict told = fallback ? Verdict::Fallback : shorter ? Verdict::Shorter : outcome.verdict;
+        out << "verdict " << static_cast<int>(told) << ' ' << Escape(outcome.what) << '\n';
         out.flush();
         return out ? 0 : 3;
     };
@@ -1215,6 +1218,16 @@ const Fallback* FallbackFor(const std::vector<Fallback>& fallbacks, const std::s
     return nullptr;
 }
 
+const Shorter* ShorterFor(const std::vector<Shorter>& shorter, const std::string& dosName, const Cut& cut)
+{
+    if (cut.before.empty()) // a cut inside a key leaves a line cut short
+        return nullptr;
+    for (const Shorter& entry : shorter)
+        if (Matches(Key(dosName), Key(entry.pattern)) && Matches(Key(cut.before), Key(entry.section)))
+            return &entry;
+    return nullptr;
+}
+
 std::vector<Cut> CutsOf(const std::vector<std::uint8_t>& bytes)
 {
     const auto blank = [](std::uint8_t c) { return c == ' ' || c == '\t'; };
@@ -1237,7 +1250,8 @@ std::vector<Cut> CutsOf(const std::vector<std::uint8_t>& bytes)
         if (!line.empty() && line.front() == '[') {
             const std::size_t close = line.find(']');
             section = close == std::string::npos ? line : line.substr(0, close + 1);
-            cuts.push_back({begin, "before " + section});
+            cuts.push_back({begin, "before " + section,
+                            line.substr(1, close == std::string::npos ? std::string::npos : close - 1)});
             keyed = false;
         } else if (!keyed && !line.empty() && line.front() != ';' && line.find('=') != std::string::npos) {
             // The value: after the '=' and its blanks, to the line's end
@@ -1250,7 +1264,7 @@ std::vector<Cut> CutsOf(const std::vector<std::uint8_t>& bytes)
                              bytes.begin() + static_cast<std::ptrdiff_t>(at));
             while (!kept.empty() && blank(static_cast<std::uint8_t>(kept.back())))
                 kept.pop_back();
-            cuts.push_back({at, "inside " + section + " " + kept});
+            cuts.push_back({at, "inside " + section + " " + kept, std::string()});
             keyed = true;
         }
         begin = end + 1;
@@ -1357,7 +1371,7 @@ Result Sweep(const Road& road, const Options& options)
             if (fresh && states[k].count(key) != 0 && whole.starts[k].read.count(key) != 0) {
                 const Fallback* fallback = FallbackFor(road.fallbacks, name);
                 Plan plan{key, name, k, writer.empty() ? "" : " as " + writer + " wrote it",
-                          fallback != nullptr ? fallback->reason : std::string(), false, Cut{}};
+                          fallback != nullptr ? fallback->reason : std::string(), std::string(), false, Cut{}};
                 if (!options.cut) {
                     plans.push_back(plan);
                 } else {
@@ -1367,6 +1381,8 @@ Result Sweep(const Road& road, const Options& options)
                     plan.cut = true;
                     for (const Cut& cut : CutsOf(bytes)) {
                         plan.cutAt = cut;
+                        const Shorter* shorter = ShorterFor(road.shorter, name, cut);
+                        plan.shorter = shorter != nullptr ? shorter->reason : std::string();
                         plans.push_back(plan);
                     }
                 }
@@ -1399,7 +1415,8 @@ Result Sweep(const Road& road, const Options& options)
                 cut += ", ";
                 cut += plans[i].cutAt.where;
             }
-            FileResult file{plans[i].name, plans[i].version, cut, Verdict::Listed, "", plans[i].fallback};
+            const std::string reason = plans[i].fallback.empty() ? plans[i].shorter : plans[i].fallback;
+            FileResult file{plans[i].name, plans[i].version, cut, Verdict::Listed, "", reason};
             bool judged = false;
             for (const auto& [word, value] : lines) {
                 if (word != "verdict")
@@ -1411,7 +1428,7 @@ Result Sweep(const Road& road, const Options& options)
             }
             if (!judged || ending.timedOut)
                 file = {plans[i].name, plans[i].version, cut, Verdict::Listed,
-                        Crash(whole, lines, ending, log(i), options.timeout, "the file's process"), plans[i].fallback};
+                        Crash(whole, lines, ending, log(i), options.timeout, "the file's process"), reason};
             swept[i] = file;
             std::error_code ec;
             if (options.progress)

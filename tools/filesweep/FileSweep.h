@@ -63,7 +63,8 @@
 // fallback with its reason, not listed; one that ends a start silently
 // with another exit code, with a message that names something else, at a
 // wrong place or before a step, or crashes or hangs, is listed all the
-// same.
+// same. In the same way the road may name shorter files (Road::shorter):
+// cuts before a section that leave a file the game reads whole.
 //
 // Cut files (Options::cut): instead of leaving a file out, each
 // description file the road opens (a .des file, in each version the road
@@ -128,6 +129,22 @@ struct Fallback {
     std::string reason;
 };
 
+// A shorter file: a cut before a section (and so before every later one)
+// leaves a file of whole sections, which the game reads as a whole file
+// that never had the rest, as the Parts read it (a conversation whose
+// messages are counted until the first missing one, a station's rooms);
+// what the road's recorded input does next is no longer what a player of
+// that file would do. A cut of a file whose DOS name matches pattern ('*'
+// as for a fallback), before a section whose name matches section (the
+// same rule, without regard to case), whose start the runner had to stop
+// (the input could not follow) is told with the reason, not listed; one
+// that ends otherwise is judged as any other cut.
+struct Shorter {
+    std::string pattern;
+    std::string section;
+    std::string reason;
+};
+
 // The title: texts that a start's screen prints all of only while it shows
 // the game's title (the main menu's captions); empty: none is looked for.
 // A start that shows them where the road's start did not is listed.
@@ -145,6 +162,7 @@ struct Road {
     runner::GameRunOptions game;
     std::function<std::string(const std::filesystem::path& folder, const std::string& missing)> place;
     std::vector<Fallback> fallbacks;
+    std::vector<Shorter> shorter;
     std::vector<std::string> title;
     std::vector<std::string> written;
     std::function<std::shared_ptr<void>(runner::ProgramRun& run, const runner::PilotGoal& goal)> pilot;
@@ -184,6 +202,9 @@ enum class Verdict {
     // A file of the road's fallbacks that was named, let the road go on, or
     // made a start the runner had to stop: not listed, told with its reason.
     Fallback,
+    // A cut of the road's shorter files (Road::shorter) that made a start
+    // the runner had to stop: read whole, not listed, told with its reason.
+    Shorter,
 };
 
 struct FileResult {
@@ -192,7 +213,7 @@ struct FileResult {
     std::string cut;     // empty when it was left out; else where it was cut
     Verdict verdict = Verdict::NotRead;
     std::string what; // what happened, one line
-    std::string reason; // the fallback's reason, for a file of the road's fallbacks
+    std::string reason; // the fallback's (the shorter file's) reason, for a file of the road's tables
 };
 
 struct Result {
@@ -222,7 +243,12 @@ const Fallback* FallbackFor(const std::vector<Fallback>& fallbacks, const std::s
 struct Cut {
     std::size_t at = 0; // the bytes kept
     std::string where;
+    std::string before; // the section's name for a cut before its line; empty inside a key
 };
 std::vector<Cut> CutsOf(const std::vector<std::uint8_t>& bytes);
+
+// The entry of the shorter files that a cut of the file (its DOS name) is
+// one of (the first), or null: only a cut before a section is.
+const Shorter* ShorterFor(const std::vector<Shorter>& shorter, const std::string& dosName, const Cut& cut);
 
 } // namespace filesweep

@@ -36,6 +36,16 @@
 // exit code, a message naming another file, a wrong place, a crash or a
 // hang list it all the same.
 //
+// The demo game's shorter files (kShorter below): with --cut, a cut before
+// a section leaves a file of whole sections, which the game reads as a
+// whole file without the rest, as the Parts read it: a conversation's
+// messages and conditions, and a station's rooms, are read until the first
+// missing one, and an object without its [Defense] is indestructible. The
+// road's recorded input cannot follow that game (a mission never given, a
+// room never there, a tower that stands). Such a cut is told as "shorter:
+// NAME cut at ..., before [S]: reason" when the runner had to stop a start
+// of it; one that ends otherwise is judged as any other cut.
+//
 // A fight start that the road's recorded keys no longer fly to its end (a
 // cut that shortens the intro, or flattens the floor) is flown again by the
 // tests' pilot, with the goal the road gives it (runner::DemoRoad: the
@@ -48,7 +58,9 @@
 // "went on, flown by the pilot: NAME: ..." for each with which it went on
 // once the pilot flew a fight start, a line
 // "fallback: NAME: reason" for each file of the fallbacks that did not end
-// a start otherwise (with --all or --file followed by what happened), a
+// a start otherwise, a line "shorter: NAME cut at ...: reason" for each cut
+// of the shorter files read whole (both with --all or --file followed by
+// what happened), a
 // line "listed: NAME: what happened" for each listed file (with --all or
 // --file also "named: ..." and "went on: ..."; a version of a file the
 // road wrote is named with the start that wrote it, a cut with where it
@@ -99,6 +111,25 @@ const std::vector<filesweep::Fallback> kFallbacks = {
     {"sfx\\snd\\smpmap.des",
      "the mission's sample map: without it a silent mission, whose sounds draw no random numbers, so that the "
      "road's recorded keys no longer fly it"},
+};
+
+// The demo game's shorter files: cuts before a section that leave a file
+// the game reads whole, as one that never had the sections cut off, though
+// the road's recorded input cannot follow what it does then. A cut of one
+// whose start the runner had to stop is told as "shorter: NAME cut at ...:
+// reason"; one that ends a start otherwise is listed all the same.
+const std::vector<filesweep::Shorter> kShorter = {
+    {"txt\dia\*\*.des", "Message*",
+     "a conversation's messages are counted until the first missing one: the story actions of those cut off are "
+     "never taken (a conversation without messages is whole, as vela.des is)"},
+    {"txt\dia\*\*.des", "PreCondition*",
+     "a conversation's conditions are counted until the first missing one: it is offered without those cut off"},
+    {"dat\world\st*.des", "Room*",
+     "a station's rooms are read until the first missing one (one without rooms is named): the road's click on a "
+     "room cut off finds none"},
+    {"vfx\sobjects\*.des", "Defense",
+     "an object without its shields is indestructible, as one whose [Defense] holds no shield key, and nothing is "
+     "reported: the road's shots cannot destroy it"},
 };
 
 bool SameWord(std::string a, std::string b)
@@ -188,6 +219,8 @@ const char* Word(filesweep::Verdict verdict)
         return "listed";
     case filesweep::Verdict::Fallback:
         return "fallback";
+    case filesweep::Verdict::Shorter:
+        return "shorter";
     }
     return "?";
 }
@@ -234,6 +267,7 @@ int main(int argc, char** argv)
     road.game.starts = runner::DemoRoad();
     road.place = DemoPlace;
     road.fallbacks = kFallbacks;
+    road.shorter = kShorter;
     road.written = kWritten;
     // The title's main menu: new game, load, training, credits, quit.
     for (int n : {3, 110, 112, 111, 4})
@@ -254,7 +288,7 @@ int main(int argc, char** argv)
     for (filesweep::Verdict shown : {filesweep::Verdict::NotRead, filesweep::Verdict::Named,
                                      filesweep::Verdict::WentOn, filesweep::Verdict::WentOnOtherwise,
                                      filesweep::Verdict::WentOnFlown, filesweep::Verdict::Fallback,
-                                     filesweep::Verdict::Listed}) {
+                                     filesweep::Verdict::Shorter, filesweep::Verdict::Listed}) {
         const bool fine = shown == filesweep::Verdict::Named || shown == filesweep::Verdict::WentOn;
         if (fine && !all && !one)
             continue;
@@ -263,9 +297,9 @@ int main(int argc, char** argv)
                 continue;
             if (shown == filesweep::Verdict::NotRead)
                 std::printf("not read: %s\n", file.file.c_str());
-            else if (shown == filesweep::Verdict::Fallback)
-                std::printf("fallback: %s%s%s: %s%s\n", file.file.c_str(), file.version.c_str(), file.cut.c_str(),
-                            file.reason.c_str(), all || one ? (" (" + file.what + ")").c_str() : "");
+            else if (shown == filesweep::Verdict::Fallback || shown == filesweep::Verdict::Shorter)
+                std::printf("%s: %s%s%s: %s%s\n", Word(shown), file.file.c_str(), file.version.c_str(),
+                            file.cut.c_str(), file.reason.c_str(), all || one ? (" (" + file.what + ")").c_str() : "");
             else
                 std::printf("%s: %s%s%s: %s\n", Word(shown), file.file.c_str(), file.version.c_str(),
                             file.cut.c_str(), file.what.c_str());
@@ -279,9 +313,10 @@ int main(int argc, char** argv)
     if (options.cut) {
         std::printf("filesweep: %zu description files of the game's folder not read; %zu cuts swept: %zu ended "
                     "naming the file, %zu let the road go on (%zu of them with other files written, %zu flown by "
-                    "the pilot), %zu met by a fallback, %zu listed\n",
+                    "the pilot), %zu met by a fallback, %zu read whole as a shorter file, %zu listed\n",
                     notRead, result.files.size() - notRead, result.Count(filesweep::Verdict::Named), wentOn,
-                    otherwise, flown, result.Count(filesweep::Verdict::Fallback), listed);
+                    otherwise, flown, result.Count(filesweep::Verdict::Fallback),
+                    result.Count(filesweep::Verdict::Shorter), listed);
         return listed == 0 ? 0 : 1;
     }
     std::printf("filesweep: %zu files of the game's folder not read; %zu swept: %zu ended naming the file, "

@@ -376,7 +376,7 @@ int CutFight(int, char**)
         return 0;
     if (!Value("txt\\silent.des", "B", "Name"))
         return 0;
-    if (!Value("txt\\stall.des", "Loop", "Count"))
+    if (!Value("txt\\stall.des", "Loop", "Count") || !Value("txt\\stall.des", "Tail", "Count"))
         for (;;)
             platform::FrameDone();
     std::vector<char> gun;
@@ -413,7 +413,7 @@ filesweep::Road PlantedCutRoad()
         {"txt\\other.des", "[File]\r\nName = spare\r\n"},
         {"txt\\spare.des", "no section\r\n"},
         {"txt\\silent.des", "[A]\r\nKey = 1\r\n[B]\r\nName = x\r\n"},
-        {"txt\\stall.des", "[Loop]\r\nCount = 3\r\n"},
+        {"txt\\stall.des", "[Loop]\r\nCount = 3\r\n[Tail]\r\nCount = 9\r\n"},
         {"txt\\place.des", "[Place]\r\nStation = triton\r\n"},
         {"txt\\title.des", "[Menu]\r\nShow = yes\r\n"},
         {"txt\\unread.des", "[Never]\r\nRead = no\r\n"},
@@ -425,6 +425,10 @@ filesweep::Road PlantedCutRoad()
     for (const auto& [name, text] : files)
         road.data.Add(name, std::vector<std::uint8_t>(text, text + std::string(text).size()));
     road.title = kTitle;
+    // Shorter files: the stall's cut before [Tail] is told, its other cuts
+    // are not; the silent file's cut before [B] ends silently all the same.
+    road.shorter = {{"TXT\\STALL.DES", "t*", "planted: a loop without its tail"},
+                    {"txt\\*.des", "B", "planted: a file without [B]"}};
     road.game.starts.resize(3);
     road.game.starts[1].timeLimit = 5.0;
     road.game.starts[1].pilot = {"Wreck", "Harbour", 5.0};
@@ -490,7 +494,19 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideItsFirstKey
           "fight lizl (start 2) did not end: the time limit of 5.000000 s ran out; flown by the pilot, fight lizl "
           "(start 2) did not end: the time limit of 5.000000 s ran out",
           true}},
+        // A shorter file: only the cut before a section of the table is
+        // told so, not one inside a key that stalls alike.
         {{"txt\\stall.des", " cut at 16, inside [Loop] Count ="},
+         {Verdict::Listed,
+          "fight lizl (start 2) did not end: the time limit of 5.000000 s ran out; flown by the pilot, fight lizl "
+          "(start 2) did not end: the time limit of 5.000000 s ran out",
+          true}},
+        {{"txt\\stall.des", " cut at 19, before [Tail]"},
+         {Verdict::Shorter,
+          "fight lizl (start 2) did not end: the time limit of 5.000000 s ran out; flown by the pilot, fight lizl "
+          "(start 2) did not end: the time limit of 5.000000 s ran out",
+          true}},
+        {{"txt\\stall.des", " cut at 35, inside [Tail] Count ="},
          {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
         {{"txt\\place.des", " cut at 0, before [Place]"},
          {Verdict::Listed, "fight lizl (start 2) ended with exit code 1 as on the road, but at  (on the road triton)"}},
@@ -564,6 +580,10 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideItsFirstKey
     }
     for (const auto& [cut, verdict] : expected)
         EXPECT_EQ(seen[cut], 1) << cut.first << cut.second;
+    // A shorter file's cut is told with the reason of its entry.
+    for (const filesweep::FileResult& file : result.files)
+        if (file.verdict == Verdict::Shorter)
+            EXPECT_EQ(file.reason, "planted: a loop without its tail") << file.file << file.cut;
 }
 
 TEST(FileSweepTest, CutsOfADescriptionFile)
@@ -598,6 +618,13 @@ TEST(FileSweepTest, CutsOfADescriptionFile)
             cuts.emplace_back(cut.at, cut.where);
         EXPECT_EQ(cuts, c.cuts) << text;
     }
+    // A cut before a section knows the section's name (a comment after its
+    // line is no part of it); one inside a key none.
+    const std::string text = "  [Sec] ; note\nKey = 12\n[Last]\n";
+    std::vector<std::string> before;
+    for (const filesweep::Cut& cut : filesweep::CutsOf(std::vector<std::uint8_t>(text.begin(), text.end())))
+        before.push_back(cut.before);
+    EXPECT_EQ(before, (std::vector<std::string>{"Sec", "", "Last"}));
 }
 
 // --- the sweep itself ----------------------------------------------------------
