@@ -331,6 +331,19 @@ std::int32_t Chapter::AddDialogue(const TextString& name)
     auto dialogue = std::make_unique<DialogueDescription>();
     dialogue->name = name;
     dialogue->ParseDescription(storyfiles::RequiredPathOf(dialogueDirectory_.CStr(), name).CStr());
+    // A message's Id on the file's last line without a line end may be what
+    // a cut left of a longer one ("Id = 10" of 1007): when no answer of the
+    // conversation sets it, the message could never run, and the cut may
+    // have taken the conversation's conditions with it (offered before its
+    // time, it stood in the way without a word). Named as it is read.
+    for (std::int32_t i = 0; i < dialogue->messageCount; ++i) {
+        dialogue->SelectMessage(i);
+        DescriptionReader& reader = dialogue->Reader();
+        if (!reader.MayBeCut("Id"))
+            continue;
+        const std::int32_t id = reader.GetInt("Id", "Chapter::DialogueWasUsed no messageid found");
+        reader.RequireNamedIfCut("Id", TreeSetsFlag(dialogueDirectory_, name, id));
+    }
     dialogues_.push_back(std::move(dialogue));
     return 1;
 }
@@ -456,15 +469,8 @@ void Chapter::DialogueWasUsed(PersonSlot& slot, std::int32_t code)
             // key.
             reader.RequireKey("Id");
             const std::int32_t id = reader.GetInt("Id", "Chapter::DialogueWasUsed no messageid found");
-            if (!StoryFlags::Instance().Test(id)) {
-                // An Id on the file's last line without a line end may be
-                // what a cut left of a longer one ("Id = 10" of 1002): when
-                // no answer of the conversation sets it, the message could
-                // never run and the story stood still without a word.
-                if (reader.MayBeCut("Id"))
-                    reader.RequireNamedIfCut("Id", TreeSetsFlag(dialogueDirectory_, d->name, id));
+            if (!StoryFlags::Instance().Test(id))
                 continue;
-            }
             ApplyAction(reader);
         }
     }

@@ -342,8 +342,10 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
 // A message's Id on the file's last line without a line end may be what a
 // cut left of a longer one ("Id = 10" of 1002): when it is not a flag an
 // answer of the conversation's tree sets, the message could never run, and
-// it is named. A flag the tree sets (the whole 1002, whether chosen this
-// time or not) or one already set is read as it always was.
+// it is named as the description is read (the chapter installed), before
+// the conversation is offered without what the cut took. A flag the tree
+// sets (the whole 1002, whether chosen this time or not) is read as it
+// always was, and the message without its Type named when it runs.
 TEST_F(ChapterTest, AMessageIdCutOnTheLastLineThatNoAnswerSetsIsNamed)
 {
     const struct {
@@ -355,7 +357,8 @@ TEST_F(ChapterTest, AMessageIdCutOnTheLastLineThatNoAnswerSetsIsNamed)
         {7, 0, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Id\n"},
         {8, 0, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Id\n"},
         {9, 0, ""},  // the tree's own flag, not chosen this time
-        {7, 10, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Type\n"}, // set: the message runs
+        {7, 10, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Id\n"}, // another's flag set: named all the same
+        {9, 1002, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Type\n"}, // the message runs
     };
     const std::filesystem::path path = Scratch().Path() / "txt" / "dia" / "001" / "mira.des";
     const std::vector<std::uint8_t> whole = testsupport::ScratchDirectory::ReadBytes(path);
@@ -365,8 +368,8 @@ TEST_F(ChapterTest, AMessageIdCutOnTheLastLineThatNoAnswerSetsIsNamed)
     for (const auto& c : cases) {
         SCOPED_TRACE(text.substr(at, c.keep));
         testsupport::ScratchDirectory::WriteText(path, text.substr(0, at + c.keep));
-        InstallStory("ch1");
         const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
+            InstallStory("ch1");
             if (c.flag != 0)
                 StoryFlags::Instance().Set(c.flag);
             PersonSlot slot = SlotWith("mira");
