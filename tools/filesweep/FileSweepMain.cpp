@@ -119,15 +119,15 @@ const std::vector<filesweep::Fallback> kFallbacks = {
 // whose start the runner had to stop is told as "shorter: NAME cut at ...:
 // reason"; one that ends a start otherwise is listed all the same.
 const std::vector<filesweep::Shorter> kShorter = {
-    {"txt\dia\*\*.des", "Message*",
+    {"txt\\dia\\*\\*.des", "Message*",
      "a conversation's messages are counted until the first missing one: the story actions of those cut off are "
      "never taken (a conversation without messages is whole, as vela.des is)"},
-    {"txt\dia\*\*.des", "PreCondition*",
+    {"txt\\dia\\*\\*.des", "PreCondition*",
      "a conversation's conditions are counted until the first missing one: it is offered without those cut off"},
-    {"dat\world\st*.des", "Room*",
+    {"dat\\world\\st*.des", "Room*",
      "a station's rooms are read until the first missing one (one without rooms is named): the road's click on a "
      "room cut off finds none"},
-    {"vfx\sobjects\*.des", "Defense",
+    {"vfx\\sobjects\\*.des", "Defense",
      "an object without its shields is indestructible, as one whose [Defense] holds no shield key, and nothing is "
      "reported: the road's shots cannot destroy it"},
 };
