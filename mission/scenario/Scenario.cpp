@@ -191,6 +191,10 @@ void Scenario::ReadSquadrons(DescriptionReader& scenario)
             continue;
         }
         const std::int32_t type = scenario.GetInt("typ", "Scenario::ReadDescription no squadron type");
+        // A typ on the file's last line without a line end that is no
+        // squadron may be what a cut left of one ("20" of 2057): named, where
+        // the mission went on without the squadron and its goals.
+        scenario.RequireNamedIfCut("typ", SquadronRegistry::InRange(type));
         if (!SquadronRegistry::InRange(type))
             continue; // not a squadron: nothing is appended, the number is not used
         if (type == SquadronPlayer::Type) {
@@ -386,7 +390,10 @@ void Scenario::ReadCurrents(DescriptionReader& scenario)
         std::snprintf(section, sizeof section, "Current%d", static_cast<int>(n));
         if (!scenario.SelectSection(section))
             break;
-        if (scenario.GetInt("typ", "Scenario::ReadDescription no current typ") != 3072)
+        const std::int32_t type = scenario.GetInt("typ", "Scenario::ReadDescription no current typ");
+        // The same for a current's typ cut short ("30" of 3072).
+        scenario.RequireNamedIfCut("typ", type == 3072);
+        if (type != 3072)
             continue;
         const std::int32_t x = scenario.GetInt("px", "Scenario::ReadDescription no current px");
         const std::int32_t y = scenario.GetInt("py", "Scenario::ReadDescription no current py");
@@ -483,8 +490,15 @@ int Scenario::ReadDescription()
             for (std::int32_t j = 0; j <= 8; ++j) {
                 char key[16];
                 std::snprintf(key, sizeof key, "X%dY%d", static_cast<int>(i), static_cast<int>(j));
-                if (scenario->Get(key, DescriptionReader::Integer))
-                    attitude_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = scenario->IntegerValue();
+                if (!scenario->Get(key, DescriptionReader::Integer))
+                    continue;
+                attitude_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = scenario->IntegerValue();
+                // An entry without a value on the file's last line without
+                // a line end is what a cut left of one ("X0Y8 =" of
+                // X0Y8 = 2): named, where the mission went on without the
+                // rest of the file.
+                const char* value = scenario->LastResult();
+                scenario->RequireNamedIfCut(key, value != nullptr && value[0] != '\0');
             }
         }
     }

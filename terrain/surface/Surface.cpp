@@ -204,7 +204,12 @@ int Surface::ParseDescription(const TextString& path, float maxHeightScale, int3
 
     // Mended: a name missing or empty (the original opened the directory, or
     // a name left by an earlier key) ends the program naming this file and
-    // the key (DescriptionReader::RequireFileName).
+    // the key (DescriptionReader::RequireFileName). The mapping's and the
+    // heights' keys are required: missing, they read the name before them,
+    // the scale file's and the direction map's, files of another kind (a
+    // description cut before [Texture] or [Height] ended with the size error
+    // of a file that is whole). A missing Direction still reads the mapping's
+    // name, a map of the same kind, as it always did.
     reader.SelectSection("Map");
     const TextString scaleName = directory + reader.GetString("Scale", "Surface::ParseDescription no scale");
     reader.RequireFileName("Scale", scaleName.CStr());
@@ -218,6 +223,7 @@ int Surface::ParseDescription(const TextString& path, float maxHeightScale, int3
     reader.SelectSection("Texture");
     reader.GetString("TName", "Surface::ParseDescription no texture name");
     reader.GetString("SName", "Surface::ParseDescription no shadingtable name");
+    reader.RequireKey("Mapping");
     const TextString mappingName = directory + reader.GetString("Mapping", "Surface::ParseDescription no mapping name");
     reader.RequireFileName("Mapping", mappingName.CStr());
     const TextString directionName =
@@ -229,6 +235,7 @@ int Surface::ParseDescription(const TextString& path, float maxHeightScale, int3
     SetTileSet(std::move(tileSet));
 
     reader.SelectSection("Height");
+    reader.RequireKey("Name");
     const TextString heightName = directory + reader.GetString("Name", "Surface::ParseDescription no height name");
     reader.RequireFileName("Name", heightName.CStr());
     auto maps = std::make_unique<SurfaceMaps>();

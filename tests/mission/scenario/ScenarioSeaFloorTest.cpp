@@ -244,6 +244,45 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"ShortNormalsAreIgnored", fixturegen::SurfaceFault::ShortNormals, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The demo scenario cut short on a line of its attitude matrix, a current
+// or a squadron: a value that the cut left without its digits, or a typ
+// that names no current or squadron ("30" of 3072, "20" of 2057), is named
+// with the scenario and its key, where the mission went on without the
+// rest of the file. A whole value without a line end is read.
+TEST_F(ScenarioSeaFloorTest, AScenarioCutInsideAnEntryNamesTheKey)
+{
+    runner::ProgramRun whole = runner::FightRun();
+    const fixturegen::DataFile* scenario = whole.data.Find("vfx\\scenario\\demo.des");
+    ASSERT_NE(scenario, nullptr);
+    const std::string text(scenario->bytes.begin(), scenario->bytes.end());
+    const struct {
+        const char* marker; // the cut falls this many bytes after it
+        std::size_t past;
+        const char* message; // empty: the mission runs
+    } cases[] = {
+        {"X0Y8 = 2", 6, "FILE KEY ERROR: vfx\\scenario\\demo.des [AttitudeMatrix] X0Y8\n"},
+        {"X0Y8 = 2", 8, ""},
+        {"[Current3072]\r\ntyp = 3072", 23, "FILE KEY ERROR: vfx\\scenario\\demo.des [Current3072] typ\n"},
+        {"[Current3072]\r\ntyp = 3072", 25, ""},
+        {"[Movable2048]\r\ntyp = ", 23, "FILE KEY ERROR: vfx\\scenario\\demo.des [Movable2048] typ\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.marker).substr(0, c.past));
+        const std::size_t at = text.find(c.marker);
+        ASSERT_NE(at, std::string::npos);
+        runner::ProgramRun run = runner::FightRun();
+        run.data.Add("vfx\\scenario\\demo.des", Bytes(text.substr(0, at + c.past)));
+        run.timeLimit = 1.0;
+        const runner::RunResult result = runner::Run(run);
+        if (*c.message == '\0') {
+            EXPECT_TRUE(result.stopped) << result.console;
+            continue;
+        }
+        EXPECT_TRUE(result.exited);
+        EXPECT_NE(result.console.find(c.message), std::string::npos) << result.console;
+    }
+}
+
 TEST_F(ScenarioSeaFloorTest, MissingSurfaceDescriptionIsTheOpenError)
 {
     runner::ProgramRun run = runner::FightRun();

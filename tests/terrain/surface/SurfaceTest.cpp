@@ -326,6 +326,34 @@ TEST_F(SurfaceDescription, MissingFilesEndTheProgram)
         << outcome.console;
 }
 
+// A description cut short before a section of names: each name is its own
+// key's (read on, the last name read, the scale's for the mapping or the
+// direction's for the heights, was opened as the wrong kind of file).
+TEST_F(SurfaceDescription, ADescriptionCutBeforeASectionOfNamesNamesTheKey)
+{
+    const std::string whole =
+        fixturegen::SurfaceDescriptionText("demo.scl", "demo.map", "demo.dir", "demo.pcx", "demo.nrm");
+    const struct {
+        const char* section;
+        const char* console;
+    } cases[] = {
+        {"[Map]", "FILE KEY ERROR: vfx\\surface\\demo.des [Map] Scale\n"},
+        {"[Texture]", "FILE KEY ERROR: vfx\\surface\\demo.des [Texture] Mapping\n"},
+        {"[Height]", "FILE KEY ERROR: vfx\\surface\\demo.des [Height] Name\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        const std::size_t at = whole.find(c.section);
+        ASSERT_NE(at, std::string::npos);
+        fixturegen::DataSet set = fixturegen::SurfaceDataSet();
+        set.Add(fixturegen::kSurfaceDescription, Bytes(whole.substr(0, at)));
+        Write(set);
+        const auto outcome = testsupport::RunCapturingExit([this] { Parse(); });
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.console, c.console);
+    }
+}
+
 TEST_F(SurfaceDescription, MapThatIsNoTextureRecordIsTheSizeError)
 {
     fixturegen::DataSet set = fixturegen::SurfaceDataSet();
