@@ -39,10 +39,12 @@
 // The demo game's shorter files (kShorter below): with --cut, a cut before
 // a section leaves a file of whole sections, which the game reads as a
 // whole file without the rest, as the Parts read it: a conversation's
-// messages and conditions, and a station's rooms, are read until the first
-// missing one, and an object without its [Defense] is indestructible. The
-// road's recorded input cannot follow that game (a mission never given, a
-// room never there, a tower that stands). Such a cut is told as "shorter:
+// messages and conditions, a station's rooms, and a scenario's currents and
+// squadrons are read until the first missing one, a scenario without its
+// attitude matrix has every party friendly, and an object without its
+// [Defense] is indestructible. The road's recorded input cannot follow that
+// game (a mission never given, a room never there, a mission without its
+// goals, a tower that stands). Such a cut is told as "shorter:
 // NAME cut at ..., before [S]: reason" when the runner had to stop a start
 // of it; one that ends otherwise is judged as any other cut.
 //
@@ -127,6 +129,15 @@ const std::vector<filesweep::Shorter> kShorter = {
     {"dat\\world\\st*.des", "Room*",
      "a station's rooms are read until the first missing one (one without rooms is named): the road's click on a "
      "room cut off finds none"},
+    {"vfx\\scenario\\*.des", "AttitudeMatrix",
+     "a scenario without its attitude matrix has every party friendly, and without what follows it (its currents "
+     "and squadrons) the mission has not their goals: the road's flight cannot win it"},
+    {"vfx\\scenario\\*.des", "Current*",
+     "a scenario's currents and squadrons are read until the first missing number: the mission without those cut "
+     "off has not their goals, and the road's flight cannot win it"},
+    {"vfx\\scenario\\*.des", "Movable*",
+     "a scenario's squadrons are read until the first missing number: the mission without those cut off has not "
+     "their goals, and the road's flight cannot win it"},
     {"vfx\\sobjects\\*.des", "Defense",
      "an object without its shields is indestructible, as one whose [Defense] holds no shield key, and nothing is "
      "reported: the road's shots cannot destroy it"},
