@@ -7,6 +7,7 @@
 #include "tools/fixturegen/GameData.h"
 #include "tools/fixturegen/GunTowerFixtures.h"
 #include "tools/fixturegen/StoryData.h"
+#include "tools/fixturegen/SurfaceFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 #include "tools/fixturegen/TrashFixtures.h"
 #include "tools/fixturegen/ZoneFixtures.h"
@@ -273,7 +274,9 @@ std::string FirstStoryScenarioText()
 {
     namespace r = storyroad;
     std::string text = "; The story's first mission: the debris field at NAV A ahead of the ship.\r\n";
-    text += ScenarioText(0) + PlayerEntryText();
+    // The demo's currents, without the section after their gap that the
+    // game never reads.
+    text += ScenarioText(0, false) + DemoCurrentsText(false) + PlayerEntryText();
     text += TrashEntryText(r::FieldSection, r::FieldX, r::FieldY, Number(r::FieldHeight),
                            {{"wccond0", "2"},
                             {"inf", "Truemmer"},

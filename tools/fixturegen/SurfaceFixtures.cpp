@@ -297,7 +297,7 @@ std::vector<DemoCurrent> DemoCurrents()
     };
 }
 
-std::string DemoCurrentsText()
+std::string DemoCurrentsText(bool unreadAfterTheGap)
 {
     TextLines l;
     int n = 3072;
@@ -305,6 +305,8 @@ std::string DemoCurrentsText()
         l("[Current" + std::to_string(n++) + "]").Key("typ", c.typ).Key("px", c.px).Key("py", c.py);
         l.Key("card", c.card).Key("spd", c.spd)("");
     }
+    if (!unreadAfterTheGap)
+        return l.Text();
     // After the gap at 3076: never read.
     l("[Current3077]").Key("typ", 3072).Key("px", 10).Key("py", 10).Key("card", 0).Key("spd", 2)("");
     return l.Text();

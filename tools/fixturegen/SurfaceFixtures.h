@@ -19,7 +19,9 @@
 //   their quarters, and assign0.txt that names them (the reduced-memory
 //   setting).
 //
-// DemoCurrentsText gives the [Current3072..] sections of the demo scenario.
+// DemoCurrentsText gives the [Current3072..] sections of the demo scenario,
+// with a section after the gap at 3076 that the game never reads (the demo
+// scenario's test of the gap), or without it (the story's mission).
 //
 // SurfaceObjectDataSet holds three textured test models that stand on the
 // demo surface (their base at z = 0) and the object descriptions with the
@@ -111,7 +113,7 @@ struct DemoCurrent {
     int typ, px, py, card, spd;
 };
 std::vector<DemoCurrent> DemoCurrents();
-std::string DemoCurrentsText();
+std::string DemoCurrentsText(bool unreadAfterTheGap = true);
 
 // A test model standing on the demo surface: where it stands (a map
 // vertex of the plain west of the ridge, so that the ground's height there
