@@ -581,9 +581,11 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideItsFirstKey
     for (const auto& [cut, verdict] : expected)
         EXPECT_EQ(seen[cut], 1) << cut.first << cut.second;
     // A shorter file's cut is told with the reason of its entry.
-    for (const filesweep::FileResult& file : result.files)
-        if (file.verdict == Verdict::Shorter)
+    for (const filesweep::FileResult& file : result.files) {
+        if (file.verdict == Verdict::Shorter) {
             EXPECT_EQ(file.reason, "planted: a loop without its tail") << file.file << file.cut;
+        }
+    }
 }
 
 TEST(FileSweepTest, CutsOfADescriptionFile)
