@@ -953,7 +953,10 @@ TEST_F(MasterHUDTest, TheHudRectangleSightAndMarkersLieInTheFreeView)
             std::vector<Rect> monitors;
             for (const CPIT_Monitor* m : cockpit.Monitors())
                 monitors.push_back(m->Area());
-            ASSERT_EQ(monitors.size(), 5u);
+            // Every cockpit has the master monitor, the first slave monitor
+            // and the two sonar scopes (the second slave monitor only when
+            // its description has it).
+            ASSERT_GE(monitors.size(), 4u);
             // The view in picture coordinates: the cockpits without a
             // picture have the view's.
             const Rect view = variant == 0 ? cockpit.ViewRect()
