@@ -48,16 +48,12 @@ bool ParseSeconds(std::string_view word, bool zero, double& seconds)
 
 bool ParseWhole(std::string_view word, std::uint64_t least, std::uint64_t most, std::uint64_t& number)
 {
-    if (word.empty())
-        return false;
-    for (const char c : word) {
-        if (c < '0' || c > '9')
-            return false;
-    }
+    // from_chars into an unsigned number takes digits alone (no sign, no
+    // blanks) and refuses one beyond 64 bits; the word must end with them.
     std::uint64_t value = 0;
     const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || stop != word.data() + word.size())
-        return false; // beyond 64 bits
+    if (word.empty() || error != std::errc() || stop != word.data() + word.size())
+        return false;
     if (value < least || value > most)
         return false;
     number = value;
