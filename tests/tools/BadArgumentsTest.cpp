@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -132,13 +133,13 @@ TEST(BadArgumentsTest, AWordAToolCannotUseIsToldAndNothingIsMadeOrStarted)
         Furnish(scratch);
         const testsupport::ChildRun run = RunTool(scratch, c.tool, c.words);
         EXPECT_TRUE(run.status.exited && run.status.code == 2) << run.status << "\n" << run.output;
-        const std::vector<std::string> lines = Lines(run.output);
-        ASSERT_GE(lines.size(), 2u) << run.output;
+        EXPECT_EQ(Below(scratch), Furnished) << "nothing made";
+        EXPECT_FALSE(run.processLeft) << "nothing started";
+        std::vector<std::string> lines = Lines(run.output);
+        lines.resize(std::max<std::size_t>(lines.size(), 2));
         EXPECT_NE(lines[0].find(std::string(c.name) + ": "), std::string::npos) << run.output;
         EXPECT_NE(lines[0].find(c.named), std::string::npos) << "the line names the word\n" << run.output;
         EXPECT_EQ(lines[1].rfind("usage: ", 0), 0u) << "the usage follows\n" << run.output;
-        EXPECT_EQ(Below(scratch), Furnished) << "nothing made";
-        EXPECT_FALSE(run.processLeft) << "nothing started";
     }
 }
 

@@ -214,9 +214,9 @@ TEST(RunProgramTest, APictureThatCannotBeWrittenEndsWithOne)
     EXPECT_NE(run.output.find("runprogram: cannot write the last screen to /proc/runprogram.tga\n"), std::string::npos)
         << run.output;
 
-    const Outcome inRun = RunTool(scratch, {"fight", "--dir", "run", "--seconds", "1", "--screen", "run/end.tga"});
+    const Outcome inRun = RunTool(scratch, {"fight", "--dir", "new", "--seconds", "1", "--screen", "new/end.tga"});
     EXPECT_TRUE(inRun.status.exited && inRun.status.code == 0) << inRun.status << "\n" << inRun.output;
-    EXPECT_TRUE(std::filesystem::is_regular_file(scratch.Path() / "run" / "end.tga")) << inRun.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(scratch.Path() / "new" / "end.tga")) << inRun.output;
 }
 
 // A start of the game stopped at its time limit did start: the launcher's
