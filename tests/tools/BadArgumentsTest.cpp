@@ -75,7 +75,7 @@ std::vector<BadCase> BadCases()
 {
     const std::string film = GAME_FILM, idle = GAME_IDLECPU, video = GAME_VIDEODEMO, window = GAME_WINDOWDEMO,
                       scene = GAME_SCENERENDER, surface = GAME_SURFACERENDER, seeds = GAME_FUZZSEEDS,
-                      search = GAME_SEARCHPATH;
+                      search = GAME_SEARCHPATH, vesa = GAME_VESAINFO;
     return {
         {"film", film, {"encode", "--rate", "99999999999", "x.mvi", "FILE"}, "99999999999"},
         {"film", film, {"encode", "--rate", "abc", "x.mvi", "FILE"}, "abc"},
@@ -117,6 +117,8 @@ std::vector<BadCase> BadCases()
         {"searchpath", search, {"--bogus", "setup.ini"}, "--bogus"},
         {"searchpath", search, {"-d", "bad", "setup.ini"}, "bad"},
         {"searchpath", search, {"-d"}, "-d"},
+        {"vesainfo", vesa, {"bogus"}, "bogus"},
+        {"vesainfo", vesa, {"vbe2", "extra"}, "extra"},
     };
 }
 
@@ -150,10 +152,19 @@ TEST(BadArgumentsTest, HelpPrintsTheUsageAndMakesNothing)
         std::string tool;
         std::vector<std::string> words;
     } cases[] = {
-        {GAME_FILM, {"--help"}},           {GAME_FILM, {"encode", "--help"}},   {GAME_IDLECPU, {"--help"}},
-        {GAME_VIDEODEMO, {"--help"}},      {GAME_WINDOWDEMO, {"--help"}},       {GAME_SCENERENDER, {"--help"}},
-        {GAME_SURFACERENDER, {"--help"}},  {GAME_FUZZSEEDS, {"--help"}},        {GAME_SEARCHPATH, {"--help"}},
-        {GAME_DATAGEN, {"--help"}},        {GAME_RUNPROGRAM, {"--help"}},       {GAME_RUNPROGRAM, {"fight", "--help"}},
+        {GAME_FILM, {"--help"}},
+        {GAME_FILM, {"encode", "--help"}},
+        {GAME_IDLECPU, {"--help"}},
+        {GAME_VIDEODEMO, {"--help"}},
+        {GAME_WINDOWDEMO, {"--help"}},
+        {GAME_SCENERENDER, {"--help"}},
+        {GAME_SURFACERENDER, {"--help"}},
+        {GAME_FUZZSEEDS, {"--help"}},
+        {GAME_SEARCHPATH, {"--help"}},
+        {GAME_VESAINFO, {"--help"}},
+        {GAME_DATAGEN, {"--help"}},
+        {GAME_RUNPROGRAM, {"--help"}},
+        {GAME_RUNPROGRAM, {"fight", "--help"}},
         {GAME_RUNPROGRAM, {"game", "--help"}},
     };
     for (const auto& c : cases) {
