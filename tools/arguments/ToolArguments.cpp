@@ -71,7 +71,9 @@ bool FolderThere(const fs::path& folder, std::string& why)
     const fs::file_status status = fs::status(place, error);
     if (fs::is_directory(status))
         return true;
-    why = fs::exists(status) ? place.string() + " is no folder" : "no folder " + place.string();
+    // Built piece by piece: gcc 12, optimising, takes a literal joined to a
+    // temporary string for an overlapping copy (-Wrestrict).
+    why = fs::exists(status) ? place.string() + " is no folder" : std::string("no folder ") += place.string();
     return false;
 }
 

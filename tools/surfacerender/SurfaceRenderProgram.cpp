@@ -72,7 +72,7 @@ int SurfaceRenderProgram(int argc, char** argv)
          [&still, lastPose](const std::string& value) {
              return toolargs::ParseWhole(value, 0, lastPose, still)
                         ? std::string()
-                        : "not a pose from 0 to " + std::to_string(lastPose);
+                        : std::string("not a pose from 0 to ") += std::to_string(lastPose);
          }},
     };
     toolargs::DemoArguments arguments;
