@@ -233,7 +233,7 @@ int Decode(const char* name, const char* prefix)
 int RunFilmTool(int argc, char** argv)
 {
     if (argc < 2)
-        return UsageError("a command: encode, info or decode");
+        return UsageError("no command (encode, info or decode)");
     const std::string command = argv[1];
     if (toolargs::IsHelp(command) || (argc == 3 && command != "encode" && toolargs::IsHelp(argv[2]))) {
         PrintUsage();
