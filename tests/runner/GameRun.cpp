@@ -58,9 +58,10 @@ GameRunResult RunGame(const GameRunOptions& options)
         const RunResult& done = result.runs.back().second;
         if (done.stopped) {
             // A start the runner had to stop did not end by itself: the
-            // launcher hears that it could not run.
+            // launcher hears that it was stopped (or, where the runner
+            // could not power the machine on, that it could not start).
             result.output += "runner: " + path + " stopped: " + done.failure + "\n";
-            return -1;
+            return done.ranItsTime ? launcher::StoppedBeforeItsEnd : launcher::NotStarted;
         }
         return done.exitCode;
     };

@@ -743,4 +743,18 @@ std::ostream& operator<<(std::ostream& out, const ChildProgram::ExitStatus& stat
     return out << "signal " << status.signal;
 }
 
+ChildRun RunChild(const ChildOptions& options, double seconds)
+{
+    ChildProgram child;
+    if (!child.Start(options))
+        return {};
+    ChildRun run;
+    run.status = child.Wait(seconds);
+    run.output = child.Output();
+    // The child leads a process group of its own: a process it started and
+    // left running is still in the group.
+    run.processLeft = ::kill(-child.Pid(), 0) == 0 || errno != ESRCH;
+    return run;
+}
+
 } // namespace testsupport

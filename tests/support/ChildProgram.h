@@ -197,4 +197,17 @@ private:
 // For test messages: "exit 0", "signal 15", "timed out".
 std::ostream& operator<<(std::ostream& out, const ChildProgram::ExitStatus& status);
 
+// A program run as a child to its end: how it ended, what it printed, and
+// whether a process of its group was still there after it (one it started
+// and left running).
+struct ChildRun {
+    ChildProgram::ExitStatus status;
+    std::string output;
+    bool processLeft = false;
+};
+
+// Starts the child and waits for its end, at most the seconds given (a
+// child that does not start: an ExitStatus that tells no exit).
+ChildRun RunChild(const ChildOptions& options, double seconds);
+
 } // namespace testsupport

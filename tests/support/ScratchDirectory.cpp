@@ -1,5 +1,6 @@
 #include "tests/support/ScratchDirectory.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -49,6 +50,15 @@ std::vector<std::uint8_t> ScratchDirectory::ReadBytes(const std::filesystem::pat
 void ScratchDirectory::Age(const std::filesystem::path& path)
 {
     std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+std::vector<std::string> ScratchDirectory::NamesBelow(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(entry.path().lexically_relative(folder).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace testsupport

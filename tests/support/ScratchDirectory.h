@@ -28,6 +28,9 @@ public:
     // Sets the modification time of a directory (or file) an hour back, so
     // that the platform's directory listings of it are trusted.
     static void Age(const std::filesystem::path& path);
+    // The names below a folder, all the way down, relative to it (generic
+    // spelling), sorted: what a test compares to see that nothing was made.
+    static std::vector<std::string> NamesBelow(const std::filesystem::path& folder);
 
 private:
     std::filesystem::path path_;
