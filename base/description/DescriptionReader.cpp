@@ -191,6 +191,12 @@ int DescriptionReader::Get(const char* key, int kind)
     return 1;
 }
 
+const char* DescriptionReader::Peek(const char* key)
+{
+    const DescriptionItem* item = root_.current != nullptr && key != nullptr ? Find(key) : nullptr;
+    return item != nullptr ? item->value : nullptr;
+}
+
 std::int32_t DescriptionReader::GetInt(const char* key, const char* /*message*/)
 {
     Get(key, Integer);

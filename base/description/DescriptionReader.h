@@ -77,6 +77,13 @@ public:
     // section, or for another kind.
     int Get(const char* key, int kind);
 
+    // The value text of the key in the selected section (the first of that
+    // key), null when it is not there or no section is selected. Unlike
+    // Get it stores nothing: the value fields and LastResult stay as they
+    // are, for a caller that looks at a file's values before the game reads
+    // them with the fetches' usual results.
+    const char* Peek(const char* key);
+
     std::int32_t GetInt(const char* key, const char* message);
     std::int32_t GetBool(const char* key, const char* message);
     TextString GetString(const char* key, const char* message);

@@ -141,6 +141,32 @@ TEST_F(DescriptionReaderTest, AMissingKeyKeepsThePreviousValueOfItsKind)
     EXPECT_EQ(reader.GetString("Name", ""), "abc");
 }
 
+// Peek gives a key's value text in the selected section, or null, and
+// stores nothing: the fetches after it still find the values of the
+// fetches before (a missing key gives the last value read, not the peeked
+// one).
+TEST_F(DescriptionReaderTest, PeekLooksAtAValueWithoutStoringIt)
+{
+    ScratchDirectory::WriteText("p.des", "[A]\nSeven = 7\nName = abc\nEmpty =\n[B]\nOther = 1\n");
+    DescriptionReader reader;
+    ASSERT_EQ(reader.Load("p.des"), 1);
+    EXPECT_EQ(reader.Peek("Seven"), nullptr) << "no section selected";
+    ASSERT_EQ(reader.SelectSection("A"), 1);
+    EXPECT_EQ(reader.GetInt("Seven", ""), 7);
+    EXPECT_EQ(reader.GetString("Name", ""), "abc");
+    const char* last = reader.LastResult();
+    ASSERT_NE(reader.Peek("name"), nullptr);
+    EXPECT_STREQ(reader.Peek("name"), "abc");
+    EXPECT_STREQ(reader.Peek("Empty"), "");
+    EXPECT_EQ(reader.Peek("Missing"), nullptr);
+    ASSERT_EQ(reader.SelectSection("B"), 1);
+    EXPECT_STREQ(reader.Peek("Other"), "1");
+    EXPECT_EQ(reader.Peek("Seven"), nullptr) << "another section's key";
+    EXPECT_EQ(reader.LastResult(), last);
+    EXPECT_EQ(reader.GetInt("Missing", ""), 7);
+    EXPECT_EQ(reader.GetString("Missing", ""), "abc");
+}
+
 // Rewind leaves the reader as a new reader that loaded the same file: no
 // section selected (a key reads nothing until one is), every value as
 // before the first fetch; the sections stay.
