@@ -454,9 +454,12 @@ void Chapter::Install(const char* name, int fromStory, int withShip, int withFil
     for (const auto& d : dialogues_)
         RequireMessageIds(*d);
 
-    // 12. The tasks' texts.
-    taskReader_->Load(TaskFile);
-    taskReader_->SelectSection("Task");
+    // 12. The tasks' texts. The task book the notebook's task page reads
+    // them from: one that is missing or damaged (empty, no description,
+    // without its [Task]) ends the program naming it, where the task page
+    // showed its headings without a task. Its [TaskMission] and a chapter's
+    // [LocalTask_<code>] may be left out, and so may a task's key.
+    taskReader_->LoadRequired(TaskFile, "Task");
 
     // 13. The area, with its missions and its stations' state.
     auto area = std::make_unique<Area>();

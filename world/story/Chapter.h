@@ -47,6 +47,9 @@
 //   mission, person, chapter or film one names) may be what a cut left of a
 //   longer one, which took the sections after it: it is named as the
 //   description is read.
+// - The task book dat\story\tasks.des is required as a chapter description
+//   is: missing, damaged or without its [Task], it ends the program naming
+//   it.
 // - replaceapproachmovie naming a station code that the area lacks changes
 //   nothing.
 #pragma once

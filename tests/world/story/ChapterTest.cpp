@@ -192,6 +192,56 @@ TEST_F(ChapterTest, UninstallEndsTheChaptersLocalTasksAndDestroysDialoguesAndAre
     EXPECT_EQ(TheGame().CurrentArea(), nullptr);
 }
 
+// The task book, read as every chapter is installed, is required as the
+// chapter is: missing, a directory in its place, empty, without its [Task]
+// or no description at all (the game's book with CR line ends only: one
+// line longer than the reader's, as a file written by another system's
+// editor) ends the program naming it, where the task page showed its
+// headings without a task. A book of [Task] alone (no task's mission, no
+// chapter's local tasks) is read.
+TEST_F(ChapterTest, TheTaskBookIsRequiredAsTheChapterIs)
+{
+    const std::filesystem::path path = Scratch().Path() / "dat" / "story" / "tasks.des";
+    const std::vector<std::uint8_t> whole = testsupport::ScratchDirectory::ReadBytes(path);
+    ASSERT_FALSE(whole.empty());
+    std::string crOnly = fixturegen::GameTasksText();
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    ASSERT_GT(crOnly.size(), 255u);
+    enum class Put { Nothing, Directory, Bytes };
+    const struct {
+        const char* what;
+        Put put;
+        std::string bytes;
+        const char* console; // empty: installed
+    } cases[] = {
+        {"missing", Put::Nothing, "", "FILE OPEN ERROR: dat\\story\\tasks.des ERRNO: 2\n"},
+        {"a directory", Put::Directory, "", "FILE OPEN ERROR: dat\\story\\tasks.des ERRNO: 13\n"},
+        {"empty", Put::Bytes, "", "FILE SIZE ERROR: dat\\story\\tasks.des ERRNO: 22\n"},
+        {"CR line ends", Put::Bytes, crOnly, "FILE SIZE ERROR: dat\\story\\tasks.des ERRNO: 22\n"},
+        {"without [Task]", Put::Bytes, "[TaskMission]\r\nTask_2 = m01\r\n",
+         "FILE SIZE ERROR: dat\\story\\tasks.des ERRNO: 22\n"},
+        {"[Task] alone", Put::Bytes, "[Task]\r\nTask_1 = T: Look for work.\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        if (c.put == Put::Directory)
+            std::filesystem::create_directory(path);
+        else if (c.put == Put::Bytes)
+            testsupport::ScratchDirectory::WriteText(path, c.bytes);
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { InstallStory("ch1"); });
+        EXPECT_EQ(out.exited, *c.console != '\0');
+        EXPECT_EQ(out.console, c.console);
+        if (!out.exited) {
+            EXPECT_EQ(TheChapter().GetTaskText(1), "T: Look for work.");
+        }
+        std::filesystem::remove_all(path);
+        testsupport::ScratchDirectory::WriteBytes(path, whole);
+        if (out.exited)
+            StartAgain();
+    }
+}
+
 // --- story actions -----------------------------------------------------------------
 
 struct ActionCase {
