@@ -238,6 +238,16 @@ int DescriptionReader::MayBeCut(const char* key)
     return item != nullptr && item == root_.unterminated ? 1 : 0;
 }
 
+int DescriptionReader::SectionMayBeCut() const
+{
+    if (root_.current == nullptr || root_.unterminated == nullptr)
+        return 0;
+    for (const DescriptionItem* item = root_.current->items; item != nullptr; item = item->next)
+        if (item == root_.unterminated)
+            return 1;
+    return 0;
+}
+
 void DescriptionReader::RequireNamedIfCut(const char* key, bool named)
 {
     if (!named && MayBeCut(key))

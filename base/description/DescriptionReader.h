@@ -98,6 +98,10 @@ public:
     // was left of a longer one when the file was cut short. 0 when the key
     // is not there or its line has its line end.
     int MayBeCut(const char* key);
+    // Whether the selected section holds that value, whatever its key: the
+    // section a cut ended in, whose keys after the value the cut took. 0
+    // without a selected section.
+    int SectionMayBeCut() const;
     // For a value that names something the caller looked up (a node, an
     // action, a condition): when it names nothing and may be cut short
     // (MayBeCut), the program ends with the key error of this description,

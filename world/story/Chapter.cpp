@@ -153,33 +153,36 @@ void BoatAction(Chapter&, StoryGame& game, DescriptionReader& reader)
 enum class Named { Nothing, Mission, Conversation, Chapter, Film };
 
 // A story action a message's Type names (compared exactly): what it does,
-// the keys it cannot do without, in the order of the file, and the one of
-// them that names a file. Counts (the credit, task codes, the boat) are
-// not among them: they keep the reader's last value, as they always did.
+// the keys it reads, in the order of the file, whether it cannot do without
+// them, and the one of them that names a file. A count (the credit, a task
+// code, the boat) keeps the reader's last value when its key is missing, as
+// it always did; only in the section a cut ended in is it required, since
+// the cut took it.
 struct StoryAction {
     const char* type;
     void (*apply)(Chapter& chapter, StoryGame& game, DescriptionReader& reader);
-    std::array<const char*, 2> required; // null: no more
-    const char* fileKey;                 // the required key naming a file, or null
+    std::array<const char*, 2> keys; // null: no more
+    bool required;                   // the keys are needed in every message
+    const char* fileKey;             // the key naming a file, or null
     Named named;
 };
 
 // The one table of the actions: the reading of a description looks up a
 // Type and a name cut short in it, the running of a message its action.
 constexpr StoryAction kStoryActions[] = {
-    {"credit", CreditAction, {}, nullptr, Named::Nothing},
-    {"mission2station", MissionToStationAction, {"Mission", "Station"}, "Mission", Named::Mission},
-    {"mission2area", MissionToAreaAction, {"Mission"}, "Mission", Named::Mission},
-    {"addperson", AddPersonAction, {"Name"}, "Name", Named::Conversation},
-    {"subperson", SubPersonAction, {"Name"}, nullptr, Named::Nothing},
-    {"disablestation", DisableStationAction, {"Station"}, nullptr, Named::Nothing},
-    {"enablestation", EnableStationAction, {"Station"}, nullptr, Named::Nothing},
-    {"addtask", AddTaskAction, {}, nullptr, Named::Nothing},
-    {"subtask", SubTaskAction, {}, nullptr, Named::Nothing},
-    {"chapter", ChapterAction, {"ChapterCode"}, "ChapterCode", Named::Chapter},
-    {"endgame", EndGameAction, {}, nullptr, Named::Nothing},
-    {"replaceapproachmovie", ReplaceApproachFilmAction, {"Station", "Name"}, "Name", Named::Film},
-    {"boat", BoatAction, {}, nullptr, Named::Nothing},
+    {"credit", CreditAction, {"Amount"}, false, nullptr, Named::Nothing},
+    {"mission2station", MissionToStationAction, {"Mission", "Station"}, true, "Mission", Named::Mission},
+    {"mission2area", MissionToAreaAction, {"Mission"}, true, "Mission", Named::Mission},
+    {"addperson", AddPersonAction, {"Name"}, true, "Name", Named::Conversation},
+    {"subperson", SubPersonAction, {"Name"}, true, nullptr, Named::Nothing},
+    {"disablestation", DisableStationAction, {"Station"}, true, nullptr, Named::Nothing},
+    {"enablestation", EnableStationAction, {"Station"}, true, nullptr, Named::Nothing},
+    {"addtask", AddTaskAction, {"TaskCode"}, false, nullptr, Named::Nothing},
+    {"subtask", SubTaskAction, {"TaskCode"}, false, nullptr, Named::Nothing},
+    {"chapter", ChapterAction, {"ChapterCode"}, true, "ChapterCode", Named::Chapter},
+    {"endgame", EndGameAction, {}, false, nullptr, Named::Nothing},
+    {"replaceapproachmovie", ReplaceApproachFilmAction, {"Station", "Name"}, true, "Name", Named::Film},
+    {"boat", BoatAction, {"boat"}, false, nullptr, Named::Nothing},
 };
 
 const StoryAction* FindAction(const char* type)
@@ -512,38 +515,70 @@ std::int32_t Chapter::ReadDialogue(const TextString& name, bool idsNow)
 }
 
 // A value on the description's last line without a line end may be what a
-// cut left of a longer one, and the cut took every section after it: a
-// conversation cut inside a message lost its conditions and was offered
-// before its time, and one cut inside a condition's mission never met it,
-// without a word either way. So that it is named when the description is
-// read, not when (or if) its message runs, such a value that names nothing
-// ends the program with the key error naming the file, the section and the
-// key: a message's Type that is no action ("mission2" of mission2station),
-// the mission, person, chapter or film an action names that finds no file
-// ("Name = d0" of the film d05), a condition's Type that is no condition
-// ("MIS"), a MISSION condition's mission that finds no description
-// ("Name = m" of m01). A whole value with its line end is read as the game
-// reads it: an unknown type does nothing, a missing film is passed over
-// when it is to play. The reader's value fields are left as they were
-// (DescriptionReader::Peek), so that the game's own reads find them.
+// cut left of a longer one, and the cut took every key and section after
+// it: a conversation cut inside a message lost its conditions and was
+// offered before its time, and one cut inside a condition's mission never
+// met it, without a word either way. So that it is named when the
+// description is read, not when (or if) its message runs, the program ends
+// with the key error naming the file, the section and the key for such a
+// value that names nothing: a message's Type that is no action ("mission2"
+// of mission2station), the mission, person, chapter or film an action names
+// that finds no file ("Name = d0" of the film d05), a condition's Type that
+// is no condition ("MIS"), a MISSION condition's mission that finds no
+// description ("Name = m" of m01); and for a key the section it stands in
+// lacks or holds empty (its Id, its Type, its action's or its condition's
+// keys: what the cut took, "Station = 3" without the film's Name after it).
+// A whole value with its line end is read as the game reads it: an unknown
+// type does nothing, a missing film is passed over when it is to play. The
+// reader's value fields are left as they were (DescriptionReader::Peek), so
+// that the game's own reads find them.
 void Chapter::RequireWholeSections(DialogueDescription& dialogue) const
 {
     DescriptionReader& reader = dialogue.Reader();
     for (std::int32_t i = 0; i < dialogue.messageCount; ++i) {
         dialogue.SelectMessage(i);
-        const StoryAction* action = FindAction(reader.Peek("Type"));
-        reader.RequireNamedIfCut("Type", action != nullptr);
-        if (action != nullptr && action->fileKey != nullptr && reader.MayBeCut(action->fileKey))
-            reader.RequireFileName(action->fileKey,
-                                   PathNamed(action->named, *this, reader.Peek(action->fileKey)).CStr());
+        // An Id cut short is looked at with the chapter's flags.
+        if (!reader.MayBeCut("Id"))
+            RequireWholeMessage(reader);
     }
     for (std::int32_t i = 0; i < dialogue.preconditionCount; ++i) {
         dialogue.SelectPreCondition(i);
+        const bool cut = reader.SectionMayBeCut() != 0;
+        if (cut)
+            reader.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
         const char* type = reader.Peek("Type");
         const TextString upper = type != nullptr ? TextString(type).Upper() : TextString();
         reader.RequireNamedIfCut("Type", upper == kSmallTalkCondition || upper == kMissionCondition);
-        if (upper == kMissionCondition && reader.MayBeCut("Name"))
-            reader.RequireFileName("Name", Mission::PathOf(reader.Peek("Name")).CStr());
+        if (upper == kMissionCondition) {
+            if (cut)
+                reader.RequireKey("Name");
+            if (reader.MayBeCut("Name"))
+                reader.RequireFileName("Name", Mission::PathOf(reader.Peek("Name")).CStr());
+        } else if (upper == kSmallTalkCondition && cut) {
+            reader.RequireKey("Amount");
+        }
+    }
+}
+
+// The message selected in the reader, by the rule above.
+void Chapter::RequireWholeMessage(DescriptionReader& reader) const
+{
+    const bool cut = reader.SectionMayBeCut() != 0;
+    if (cut) {
+        reader.RequireKey("Id");
+        reader.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
+    }
+    const StoryAction* action = FindAction(reader.Peek("Type"));
+    reader.RequireNamedIfCut("Type", action != nullptr);
+    if (action == nullptr)
+        return;
+    for (const char* key : action->keys) {
+        if (key == nullptr)
+            break;
+        if (cut)
+            reader.RequireKey(key);
+        if (key == action->fileKey && reader.MayBeCut(key))
+            reader.RequireFileName(key, PathNamed(action->named, *this, reader.Peek(key)).CStr());
     }
 }
 
@@ -551,7 +586,8 @@ void Chapter::RequireWholeSections(DialogueDescription& dialogue) const
 // cut left of a longer one ("Id = 10" of 1007): when no flag the chapter
 // can set is that number, the message could never run, and the cut may
 // have taken the conversation's conditions with it (offered before its
-// time, it stood in the way without a word). It is named as it is read.
+// time, it stood in the way without a word). It is named as it is read;
+// a whole Id is then looked at as the rest of a message a cut ended in.
 void Chapter::RequireMessageIds(DialogueDescription& dialogue) const
 {
     DescriptionReader& reader = dialogue.Reader();
@@ -561,6 +597,7 @@ void Chapter::RequireMessageIds(DialogueDescription& dialogue) const
             continue;
         const char* id = reader.Peek("Id");
         reader.RequireNamedIfCut("Id", ChapterCanSetFlag(DescriptionReader::ToInteger(id)));
+        RequireWholeMessage(reader);
     }
 }
 
@@ -771,8 +808,8 @@ void Chapter::ApplyAction(DescriptionReader& reader)
     const StoryAction* action = FindAction(type.CStr());
     if (action == nullptr)
         return;
-    for (const char* key : action->required)
-        if (key != nullptr)
+    for (const char* key : action->keys)
+        if (key != nullptr && action->required)
             reader.RequireKey(key);
     action->apply(*this, TheGame(), reader);
 }

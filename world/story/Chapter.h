@@ -45,8 +45,9 @@
 //   A value on its last line without a line end that names nothing (a
 //   message's Id no flag of the chapter is, an action, a condition, or the
 //   mission, person, chapter or film one names) may be what a cut left of a
-//   longer one, which took the sections after it: it is named as the
-//   description is read.
+//   longer one, which took the keys and sections after it: it is named as
+//   the description is read, and so is a key the message or condition it
+//   stands in lacks.
 // - The task book dat\story\tasks.des is required as a chapter description
 //   is: missing, damaged or without its [Task], it ends the program naming
 //   it.
@@ -164,6 +165,7 @@ private:
     // The description's values cut short on its last line that name
     // nothing: the program ends naming the key.
     void RequireWholeSections(DialogueDescription& dialogue) const;
+    void RequireWholeMessage(DescriptionReader& reader) const;
     void RequireMessageIds(DialogueDescription& dialogue) const;
     bool ChapterCanSetFlag(std::int32_t flag) const;
     void ApplyAction(DescriptionReader& reader);

@@ -397,17 +397,19 @@ TEST_F(DescriptionReaderTest, ANameCutOnTheLastLineThatFindsNoFileIsNamedByItsKe
         const char* what;
         const char* text;
         bool mayBeCut;
-        bool stFound; // st.des is there
+        bool sectionCut; // the section holds the value without a line end
+        bool stFound;    // st.des is there
         const char* console;
     } cases[] = {
-        {"CR LF", "[Station1]\r\nName = st02\r\n", false, false, open},
-        {"LF", "[Station1]\nName = st02\n", false, false, open},
-        {"cut between CR and LF", "[Station1]\r\nName = st02\r", false, false, open},
-        {"no line end, the file missing", "[Station1]\r\nName = st", true, false, key},
-        {"no line end, the file there", "[Station1]\r\nName = st", true, true, ""},
-        {"on a middle line", "[Station1]\r\nName = st\r\nX = 3", false, false, openCut},
-        {"the first of a repeated key", "[Station1]\r\nName = st02\r\nName = st", false, false, open},
-        {"cut in the next section", "[Station1]\r\nName = st02\r\n[Station2]\r\nName = st", false, false, open},
+        {"CR LF", "[Station1]\r\nName = st02\r\n", false, false, false, open},
+        {"LF", "[Station1]\nName = st02\n", false, false, false, open},
+        {"cut between CR and LF", "[Station1]\r\nName = st02\r", false, false, false, open},
+        {"no line end, the file missing", "[Station1]\r\nName = st", true, true, false, key},
+        {"no line end, the file there", "[Station1]\r\nName = st", true, true, true, ""},
+        {"on a middle line", "[Station1]\r\nName = st\r\nX = 3", false, true, false, openCut},
+        {"the first of a repeated key", "[Station1]\r\nName = st02\r\nName = st", false, true, false, open},
+        {"cut in the next section", "[Station1]\r\nName = st02\r\n[Station2]\r\nName = st", false, false, false,
+         open},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -421,6 +423,7 @@ TEST_F(DescriptionReaderTest, ANameCutOnTheLastLineThatFindsNoFileIsNamedByItsKe
         reader.SelectSection("Station1");
         const TextString name = reader.GetString("Name", "");
         EXPECT_EQ(reader.MayBeCut("Name"), c.mayBeCut ? 1 : 0);
+        EXPECT_EQ(reader.SectionMayBeCut(), c.sectionCut ? 1 : 0);
         const TextString path = name + ".des";
         // As the readers do: the check, then the caller's open.
         auto outcome = testsupport::RunCapturingExit([&] {
@@ -441,6 +444,7 @@ TEST_F(DescriptionReaderTest, ANameCutOnTheLastLineThatFindsNoFileIsNamedByItsKe
         }
     }
     EXPECT_EQ(DescriptionReader().MayBeCut("Name"), 0) << "nothing loaded";
+    EXPECT_EQ(DescriptionReader().SectionMayBeCut(), 0) << "nothing loaded";
 }
 
 // A file the program cannot go on without: it loads with the section

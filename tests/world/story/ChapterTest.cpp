@@ -337,19 +337,21 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
         const char* console; // the section and key named
     } cases[] = {
         {"mira", "Id = 1002", 0, Run, "[Message1] Id"},
-        {"mira", "Id = 1002", 9, Run, "[Message1] Type"},
+        // A message a cut ended in lacks what the cut took: named as it is
+        // read (the whole Id is Mira's own flag).
+        {"mira", "Id = 1002", 9, Read, "[Message1] Type"},
         {"mira", "Type = mission2station", 0, Run, "[Message1] Type"},
         // A type on the last line that is no action is what the cut left
         // of one; the whole action without a line end is read.
         {"mira", "mission2station", 0, Read, "[Message1] Type"},
         {"mira", "mission2station", 7, Read, "[Message1] Type"},
-        {"mira", "mission2station", 15, Run, "[Message1] Mission"},
+        {"mira", "mission2station", 15, Read, "[Message1] Mission"},
         {"mira", "m01", 0, Read, "[Message1] Mission"},
         // A name cut short on the file's last line that finds no file (the
         // mission dat\MISSION\m.des, the person txt\dia\001\off.des) is
         // named with its key; the whole name without a line end is read.
         {"mira", "m01", 1, Read, "[Message1] Mission"},
-        {"mira", "m01", 3, Run, "[Message1] Station"},
+        {"mira", "m01", 3, Read, "[Message1] Station"},
         {"mira", "Station = 2", 0, Run, "[Message1] Station"},
         {"mira", "officer2", 0, Read, "[Message3] Name"},
         {"mira", "officer2", 3, Read, "[Message3] Name"},
@@ -358,7 +360,7 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
         // A condition's type cut on the last line is no condition; the
         // whole type without a line end is read (and then lacks its name).
         {"captain", "MISSION", 3, Read, "[PreCondition1] Type"},
-        {"captain", "MISSION", 7, Run, "[PreCondition1] Name"},
+        {"captain", "MISSION", 7, Read, "[PreCondition1] Name"},
         {"captain", "m02", 0, Read, "[PreCondition1] Name"},
         // The condition's mission cut to "m" names no mission: named, where
         // the condition was never met and the captain never spoke.
@@ -373,6 +375,13 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
         {"news", "d05", 3, Never, ""},
         {"news", "m01", 1, Read, "[PreCondition1] Name"},
         {"news", "m01", 3, Never, ""},
+        {"news", "Station = 3", 11, Read, "[Message1] Name"},
+        {"news", "Station = 3", 10, Read, "[Message1] Station"},
+        // A count cut after its "=" is named; one cut shorter cannot be
+        // told from a whole one.
+        {"barkeep", "Amount = 100", 9, Read, "[Message1] Amount"},
+        {"barkeep", "Amount = 100", 10, Never, ""},
+        {"clerk", "Amount = 1", 9, Read, "[PreCondition1] Amount"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " before " + std::string(c.mark).substr(0, c.keep) + "|" +
@@ -417,8 +426,8 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
 // chapter can set, the message could never run, and it is named as the
 // description is read (the chapter installed), before the conversation is
 // offered without what the cut took. A flag the conversation's tree sets
-// (the whole 1002, whether chosen this time or not) is read as it always
-// was, and the message without its Type named when it runs.
+// (the whole 1002) is read as it always was, and the message without its
+// Type, which the cut took, is named then.
 TEST_F(ChapterTest, AMessageIdCutOnTheLastLineThatNoAnswerSetsIsNamed)
 {
     const struct {
@@ -429,9 +438,11 @@ TEST_F(ChapterTest, AMessageIdCutOnTheLastLineThatNoAnswerSetsIsNamed)
         {6, 0, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Id\n"},
         {7, 0, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Id\n"},
         {8, 0, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Id\n"},
-        {9, 0, ""},  // the tree's own flag, not chosen this time
+        // The tree's own flag, chosen this time or not: the message then
+        // lacks its Type, which the cut took.
+        {9, 0, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Type\n"},
         {7, 10, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Id\n"}, // another's flag set: named all the same
-        {9, 1002, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Type\n"}, // the message runs
+        {9, 1002, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Type\n"},
     };
     const std::filesystem::path path = Scratch().Path() / "txt" / "dia" / "001" / "mira.des";
     const std::vector<std::uint8_t> whole = testsupport::ScratchDirectory::ReadBytes(path);
