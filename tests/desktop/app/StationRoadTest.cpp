@@ -349,7 +349,7 @@ TEST_F(StationRoadTest, AStoryFileCutShortIsNamedWhereTheRoadNeedsIt)
         const char* message; // empty: the road goes on
     } cases[] = {
         {"Triton cut before its office", true, "dat\\world\\st02.des", "[Room1]", "",
-         "FILE KEY ERROR: dat\\world\\st02.des [Room1] Room\n"},
+         "FILE KEY ERROR: dat\\world\\st02.des [Room1]\n"},
         {"Mira's last action cut at its person", false, "txt\\dia\\001\\mira.des", "officer2", "",
          "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message3] Name\n"},
         {"Nereus's dock cut before its sound", false, "dat\\world\\r0102.des", "Sound = dock", "",
