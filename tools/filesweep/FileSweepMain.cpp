@@ -81,10 +81,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -121,24 +125,24 @@ const std::vector<filesweep::Fallback> kFallbacks = {
 // whose start the runner had to stop is told as "shorter: NAME cut at ...:
 // reason"; one that ends a start otherwise is listed all the same.
 const std::vector<filesweep::Shorter> kShorter = {
-    {"txt\\dia\\*\\*.des", "Message*",
+    {"txt\\dia\\*\\*.des", "Message*", "",
      "a conversation's messages are counted until the first missing one: the story actions of those cut off are "
      "never taken (a conversation without messages is whole, as vela.des is)"},
-    {"txt\\dia\\*\\*.des", "PreCondition*",
+    {"txt\\dia\\*\\*.des", "PreCondition*", "",
      "a conversation's conditions are counted until the first missing one: it is offered without those cut off"},
-    {"dat\\world\\st*.des", "Room*",
+    {"dat\\world\\st*.des", "Room*", "",
      "a station's rooms are read until the first missing one (one without rooms is named): the road's click on a "
      "room cut off finds none"},
-    {"vfx\\scenario\\*.des", "AttitudeMatrix",
+    {"vfx\\scenario\\*.des", "AttitudeMatrix", "",
      "a scenario without its attitude matrix has every party friendly, and without what follows it (its currents "
      "and squadrons) the mission has not their goals: the road's flight cannot win it"},
-    {"vfx\\scenario\\*.des", "Current*",
+    {"vfx\\scenario\\*.des", "Current*", "",
      "a scenario's currents and squadrons are read until the first missing number: the mission without those cut "
      "off has not their goals, and the road's flight cannot win it"},
-    {"vfx\\scenario\\*.des", "Movable*",
+    {"vfx\\scenario\\*.des", "Movable*", "",
      "a scenario's squadrons are read until the first missing number: the mission without those cut off has not "
      "their goals, and the road's flight cannot win it"},
-    {"vfx\\sobjects\\*.des", "Defense",
+    {"vfx\\sobjects\\*.des", "Defense", "",
      "an object without its shields is indestructible, as one whose [Defense] holds no shield key, and nothing is "
      "reported: the road's shots cannot destroy it"},
 };
@@ -203,14 +207,46 @@ std::string DemoPlace(const std::filesystem::path& folder, const std::string& mi
            Value(folder, "dat\\save\\fightout.des", missing, "Destination", "Destination");
 }
 
-int Usage()
+// The usage line, after a line that names what was wrong: exit code 2,
+// before anything is made or started.
+int Usage(const std::string& what)
 {
-    std::fprintf(stderr, "usage: filesweep [--cut] [--jobs N] [--timeout SECONDS] [--file NAME] [--all]\n"
-                         "  runs the demo game's road with each file of its folder missing (with --cut:\n"
-                         "  each description file cut before each section and inside its first key) and\n"
-                         "  lists each that ends a program without naming the file, shows the title,\n"
-                         "  names another file, stalls, or goes to a wrong place\n");
+    std::fprintf(stderr, "filesweep: %s\n", what.c_str());
+    std::fprintf(stderr, "usage: filesweep [--cut] [--jobs N] [--timeout SECONDS] [--file NAME]... [--part K/N] "
+                         "[--all]\n");
     return 2;
+}
+
+// A whole decimal number, the whole word, from least to most.
+bool ParseWhole(const std::string& word, long long least, long long most, long long& number)
+{
+    long long value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (word.empty() || stop != end || error != std::errc() || value < least || value > most)
+        return false;
+    number = value;
+    return true;
+}
+
+// The most seconds a start may be given: the runner counts machine time in
+// whole microseconds (some 31 years), and so does the sweep's clock.
+constexpr double kMostSeconds = 1e9;
+
+// A decimal number of seconds, the whole word: finite, above 0, at most
+// kMostSeconds.
+bool ParseSeconds(const std::string& word, double& seconds)
+{
+    if (word.empty() || std::isspace(static_cast<unsigned char>(word.front())))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || errno == ERANGE || !std::isfinite(value) || value <= 0.0 ||
+        value > kMostSeconds)
+        return false;
+    seconds = value;
+    return true;
 }
 
 const char* Word(filesweep::Verdict verdict)
@@ -232,6 +268,8 @@ const char* Word(filesweep::Verdict verdict)
         return "fallback";
     case filesweep::Verdict::Shorter:
         return "shorter";
+    case filesweep::Verdict::OtherScreens:
+        return "other screens";
     }
     return "?";
 }
@@ -246,23 +284,43 @@ int main(int argc, char** argv)
     bool all = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const bool value = i + 1 < argc;
-        if (a == "--jobs" && value)
-            options.jobs = std::atoi(argv[++i]);
-        else if (a == "--timeout" && value)
-            options.timeout = std::atof(argv[++i]);
-        else if (a == "--file" && value)
-            options.only = argv[++i];
-        else if (a == "--all")
+        if (a == "--all") {
             all = true;
-        else if (a == "--cut")
+            continue;
+        }
+        if (a == "--cut") {
             options.cut = true;
-        else
-            return Usage();
+            continue;
+        }
+        if (a != "--jobs" && a != "--timeout" && a != "--file" && a != "--part")
+            return Usage(a.rfind("-", 0) == 0 ? "unknown option " + a : "a word that is no option: " + a);
+        if (i + 1 == argc)
+            return Usage(a + " without its value");
+        const std::string value = argv[++i];
+        long long number = 0;
+        if (a == "--jobs") {
+            if (!ParseWhole(value, 1, std::numeric_limits<int>::max(), number))
+                return Usage("--jobs " + value + ": not a whole number of processes from 1");
+            // At most the host's cores.
+            options.jobs = static_cast<int>(std::min<long long>(number, cores));
+        } else if (a == "--timeout") {
+            if (!ParseSeconds(value, options.timeout))
+                return Usage("--timeout " + value + ": not a number of seconds above 0 and at most 1e9");
+        } else if (a == "--file") {
+            if (value.empty())
+                return Usage("--file without a name");
+            options.only.push_back(value);
+        } else {
+            // K/N: the K-th of N shares.
+            const std::size_t slash = value.find('/');
+            long long parts = 0;
+            if (slash == std::string::npos || !ParseWhole(value.substr(slash + 1), 1, 1000000, parts) ||
+                !ParseWhole(value.substr(0, slash), 1, parts, number))
+                return Usage("--part " + value + ": not K/N, the K-th of N shares (1 <= K <= N)");
+            options.part = static_cast<std::size_t>(number - 1);
+            options.parts = static_cast<std::size_t>(parts);
+        }
     }
-    if (options.jobs < 1 || options.timeout <= 0)
-        return Usage();
-    options.jobs = static_cast<int>(std::min<long>(options.jobs, cores));
     // SIGINT, SIGTERM and SIGHUP are held and asked for while the sweep
     // waits: it then ends its processes and removes its folder.
     launcher::CatchStops();
@@ -296,11 +354,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool one = !options.only.empty();
-    for (filesweep::Verdict shown : {filesweep::Verdict::NotRead, filesweep::Verdict::Named,
-                                     filesweep::Verdict::WentOn, filesweep::Verdict::WentOnOtherwise,
-                                     filesweep::Verdict::WentOnFlown, filesweep::Verdict::Fallback,
-                                     filesweep::Verdict::Shorter, filesweep::Verdict::Listed}) {
-        const bool fine = shown == filesweep::Verdict::Named || shown == filesweep::Verdict::WentOn;
+    for (filesweep::Verdict shown :
+         {filesweep::Verdict::NotRead, filesweep::Verdict::Named, filesweep::Verdict::WentOn,
+          filesweep::Verdict::OtherScreens, filesweep::Verdict::WentOnOtherwise, filesweep::Verdict::WentOnFlown,
+          filesweep::Verdict::Fallback, filesweep::Verdict::Shorter, filesweep::Verdict::Listed}) {
+        // A cut's other screens are those of a value read whole: told with
+        // --all or --file, counted always.
+        const bool fine = shown == filesweep::Verdict::Named || shown == filesweep::Verdict::WentOn ||
+                          (options.cut && shown == filesweep::Verdict::OtherScreens);
         if (fine && !all && !one)
             continue;
         for (const filesweep::FileResult& file : result.files) {
@@ -308,7 +369,8 @@ int main(int argc, char** argv)
                 continue;
             if (shown == filesweep::Verdict::NotRead)
                 std::printf("not read: %s\n", file.file.c_str());
-            else if (shown == filesweep::Verdict::Fallback || shown == filesweep::Verdict::Shorter)
+            else if (shown == filesweep::Verdict::Fallback || shown == filesweep::Verdict::Shorter ||
+                     (shown == filesweep::Verdict::OtherScreens && !file.reason.empty()))
                 std::printf("%s: %s%s%s: %s%s\n", Word(shown), file.file.c_str(), file.version.c_str(),
                             file.cut.c_str(), file.reason.c_str(), all || one ? (" (" + file.what + ")").c_str() : "");
             else
@@ -320,20 +382,25 @@ int main(int argc, char** argv)
     const std::size_t notRead = result.Count(filesweep::Verdict::NotRead);
     const std::size_t otherwise = result.Count(filesweep::Verdict::WentOnOtherwise);
     const std::size_t flown = result.Count(filesweep::Verdict::WentOnFlown);
-    const std::size_t wentOn = result.Count(filesweep::Verdict::WentOn) + otherwise + flown;
+    const std::size_t screens = result.Count(filesweep::Verdict::OtherScreens);
+    const std::size_t wentOn = result.Count(filesweep::Verdict::WentOn) + otherwise + flown + screens;
+    const std::string share = options.parts > 1 ? " (share " + std::to_string(options.part + 1) + " of " +
+                                                      std::to_string(options.parts) + ")"
+                                                : std::string();
     if (options.cut) {
-        std::printf("filesweep: %zu description files of the game's folder not read; %zu cuts swept: %zu ended "
+        std::printf("filesweep: %zu description files of the game's folder not read; %zu cuts swept%s: %zu ended "
                     "naming the file, %zu let the road go on (%zu of them with other files written, %zu flown by "
-                    "the pilot), %zu met by a fallback, %zu read whole as a shorter file, %zu listed\n",
-                    notRead, result.files.size() - notRead, result.Count(filesweep::Verdict::Named), wentOn,
-                    otherwise, flown, result.Count(filesweep::Verdict::Fallback),
+                    "the pilot, %zu with other screens), %zu met by a fallback, %zu read whole as a shorter file, "
+                    "%zu listed\n",
+                    notRead, result.files.size() - notRead, share.c_str(), result.Count(filesweep::Verdict::Named),
+                    wentOn, otherwise, flown, screens, result.Count(filesweep::Verdict::Fallback),
                     result.Count(filesweep::Verdict::Shorter), listed);
         return listed == 0 ? 0 : 1;
     }
-    std::printf("filesweep: %zu files of the game's folder not read; %zu swept: %zu ended naming the file, "
-                "%zu let the road go on (%zu of them with other files written, %zu flown by the pilot), %zu met "
-                "by a fallback, %zu listed\n",
-                notRead, result.files.size() - notRead, result.Count(filesweep::Verdict::Named), wentOn, otherwise,
-                flown, result.Count(filesweep::Verdict::Fallback), listed);
+    std::printf("filesweep: %zu files of the game's folder not read; %zu swept%s: %zu ended naming the file, "
+                "%zu let the road go on (%zu of them with other files written, %zu flown by the pilot, %zu with "
+                "other screens, each of the table of other screens), %zu met by a fallback, %zu listed\n",
+                notRead, result.files.size() - notRead, share.c_str(), result.Count(filesweep::Verdict::Named),
+                wentOn, otherwise, flown, screens, result.Count(filesweep::Verdict::Fallback), listed);
     return listed == 0 ? 0 : 1;
 }
