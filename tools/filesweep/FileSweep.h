@@ -31,7 +31,16 @@
 //    found, by name, and the bytes of each it read there, is the same
 //    program on the same input: what it wrote on the road is taken, it is
 //    not run again). A file with which the road goes on to its end is
-//    fine (went on, or went on otherwise when other files were written);
+//    fine (went on, or went on otherwise when other files were written).
+//    Each start run with the road's input also shows what the road's
+//    start showed: its screen at each of the road's steps (marks), and at
+//    every eighth frame of a program that runs frames (fight), is the same
+//    picture. A road that went on with other screens (a picture left out,
+//    a task page empty) lost something the player sees: a missing file of
+//    that kind is listed unless the road's table of other screens
+//    (Road::screens) holds it, with the reason a Part gives for meeting
+//    its absence so; a cut is told (other screens), since a value read
+//    whole shows what it holds (a shorter name, another number);
 //  - a fight start that would be listed, whose input names a pilot's goal
 //    (runner::GameStart::pilot: its recorded keys were that pilot's), is
 //    flown again by the pilot (Road::pilot) from where it began: a file
@@ -64,15 +73,16 @@
 // with another exit code, with a message that names something else, at a
 // wrong place or before a step, or crashes or hangs, is listed all the
 // same. In the same way the road may name shorter files (Road::shorter):
-// cuts before a section that leave a file the game reads whole.
+// cuts before a section, or inside a key whose value the game reads as the
+// cut leaves it, that leave a file the game reads whole.
 //
 // Cut files (Options::cut): instead of leaving a file out, each
 // description file the road opens (a .des file, in each version the road
 // leaves, as above) is cut short, as a copy or a download that stopped
 // leaves it: before each of its sections (the file ends just before the
-// line of its "[Name]") and inside the first key of each (the file ends
-// half way through the value of the section's first key line: "Room = r0"
-// of "Room = r0201", a value of one character cut to none). Each cut is run
+// line of its "[Name]") and inside each key of each (the file ends just
+// after the key's '=', "Room =", and half way through its value: "Room =
+// r0" of "Room = r0201", a value of one character cut to none). Each cut is run
 // as a missing file is, from the first start that opens that version, and
 // judged by the same rules: the game that names the cut file, or goes on
 // whole, is fine; one that ends silently, names another file, stalls, goes
@@ -88,10 +98,13 @@
 //
 // Each file is swept in a process of its own (a crash ends only that
 // file's sweep), several at once; a fork that fails for a moment (EAGAIN:
-// the host's processes at their limit) is tried again a little later; the whole road runs in a process of its
-// own too, so that the machine's start (which puts the host's signal
-// actions back) never touches the caller's. Files never opened on the road
-// are not swept (not read).
+// the host's processes at their limit) is tried again a little later; the
+// whole road runs in a process of its own too, so that the machine's start
+// (which puts the host's signal actions back) never touches the caller's.
+// Files never opened on the road are not swept (not read). A sweep may be
+// given some files alone (Options::only), or a share of its files or cuts
+// (Options::part of Options::parts): the shares of one road together sweep
+// each once, so that a sweep too long for one sitting is made in parts.
 //
 // Everything goes into a scratch folder below the host's temporary
 // directory (TMPDIR), removed when the sweep returns, also when it is

@@ -3,20 +3,27 @@
 // the folder missing, and lists each file whose absence ends a program
 // without a word naming it, or at a wrong place (tools/filesweep/FileSweep.h).
 //
-//   filesweep [--cut] [--jobs N] [--timeout SECONDS] [--file NAME] [--all]
+//   filesweep [--cut] [--jobs N] [--timeout SECONDS] [--file NAME]...
+//             [--part K/N] [--all]
 //
 // --cut: instead of leaving each file out, cut each description file (.des)
-// the road opens short, before each of its sections and inside the first
-// key of each, and run the road with each cut (FileSweep.h); --jobs: the
-// files (cuts) swept at once, each in a process of its own (default and
-// most: the host's cores); --timeout: the wall-clock seconds one start of
-// a file's (a cut's) sweep, or a pilot's flight of it, may take before it
-// counts as hung (default 300);
-// --file: sweep that one file alone (its DOS name, any case:
-// "gfx\fnt\dplarge.fnt"; a name neither in the game's data nor among the
-// files the road writes is refused before the road runs), and say what
-// became of it (of each of its cuts); --all: a line for every file, also
-// those that are fine.
+// the road opens short, before each of its sections and inside each key of
+// each (just after its '=' and half way through its value), and run the
+// road with each cut (FileSweep.h); --jobs: the files (cuts) swept at once,
+// each in a process of its own (default and most: the host's cores; a
+// whole number from 1); --timeout: the wall-clock seconds one start of a
+// file's (a cut's) sweep, or a pilot's flight of it, may take before it
+// counts as hung (default 300; a number above 0, at most 1e9);
+// --file: sweep that file alone (its DOS name, any case:
+// "gfx\fnt\dplarge.fnt"; given again, those files; a name neither in the
+// game's data nor among the files the road writes is refused before the
+// road runs), and say what became of it (of each of its cuts); --part K/N:
+// sweep the K-th of N shares of the files (the cuts), every N-th of them in
+// the sweep's order from the K-th on, so that the N shares together sweep
+// each once (the files no start opens are told in the first); --all: a
+// line for every file, also those that are fine. A bad argument is told in
+// one line naming it, then the usage line, with exit code 2, before
+// anything is made or started.
 //
 // A start that shows the title's main menu (its captions, from the demo
 // game's texts) where the road's did not went back to the title: listed.
@@ -46,7 +53,20 @@
 // game (a mission never given, a room never there, a mission without its
 // goals, a tower that stands). Such a cut is told as "shorter:
 // NAME cut at ..., before [S]: reason" when the runner had to stop a start
-// of it; one that ends otherwise is judged as any other cut.
+// of it; one that ends otherwise is judged as any other cut. So is a cut
+// inside a conversation's position, whose numbers the game reads up to the
+// first other character (an empty one is the wildcard).
+//
+// The demo game's files whose absence changes only what a Part gives for
+// it (kScreens below): a picture, font, texture, shading table or model
+// that its library or collection does not find is none, and nothing is
+// drawn in its place; the mission intro's backdrop and area map are black;
+// without the sound driver's settings sound stays off. A road that went on
+// without one of them but showed other screens than the whole road is told
+// as "other screens: NAME: reason"; any other missing file that does so is
+// listed, as the player saw what the game lost without a word (a cut that
+// does so is told, with --all or --file: a value read whole shows what it
+// holds).
 //
 // A fight start that the road's recorded keys no longer fly to its end (a
 // cut that shortens the intro, or flattens the floor) is flown again by the
@@ -58,7 +78,10 @@
 // for each file no start opens, a line "went on otherwise: NAME: ..." for
 // each file with which the road went on but wrote other files, a line
 // "went on, flown by the pilot: NAME: ..." for each with which it went on
-// once the pilot flew a fight start, a line
+// once the pilot flew a fight start, a line "other screens: NAME: reason"
+// for each file of the table of other screens with which it went on so
+// (a cut's "other screens: NAME cut at ...: ..." with --all or --file), a
+// line
 // "fallback: NAME: reason" for each file of the fallbacks that did not end
 // a start otherwise, a line "shorter: NAME cut at ...: reason" for each cut
 // of the shorter files read whole (both with --all or --file followed by
@@ -66,9 +89,9 @@
 // line "listed: NAME: what happened" for each listed file (with --all or
 // --file also "named: ..." and "went on: ..."; a version of a file the
 // road wrote is named with the start that wrote it, a cut with where it
-// was cut: "NAME cut at 312, before [Room1]"), and a summary. Exit
-// code 0 when no file is listed, 1 when one is, 2 when the
-// road itself did not run (or on a wrong option), 128 + the signal when
+// was cut: "NAME cut at 312, before [Room1]"), and a summary (of the share
+// swept). Exit code 0 when no file is listed, 1 when one is, 2 when the
+// road itself did not run (or on a bad argument), 128 + the signal when
 // SIGINT, SIGTERM or SIGHUP stopped it. The scratch folder below TMPDIR
 // goes however it ends.
 #include "tools/filesweep/FileSweep.h"
@@ -119,6 +142,35 @@ const std::vector<filesweep::Fallback> kFallbacks = {
      "road's recorded keys no longer fly it"},
 };
 
+// The demo game's files whose absence the game meets whole, as the Parts
+// have it, with other pictures than the road's: the road went on without
+// them, each start to its end and through its steps, but showed other
+// screens. Told as "other screens: NAME: reason"; a missing file not in
+// the table whose road showed other screens is listed.
+const std::vector<filesweep::Fallback> kScreens = {
+    {"gfx\\img\\*.img", "a picture of the image library: a missing one is no image and nothing is reported, so that "
+                        "nothing is drawn in its place"},
+    {"gfx\\img\\*\\*.img", "a picture of the image library: a missing one is no image and nothing is reported, so "
+                           "that nothing is drawn in its place"},
+    {"gfx\\img\\*\\*\\*.img", "a picture of the image library: a missing one is no image and nothing is reported, "
+                              "so that nothing is drawn in its place"},
+    {"gfx\\fnt\\*.fnt", "a font of the font library: a missing one is no font and nothing is reported, so that the "
+                        "texts in it are not printed (a program checks the fonts it cannot go on without at its "
+                        "start, and names them)"},
+    {"vfx\\texture\\*.imb", "a texture of the 3D engine's collection: a missing one is none, and the patches it would "
+                            "cover are not drawn"},
+    {"vfx\\texture\\*.s16", "a shading table of the 3D engine's collection: a missing one is none, and the patches "
+                            "that would look their texels up in it are not drawn"},
+    {"vfx\\module\\*.mod", "a model of the 3D engine's collection: a missing one is none, and what would show it has "
+                           "no model to draw"},
+    {"vfx\\cockpit\\*\\cockpit.r16", "the mission intro's backdrop: a missing one leaves the screen black there, and "
+                                     "nothing is reported"},
+    {"gfx\\pic\\area\\*.r16", "the mission intro's area map: a missing one leaves its place black, and nothing is "
+                              "reported"},
+    {"sfx\\drv\\dig.ini", "the sound driver's settings: without them sound stays off and nothing is reported; the "
+                          "mission's sounds that do not play draw no random numbers, so that it runs otherwise"},
+};
+
 // The demo game's shorter files: cuts before a section that leave a file
 // the game reads whole, as one that never had the sections cut off, though
 // the road's recorded input cannot follow what it does then. A cut of one
@@ -128,6 +180,10 @@ const std::vector<filesweep::Shorter> kShorter = {
     {"txt\\dia\\*\\*.des", "Message*", "",
      "a conversation's messages are counted until the first missing one: the story actions of those cut off are "
      "never taken (a conversation without messages is whole, as vela.des is)"},
+    {"txt\\dia\\*\\*.des", "Person", "Position",
+     "a conversation's position is read by its numbers up to the first other character (an empty one, 0/0/0/0, is "
+     "the wildcard; 1/1 is 1/1/0/0), and what follows it is cut off: the conversation is offered at the place the "
+     "cut leaves, where the road does not look for it, and without its messages"},
     {"txt\\dia\\*\\*.des", "PreCondition*", "",
      "a conversation's conditions are counted until the first missing one: it is offered without those cut off"},
     {"dat\\world\\st*.des", "Room*", "",
@@ -337,6 +393,7 @@ int main(int argc, char** argv)
     road.place = DemoPlace;
     road.fallbacks = kFallbacks;
     road.shorter = kShorter;
+    road.screens = kScreens;
     road.written = kWritten;
     // The title's main menu: new game, load, training, credits, quit.
     for (int n : {3, 110, 112, 111, 4})
