@@ -1339,7 +1339,7 @@ const Shorter* ShorterFor(const std::vector<Shorter>& shorter, const std::string
             continue;
         if (!inside && Matches(Key(cut.before), Key(entry.section)))
             return &entry;
-        if (inside && Matches(Key(cut.section), Key(entry.section)) && Key(cut.key) == Key(entry.key))
+        if (inside && Matches(Key(cut.section), Key(entry.section)) && Matches(Key(cut.key), Key(entry.key)))
             return &entry;
     }
     return nullptr;

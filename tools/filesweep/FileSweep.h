@@ -153,7 +153,7 @@ struct Fallback {
 // that file would do. A cut of a file whose DOS name matches pattern ('*'
 // as for a fallback), before a section whose name matches section (the
 // same rule, without regard to case), or, when key is given, inside a key
-// of that name (without regard to case) in such a section, whose start
+// whose name matches it (the same rule) in such a section, whose start
 // the runner had to stop (the input could not follow) is told with the
 // reason, not listed; one that ends otherwise is judged as any other cut.
 struct Shorter {
@@ -294,7 +294,7 @@ std::vector<Cut> CutsOf(const std::vector<std::uint8_t>& bytes);
 
 // The entry of the shorter files that a cut of the file (its DOS name) is
 // one of (the first), or null: a cut before a section is one of an entry
-// without a key, a cut inside a key one of an entry with that key.
+// without a key, a cut inside a key one of an entry whose key it matches.
 const Shorter* ShorterFor(const std::vector<Shorter>& shorter, const std::string& dosName, const Cut& cut);
 
 } // namespace filesweep

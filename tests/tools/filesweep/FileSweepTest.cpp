@@ -702,7 +702,7 @@ TEST(FileSweepTest, AShorterFileIsACutBeforeASectionOrInsideAKeyOfItsEntry)
 {
     const std::vector<filesweep::Shorter> shorter = {
         {"txt\\dia\\*\\*.des", "Message*", "", "messages"},
-        {"txt\\dia\\*\\*.des", "Person", "Position", "position"},
+        {"txt\\dia\\*\\*.des", "Person", "Pos*", "position"},
     };
     const std::string text = "[Person]\r\nPosition = 1/1/1/2\r\nName = Mira\r\n[Message1]\r\nId = 1\r\n";
     std::vector<std::string> reasons;
