@@ -331,6 +331,15 @@ TEST_F(FightDemoFullTest, ABrokenFileIsTheFileTheMessageNames)
          "FILE KEY ERROR: vfx\\sobjects\\GunTow0.des [CLUSTER] Base\n"},
         {"a tower description cut inside its turret's name", "vfx\\sobjects\\GunTow0.des",
          cutInto("[GunTurret]\r\nName=", 3), "FILE KEY ERROR: vfx\\sobjects\\GunTow0.des [GunTurret] Name\n"},
+        // The turret's plane cut to no plane ("x" of "xy"), to none, or
+        // before its key: the key is named, not the squadron's entry
+        // with what the cut left.
+        {"a tower description cut inside its turret's plane", "vfx\\sobjects\\GunTow0.des", cutInto("Plane=", 1),
+         "FILE KEY ERROR: vfx\\sobjects\\GunTow0.des [GunTurret] Plane\n"},
+        {"a tower description cut after its turret's plane's =", "vfx\\sobjects\\GunTow0.des", cutInto("Plane=", 0),
+         "FILE KEY ERROR: vfx\\sobjects\\GunTow0.des [GunTurret] Plane\n"},
+        {"a tower description cut before its turret's plane", "vfx\\sobjects\\GunTow0.des", cutBefore("Plane="),
+         "FILE KEY ERROR: vfx\\sobjects\\GunTow0.des [GunTurret] Plane\n"},
         // Cut before the mount points of the gun the hand-over names (the
         // sections before it give the equipment and the engine, which read
         // none): the ship description and the section are named (the gun
