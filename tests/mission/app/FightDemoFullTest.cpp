@@ -318,6 +318,13 @@ TEST_F(FightDemoFullTest, ABrokenFileIsTheFileTheMessageNames)
         {"a scenario without its sea floor's name", "vfx\\scenario\\demo-full.des",
          replaced("[Surface]\r\nname = demo", "[Surface]\r\nname ="),
          "FILE KEY ERROR: vfx\\scenario\\demo-full.des [Surface] name\n"},
+        // An order's enemy squadron cut to a number no entry holds ("20"
+        // of 2048), or to none: the key is named (a whole number without
+        // its entry reads as a squadron without a live member).
+        {"a scenario cut inside an order's enemy", "vfx\\scenario\\demo-full.des", cutInto("o0ene = ", 2),
+         "FILE KEY ERROR: vfx\\scenario\\demo-full.des [Movable2055] o0ene\n"},
+        {"a scenario cut after an order's enemy's =", "vfx\\scenario\\demo-full.des", cutInto("o0ene =", 0),
+         "FILE KEY ERROR: vfx\\scenario\\demo-full.des [Movable2055] o0ene\n"},
         {"a sea floor description without its maps' names", "vfx\\surface\\demo.des",
          replaced("Mapping = demo.map", "Mapping ="),
          "FILE KEY ERROR: vfx\\surface\\demo.des [Texture] Mapping\n"},
