@@ -43,7 +43,7 @@
 // exit code, a message naming another file, a wrong place, a crash or a
 // hang list it all the same.
 //
-// The demo game's shorter files (kShorter below): with --cut, a cut before
+// The demo game's shorter files (ShorterFiles below): with --cut, a cut before
 // a section leaves a file of whole sections, which the game reads as a
 // whole file without the rest, as the Parts read it: a conversation's
 // messages and conditions, a station's rooms, and a scenario's currents and
@@ -171,37 +171,85 @@ const std::vector<filesweep::Fallback> kScreens = {
                           "mission's sounds that do not play draw no random numbers, so that it runs otherwise"},
 };
 
-// The demo game's shorter files: cuts before a section that leave a file
-// the game reads whole, as one that never had the sections cut off, though
-// the road's recorded input cannot follow what it does then. A cut of one
-// whose start the runner had to stop is told as "shorter: NAME cut at ...:
-// reason"; one that ends a start otherwise is listed all the same.
-const std::vector<filesweep::Shorter> kShorter = {
-    {"txt\\dia\\*\\*.des", "Message*", "",
-     "a conversation's messages are counted until the first missing one: the story actions of those cut off are "
-     "never taken (a conversation without messages is whole, as vela.des is)"},
-    {"txt\\dia\\*\\*.des", "Person", "Position",
-     "a conversation's position is read by its numbers up to the first other character (an empty one, 0/0/0/0, is "
-     "the wildcard; 1/1 is 1/1/0/0), and what follows it is cut off: the conversation is offered at the place the "
-     "cut leaves, where the road does not look for it, and without its messages"},
-    {"txt\\dia\\*\\*.des", "PreCondition*", "",
-     "a conversation's conditions are counted until the first missing one: it is offered without those cut off"},
-    {"dat\\world\\st*.des", "Room*", "",
-     "a station's rooms are read until the first missing one (one without rooms is named): the road's click on a "
-     "room cut off finds none"},
-    {"vfx\\scenario\\*.des", "AttitudeMatrix", "",
-     "a scenario without its attitude matrix has every party friendly, and without what follows it (its currents "
-     "and squadrons) the mission has not their goals: the road's flight cannot win it"},
-    {"vfx\\scenario\\*.des", "Current*", "",
-     "a scenario's currents and squadrons are read until the first missing number: the mission without those cut "
-     "off has not their goals, and the road's flight cannot win it"},
-    {"vfx\\scenario\\*.des", "Movable*", "",
-     "a scenario's squadrons are read until the first missing number: the mission without those cut off has not "
-     "their goals, and the road's flight cannot win it"},
-    {"vfx\\sobjects\\*.des", "Defense", "",
-     "an object without its shields is indestructible, as one whose [Defense] holds no shield key, and nothing is "
-     "reported: the road's shots cannot destroy it"},
-};
+// The demo game's shorter files: cuts before a section, or inside a value
+// the game reads as the cut leaves it, that leave a file the game reads
+// whole, as one that never had the rest, though the road's recorded input
+// cannot follow what it does then. A cut of one whose start the runner had
+// to stop is told as "shorter: NAME cut at ...: reason"; one that ends a
+// start otherwise is listed all the same. The keys of a value named when
+// a cut leaves it naming nothing (a squadron's typ and dtyp, a condition's
+// bcref, a room's file) are none of them; an order's enemy and escorted
+// squadrons (ene, esc) are, for the orders that do not read them (a gun
+// tower's watch: a cut there only takes what follows), as an order that
+// reads one names it cut.
+std::vector<filesweep::Shorter> ShorterFiles()
+{
+    std::vector<filesweep::Shorter> table = {
+        {"txt\\dia\\*\\*.des", "Message*", "",
+         "a conversation's messages are counted until the first missing one: the story actions of those cut off "
+         "are never taken (a conversation without messages is whole, as vela.des is)"},
+        {"txt\\dia\\*\\*.des", "Person", "Position",
+         "a conversation's position is read by its numbers up to the first other character (an empty one, "
+         "0/0/0/0, is the wildcard; 1/1 is 1/1/0/0), and what follows it is cut off: the conversation is offered at "
+         "the place the cut leaves, where the road does not look for it, and without its messages"},
+        {"txt\\dia\\*\\*.des", "PreCondition*", "",
+         "a conversation's conditions are counted until the first missing one: it is offered without those cut off"},
+        {"dat\\world\\st*.des", "Room*", "",
+         "a station's rooms are read until the first missing one (one without rooms is named): the road's click on "
+         "a room cut off finds none"},
+        {"vfx\\scenario\\*.des", "AttitudeMatrix", "",
+         "a scenario without its attitude matrix has every party friendly, and without what follows it (its "
+         "currents and squadrons) the mission has not their goals: the road's flight cannot win it"},
+        {"vfx\\scenario\\*.des", "Current*", "",
+         "a scenario's currents and squadrons are read until the first missing number: the mission without those "
+         "cut off has not their goals, and the road's flight cannot win it"},
+        {"vfx\\scenario\\*.des", "Movable*", "",
+         "a scenario's squadrons are read until the first missing number: the mission without those cut off has "
+         "not their goals, and the road's flight cannot win it"},
+        {"vfx\\sobjects\\*.des", "Defense", "",
+         "an object without its shields is indestructible, as one whose [Defense] holds no shield key, and nothing "
+         "is reported: the road's shots cannot destroy it"},
+        {"txt\\vorntext.des", "Text", "Text*",
+         "the desktop's texts are read key after key: a text cut short is read as it stands, and each text the cut "
+         "took gives the one before it (from an empty one on, every text is empty): the road's input cannot follow "
+         "screens captioned otherwise"},
+    };
+    // Values read as the cut leaves them (a number cut to a shorter one is
+    // that number, none is 0; a text cut to a shorter one is that text),
+    // each with what the cut took after it.
+    const auto keys = [&table](const char* pattern, const char* section, std::initializer_list<const char*> names,
+                               const char* reason) {
+        for (const char* name : names)
+            table.push_back({pattern, section, name, reason});
+    };
+    keys("vfx\\scenario\\*.des", "Surface", {"patchcomb", "depth", "maxheightscale"},
+         "the sea floor's number cut short is read as it stands (none is 0), and the scenario without what follows "
+         "it has not its currents and squadrons: the road's flight cannot win the mission");
+    keys("vfx\\scenario\\*.des", "Current*", {"px", "py", "card", "spd"},
+         "a current's number cut short is read as it stands (none is 0), and the currents and squadrons after it "
+         "are cut off: the road's flight cannot win the mission");
+    keys("vfx\\scenario\\*.des", "Movable*",
+         {"id", "px", "py", "pz", "hei", "card", "iff", "gun", "tor", "ntor", "eng", "sen", "senr", "num", "dis",
+          "sle", "diff", "o*typ", "o*car", "o*dur", "o*vel", "o*mih", "o*mah", "o*rad", "o*hei", "o*refx",
+          "o*refy", "o*xof", "o*yof", "o*zof", "o*ran", "o*con", "o*ene", "o*esc", "wccond*", "bccond*", "bcdep*",
+          "bcop", "bcdel",
+          "inf", "infe", "inff"},
+         "a squadron's number or name cut short is read as it stands (a number without digits is 0: an empty "
+         "order, no goal, another party), and the squadrons after it are cut off: the road's flight cannot win "
+         "the mission, and the pilot looks for its target by the name on the head-up display");
+    keys("dat\\mission\\*.des", "AreaMap", {"Name", "X", "Y"},
+         "the mission's name and point on the area map cut short are read as they stand (the name is the "
+         "mission's caption on the autopilot's monitor and in the training list, an empty one none): the road's "
+         "click misses the caption");
+    keys("dat\\world\\st*.des", "Room*", {"Arrow", "X", "Y", "Name"},
+         "a room's label cut short is read as it stands (its place a shorter number, its text a shorter text, an "
+         "arrow that names no corner keeps the one before), and the rooms after it are cut off: the road's click "
+         "misses the label");
+    keys("dat\\world\\r*.des", "Person*", {"Arrow", "X", "Y"},
+         "a person's label cut short is read as it stands (its place a shorter number, an arrow that names no "
+         "corner keeps the one before), and the persons after it are cut off: the road's click misses the label");
+    return table;
+}
 
 bool SameWord(std::string a, std::string b)
 {
@@ -392,7 +440,7 @@ int main(int argc, char** argv)
     road.game.starts = runner::DemoRoad();
     road.place = DemoPlace;
     road.fallbacks = kFallbacks;
-    road.shorter = kShorter;
+    road.shorter = ShorterFiles();
     road.screens = kScreens;
     road.written = kWritten;
     // The title's main menu: new game, load, training, credits, quit.
