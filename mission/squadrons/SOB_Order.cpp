@@ -56,6 +56,23 @@ void SOB_Order::ReadDescription(DescriptionReader& reader, std::int32_t number)
     auto real = [&](const char* name, const char* message) {
         return static_cast<float>(reader.GetFloat(key(name).c_str(), message));
     };
+    // A squadron the order names by its entry's section number ("ene",
+    // "esc"). A whole number whose entry is not there reads as a squadron
+    // without a live member (KindSquadron::OrderSquadron); one on the
+    // file's last line without a line end is what a cut left of one ("20"
+    // of 2048, or none): without its entry the program ends with the key
+    // error naming the description, the section and the key.
+    auto squadron = [&](const char* name, const char* message) {
+        const std::string k = key(name);
+        const std::int32_t value = reader.GetInt(k.c_str(), message);
+        if (reader.MayBeCut(k.c_str())) {
+            const TextString section = reader.SectionName();
+            const bool held = reader.SelectSection(("Movable" + std::to_string(value)).c_str()) != 0;
+            reader.SelectSection(section.CStr());
+            reader.RequireNamedIfCut(k.c_str(), held);
+        }
+        return value;
+    };
 
     // The speed and height band of the patrol, escort and ambush orders
     // (the getters' messages name the order; they are never shown).
@@ -86,12 +103,12 @@ void SOB_Order::ReadDescription(DescriptionReader& reader, std::int32_t number)
         radius = real("rad", "SOB_Order::ReadDescription no patrol radius");
         duration = real("dur", "SOB_Order::ReadDescription no patrol duration");
         if (type == PatrolEngage)
-            enemy = integer("ene", "SOB_Order::ReadDescription no enemy squadron");
+            enemy = squadron("ene", "SOB_Order::ReadDescription no enemy squadron");
         break;
     case Escort:
         speedAndBand("escort");
         duration = real("dur", "SOB_Order::ReadDescription no escort duration");
-        escorted = integer("esc", "SOB_Order::ReadDescription no escort squadron");
+        escorted = squadron("esc", "SOB_Order::ReadDescription no escort squadron");
         xOffset = integerAsFloat("xof", "SOB_Order::ReadDescription no escort xoffset");
         yOffset = integerAsFloat("yof", "SOB_Order::ReadDescription no escort yoffset");
         zOffset = integerAsFloat("zof", "SOB_Order::ReadDescription no escort zoffset");
@@ -102,7 +119,7 @@ void SOB_Order::ReadDescription(DescriptionReader& reader, std::int32_t number)
         speedAndBand("ambush");
         duration = real("dur", "SOB_Order::ReadDescription no ambush duration");
         cardinal = integer("car", "SOB_Order::ReadDescription no ambush cardinal");
-        enemy = integer("ene", "SOB_Order::ReadDescription no ambush enemy squadron");
+        enemy = squadron("ene", "SOB_Order::ReadDescription no ambush enemy squadron");
         break;
     case CardinalPatrol:
     case CardinalAttack:
@@ -114,7 +131,7 @@ void SOB_Order::ReadDescription(DescriptionReader& reader, std::int32_t number)
         } else {
             cardinal = integer("car", "SOB_Order::ReadDescription no cardinalAttack cardinal");
             duration = real("dur", "SOB_Order::ReadDescription no cardinalAttack duration");
-            enemy = integer("ene", "SOB_Order::ReadDescription no enemy squadron");
+            enemy = squadron("ene", "SOB_Order::ReadDescription no enemy squadron");
         }
         break;
     case GoToArrive:
@@ -125,7 +142,7 @@ void SOB_Order::ReadDescription(DescriptionReader& reader, std::int32_t number)
         velocity = integerAsFloat("vel", "SOB_Order::ReadDescription no gotowithinfiltrate velocity");
         minHeight = integerAsFloat("mih", "SOB_Order::ReadDescription no gotowithinfiltrate minheight");
         maxHeight = integerAsFloat("mah", "SOB_Order::ReadDescription no gotowithinfiltrate minheight");
-        enemy = integer("ene", "SOB_Order::ReadDescription no gotowithinfiltrate enemy squadron");
+        enemy = squadron("ene", "SOB_Order::ReadDescription no gotowithinfiltrate enemy squadron");
         duration = real("dur", "SOB_Order::ReadDescription no gotowithinfiltrate duration");
         break;
     case Explode:

@@ -67,14 +67,13 @@ void SOB_Bomber::ParseDescription(DescriptionReader& reader)
                      sizeScale;
         relative.z = static_cast<float>(reader.GetFloat("RelativePositionZ", "SOB_GunTower::ParseDescription no relativez")) *
                      sizeScale;
-        const TextString planeName = reader.GetString("Plane", "SOB_GunTower::ParseDescription no plane");
         // Another value keeps the previous turret's plane; the first turret
         // has none to keep (mended: its plane was undefined).
-        const std::int32_t code = KindSquadron::PatchPlane(planeName);
+        const std::int32_t code = KindSquadron::MountPlane(reader, "SOB_GunTower::ParseDescription no plane");
         if (code >= 0)
             plane = code;
         else if (plane < 0)
-            KindSquadron::StopEntry(bomberSquadron_, "Plane", planeName);
+            KindSquadron::StopPlane(reader, bomberSquadron_, reader.StringValue());
         turret->Node().MountOnPatch(*node, relative, alpha, plane, patch);
         turrets_[static_cast<std::size_t>(i)] = std::move(turret);
         turretCount_ = i + 1;

@@ -116,6 +116,19 @@ std::int32_t KindSquadron::PatchPlane(const TextString& name)
     return -1;
 }
 
+std::int32_t KindSquadron::MountPlane(DescriptionReader& reader, const char* message)
+{
+    const std::int32_t plane = PatchPlane(reader.GetString("Plane", message));
+    reader.RequireNamedIfCut("Plane", plane >= 0);
+    return plane;
+}
+
+void KindSquadron::StopPlane(DescriptionReader& reader, const Squadron* squadron, const TextString& value)
+{
+    reader.RequireKey("Plane");
+    StopEntry(squadron, "Plane", value);
+}
+
 std::int32_t KindSquadron::PatchKey(double value)
 {
     return std::isfinite(value) && std::fabs(value) < 2.0e9 ? static_cast<std::int32_t>(value) : -1;

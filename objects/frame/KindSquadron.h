@@ -110,6 +110,18 @@ public:
     // The plane code of a mounting's "Plane" value, compared in lower case
     // (ModelNode::MountOnPatch): "xy" 0, "zx" 1, "yz" 2; -1 for any other.
     static std::int32_t PatchPlane(const TextString& name);
+    // The plane code of the "Plane" key of the reader's selected section (a
+    // mounting of a sub-object): PatchPlane of its value, -1 for a value
+    // that names no plane, which the caller reads as its description does.
+    // A value on the file's last line without a line end that names no
+    // plane is what a cut left of one ("x" of "xy"): the program ends with
+    // the key error naming the description, the section and the key.
+    static std::int32_t MountPlane(DescriptionReader& reader, const char* message);
+    // For a mounting that has no plane to keep (the first turret): a key
+    // that is missing or empty is named with the description (the key
+    // error); a whole value that names no plane stops the scenario naming
+    // the squadron's entry and the value (StopEntry).
+    [[noreturn]] static void StopPlane(DescriptionReader& reader, const Squadron* squadron, const TextString& value);
     // A "PatchNumber" value, truncated toward zero; -1 (no patch) for a
     // value no 32-bit integer holds.
     static std::int32_t PatchKey(double value);

@@ -61,11 +61,10 @@ void TowerSite::MountTurret(DescriptionReader& reader, ModelNode& turretNode, Mo
     relative.x = static_cast<float>(reader.GetFloat("RelativePositionX", "TowerSite::MountTurret no relativex"));
     relative.y = static_cast<float>(reader.GetFloat("RelativePositionY", "TowerSite::MountTurret no relativey"));
     relative.z = static_cast<float>(reader.GetFloat("RelativePositionZ", "TowerSite::MountTurret no relativez"));
-    const TextString planeName = reader.GetString("Plane", "TowerSite::MountTurret no plane");
-    const std::int32_t plane = KindSquadron::PatchPlane(planeName);
+    const std::int32_t plane = KindSquadron::MountPlane(reader, "TowerSite::MountTurret no plane");
     // Mended: an unknown plane left its code undefined.
     if (plane < 0)
-        KindSquadron::StopEntry(squadron, "Plane", planeName);
+        KindSquadron::StopPlane(reader, squadron, reader.StringValue());
     turretNode.Scale(0, scale, scale, scale);
     // Mended: a patch the model lacks left the turret unplaced at the
     // tower's foot.

@@ -111,14 +111,13 @@ void SOB_ModuleBlock::ParseDescription(DescriptionReader& reader)
         relative.x = static_cast<float>(reader.GetFloat("RelativePositionX", Message)) * scale;
         relative.y = static_cast<float>(reader.GetFloat("RelativePositionY", Message)) * scale;
         relative.z = static_cast<float>(reader.GetFloat("RelativePositionZ", Message)) * scale;
-        const TextString planeName = reader.GetString("Plane", Message);
-        const std::int32_t code = KindSquadron::PatchPlane(planeName);
+        const std::int32_t code = KindSquadron::MountPlane(reader, Message);
         // Any other value keeps the previous turret's plane; mended: the
         // first turret has none to keep.
         if (code >= 0)
             plane = code;
         else if (plane < 0)
-            KindSquadron::StopEntry(squadron, "Plane", planeName);
+            KindSquadron::StopPlane(reader, squadron, reader.StringValue());
         auto turret = std::make_unique<SOB_Turret>(file, this, squadron, i,
                                                    SOB_Turret::SubKindTurret);
         turret->Node().MountOnPatch(*node, relative, alpha, plane, patch);

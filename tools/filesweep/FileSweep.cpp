@@ -402,6 +402,44 @@ struct ScreenTexts : CanvasTextRecorder {
     };
 };
 
+// --- the screens ----------------------------------------------------------------------
+
+// A picture of the screen as a number: its size and its pixels.
+std::uint64_t PictureHash(const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(pixels.data()), pixels.size() * sizeof(std::uint32_t));
+    return std::hash<std::string_view>{}(bytes) ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)) << 40) ^
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(height)) << 20);
+}
+
+// The screen's picture hashed at the end of every kFrameStep-th frame of
+// the run (a program whose frame loop calls the machine's frame hook:
+// fight), into the list, which must live as long as the run. A picture of
+// the whole screen at every frame would cost more than the run itself (in
+// the tests' build); a picture that differs for a few frames alone is
+// rare, and what a missing or cut file changes stays on the screen.
+constexpr std::uint64_t kFrameStep = 8;
+
+void HashFrames(runner::ProgramRun& run, std::vector<std::uint64_t>* frames)
+{
+    auto pixels = std::make_shared<std::vector<std::uint32_t>>();
+    run.onFrame = [frames, pixels, previous = run.onFrame](std::uint64_t frame) {
+        if (previous)
+            previous(frame);
+        if (frame % kFrameStep != 0)
+            return;
+        int width = 0, height = 0;
+        frames->push_back(runner::CaptureScreen(*pixels, width, height) ? PictureHash(*pixels, width, height) : 0);
+    };
+}
+
+std::string Hex(std::uint64_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
 // --- the whole road ------------------------------------------------------------------
 
 struct StartRecord {
@@ -414,6 +452,9 @@ struct StartRecord {
     std::vector<std::string> marks;   // the steps reached, in time order
     std::set<std::string> read;       // Keys of the files it opened
     std::set<std::string> wrote;      // Keys of the files it made, changed or deleted
+    std::vector<std::uint64_t> frames; // the screen's hash at the end of every kFrameStep-th frame
+    std::uint64_t frameCount = 0;      // its frames
+    std::vector<std::pair<std::string, std::uint64_t>> pictures; // the screen's hash at each mark
 };
 
 std::string Label(const launcher::Start& start, std::size_t index)
@@ -449,6 +490,7 @@ int WholeRoad(const Road& road, const fs::path& root)
     options.dumpDirectory.clear();
     std::deque<std::vector<std::string>> logs; // a deque keeps each log where it is
     std::deque<ScreenTexts> screens;
+    std::deque<std::vector<std::uint64_t>> frames;
     std::vector<Stamp> stamps;
     const auto own = road.game.adjust;
     bool copied = true;
@@ -469,6 +511,7 @@ int WholeRoad(const Road& road, const fs::path& root)
             const ScreenTexts::Recording recording(*screen);
             return entry(argc, argv);
         };
+        HashFrames(run, &frames.emplace_back());
     };
     const runner::GameRunResult result = runner::RunGame(options);
     platform::FileSystem::Instance().LogReads(nullptr);
@@ -490,8 +533,18 @@ int WholeRoad(const Road& road, const fs::path& root)
         if (i < screens.size())
             for (const std::string& line : screens[i].lines)
                 out << "shown " << Escape(line) << '\n';
-        for (const runner::ScreenPicture& mark : run.marks)
+        for (const runner::ScreenPicture& mark : run.marks) {
             out << "mark " << Escape(mark.name) << '\n';
+            out << "picture " << Hex(PictureHash(mark.pixels, mark.width, mark.height)) << ' ' << Escape(mark.name)
+                << '\n';
+        }
+        out << "framecount " << run.frames << '\n';
+        if (i < frames.size()) {
+            out << "frames";
+            for (const std::uint64_t hash : frames[i])
+                out << ' ' << Hex(hash);
+            out << '\n';
+        }
         if (i < logs.size())
             for (const std::string& host : logs[i])
                 out << "read " << Escape(ReadKey(host, folder)) << '\n';
@@ -548,6 +601,18 @@ bool ReadWhole(const fs::path& path, Whole& whole)
             record.read.insert(value);
         else if (word == "wrote")
             record.wrote.insert(value);
+        else if (word == "picture") {
+            const std::size_t blank = value.find(' ');
+            record.pictures.emplace_back(blank == std::string::npos ? std::string() : value.substr(blank + 1),
+                                         std::strtoull(value.substr(0, blank).c_str(), nullptr, 16));
+        } else if (word == "framecount") {
+            record.frameCount = std::strtoull(value.c_str(), nullptr, 10);
+        } else if (word == "frames") {
+            std::istringstream hashes(value);
+            std::string hash;
+            while (hashes >> hash)
+                record.frames.push_back(std::strtoull(hash.c_str(), nullptr, 16));
+        }
     }
     for (const StartRecord& record : whole.starts) {
         for (const std::string& line : LinesOf(record.console))
@@ -566,6 +631,7 @@ struct Plan {
     std::string version;   // which version: empty for the folder's own
     std::string fallback;  // the reason of its fallback; empty: none
     std::string shorter;   // for a cut of the road's shorter files, their reason; empty: none
+    std::string screens;   // the reason of its entry of the road's other screens; empty: none
     bool cut = false;      // cut at cutAt instead of left out
     Cut cutAt;
 };
@@ -905,9 +971,31 @@ private:
 struct Attempt {
     runner::RunResult result;
     std::vector<std::string> screen; // the texts its screens printed, each once
+    std::vector<std::uint64_t> frames; // the screen's hash at the end of every kFrameStep-th frame
     Stamp before;
     Stamp after;
 };
+
+// Where the run's screens first differ from the road start's: at one of
+// the road's steps (its marks), a picture the run took otherwise, or, in a
+// program that hashes its frames, at the first frame whose picture
+// differs, or one of the two runs did not have; empty when none does. A
+// step the run did not reach is the caller's to judge.
+std::string OtherScreens(const StartRecord& road, const Attempt& attempt)
+{
+    for (const auto& [name, hash] : road.pictures)
+        for (const runner::ScreenPicture& mark : attempt.result.marks)
+            if (mark.name == name && PictureHash(mark.pixels, mark.width, mark.height) != hash)
+                return "at the road's step " + name;
+    const std::size_t common = std::min(road.frames.size(), attempt.frames.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (road.frames[i] != attempt.frames[i])
+            return "from its frame " + std::to_string((i + 1) * kFrameStep);
+    if (road.frames.size() != attempt.frames.size())
+        return "from its frame " + std::to_string((common + 1) * kFrameStep) + " (" +
+               std::to_string(attempt.result.frames) + " frames, on the road " + std::to_string(road.frameCount) + ")";
+    return std::string();
+}
 
 // The tests' pilot flown with the goal.
 std::shared_ptr<void> BoardPilot(runner::ProgramRun& run, const runner::PilotGoal& goal)
@@ -950,6 +1038,8 @@ Attempt RunStart(const Road& road, const Whole& whole, std::size_t k, const fs::
     std::shared_ptr<void> pilot;
     if (goal != nullptr)
         pilot = road.pilot ? road.pilot(run, *goal) : BoardPilot(run, *goal);
+    else
+        HashFrames(run, &attempt.frames);
     attempt.result = runner::Run(run);
     attempt.after = StampOf(folder);
     attempt.screen = std::move(screen.lines);
@@ -980,7 +1070,12 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
         const bool fallback = !plan.fallback.empty() && (outcome.verdict != Verdict::Listed || outcome.stopped);
         // A shorter file read whole, whose road the input could not follow.
         const bool shorter = !plan.shorter.empty() && outcome.verdict == Verdict::Listed && outcome.stopped;
-        const Verdict told = fallback ? Verdict::Fallback : shorter ? Verdict::Shorter : outcome.verdict;
+        Verdict told = fallback ? Verdict::Fallback : shorter ? Verdict::Shorter : outcome.verdict;
+        // Other screens on a road that went on: a cut's value read whole,
+        // or a missing file of the road's table, is told; any other
+        // missing file is listed.
+        if (told == Verdict::OtherScreens && !plan.cut && plan.screens.empty())
+            told = Verdict::Listed;
         out << "verdict " << static_cast<int>(told) << ' ' << Escape(outcome.what) << '\n';
         out.flush();
         return out ? 0 : 3;
@@ -1005,6 +1100,7 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
     std::string ran;       // the starts run, for the verdict
     std::string otherwise; // the first start that wrote other files, and those files
     std::string flown;     // the first start the pilot flew
+    std::string screens;   // the first start that showed other screens than the road's, and where
     // How a run of start k ended against the road's start: false when as
     // there. files: the files it left otherwise than the road's start (while
     // the starts still run from the road's copies).
@@ -1054,6 +1150,24 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
         }
         return what;
     };
+    // The verdict of a road that went on (the text that ends its first
+    // part): told by how it went, other files written or a start flown
+    // by the pilot before other screens.
+    const auto wentOn = [&](const std::string& end) -> Outcome {
+        std::string what = "the road went on " + without + " (" + ran + ")" + end;
+        std::string but;
+        for (const std::string* part : {&otherwise, &screens}) {
+            if (part->empty())
+                continue;
+            but += but.empty() ? ", but " : ", and ";
+            but += *part;
+        }
+        const Verdict verdict = !flown.empty()       ? Verdict::WentOnFlown
+                                : !otherwise.empty() ? Verdict::WentOnOtherwise
+                                : !screens.empty()   ? Verdict::OtherScreens
+                                                     : Verdict::WentOn;
+        return {verdict, what + but};
+    };
     for (std::size_t k = plan.first; k < whole.starts.size(); ++k) {
         const StartRecord& start = whole.starts[k];
         const bool inTurn = !otherwise.empty() || !flown.empty();
@@ -1062,8 +1176,7 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
                 // A start that does not open it runs as on the road: one
                 // that wrote it there writes it here too.
                 if (start.wrote.count(plan.key) != 0)
-                    return verdict({Verdict::WentOn, "the road went on " + without + " (" + ran + "); " +
-                                                         Label(start.start, k) + " wrote it anew"});
+                    return verdict(wentOn("; " + Label(start.start, k) + " wrote it anew"));
                 continue;
             }
             if (!folder.Prepare(k)) {
@@ -1121,19 +1234,19 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
         if (!ran.empty())
             ran += ", ";
         ran += Label(start.start, k);
+        if (screens.empty()) {
+            const std::string where = OtherScreens(start, attempt);
+            if (!where.empty())
+                screens = Label(start.start, k) + " showed other screens than the road's (" + where + ")";
+        }
         if (inTurn)
             continue;
         if (!files.empty())
             otherwise = Label(start.start, k) + " left " + files + " otherwise";
         else if (Changes(attempt.before, attempt.after).count(plan.key) != 0)
-            return verdict({Verdict::WentOn, "the road went on " + without + " (" + ran + "), which wrote it anew"});
+            return verdict(wentOn(", which wrote it anew"));
     }
-    const std::string but = otherwise.empty() ? std::string() : ", but " + otherwise;
-    if (!flown.empty())
-        return verdict({Verdict::WentOnFlown, "the road went on " + without + " (" + ran + ")" + but});
-    if (!otherwise.empty())
-        return verdict({Verdict::WentOnOtherwise, "the road went on " + without + " (" + ran + ")" + but});
-    return verdict({Verdict::WentOn, "the road went on " + without + " (" + ran + ")"});
+    return verdict(wentOn(std::string()));
 }
 
 // What a process that gave no verdict did: the start it was running (else
@@ -1220,20 +1333,35 @@ const Fallback* FallbackFor(const std::vector<Fallback>& fallbacks, const std::s
 
 const Shorter* ShorterFor(const std::vector<Shorter>& shorter, const std::string& dosName, const Cut& cut)
 {
-    if (cut.before.empty()) // a cut inside a key leaves a line cut short
-        return nullptr;
-    for (const Shorter& entry : shorter)
-        if (Matches(Key(dosName), Key(entry.pattern)) && Matches(Key(cut.before), Key(entry.section)))
+    const bool inside = cut.before.empty(); // a cut inside a key leaves a line cut short
+    for (const Shorter& entry : shorter) {
+        if (entry.key.empty() == inside || !Matches(Key(dosName), Key(entry.pattern)))
+            continue;
+        if (!inside && Matches(Key(cut.before), Key(entry.section)))
             return &entry;
+        if (inside && Matches(Key(cut.section), Key(entry.section)) && Matches(Key(cut.key), Key(entry.key)))
+            return &entry;
+    }
     return nullptr;
 }
 
 std::vector<Cut> CutsOf(const std::vector<std::uint8_t>& bytes)
 {
     const auto blank = [](std::uint8_t c) { return c == ' ' || c == '\t'; };
+    const auto text = [&bytes](std::size_t from, std::size_t to) {
+        return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(to));
+    };
     std::vector<Cut> cuts;
+    // A cut that keeps the bytes of the one before it (at the same place)
+    // is left out.
+    const auto add = [&cuts](Cut cut) {
+        if (cuts.empty() || cuts.back().at != cut.at)
+            cuts.push_back(std::move(cut));
+    };
     std::string section; // the last section's line, as "[Name]"
-    bool keyed = true;   // its first key was cut already (or there is no section)
+    std::string name;    // its name
+    bool inSection = false;
     for (std::size_t begin = 0; begin < bytes.size();) {
         std::size_t end = begin;
         while (end < bytes.size() && bytes[end] != '\n')
@@ -1245,27 +1373,29 @@ std::vector<Cut> CutsOf(const std::vector<std::uint8_t>& bytes)
         std::size_t first = begin;
         while (first < last && blank(bytes[first]))
             ++first;
-        const std::string line(bytes.begin() + static_cast<std::ptrdiff_t>(first),
-                               bytes.begin() + static_cast<std::ptrdiff_t>(last));
+        const std::string line = text(first, last);
         if (!line.empty() && line.front() == '[') {
             const std::size_t close = line.find(']');
             section = close == std::string::npos ? line : line.substr(0, close + 1);
-            cuts.push_back({begin, "before " + section,
-                            line.substr(1, close == std::string::npos ? std::string::npos : close - 1)});
-            keyed = false;
-        } else if (!keyed && !line.empty() && line.front() != ';' && line.find('=') != std::string::npos) {
+            name = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+            add({begin, "before " + section, name, std::string(), std::string()});
+            inSection = true;
+        } else if (inSection && !line.empty() && line.front() != ';' && line.find('=') != std::string::npos) {
+            const std::size_t equals = first + line.find('=');
+            std::string key = text(first, equals);
+            while (!key.empty() && blank(static_cast<std::uint8_t>(key.back())))
+                key.pop_back();
+            add({equals + 1, "inside " + section + " " + key + ", just after its =", std::string(), name, key});
             // The value: after the '=' and its blanks, to the line's end
             // without its blanks; half of it is kept.
-            std::size_t value = first + line.find('=') + 1;
+            std::size_t value = equals + 1;
             while (value < last && blank(bytes[value]))
                 ++value;
             const std::size_t at = value + (last - value) / 2;
-            std::string kept(bytes.begin() + static_cast<std::ptrdiff_t>(first),
-                             bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            std::string kept = text(first, at);
             while (!kept.empty() && blank(static_cast<std::uint8_t>(kept.back())))
                 kept.pop_back();
-            cuts.push_back({at, "inside " + section + " " + kept, std::string()});
-            keyed = true;
+            add({at, "inside " + section + " " + kept, std::string(), name, key});
         }
         begin = end + 1;
     }
@@ -1293,21 +1423,25 @@ Result Sweep(const Road& road, const Options& options)
 
     // A file asked for by name is one of the data or one the road writes:
     // any other name is refused before the road is run.
-    if (!options.only.empty()) {
-        const std::string asked = Key(options.only);
+    for (const std::string& only : options.only) {
+        const std::string asked = Key(only);
         const bool known =
             std::any_of(road.data.Files().begin(), road.data.Files().end(),
                         [&asked](const fixturegen::DataFile& f) { return Key(f.dosPath) == asked; }) ||
             std::any_of(road.written.begin(), road.written.end(),
                         [&asked](const std::string& name) { return Key(name) == asked; });
         if (!known) {
-            result.failure = "no file " + options.only + " in the game's folder";
+            result.failure = "no file " + only + " in the game's folder";
             return result;
         }
         if (options.cut && !IsDescription(asked)) {
-            result.failure = options.only + " is no description file (.des): it is not cut";
+            result.failure = only + " is no description file (.des): it is not cut";
             return result;
         }
+    }
+    if (options.parts == 0 || options.part >= options.parts) {
+        result.failure = "no share " + std::to_string(options.part + 1) + " of " + std::to_string(options.parts);
+        return result;
     }
 
     // The whole road.
@@ -1351,13 +1485,16 @@ Result Sweep(const Road& road, const Options& options)
             names.try_emplace(key, entry.name);
     }
     if (!options.only.empty()) {
-        const auto one = names.find(Key(options.only));
-        if (one == names.end()) {
-            result.failure = "no file " + options.only + " in the game's folder";
-            return result;
+        std::map<std::string, std::string> asked;
+        for (const std::string& only : options.only) {
+            const auto one = names.find(Key(only));
+            if (one == names.end()) {
+                result.failure = "no file " + only + " in the game's folder";
+                return result;
+            }
+            asked.insert(*one);
         }
-        const std::pair<std::string, std::string> kept = *one;
-        names = {kept};
+        names = std::move(asked);
     }
     // Cutting, a version is swept once for each of its cuts.
     std::vector<Plan> plans;
@@ -1370,8 +1507,16 @@ Result Sweep(const Road& road, const Options& options)
         for (std::size_t k = 0; k < whole.starts.size(); ++k) {
             if (fresh && states[k].count(key) != 0 && whole.starts[k].read.count(key) != 0) {
                 const Fallback* fallback = FallbackFor(road.fallbacks, name);
-                Plan plan{key, name, k, writer.empty() ? "" : " as " + writer + " wrote it",
-                          fallback != nullptr ? fallback->reason : std::string(), std::string(), false, Cut{}};
+                const Fallback* screens = FallbackFor(road.screens, name);
+                Plan plan{key,
+                          name,
+                          k,
+                          writer.empty() ? "" : " as " + writer + " wrote it",
+                          fallback != nullptr ? fallback->reason : std::string(),
+                          std::string(),
+                          screens != nullptr ? screens->reason : std::string(),
+                          false,
+                          Cut{}};
                 if (!options.cut) {
                     plans.push_back(plan);
                 } else {
@@ -1394,8 +1539,15 @@ Result Sweep(const Road& road, const Options& options)
                 writer = Label(whole.starts[k].start, k);
             }
         }
-        if (!swept)
+        if (!swept && options.part == 0)
             result.files.push_back({name, "", "", Verdict::NotRead, "no start opens it", ""});
+    }
+    // The share asked for (its files not read are told in the first).
+    if (options.parts > 1) {
+        std::vector<Plan> share;
+        for (std::size_t i = options.part; i < plans.size(); i += options.parts)
+            share.push_back(std::move(plans[i]));
+        plans = std::move(share);
     }
 
     // Each file (each cut) in a process of its own.
@@ -1415,7 +1567,9 @@ Result Sweep(const Road& road, const Options& options)
                 cut += ", ";
                 cut += plans[i].cutAt.where;
             }
-            const std::string reason = plans[i].fallback.empty() ? plans[i].shorter : plans[i].fallback;
+            const std::string reason = !plans[i].fallback.empty() ? plans[i].fallback
+                                       : !plans[i].shorter.empty() ? plans[i].shorter
+                                                                   : plans[i].screens;
             FileResult file{plans[i].name, plans[i].version, cut, Verdict::Listed, "", reason};
             bool judged = false;
             for (const auto& [word, value] : lines) {

@@ -31,7 +31,16 @@
 //    found, by name, and the bytes of each it read there, is the same
 //    program on the same input: what it wrote on the road is taken, it is
 //    not run again). A file with which the road goes on to its end is
-//    fine (went on, or went on otherwise when other files were written);
+//    fine (went on, or went on otherwise when other files were written).
+//    Each start run with the road's input also shows what the road's
+//    start showed: its screen at each of the road's steps (marks), and at
+//    every eighth frame of a program that runs frames (fight), is the same
+//    picture. A road that went on with other screens (a picture left out,
+//    a task page empty) lost something the player sees: a missing file of
+//    that kind is listed unless the road's table of other screens
+//    (Road::screens) holds it, with the reason a Part gives for meeting
+//    its absence so; a cut is told (other screens), since a value read
+//    whole shows what it holds (a shorter name, another number);
 //  - a fight start that would be listed, whose input names a pilot's goal
 //    (runner::GameStart::pilot: its recorded keys were that pilot's), is
 //    flown again by the pilot (Road::pilot) from where it began: a file
@@ -64,15 +73,16 @@
 // with another exit code, with a message that names something else, at a
 // wrong place or before a step, or crashes or hangs, is listed all the
 // same. In the same way the road may name shorter files (Road::shorter):
-// cuts before a section that leave a file the game reads whole.
+// cuts before a section, or inside a key whose value the game reads as the
+// cut leaves it, that leave a file the game reads whole.
 //
 // Cut files (Options::cut): instead of leaving a file out, each
 // description file the road opens (a .des file, in each version the road
 // leaves, as above) is cut short, as a copy or a download that stopped
 // leaves it: before each of its sections (the file ends just before the
-// line of its "[Name]") and inside the first key of each (the file ends
-// half way through the value of the section's first key line: "Room = r0"
-// of "Room = r0201", a value of one character cut to none). Each cut is run
+// line of its "[Name]") and inside each key of each (the file ends just
+// after the key's '=', "Room =", and half way through its value: "Room =
+// r0" of "Room = r0201", a value of one character cut to none). Each cut is run
 // as a missing file is, from the first start that opens that version, and
 // judged by the same rules: the game that names the cut file, or goes on
 // whole, is fine; one that ends silently, names another file, stalls, goes
@@ -88,10 +98,13 @@
 //
 // Each file is swept in a process of its own (a crash ends only that
 // file's sweep), several at once; a fork that fails for a moment (EAGAIN:
-// the host's processes at their limit) is tried again a little later; the whole road runs in a process of its
-// own too, so that the machine's start (which puts the host's signal
-// actions back) never touches the caller's. Files never opened on the road
-// are not swept (not read).
+// the host's processes at their limit) is tried again a little later; the
+// whole road runs in a process of its own too, so that the machine's start
+// (which puts the host's signal actions back) never touches the caller's.
+// Files never opened on the road are not swept (not read). A sweep may be
+// given some files alone (Options::only), or a share of its files or cuts
+// (Options::part of Options::parts): the shares of one road together sweep
+// each once, so that a sweep too long for one sitting is made in parts.
 //
 // Everything goes into a scratch folder below the host's temporary
 // directory (TMPDIR), removed when the sweep returns, also when it is
@@ -133,15 +146,20 @@ struct Fallback {
 // leaves a file of whole sections, which the game reads as a whole file
 // that never had the rest, as the Parts read it (a conversation whose
 // messages are counted until the first missing one, a station's rooms);
-// what the road's recorded input does next is no longer what a player of
+// a cut inside a key whose value the game reads as it stands (a position
+// cut to "1/1/", read as 1/1/0/0; an empty one, the wildcard) leaves a
+// file with a shorter value and without the rest, read whole as well.
+// What the road's recorded input does next is no longer what a player of
 // that file would do. A cut of a file whose DOS name matches pattern ('*'
 // as for a fallback), before a section whose name matches section (the
-// same rule, without regard to case), whose start the runner had to stop
-// (the input could not follow) is told with the reason, not listed; one
-// that ends otherwise is judged as any other cut.
+// same rule, without regard to case), or, when key is given, inside a key
+// whose name matches it (the same rule) in such a section, whose start
+// the runner had to stop (the input could not follow) is told with the
+// reason, not listed; one that ends otherwise is judged as any other cut.
 struct Shorter {
     std::string pattern;
     std::string section;
+    std::string key; // empty: the cut before the section
     std::string reason;
 };
 
@@ -152,6 +170,11 @@ struct Shorter {
 // (the hand-overs, the saves, the options), by DOS name: Options::only may
 // name one of them, or a file of the data, and is refused at once when it
 // names neither, before the road is run.
+// screens: files whose absence the game meets whole, as the Parts have
+// it, with other pictures than the road's (a picture left out, a film not
+// shown): a missing file of the table whose road went on with other
+// screens is told with its reason (the pattern as for a fallback); one
+// that is not in it is listed (see Verdict::OtherScreens).
 // pilot: how a fight start whose input names a pilot's goal (runner::
 // GameStart::pilot) is flown by a pilot instead of its recorded keys:
 // boards the pilot for the goal on the run and gives back what must live
@@ -163,6 +186,7 @@ struct Road {
     std::function<std::string(const std::filesystem::path& folder, const std::string& missing)> place;
     std::vector<Fallback> fallbacks;
     std::vector<Shorter> shorter;
+    std::vector<Fallback> screens;
     std::vector<std::string> title;
     std::vector<std::string> written;
     std::function<std::shared_ptr<void>(runner::ProgramRun& run, const runner::PilotGoal& goal)> pilot;
@@ -174,7 +198,14 @@ struct Options {
     // or a pilot's flight) may take; the whole road gets them for each of
     // its starts.
     double timeout = 300.0;
-    std::string only;       // one file (its DOS name, any case); empty: every file
+    // The files swept (their DOS names, any case); empty: every file.
+    std::vector<std::string> only;
+    // A share of the sweep: the files (the cuts) whose place in the
+    // sweep's order (by name, version and cut), counted from 0, leaves
+    // part when divided by parts; the shares 0 to parts - 1 together sweep
+    // each file (each cut) once. 1: the whole sweep.
+    std::size_t part = 0;
+    std::size_t parts = 1;
     bool cut = false;       // cut each description file instead of leaving each file out
     // Asked while the sweep waits for its processes: true stops it (a
     // signal the caller caught); the processes are ended.
@@ -205,6 +236,15 @@ enum class Verdict {
     // A cut of the road's shorter files (Road::shorter) that made a start
     // the runner had to stop: read whole, not listed, told with its reason.
     Shorter,
+    // The road went on, each start to its end and through its steps,
+    // writing what it wrote there, but a start run with the road's input
+    // showed other screens than the road's start (its picture at one of
+    // the road's marks, or the picture of one of its frames, differed): a
+    // cut whose value the game read whole (a shorter name, another number)
+    // or a missing file of the road's table (Road::screens), told; a
+    // missing file that is not in that table is listed, as one the game
+    // went on without while the player saw what it lost.
+    OtherScreens,
 };
 
 struct FileResult {
@@ -236,19 +276,25 @@ const Fallback* FallbackFor(const std::vector<Fallback>& fallbacks, const std::s
 
 // The places at which a description file is cut: before each section (the
 // offset at which its line begins: "[Name]", blanks before it allowed) and
-// inside the first key of each (the first line of the section with a '=',
-// not a comment (';'): at the middle of its value, its blanks trimmed,
-// rounded down), in the order of the file. where says it for a line:
-// "before [Name]", "inside [Name] Key = va".
+// inside each key of each section (each line of a section with a '=', not
+// a comment (';')): just after its '=', and at the middle of its value,
+// its blanks trimmed, rounded down; in the order of the file, and one cut
+// where two keep the same bytes (a value of one character without a blank
+// before it). Keys before the first section (which no section holds) are
+// not cut. where says it for a line: "before [Name]", "inside [Name] Key,
+// just after its =", "inside [Name] Key = va".
 struct Cut {
     std::size_t at = 0; // the bytes kept
     std::string where;
-    std::string before; // the section's name for a cut before its line; empty inside a key
+    std::string before;  // the section's name for a cut before its line; empty inside a key
+    std::string section; // for a cut inside a key, the name of its section
+    std::string key;     // for a cut inside a key, its name (blanks trimmed)
 };
 std::vector<Cut> CutsOf(const std::vector<std::uint8_t>& bytes);
 
 // The entry of the shorter files that a cut of the file (its DOS name) is
-// one of (the first), or null: only a cut before a section is.
+// one of (the first), or null: a cut before a section is one of an entry
+// without a key, a cut inside a key one of an entry whose key it matches.
 const Shorter* ShorterFor(const std::vector<Shorter>& shorter, const std::string& dosName, const Cut& cut);
 
 } // namespace filesweep

@@ -3,20 +3,27 @@
 // the folder missing, and lists each file whose absence ends a program
 // without a word naming it, or at a wrong place (tools/filesweep/FileSweep.h).
 //
-//   filesweep [--cut] [--jobs N] [--timeout SECONDS] [--file NAME] [--all]
+//   filesweep [--cut] [--jobs N] [--timeout SECONDS] [--file NAME]...
+//             [--part K/N] [--all]
 //
 // --cut: instead of leaving each file out, cut each description file (.des)
-// the road opens short, before each of its sections and inside the first
-// key of each, and run the road with each cut (FileSweep.h); --jobs: the
-// files (cuts) swept at once, each in a process of its own (default and
-// most: the host's cores); --timeout: the wall-clock seconds one start of
-// a file's (a cut's) sweep, or a pilot's flight of it, may take before it
-// counts as hung (default 300);
-// --file: sweep that one file alone (its DOS name, any case:
-// "gfx\fnt\dplarge.fnt"; a name neither in the game's data nor among the
-// files the road writes is refused before the road runs), and say what
-// became of it (of each of its cuts); --all: a line for every file, also
-// those that are fine.
+// the road opens short, before each of its sections and inside each key of
+// each (just after its '=' and half way through its value), and run the
+// road with each cut (FileSweep.h); --jobs: the files (cuts) swept at once,
+// each in a process of its own (default and most: the host's cores; a
+// whole number from 1); --timeout: the wall-clock seconds one start of a
+// file's (a cut's) sweep, or a pilot's flight of it, may take before it
+// counts as hung (default 300; a number above 0, at most 1e9);
+// --file: sweep that file alone (its DOS name, any case:
+// "gfx\fnt\dplarge.fnt"; given again, those files; a name neither in the
+// game's data nor among the files the road writes is refused before the
+// road runs), and say what became of it (of each of its cuts); --part K/N:
+// sweep the K-th of N shares of the files (the cuts), every N-th of them in
+// the sweep's order from the K-th on, so that the N shares together sweep
+// each once (the files no start opens are told in the first); --all: a
+// line for every file, also those that are fine. A bad argument is told in
+// one line naming it, then the usage line, with exit code 2, before
+// anything is made or started.
 //
 // A start that shows the title's main menu (its captions, from the demo
 // game's texts) where the road's did not went back to the title: listed.
@@ -36,7 +43,7 @@
 // exit code, a message naming another file, a wrong place, a crash or a
 // hang list it all the same.
 //
-// The demo game's shorter files (kShorter below): with --cut, a cut before
+// The demo game's shorter files (ShorterFiles below): with --cut, a cut before
 // a section leaves a file of whole sections, which the game reads as a
 // whole file without the rest, as the Parts read it: a conversation's
 // messages and conditions, a station's rooms, and a scenario's currents and
@@ -46,7 +53,20 @@
 // game (a mission never given, a room never there, a mission without its
 // goals, a tower that stands). Such a cut is told as "shorter:
 // NAME cut at ..., before [S]: reason" when the runner had to stop a start
-// of it; one that ends otherwise is judged as any other cut.
+// of it; one that ends otherwise is judged as any other cut. So is a cut
+// inside a conversation's position, whose numbers the game reads up to the
+// first other character (an empty one is the wildcard).
+//
+// The demo game's files whose absence changes only what a Part gives for
+// it (kScreens below): a picture, font, texture, shading table or model
+// that its library or collection does not find is none, and nothing is
+// drawn in its place; the mission intro's backdrop and area map are black;
+// without the sound driver's settings sound stays off. A road that went on
+// without one of them but showed other screens than the whole road is told
+// as "other screens: NAME: reason"; any other missing file that does so is
+// listed, as the player saw what the game lost without a word (a cut that
+// does so is told, with --all or --file: a value read whole shows what it
+// holds).
 //
 // A fight start that the road's recorded keys no longer fly to its end (a
 // cut that shortens the intro, or flattens the floor) is flown again by the
@@ -58,7 +78,10 @@
 // for each file no start opens, a line "went on otherwise: NAME: ..." for
 // each file with which the road went on but wrote other files, a line
 // "went on, flown by the pilot: NAME: ..." for each with which it went on
-// once the pilot flew a fight start, a line
+// once the pilot flew a fight start, a line "other screens: NAME: reason"
+// for each file of the table of other screens with which it went on so
+// (a cut's "other screens: NAME cut at ...: ..." with --all or --file), a
+// line
 // "fallback: NAME: reason" for each file of the fallbacks that did not end
 // a start otherwise, a line "shorter: NAME cut at ...: reason" for each cut
 // of the shorter files read whole (both with --all or --file followed by
@@ -66,9 +89,9 @@
 // line "listed: NAME: what happened" for each listed file (with --all or
 // --file also "named: ..." and "went on: ..."; a version of a file the
 // road wrote is named with the start that wrote it, a cut with where it
-// was cut: "NAME cut at 312, before [Room1]"), and a summary. Exit
-// code 0 when no file is listed, 1 when one is, 2 when the
-// road itself did not run (or on a wrong option), 128 + the signal when
+// was cut: "NAME cut at 312, before [Room1]"), and a summary (of the share
+// swept). Exit code 0 when no file is listed, 1 when one is, 2 when the
+// road itself did not run (or on a bad argument), 128 + the signal when
 // SIGINT, SIGTERM or SIGHUP stopped it. The scratch folder below TMPDIR
 // goes however it ends.
 #include "tools/filesweep/FileSweep.h"
@@ -81,10 +104,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -115,33 +142,114 @@ const std::vector<filesweep::Fallback> kFallbacks = {
      "road's recorded keys no longer fly it"},
 };
 
-// The demo game's shorter files: cuts before a section that leave a file
-// the game reads whole, as one that never had the sections cut off, though
-// the road's recorded input cannot follow what it does then. A cut of one
-// whose start the runner had to stop is told as "shorter: NAME cut at ...:
-// reason"; one that ends a start otherwise is listed all the same.
-const std::vector<filesweep::Shorter> kShorter = {
-    {"txt\\dia\\*\\*.des", "Message*",
-     "a conversation's messages are counted until the first missing one: the story actions of those cut off are "
-     "never taken (a conversation without messages is whole, as vela.des is)"},
-    {"txt\\dia\\*\\*.des", "PreCondition*",
-     "a conversation's conditions are counted until the first missing one: it is offered without those cut off"},
-    {"dat\\world\\st*.des", "Room*",
-     "a station's rooms are read until the first missing one (one without rooms is named): the road's click on a "
-     "room cut off finds none"},
-    {"vfx\\scenario\\*.des", "AttitudeMatrix",
-     "a scenario without its attitude matrix has every party friendly, and without what follows it (its currents "
-     "and squadrons) the mission has not their goals: the road's flight cannot win it"},
-    {"vfx\\scenario\\*.des", "Current*",
-     "a scenario's currents and squadrons are read until the first missing number: the mission without those cut "
-     "off has not their goals, and the road's flight cannot win it"},
-    {"vfx\\scenario\\*.des", "Movable*",
-     "a scenario's squadrons are read until the first missing number: the mission without those cut off has not "
-     "their goals, and the road's flight cannot win it"},
-    {"vfx\\sobjects\\*.des", "Defense",
-     "an object without its shields is indestructible, as one whose [Defense] holds no shield key, and nothing is "
-     "reported: the road's shots cannot destroy it"},
+// The demo game's files whose absence the game meets whole, as the Parts
+// have it, with other pictures than the road's: the road went on without
+// them, each start to its end and through its steps, but showed other
+// screens. Told as "other screens: NAME: reason"; a missing file not in
+// the table whose road showed other screens is listed.
+const std::vector<filesweep::Fallback> kScreens = {
+    {"gfx\\img\\*.img", "a picture of the image library: a missing one is no image and nothing is reported, so that "
+                        "nothing is drawn in its place"},
+    {"gfx\\img\\*\\*.img", "a picture of the image library: a missing one is no image and nothing is reported, so "
+                           "that nothing is drawn in its place"},
+    {"gfx\\img\\*\\*\\*.img", "a picture of the image library: a missing one is no image and nothing is reported, "
+                              "so that nothing is drawn in its place"},
+    {"gfx\\fnt\\*.fnt", "a font of the font library: a missing one is no font and nothing is reported, so that the "
+                        "texts in it are not printed (a program checks the fonts it cannot go on without at its "
+                        "start, and names them)"},
+    {"vfx\\texture\\*.imb", "a texture of the 3D engine's collection: a missing one is none, and the patches it would "
+                            "cover are not drawn"},
+    {"vfx\\texture\\*.s16", "a shading table of the 3D engine's collection: a missing one is none, and the patches "
+                            "that would look their texels up in it are not drawn"},
+    {"vfx\\module\\*.mod", "a model of the 3D engine's collection: a missing one is none, and what would show it has "
+                           "no model to draw"},
+    {"vfx\\cockpit\\*\\cockpit.r16", "the mission intro's backdrop: a missing one leaves the screen black there, and "
+                                     "nothing is reported"},
+    {"gfx\\pic\\area\\*.r16", "the mission intro's area map: a missing one leaves its place black, and nothing is "
+                              "reported"},
+    {"sfx\\drv\\dig.ini", "the sound driver's settings: without them sound stays off and nothing is reported; the "
+                          "mission's sounds that do not play draw no random numbers, so that it runs otherwise"},
 };
+
+// The demo game's shorter files: cuts before a section, or inside a value
+// the game reads as the cut leaves it, that leave a file the game reads
+// whole, as one that never had the rest, though the road's recorded input
+// cannot follow what it does then. A cut of one whose start the runner had
+// to stop is told as "shorter: NAME cut at ...: reason"; one that ends a
+// start otherwise is listed all the same. The keys of a value named when
+// a cut leaves it naming nothing (a squadron's typ and dtyp, a condition's
+// bcref, a room's file) are none of them; an order's enemy and escorted
+// squadrons (ene, esc) are, for the orders that do not read them (a gun
+// tower's watch: a cut there only takes what follows), as an order that
+// reads one names it cut.
+std::vector<filesweep::Shorter> ShorterFiles()
+{
+    std::vector<filesweep::Shorter> table = {
+        {"txt\\dia\\*\\*.des", "Message*", "",
+         "a conversation's messages are counted until the first missing one: the story actions of those cut off "
+         "are never taken (a conversation without messages is whole, as vela.des is)"},
+        {"txt\\dia\\*\\*.des", "Person", "Position",
+         "a conversation's position is read by its numbers up to the first other character (an empty one, "
+         "0/0/0/0, is the wildcard; 1/1 is 1/1/0/0), and what follows it is cut off: the conversation is offered at "
+         "the place the cut leaves, where the road does not look for it, and without its messages"},
+        {"txt\\dia\\*\\*.des", "PreCondition*", "",
+         "a conversation's conditions are counted until the first missing one: it is offered without those cut off"},
+        {"dat\\world\\st*.des", "Room*", "",
+         "a station's rooms are read until the first missing one (one without rooms is named): the road's click on "
+         "a room cut off finds none"},
+        {"vfx\\scenario\\*.des", "AttitudeMatrix", "",
+         "a scenario without its attitude matrix has every party friendly, and without what follows it (its "
+         "currents and squadrons) the mission has not their goals: the road's flight cannot win it"},
+        {"vfx\\scenario\\*.des", "Current*", "",
+         "a scenario's currents and squadrons are read until the first missing number: the mission without those "
+         "cut off has not their goals, and the road's flight cannot win it"},
+        {"vfx\\scenario\\*.des", "Movable*", "",
+         "a scenario's squadrons are read until the first missing number: the mission without those cut off has "
+         "not their goals, and the road's flight cannot win it"},
+        {"vfx\\sobjects\\*.des", "Defense", "",
+         "an object without its shields is indestructible, as one whose [Defense] holds no shield key, and nothing "
+         "is reported: the road's shots cannot destroy it"},
+        {"txt\\vorntext.des", "Text", "Text*",
+         "the desktop's texts are read key after key: a text cut short is read as it stands, and each text the cut "
+         "took gives the one before it (from an empty one on, every text is empty): the road's input cannot follow "
+         "screens captioned otherwise"},
+    };
+    // Values read as the cut leaves them (a number cut to a shorter one is
+    // that number, none is 0; a text cut to a shorter one is that text),
+    // each with what the cut took after it.
+    const auto keys = [&table](const char* pattern, const char* section, std::initializer_list<const char*> names,
+                               const char* reason) {
+        for (const char* name : names)
+            table.push_back({pattern, section, name, reason});
+    };
+    keys("vfx\\scenario\\*.des", "Surface", {"patchcomb", "depth", "maxheightscale"},
+         "the sea floor's number cut short is read as it stands (none is 0), and the scenario without what follows "
+         "it has not its currents and squadrons: the road's flight cannot win the mission");
+    keys("vfx\\scenario\\*.des", "Current*", {"px", "py", "card", "spd"},
+         "a current's number cut short is read as it stands (none is 0), and the currents and squadrons after it "
+         "are cut off: the road's flight cannot win the mission");
+    keys("vfx\\scenario\\*.des", "Movable*",
+         {"id", "px", "py", "pz", "hei", "card", "iff", "gun", "tor", "ntor", "eng", "sen", "senr", "num", "dis",
+          "sle", "diff", "o*typ", "o*car", "o*dur", "o*vel", "o*mih", "o*mah", "o*rad", "o*hei", "o*refx",
+          "o*refy", "o*xof", "o*yof", "o*zof", "o*ran", "o*con", "o*ene", "o*esc", "wccond*", "bccond*", "bcdep*",
+          "bcop", "bcdel",
+          "inf", "infe", "inff"},
+         "a squadron's number or name cut short is read as it stands (a number without digits is 0: an empty "
+         "order, no goal, another party), and the squadrons after it are cut off: the road's flight cannot win "
+         "the mission, and the pilot looks for its target by the name on the head-up display");
+    keys("dat\\mission\\*.des", "AreaMap", {"Name", "X", "Y"},
+         "the mission's name and point on the area map cut short are read as they stand (the name is the "
+         "mission's caption on the autopilot's monitor and in the training list, an empty one none): the road's "
+         "click misses the caption");
+    keys("dat\\world\\st*.des", "Room*", {"Arrow", "X", "Y", "Name"},
+         "a room's label cut short is read as it stands (its place a shorter number, its text a shorter text, an "
+         "arrow that names no corner keeps the one before), and the rooms after it are cut off: the road's click "
+         "misses the label");
+    keys("dat\\world\\r*.des", "Person*", {"Arrow", "X", "Y"},
+         "a person's label cut short is read as it stands (its place a shorter number, an arrow that names no "
+         "corner keeps the one before), and the persons after it are cut off: the road's click misses the label");
+    return table;
+}
 
 bool SameWord(std::string a, std::string b)
 {
@@ -203,14 +311,46 @@ std::string DemoPlace(const std::filesystem::path& folder, const std::string& mi
            Value(folder, "dat\\save\\fightout.des", missing, "Destination", "Destination");
 }
 
-int Usage()
+// The usage line, after a line that names what was wrong: exit code 2,
+// before anything is made or started.
+int Usage(const std::string& what)
 {
-    std::fprintf(stderr, "usage: filesweep [--cut] [--jobs N] [--timeout SECONDS] [--file NAME] [--all]\n"
-                         "  runs the demo game's road with each file of its folder missing (with --cut:\n"
-                         "  each description file cut before each section and inside its first key) and\n"
-                         "  lists each that ends a program without naming the file, shows the title,\n"
-                         "  names another file, stalls, or goes to a wrong place\n");
+    std::fprintf(stderr, "filesweep: %s\n", what.c_str());
+    std::fprintf(stderr, "usage: filesweep [--cut] [--jobs N] [--timeout SECONDS] [--file NAME]... [--part K/N] "
+                         "[--all]\n");
     return 2;
+}
+
+// A whole decimal number, the whole word, from least to most.
+bool ParseWhole(const std::string& word, long long least, long long most, long long& number)
+{
+    long long value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (word.empty() || stop != end || error != std::errc() || value < least || value > most)
+        return false;
+    number = value;
+    return true;
+}
+
+// The most seconds a start may be given: the runner counts machine time in
+// whole microseconds (some 31 years), and so does the sweep's clock.
+constexpr double kMostSeconds = 1e9;
+
+// A decimal number of seconds, the whole word: finite, above 0, at most
+// kMostSeconds.
+bool ParseSeconds(const std::string& word, double& seconds)
+{
+    if (word.empty() || std::isspace(static_cast<unsigned char>(word.front())))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || errno == ERANGE || !std::isfinite(value) || value <= 0.0 ||
+        value > kMostSeconds)
+        return false;
+    seconds = value;
+    return true;
 }
 
 const char* Word(filesweep::Verdict verdict)
@@ -232,6 +372,8 @@ const char* Word(filesweep::Verdict verdict)
         return "fallback";
     case filesweep::Verdict::Shorter:
         return "shorter";
+    case filesweep::Verdict::OtherScreens:
+        return "other screens";
     }
     return "?";
 }
@@ -246,23 +388,43 @@ int main(int argc, char** argv)
     bool all = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const bool value = i + 1 < argc;
-        if (a == "--jobs" && value)
-            options.jobs = std::atoi(argv[++i]);
-        else if (a == "--timeout" && value)
-            options.timeout = std::atof(argv[++i]);
-        else if (a == "--file" && value)
-            options.only = argv[++i];
-        else if (a == "--all")
+        if (a == "--all") {
             all = true;
-        else if (a == "--cut")
+            continue;
+        }
+        if (a == "--cut") {
             options.cut = true;
-        else
-            return Usage();
+            continue;
+        }
+        if (a != "--jobs" && a != "--timeout" && a != "--file" && a != "--part")
+            return Usage(a.rfind("-", 0) == 0 ? "unknown option " + a : "a word that is no option: " + a);
+        if (i + 1 == argc)
+            return Usage(a + " without its value");
+        const std::string value = argv[++i];
+        long long number = 0;
+        if (a == "--jobs") {
+            if (!ParseWhole(value, 1, std::numeric_limits<int>::max(), number))
+                return Usage("--jobs " + value + ": not a whole number of processes from 1");
+            // At most the host's cores.
+            options.jobs = static_cast<int>(std::min<long long>(number, cores));
+        } else if (a == "--timeout") {
+            if (!ParseSeconds(value, options.timeout))
+                return Usage("--timeout " + value + ": not a number of seconds above 0 and at most 1e9");
+        } else if (a == "--file") {
+            if (value.empty())
+                return Usage("--file without a name");
+            options.only.push_back(value);
+        } else {
+            // K/N: the K-th of N shares.
+            const std::size_t slash = value.find('/');
+            long long parts = 0;
+            if (slash == std::string::npos || !ParseWhole(value.substr(slash + 1), 1, 1000000, parts) ||
+                !ParseWhole(value.substr(0, slash), 1, parts, number))
+                return Usage("--part " + value + ": not K/N, the K-th of N shares (1 <= K <= N)");
+            options.part = static_cast<std::size_t>(number - 1);
+            options.parts = static_cast<std::size_t>(parts);
+        }
     }
-    if (options.jobs < 1 || options.timeout <= 0)
-        return Usage();
-    options.jobs = static_cast<int>(std::min<long>(options.jobs, cores));
     // SIGINT, SIGTERM and SIGHUP are held and asked for while the sweep
     // waits: it then ends its processes and removes its folder.
     launcher::CatchStops();
@@ -278,7 +440,8 @@ int main(int argc, char** argv)
     road.game.starts = runner::DemoRoad();
     road.place = DemoPlace;
     road.fallbacks = kFallbacks;
-    road.shorter = kShorter;
+    road.shorter = ShorterFiles();
+    road.screens = kScreens;
     road.written = kWritten;
     // The title's main menu: new game, load, training, credits, quit.
     for (int n : {3, 110, 112, 111, 4})
@@ -296,11 +459,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool one = !options.only.empty();
-    for (filesweep::Verdict shown : {filesweep::Verdict::NotRead, filesweep::Verdict::Named,
-                                     filesweep::Verdict::WentOn, filesweep::Verdict::WentOnOtherwise,
-                                     filesweep::Verdict::WentOnFlown, filesweep::Verdict::Fallback,
-                                     filesweep::Verdict::Shorter, filesweep::Verdict::Listed}) {
-        const bool fine = shown == filesweep::Verdict::Named || shown == filesweep::Verdict::WentOn;
+    for (filesweep::Verdict shown :
+         {filesweep::Verdict::NotRead, filesweep::Verdict::Named, filesweep::Verdict::WentOn,
+          filesweep::Verdict::OtherScreens, filesweep::Verdict::WentOnOtherwise, filesweep::Verdict::WentOnFlown,
+          filesweep::Verdict::Fallback, filesweep::Verdict::Shorter, filesweep::Verdict::Listed}) {
+        // A cut's other screens are those of a value read whole: told with
+        // --all or --file, counted always.
+        const bool fine = shown == filesweep::Verdict::Named || shown == filesweep::Verdict::WentOn ||
+                          (options.cut && shown == filesweep::Verdict::OtherScreens);
         if (fine && !all && !one)
             continue;
         for (const filesweep::FileResult& file : result.files) {
@@ -308,7 +474,8 @@ int main(int argc, char** argv)
                 continue;
             if (shown == filesweep::Verdict::NotRead)
                 std::printf("not read: %s\n", file.file.c_str());
-            else if (shown == filesweep::Verdict::Fallback || shown == filesweep::Verdict::Shorter)
+            else if (shown == filesweep::Verdict::Fallback || shown == filesweep::Verdict::Shorter ||
+                     (shown == filesweep::Verdict::OtherScreens && !file.reason.empty()))
                 std::printf("%s: %s%s%s: %s%s\n", Word(shown), file.file.c_str(), file.version.c_str(),
                             file.cut.c_str(), file.reason.c_str(), all || one ? (" (" + file.what + ")").c_str() : "");
             else
@@ -320,20 +487,25 @@ int main(int argc, char** argv)
     const std::size_t notRead = result.Count(filesweep::Verdict::NotRead);
     const std::size_t otherwise = result.Count(filesweep::Verdict::WentOnOtherwise);
     const std::size_t flown = result.Count(filesweep::Verdict::WentOnFlown);
-    const std::size_t wentOn = result.Count(filesweep::Verdict::WentOn) + otherwise + flown;
+    const std::size_t screens = result.Count(filesweep::Verdict::OtherScreens);
+    const std::size_t wentOn = result.Count(filesweep::Verdict::WentOn) + otherwise + flown + screens;
+    const std::string share = options.parts > 1 ? " (share " + std::to_string(options.part + 1) + " of " +
+                                                      std::to_string(options.parts) + ")"
+                                                : std::string();
     if (options.cut) {
-        std::printf("filesweep: %zu description files of the game's folder not read; %zu cuts swept: %zu ended "
+        std::printf("filesweep: %zu description files of the game's folder not read; %zu cuts swept%s: %zu ended "
                     "naming the file, %zu let the road go on (%zu of them with other files written, %zu flown by "
-                    "the pilot), %zu met by a fallback, %zu read whole as a shorter file, %zu listed\n",
-                    notRead, result.files.size() - notRead, result.Count(filesweep::Verdict::Named), wentOn,
-                    otherwise, flown, result.Count(filesweep::Verdict::Fallback),
+                    "the pilot, %zu with other screens), %zu met by a fallback, %zu read whole as a shorter file, "
+                    "%zu listed\n",
+                    notRead, result.files.size() - notRead, share.c_str(), result.Count(filesweep::Verdict::Named),
+                    wentOn, otherwise, flown, screens, result.Count(filesweep::Verdict::Fallback),
                     result.Count(filesweep::Verdict::Shorter), listed);
         return listed == 0 ? 0 : 1;
     }
-    std::printf("filesweep: %zu files of the game's folder not read; %zu swept: %zu ended naming the file, "
-                "%zu let the road go on (%zu of them with other files written, %zu flown by the pilot), %zu met "
-                "by a fallback, %zu listed\n",
-                notRead, result.files.size() - notRead, result.Count(filesweep::Verdict::Named), wentOn, otherwise,
-                flown, result.Count(filesweep::Verdict::Fallback), listed);
+    std::printf("filesweep: %zu files of the game's folder not read; %zu swept%s: %zu ended naming the file, "
+                "%zu let the road go on (%zu of them with other files written, %zu flown by the pilot, %zu with "
+                "other screens, each of the table of other screens), %zu met by a fallback, %zu listed\n",
+                notRead, result.files.size() - notRead, share.c_str(), result.Count(filesweep::Verdict::Named),
+                wentOn, otherwise, flown, screens, result.Count(filesweep::Verdict::Fallback), listed);
     return listed == 0 ? 0 : 1;
 }

@@ -318,6 +318,13 @@ TEST_F(FightDemoFullTest, ABrokenFileIsTheFileTheMessageNames)
         {"a scenario without its sea floor's name", "vfx\\scenario\\demo-full.des",
          replaced("[Surface]\r\nname = demo", "[Surface]\r\nname ="),
          "FILE KEY ERROR: vfx\\scenario\\demo-full.des [Surface] name\n"},
+        // An order's enemy squadron cut to a number no entry holds ("20"
+        // of 2048), or to none: the key is named (a whole number without
+        // its entry reads as a squadron without a live member).
+        {"a scenario cut inside an order's enemy", "vfx\\scenario\\demo-full.des", cutInto("o0ene = ", 2),
+         "FILE KEY ERROR: vfx\\scenario\\demo-full.des [Movable2055] o0ene\n"},
+        {"a scenario cut after an order's enemy's =", "vfx\\scenario\\demo-full.des", cutInto("o0ene =", 0),
+         "FILE KEY ERROR: vfx\\scenario\\demo-full.des [Movable2055] o0ene\n"},
         {"a sea floor description without its maps' names", "vfx\\surface\\demo.des",
          replaced("Mapping = demo.map", "Mapping ="),
          "FILE KEY ERROR: vfx\\surface\\demo.des [Texture] Mapping\n"},
@@ -331,6 +338,15 @@ TEST_F(FightDemoFullTest, ABrokenFileIsTheFileTheMessageNames)
          "FILE KEY ERROR: vfx\\sobjects\\GunTow0.des [CLUSTER] Base\n"},
         {"a tower description cut inside its turret's name", "vfx\\sobjects\\GunTow0.des",
          cutInto("[GunTurret]\r\nName=", 3), "FILE KEY ERROR: vfx\\sobjects\\GunTow0.des [GunTurret] Name\n"},
+        // The turret's plane cut to no plane ("x" of "xy"), to none, or
+        // before its key: the key is named, not the squadron's entry
+        // with what the cut left.
+        {"a tower description cut inside its turret's plane", "vfx\\sobjects\\GunTow0.des", cutInto("Plane=", 1),
+         "FILE KEY ERROR: vfx\\sobjects\\GunTow0.des [GunTurret] Plane\n"},
+        {"a tower description cut after its turret's plane's =", "vfx\\sobjects\\GunTow0.des", cutInto("Plane=", 0),
+         "FILE KEY ERROR: vfx\\sobjects\\GunTow0.des [GunTurret] Plane\n"},
+        {"a tower description cut before its turret's plane", "vfx\\sobjects\\GunTow0.des", cutBefore("Plane="),
+         "FILE KEY ERROR: vfx\\sobjects\\GunTow0.des [GunTurret] Plane\n"},
         // Cut before the mount points of the gun the hand-over names (the
         // sections before it give the equipment and the engine, which read
         // none): the ship description and the section are named (the gun

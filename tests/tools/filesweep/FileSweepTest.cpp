@@ -6,14 +6,17 @@
 // fallback, one writes another hand-over, one another place, one hangs,
 // one crashes, one is only looked for (a probe), one is named by a line the
 // road prints anyway and ends silently, one shows the title where the
-// road's start did not, and a file the road writes is read by the next
-// start. Two files of the road's fallbacks: one whose start the runner has
-// to stop is told with the fallback's reason, one that ends silently is
-// listed all the same. The same for files cut short, on a road of small
-// description files, whose fight a planted pilot flies where the recorded
-// keys miss the mission a cut leaves; the sweep's forks that fail, and a
-// file asked for by a name the game does not have. The whole sweep of the demo game is the
-// tool's (filesweep), not a test's.
+// road's start did not, one lets the road go on with another picture, and
+// a file the road writes is read by the next start. Two files of the
+// road's fallbacks: one whose start the runner has to stop is told with the
+// fallback's reason, one that ends silently is listed all the same; a file
+// of the road's table of other screens is told with its reason. The same
+// for files cut short (before each section and inside each key), on a
+// road of small description files, whose fight a planted pilot flies where
+// the recorded keys miss the mission a cut leaves, with shorter files of
+// both kinds; the sweep's forks that fail, a file asked for by a name the
+// game does not have, the shares of a sweep, and the tool's bad arguments.
+// The whole sweep of the demo game is the tool's (filesweep), not a test's.
 #include "tools/filesweep/FileSweep.h"
 
 #include "base/files/File.h"
@@ -21,6 +24,7 @@
 #include "platform/files/Console.h"
 #include "platform/files/FileSystem.h"
 #include "platform/machine/Machine.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,6 +113,8 @@ int Cold(int, char**)
     return 2;
 }
 
+void ShowAPicture(std::uint32_t colour);
+
 // fight: the result out.des, then 1.
 int Fight(int, char**)
 {
@@ -131,16 +138,20 @@ int Fight(int, char**)
     if (!Read("txt\\hang.des"))
         for (;;)
             platform::FrameDone();
+    // A picture of its own when it is missing, and on as on the road.
+    ShowAPicture(Read("txt\\picture.des") ? 0 : 0x00FF00);
+    Frames(0.3);
     Write("out.des", Read("txt\\place.des") ? "station" : "nowhere");
     return 1;
 }
 
-// A picture on the screen, which the runner takes at the marks (the
-// machine's power-on gives the card's back).
-void ShowAPicture()
+// A picture on the screen of one pixel of the colour, which the runner
+// takes at the marks and the sweep at the frames (the machine's power-on
+// gives the card's back).
+void ShowAPicture(std::uint32_t colour = 0)
 {
-    platform::Machine::Instance().SetScanout([](std::vector<std::uint32_t>& pixels, int& width, int& height) {
-        pixels.assign(1, 0);
+    platform::Machine::Instance().SetScanout([colour](std::vector<std::uint32_t>& pixels, int& width, int& height) {
+        pixels.assign(1, colour);
         width = height = 1;
         return true;
     });
@@ -149,7 +160,8 @@ void ShowAPicture()
 // desktop warm: done.des after three seconds, then 0.
 int Warm(int, char**)
 {
-    ShowAPicture();
+    // Without the picture another, which the road's step shows.
+    ShowAPicture(Read("txt\\pic\\sky.des") ? 0 : 0x0000FF);
     if (!Read("txt\\late.des"))
         return 3; // another exit code, without a word
     if (!Read("txt\\crash.des"))
@@ -170,11 +182,12 @@ filesweep::Road PlantedRoad()
                              "txt\\fallback.des", "txt\\silent.des", "txt\\optional.des", "txt\\hang.des",
                              "txt\\place.des", "txt\\crash.des", "txt\\early.des", "txt\\unread.des",
                              "txt\\fall\\stalls.des", "txt\\fall\\silent.des", "txt\\probed.lan", "txt\\loud.des",
-                             "txt\\title.des"})
+                             "txt\\title.des", "txt\\picture.des", "txt\\pic\\sky.des"})
         road.data.Add(name, {'x', '\r', '\n'});
     road.title = kTitle;
     road.written = {"in.des", "out.des", "done.des"};
     road.fallbacks = {{"TXT\\FALL\\*.des", "planted: its start waits for input the road does not give"}};
+    road.screens = {{"txt\\PIC\\*.des", "planted: a picture the game goes on without"}};
     road.game.starts.resize(3);
     // The waits for the player and the hang are stopped there.
     road.game.starts[0].timeLimit = 5.0;
@@ -265,6 +278,15 @@ TEST(FileSweepTest, ListsTheFilesThatEndSilentlyOrAtAWrongPlaceAndNotThoseThatSa
         {"txt\\title.des",
          {Verdict::Listed, "desktop warm (start 3) showed the title, which the road's start did not, and ended with "
                            "exit code 0 without a word"}},
+        // The road goes on with other pictures: on frames (a hash at every
+        // eighth) of a file the road's table does not hold, listed; at a
+        // step of the road for one of its table, told.
+        {"txt\\picture.des",
+         {Verdict::Listed, "the road went on without it (fight lizl (start 2)), but fight lizl (start 2) showed other "
+                           "screens than the road's (from its frame 8)", true}},
+        {"txt\\pic\\sky.des",
+         {Verdict::OtherScreens, "the road went on without it (desktop warm (start 3)), but desktop warm (start 3) "
+                                 "showed other screens than the road's (at the road's step done)", true}},
     };
     std::map<std::string, int> seen;
     for (const filesweep::FileResult& file : result.files) {
@@ -284,8 +306,14 @@ TEST(FileSweepTest, ListsTheFilesThatEndSilentlyOrAtAWrongPlaceAndNotThoseThatSa
         EXPECT_EQ(file.version, "") << file.file;
         EXPECT_EQ(file.verdict, it->second.verdict) << file.file << ": " << file.what;
         EXPECT_NE(file.what.find(it->second.what), std::string::npos) << file.file << ": " << file.what;
+        if (it->second.whole) {
+            EXPECT_EQ(file.what, it->second.what) << file.file;
+        }
         const bool fallback = file.file.rfind("txt\\fall\\", 0) == 0;
-        EXPECT_EQ(file.reason, fallback ? "planted: its start waits for input the road does not give" : "")
+        const bool screens = file.file.rfind("txt\\pic\\", 0) == 0;
+        EXPECT_EQ(file.reason, fallback ? "planted: its start waits for input the road does not give"
+                               : screens ? "planted: a picture the game goes on without"
+                                         : "")
             << file.file;
     }
     for (const auto& [name, verdict] : expected)
@@ -394,10 +422,12 @@ int CutFight(int, char**)
     return 1;
 }
 
-// desktop warm: the title when its key is missing, and on as on the road.
+// desktop warm: the title when its key is missing, a picture of the colour
+// its file gives, and on as on the road.
 int CutWarm(int, char**)
 {
     Value("txt\\both.des", "Both", "Key");
+    ShowAPicture(static_cast<std::uint32_t>(std::atoi(Value("txt\\colour.des", "Screen", "Colour").value_or("").c_str())));
     if (!Value("txt\\title.des", "Menu", "Show"))
         ShowTitle();
     Frames(3.0);
@@ -413,7 +443,7 @@ filesweep::Road PlantedCutRoad()
         {"txt\\other.des", "[File]\r\nName = spare\r\n"},
         {"txt\\spare.des", "no section\r\n"},
         {"txt\\silent.des", "[A]\r\nKey = 1\r\n[B]\r\nName = x\r\n"},
-        {"txt\\stall.des", "[Loop]\r\nCount = 3\r\n[Tail]\r\nCount = 9\r\n"},
+        {"txt\\stall.des", "[Loop]\r\nCount = 3\r\nStep = 1\r\n[Tail]\r\nCount = 9\r\n"},
         {"txt\\place.des", "[Place]\r\nStation = triton\r\n"},
         {"txt\\title.des", "[Menu]\r\nShow = yes\r\n"},
         {"txt\\unread.des", "[Never]\r\nRead = no\r\n"},
@@ -421,14 +451,18 @@ filesweep::Road PlantedCutRoad()
         {"txt\\gun.des", "[Gun]\r\nType = 3\r\n"},
         {"txt\\note.des", "[Note]\r\nText = hi\r\n"},
         {"txt\\both.des", "[Both]\r\nKey = 1\r\n"},
+        {"txt\\colour.des", "[Screen]\r\nColour = 77\r\n"},
     };
     for (const auto& [name, text] : files)
         road.data.Add(name, std::vector<std::uint8_t>(text, text + std::string(text).size()));
     road.title = kTitle;
-    // Shorter files: the stall's cut before [Tail] is told, its other cuts
-    // are not; the silent file's cut before [B] ends silently all the same.
-    road.shorter = {{"TXT\\STALL.DES", "t*", "planted: a loop without its tail"},
-                    {"txt\\*.des", "B", "planted: a file without [B]"}};
+    // Shorter files: the stall's cuts before [Tail] and inside its loop's
+    // count are told, its other cuts are not; the silent file's cuts before
+    // [B] and inside [A] Key end silently all the same.
+    road.shorter = {{"TXT\\STALL.DES", "t*", "", "planted: a loop without its tail"},
+                    {"txt\\stall.des", "L*", "COUNT", "planted: a loop cut inside its count"},
+                    {"txt\\*.des", "B", "", "planted: a file without [B]"},
+                    {"txt\\silent.des", "A", "Key", "planted: a key cut short"}};
     road.game.starts.resize(3);
     road.game.starts[1].timeLimit = 5.0;
     road.game.starts[1].pilot = {"Wreck", "Harbour", 5.0};
@@ -454,7 +488,7 @@ filesweep::Road PlantedCutRoad()
     return road;
 }
 
-TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideItsFirstKeyAndListsTheSilentCuts)
+TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideEachKeyAndListsTheSilentCuts)
 {
     filesweep::Options options;
     options.cut = true;
@@ -462,53 +496,69 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideItsFirstKey
     ASSERT_TRUE(result.swept) << result.failure;
 
     // By the file and where it was cut (the offsets worked out by hand).
+    const std::string stalled = "fight lizl (start 2) did not end: the time limit of 5.000000 s ran out; flown by the "
+                                "pilot, fight lizl (start 2) did not end: the time limit of 5.000000 s ran out";
+    const std::string flown = "the road went on with it cut (fight lizl (start 2) flown by the pilot, desktop warm "
+                              "(start 3))";
+    const std::string gunFlown = "the road went on with it cut (desktop cold (start 1), fight lizl (start 2) flown by "
+                                 "the pilot, desktop warm (start 3)), but desktop cold (start 1) left ship.txt "
+                                 "otherwise";
+    const std::string otherNote =
+        "the road went on with it cut (desktop cold (start 1)), but desktop cold (start 1) left note.txt otherwise";
+    const std::string otherColour = "the road went on with it cut (desktop warm (start 3)), but desktop warm (start 3) "
+                                    "showed other screens than the road's (at the road's step done)";
+    const std::string silent = "fight lizl (start 2) ended with exit code 0 without a word (on the road 1)";
+    const std::string madeUp = "desktop cold (start 1) ended with exit code 0 with a message that does not name it: "
+                               "\"FILE OPEN ERROR: txt\\.des ERRNO: 2\" (on the road 2)";
     const std::map<std::pair<std::string, std::string>, Expected> expected = {
         {{"txt\\named.des", " cut at 0, before [A]"},
+         {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [A] Name"}},
+        {{"txt\\named.des", " cut at 11, inside [A] Name, just after its ="},
          {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [A] Name"}},
         {{"txt\\named.des", " cut at 14, inside [A] Name = al"},
          {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [A] Name"}},
         {{"txt\\named.des", " cut at 19, before [B]"},
          {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [B] Name"}},
+        {{"txt\\named.des", " cut at 30, inside [B] Name, just after its ="},
+         {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [B] Name"}},
         {{"txt\\named.des", " cut at 33, inside [B] Name = be"},
          {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [B] Name"}},
         // A made-up name instead of the file that was cut.
-        {{"txt\\other.des", " cut at 0, before [File]"},
-         {Verdict::Listed, "desktop cold (start 1) ended with exit code 0 with a message that does not name it: "
-                           "\"FILE OPEN ERROR: txt\\.des ERRNO: 2\" (on the road 2)"}},
+        {{"txt\\other.des", " cut at 0, before [File]"}, {Verdict::Listed, madeUp.c_str()}},
+        {{"txt\\other.des", " cut at 14, inside [File] Name, just after its ="}, {Verdict::Listed, madeUp.c_str()}},
         {{"txt\\other.des", " cut at 17, inside [File] Name = sp"},
          {Verdict::Listed, "desktop cold (start 1) ended with exit code 0 with a message that does not name it: "
                            "\"FILE OPEN ERROR: txt\\sp.des ERRNO: 2\" (on the road 2)"}},
-        {{"txt\\silent.des", " cut at 0, before [A]"},
-         {Verdict::Listed, "fight lizl (start 2) ended with exit code 0 without a word (on the road 1)"}},
-        {{"txt\\silent.des", " cut at 11, inside [A] Key ="},
-         {Verdict::Listed, "fight lizl (start 2) ended with exit code 0 without a word (on the road 1)"}},
-        {{"txt\\silent.des", " cut at 14, before [B]"},
-         {Verdict::Listed, "fight lizl (start 2) ended with exit code 0 without a word (on the road 1)"}},
+        // A cut inside a key of the shorter files that ends silently is
+        // listed all the same, as is one before a section of them.
+        {{"txt\\silent.des", " cut at 0, before [A]"}, {Verdict::Listed, silent.c_str()}},
+        {{"txt\\silent.des", " cut at 10, inside [A] Key, just after its ="}, {Verdict::Listed, silent.c_str()}},
+        {{"txt\\silent.des", " cut at 11, inside [A] Key ="}, {Verdict::Listed, silent.c_str()}},
+        {{"txt\\silent.des", " cut at 14, before [B]"}, {Verdict::Listed, silent.c_str()}},
         // The key is there, its value empty: the game meets it whole.
+        {{"txt\\silent.des", " cut at 25, inside [B] Name, just after its ="},
+         {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
         {{"txt\\silent.des", " cut at 26, inside [B] Name ="},
          {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
         // The pilot cannot fly it either (the road's steps are the recorded
         // keys', not the pilot's).
-        {{"txt\\stall.des", " cut at 0, before [Loop]"},
-         {Verdict::Listed,
-          "fight lizl (start 2) did not end: the time limit of 5.000000 s ran out; flown by the pilot, fight lizl "
-          "(start 2) did not end: the time limit of 5.000000 s ran out",
-          true}},
-        // A shorter file: only the cut before a section of the table is
-        // told so, not one inside a key that stalls alike.
-        {{"txt\\stall.des", " cut at 16, inside [Loop] Count ="},
-         {Verdict::Listed,
-          "fight lizl (start 2) did not end: the time limit of 5.000000 s ran out; flown by the pilot, fight lizl "
-          "(start 2) did not end: the time limit of 5.000000 s ran out",
-          true}},
-        {{"txt\\stall.des", " cut at 19, before [Tail]"},
-         {Verdict::Shorter,
-          "fight lizl (start 2) did not end: the time limit of 5.000000 s ran out; flown by the pilot, fight lizl "
-          "(start 2) did not end: the time limit of 5.000000 s ran out",
-          true}},
-        {{"txt\\stall.des", " cut at 35, inside [Tail] Count ="},
+        {{"txt\\stall.des", " cut at 0, before [Loop]"}, {Verdict::Listed, stalled.c_str(), true}},
+        // A shorter file: the cuts before a section and inside a key of the
+        // table are told so, not those inside another key that stall alike.
+        {{"txt\\stall.des", " cut at 15, inside [Loop] Count, just after its ="},
+         {Verdict::Shorter, stalled.c_str(), true}},
+        {{"txt\\stall.des", " cut at 16, inside [Loop] Count ="}, {Verdict::Shorter, stalled.c_str(), true}},
+        {{"txt\\stall.des", " cut at 25, inside [Loop] Step, just after its ="},
+         {Verdict::Listed, stalled.c_str(), true}},
+        {{"txt\\stall.des", " cut at 26, inside [Loop] Step ="}, {Verdict::Listed, stalled.c_str(), true}},
+        {{"txt\\stall.des", " cut at 29, before [Tail]"}, {Verdict::Shorter, stalled.c_str(), true}},
+        {{"txt\\stall.des", " cut at 44, inside [Tail] Count, just after its ="},
+         {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
+        {{"txt\\stall.des", " cut at 45, inside [Tail] Count ="},
          {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
         {{"txt\\place.des", " cut at 0, before [Place]"},
+         {Verdict::Listed, "fight lizl (start 2) ended with exit code 1 as on the road, but at  (on the road triton)"}},
+        {{"txt\\place.des", " cut at 18, inside [Place] Station, just after its ="},
          {Verdict::Listed, "fight lizl (start 2) ended with exit code 1 as on the road, but at  (on the road triton)"}},
         {{"txt\\place.des", " cut at 22, inside [Place] Station = tri"},
          {Verdict::Listed, "fight lizl (start 2) ended with exit code 1 as on the road, but at tri "
@@ -516,46 +566,46 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideItsFirstKey
         {{"txt\\title.des", " cut at 0, before [Menu]"},
          {Verdict::Listed, "desktop warm (start 3) showed the title, which the road's start did not, and ended "
                            "with exit code 0 without a word"}},
+        {{"txt\\title.des", " cut at 14, inside [Menu] Show, just after its ="},
+         {Verdict::WentOn, "the road went on with it cut (desktop warm (start 3))"}},
         {{"txt\\title.des", " cut at 16, inside [Menu] Show = y"},
          {Verdict::WentOn, "the road went on with it cut (desktop warm (start 3))"}},
         // The recorded keys miss the mission the cut leaves; the pilot flies
         // it from where the start began, to the road's end and place, and
         // the road goes on from what the flight left.
-        {{"txt\\brief.des", " cut at 0, before [Intro]"},
-         {Verdict::WentOnFlown,
-          "the road went on with it cut (fight lizl (start 2) flown by the pilot, desktop warm (start 3))"}},
-        {{"txt\\brief.des", " cut at 17, inside [Intro] Lines ="},
-         {Verdict::WentOnFlown,
-          "the road went on with it cut (fight lizl (start 2) flown by the pilot, desktop warm (start 3))"}},
-        {{"txt\\brief.des", " cut at 20, before [S]"},
-         {Verdict::WentOnFlown,
-          "the road went on with it cut (fight lizl (start 2) flown by the pilot, desktop warm (start 3))"}},
+        {{"txt\\brief.des", " cut at 0, before [Intro]"}, {Verdict::WentOnFlown, flown.c_str()}},
+        {{"txt\\brief.des", " cut at 16, inside [Intro] Lines, just after its ="}, {Verdict::WentOnFlown, flown.c_str()}},
+        {{"txt\\brief.des", " cut at 17, inside [Intro] Lines ="}, {Verdict::WentOnFlown, flown.c_str()}},
+        {{"txt\\brief.des", " cut at 20, before [S]"}, {Verdict::WentOnFlown, flown.c_str()}},
+        {{"txt\\brief.des", " cut at 31, inside [S] Line, just after its ="},
+         {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
         {{"txt\\brief.des", " cut at 33, inside [S] Line = g"},
          {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
         // The same after a start that wrote another hand-over: the flight
         // begins from the folder that start left.
-        {{"txt\\gun.des", " cut at 0, before [Gun]"},
-         {Verdict::WentOnFlown, "the road went on with it cut (desktop cold (start 1), fight lizl (start 2) flown by "
-                                "the pilot, desktop warm (start 3)), but desktop cold (start 1) left ship.txt "
-                                "otherwise"}},
-        {{"txt\\gun.des", " cut at 14, inside [Gun] Type ="},
-         {Verdict::WentOnFlown, "the road went on with it cut (desktop cold (start 1), fight lizl (start 2) flown by "
-                                "the pilot, desktop warm (start 3)), but desktop cold (start 1) left ship.txt "
-                                "otherwise"}},
+        {{"txt\\gun.des", " cut at 0, before [Gun]"}, {Verdict::WentOnFlown, gunFlown.c_str()}},
+        {{"txt\\gun.des", " cut at 13, inside [Gun] Type, just after its ="}, {Verdict::WentOnFlown, gunFlown.c_str()}},
+        {{"txt\\gun.des", " cut at 14, inside [Gun] Type ="}, {Verdict::WentOnFlown, gunFlown.c_str()}},
         // Another note, which no later start reads: each later start finds
         // what it found on the road, and is not run again.
-        {{"txt\\note.des", " cut at 0, before [Note]"},
-         {Verdict::WentOnOtherwise,
-          "the road went on with it cut (desktop cold (start 1)), but desktop cold (start 1) left note.txt otherwise"}},
-        {{"txt\\note.des", " cut at 16, inside [Note] Text = h"},
-         {Verdict::WentOnOtherwise,
-          "the road went on with it cut (desktop cold (start 1)), but desktop cold (start 1) left note.txt otherwise"}},
+        {{"txt\\note.des", " cut at 0, before [Note]"}, {Verdict::WentOnOtherwise, otherNote.c_str()}},
+        {{"txt\\note.des", " cut at 14, inside [Note] Text, just after its ="},
+         {Verdict::WentOnOtherwise, otherNote.c_str()}},
+        {{"txt\\note.des", " cut at 16, inside [Note] Text = h"}, {Verdict::WentOnOtherwise, otherNote.c_str()}},
         // Read by both desktop starts, each from the road's folder before
         // it: the second from the one that holds what fight wrote.
         {{"txt\\both.des", " cut at 0, before [Both]"},
          {Verdict::WentOn, "the road went on with it cut (desktop cold (start 1), desktop warm (start 3))"}},
+        {{"txt\\both.des", " cut at 13, inside [Both] Key, just after its ="},
+         {Verdict::WentOn, "the road went on with it cut (desktop cold (start 1), desktop warm (start 3))"}},
         {{"txt\\both.des", " cut at 14, inside [Both] Key ="},
          {Verdict::WentOn, "the road went on with it cut (desktop cold (start 1), desktop warm (start 3))"}},
+        // A value read whole that the screen shows: another picture at the
+        // road's step, told.
+        {{"txt\\colour.des", " cut at 0, before [Screen]"}, {Verdict::OtherScreens, otherColour.c_str()}},
+        {{"txt\\colour.des", " cut at 18, inside [Screen] Colour, just after its ="},
+         {Verdict::OtherScreens, otherColour.c_str()}},
+        {{"txt\\colour.des", " cut at 20, inside [Screen] Colour = 7"}, {Verdict::OtherScreens, otherColour.c_str()}},
         {{"txt\\unread.des", ""}, {Verdict::NotRead, "no start opens it"}},
         // Written by the road before its last start, read by none of them.
         {{"in.des", ""}, {Verdict::NotRead, "no start opens it"}},
@@ -574,16 +624,20 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideItsFirstKey
         // The road went on through the starts named (those run), and no
         // start wrote the cut file anew; or all of what happened is told.
         if (it->second.whole || it->second.verdict == Verdict::WentOn ||
-            it->second.verdict == Verdict::WentOnOtherwise || it->second.verdict == Verdict::WentOnFlown) {
+            it->second.verdict == Verdict::WentOnOtherwise || it->second.verdict == Verdict::WentOnFlown ||
+            it->second.verdict == Verdict::OtherScreens) {
             EXPECT_EQ(file.what, it->second.what) << file.file << file.cut;
         }
     }
     for (const auto& [cut, verdict] : expected)
         EXPECT_EQ(seen[cut], 1) << cut.first << cut.second;
-    // A shorter file's cut is told with the reason of its entry.
+    // A shorter file's cut is told with the reason of its entry: before a
+    // section or inside a key.
     for (const filesweep::FileResult& file : result.files) {
         if (file.verdict == Verdict::Shorter) {
-            EXPECT_EQ(file.reason, "planted: a loop without its tail") << file.file << file.cut;
+            EXPECT_EQ(file.reason, file.cut.find("before") != std::string::npos ? "planted: a loop without its tail"
+                                                                                : "planted: a loop cut inside its count")
+                << file.file << file.cut;
         }
     }
 }
@@ -596,20 +650,34 @@ TEST(FileSweepTest, CutsOfADescriptionFile)
     };
     const Case cases[] = {
         {"[A]\r\nName = alpha\r\n[B]\r\nName = beta\r\n",
-         {{0, "before [A]"}, {14, "inside [A] Name = al"}, {19, "before [B]"}, {33, "inside [B] Name = be"}}},
+         {{0, "before [A]"},
+          {11, "inside [A] Name, just after its ="},
+          {14, "inside [A] Name = al"},
+          {19, "before [B]"},
+          {30, "inside [B] Name, just after its ="},
+          {33, "inside [B] Name = be"}}},
         // Line feeds alone; a comment and a key before the first section;
         // blanks before a section's line (cut before them) and a comment
         // after it; a comment and a line without '=' before the first key,
-        // whose value is blank; a section without keys; the last line
-        // without its line end.
+        // whose value is blank (one cut: both keep the same bytes); a
+        // section without keys; the last line without its line end.
         {"; comment = 1\n  [Sec] ; note\n; x = 1\nNoValue\nKey=\t\n[Empty]\n[Last]\nK = abcdef",
          {{14, "before [Sec]"},
-          {49, "inside [Sec] Key="},
+          {49, "inside [Sec] Key, just after its ="},
           {51, "before [Empty]"},
           {59, "before [Last]"},
+          {69, "inside [Last] K, just after its ="},
           {73, "inside [Last] K = abc"}}},
-        // Only the first key of a section is cut.
-        {"[S]\nA = 1234\nB = 5678\n", {{0, "before [S]"}, {10, "inside [S] A = 12"}}},
+        // Each key of a section is cut.
+        {"[S]\nA = 1234\nB = 5678\n",
+         {{0, "before [S]"},
+          {7, "inside [S] A, just after its ="},
+          {10, "inside [S] A = 12"},
+          {16, "inside [S] B, just after its ="},
+          {19, "inside [S] B = 56"}}},
+        // A key before the first section is not cut; a value of one
+        // character right after its '=' keeps the same bytes at both cuts.
+        {"Top = 1\n[S]\nKey=1\n", {{8, "before [S]"}, {16, "inside [S] Key, just after its ="}}},
         {"", {}},
         {"no section = here\r\n", {}},
     };
@@ -621,12 +689,32 @@ TEST(FileSweepTest, CutsOfADescriptionFile)
         EXPECT_EQ(cuts, c.cuts) << text;
     }
     // A cut before a section knows the section's name (a comment after its
-    // line is no part of it); one inside a key none.
-    const std::string text = "  [Sec] ; note\nKey = 12\n[Last]\n";
-    std::vector<std::string> before;
+    // line is no part of it); one inside a key its section and key.
+    const std::string text = "  [Sec] ; note\n Key  = 12\n[Last]\n";
+    std::vector<std::vector<std::string>> names;
     for (const filesweep::Cut& cut : filesweep::CutsOf(std::vector<std::uint8_t>(text.begin(), text.end())))
-        before.push_back(cut.before);
-    EXPECT_EQ(before, (std::vector<std::string>{"Sec", "", "Last"}));
+        names.push_back({cut.before, cut.section, cut.key});
+    EXPECT_EQ(names, (std::vector<std::vector<std::string>>{
+                         {"Sec", "", ""}, {"", "Sec", "Key"}, {"", "Sec", "Key"}, {"Last", "", ""}}));
+}
+
+TEST(FileSweepTest, AShorterFileIsACutBeforeASectionOrInsideAKeyOfItsEntry)
+{
+    const std::vector<filesweep::Shorter> shorter = {
+        {"txt\\dia\\*\\*.des", "Message*", "", "messages"},
+        {"txt\\dia\\*\\*.des", "Person", "Pos*", "position"},
+    };
+    const std::string text = "[Person]\r\nPosition = 1/1/1/2\r\nName = Mira\r\n[Message1]\r\nId = 1\r\n";
+    std::vector<std::string> reasons;
+    for (const filesweep::Cut& cut : filesweep::CutsOf(std::vector<std::uint8_t>(text.begin(), text.end()))) {
+        const filesweep::Shorter* entry = filesweep::ShorterFor(shorter, "TXT\\DIA\\001\\MIRA.DES", cut);
+        reasons.push_back(entry != nullptr ? entry->reason : "-");
+        // Another file's cuts are none of them.
+        EXPECT_EQ(filesweep::ShorterFor(shorter, "txt\\dia\\mira.des", cut), nullptr) << cut.where;
+    }
+    // Before [Person], inside Position (twice), Name (twice), before
+    // [Message1], inside Id (twice).
+    EXPECT_EQ(reasons, (std::vector<std::string>{"-", "position", "position", "-", "-", "messages", "-", "-"}));
 }
 
 // --- the sweep itself ----------------------------------------------------------
@@ -642,7 +730,7 @@ TEST(FileSweepTest, AForkThatFailsForAMomentIsTriedAgainAndOneThatFailsOtherwise
         // times over, and, but for the last case, is made at the fourth.
         int calls = 0;
         filesweep::Options options;
-        options.only = "txt\\named.des";
+        options.only = {"txt\\named.des"};
         options.fork = [&calls, &c]() -> pid_t {
             ++calls;
             if (calls >= 2 && calls <= 4) {
@@ -681,7 +769,7 @@ TEST(FileSweepTest, AFileAskedForIsOneOfTheDataOrOneTheRoadWritesAndAnyOtherName
     };
     for (const Case& c : cases) {
         filesweep::Options options;
-        options.only = c.only;
+        options.only = {c.only};
         options.cut = c.cut;
         const filesweep::Result result = SweepBelowScratch(PlantedRoad(), options);
         if (*c.failure == '\0') {
@@ -697,6 +785,31 @@ TEST(FileSweepTest, AFileAskedForIsOneOfTheDataOrOneTheRoadWritesAndAnyOtherName
     }
 }
 
+TEST(FileSweepTest, TheSharesOfASweepTogetherSweepEachFileOnce)
+{
+    // Several files asked for, in two shares: by name, every other one.
+    std::map<std::string, int> seen;
+    for (std::size_t part : {0u, 1u}) {
+        filesweep::Options options;
+        options.only = {"txt\\shown.des", "TXT\\NAMED.DES", "txt\\optional.des", "txt\\unread.des"};
+        options.part = part;
+        options.parts = 2;
+        const filesweep::Result result = SweepBelowScratch(PlantedRoad(), options);
+        ASSERT_TRUE(result.swept) << result.failure;
+        std::vector<std::string> files;
+        for (const filesweep::FileResult& file : result.files) {
+            files.push_back(file.file);
+            ++seen[file.file];
+        }
+        // The file no start reads is told in the first share.
+        EXPECT_EQ(files, part == 0 ? (std::vector<std::string>{"txt\\named.des", "txt\\shown.des", "txt\\unread.des"})
+                                   : std::vector<std::string>{"txt\\optional.des"});
+    }
+    EXPECT_EQ(seen.size(), 4u);
+    for (const auto& [name, times] : seen)
+        EXPECT_EQ(times, 1) << name;
+}
+
 TEST(FileSweepTest, NamesFileTakesTheDosNameWithoutRegardToCaseOrSlash)
 {
     EXPECT_TRUE(filesweep::NamesFile("FILE OPEN ERROR: GFX\\FNT\\DPLARGE.FNT ERRNO: 2\n", "gfx\\fnt\\dplarge.fnt"));
@@ -704,5 +817,63 @@ TEST(FileSweepTest, NamesFileTakesTheDosNameWithoutRegardToCaseOrSlash)
     EXPECT_FALSE(filesweep::NamesFile("FILE OPEN ERROR: gfx\\fnt\\dpsmall.fnt ERRNO: 2\n", "gfx\\fnt\\dplarge.fnt"));
     EXPECT_FALSE(filesweep::NamesFile("FILE OPEN ERROR: dplarge.fnt ERRNO: 2\n", "gfx\\fnt\\dplarge.fnt"));
 }
+
+// --- the tool's arguments --------------------------------------------------------
+
+#ifdef GAME_FILESWEEP
+
+// A bad argument is told in one line naming it, then the usage line, and
+// ends the tool with 2 before anything is made or started: no road is run
+// (it would take most of a minute and write a scratch folder below TMPDIR,
+// which stays empty), nothing is written where it runs.
+TEST(FileSweepTest, ABadArgumentIsOneLineAndTheUsageAndTwoAndStartsNothing)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"a timeout that is no number", {"--timeout", "nan"}},
+        {"an endless timeout", {"--timeout", "inf"}},
+        {"a timeout of none", {"--timeout", "0"}},
+        {"a negative timeout", {"--timeout", "-5"}},
+        {"a timeout past the runner's clock", {"--timeout", "1e300"}},
+        {"a timeout after a number", {"--timeout", "30s"}},
+        {"jobs after a number", {"--jobs", "4abc"}},
+        {"jobs that overflow", {"--jobs", "99999999999"}},
+        {"no jobs", {"--jobs", "0"}},
+        {"negative jobs", {"--jobs", "-2"}},
+        {"jobs with a sign", {"--jobs", "+4"}},
+        {"a share past the last", {"--part", "3/2"}},
+        {"a share without its count", {"--part", "1"}},
+        {"a share of none", {"--part", "0/4"}},
+        {"an option without its value", {"--cut", "--jobs"}},
+        {"an empty file name", {"--file", ""}},
+        {"an unknown option", {"--help"}},
+        {"a word that is no option", {"dat"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScratchDirectory scratch;
+        testsupport::ScratchDirectory temporary;
+        testsupport::ChildOptions child;
+        child.arguments.push_back(GAME_FILESWEEP);
+        child.arguments.insert(child.arguments.end(), c.arguments.begin(), c.arguments.end());
+        child.directory = scratch.Path().string();
+        child.environment = {{"TMPDIR", temporary.Path().string()}};
+        child.timeLimit = 60;
+        testsupport::ChildProgram program;
+        ASSERT_TRUE(program.Start(child));
+        const testsupport::ChildProgram::ExitStatus status = program.Wait(60);
+        const std::string output = program.Output();
+        EXPECT_TRUE(status.exited && status.code == 2) << status << "\n" << output;
+        EXPECT_TRUE(std::regex_match(output, std::regex("filesweep: [^\n]+\nusage: filesweep [^\n]+\n"))) << output;
+        const std::string named = c.arguments.back().empty() ? c.arguments.front() : c.arguments.back();
+        EXPECT_NE(output.find(named), std::string::npos) << output;
+        EXPECT_TRUE(std::filesystem::is_empty(scratch.Path()));
+        EXPECT_TRUE(std::filesystem::is_empty(temporary.Path()));
+    }
+}
+
+#endif
 
 } // namespace
