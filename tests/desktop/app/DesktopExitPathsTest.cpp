@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -262,21 +261,6 @@ INSTANTIATE_TEST_SUITE_P(Ways, DesktopExitPathsOnSdlTest,
                                            Way::TerminateOptionsUnwritable),
                          [](const ::testing::TestParamInfo<Way>& info) { return std::string(WayName(info.param)); });
 
-// The files of the run's directory, below it, whose names end in ".tmp" or
-// ".$$$": the temporary files of the writers.
-std::vector<std::string> TemporaryFiles(const std::filesystem::path& directory)
-{
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
-        std::string extension = entry.path().extension().string();
-        for (char& c : extension)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (extension == ".tmp" || extension == ".$$$")
-            found.push_back(std::filesystem::relative(entry.path(), directory).string());
-    }
-    return found;
-}
-
 struct StopDuringWrite {
     const char* temporary; // the options file's temporary file, as made
     int signal;
@@ -322,7 +306,7 @@ OptionsRun RunToTheEnd(const StopDuringWrite* stop)
             const std::vector<std::uint8_t> bytes = testsupport::ScratchDirectory::ReadBytes(scratch.Path() / name);
             text->assign(bytes.begin(), bytes.end());
         }
-    run.temporaries = TemporaryFiles(scratch.Path());
+    run.temporaries = testsupport::ScratchDirectory::TemporaryFiles(scratch.Path());
     return run;
 }
 

@@ -279,11 +279,7 @@ ResultRun FlyToTheEnd(int signal)
         const std::vector<std::uint8_t> bytes = testsupport::ScratchDirectory::ReadBytes(result);
         run.result.assign(bytes.begin(), bytes.end());
     }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.Path())) {
-        const std::string extension = entry.path().extension().string();
-        if (extension == ".tmp" || extension == ".TMP" || extension == ".$$$")
-            run.temporaries.push_back(std::filesystem::relative(entry.path(), scratch.Path()).string());
-    }
+    run.temporaries = testsupport::ScratchDirectory::TemporaryFiles(scratch.Path());
     return run;
 }
 
