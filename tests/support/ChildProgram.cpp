@@ -91,10 +91,11 @@ double SecondsSince(Clock::time_point start)
             asan = std::string(earlier) + ":" + asan;
         ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
     }
-    // A test runner may ignore SIGINT (a background job does): the program
-    // starts with the actions a console gives it.
+    // A test runner may ignore SIGINT (a background job does) or SIGHUP
+    // (nohup): the program starts with the actions a console gives it.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
     std::vector<char*> argv;
     for (const std::string& a : options.arguments)
         argv.push_back(const_cast<char*>(a.c_str()));

@@ -51,11 +51,12 @@ struct ChildOptions {
     // A file name (last component) whose opening for reading fails with
     // EIO (the preload library FailOpen): the program's fatal file error.
     std::string failOpen;
-    // A file name (last component) whose first opening for reading sends
-    // the program the signal openSignal (the preload library, which then
-    // lets the open go on): a stop that comes at a chosen moment of the
-    // program's run, where a headless program runs too fast to be caught
-    // there from outside.
+    // A file name (last component) whose first opening, for reading or for
+    // writing, sends the program the signal openSignal once the open is
+    // made (the preload library): a stop that comes at a chosen moment of
+    // the program's run (a file written through a temporary file: as the
+    // temporary file has been made), where a headless program runs too fast
+    // to be caught there from outside.
     std::string signalAtOpen;
     int openSignal = 0;
     // The time the test gives the child from its start, in seconds (0: no

@@ -1,6 +1,7 @@
 #include "tests/support/ScratchDirectory.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -45,6 +46,19 @@ std::vector<std::uint8_t> ScratchDirectory::ReadBytes(const std::filesystem::pat
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> ScratchDirectory::TemporaryFiles(const std::filesystem::path& directory)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".tmp" || extension == ".$$$")
+            found.push_back(std::filesystem::relative(entry.path(), directory).string());
+    }
+    return found;
 }
 
 void ScratchDirectory::Age(const std::filesystem::path& path)

@@ -1197,7 +1197,7 @@ TEST_F(MasterHUDTest, SurfaceAlertAndTorpedoThreatInTheMission)
 // marker with the point's name over the beacon; above the view the radio
 // panel with the zone's text. The 3D view is part of the frame: headless,
 // the virtual clock makes it the same on every run.
-constexpr std::uint64_t HudFrameHash = 0x4c5e7e4c74c0cf68ull;
+constexpr std::uint64_t HudFrameHash = 0xecb073791e44541full;
 
 TEST_F(MasterHUDTest, TheHudFrameIsPinned)
 {

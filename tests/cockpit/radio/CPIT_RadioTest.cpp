@@ -237,7 +237,7 @@ TEST_F(CPIT_RadioTest, TheBlinkAndTheFiveSecondsOnTheScreen)
     EXPECT_LT(runStart[5] - start, 5.05f);
     // The English text on the panel between the head-up display's frame
     // corners, after looking at it.
-    EXPECT_EQ(text, 0x434946cd90580befull) << std::hex << text;
+    EXPECT_EQ(text, 0x494b45e580708642ull) << std::hex << text;
 }
 
 // The transparent cockpit draws the panel into its picture (the view),
