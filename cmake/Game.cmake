@@ -79,6 +79,23 @@ function(game_write_library_table file)
   file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
 endfunction()
 
+# The seconds a discovered test may run before CTest stops it as hung. The
+# tests that run whole programs take up to a minute or two on a busy machine;
+# the sanitizers make the programs three to four times slower, so their
+# build gives each test four times as long. No test's time is checked: the
+# limit only ends a test that would never end (speed is the benchmarks').
+if(GAME_SANITIZE)
+  set(GAME_TEST_TIMEOUT 480)
+else()
+  set(GAME_TEST_TIMEOUT 120)
+endif()
+
+# The headers every test suite precompiles (game_test_suite).
+set(GAME_TEST_PRECOMPILED
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+    <functional> <map> <memory> <set> <sstream> <string> <vector>)
+
 # game_test_suite(<subsystem> [DEPENDS lib...])
 #
 # One GoogleTest program per subsystem: every .cpp below tests/<subsystem>/.
@@ -98,10 +115,14 @@ function(game_test_suite subsystem)
     list(PREPEND libs ${subsystem})
   endif()
   target_link_libraries(${exe} PRIVATE ${libs} testsupport GTest::gtest GTest::gmock)
+  # Every test source parses GoogleTest, GoogleMock and the same standard
+  # headers, which take longer to compile than most of the test's own code:
+  # each suite parses them once, into a precompiled header.
+  target_precompile_headers(${exe} PRIVATE ${GAME_TEST_PRECOMPILED})
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT ${GAME_TEST_TIMEOUT})
   # The environment is a list of entries. Given through PROPERTIES above, the
   # discovery would pass each entry as an argument of its own: the first would
   # be the value and the others taken for property names. So it is set on the

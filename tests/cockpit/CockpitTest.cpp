@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using testsupport::TheMachine;
@@ -252,7 +253,19 @@ TEST_F(CockpitTest, AParticleFieldGivenToTheCockpitIsDrawnIntoTheView)
 // named by the next monitor; a cut inside a monitor's Type reads a kind
 // ("re" a rectangle, "ro" too), whose place is cut off, and the next
 // section names it.
-class CockpitCutTest : public testsupport::MachineTest, public ::testing::WithParamInterface<int> {};
+//
+// Each case flies the mission up to the cut's message; the cases of a
+// cockpit are shared out among kCutShares tests (a case's index modulo the
+// count), which CTest runs beside one another.
+constexpr int kCutShares = 4;
+
+class CockpitCutTest : public testsupport::MachineTest,
+                       public ::testing::WithParamInterface<std::tuple<int, int>> {
+protected:
+    int Variant() const { return std::get<0>(GetParam()); }
+    // Whether the case of the index is this test's.
+    bool Mine(std::size_t index) const { return static_cast<int>(index % kCutShares) == std::get<1>(GetParam()); }
+};
 
 const char* const kCockpitFiles[3] = {"vfx\\cockpit\\000.des", "vfx\\cockpit\\000trans.des",
                                       "vfx\\cockpit\\000small.des"};
@@ -367,7 +380,7 @@ runner::ProgramRun EditedRun(int variant, const TextEdit& edit)
 
 TEST_P(CockpitCutTest, ACutDescriptionNamesTheKeyTheCockpitLacks)
 {
-    const int variant = GetParam();
+    const int variant = Variant();
     const std::string file = kCockpitFiles[variant];
     // The normal cockpit's GFX_Color names its pictures: without it the
     // name's key is named (the message of a name the description did not
@@ -452,7 +465,10 @@ TEST_P(CockpitCutTest, ACutDescriptionNamesTheKeyTheCockpitLacks)
         cases.push_back({"inside " + name, CutInside(section),
                          name + (horizon ? " UP_NumOfPoints" : digit ? " Y1" : " X1")});
     }
-    for (const auto& c : cases) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (!Mine(i))
+            continue;
+        const Case& c = cases[i];
         const runner::RunResult result = runner::Run(EditedRun(variant, c.edit));
         EXPECT_FALSE(result.stopped) << c.where << result.failure;
         EXPECT_EQ(result.exitCode, 0) << c.where;
@@ -472,7 +488,7 @@ TEST_P(CockpitCutTest, ACutDescriptionNamesTheKeyTheCockpitLacks)
 // number is a number.
 TEST_P(CockpitCutTest, WhatHasAValueWhenAbsentGoesOn)
 {
-    const int variant = GetParam();
+    const int variant = Variant();
     const auto withoutPrefix = [](std::string text) {
         const std::string line = "\r\nArmorImagePrefix = arm";
         return text.erase(text.find(line + "\r\n", SectionLine(text, "SlaveMonitor0")), line.size());
@@ -502,7 +518,10 @@ TEST_P(CockpitCutTest, WhatHasAValueWhenAbsentGoesOn)
         {"an empty Type", Emptied("MasterMonitor", "Type"), 2, 1},
         {"without ArmorImagePrefix", withoutPrefix, 2, 0},
     };
-    for (const auto& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (!Mine(i))
+            continue;
+        const auto& c = cases[i];
         runner::ProgramRun run = EditedRun(variant, c.edit);
         int slaves = -1, armourPictures = -1;
         bool rectangular = false;
@@ -523,9 +542,13 @@ TEST_P(CockpitCutTest, WhatHasAValueWhenAbsentGoesOn)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, CockpitCutTest, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == 0 ? "Normal" : info.param == 1 ? "Transparent" : "Small");
+INSTANTIATE_TEST_SUITE_P(Variants, CockpitCutTest, ::testing::Combine(::testing::Values(0, 1, 2),
+                                                                  ::testing::Range(0, kCutShares)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             const int variant = std::get<0>(info.param);
+                             return std::string(variant == 0 ? "Normal" : variant == 1 ? "Transparent" : "Small") +
+                                    "_" + std::to_string(std::get<1>(info.param) + 1) + "of" +
+                                    std::to_string(kCutShares);
                          });
 
 } // namespace
