@@ -51,9 +51,13 @@ int Room::ParseDescription(const TextString& name)
     // The type makes a room a dock, the way out of the station: a
     // description cut before it ends the program naming the key (the type
     // took the last string read, the sound's, and the dock was lost). Any
-    // text is a type, an unknown one (an empty one too) a plain room.
+    // text is a type, an unknown one (an empty one too) a plain room; but
+    // one on the file's last line without a line end is what a cut left
+    // ("DO" of DOCK, or nothing after the "="), and the cut took the
+    // room's films, persons and dock with it: it is named with its key.
     reader.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
     type_ = TypeOf(reader.GetString("Type", "Room::ParseDescription no type found"));
+    reader.RequireNamedIfCut("Type", type_ != Other);
 
     storyfiles::ReadFilms(reader, "room\\", films_, MaxFilms);
 

@@ -24,7 +24,8 @@
 // the labels of its dock, dock man and weapon man; its picture's and
 // sounds' names when the room opens), which end the program naming the
 // file and the key. A Type or Sex of any text, an empty one too, is read as
-// it is.
+// it is; but a Type that is no room type on the file's last line without a
+// line end is what a cut left of one, and is named with its key.
 //
 // The tables hold 8 films and 8 persons; a description with more keeps the
 // first 8 (the original wrote past its tables).

@@ -58,6 +58,11 @@ int DialogueDescription::ParseDescription(const char* path)
     r.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
     r.RequireKey("Position", DescriptionReader::EmptyValue::Allowed);
     const std::int32_t t = TypeOf(r.GetString("Type", "DialogueDescription::ParseDescription no type found"));
+    // A Type that is no type on the file's last line without a line end is
+    // what a cut left of one ("STO" of STORY): the conversation kept NONE
+    // and was never offered. It is named with its key. (A Position cut
+    // short is a position all the same, a shorter file read as it stands.)
+    r.RequireNamedIfCut("Type", t >= 0);
     if (t >= 0)
         type = t;
     personName = r.GetString("Name", "DialogueDescription::ParseDescription no name found");

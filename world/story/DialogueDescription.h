@@ -25,7 +25,8 @@
 // message naming it; without the key Type or Position (cut before it) with
 // the key error naming the file and the key. Their values are read as they
 // are: an unknown Type keeps the type, an empty Position is the wildcard
-// 0/0/0/0.
+// 0/0/0/0. But a Type that is no type on the file's last line without a
+// line end is what a cut left of one, and is named with its key.
 #pragma once
 
 #include "base/strings/TextString.h"

@@ -381,7 +381,8 @@ TEST_F(AreaStationTest, AFileCutShortIsNamedWithTheKeyItLacks)
         {"an item's price", "st02.des", "Entry3Cost", "FILE KEY ERROR: dat\\world\\st02.des [Depot] Entry3Cost\n"},
         {"a list of items between two entries", "st02.des", "Entry4 =", ""},
         {"a room's type", "r0203.des", "Type", "FILE KEY ERROR: dat\\world\\r0203.des [Room] Type\n"},
-        {"a room's type's value", "r0203.des", "DOCK", ""},
+        // Cut after its "=", the type is named as what the cut left.
+        {"a room's type's value", "r0203.des", "DOCK", "FILE KEY ERROR: dat\\world\\r0203.des [Room] Type\n"},
         {"a dock's film and dock", "r0203.des", "[MiniMovie1]", "FILE KEY ERROR: dat\\world\\r0203.des [Dock] X\n"},
         {"a film's name", "r0203.des", "Name = depart",
          "FILE KEY ERROR: dat\\world\\r0203.des [MiniMovie1] Name\n"},
@@ -406,17 +407,11 @@ TEST_F(AreaStationTest, AFileCutShortIsNamedWithTheKeyItLacks)
         const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
             Area area;
             area.ParseDescription("area1");
-            // Read on: the list that ends, the room whose type is no known
-            // type (a plain room).
+            // Read on: the list that ends, the dock without its sound.
             if (std::string(c.file) == "st02.des") {
                 EXPECT_EQ(area.StationAt(1)->GetDepot().PriceCount(), 4);
             } else if (std::string(c.file) == "r0203.des") {
-                Room& dock = area.StationAt(1)->RoomAt(2);
-                if (std::string(c.mark) == "DOCK") {
-                    EXPECT_EQ(dock.GetType(), Room::Other);
-                } else {
-                    EXPECT_EQ(dock.DockLabel().GetName(), "Departure");
-                }
+                EXPECT_EQ(area.StationAt(1)->RoomAt(2).DockLabel().GetName(), "Departure");
             }
         });
         EXPECT_EQ(out.exited, c.console[0] != '\0');
@@ -424,6 +419,53 @@ TEST_F(AreaStationTest, AFileCutShortIsNamedWithTheKeyItLacks)
         testsupport::ScratchDirectory::WriteBytes(path, whole);
         if (out.exited)
             StartAgain();
+    }
+}
+
+// A room's type on the file's last line without a line end may be what a
+// cut left of a longer one: one that is no room type ("DO" of DOCK, or
+// nothing after its "=") is named with its key, where the room was read as
+// a plain one and the station's way out, its dock, was lost without a
+// word. The same text with its line end is a plain room, as any other text
+// is; a whole type without a line end is read (a dock then lacks its
+// label, which the cut took).
+TEST_F(AreaStationTest, ARoomTypeCutOnTheLastLineIsNamed)
+{
+    const std::string named = "FILE KEY ERROR: dat\\world\\rt.des [Room] Type\n";
+    const struct {
+        const char* line; // the Type line, the file's last
+        bool lineEnd;
+        std::int32_t type;   // as read
+        std::string console; // empty: read
+    } cases[] = {
+        {"Type =", false, 0, named},
+        {"Type = DO", false, 0, named},
+        {"Type = WEAPON", false, 0, named},
+        {"Type = kitchen", false, 0, named},
+        {"Type =", true, Room::Other, ""},
+        {"Type = DO", true, Room::Other, ""},
+        {"Type = kitchen", true, Room::Other, ""},
+        {"Type = NORM", false, Room::Norm, ""},
+        {"Type = norm", false, Room::Norm, ""},
+        {"Type = DOCK", false, 0, "FILE KEY ERROR: dat\\world\\rt.des [Dock] X\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + (c.lineEnd ? " with its line end" : ""));
+        WriteDosText("dat\\world\\rt.des",
+                     std::string("[Room]\nBackGround = x\nSound = s\nVolume = 5\n") + c.line + (c.lineEnd ? "\n" : ""));
+        std::int32_t type = -1;
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
+            Room room(nullptr, 1);
+            room.ParseDescription("rt");
+            type = room.GetType();
+        });
+        EXPECT_EQ(out.exited, !c.console.empty());
+        EXPECT_EQ(out.console, c.console);
+        if (out.exited) {
+            StartAgain();
+        } else {
+            EXPECT_EQ(type, c.type);
+        }
     }
 }
 

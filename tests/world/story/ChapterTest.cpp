@@ -353,6 +353,11 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
         {"mira", "m01", 1, Read, "[Message1] Mission"},
         {"mira", "m01", 3, Read, "[Message1] Station"},
         {"mira", "Station = 2", 0, Run, "[Message1] Station"},
+        // A task's code cut after its "=" names no task: named, where the
+        // task page stayed as it was and the road stalled.
+        {"mira", "TaskCode = 2", 10, Read, "[Message2] TaskCode"},
+        {"mira", "TaskCode = 2", 11, Read, "[Message2] TaskCode"},
+        {"dockhand", "TaskCode = 1", 10, Read, "[Message1] TaskCode"},
         {"mira", "officer2", 0, Read, "[Message3] Name"},
         {"mira", "officer2", 3, Read, "[Message3] Name"},
         {"mira", "officer2", 8, Never, ""},
@@ -370,6 +375,10 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
         // that name), or after the key's "=", had lost its condition and
         // was offered before the first mission; its condition's mission
         // cut to "m" was never met. The whole names are read.
+        // The action's name cut short ("replaceapp") is no action.
+        {"news", "replaceapproachmovie", 10, Read, "[Message1] Type"},
+        {"news", "replaceapproachmovie", 0, Read, "[Message1] Type"},
+        {"news", "d05", 1, Read, "[Message1] Name"},
         {"news", "d05", 2, Read, "[Message1] Name"},
         {"news", "d05", 0, Read, "[Message1] Name"},
         {"news", "d05", 3, Never, ""},

@@ -131,4 +131,45 @@ TEST_F(DialogueDescriptionTest, ADescriptionThatCannotBeReadEndsTheProgramNaming
     EXPECT_EQ(Parse(person.substr(0, person.find("1/1/1/2"))).position, StoryCondition(0, 0, 0, 0));
 }
 
+// A conversation's Type on the file's last line without a line end may be
+// what a cut left of a longer one: one that is no type ("STO" of STORY, or
+// nothing after its "=") kept NONE, and the conversation was never offered
+// without a word. It is named with its key; the same text with its line
+// end keeps the type, and a whole type is read.
+TEST_F(DialogueDescriptionTest, ATypeCutOnTheLastLineIsNamed)
+{
+    const std::string head = "[Person]\nName = Mira\nSex = F\nPosition = 1/1/1/2\n";
+    const std::string named = "FILE KEY ERROR: txt\\dia\\001\\d.des [Person] Type\n";
+    const struct {
+        const char* line; // the Type line, the file's last
+        bool lineEnd;
+        std::int32_t type; // as read (set to 1 before)
+        std::string console;
+    } cases[] = {
+        {"Type = STO", false, 0, named},
+        {"Type = SUPERSMALL", false, 0, named},
+        {"Type =", false, 0, named},
+        {"Type = STO", true, 1, ""},
+        {"Type =", true, 1, ""},
+        {"Type = STORY", false, DialogueDescription::Story, ""},
+        {"Type = none", false, DialogueDescription::None, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + (c.lineEnd ? " with its line end" : ""));
+        WriteDosText("txt\\dia\\001\\d.des", head + c.line + (c.lineEnd ? "\n" : ""));
+        std::int32_t type = -1;
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
+            DialogueDescription d;
+            d.type = 1;
+            d.ParseDescription("txt\\dia\\001\\d.des");
+            type = d.type;
+        });
+        EXPECT_EQ(out.exited, !c.console.empty());
+        EXPECT_EQ(out.console, c.console);
+        if (!out.exited) {
+            EXPECT_EQ(type, c.type);
+        }
+    }
+}
+
 } // namespace
