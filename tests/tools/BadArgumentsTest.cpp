@@ -75,7 +75,7 @@ std::vector<BadCase> BadCases()
 {
     const std::string film = GAME_FILM, idle = GAME_IDLECPU, video = GAME_VIDEODEMO, window = GAME_WINDOWDEMO,
                       scene = GAME_SCENERENDER, surface = GAME_SURFACERENDER, seeds = GAME_FUZZSEEDS,
-                      search = GAME_SEARCHPATH, vesa = GAME_VESAINFO;
+                      search = GAME_SEARCHPATH, vesa = GAME_VESAINFO, data = GAME_DATAGEN;
     return {
         {"film", film, {"encode", "--rate", "99999999999", "x.mvi", "FILE"}, "99999999999"},
         {"film", film, {"encode", "--rate", "abc", "x.mvi", "FILE"}, "abc"},
@@ -119,6 +119,11 @@ std::vector<BadCase> BadCases()
         {"searchpath", search, {"-d"}, "-d"},
         {"vesainfo", vesa, {"bogus"}, "bogus"},
         {"vesainfo", vesa, {"vbe2", "extra"}, "extra"},
+        {"datagen", data, {"--bogus"}, "--bogus"},
+        {"datagen", data, {"game"}, "game"},
+        {"datagen", data, {"mission", "out"}, "mission"},
+        {"datagen", data, {"fight", "-o"}, "-o"},
+        {"datagen", data, {"desktop", "out", "more"}, "more"},
     };
 }
 

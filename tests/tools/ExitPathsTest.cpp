@@ -109,7 +109,12 @@ protected:
         }
         const ChildProgram::ExitStatus status = child.Wait(90);
         const std::string& output = child.Output();
-        const int code = way == Way::Terminate ? 143 : way == Way::Interrupt ? 130 : 0;
+        // A fatal file error is the demo's failure: exit code 1, where the
+        // game's programs end with 0 after their message.
+        const int code = way == Way::Terminate      ? 143
+                         : way == Way::Interrupt      ? 130
+                         : way == Way::FatalFileError ? 1
+                                                      : 0;
         EXPECT_TRUE(status.exited && status.code == code) << status << "\n" << output;
         if (way == Way::FatalFileError)
             EXPECT_NE(output.find("FILE OPEN ERROR: "), std::string::npos) << output;

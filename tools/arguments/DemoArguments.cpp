@@ -2,7 +2,11 @@
 
 #include "tools/arguments/ToolArguments.h"
 
+#include "platform/files/Console.h"
+#include "platform/machine/ProgramExit.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace toolargs {
@@ -54,6 +58,23 @@ DemoStart ReadDemoArguments(const char* tool, const char* usage, int argc, char*
         }
     }
     return DemoStart::Run;
+}
+
+void EndFatalMessagesWithFailure()
+{
+    // The first hook runs last, once the engine has stopped: the fatal
+    // message is still the console's text screen then (Exit ends it after
+    // the hooks, and holds it in a window first).
+    static bool fatal = false;
+    fatal = false;
+    platform::ProgramExit::AddHook([] { fatal = platform::Console::TextScreenOn(); });
+    platform::ProgramExit::SetHandler([](int code) {
+        if (code == 0 && fatal) {
+            platform::Console::Flush();
+            std::fflush(nullptr);
+            std::exit(1);
+        }
+    });
 }
 
 } // namespace toolargs

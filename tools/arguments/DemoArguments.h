@@ -48,4 +48,11 @@ inline int DemoExitCode(DemoStart start)
     return start == DemoStart::Help ? 0 : 2;
 }
 
+// The engine's fatal file errors end the game's programs with exit code 0,
+// as the game always ended after its message. A demo that meets one has
+// failed: from this call on, such an end ends the demo with exit code 1
+// (a signal's stop keeps its own code). Called before the demo starts its
+// engine.
+void EndFatalMessagesWithFailure();
+
 } // namespace toolargs

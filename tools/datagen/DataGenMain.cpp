@@ -17,6 +17,7 @@
 // (tools/fixturegen/GameData.h).
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tools/arguments/ToolArguments.h"
@@ -53,15 +54,30 @@ int main(int argc, char** argv)
                              "  game     both programs' data in one directory, for the launcher\n");
         return help ? 0 : 2;
     }
-    // A usage error in one line, before anything is written: more than two
+    // A usage error, one line naming the word and the usage line, before
+    // anything is written: more than two
     // words, an unknown set, an empty directory name or an option (a word
     // starting with "-": datagen has none) in its place, or a set's name as
     // the only word: "datagen -x", or "datagen game" with the directory
     // forgotten, would write the engine set into ./-x or ./game.
     const char* kind = argc == 3 ? argv[1] : "engine";
     const char* dir = argv[argc - 1];
-    if (argc > 3 || !IsSet(kind) || dir[0] == '-' || dir[0] == '\0' || (argc == 2 && IsSet(dir))) {
-        std::fprintf(stderr, "usage: datagen [engine|fight|desktop|game] DIR (datagen alone describes the sets)\n");
+    std::string bad;
+    if (argc > 3)
+        bad = std::string("a word too many: ") + argv[3];
+    else if (!IsSet(kind))
+        bad = std::string("no such set: ") + kind;
+    else if (dir[0] == '-')
+        bad = std::string("no such option: ") + dir;
+    else if (dir[0] == '\0')
+        bad = "an empty directory name";
+    else if (argc == 2 && IsSet(dir))
+        bad = std::string("the directory to write the set ") + dir + " into is missing";
+    if (!bad.empty()) {
+        std::fprintf(stderr,
+                     "datagen: %s\n"
+                     "usage: datagen [engine|fight|desktop|game] DIR (datagen alone describes the sets)\n",
+                     bad.c_str());
         return 2;
     }
     const bool fight = std::strcmp(kind, "fight") == 0;

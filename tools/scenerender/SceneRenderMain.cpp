@@ -79,6 +79,7 @@ int main(int argc, char** argv)
     const std::string root = arguments.directory.empty() ? "scene" : arguments.directory;
     const std::string& capture = arguments.capture;
     const double seconds = arguments.seconds;
+    toolargs::EndFatalMessagesWithFailure();
     platform::ProgramExit::CatchSignals();
     platform::UseBackendFromEnvironment(platform::BackendKind::Headless);
 

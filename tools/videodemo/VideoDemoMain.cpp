@@ -36,6 +36,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    toolargs::EndFatalMessagesWithFailure();
     platform::ProgramExit::CatchSignals();
     platform::UseBackendFromEnvironment(platform::BackendKind::Headless);
     return RunVideoDemo(options);

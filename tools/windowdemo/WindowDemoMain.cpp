@@ -42,6 +42,7 @@ int main(int argc, char** argv)
     windowdemo::WriteDemoData(directory);
     std::filesystem::current_path(directory);
 
+    toolargs::EndFatalMessagesWithFailure();
     platform::ProgramExit::CatchSignals();
     const platform::BackendKind kind = platform::UseBackendFromEnvironment(platform::BackendKind::Headless);
     platform::Machine& machine = platform::Machine::Instance();

@@ -54,7 +54,7 @@ TEST(DataGenTest, AUsageErrorIsOneLineAndTwoAndWritesNothing)
         testsupport::ScratchDirectory scratch;
         const Outcome run = RunDataGen(scratch, c.arguments);
         EXPECT_TRUE(run.status.exited && run.status.code == 2) << run.status << "\n" << run.output;
-        EXPECT_TRUE(std::regex_match(run.output, std::regex("usage: datagen [^\n]+\n"))) << run.output;
+        EXPECT_TRUE(std::regex_match(run.output, std::regex("datagen: [^\n]+\nusage: datagen [^\n]+\n"))) << run.output;
         EXPECT_TRUE(Empty(scratch.Path())) << "nothing written";
     }
 }
