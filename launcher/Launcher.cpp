@@ -73,6 +73,10 @@ int Run(const Options& options, const StartFunction& start, std::string& output,
         output += "\n";
         const std::string& path = current.program == Program::Fight ? options.fight : options.desktop;
         const int code = start(path, {current.word});
+        if (code == StoppedBeforeItsEnd) {
+            output += std::string("launcher: ") + name + " was stopped before it ended (" + path + ")\n";
+            return 1;
+        }
         if (code < 0) {
             output += std::string("launcher: ") + name + " could not be started (" + path + ")\n";
             return 1;

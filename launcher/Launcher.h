@@ -64,16 +64,23 @@ struct Options {
     int maxStarts = 0; // 0: no limit
 };
 
+// What a start function returns for a program that could not be started,
+// and for one whose run its caller stopped before the program ended (the
+// headless runner's time limit, tests/runner/GameRun.h).
+inline constexpr int NotStarted = -1;
+inline constexpr int StoppedBeforeItsEnd = -2;
+
 // Starts a program: its path and its arguments (the start word); returns
-// its exit code, 128 + the signal that ended it, or -1 when it could not be
-// started.
+// its exit code, 128 + the signal that ended it, NotStarted or
+// StoppedBeforeItsEnd.
 using StartFunction = std::function<int(const std::string& path, const std::vector<std::string>& arguments)>;
 
 // The signal that stopped the launcher, 0 while none did.
 using StopFunction = std::function<int()>;
 
 // Runs the programs in turn with the start function, printing each start
-// and the reason of the end on the output; the launcher's exit code: 0 when
+// and the reason of the end on the output (a program not started, or
+// stopped before its end, is told so); the launcher's exit code: 0 when
 // the game ended normally, the program's code when it did not start, 1
 // otherwise. Asked before and after each start, the stop function ends the
 // run with 128 + the signal (after desktop's 0, with 0).

@@ -191,6 +191,12 @@ int DescriptionReader::Get(const char* key, int kind)
     return 1;
 }
 
+const char* DescriptionReader::Peek(const char* key)
+{
+    const DescriptionItem* item = root_.current != nullptr && key != nullptr ? Find(key) : nullptr;
+    return item != nullptr ? item->value : nullptr;
+}
+
 std::int32_t DescriptionReader::GetInt(const char* key, const char* /*message*/)
 {
     Get(key, Integer);
@@ -230,6 +236,16 @@ int DescriptionReader::MayBeCut(const char* key)
 {
     const DescriptionItem* item = root_.current != nullptr && key != nullptr ? Find(key) : nullptr;
     return item != nullptr && item == root_.unterminated ? 1 : 0;
+}
+
+int DescriptionReader::SectionMayBeCut() const
+{
+    if (root_.current == nullptr || root_.unterminated == nullptr)
+        return 0;
+    for (const DescriptionItem* item = root_.current->items; item != nullptr; item = item->next)
+        if (item == root_.unterminated)
+            return 1;
+    return 0;
 }
 
 void DescriptionReader::RequireNamedIfCut(const char* key, bool named)

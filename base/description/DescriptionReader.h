@@ -77,6 +77,13 @@ public:
     // section, or for another kind.
     int Get(const char* key, int kind);
 
+    // The value text of the key in the selected section (the first of that
+    // key), null when it is not there or no section is selected. Unlike
+    // Get it stores nothing: the value fields and LastResult stay as they
+    // are, for a caller that looks at a file's values before the game reads
+    // them with the fetches' usual results.
+    const char* Peek(const char* key);
+
     std::int32_t GetInt(const char* key, const char* message);
     std::int32_t GetBool(const char* key, const char* message);
     TextString GetString(const char* key, const char* message);
@@ -91,6 +98,10 @@ public:
     // was left of a longer one when the file was cut short. 0 when the key
     // is not there or its line has its line end.
     int MayBeCut(const char* key);
+    // Whether the selected section holds that value, whatever its key: the
+    // section a cut ended in, whose keys after the value the cut took. 0
+    // without a selected section.
+    int SectionMayBeCut() const;
     // For a value that names something the caller looked up (a node, an
     // action, a condition): when it names nothing and may be cut short
     // (MayBeCut), the program ends with the key error of this description,

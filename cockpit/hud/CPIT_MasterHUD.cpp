@@ -166,15 +166,54 @@ void CPIT_MasterHUD::Take(std::int32_t first, std::int32_t last)
     }
 }
 
+namespace {
+
+// The keys of the head-up display have no value of their own: one that is
+// missing would read as whatever the last read of its type left, another
+// block's value. A description cut short before one ends the program with
+// the key error naming it. An empty value is the number 0, as it always
+// was, unless it stands on the file's last line with no line end: there a
+// value with no digit (empty, a lone sign) is what a cut left of a number,
+// and is named too (a number cut to a shorter one is a number).
+bool HoldsDigit(const char* text)
+{
+    for (; text != nullptr && *text != '\0'; ++text)
+        if (*text >= '0' && *text <= '9')
+            return true;
+    return false;
+}
+
+std::int32_t RequiredInt(DescriptionReader& reader, const char* key, const std::string& message)
+{
+    reader.RequireKey(key, DescriptionReader::EmptyValue::Allowed);
+    const std::int32_t value = reader.GetInt(key, message.c_str());
+    reader.RequireNamedIfCut(key, HoldsDigit(reader.LastResult()));
+    return value;
+}
+
+float RequiredFloat(DescriptionReader& reader, const std::string& key, const std::string& message)
+{
+    reader.RequireKey(key.c_str(), DescriptionReader::EmptyValue::Allowed);
+    const auto value = static_cast<float>(reader.GetFloat(key.c_str(), message.c_str()));
+    reader.RequireNamedIfCut(key.c_str(), HoldsDigit(reader.LastResult()));
+    return value;
+}
+
+} // namespace
+
 std::unique_ptr<Canvas> CPIT_MasterHUD::BlockCanvas(DescriptionReader& reader, const char* section, bool text,
                                                     Rect* rect)
 {
-    reader.SelectSection(section);
+    // Mended: the block's section must be there (a missing one left the
+    // section before current, and the block took the place of the block
+    // read before it: the kilometre meter's scale lay over the depth
+    // meter's); the key error names the section alone. So must its place.
+    reader.RequireSection(section);
     const std::string at = std::string("CPIT_MasterHUD::ParseDescription no ") + section;
-    std::int32_t x = reader.GetInt("X1", (at + " x1").c_str());
-    std::int32_t y = reader.GetInt("Y1", (at + " y1").c_str());
-    std::int32_t width = reader.GetInt("Width", (at + " width").c_str());
-    std::int32_t height = reader.GetInt("Height", (at + " height").c_str());
+    std::int32_t x = RequiredInt(reader, "X1", at + " x1");
+    std::int32_t y = RequiredInt(reader, "Y1", at + " y1");
+    std::int32_t width = RequiredInt(reader, "Width", at + " width");
+    std::int32_t height = RequiredInt(reader, "Height", at + " height");
     PixelBuffer* buffer = cockpit_ != nullptr ? cockpit_->Picture() : nullptr;
     if (buffer != nullptr) {
         // Mended: the block is cut to the picture (see the header).
@@ -210,13 +249,16 @@ void CPIT_MasterHUD::ParseDescription(DescriptionReader& reader)
     // The bars' places held within the pixel range (ClampToPixels): the
     // marks are drawn at the place plus the reading, which the original's
     // sums wrapped for a place near the 32-bit extremes.
-    meterBarX_ = ClampToPixels(reader.GetInt("BarX1", "CPIT_MasterHUD::ParseDescription no meter barx1"));
-    meterBarY_ = ClampToPixels(reader.GetInt("BarY1", "CPIT_MasterHUD::ParseDescription no meter bary1"));
+    // The pointers' places must be there too. The scale's height is kept
+    // and drawn with nowhere: without it the block is drawn as it would be
+    // with it, so it keeps the last number read, as it always did.
+    meterBarX_ = ClampToPixels(RequiredInt(reader, "BarX1", "CPIT_MasterHUD::ParseDescription no meter barx1"));
+    meterBarY_ = ClampToPixels(RequiredInt(reader, "BarY1", "CPIT_MasterHUD::ParseDescription no meter bary1"));
     meterBarHeight_ = ClampToPixels(reader.GetInt("BarHeight", "CPIT_MasterHUD::ParseDescription no meter barheight"));
     Take(Met, Met);
     kmeter_ = BlockCanvas(reader, "HUDKMeter", false, nullptr);
-    kmeterBarX_ = ClampToPixels(reader.GetInt("BarX1", "CPIT_MasterHUD::ParseDescription no kmeter barx1"));
-    kmeterBarY_ = ClampToPixels(reader.GetInt("BarY1", "CPIT_MasterHUD::ParseDescription no kmeter bary1"));
+    kmeterBarX_ = ClampToPixels(RequiredInt(reader, "BarX1", "CPIT_MasterHUD::ParseDescription no kmeter barx1"));
+    kmeterBarY_ = ClampToPixels(RequiredInt(reader, "BarY1", "CPIT_MasterHUD::ParseDescription no kmeter bary1"));
     kmeterBarHeight_ = ClampToPixels(reader.GetInt("BarHeight", "CPIT_MasterHUD::ParseDescription no kmeter barheight"));
     Take(KMet, KMet);
     // The four symbols, just before their section.
@@ -285,22 +327,32 @@ void CPIT_MasterHUD::ComputeAimPoint()
 
 void CPIT_MasterHUD::ReadHorizon(DescriptionReader& reader)
 {
-    reader.SelectSection("HUDSyntheticHorizon");
-    upCount_ = reader.GetInt("UP_NumOfPoints", "CPIT_MasterHUD::ParseDescription no up_numofpoints");
-    downCount_ = reader.GetInt("DN_NumOfPoints", "CPIT_MasterHUD::ParseDescription no dn_numofpoints");
+    // Mended: the section and its counts must be there, and so must every
+    // value the horizon is drawn with: the points of each set up to its
+    // count (five at most; none below two, which draw nothing) and the
+    // colours of its segments, each taken from the segment's first point.
+    // The others are read as they always were (a missing one keeps the
+    // last value read), since nothing draws them: a description may leave
+    // them out.
+    reader.RequireSection("HUDSyntheticHorizon");
+    upCount_ = RequiredInt(reader, "UP_NumOfPoints", "CPIT_MasterHUD::ParseDescription no up_numofpoints");
+    downCount_ = RequiredInt(reader, "DN_NumOfPoints", "CPIT_MasterHUD::ParseDescription no dn_numofpoints");
     // The five points of each set, whatever the counts say.
     for (const char* set : {"UP", "DN"}) {
         const bool up = set[0] == 'U';
+        const std::int32_t count = up ? upCount_ : downCount_;
+        const std::int32_t drawn = count >= 2 ? std::min(count, HorizonPoints) : 0;
         std::string lower = up ? "up" : "dn";
         for (std::int32_t i = 0; i < HorizonPoints; ++i) {
             const std::string n = std::to_string(i);
             const std::string at = "CPIT_MasterHUD::ParseDescription no " + lower;
-            const float x = static_cast<float>(reader.GetFloat((std::string(set) + "_PointX" + n).c_str(),
-                                                               (at + "_pointx" + n).c_str()));
-            const float y = static_cast<float>(reader.GetFloat((std::string(set) + "_PointY" + n).c_str(),
-                                                               (at + "_pointy" + n).c_str()));
-            const float colour = static_cast<float>(reader.GetFloat((std::string(set) + "_Color" + n).c_str(),
-                                                                    (at + "_color" + n).c_str()));
+            const auto value = [&](const std::string& key, const std::string& message, bool used) {
+                return used ? RequiredFloat(reader, key, message)
+                            : static_cast<float>(reader.GetFloat(key.c_str(), message.c_str()));
+            };
+            const float x = value(std::string(set) + "_PointX" + n, at + "_pointx" + n, i < drawn);
+            const float y = value(std::string(set) + "_PointY" + n, at + "_pointy" + n, i < drawn);
+            const float colour = value(std::string(set) + "_Color" + n, at + "_color" + n, i + 1 < drawn);
             (up ? upPoints_ : downPoints_)[static_cast<std::size_t>(i)].Set(x, y, 0.0f);
             (up ? upColours_ : downColours_)[static_cast<std::size_t>(i)] = TruncateToInt(colour);
         }

@@ -25,6 +25,12 @@
 //   wherever it would be drawn; its size counts as 0.
 // - A block rectangle reaching past the cockpit picture drew outside it;
 //   every block canvas is cut to the picture, as the monitors' are.
+// - Nothing of the description was tested: a section missing left the one
+//   before current, and a key missing kept the last value read, so a
+//   description cut short drew its blocks at other blocks' places. Every
+//   section must be there, and every key a block or the horizon is drawn
+//   with (ParseDescription); the key error names the description, the
+//   section and the key.
 #pragma once
 
 #include "display/canvas/Rect.h"
@@ -102,7 +108,9 @@ public:
     // Reads the sections, creates the canvases and the four symbol blocks,
     // takes the pictures, computes the aim point, the marker clip box and
     // the view top, converts for 15-bit colour when the display runs in it
-    // and fills the horizon arrays. Nothing is tested (see the header).
+    // and fills the horizon arrays. A section or a key it draws with that
+    // the description lacks ends the program with the key error naming it
+    // (see the header).
     void ParseDescription(DescriptionReader& reader);
 
     // --- the frame -----------------------------------------------------------

@@ -5,12 +5,12 @@
 // (one code a line), which it takes off the list; 0 when the list is empty.
 //
 // A line "wait N" has it run until it is stopped, as the programs do: it
-// catches SIGINT and SIGTERM once, writes its process id to <name>.pid,
-// waits, and once stopped takes 0.3 s for its ordered stop, appends "<name>
-// stopped by <signal number>" to launch.log and ends with N. SIGHUP ends it
-// as the signal does. A second SIGINT or SIGTERM ends it at once: stricter
-// than the programs (NoteSignal in platform/machine/ProgramExit.cpp), so
-// that a test sees a stop the launcher sends it twice.
+// catches SIGINT, SIGTERM and SIGHUP once, writes its process id to
+// <name>.pid, waits, and once stopped takes 0.3 s for its ordered stop,
+// appends "<name> stopped by <signal number>" to launch.log and ends with N.
+// A second stop ends it at once: stricter than the programs (NoteSignal in
+// platform/machine/ProgramExit.cpp), so that a test sees a stop the launcher
+// sends it twice.
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -35,9 +35,10 @@ int WaitForStop(const std::string& name, int code)
     sigemptyset(&stops);
     sigaddset(&stops, SIGINT);
     sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGHUP);
     sigset_t before;
     sigprocmask(SIG_BLOCK, &stops, &before);
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction action {};
         action.sa_handler = NoteStop;
         sigemptyset(&action.sa_mask);
@@ -52,6 +53,7 @@ int WaitForStop(const std::string& name, int code)
     sigset_t waiting = before;
     sigdelset(&waiting, SIGINT);
     sigdelset(&waiting, SIGTERM);
+    sigdelset(&waiting, SIGHUP);
     while (gStop == 0)
         sigsuspend(&waiting);
     const int stop = gStop;

@@ -291,8 +291,8 @@ void Machine::RemoveSource(InterruptSource* source)
 
 void Machine::Poll()
 {
-    // A caught SIGINT or SIGTERM ends the program here, through the exit
-    // hooks.
+    // A caught SIGINT, SIGTERM or SIGHUP ends the program here, through the
+    // exit hooks.
     ProgramExit::PollSignals();
     backend_->PumpInput(*this);
     const std::uint64_t now = backend_->Now();

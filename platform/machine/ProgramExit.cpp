@@ -43,6 +43,9 @@ std::atomic<int> g_pendingSignal{0};
 std::atomic<std::int64_t> g_waitingSince{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free);
 bool g_signalsCaught = false;
+// Whether CatchSignals took SIGHUP too (it leaves one the program was
+// started to ignore alone).
+bool g_hangUpCaught = false;
 
 // The host's monotonic clock in milliseconds (clock_gettime is
 // async-signal-safe).
@@ -62,8 +65,8 @@ void SetSignalAction(int number, void (*handler)(int), int flags)
     sigaction(number, &action, nullptr);
 }
 
-// The handler of SIGINT and SIGTERM. It only notes the signal, with the
-// clock (both async-signal-safe), and keeps errno for the code it
+// The handler of SIGINT, SIGTERM and SIGHUP. It only notes the signal, with
+// the clock (both async-signal-safe), and keeps errno for the code it
 // interrupted; the main thread takes the note at its next poll point.
 //
 // One stop often arrives twice. Sent to the launcher's process group (a
@@ -238,6 +241,17 @@ void ProgramExit::CatchSignals()
         SetSignalAction(number, NoteSignal, 0);
         sigaddset(&set, number);
     }
+    // SIGHUP (the terminal closed, a session's end) is a stop like the
+    // others: left to its default action it would end the process wherever
+    // it is, between the creation of a temporary file and its rename (a
+    // SafeFileWriter's file stays behind) and without the exit hooks. One
+    // the program was started to ignore (nohup) stays ignored.
+    struct sigaction hangUp = {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && (g_hangUpCaught || hangUp.sa_handler != SIG_IGN)) {
+        g_hangUpCaught = true;
+        SetSignalAction(SIGHUP, NoteSignal, 0);
+        sigaddset(&set, SIGHUP);
+    }
     // Caught, they are wanted: one that waited blocked (from the parent's
     // mask) arrives now and ends the program at the first poll point.
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
@@ -279,6 +293,9 @@ void ProgramExit::Reset()
         g_signalsCaught = false;
         for (int number : {SIGINT, SIGTERM})
             SetSignalAction(number, SIG_DFL, 0);
+        if (g_hangUpCaught)
+            SetSignalAction(SIGHUP, SIG_DFL, 0);
+        g_hangUpCaught = false;
     }
     g_pendingSignal = 0;
     ExitState& state = State();

@@ -20,9 +20,12 @@
 // waits.
 //
 // Host signals: a program that calls CatchSignals ends on SIGINT (Ctrl+C on
-// the console) and SIGTERM the way it ends everywhere else: at the machine's
-// next poll point Exit runs with code 128 + the signal's number (130, 143),
-// so the hooks stop the engine (platform/machine/EngineStartup.h). A further
+// the console), SIGTERM and SIGHUP (its terminal closed; not when the
+// program was started to ignore it, as nohup does) the way it ends
+// everywhere else: at the machine's next poll point Exit runs with code
+// 128 + the signal's number (130, 143, 129), so the hooks stop the engine
+// (platform/machine/EngineStartup.h), and a file being written through a
+// temporary file is written whole first. A further
 // signal during that stop is the same stop and cuts nothing short; one that
 // comes after the first has waited a second or more untaken ends the process
 // at once (the handler, NoteSignal in ProgramExit.cpp, tells why). A fatal
@@ -69,7 +72,8 @@ public:
     // Begins the fatal message: what the console writes from now on.
     static void BeginFatalMessage();
 
-    // Installs the handlers of SIGINT and SIGTERM and unblocks both.
+    // Installs the handlers of SIGINT, SIGTERM and SIGHUP (a SIGHUP the
+    // program was started to ignore stays ignored) and unblocks them.
     static void CatchSignals();
     // At a poll point: Exit (128 + signal) when a caught signal is pending;
     // while Exit runs the hooks, nothing (the signal is dropped when the

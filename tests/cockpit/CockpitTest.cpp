@@ -243,15 +243,15 @@ TEST_F(CockpitTest, AParticleFieldGivenToTheCockpitIsDrawnIntoTheView)
 }
 
 // A cockpit description cut short, as a copy that stopped leaves it, in each
-// variant: cut before each of the sections the cockpit reads up to the
-// radar, and inside the first key of each. The message names the
-// description, the section and the key the cockpit cannot go on without:
-// every key of [Front] and [Camera], each monitor's Type, the radar's
-// ShadingTable. The radio's X and Y keep the last integer read, so a cut
-// there is named by the next monitor; a cut inside a monitor's Type reads a
-// kind ("re" a rectangle, "ro" too), whose place is cut off, and the next
-// section names it. The head-up display's keys keep their last values: a
-// cut before it goes on (below).
+// variant: cut before each of the sections the cockpit reads, and inside
+// the first key of each. The message names the description, the section
+// and the key the cockpit cannot go on without: every key of [Front] and
+// [Camera], each monitor's Type, the radar's ShadingTable, every section of
+// the head-up display (alone, when it is not there) and every key it draws
+// with. The radio's X and Y keep the last integer read, so a cut there is
+// named by the next monitor; a cut inside a monitor's Type reads a kind
+// ("re" a rectangle, "ro" too), whose place is cut off, and the next
+// section names it.
 class CockpitCutTest : public testsupport::MachineTest, public ::testing::WithParamInterface<int> {};
 
 const char* const kCockpitFiles[3] = {"vfx\\cockpit\\000.des", "vfx\\cockpit\\000trans.des",
@@ -283,6 +283,45 @@ TextEdit CutInside(const std::string& section)
     };
 }
 
+// The text up to the line of the section's key.
+TextEdit CutBeforeKey(const std::string& section, const std::string& key)
+{
+    return [section, key](const std::string& text) {
+        const std::size_t at = text.find("\r\n" + key + " = ", SectionLine(text, section));
+        EXPECT_NE(at, std::string::npos) << key;
+        return text.substr(0, at == std::string::npos ? text.size() : at + 2);
+    };
+}
+
+// The text up to the value of the section's key, and the first characters
+// of it that are kept.
+TextEdit CutValue(const std::string& section, const std::string& key, const std::string& kept)
+{
+    return [section, key, kept](const std::string& text) {
+        std::string cut = CutBeforeKey(section, key)(text) + key + " =";
+        if (!kept.empty()) {
+            cut += " " + kept;
+            EXPECT_EQ(text.compare(0, cut.size(), cut), 0) << key << " does not start with " << kept;
+        }
+        return cut;
+    };
+}
+
+// The edit of the text with the horizon's DN count set first.
+TextEdit WithDownPoints(int count, const TextEdit& edit)
+{
+    return [count, edit](std::string text) {
+        const std::string key = "\r\nDN_NumOfPoints = ";
+        const std::size_t at = text.find(key, SectionLine(text, "HUDSyntheticHorizon"));
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos) {
+            const std::size_t value = at + key.size();
+            text.replace(value, text.find("\r\n", value) - value, std::to_string(count));
+        }
+        return edit(text);
+    };
+}
+
 // The whole text with the value of the section's key emptied.
 TextEdit Emptied(const std::string& section, const std::string& key)
 {
@@ -299,6 +338,17 @@ TextEdit Without(const std::string& section)
         const std::size_t at = SectionLine(text, section);
         return text.substr(0, at) + text.substr(text.find("\r\n\r\n", at) + 4);
     };
+}
+
+// The generated cockpit description of the variant.
+std::string WholeText(int variant)
+{
+    fixturegen::FightInOptions options;
+    options.cockpit = variant;
+    const runner::ProgramRun run = runner::FightRun(options, "");
+    const fixturegen::DataFile* whole = run.data.Find(kCockpitFiles[variant]);
+    EXPECT_NE(whole, nullptr) << kCockpitFiles[variant];
+    return whole != nullptr ? std::string(whole->bytes.begin(), whole->bytes.end()) : std::string();
 }
 
 runner::ProgramRun EditedRun(int variant, const TextEdit& edit)
@@ -326,11 +376,13 @@ TEST_P(CockpitCutTest, ACutDescriptionNamesTheKeyTheCockpitLacks)
     // [Front] (by the name's key where the name finds no file, else by the
     // next key).
     const std::string front = variant == 0 ? "GFX_Color" : "VFX_StartX";
-    const struct {
+    const std::string whole = WholeText(variant);
+    struct Case {
         std::string where;
         TextEdit edit;
-        std::string named; // "[Section] Key", or only "[Section]"
-    } cases[] = {
+        std::string named; // "[Section] Key", or "[Section]" and more
+    };
+    std::vector<Case> cases = {
         {"before [Front]", CutBefore("Front"), "[Front] " + front},
         {"inside [Front]", CutInside("Front"), variant == 0 ? "[Front]" : "[Front] VFX_StartX"},
         {"before [Camera]", CutBefore("Camera"), "[Camera] LightBrightness"},
@@ -358,7 +410,48 @@ TEST_P(CockpitCutTest, ACutDescriptionNamesTheKeyTheCockpitLacks)
         {"an empty ShadingTable", Emptied("VoxelRadar0", "ShadingTable"), "[VoxelRadar0] ShadingTable"},
         {"an empty ArmorImagePrefix", Emptied("SlaveMonitor1", "ArmorImagePrefix"),
          "[SlaveMonitor1] ArmorImagePrefix"},
+        // The head-up display: a block's section that is not there is named
+        // alone (the message ends after it), also where its line alone was
+        // lost and its keys follow those of the block before; inside a
+        // block the key after the cut is named, and so is a key cut to a
+        // value with no digit on the file's last line.
+        {"[HUDKMeter]'s line lost",
+         [](std::string text) { return text.erase(SectionLine(text, "HUDKMeter"), 13); }, "[HUDKMeter]\n"},
+        {"before [HUDMeter] BarX1", CutBeforeKey("HUDMeter", "BarX1"), "[HUDMeter] BarX1"},
+        {"before [HUDKMeter] BarY1", CutBeforeKey("HUDKMeter", "BarY1"), "[HUDKMeter] BarY1"},
+        {"[HUDShield] Height cut after its =", CutValue("HUDShield", "Height", ""), "[HUDShield] Height"},
+        // The horizon: its counts, and every point a set of that count draws
+        // (the colour of each segment its first point's).
+        {"before DN_NumOfPoints", CutBeforeKey("HUDSyntheticHorizon", "DN_NumOfPoints"),
+         "[HUDSyntheticHorizon] DN_NumOfPoints"},
+        {"before point 2 of 3", WithDownPoints(3, CutBeforeKey("HUDSyntheticHorizon", "DN_PointX2")),
+         "[HUDSyntheticHorizon] DN_PointX2"},
+        {"before point 4 of 5", WithDownPoints(5, CutBeforeKey("HUDSyntheticHorizon", "DN_PointY4")),
+         "[HUDSyntheticHorizon] DN_PointY4"},
+        {"before point 4 of 9", WithDownPoints(9, CutBeforeKey("HUDSyntheticHorizon", "DN_PointY4")),
+         "[HUDSyntheticHorizon] DN_PointY4"},
+        {"before colour 1 of 3", WithDownPoints(3, CutBeforeKey("HUDSyntheticHorizon", "DN_Color1")),
+         "[HUDSyntheticHorizon] DN_Color1"},
+        {"point 2 of 3 cut after its =", WithDownPoints(3, CutValue("HUDSyntheticHorizon", "DN_PointY2", "")),
+         "[HUDSyntheticHorizon] DN_PointY2"},
+        {"point 2 of 3 cut to its sign", WithDownPoints(3, CutValue("HUDSyntheticHorizon", "DN_PointY2", "-")),
+         "[HUDSyntheticHorizon] DN_PointY2"},
     };
+    // Before each section of the head-up display, and inside its first key:
+    // a block's X1 cut to no digit is named, else its Y1 is.
+    for (const char* section :
+         {"MasterHUD", "HUDDigiBlock1", "HUDHeading", "HUDBeta", "HUDMeter", "HUDKMeter", "HUDSymbolBlock1",
+          "HUDAlertBlock", "HUDThreatBlock", "HUDPauseBlock", "HUDEnergyBar", "HUDActiveSonarPhase", "HUDAutopilot",
+          "HUDShield", "HUDSyntheticHorizon"}) {
+        const std::string name = std::string("[") + section + "]";
+        cases.push_back({"before " + name, CutBefore(section), name + "\n"});
+        const std::string cut = CutInside(section)(whole);
+        const std::size_t value = cut.rfind('=');
+        const bool digit = cut.find_first_of("0123456789", value) != std::string::npos;
+        const bool horizon = std::string(section) == "HUDSyntheticHorizon";
+        cases.push_back({"inside " + name, CutInside(section),
+                         name + (horizon ? " UP_NumOfPoints" : digit ? " Y1" : " X1")});
+    }
     for (const auto& c : cases) {
         const runner::RunResult result = runner::Run(EditedRun(variant, c.edit));
         EXPECT_FALSE(result.stopped) << c.where << result.failure;
@@ -370,11 +463,13 @@ TEST_P(CockpitCutTest, ACutDescriptionNamesTheKeyTheCockpitLacks)
     }
 }
 
-// What the cockpit can go without goes on: the head-up display cut off
-// (its keys keep the last values read), [SlaveMonitor1] left out (one slave
-// monitor), the radio's section left out (the last integer read), a
+// What the cockpit can go without goes on: [SlaveMonitor1] left out (one
+// slave monitor), the radio's section left out (the last integer read), a
 // monitor's empty Type (a rectangle), no ArmorImagePrefix (no armour
-// pictures).
+// pictures), a meter's BarHeight (drawn with nowhere), and the horizon's
+// values that no segment is drawn with: a set's points beyond its count,
+// the colour of its last point. A number on the last line cut to a shorter
+// number is a number.
 TEST_P(CockpitCutTest, WhatHasAValueWhenAbsentGoesOn)
 {
     const int variant = GetParam();
@@ -388,7 +483,20 @@ TEST_P(CockpitCutTest, WhatHasAValueWhenAbsentGoesOn)
         int slaves;
         int armourPictures;
     } cases[] = {
-        {"cut before [MasterHUD]", CutBefore("MasterHUD"), 2, 1},
+        {"without a BarHeight",
+         [](std::string text) {
+             const std::size_t at = text.find("\r\nBarHeight = ", SectionLine(text, "HUDKMeter"));
+             return text.erase(at, text.find("\r\n", at + 2) - at);
+         },
+         2, 1},
+        {"cut before the points beyond the count",
+         WithDownPoints(3, CutBeforeKey("HUDSyntheticHorizon", "DN_PointX3")), 2, 1},
+        {"cut before the last point's colour", WithDownPoints(3, CutBeforeKey("HUDSyntheticHorizon", "DN_Color2")),
+         2, 1},
+        {"no point drawn of a count of 1", WithDownPoints(1, CutBeforeKey("HUDSyntheticHorizon", "DN_PointX0")), 2,
+         1},
+        {"a point cut to a shorter number", WithDownPoints(3, CutValue("HUDSyntheticHorizon", "DN_PointY2", "-8")), 2,
+         1},
         {"without [SlaveMonitor1]", Without("SlaveMonitor1"), 1, 1},
         {"without [RadioMessage]", Without("RadioMessage"), 2, 1},
         {"an empty Type", Emptied("MasterMonitor", "Type"), 2, 1},

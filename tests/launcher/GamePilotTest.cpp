@@ -53,9 +53,9 @@ runner::GameRunOptions Road(const testsupport::ScratchDirectory& scratch, int st
     options.trace = true;
     const std::vector<runner::GameStart> road = runner::DemoRoad();
     runner::GameStart cold = road[0];
-    cold.clicks = "1:320,295 6:270,84 7.5:270,84 9:270,84 "
-                  "17:195,81 18:220,196 19:318,228 21:95,84 22:95,84 23:200,200/r "
-                  "24:420,222 25:437,283 27:320,147";
+    cold.clicks = "1:320,295 6:270,398 7.5:270,398 9:270,398 "
+                  "17:195,71 18:220,196 19:318,248 21:95,402 22:95,402 23:200,200/r "
+                  "24:420,192 25:437,273 27:320,147";
     cold.marks.clear();
     runner::GameStart first, second;
     first.timeLimit = 240.0;

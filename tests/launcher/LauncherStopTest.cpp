@@ -175,27 +175,6 @@ struct LeftOver {
     }
 };
 
-// A signal's default action in the test program while the object lives (a
-// child program starts with the test program's actions; a test runner may
-// ignore SIGHUP, as nohup does).
-class DefaultAction {
-public:
-    explicit DefaultAction(int signal) : signal_(signal)
-    {
-        struct sigaction action {};
-        action.sa_handler = SIG_DFL;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(signal_, &action, &previous_);
-    }
-    ~DefaultAction() { ::sigaction(signal_, &previous_, nullptr); }
-    DefaultAction(const DefaultAction&) = delete;
-    DefaultAction& operator=(const DefaultAction&) = delete;
-
-private:
-    int signal_;
-    struct sigaction previous_ {};
-};
-
 // The launcher stopped while a stand-in runs: the stand-in gets the signal
 // (its log says so), and the launcher ends after it, starting nothing more,
 // with 128 + the signal: after a code of the stand-in's own (7) as after
@@ -215,15 +194,13 @@ TEST(LauncherStopTest, TheLauncherPassesAStopOnAndEndsAsStopped)
         {"SIGTERM", SIGTERM, "wait 7\n", 7, 143, "desktop cold\ndesktop stopped by 15\n", "SIGTERM"},
         {"SIGTERM, desktop's quit", SIGTERM, "wait 0\n", 0, 0, "desktop cold\ndesktop stopped by 15\n", "SIGTERM"},
         {"SIGINT, desktop's 2", SIGINT, "wait 2\n", 2, 130, "desktop cold\ndesktop stopped by 2\n", "SIGINT"},
-        // The programs do not catch SIGHUP: it ends them, 128 + 1.
-        {"SIGHUP", SIGHUP, "wait 7\n", 129, 129, "desktop cold\n", "SIGHUP"},
+        {"SIGHUP", SIGHUP, "wait 7\n", 7, 129, "desktop cold\ndesktop stopped by 1\n", "SIGHUP"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDirectory scratch;
         LinkStandIns();
         ScratchDirectory::WriteText("desktop.codes", c.codes);
-        const DefaultAction hangUp(SIGHUP);
         testsupport::ChildProgram launcher;
         ASSERT_TRUE(StartLauncher(launcher, kStandIns));
         LeftOver program{WaitForPid("desktop.pid", launcher, 30)};

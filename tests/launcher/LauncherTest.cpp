@@ -125,6 +125,12 @@ TEST(LauncherTest, OtherCodesEndTheRunNamingProgramAndCode)
     output.clear();
     EXPECT_EQ(launcher::Run(options, std::ref(missing), output), 1);
     EXPECT_EQ(output, "launcher: fight lizl\nlauncher: fight could not be started (F)\n");
+    // A program its start function stopped before it ended (the headless
+    // runner's time limit) did start: it is told as stopped.
+    Fake stopped{{launcher::StoppedBeforeItsEnd}, {1}, {}};
+    output.clear();
+    EXPECT_EQ(launcher::Run(options, std::ref(stopped), output), 1);
+    EXPECT_EQ(output, "launcher: fight lizl\nlauncher: desktop warm\nlauncher: desktop was stopped before it ended (D)\n");
 }
 
 // Starts the launcher (the built one unless another path is given) in the

@@ -58,9 +58,10 @@ GameRunResult RunGame(const GameRunOptions& options)
         const RunResult& done = result.runs.back().second;
         if (done.stopped) {
             // A start the runner had to stop did not end by itself: the
-            // launcher hears that it could not run.
+            // launcher hears that it was stopped (or, where the runner
+            // could not power the machine on, that it could not start).
             result.output += "runner: " + path + " stopped: " + done.failure + "\n";
-            return -1;
+            return done.ranItsTime ? launcher::StoppedBeforeItsEnd : launcher::NotStarted;
         }
         return done.exitCode;
     };
@@ -95,14 +96,14 @@ std::vector<GameStart> DemoRoad()
     GameStart cold;
     // Screen places of the demo set (tests/desktop/app/StationRoadTest.cpp).
     cold.clicks = "1:320,295 "                       // the title's new game
-                  "6:270,84 7.5:270,84 9:270,84 "    // the dock hand: the question, the answer, the mark
-                  "10:330,203 12:371,317 14:241,86 " // the dock man, the depot's turn, the gun 3076
+                  "6:270,398 7.5:270,398 9:270,398 " // the dock hand: the question, the answer, the mark
+                  "10:330,193 12:371,317 14:241,86 " // the dock man, the depot's turn, the gun 3076
                   "15:574,317 16:300,250/r "         // buy; out of the depot
-                  "17:195,81 18:220,196 19:318,228 " // the dock's exit, the bar, Mira
-                  "21:95,84 22:95,84 23:200,200/r "  // her answer, the continue mark, out of the bar
+                  "17:195,71 18:220,196 19:318,248 " // the dock's exit, the bar, Mira
+                  "21:95,402 22:95,402 23:200,200/r " // her answer, the continue mark, out of the bar
                   "24:602,448 25:362,216 27:262,166 " // the notebook, its tasks, the INFO of m01
                   "29:362,300/r 30:362,300/r 31:362,300/r " // back to the tasks, the book's page, closed
-                  "32:420,222 33:437,283 35:320,147"; // the dock, its departure, Triton on the monitor
+                  "32:420,192 33:437,273 35:320,147"; // the dock, its departure, Triton on the monitor
     // Escape ends the opening film (five seconds) after its first second,
     // so that Nereus, its dock hand and the places above come at these
     // times.
@@ -171,18 +172,18 @@ std::vector<GameStart> DemoRoad()
     first.pilot = {"Truemmer", "Triton", 180.0};
 
     GameStart triton;
-    triton.clicks = "6:95,84 7:95,84 8:21,53 "             // the guard's answer, the mark; the office's exit
+    triton.clicks = "6:95,402 7:95,402 8:21,73 "           // the guard's answer, the mark; the office's exit
                     "9:250,247 10:250,247 "                // the notebook's news: its answer and mark
                     "11:602,448 12:362,216 "               // the notebook, its tasks
                     "14:362,300/r 15:362,300/r "           // the book's page, closed
-                    "16:220,196 17:214,228 19:95,84 20:95,84 " // the office, the officer: his answer, the mark
-                    "21:21,53 22:602,448 23:362,216 "      // the office's exit, the notebook, its tasks
+                    "16:220,196 17:214,248 19:95,402 20:95,402 " // the office, the officer: his answer, the mark
+                    "21:21,73 22:602,448 23:362,216 "      // the office's exit, the notebook, its tasks
                     "25:262,166 27:362,300/r "             // the INFO of m02, back to the tasks
                     "28:362,300/r 29:362,300/r "           // the book's page, closed
-                    "30:420,222 31:385,194 "               // the depot, the weapon man
+                    "30:420,192 31:385,184 "               // the depot, the weapon man
                     "33:371,149 34:279,258 35:300,250/r "  // the repair panel, repair all, out
-                    "36:198,81 "                           // the room's exit
-                    "38:95,323 39:290,383 41:320,180";     // the dock, its departure, the Canyon on the monitor
+                    "36:198,71 "                           // the room's exit
+                    "38:95,333 39:290,409 41:320,180";     // the dock, its departure, the Canyon on the monitor
     triton.marks = {{"road-warm", 5.0},         {"road-news", 9.0},      {"road-tasks-triton", 13.0},
                     {"road-officer", 18.0},     {"road-tasks-canyon", 24.0}, {"road-info-m02", 26.0},
                     {"road-repair", 34.5},      {"road-canyon", 40.5}};
@@ -214,11 +215,11 @@ std::vector<GameStart> DemoRoad()
                      "8:602,448 9:362,216 11:362,300/r "           // the notebook, its tasks, back
                      "12:362,236 13:362,216 14:362,205 "           // save and load, save, slot 3
                      "19:300,300/r "                               // the notebook closed
-                     "20:420,222 22:385,254 24:300,85 25:300,85 "  // the lab, Dr. Vela: her answer, the mark
-                     "26:198,81 "                                  // the lab's exit
-                     "28:223,197 30:214,228 32:95,84 33:95,84 "    // the dock, the captain: his answer, the mark
-                     "36:420,222 38:385,254 40:300,85 41:300,85 "  // chapter 2: the lab, Dr. Vela's new boat
-                     "42:198,81 "                                  // the lab's exit
+                     "20:420,192 22:385,244 24:300,399 25:300,399 " // the lab, Dr. Vela: her answer, the mark
+                     "26:198,71 "                                  // the lab's exit
+                     "28:223,197 30:214,248 32:95,402 33:95,402 "  // the dock, the captain: his answer, the mark
+                     "36:420,192 38:385,244 40:300,399 41:300,399 " // chapter 2: the lab, Dr. Vela's new boat
+                     "42:198,71 "                                  // the lab's exit
                      "44:602,448 45:362,216 47:362,300/r "         // the notebook, its tasks, back
                      "48:362,236 49:362,216 50:362,215 "           // save in slot 4
                      "53:362,236 54:362,196 55:362,175 56:362,246 " // load, the first slot (3), confirmed

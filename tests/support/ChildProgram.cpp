@@ -91,10 +91,11 @@ double SecondsSince(Clock::time_point start)
             asan = std::string(earlier) + ":" + asan;
         ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
     }
-    // A test runner may ignore SIGINT (a background job does): the program
-    // starts with the actions a console gives it.
+    // A test runner may ignore SIGINT (a background job does) or SIGHUP
+    // (nohup): the program starts with the actions a console gives it.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
     std::vector<char*> argv;
     for (const std::string& a : options.arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -741,6 +742,20 @@ std::ostream& operator<<(std::ostream& out, const ChildProgram::ExitStatus& stat
     if (status.exited)
         return out << "exit " << status.code;
     return out << "signal " << status.signal;
+}
+
+ChildRun RunChild(const ChildOptions& options, double seconds)
+{
+    ChildProgram child;
+    if (!child.Start(options))
+        return {};
+    ChildRun run;
+    run.status = child.Wait(seconds);
+    run.output = child.Output();
+    // The child leads a process group of its own: a process it started and
+    // left running is still in the group.
+    run.processLeft = ::kill(-child.Pid(), 0) == 0 || errno != ESRCH;
+    return run;
 }
 
 } // namespace testsupport

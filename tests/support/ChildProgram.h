@@ -51,11 +51,12 @@ struct ChildOptions {
     // A file name (last component) whose opening for reading fails with
     // EIO (the preload library FailOpen): the program's fatal file error.
     std::string failOpen;
-    // A file name (last component) whose first opening for reading sends
-    // the program the signal openSignal (the preload library, which then
-    // lets the open go on): a stop that comes at a chosen moment of the
-    // program's run, where a headless program runs too fast to be caught
-    // there from outside.
+    // A file name (last component) whose first opening, for reading or for
+    // writing, sends the program the signal openSignal once the open is
+    // made (the preload library): a stop that comes at a chosen moment of
+    // the program's run (a file written through a temporary file: as the
+    // temporary file has been made), where a headless program runs too fast
+    // to be caught there from outside.
     std::string signalAtOpen;
     int openSignal = 0;
     // The time the test gives the child from its start, in seconds (0: no
@@ -196,5 +197,18 @@ private:
 
 // For test messages: "exit 0", "signal 15", "timed out".
 std::ostream& operator<<(std::ostream& out, const ChildProgram::ExitStatus& status);
+
+// A program run as a child to its end: how it ended, what it printed, and
+// whether a process of its group was still there after it (one it started
+// and left running).
+struct ChildRun {
+    ChildProgram::ExitStatus status;
+    std::string output;
+    bool processLeft = false;
+};
+
+// Starts the child and waits for its end, at most the seconds given (a
+// child that does not start: an ExitStatus that tells no exit).
+ChildRun RunChild(const ChildOptions& options, double seconds);
 
 } // namespace testsupport

@@ -1,5 +1,7 @@
 #include "tests/support/ScratchDirectory.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -46,9 +48,31 @@ std::vector<std::uint8_t> ScratchDirectory::ReadBytes(const std::filesystem::pat
     return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::vector<std::string> ScratchDirectory::TemporaryFiles(const std::filesystem::path& directory)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".tmp" || extension == ".$$$")
+            found.push_back(std::filesystem::relative(entry.path(), directory).string());
+    }
+    return found;
+}
+
 void ScratchDirectory::Age(const std::filesystem::path& path)
 {
     std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+std::vector<std::string> ScratchDirectory::NamesBelow(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(entry.path().lexically_relative(folder).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace testsupport

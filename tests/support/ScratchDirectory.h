@@ -25,9 +25,16 @@ public:
     static void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
     static void WriteText(const std::filesystem::path& path, std::string_view text);
     static std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+    // The files below the directory whose names end in ".tmp" or ".$$$"
+    // (without regard to case), the temporary files of the writers that
+    // replace a file (SafeFileWriter): their paths relative to it.
+    static std::vector<std::string> TemporaryFiles(const std::filesystem::path& directory);
     // Sets the modification time of a directory (or file) an hour back, so
     // that the platform's directory listings of it are trusted.
     static void Age(const std::filesystem::path& path);
+    // The names below a folder, all the way down, relative to it (generic
+    // spelling), sorted: what a test compares to see that nothing was made.
+    static std::vector<std::string> NamesBelow(const std::filesystem::path& folder);
 
 private:
     std::filesystem::path path_;

@@ -3,9 +3,10 @@
 //
 //   datagen [engine|fight|desktop|game] DIR
 //
-// datagen alone describes the sets; any other use it does not know (a set's
-// name or a word starting with "-" as its only word) is told in one line,
-// with exit code 2, and writes nothing.
+// datagen alone describes the sets, and so does --help (with exit code 0);
+// any other use it does not know (a set's name or a word starting with "-"
+// as its only word) is told in one line, with exit code 2, and writes
+// nothing.
 //
 // engine (the default): the 3D engine's textures and shading tables in
 // texture\, its models in module\ and the demo films in films\. fight:
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/arguments/ToolArguments.h"
 #include "tools/fixturegen/DataSet.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -39,21 +41,23 @@ bool IsSet(const char* word)
 
 int main(int argc, char** argv)
 {
-    // datagen alone: the sets described.
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: datagen [SET] DIR   writes a demo data set below DIR; the sets:\n"
+    // datagen alone: the sets described (--help: the same on standard
+    // output, with exit code 0).
+    const bool help = argc == 2 && toolargs::IsHelp(argv[1]);
+    if (argc < 2 || help) {
+        std::fprintf(help ? stdout : stderr, "usage: datagen [SET] DIR   writes a demo data set below DIR; the sets:\n"
                              "  engine   (the default) the 3D engine's textures (texture/), models (module/)\n"
                              "           and the film demo's pictures and sound (films/)\n"
                              "  fight    what fight reads to run the demo mission\n"
                              "  desktop  what desktop reads: texts, fonts, title pictures, sounds, films\n"
                              "  game     both programs' data in one directory, for the launcher\n");
-        return 2;
+        return help ? 0 : 2;
     }
     // A usage error in one line, before anything is written: more than two
     // words, an unknown set, an empty directory name or an option (a word
     // starting with "-": datagen has none) in its place, or a set's name as
-    // the only word: "datagen --help", or "datagen game" with the directory
-    // forgotten, would write the engine set into ./--help or ./game.
+    // the only word: "datagen -x", or "datagen game" with the directory
+    // forgotten, would write the engine set into ./-x or ./game.
     const char* kind = argc == 3 ? argv[1] : "engine";
     const char* dir = argv[argc - 1];
     if (argc > 3 || !IsSet(kind) || dir[0] == '-' || dir[0] == '\0' || (argc == 2 && IsSet(dir))) {

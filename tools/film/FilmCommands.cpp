@@ -1,6 +1,7 @@
 #include "tools/film/FilmCommands.h"
 
 #include "base/files/File.h"
+#include "base/files/SafeFileWriter.h"
 #include "base/sound/SoundSample.h"
 #include "desktop/film/BlendTable.h"
 #include "display/canvas/Canvas.h"
@@ -10,10 +11,12 @@
 #include "display/vesa/RowConverters.h"
 #include "platform/files/Console.h"
 #include "tools/film/FilmEncoder.h"
+#include "tools/arguments/ToolArguments.h"
 #include "tools/film/FilmReader.h"
 
+#include <cfloat>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,12 +32,20 @@ constexpr int Done = 0;
 constexpr int Failed = 1;
 constexpr int Usage = 2;
 
-int PrintUsage()
+void PrintUsage()
 {
     Console::Print("usage: film encode [--rate N] [--half] [--key N] [--threshold X] [--sound S.pcm] "
                    "<film.mvi> <picture>...\n"
                    "       film info <film.mvi>\n"
                    "       film decode <film.mvi> <prefix>\n");
+}
+
+// A usage error: one line naming what was wrong, then the usage; nothing
+// was read or written.
+int UsageError(const std::string& what)
+{
+    Console::Print("film: %s\n", what.c_str());
+    PrintUsage();
     return Usage;
 }
 
@@ -61,22 +72,43 @@ int Encode(int argc, char** argv)
     std::string soundName;
     int i = 0;
     for (; i < argc && argv[i][0] == '-'; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--half") == 0)
+        const std::string option = argv[i];
+        if (toolargs::IsHelp(option)) {
+            PrintUsage();
+            return Done;
+        }
+        if (option == "--half") {
             settings.halfWidth = true;
-        else if (std::strcmp(argv[i], "--rate") == 0 && hasValue)
-            settings.frameRate = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--key") == 0 && hasValue)
-            settings.keyInterval = static_cast<std::uint32_t>(std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--threshold") == 0 && hasValue)
-            settings.reduceThreshold = static_cast<float>(std::atof(argv[++i]));
-        else if (std::strcmp(argv[i], "--sound") == 0 && hasValue)
-            soundName = argv[++i];
-        else
-            return PrintUsage();
+            continue;
+        }
+        if (option != "--rate" && option != "--key" && option != "--threshold" && option != "--sound")
+            return UsageError("encode: unknown option " + option);
+        if (i + 1 >= argc)
+            return UsageError(option + " needs a value");
+        const std::string value = argv[++i];
+        const std::string bad = option + " " + value + ": ";
+        if (option == "--rate") {
+            // The header's frame rate is a 32-bit word.
+            if (!toolargs::ParseWhole<std::int32_t>(value, 1, INT32_MAX, settings.frameRate))
+                return UsageError(bad + "not a whole number of frames a second from 1 to 2147483647");
+        } else if (option == "--key") {
+            // 0 forces none.
+            if (!toolargs::ParseWhole<std::uint32_t>(value, 0, UINT32_MAX, settings.keyInterval))
+                return UsageError(bad + "not a whole number of chunks from 0 to 4294967295");
+        } else if (option == "--threshold") {
+            double threshold = 0.0;
+            if (!toolargs::ParseDecimal(value, 0.0, FLT_MAX, threshold))
+                return UsageError(bad + "not a colour distance of 0 or more");
+            settings.reduceThreshold = static_cast<float>(threshold);
+        } else {
+            soundName = value;
+        }
     }
     if (argc - i < 2)
-        return PrintUsage();
+        return UsageError("encode needs a film and at least one picture");
+    std::string why;
+    if (!toolargs::CheckFileToWrite(argv[i], why))
+        return UsageError(std::string("the film ") + argv[i] + ": " + why);
     const char* filmName = argv[i++];
 
     std::vector<std::unique_ptr<PcxPicture>> loaded;
@@ -146,8 +178,20 @@ int Info(const char* name)
     return Done;
 }
 
+// A picture written through a temporary file beside it; false when it
+// could not be (the folder gone, a folder in its place, a full disk).
+bool WritePicture(PcxPicture& picture, const char* file)
+{
+    const std::vector<std::uint8_t> bytes = picture.Encode();
+    SafeFileWriter out(file);
+    return !bytes.empty() && out.Begin() && out.Write(bytes.data(), bytes.size()) && out.Commit();
+}
+
 int Decode(const char* name, const char* prefix)
 {
+    std::string why;
+    if (!toolargs::CheckPrefixFolder(prefix, why))
+        return UsageError(std::string("the prefix ") + prefix + ": " + why);
     FilmReader reader;
     if (!reader.Open(name)) {
         Console::Print("film: %s is missing or damaged\n", name);
@@ -175,7 +219,7 @@ int Decode(const char* name, const char* prefix)
         picture.Adopt(pixels, reader.CurrentPalette().Clone());
         char file[512];
         std::snprintf(file, sizeof file, "%s%03d.pcx", prefix, pictures++);
-        if (!picture.SaveFile(file)) {
+        if (!WritePicture(picture, file)) {
             Console::Print("film: cannot write %s\n", file);
             return Failed;
         }
@@ -188,13 +232,20 @@ int Decode(const char* name, const char* prefix)
 
 int RunFilmTool(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], "encode") == 0)
+    if (argc < 2)
+        return UsageError("no command (encode, info or decode)");
+    const std::string command = argv[1];
+    if (toolargs::IsHelp(command) || (argc == 3 && command != "encode" && toolargs::IsHelp(argv[2]))) {
+        PrintUsage();
+        return Done;
+    }
+    if (command == "encode")
         return Encode(argc - 2, argv + 2);
-    if (argc == 3 && std::strcmp(argv[1], "info") == 0)
-        return Info(argv[2]);
-    if (argc == 4 && std::strcmp(argv[1], "decode") == 0)
-        return Decode(argv[2], argv[3]);
-    return PrintUsage();
+    if (command == "info")
+        return argc == 3 ? Info(argv[2]) : UsageError("info takes one film");
+    if (command == "decode")
+        return argc == 4 ? Decode(argv[2], argv[3]) : UsageError("decode takes a film and a prefix");
+    return UsageError("unknown command " + command);
 }
 
 } // namespace filmtool

@@ -5,10 +5,11 @@
 //       makes a film of 8-bit PCX pictures with the desktop's recorder. A
 //       picture name holding a printf number ("frame%03d.pcx") stands for
 //       the numbered pictures from 0 up to the first that does not exist.
-//       --rate: frames per second (15); --half: a half-width film; --key: a
-//       whole frame at least every N chunks; --threshold: the palette
-//       reduction's distance (3; 0: none); --sound: a 22050 Hz sample record
-//       (.pcm) played on both channels.
+//       --rate: frames per second (15; 1 to 2147483647, the header's word);
+//       --half: a half-width film; --key: a whole frame at least every N
+//       chunks (0 to 4294967295; 0: none forced); --threshold: the palette
+//       reduction's distance (3; 0: none; a decimal of 0 or more); --sound:
+//       a 22050 Hz sample record (.pcm) played on both channels.
 //   film info <film.mvi>
 //       prints the header words and the chunk table.
 //   film decode <film.mvi> <prefix>
@@ -16,7 +17,11 @@
 //       a half-width film's pictures are widened through its blend table as
 //       the screen shows them.
 //
-// Exit codes: 0 done, 1 failed (a rejected film, a bad picture), 2 usage.
+// Exit codes: 0 done (--help: the usage), 1 failed (a rejected film, a bad
+// picture, a picture decode cannot write), 2 a usage error, told in one
+// line naming the word with the usage after it before anything is read or
+// written: an unknown command or option, a value that is no number of its
+// kind, a film or a prefix whose folder is not there.
 #pragma once
 
 namespace filmtool {

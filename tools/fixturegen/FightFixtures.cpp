@@ -387,7 +387,7 @@ std::string CockpitDescriptionText(int variant)
     l("[Camera]").Key("LightBrightness", "1.0").Key("LightPower", "2.0").Key("LightFrontPlane", "200.0");
     l.Key("LightBackPlane", "6000.0").Key("ViewAngle", "70.0").Key("ViewFrontPlane", "16.0");
     l.Key("ViewBackPlane", "6000.0").Key("AmbientBrightness", "0.3").Key("CueingBackPlane", "6000.0")("");
-    l("[RadioMessage]").Key("X", c::RadioX).Key("Y", variant == 0 ? c::RadioY : c::RadioYOther)("");
+    l("[RadioMessage]").Key("X", c::RadioX).Key("Y", c::RadioYOf(variant))("");
     auto rectangular = [&](const c::Panel& p) {
         l("[" + std::string(p.section) + "]").Key("Type", "rect").Key("X1", panelX(p.x)).Key("Y1", p.y + panelShiftY);
         l.Key("Width", panelX(p.width)).Key("Height", p.height);
@@ -428,7 +428,7 @@ std::string CockpitDescriptionText(int variant)
                           : centre >= hud::X + hud::Width ? viewWidth - 640
                                                           : viewWidth / 2 - 320;
         if (variant != 0 && y >= hud::Y + hud::Height)
-            y -= hud::HeadingY - 4; // the heading tape 4 pixels below the view's top
+            y -= hud::HeadingY - hud::TopRowY; // the heading tape under the radio panel
         l("[" + std::string(section) + "]").Key("X1", originX + shift + x).Key("Y1", originY + y);
         l.Key("Width", width).Key("Height", height);
     };

@@ -200,14 +200,26 @@ inline constexpr int RadarX = 96, RadarY = 78, RadarWidth = 88, RadarHeight = 44
 inline constexpr int SmallObservationX = 8, SmallRadarX = 78, SmallRadarWidth = 64;
 // The radar's horizon row.
 inline constexpr int RadarFlightY = 8;
-// The radio panel (512 x 12): in the normal cockpit on the view's top band,
-// at the screen's top; in the transparent and small cockpits near the
-// screen's foot. Each lies outside the rows the full screens (the radio
-// log, the help, the briefing) print on, 96 to 419: those screens darken
-// the screen once and print their lines over what the cockpit's picture
-// holds there, so that a panel among them would keep its ends black beside
-// their lines, and their lines would run into it.
-inline constexpr int RadioX = 64, RadioY = 0, RadioYOther = 440;
+// The radio panel (512 x 12, RadioHeight rows): in the normal cockpit on
+// the view's top band, at the screen's top; in the transparent cockpit,
+// whose view is the whole screen and whose monitors cover its lower rows,
+// at the screen's top too, above the head-up display's blocks; in the
+// small cockpit below its view, near the screen's foot. Each lies clear of
+// the monitors and the head-up display, and outside the rows the full
+// screens (the radio log, the help, the briefing) print on, 96 to 419:
+// those screens darken the screen once and print their lines over what
+// the cockpit's picture holds there, so that a panel among them would keep
+// its ends black beside their lines, and their lines would run into it. In
+// the external views, where the panel goes onto the screen, it lies in
+// the letterbox's bars (or, in the small cockpit, outside its view), which
+// the view presented every frame leaves alone.
+inline constexpr int RadioX = 64, RadioY = 0, RadioYSmall = 440, RadioHeight = 12;
+// The panel's row in the cockpit of the variant (0 normal, 1 transparent,
+// 2 small).
+constexpr int RadioYOf(int variant)
+{
+    return variant == 2 ? RadioYSmall : RadioY;
+}
 inline constexpr uint16_t Frame = 0x528A;    // the cockpit around the panels
 inline constexpr uint16_t Strut = 0x7BEF;    // covered pixels inside the view
 inline constexpr uint16_t UnderView = 0xF800; // open view pixels (always overdrawn)
@@ -228,7 +240,8 @@ bool ViewOpen(int x, int y);
 // the view is open (the cockpit's struts are drawn once, not every frame,
 // and would keep what was drawn over them). The cockpits without a picture
 // (CockpitDescriptionText) place them in their view alike, the row below
-// the rectangle above it.
+// the rectangle above it (in the transparent cockpit under the radio
+// panel, TopRowY).
 namespace hud {
 // The HUD rectangle and the blocks (x, y, width, height).
 inline constexpr int X = 160, Y = 50, Width = 320, Height = 220;
@@ -260,6 +273,10 @@ inline constexpr int SmallHeadingY = 2, SmallEndY = 24, SmallLampY = 26;
 inline constexpr int SmallSymbolY = 2, SmallSonarY = 4, SmallShieldY = 24;
 inline constexpr int AlertX = 186, ThreatX = 394, LampY = 298, BlockW = 60, BlockH = 16;
 inline constexpr int EndX = 270, EndY = 296, EndW = 100, EndH = 20;
+// The transparent cockpit's row below the rectangle stands at the view's
+// top, the heading tape 4 rows under the radio panel, the lamps and the end
+// display under the tape.
+inline constexpr int TopRowY = cockpit::RadioY + cockpit::RadioHeight + 4;
 // The pause block: 96 x 80 at the centre of the view (in every cockpit
 // variant; here the normal cockpit's place, the HUD's centre).
 inline constexpr int PauseX = X + 112, PauseY = Y + 70, PauseW = 96, PauseH = 80;

@@ -19,7 +19,7 @@ GlyphInk Letter(const ConsoleFont& font, FontLetters letters, int32_t code)
         for (int32_t i = 0; i < 7; ++i)
             if (code == ConsoleFont::GermanCodes[i])
                 return [&font, i](int32_t x, int32_t y) { return font.GermanPixel(i, x, y); };
-    return [&font, code](int32_t x, int32_t y) { return font.Pixel(code, x, y); };
+    return [&font, code](int32_t x, int32_t y) { return font.Ink(code, x, y); };
 }
 
 // Piece `cell` (0 .. ArrowCells - 1, left to right) of an arrow four cells
@@ -128,7 +128,7 @@ std::vector<uint8_t> CockpitLetterFontFile(uint16_t colour)
     const auto ink = [&](int32_t code, int32_t x, int32_t y) {
         if (x >= font.width)
             return false;
-        return font.Pixel(code, x, y) || (code == RuleCode && y == barRow);
+        return font.Ink(code, x, y) || (code == RuleCode && y == barRow);
     };
     // The table's glyphs leave their last column blank between letters,
     // except a few wide ones (Ж, Ш, Щ, m, w, ...): those get one more
@@ -137,7 +137,7 @@ std::vector<uint8_t> CockpitLetterFontFile(uint16_t colour)
         if (code == RuleCode)
             return font.width;
         for (int32_t y = 0; y < h; ++y)
-            if (font.Pixel(code, font.width - 1, y))
+            if (font.Ink(code, font.width - 1, y))
                 return font.width + 1;
         return font.width;
     };

@@ -22,6 +22,9 @@
 // window's, the notebook's, fight's intro, the monitor and standard fonts
 // the programs print no Russian text in) carry the German letters there.
 //
+// The full stop, the colon and the semicolon have square dots of 2 x 2
+// pixels, where the tables draw small plus signs (ConsoleFont::Ink).
+//
 // Some codes hold a picture of the programs' own:
 //   E2h in the cockpit fonts   the Cyrillic т with its bar across the whole
 //                              cell, so that a row of them (the help and

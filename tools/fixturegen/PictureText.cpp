@@ -28,7 +28,7 @@ void ForEachInk(const ConsoleFont& font, const std::string& text, int32_t x, int
         const int32_t left = x + static_cast<int32_t>(i) * font.width * scale;
         for (int32_t gy = 0; gy < font.height; ++gy)
             for (int32_t gx = 0; gx < font.width; ++gx)
-                if (font.Pixel(code, gx, gy))
+                if (font.Ink(code, gx, gy))
                     for (int32_t sy = 0; sy < scale; ++sy)
                         for (int32_t sx = 0; sx < scale; ++sx)
                             ink(left + gx * scale + sx, y + gy * scale + sy);

@@ -206,12 +206,15 @@ std::string DemoStationText(int n)
     // Station 1 has a film: a wave in the lower right of its map.
     if (n == 1)
         text += "\n[MiniMovie1]\nName = wave\nX1 = 500\nY1 = 380\nType = LOOP\n";
-    // Rooms 1 and 2 left of and below the middle of the map; Triton's dock,
-    // its third room, in the lower left.
+    // Rooms 1 and 2 left of the middle of the map, a little above it;
+    // Triton's dock, its third room, in the lower left. Their labels' boxes
+    // (from y 190, 186 and 326) place the rooms' windows (VisitData.h,
+    // RoomPictureHeight) under the station's name and description, with
+    // room for a conversation's window below rooms 1 and 2.
     for (int m = 1; m <= DemoRoomCount(n); ++m)
         text += "\n[Room" + std::to_string(m) + "]\nRoom = " + DemoRoomName(n, m) + "\nArrow = " +
                 (m == 1 ? "BottomRight" : m == 2 ? "TopRight" : "TopLeft") + "\nX = " +
-                std::to_string(m == 3 ? 120 : 200 * m) + "\nY = " + std::to_string(m == 3 ? 330 : 150 + 40 * m) +
+                std::to_string(m == 3 ? 120 : 200 * m) + "\nY = " + std::to_string(m == 1 ? 190 : m == 2 ? 200 : 340) +
                 "\nName = " + rooms[n - 1][m - 1] + "\n";
     return text + DemoDepotText(n);
 }
@@ -231,7 +234,7 @@ std::string DemoRoomText(int n, int m)
     if (dock)
         text += "\n[MiniMovie1]\nName = depart\nX1 = 20\nY1 = 20\nType = ONESHOT\n";
     if (n == 1 && m == 1)
-        text += "\n[MiniMovie1]\nName = glass\nX1 = 40\nY1 = 200\nType = LOOP\n";
+        text += "\n[MiniMovie1]\nName = glass\nX1 = 40\nY1 = 170\nType = LOOP\n";
     int persons = 0;
     if (!dock && !depot)
         persons = n == 2 ? 1 : 2;

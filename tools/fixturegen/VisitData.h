@@ -40,14 +40,21 @@ namespace fixturegen {
 // The notebook icon's size and place on the screen.
 inline constexpr int32_t NotebookIconWidth = 60;
 inline constexpr int32_t NotebookIconHeight = 48;
-// The room pictures' size: 400 x 260, and 360 x 260 for the rooms whose
+// The room pictures' size: 400 x 220, and 360 x 220 for the rooms whose
 // window is held at the screen's left margin, x 16 (room 1 of every
 // station and Triton's room 3: their labels lie left of half a window's
 // width). Such a window then ends at x 393, short of the dock's label on
 // the map (room 2's, from x 400); a window 400 wide ended at x 433, over
 // the label's first letters, and left a piece of its last one beside the
-// frame.
-inline constexpr int32_t RoomPictureHeight = 260;
+// frame. A room's window is 244 high: rooms 1 and 2 (their labels at y 190
+// and 186 on the map, DemoStationText) open at y 68 and 64, under the
+// station's name and description (y 8 to 34), and end at y 312 and 308, so
+// that a conversation's window (159 high) opens below its room, wholly on
+// the screen; Triton's dock (its label at y 326) opens at y 204, and a
+// conversation there would open above it, from y 37, under the station's
+// lines too. Rooms 260 high ended too low for the conversation below them,
+// which then opened above, at the screen's top, over the station's name.
+inline constexpr int32_t RoomPictureHeight = 220;
 int32_t RoomPictureWidth(int station, int room);
 
 // The conversation's text ramps (colours 16..143 of 768 bytes): four ramps

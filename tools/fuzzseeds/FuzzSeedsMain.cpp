@@ -6,20 +6,42 @@
 //
 //   fuzzseeds <fuzz/corpus directory>
 //
+// --help prints the usage; any other option, no directory or a second word
+// is a usage error (exit code 2) and writes nothing.
+//
 // Files in the corpus directories that no writer here names (inputs kept
 // from runs of the fuzzers) are left alone.
+#include "tools/arguments/ToolArguments.h"
 #include "tools/fuzzseeds/SeedDir.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 using namespace fuzzseeds;
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <fuzz corpus root>\n", argv[0]);
+    // Every word is read before anything is written: "--help" prints the
+    // usage; an option (fuzzseeds has none), no folder or a second word is
+    // a usage error, told in one line with the usage after it.
+    const char* usage = "usage: fuzzseeds <fuzz corpus root>";
+    if (argc == 2 && toolargs::IsHelp(argv[1])) {
+        std::printf("%s\n", usage);
+        return 0;
+    }
+    std::string what;
+    if (argc < 2)
+        what = "no corpus root";
+    else if (argc > 2)
+        what = std::string(argv[2]) + ": one corpus root only";
+    else if (argv[1][0] == '-')
+        what = std::string("unknown option ") + argv[1];
+    else if (argv[1][0] == '\0')
+        what = "an empty corpus root";
+    if (!what.empty()) {
+        std::fprintf(stderr, "fuzzseeds: %s\n%s\n", what.c_str(), usage);
         return 2;
     }
     // The display classes create files in the current directory only.

@@ -10,20 +10,50 @@
 # tick, host input). The command is ended with SIGTERM afterwards when it is
 # still running; the script's exit status is 0 when the measurement was made.
 #
+# SECONDS is a decimal number above 0, the settling time one of 0 or more:
+# a word that is none, or no COMMAND, is a usage error, told in one line
+# naming the word with the usage line after it, with exit status 2, before
+# COMMAND is started. --help prints the usage line and ends with 0.
+#
 # For example, the video demo's still picture in a window under Xvfb:
 #   Xvfb :22 & DISPLAY=:22 GAME_BACKEND=sdl \
 #     tools/idlecpu/idlecpu.sh 5 build/release/tools/videodemo/videodemo /tmp/vd --seconds 8
 set -eu
 
+usage="usage: $0 [--settle SECONDS] SECONDS COMMAND [ARGUMENTS...]"
+
+# A usage error: what was wrong, then the usage line; nothing was started.
+refuse() {
+    echo "$0: $1" >&2
+    echo "$usage" >&2
+    exit 2
+}
+
+# A decimal number of seconds as sleep takes it: digits, with a fraction
+# where given; above 0 unless zero is allowed ("zero" as the second word).
+is_seconds() {
+    case $1 in
+    '' | . | *[!0-9.]* | *.*.*) return 1 ;;
+    esac
+    [ "${2:-}" = zero ] || awk -v s="$1" 'BEGIN { exit !(s + 0 > 0) }'
+}
+
+case ${1:-} in
+--help | -h)
+    echo "$usage"
+    exit 0
+    ;;
+esac
 settle=1
 if [ "${1:-}" = "--settle" ]; then
+    [ $# -ge 2 ] || refuse "--settle needs a number of seconds"
+    is_seconds "$2" zero || refuse "--settle $2: not a number of seconds of 0 or more"
     settle=$2
     shift 2
 fi
-if [ $# -lt 2 ]; then
-    echo "usage: $0 [--settle SECONDS] SECONDS COMMAND [ARGUMENTS...]" >&2
-    exit 2
-fi
+[ $# -ge 1 ] || refuse "no SECONDS and no COMMAND"
+is_seconds "$1" || refuse "$1: not a number of seconds above 0 (the SECONDS before COMMAND)"
+[ $# -ge 2 ] || refuse "no COMMAND after the SECONDS $1"
 seconds=$1
 shift
 

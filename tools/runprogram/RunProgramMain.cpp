@@ -43,15 +43,20 @@
 // Exit codes: 0 when the program ended by itself (with any code) or ran for
 // the --seconds asked for; 1 when it had to be stopped otherwise (the
 // default 300 s ran out, it could not start), and with --expect when it
-// did not end by itself with that code; 2 for a usage error, told in one
-// line before anything is made: an unknown program or option, an option
-// without its value, a value that is no number of its kind (--seconds and
-// the marks' times from 0 to 1e9 seconds, --seconds above 0, --expect an
-// exit code 0-255, --frame-time a whole number of microseconds above 0), an
-// unknown --card, a --dir that is a file or cannot be made (none of the
-// folders above it is left made); 110 with --sdl without a display. game:
-// the launcher's exit code, with --expect 0 or 1 as above, 2 for a usage
-// error (and with --keep-data a directory without the game's texts).
+// did not end by itself with that code, or when the --screen or --graphics
+// picture could not be written (none was shown, the write failed); 2 for a
+// usage error, told in one line before anything is made: an unknown program
+// or option, an option without its value, a value that is no number of its
+// kind (--seconds and the marks' times from 0 to 1e9 seconds, --seconds
+// above 0, --expect an exit code 0-255, --frame-time a whole number of
+// microseconds above 0), a --keys or --clicks script that does not parse,
+// an unknown --card, a --dir that is a file or cannot be made (none of the
+// folders above it is left made), a --screen or --graphics picture whose
+// folder is not there (other than the run's directory) or that names a
+// folder; 110 with --sdl without a display. game: the launcher's exit code,
+// with --expect 0 or 1 as above, 2 for a usage error (and with --keep-data
+// a directory without the game's texts). --help prints the usage and ends
+// with 0.
 //
 // desktop: --word the start word (default cold); --clicks left clicks
 // "t:x,y ..." (seconds, screen pixels), headless only (the machine's mouse
@@ -86,6 +91,7 @@
 // text mode); arguments after "--" go to the program (its hand-over file);
 // --install: the small install of the tests (tools/fixturegen/SetupFixtures.h)
 // in place of the demo script.
+#include "platform/input/KeyScript.h"
 #include "platform/machine/BackendSelect.h"
 #include "platform/video/CardProfiles.h"
 #include "tests/runner/DesktopRun.h"
@@ -93,14 +99,13 @@
 #include "tests/runner/FightRun.h"
 #include "tests/runner/GameRun.h"
 #include "tests/runner/SetupRun.h"
+#include "tools/arguments/ToolArguments.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/GameData.h"
 #include "tools/fixturegen/SetupFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 
-#include <cerrno>
 #include <cinttypes>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -115,10 +120,11 @@
 
 namespace {
 
-// The whole usage, which runprogram alone prints.
-int Usage()
+// The whole usage, which runprogram alone prints (on standard error, with
+// exit code 2), and --help (on standard output, with 0).
+int Usage(std::FILE* out = stderr, int code = 2)
 {
-    std::fprintf(stderr, "usage: runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
+    std::fprintf(out, "usage: runprogram fight [--dir DIR] [--card NAME] [--keys SCRIPT] [--seconds N]\n"
                          "                  [--frame-time US] [--trace] [--expect CODE] [--screen FILE.tga]\n"
                          "                  [--marks \"name:t ...\"] [--sound-log] [--sdl] [--scenario NAME]\n"
                          "       runprogram desktop [--word WORD] [--clicks \"t:x,y ...\"] and the options above\n"
@@ -139,7 +145,7 @@ int Usage()
                          "  the --seconds asked for, 1 when it had to be stopped otherwise or did not end\n"
                          "  with the --expect CODE; game: the launcher's code (with --expect: 0 or 1);\n"
                          "  2 for a usage error, told in one line before anything is made\n");
-    return 2;
+    return code;
 }
 
 // A usage error: one line on standard error and exit code 2, before
@@ -150,52 +156,43 @@ int UsageError(const std::string& what)
     return 2;
 }
 
-// The most seconds a run or a mark may ask for: the runner counts machine
-// time in whole microseconds (some 31 years).
-constexpr double MostSeconds = 1e9;
-
-// A decimal number of seconds, the whole word: finite, above 0 (or 0 itself
-// where zero allows it) and at most MostSeconds.
-bool ParseSeconds(const std::string& word, bool zero, double& seconds)
-{
-    if (word.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(word.c_str(), &end);
-    if (end != word.c_str() + word.size() || errno == ERANGE || !std::isfinite(value))
-        return false;
-    if (value < 0.0 || (value == 0.0 && !zero) || value > MostSeconds)
-        return false;
-    seconds = value;
-    return true;
-}
-
-// A whole decimal number, the whole word, from least to most.
-bool ParseWhole(const std::string& word, std::uint64_t least, std::uint64_t most, std::uint64_t& number)
-{
-    if (word.empty() || word.size() > 18)
-        return false;
-    std::uint64_t value = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (value < least || value > most)
-        return false;
-    number = value;
-    return true;
-}
+using toolargs::ParseSeconds;
 
 // --expect: an exit code, 0 to 255.
 bool ParseExitCode(const std::string& word, int& code)
 {
-    std::uint64_t value = 0;
-    if (!ParseWhole(word, 0, 255, value))
-        return false;
-    code = static_cast<int>(value);
-    return true;
+    return toolargs::ParseWhole(word, 0, 255, code);
+}
+
+// --keys: a key script that parses; an empty error when it does.
+std::string CheckKeys(const std::string& script)
+{
+    std::vector<platform::KeyEvent> events;
+    std::string error;
+    if (platform::ParseKeyScript(script, events, error))
+        return {};
+    return "--keys \"" + script + "\": " + error;
+}
+
+// --screen, --graphics: a picture written once the run has ended, into a
+// folder that is there already or is the run's directory, which is made
+// for the run. An empty error when it can be written there; the name is
+// made absolute, as the run changes the current directory.
+std::string CheckPicture(const std::string& option, std::string& path, const std::string& directory)
+{
+    namespace fs = std::filesystem;
+    // Absolute and without a last separator, so that the folders compare.
+    const auto normal = [](const fs::path& name) {
+        fs::path at = fs::absolute(name).lexically_normal();
+        return at.has_filename() ? at : at.parent_path();
+    };
+    const fs::path file = normal(path);
+    std::string why;
+    if (!(fs::path(path).has_filename() && file.parent_path() == normal(directory)) &&
+        !toolargs::CheckFileToWrite(path, why))
+        return option + " " + path + ": " + why;
+    path = file.string();
+    return {};
 }
 
 // --marks "name:t ...": each a name and the seconds from the start (0 too)
@@ -339,9 +336,12 @@ int RunGame(int argc, char** argv)
             start.clicks = value;
             if (!runner::ParseClicks(start.clicks, nullptr, error))
                 return UsageError(error);
-        } else if (a == "--keys")
+        } else if (a == "--keys") {
+            error = CheckKeys(value);
+            if (!error.empty())
+                return UsageError(error);
             start.keys = value;
-        else if (a == "--marks") {
+        } else if (a == "--marks") {
             error = ParseMarks(value, start.marks);
             if (!error.empty())
                 return UsageError(error);
@@ -362,6 +362,8 @@ int RunGame(int argc, char** argv)
             options.starts.emplace_back();
         else if (a == "--road")
             options.starts = runner::DemoRoad();
+        else if (toolargs::IsHelp(a))
+            return Usage(stdout, 0);
         else
             return UsageError("game: unknown option " + a + " (runprogram alone shows the usage)");
     }
@@ -426,6 +428,8 @@ int main(int argc, char** argv)
     if (argc < 2)
         return Usage();
     const std::string program = argv[1];
+    if (toolargs::IsHelp(program))
+        return Usage(stdout, 0);
     if (program == "game")
         return RunGame(argc, argv);
     if (program != "fight" && program != "desktop" && program != "setup")
@@ -477,6 +481,9 @@ int main(int argc, char** argv)
             }
             card = value;
         } else if (a == "--keys") {
+            error = CheckKeys(value);
+            if (!error.empty())
+                return UsageError(error);
             keys = value;
             keysGiven = true;
         } else if (a == "--seconds") {
@@ -484,7 +491,7 @@ int main(int argc, char** argv)
                 return UsageError("--seconds " + value + ": not a number of seconds above 0 (at most 1e9)");
             seconds = true;
         } else if (a == "--frame-time") {
-            if (!ParseWhole(value, 1, 1000000000, frameTime))
+            if (!toolargs::ParseWhole(value, 1, 1000000000, frameTime))
                 return UsageError("--frame-time " + value +
                                   ": not a whole number of microseconds above 0 (at most 1e9)");
         } else if (a == "--trace")
@@ -515,11 +522,21 @@ int main(int argc, char** argv)
             graphics = value;
         else if (setup && a == "--")
             handedOn = words.Rest();
+        else if (toolargs::IsHelp(a))
+            return Usage(stdout, 0);
         else
             return UsageError(program + ": unknown option " + a + " (runprogram alone shows the usage)");
     }
     if (sdl && !clicks.empty())
         return UsageError("--clicks is for the headless backend's mouse script, not --sdl");
+    for (const auto& [option, picture] : {std::pair<const char*, std::string*>{"--screen", &screen},
+                                          std::pair<const char*, std::string*>{"--graphics", &graphics}}) {
+        if (picture->empty())
+            continue;
+        const std::string error = CheckPicture(option, *picture, directory);
+        if (!error.empty())
+            return UsageError(error);
+    }
     if (desktop) {
         std::string error;
         if (!runner::ParseClicks(clicks, nullptr, error))
@@ -591,15 +608,27 @@ int main(int argc, char** argv)
     if (result.screenWidth > 0 && result.screenHeight > 0)
         std::printf("runprogram: last screen %dx%d hash %016" PRIx64 "\n", result.screenWidth,
                     result.screenHeight, result.screenHash);
-    if (!screen.empty() && !result.screen.empty()) {
-        if (runner::WriteTga(screen, result.screen, result.screenWidth, result.screenHeight))
-            std::printf("runprogram: last screen written to %s\n", screen.c_str());
-    }
-    if (!graphics.empty() && !result.graphics.empty()) {
-        if (runner::WriteTga(graphics, result.graphics, result.graphicsWidth, result.graphicsHeight))
-            std::printf("runprogram: last graphics picture (%dx%d) written to %s\n", result.graphicsWidth,
-                        result.graphicsHeight, graphics.c_str());
-    }
+    // A picture asked for that could not be written is a failure of the
+    // run, told in a line of its own.
+    bool written = true;
+    const auto writePicture = [&written](const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
+                                         int height, const char* what) {
+        if (path.empty())
+            return;
+        if (pixels.empty() || width <= 0 || height <= 0) {
+            std::printf("runprogram: no %s to write to %s\n", what, path.c_str());
+            written = false;
+        } else if (!runner::WriteTga(path, pixels, width, height)) {
+            std::printf("runprogram: cannot write the %s to %s\n", what, path.c_str());
+            written = false;
+        } else {
+            std::printf("runprogram: %s (%dx%d) written to %s\n", what, width, height, path.c_str());
+        }
+    };
+    writePicture(screen, result.screen, result.screenWidth, result.screenHeight, "last screen");
+    writePicture(graphics, result.graphics, result.graphicsWidth, result.graphicsHeight, "last graphics picture");
+    if (!written)
+        return 1;
     // A run stopped at the time asked for did what was asked, unless an
     // exit code was expected: stopped at a frame or in a wait alike (desktop
     // and setup wait for their input between screens; fight's intro too).

@@ -25,22 +25,30 @@ bool EscapePressed(platform::Machine& machine)
     return regs.AL() == 0x1B;
 }
 
-void CaptureWindow(platform::Machine& machine, const std::string& path, const char* program)
+bool CaptureWindow(platform::Machine& machine, const std::string& path, const char* program)
 {
-#ifdef GAME_HAVE_SDL
     if (path.empty())
-        return;
+        return true;
+#ifdef GAME_HAVE_SDL
     if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
         std::vector<std::uint32_t> pixels;
         int width = 0, height = 0;
-        if (sdl->CaptureWindow(pixels, width, height) && fixturegen::TgaFile(pixels, width, height).SaveTo(path))
-            platform::Console::Print("%s: window %dx%d captured to %s\n", program, width, height, path.c_str());
+        if (!sdl->CaptureWindow(pixels, width, height)) {
+            platform::Console::Print("%s: the window could not be captured for %s\n", program, path.c_str());
+            return false;
+        }
+        if (!fixturegen::TgaFile(pixels, width, height).SaveTo(path)) {
+            platform::Console::Print("%s: cannot write %s\n", program, path.c_str());
+            return false;
+        }
+        platform::Console::Print("%s: window %dx%d captured to %s\n", program, width, height, path.c_str());
+        return true;
     }
 #else
     (void)machine;
-    (void)path;
-    (void)program;
 #endif
+    platform::Console::Print("%s: no window to capture for %s (GAME_BACKEND=sdl shows one)\n", program, path.c_str());
+    return false;
 }
 
 } // namespace demo

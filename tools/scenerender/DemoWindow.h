@@ -12,9 +12,10 @@ namespace demo {
 // true when it is Escape, which ends the show.
 bool EscapePressed(platform::Machine& machine);
 
-// On SDL2, writes what the window shows as a TGA picture at path and says so
-// on the console under the program's name; does nothing on other backends
-// or when path is empty.
-void CaptureWindow(platform::Machine& machine, const std::string& path, const char* program);
+// Writes what the window shows as a TGA picture at path and says so on the
+// console under the program's name; nothing when path is empty. False,
+// told in a line, when a picture was asked for and none was written: no
+// window (the headless backend), or the capture or the write failed.
+bool CaptureWindow(platform::Machine& machine, const std::string& path, const char* program);
 
 } // namespace demo

@@ -10,10 +10,11 @@
 //
 //   scenerender [data dir] [--seconds N] [--capture FILE]
 //
-// --capture writes what the window shows at the end as a TGA picture.
+// --capture writes what the window shows at the end as a TGA picture (exit
+// code 1 when none is written, as headless). Every word is read before
+// anything is made: a bad one is a usage error, exit code 2
+// (tools/arguments/DemoArguments.h); --help prints the usage.
 #include <cinttypes>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/ProgramExit.h"
+#include "tools/arguments/DemoArguments.h"
 #include "tools/scenerender/DemoWindow.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/scenerender/DemoScene.h"
@@ -69,21 +71,14 @@ void Show(demo::DemoScene& scene, VideoDriver& video, double seconds)
 
 int main(int argc, char** argv)
 {
-    std::string root = "scene";
-    std::string capture;
-    double seconds = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            seconds = std::atof(argv[++i]);
-        } else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) {
-            capture = argv[++i];
-        } else if (argv[i][0] != '-') {
-            root = argv[i];
-        } else {
-            Console::Print("usage: scenerender [data dir] [--seconds N] [--capture FILE]\n");
-            return 2;
-        }
-    }
+    toolargs::DemoArguments arguments;
+    const toolargs::DemoStart read = toolargs::ReadDemoArguments(
+        "scenerender", "usage: scenerender [DATA DIR] [--seconds N] [--capture FILE.tga]", argc, argv, arguments);
+    if (read != toolargs::DemoStart::Run)
+        return toolargs::DemoExitCode(read);
+    const std::string root = arguments.directory.empty() ? "scene" : arguments.directory;
+    const std::string& capture = arguments.capture;
+    const double seconds = arguments.seconds;
     platform::ProgramExit::CatchSignals();
     platform::UseBackendFromEnvironment(platform::BackendKind::Headless);
 
@@ -127,10 +122,10 @@ int main(int argc, char** argv)
     } else {
         video.Present16(scene->View(), 0, 0, demo::DemoScene::kWidth, demo::DemoScene::kHeight, 0, 0);
         platform::Machine& machine = platform::Machine::Instance();
-        if (!machine.GetBackend().VirtualTime() || seconds > 0) {
+        if (!machine.GetBackend().VirtualTime() || seconds > 0)
             Show(*scene, video, seconds);
-            demo::CaptureWindow(machine, capture, "scenerender");
-        }
+        if (!demo::CaptureWindow(machine, capture, "scenerender"))
+            code = 1;
     }
     startup.Stop();
     return code;

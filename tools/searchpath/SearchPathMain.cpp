@@ -5,31 +5,56 @@
 //   searchpath [-d X=hostdir]... name...
 //
 // -d maps drive X to a host directory (for a SOURCE_PATH such as D:\GAME\).
+// --help prints the usage; an unknown option, a bad mapping or no name is a
+// usage error (exit code 2), told in one line with the usage after it.
 #include "base/files/File.h"
 #include "platform/files/Console.h"
 #include "platform/files/FileSystem.h"
+#include "tools/arguments/ToolArguments.h"
 
 #include <cstring>
 #include <string>
 
 using platform::Console;
 
+namespace {
+
+const char* const Usage = "usage: searchpath [-d X=hostdir]... name...\n";
+
+// A usage error: the word and why, then the usage line.
+int Refuse(const std::string& what)
+{
+    Console::Print("searchpath: %s\n", what.c_str());
+    Console::Print("%s", Usage);
+    Console::Flush();
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     platform::FileSystem& fs = platform::FileSystem::Instance();
+    // The options first: the drive mappings, or --help alone. A name is
+    // looked for only once every word was read.
     int first = 1;
-    while (first + 1 < argc && std::strcmp(argv[first], "-d") == 0) {
-        const char* mapping = argv[first + 1];
-        if (std::strlen(mapping) < 3 || mapping[1] != '=' || !fs.Drives().Map(mapping[0], mapping + 2)) {
-            Console::Print("searchpath: bad drive mapping '%s' (expected X=hostdir)\n", mapping);
-            return 2;
+    for (; first < argc && argv[first][0] == '-'; ++first) {
+        const std::string option = argv[first];
+        if (toolargs::IsHelp(option)) {
+            Console::Print("%s", Usage);
+            Console::Flush();
+            return 0;
         }
-        first += 2;
+        if (option != "-d")
+            return Refuse("unknown option " + option);
+        if (first + 1 >= argc)
+            return Refuse("-d needs a drive mapping X=hostdir");
+        const char* mapping = argv[++first];
+        if (std::strlen(mapping) < 3 || mapping[1] != '=' || !fs.Drives().Map(mapping[0], mapping + 2))
+            return Refuse(std::string("-d ") + mapping + ": no drive mapping X=hostdir");
     }
-    if (first >= argc) {
-        Console::Print("usage: searchpath [-d X=hostdir]... name...\n");
-        return 2;
-    }
+    if (first >= argc)
+        return Refuse("no name to look for");
 
     File keep; // reads setup.ini
     for (int k = 0; k < File::SearchPathEntries; ++k)

@@ -1,8 +1,6 @@
 // surfacerender's program (see SurfaceRenderProgram.h).
 #include <cinttypes>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +13,8 @@
 #include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/ProgramExit.h"
+#include "tools/arguments/DemoArguments.h"
+#include "tools/arguments/ToolArguments.h"
 #include "tools/scenerender/DemoWindow.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/surfacerender/SurfaceRenderProgram.h"
@@ -61,32 +61,29 @@ void Show(surfacedemo::SurfaceScene& scene, VideoDriver& video, double seconds, 
 
 int SurfaceRenderProgram(int argc, char** argv)
 {
-    std::string root = "surfacedemo";
-    std::string capture;
-    double seconds = 0;
     bool all = false;
     int still = -1;
     int stillShading = 2;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            seconds = std::atof(argv[++i]);
-        } else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc) {
-            capture = std::filesystem::absolute(argv[++i]).string();
-        } else if (std::strcmp(argv[i], "--all") == 0) {
-            all = true;
-        } else if (std::strcmp(argv[i], "--pose") == 0 && i + 1 < argc) {
-            still = std::atoi(argv[++i]);
-            if (still < 0 || still >= static_cast<int>(surfacedemo::StandardPoses().size()))
-                still = 0;
-        } else if (std::strcmp(argv[i], "--flat") == 0) {
-            stillShading = 1;
-        } else if (argv[i][0] != '-') {
-            root = argv[i];
-        } else {
-            Console::Print("usage: surfacerender [data dir] [--all] [--seconds N] [--capture FILE] [--pose N] [--flat]\n");
-            return 2;
-        }
-    }
+    const int lastPose = static_cast<int>(surfacedemo::StandardPoses().size()) - 1;
+    const std::vector<toolargs::DemoOption> own = {
+        {"--all", false, [&all](const std::string&) { all = true; return std::string(); }},
+        {"--flat", false, [&stillShading](const std::string&) { stillShading = 1; return std::string(); }},
+        {"--pose", true,
+         [&still, lastPose](const std::string& value) {
+             return toolargs::ParseWhole(value, 0, lastPose, still)
+                        ? std::string()
+                        : std::string("not a pose from 0 to ") += std::to_string(lastPose);
+         }},
+    };
+    toolargs::DemoArguments arguments;
+    const toolargs::DemoStart read = toolargs::ReadDemoArguments(
+        "surfacerender", "usage: surfacerender [DATA DIR] [--all] [--seconds N] [--capture FILE.tga] [--pose N] [--flat]",
+        argc, argv, arguments, true, own);
+    if (read != toolargs::DemoStart::Run)
+        return toolargs::DemoExitCode(read);
+    const std::string root = arguments.directory.empty() ? "surfacedemo" : arguments.directory;
+    const std::string& capture = arguments.capture;
+    const double seconds = arguments.seconds;
     if (!surfacedemo::SceneDataSet().WriteTo(root)) {
         Console::Print("surfacerender: cannot write the data set into %s\n", root.c_str());
         return 1;
@@ -155,10 +152,10 @@ int SurfaceRenderProgram(int argc, char** argv)
         video.Present16(scene->View(), 0, 0, surfacedemo::SurfaceScene::kWidth, surfacedemo::SurfaceScene::kHeight, 0,
                         0);
         platform::Machine& machine = platform::Machine::Instance();
-        if (!machine.GetBackend().VirtualTime() || seconds > 0) {
+        if (!machine.GetBackend().VirtualTime() || seconds > 0)
             Show(*scene, video, seconds, still, stillShading);
-            demo::CaptureWindow(machine, capture, "surfacerender");
-        }
+        if (!demo::CaptureWindow(machine, capture, "surfacerender"))
+            code = 1;
     }
     startup.Stop();
     return code;

@@ -14,9 +14,12 @@
 //   surfacerender [data dir] [--all] [--seconds N] [--capture FILE]
 //                 [--pose N] [--flat]
 //
-// --capture writes what the window shows at the end as a TGA picture;
-// --pose shows pose N of the pinned frames standing still instead of the
-// turning camera (gouraud, or flat with --flat), without the pictures.
+// --capture writes what the window shows at the end as a TGA picture (exit
+// code 1 when none is written, as headless); --pose shows pose N (0 to 31)
+// of the pinned frames standing still instead of the turning camera
+// (gouraud, or flat with --flat), without the pictures. Every word is read
+// before anything is made: a bad one is a usage error, exit code 2
+// (tools/arguments/DemoArguments.h); --help prints the usage.
 #pragma once
 
 int SurfaceRenderProgram(int argc, char** argv);

@@ -9,12 +9,15 @@
 //
 // card is a profile name (vbe2, banked64, banked4, padded, quirks, novesa,
 // no16); without it the machine's own choice (GAME_VIDEO_CARD, else vbe2).
+// --help prints the usage with the cards; an unknown card or a second word
+// is one line naming it, the usage and exit code 2.
 #include "display/vesa/VesaBios.h"
 #include "platform/video/CardProfiles.h"
 #include "platform/files/Console.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/ProgramExit.h"
 #include "platform/video/VideoCard.h"
+#include "tools/arguments/ToolArguments.h"
 
 #include <string>
 
@@ -25,24 +28,38 @@ namespace {
 constexpr int NoVesaBios = 101;
 constexpr int NoDisplayMode = 110;
 
+// The usage line with the cards' names.
+void PrintUsage()
+{
+    Console::Print("usage: vesainfo [card]; the cards are:");
+    for (const std::string& name : platform::cards::Names())
+        Console::Print(" %s", name.c_str());
+    Console::Print("\n");
+}
+
+// A usage error: the word and why, then the usage line.
+int Refuse(const std::string& what)
+{
+    Console::Print("vesainfo: %s\n", what.c_str());
+    PrintUsage();
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     platform::Machine& machine = platform::Machine::Instance();
-    if (argc > 2) {
-        Console::Print("usage: vesainfo [card]\n");
-        return 2;
+    if (argc == 2 && toolargs::IsHelp(argv[1])) {
+        PrintUsage();
+        return 0;
     }
+    if (argc > 2)
+        return Refuse(std::string(argv[2]) + ": one card only");
     if (argc == 2) {
         platform::CardProfile profile;
-        if (!platform::cards::ByName(argv[1], profile)) {
-            Console::Print("vesainfo: no card \"%s\"; the cards are:", argv[1]);
-            for (const std::string& name : platform::cards::Names())
-                Console::Print(" %s", name.c_str());
-            Console::Print("\n");
-            return 2;
-        }
+        if (!platform::cards::ByName(argv[1], profile))
+            return Refuse(std::string("no card \"") + argv[1] + "\"");
         machine.Card().SelectProfile(profile);
     }
     Console::Print("card: %s\n", machine.Card().Profile().name.c_str());

@@ -12,10 +12,7 @@
 #include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
 #include "tools/fixturegen/DisplayFixtures.h"
-
-#ifdef GAME_HAVE_SDL
-#include "platform/sdl/SdlBackend.h"
-#endif
+#include "tools/scenerender/DemoWindow.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -128,10 +125,12 @@ int RunVideoDemo(const VideoDemoOptions& options)
         Canvas canvas(&back, 0, 0, 640, 480);
         DrawVideoDemo(canvas);
         video.Present16(canvas, 0, 0, 640, 480, 0, 0);
-        if (video.SaveScreenshot(0, 0, 640, 480))
+        if (video.SaveScreenshot(0, 0, 640, 480)) {
             platform::Console::Print("videodemo: wrote shoot%d.tga\n", video.ScreenshotCounter());
-        else
+        } else {
+            platform::Console::Print("videodemo: cannot write the screenshot\n");
             code = 1;
+        }
 
         platform::Machine& machine = platform::Machine::Instance();
         if (!machine.GetBackend().VirtualTime() || options.seconds > 0) {
@@ -143,29 +142,11 @@ int RunVideoDemo(const VideoDemoOptions& options)
             while (!escape && (options.seconds <= 0 || machine.Now() - start < limit)) {
                 video.WaitRetrace();
                 machine.Wait("videodemo: showing the picture");
-                platform::DpmiRegisters regs;
-                regs.SetAX(0x0B00);
-                machine.Interrupt(0x21, regs);
-                if (regs.AL() != 0) {
-                    regs.SetAX(0x0800);
-                    machine.Interrupt(0x21, regs);
-                    escape = regs.AL() == 0x1B;
-                }
+                escape = demo::EscapePressed(machine);
             }
-#ifdef GAME_HAVE_SDL
-            if (!options.windowCapture.empty()) {
-                if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&machine.GetBackend())) {
-                    std::vector<std::uint32_t> pixels;
-                    int width = 0;
-                    int height = 0;
-                    if (sdl->CaptureWindow(pixels, width, height) &&
-                        fixturegen::TgaFile(pixels, width, height).SaveTo(options.windowCapture))
-                        platform::Console::Print("videodemo: window %dx%d captured to %s\n", width, height,
-                                                 options.windowCapture.c_str());
-                }
-            }
-#endif
         }
+        if (!demo::CaptureWindow(machine, options.windowCapture, "videodemo"))
+            code = 1;
     }
     startup.Stop();
     ClearClassRegistry();

@@ -2,35 +2,37 @@
 //
 // Runs the video demo in the directory (made when missing; the current one
 // by default) on the backend that GAME_BACKEND names (headless unless it
-// says sdl). Ctrl+C and SIGTERM end it through the engine's stop (exit
-// codes 130 and 143).
+// says sdl). --capture writes what the window shows at the end as a TGA
+// picture (a relative name from the directory videodemo was started in;
+// exit code 1 when none is written, as headless). Every word is read before
+// the directory is made: a bad one is a usage error, exit code 2
+// (tools/arguments/DemoArguments.h); --help prints the usage. Ctrl+C and
+// SIGTERM end it through the engine's stop (exit codes 130 and 143).
 #include "platform/machine/BackendSelect.h"
 #include "platform/machine/ProgramExit.h"
+#include "tools/arguments/DemoArguments.h"
 #include "tools/videodemo/VideoDemo.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <system_error>
 
 int main(int argc, char** argv)
 {
+    toolargs::DemoArguments arguments;
+    const toolargs::DemoStart read = toolargs::ReadDemoArguments(
+        "videodemo", "usage: videodemo [DIRECTORY] [--seconds N] [--capture FILE.tga]", argc, argv, arguments);
+    if (read != toolargs::DemoStart::Run)
+        return toolargs::DemoExitCode(read);
     VideoDemoOptions options;
-    const char* directory = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
-            options.seconds = std::atof(argv[++i]);
-        else if (std::strcmp(argv[i], "--capture") == 0 && i + 1 < argc)
-            options.windowCapture = argv[++i];
-        else
-            directory = argv[i];
-    }
-    if (directory != nullptr) {
+    options.seconds = arguments.seconds;
+    options.windowCapture = arguments.capture;
+    if (!arguments.directory.empty()) {
         std::error_code error;
-        std::filesystem::create_directories(directory, error);
-        std::filesystem::current_path(directory, error);
+        std::filesystem::create_directories(arguments.directory, error);
+        std::filesystem::current_path(arguments.directory, error);
         if (error) {
-            std::cerr << "videodemo: cannot work in " << directory << "\n";
+            std::cerr << "videodemo: cannot work in " << arguments.directory << "\n";
             return 1;
         }
     }

@@ -8,7 +8,9 @@
 // text field, drags a window and quits; on SDL2 the demo runs until QUIT is
 // pressed or the window is closed. With --seconds the demo runs unscripted
 // for that long (virtual time headless) and ends. The event log goes to
-// standard output.
+// standard output. Every word is read before anything is made: a bad one
+// (a second directory too) is a usage error, exit code 2
+// (tools/arguments/DemoArguments.h); --help prints the usage.
 //
 // Every way out (QUIT, the time, the window's close box, Ctrl+C, SIGTERM, a
 // fatal error) stops the demo's windows first and then the engine in reverse
@@ -20,25 +22,23 @@
 #include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/ProgramExit.h"
+#include "tools/arguments/DemoArguments.h"
 #include "tools/windowdemo/DemoData.h"
 #include "tools/windowdemo/WindowDemo.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
 int main(int argc, char** argv)
 {
-    std::filesystem::path directory = "windowdemo-data";
-    double seconds = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
-            seconds = std::atof(argv[++i]);
-        else
-            directory = argv[i];
-    }
+    toolargs::DemoArguments arguments;
+    const toolargs::DemoStart read = toolargs::ReadDemoArguments(
+        "windowdemo", "usage: windowdemo [DATA DIRECTORY] [--seconds N]", argc, argv, arguments, false);
+    if (read != toolargs::DemoStart::Run)
+        return toolargs::DemoExitCode(read);
+    const std::filesystem::path directory = arguments.directory.empty() ? "windowdemo-data" : arguments.directory;
+    const double seconds = arguments.seconds;
     windowdemo::WriteDemoData(directory);
     std::filesystem::current_path(directory);
 

@@ -52,12 +52,14 @@ int Area::ParseDescription(const TextString& name)
     reader.RequireKey("Name");
     mapName_ = reader.GetString("Name", "Area::ParseDescription no mapname found");
 
+    stationSections_ = 0;
     for (std::int32_t n = 1; stations_.Count() < static_cast<std::uint32_t>(MaxStations); ++n) {
         if (!reader.SelectSection(DescriptionReader::NumberedKey("Station", n).CStr())) {
             if (n == 1)
                 reader.RequireKey("Name");
             break;
         }
+        stationSections_ = n;
         const TextString key = reader.GetString("Name", "Area::ParseDescription no station name found");
         // A section without its file's name would take the name of the
         // last string read (the map's, or the station before's) instead.

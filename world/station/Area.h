@@ -48,6 +48,10 @@ public:
     // in table order when several do); null when none does.
     Station* FindStation(std::int32_t code) const;
     std::int32_t StationCount() const { return static_cast<std::int32_t>(stations_.Count()); }
+    // The sections [Station1], [Station2], ... the description holds up to
+    // the first number missing (or up to the table's end), a key already in
+    // the table among them.
+    std::int32_t StationSections() const { return stationSections_; }
     Station* StationAt(std::int32_t i) const { return stations_.ObjectAt(i); }
     // The station's key in the table; empty when it is not there.
     TextString KeyOf(const Station* station) const { return stations_.NameOf(station); }
@@ -82,6 +86,7 @@ public:
 
 private:
     std::int8_t code_ = 0;
+    std::int32_t stationSections_ = 0;
     TextString fileName_;
     TextString mapName_;
     NamedVector<Station> stations_;

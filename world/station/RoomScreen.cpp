@@ -47,6 +47,7 @@
 #include "world/dialogue/DialogueWindow.h"
 #include "world/station/Area.h"
 #include "world/station/Station.h"
+#include "world/station/StoryFiles.h"
 #include "world/story/Chapter.h"
 #include "world/story/DialogueDescription.h"
 #include "world/story/StoryGame.h"
@@ -126,7 +127,7 @@ void Room::DropEvents()
 // this room that its description holds no section for: the description was
 // cut before the person, and the conversation could never be held (read
 // on, the story stood still without a word). The program ends naming the
-// person's section. A wildcard names no person, and the room's own
+// first person's section the description lacks. A wildcard names no person, and the room's own
 // conversation (person 20) is not a person's.
 void Room::RequireNamedPersons(Chapter& chapter) const
 {
@@ -138,7 +139,7 @@ void Room::RequireNamedPersons(Chapter& chapter) const
         const StoryCondition& at = dialogue.position;
         if ((at.area == 0 || at.area == areaCode) && at.station == stationCode && at.room == index_ &&
             at.person > PersonCount() && at.person <= MaxPersons && chapter.OffersNow(dialogue))
-            File::FatalKey(fileName_.CStr(), DescriptionReader::NumberedKey("Person", at.person).CStr(), "Sex");
+            storyfiles::FatalMissingSection(fileName_, "Person", PersonCount());
     }
 }
 

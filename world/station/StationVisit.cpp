@@ -49,6 +49,7 @@
 #include "world/notebook/Notebook.h"
 #include "world/station/Area.h"
 #include "world/station/Room.h"
+#include "world/station/StoryFiles.h"
 #include "world/story/Chapter.h"
 #include "world/story/DialogueDescription.h"
 #include "world/story/StoryGame.h"
@@ -95,7 +96,8 @@ Station::~Station()
 // that the descriptions hold no section for could never be held, and a
 // station or room missing for it is one its description was cut before
 // (read on, the story stood still at the station without a word). The
-// program ends naming the description and the missing section. Wildcards
+// program ends naming the description and the first section of the list
+// it lacks (storyfiles::FatalMissingSection). Wildcards
 // name no section, and codes beyond the tables none a description could
 // hold; notebook messages are held wherever the player is.
 void Station::RequireNamedSections(Chapter& chapter) const
@@ -112,10 +114,16 @@ void Station::RequireNamedSections(Chapter& chapter) const
         const bool room = at.station == code_ && at.room > RoomCount() && at.room <= MaxRooms;
         if ((!station && !room) || !chapter.OffersNow(dialogue))
             continue;
-        if (station)
-            File::FatalKey(area_->FileName().CStr(), DescriptionReader::NumberedKey("Station", at.station).CStr(),
-                           "Name");
-        File::FatalKey(fileName_.CStr(), DescriptionReader::NumberedKey("Room", at.room).CStr(), "Room");
+        if (station) {
+            // Within the sections the area holds, the station's section
+            // names a station the table holds already (a key given twice),
+            // which adds none: its key is named.
+            if (at.station <= area_->StationSections())
+                File::FatalKey(area_->FileName().CStr(), DescriptionReader::NumberedKey("Station", at.station).CStr(),
+                               "Name");
+            storyfiles::FatalMissingSection(area_->FileName(), "Station", area_->StationSections());
+        }
+        storyfiles::FatalMissingSection(fileName_, "Room", RoomCount());
     }
 }
 
@@ -242,12 +250,13 @@ bool Station::EnterPulledRoom()
     // A conversation that pulls the player into a room this station's
     // description names no section for: the description was cut before it.
     // Left pending, it was found again at every pass and the visit stood
-    // still without a word; the program ends naming the section's key. A
+    // still without a word; the program ends naming the first room's
+    // section the description lacks. A
     // position whose station is a wildcard names no room of this station,
     // and room 0 or one beyond the table none the description could hold:
     // those are left pending, as they always were.
     if (room > RoomCount() && room <= MaxRooms && dialogue->position.station == code_)
-        File::FatalKey(fileName_.CStr(), DescriptionReader::NumberedKey("Room", room).CStr(), "Room");
+        storyfiles::FatalMissingSection(fileName_, "Room", RoomCount());
     if (room < 1 || room > RoomCount())
         return false;
     EnterRoom(room - 1);

@@ -34,4 +34,9 @@ void RequireLabel(DescriptionReader& reader, bool named)
         reader.RequireKey("Name");
 }
 
+void FatalMissingSection(const TextString& file, const char* stem, std::int32_t count)
+{
+    File::FatalKey(file.CStr(), DescriptionReader::NumberedKey(stem, count + 1).CStr(), nullptr);
+}
+
 } // namespace storyfiles

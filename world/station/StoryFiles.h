@@ -7,6 +7,7 @@
 
 #include "base/strings/TextString.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,14 @@ void LoadRequiredNamed(DescriptionReader& reader, const char* directory, const T
 // sound's name, and could not be found where it belongs. Its Arrow keeps
 // the type when missing or unknown.
 void RequireLabel(DescriptionReader& reader, bool named);
+// For a place of a numbered list (a station of an area, a room of a
+// station, a person of a room) that the story names and the description
+// holds no section for: the list is read from stem1 to the first number
+// missing, count sections, so the file does not have stem<count + 1>, and
+// a file cut short lacks it from the cut on. The program ends with the key
+// error naming the file and that section alone
+// ("FILE KEY ERROR: dat\world\st02.des [Room1]").
+[[noreturn]] void FatalMissingSection(const TextString& file, const char* stem, std::int32_t count);
 
 } // namespace storyfiles
 

@@ -5,6 +5,8 @@
 #include "base/dialogue/DialogueTree.h"
 #include "base/dialogue/StoryFlags.h"
 #include "base/files/File.h"
+#include "desktop/film/MoviePlayer.h"
+#include "mission/shared/DataName.h"
 #include "mission/shared/HandOverText.h"
 #include "mission/shared/Mission.h"
 #include "trade/ship/Thing_Ship.h"
@@ -15,8 +17,12 @@
 #include "world/story/DialogueDescription.h"
 #include "world/story/StoryGame.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,36 +37,191 @@ std::int32_t WrappingSum(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-// Whether an answer of the conversation's tree (<directory><name>.dia) sets
-// the story flag: the flags a message's Id can be met by. A tree that does
-// not load sets none.
-bool TreeSetsFlag(const TextString& directory, const TextString& name, std::int32_t flag)
+// The story flags an answer of the conversation's tree (<directory><name>.dia)
+// sets, added to flags. A tree that is not there or does not load sets
+// none here: it is named when its conversation opens.
+void AddTreeFlags(const TextString& directory, const TextString& name, std::vector<std::int32_t>& flags)
 {
+    const TextString path = directory + name + ".dia";
     DialogueTree tree;
-    if (!tree.Load((directory + name + ".dia").CStr()))
-        return false;
+    if (!File::Exists(path.CStr()) || !tree.Load(path.CStr()))
+        return;
     IdCollection& nodes = tree.Nodes();
     for (std::uint32_t i = 0; i < nodes.Count(); ++i) {
         const auto* node = dynamic_cast<const DialogueNode*>(nodes.ObjectAt(static_cast<std::int32_t>(i)));
         if (node == nullptr)
             continue;
         for (const DialogueOption& option : node->options)
-            if (option.setFlag == flag)
-                return true;
+            flags.push_back(option.setFlag);
     }
-    return false;
 }
 
-// The story actions a message's Type may name.
-bool IsActionType(const TextString& type)
+// --- the story actions --------------------------------------------------------------------
+
+void CreditAction(Chapter&, StoryGame& game, DescriptionReader& reader)
 {
-    for (const char* known : {"credit", "mission2station", "mission2area", "addperson", "subperson", "disablestation",
-                              "enablestation", "addtask", "subtask", "chapter", "endgame", "replaceapproachmovie",
-                              "boat"})
-        if (type == known)
-            return true;
-    return false;
+    const std::int32_t amount = reader.GetInt("Amount", "Chapter::DialogueWasUsed no creditamount found");
+    if (amount == -9999)
+        game.SetCredit(game.Credit() / 2); // truncated toward zero
+    else
+        game.AddCredit(amount);
+    if (game.Credit() < 0)
+        game.SetCredit(0);
 }
+
+void MissionToStationAction(Chapter&, StoryGame& game, DescriptionReader& reader)
+{
+    const TextString mission = reader.GetString("Mission", "Chapter::DialogueWasUsed no mission found");
+    const std::int32_t station = reader.GetInt("Station", "Chapter::DialogueWasUsed no station found");
+    game.AddStationMission(mission.CStr(), station);
+}
+
+void MissionToAreaAction(Chapter&, StoryGame& game, DescriptionReader& reader)
+{
+    game.AddAreaMission(reader.GetString("Mission", "Chapter::DialogueWasUsed no mission found").CStr());
+}
+
+void AddPersonAction(Chapter& chapter, StoryGame&, DescriptionReader& reader)
+{
+    chapter.AddDialogue(reader.GetString("Name", "Chapter::DialogueWasUsed no addpersonname found"));
+}
+
+void SubPersonAction(Chapter& chapter, StoryGame&, DescriptionReader& reader)
+{
+    chapter.RemoveDialogue(reader.GetString("Name", "Chapter::DialogueWasUsed no subpersonname found"));
+}
+
+void DisableStationAction(Chapter&, StoryGame& game, DescriptionReader& reader)
+{
+    game.Stations().DisableStation(
+        reader.GetInt("Station", "Chapter::DialogueWasUsed no disabledstation number found"));
+}
+
+void EnableStationAction(Chapter&, StoryGame& game, DescriptionReader& reader)
+{
+    game.Stations().EnableStation(reader.GetInt("Station", "Chapter::DialogueWasUsed no enablestation number found"));
+}
+
+void AddTaskAction(Chapter& chapter, StoryGame&, DescriptionReader& reader)
+{
+    chapter.AddTask(reader.GetInt("TaskCode", "Chapter::DialogueWasUsed no addtaskcode found"));
+}
+
+void SubTaskAction(Chapter& chapter, StoryGame&, DescriptionReader& reader)
+{
+    chapter.RemoveTask(reader.GetInt("TaskCode", "Chapter::DialogueWasUsed no subtaskcode found"));
+}
+
+void ChapterAction(Chapter& chapter, StoryGame& game, DescriptionReader& reader)
+{
+    const std::int32_t code = reader.GetInt("ChapterCode", "Chapter::DialogueWasUsed no chaptercode found");
+    // The chapter the game installs when the visit ends (its state
+    // 200 + code, DesktopStates::InstallChapter).
+    if (Station* station = game.CurrentStation()) {
+        station->SetExitFlag(1);
+        station->SetResult(WrappingSum(200, code));
+    }
+    chapter.SetSmallTalkCount(0);
+}
+
+void EndGameAction(Chapter&, StoryGame& game, DescriptionReader&)
+{
+    if (Station* station = game.CurrentStation()) {
+        station->SetExitFlag(1);
+        station->SetResult(500);
+    }
+}
+
+void ReplaceApproachFilmAction(Chapter&, StoryGame& game, DescriptionReader& reader)
+{
+    const std::int32_t code =
+        reader.GetInt("Station", "Chapter::DialogueWasUsed no approachmoviereplace station number found");
+    const TextString name = reader.GetString("Name", "Chapter::DialogueWasUsed no moviename found");
+    Station* station = game.CurrentArea() != nullptr ? game.CurrentArea()->FindStation(code) : nullptr;
+    if (station != nullptr)
+        station->SetReplacement(name + ".mvi");
+}
+
+void BoatAction(Chapter&, StoryGame& game, DescriptionReader& reader)
+{
+    const std::int32_t boat = reader.GetInt("boat", "Chapter::DialogueWasUsed no boattype number found");
+    if (game.Ship() != nullptr)
+        game.Ship()->UpgradeType(WrappingSum(2048, boat));
+}
+
+// The kind of file a message's key names.
+enum class Named { Nothing, Mission, Conversation, Chapter, Film };
+
+// A story action a message's Type names (compared exactly): what it does,
+// the keys it reads, in the order of the file, whether it cannot do without
+// them, and the one of them that names a file. A count (the credit, a task
+// code, the boat) keeps the reader's last value when its key is missing, as
+// it always did; only in the section a cut ended in is it required, since
+// the cut took it.
+struct StoryAction {
+    const char* type;
+    void (*apply)(Chapter& chapter, StoryGame& game, DescriptionReader& reader);
+    std::array<const char*, 2> keys; // null: no more
+    bool required;                   // the keys are needed in every message
+    const char* fileKey;             // the key naming a file, or null
+    Named named;
+};
+
+// The one table of the actions: the reading of a description looks up a
+// Type and a name cut short in it, the running of a message its action.
+constexpr StoryAction kStoryActions[] = {
+    {"credit", CreditAction, {"Amount"}, false, nullptr, Named::Nothing},
+    {"mission2station", MissionToStationAction, {"Mission", "Station"}, true, "Mission", Named::Mission},
+    {"mission2area", MissionToAreaAction, {"Mission"}, true, "Mission", Named::Mission},
+    {"addperson", AddPersonAction, {"Name"}, true, "Name", Named::Conversation},
+    {"subperson", SubPersonAction, {"Name"}, true, nullptr, Named::Nothing},
+    {"disablestation", DisableStationAction, {"Station"}, true, nullptr, Named::Nothing},
+    {"enablestation", EnableStationAction, {"Station"}, true, nullptr, Named::Nothing},
+    {"addtask", AddTaskAction, {"TaskCode"}, false, nullptr, Named::Nothing},
+    {"subtask", SubTaskAction, {"TaskCode"}, false, nullptr, Named::Nothing},
+    {"chapter", ChapterAction, {"ChapterCode"}, true, "ChapterCode", Named::Chapter},
+    {"endgame", EndGameAction, {}, false, nullptr, Named::Nothing},
+    {"replaceapproachmovie", ReplaceApproachFilmAction, {"Station", "Name"}, true, "Name", Named::Film},
+    {"boat", BoatAction, {"boat"}, false, nullptr, Named::Nothing},
+};
+
+const StoryAction* FindAction(const char* type)
+{
+    if (type == nullptr)
+        return nullptr;
+    for (const StoryAction& action : kStoryActions)
+        if (std::strcmp(type, action.type) == 0)
+            return &action;
+    return nullptr;
+}
+
+// The path of the file a message's key names with its value: a mission's
+// description, a conversation's, a chapter's (the value read as the
+// chapter's code) or a film (the replacement of a station's approach film,
+// which the film player looks for among its story films).
+TextString PathNamed(Named named, const Chapter& chapter, const char* value)
+{
+    switch (named) {
+    case Named::Mission:
+        return Mission::PathOf(value);
+    case Named::Conversation:
+        return storyfiles::PathOf(chapter.DialogueDirectory().CStr(), value);
+    case Named::Chapter: {
+        TextString digits;
+        digits.FromInt(DescriptionReader::ToInteger(value), 10);
+        return TextString(Chapter::StoryDirectory) + "ch" + digits + ".des";
+    }
+    case Named::Film:
+        return TextString(MoviePlayer::FilmDirectory) + "film\\" + value + ".mvi";
+    case Named::Nothing:
+        break;
+    }
+    return TextString();
+}
+
+// The types of a precondition (compared after upper-casing).
+constexpr const char* kSmallTalkCondition = "NUMOFSMALLTALK";
+constexpr const char* kMissionCondition = "MISSION";
 
 void EmptyStoryFlags()
 {
@@ -217,7 +378,7 @@ void Chapter::Install(const char* name, int fromStory, int withShip, int withFil
         for (std::int32_t i = 1; reader.Get(Numbered("Dialogue", i).CStr(), DescriptionReader::String); ++i) {
             const TextString name = reader.StringValue();
             reader.RequireFileName(Numbered("Dialogue", i).CStr(), storyfiles::PathOf(directory, name).CStr());
-            AddDialogue(name);
+            ReadDialogue(name, false);
         }
     }
 
@@ -291,9 +452,17 @@ void Chapter::Install(const char* name, int fromStory, int withShip, int withFil
     if (withShip && game.Ship() != nullptr)
         game.Ship()->LoadGame(reader);
 
-    // 12. The tasks' texts.
-    taskReader_->Load(TaskFile);
-    taskReader_->SelectSection("Task");
+    // The messages' Ids, now that the chapter's conversations and its
+    // message board are known.
+    for (const auto& d : dialogues_)
+        RequireMessageIds(*d);
+
+    // 12. The tasks' texts. The task book the notebook's task page reads
+    // them from: one that is missing or damaged (empty, no description,
+    // without its [Task]) ends the program naming it, where the task page
+    // showed its headings without a task. Its [TaskMission] and a chapter's
+    // [LocalTask_<code>] may be left out, and so may a task's key.
+    taskReader_->LoadRequired(TaskFile, "Task");
 
     // 13. The area, with its missions and its stations' state.
     auto area = std::make_unique<Area>();
@@ -323,6 +492,11 @@ DialogueDescription* Chapter::FindPending(const TextString& name) const
 
 std::int32_t Chapter::AddDialogue(const TextString& name)
 {
+    return ReadDialogue(name, true);
+}
+
+std::int32_t Chapter::ReadDialogue(const TextString& name, bool idsNow)
+{
     if (FindPending(name) != nullptr || DialogueCount() >= MaxDialogues)
         return 0;
     // The description is read at once, when the chapter or the save is
@@ -331,21 +505,137 @@ std::int32_t Chapter::AddDialogue(const TextString& name)
     auto dialogue = std::make_unique<DialogueDescription>();
     dialogue->name = name;
     dialogue->ParseDescription(storyfiles::RequiredPathOf(dialogueDirectory_.CStr(), name).CStr());
-    // A message's Id on the file's last line without a line end may be what
-    // a cut left of a longer one ("Id = 10" of 1007): when no answer of the
-    // conversation sets it, the message could never run, and the cut may
-    // have taken the conversation's conditions with it (offered before its
-    // time, it stood in the way without a word). Named as it is read.
-    for (std::int32_t i = 0; i < dialogue->messageCount; ++i) {
-        dialogue->SelectMessage(i);
-        DescriptionReader& reader = dialogue->Reader();
+    RequireWholeSections(*dialogue);
+    dialogues_.push_back(std::move(dialogue));
+    // The flags of the chapter are known once the chapter is installed:
+    // Install looks at the Ids of the dialogues it reads then.
+    if (idsNow)
+        RequireMessageIds(*dialogues_.back());
+    return 1;
+}
+
+// A value on the description's last line without a line end may be what a
+// cut left of a longer one, and the cut took every key and section after
+// it: a conversation cut inside a message lost its conditions and was
+// offered before its time, and one cut inside a condition's mission never
+// met it, without a word either way. So that it is named when the
+// description is read, not when (or if) its message runs, the program ends
+// with the key error naming the file, the section and the key for such a
+// value that names nothing: a message's Type that is no action ("mission2"
+// of mission2station), the mission, person, chapter or film an action names
+// that finds no file ("Name = d0" of the film d05), a condition's Type that
+// is no condition ("MIS"), a MISSION condition's mission that finds no
+// description ("Name = m" of m01); and for a key the section it stands in
+// lacks or holds empty (its Id, its Type, its action's or its condition's
+// keys: what the cut took, "Station = 3" without the film's Name after it).
+// A whole value with its line end is read as the game reads it: an unknown
+// type does nothing, a missing film is passed over when it is to play. The
+// reader's value fields are left as they were (DescriptionReader::Peek), so
+// that the game's own reads find them.
+void Chapter::RequireWholeSections(DialogueDescription& dialogue) const
+{
+    DescriptionReader& reader = dialogue.Reader();
+    for (std::int32_t i = 0; i < dialogue.messageCount; ++i) {
+        dialogue.SelectMessage(i);
+        // An Id cut short is looked at with the chapter's flags.
+        if (!reader.MayBeCut("Id"))
+            RequireWholeMessage(reader);
+    }
+    for (std::int32_t i = 0; i < dialogue.preconditionCount; ++i) {
+        dialogue.SelectPreCondition(i);
+        const bool cut = reader.SectionMayBeCut() != 0;
+        if (cut)
+            reader.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
+        const char* type = reader.Peek("Type");
+        const TextString upper = type != nullptr ? TextString(type).Upper() : TextString();
+        reader.RequireNamedIfCut("Type", upper == kSmallTalkCondition || upper == kMissionCondition);
+        if (upper == kMissionCondition) {
+            if (cut)
+                reader.RequireKey("Name");
+            if (reader.MayBeCut("Name"))
+                reader.RequireFileName("Name", Mission::PathOf(reader.Peek("Name")).CStr());
+        } else if (upper == kSmallTalkCondition && cut) {
+            reader.RequireKey("Amount");
+        }
+    }
+}
+
+// The message selected in the reader, by the rule above.
+void Chapter::RequireWholeMessage(DescriptionReader& reader) const
+{
+    const bool cut = reader.SectionMayBeCut() != 0;
+    if (cut) {
+        reader.RequireKey("Id");
+        reader.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
+    }
+    const StoryAction* action = FindAction(reader.Peek("Type"));
+    reader.RequireNamedIfCut("Type", action != nullptr);
+    if (action == nullptr)
+        return;
+    for (const char* key : action->keys) {
+        if (key == nullptr)
+            break;
+        if (cut)
+            reader.RequireKey(key);
+        if (key == action->fileKey && reader.MayBeCut(key))
+            reader.RequireFileName(key, PathNamed(action->named, *this, reader.Peek(key)).CStr());
+    }
+}
+
+// A message's Id on the file's last line without a line end may be what a
+// cut left of a longer one ("Id = 10" of 1007): when no flag the chapter
+// can set is that number, the message could never run, and the cut may
+// have taken the conversation's conditions with it (offered before its
+// time, it stood in the way without a word). It is named as it is read;
+// a whole Id is then looked at as the rest of a message a cut ended in.
+void Chapter::RequireMessageIds(DialogueDescription& dialogue) const
+{
+    DescriptionReader& reader = dialogue.Reader();
+    for (std::int32_t i = 0; i < dialogue.messageCount; ++i) {
+        dialogue.SelectMessage(i);
         if (!reader.MayBeCut("Id"))
             continue;
-        const std::int32_t id = reader.GetInt("Id", "Chapter::DialogueWasUsed no messageid found");
-        reader.RequireNamedIfCut("Id", TreeSetsFlag(dialogueDirectory_, name, id));
+        const char* id = reader.Peek("Id");
+        reader.RequireNamedIfCut("Id", ChapterCanSetFlag(DescriptionReader::ToInteger(id)));
+        RequireWholeMessage(reader);
     }
-    dialogues_.push_back(std::move(dialogue));
-    return 1;
+}
+
+// The flags a message's Id can be met by while the chapter plays: those on
+// the message board now (the chapter's or the save's), and those an answer
+// of a conversation of the chapter sets, the conversation's own or
+// another's (one conversation's answer may run another's messages). The
+// chapter's conversations are those pending and those their messages add
+// (addperson), and theirs in turn: no other conversation can be held before
+// the next chapter. A description or a tree that does not load adds none
+// (the action that adds it, or the conversation's window, names it).
+bool Chapter::ChapterCanSetFlag(std::int32_t flag) const
+{
+    if (StoryFlags::Instance().Test(flag))
+        return true;
+    std::vector<TextString> names;
+    for (const auto& d : dialogues_)
+        names.push_back(d->name);
+    std::vector<std::int32_t> flags;
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        if (!IsInsideName(names[n].View()))
+            continue;
+        AddTreeFlags(dialogueDirectory_, names[n], flags);
+        if (std::find(flags.begin(), flags.end(), flag) != flags.end())
+            return true;
+        DescriptionReader reader;
+        if (!reader.Load(storyfiles::PathOf(dialogueDirectory_.CStr(), names[n]).CStr()))
+            continue;
+        for (std::int32_t i = 1; reader.SelectSection(Numbered("Message", i).CStr()); ++i) {
+            const char* type = reader.Peek("Type");
+            const char* added = reader.Peek("Name");
+            if (type == nullptr || std::strcmp(type, "addperson") != 0 || added == nullptr)
+                continue;
+            if (std::find(names.begin(), names.end(), TextString(added)) == names.end())
+                names.emplace_back(added);
+        }
+    }
+    return false;
 }
 
 std::unique_ptr<DialogueDescription> Chapter::TakeDialogue(std::size_t index)
@@ -411,28 +701,23 @@ std::int32_t Chapter::CheckPrecondition(DialogueDescription& dialogue)
         // Any type is read (an unknown one sets no condition); a section
         // cut before its Type, or a mission condition cut before its
         // mission's name, ends the program naming the key: with the last
-        // string read the condition was another's, or never met.
+        // string read the condition was another's, or never met. (A type or
+        // a name cut short on the last line was named when the description
+        // was read, RequireWholeSections.)
         reader.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
         const TextString type = reader.GetString("Type", "Chapter::CheckPrecondition no type found").Upper();
-        if (type == "NUMOFSMALLTALK") {
+        if (type == kSmallTalkCondition) {
             const std::int32_t amount =
                 reader.GetInt("Amount", "Chapter::CheckPrecondition no smalltalkamount found");
             // Compared unsigned, as the original did: a negative amount is
             // never reached.
             if (!(static_cast<std::uint32_t>(smallTalkCount_) >= static_cast<std::uint32_t>(amount)))
                 result = 0;
-        } else if (type == "MISSION") {
+        } else if (type == kMissionCondition) {
             reader.RequireKey("Name");
             const TextString name = reader.GetString("Name", "Chapter::CheckPrecondition no missionname found");
             if (!HasSuccessMission(name))
                 result = 0;
-        } else {
-            // A type on the file's last line without a line end that is no
-            // condition may be what a cut left of one ("MIS" of MISSION):
-            // read as unknown, the condition was dropped and the
-            // conversation offered before its time. A whole unknown type
-            // still sets no condition.
-            reader.RequireNamedIfCut("Type", false);
         }
     }
     return result;
@@ -509,92 +794,24 @@ void Chapter::DialogueWasUsed(PersonSlot& slot, std::int32_t code)
 
 void Chapter::ApplyAction(DescriptionReader& reader)
 {
-    StoryGame& game = TheGame();
     // The keys an action cannot do without: its Type (any text, an unknown
     // one does nothing; without the key the last string read ran the
     // action before again), and the keys that name a mission, a station, a
-    // person, a film or a chapter. A message cut before one of them ends the
-    // program naming the key, where the action went on with the last value
-    // read, or with an empty name that named a file the story never gave
-    // ("txt\dia\001\.des", the chapter "dat\story\ch0.des"). Counts
-    // (credit, task codes, the boat) keep the reader's last value. A name
-    // of a mission, a person or a chapter on the file's last line without
-    // a line end may be what a cut left of a longer one: when it finds no
-    // file it is named with the key too (DescriptionReader::RequireFileName),
-    // not as the file it would make up ("dat\MISSION\m.des").
+    // person, a film or a chapter (the table's). A message cut before one of
+    // them ends the program naming the key, where the action went on with
+    // the last value read, or with an empty name that named a file the
+    // story never gave ("txt\dia\001\.des", the chapter
+    // "dat\story\ch0.des"). A type or a name cut short on the file's last
+    // line was named when the description was read (RequireWholeSections).
     reader.RequireKey("Type", DescriptionReader::EmptyValue::Allowed);
     const TextString type = reader.GetString("Type", "Chapter::DialogueWasUsed no messagetype found");
-    // A whole type that is no action does nothing; one on the file's last
-    // line without a line end that is none ("mission2" of mission2station)
-    // is what a cut left of the action, which is named.
-    reader.RequireNamedIfCut("Type", IsActionType(type));
-    const auto required = [&reader](const char* key) {
-        reader.RequireKey(key);
-        return key;
-    };
-    if (type == "credit") {
-        const std::int32_t amount = reader.GetInt("Amount", "Chapter::DialogueWasUsed no creditamount found");
-        if (amount == -9999)
-            game.SetCredit(game.Credit() / 2); // truncated toward zero
-        else
-            game.AddCredit(amount);
-        if (game.Credit() < 0)
-            game.SetCredit(0);
-    } else if (type == "mission2station") {
-        const TextString mission = reader.GetString(required("Mission"), "Chapter::DialogueWasUsed no mission found");
-        reader.RequireFileName("Mission", Mission::PathOf(mission.CStr()).CStr());
-        const std::int32_t station = reader.GetInt(required("Station"), "Chapter::DialogueWasUsed no station found");
-        game.AddStationMission(mission.CStr(), station);
-    } else if (type == "mission2area") {
-        const TextString mission = reader.GetString(required("Mission"), "Chapter::DialogueWasUsed no mission found");
-        reader.RequireFileName("Mission", Mission::PathOf(mission.CStr()).CStr());
-        game.AddAreaMission(mission.CStr());
-    } else if (type == "addperson") {
-        const TextString name = reader.GetString(required("Name"), "Chapter::DialogueWasUsed no addpersonname found");
-        reader.RequireFileName("Name", storyfiles::PathOf(dialogueDirectory_.CStr(), name).CStr());
-        AddDialogue(name);
-    } else if (type == "subperson") {
-        RemoveDialogue(reader.GetString(required("Name"), "Chapter::DialogueWasUsed no subpersonname found"));
-    } else if (type == "disablestation") {
-        game.Stations().DisableStation(
-            reader.GetInt(required("Station"), "Chapter::DialogueWasUsed no disabledstation number found"));
-    } else if (type == "enablestation") {
-        game.Stations().EnableStation(
-            reader.GetInt(required("Station"), "Chapter::DialogueWasUsed no enablestation number found"));
-    } else if (type == "addtask") {
-        AddTask(reader.GetInt("TaskCode", "Chapter::DialogueWasUsed no addtaskcode found"));
-    } else if (type == "subtask") {
-        RemoveTask(reader.GetInt("TaskCode", "Chapter::DialogueWasUsed no subtaskcode found"));
-    } else if (type == "chapter") {
-        const std::int32_t chapter =
-            reader.GetInt(required("ChapterCode"), "Chapter::DialogueWasUsed no chaptercode found");
-        // The chapter the game installs when the visit ends (its state
-        // 200 + code, DesktopStates::InstallChapter).
-        TextString digits;
-        digits.FromInt(chapter, 10);
-        reader.RequireFileName("ChapterCode", (TextString(StoryDirectory) + "ch" + digits + ".des").CStr());
-        if (Station* station = game.CurrentStation()) {
-            station->SetExitFlag(1);
-            station->SetResult(WrappingSum(200, chapter));
-        }
-        smallTalkCount_ = 0;
-    } else if (type == "endgame") {
-        if (Station* station = game.CurrentStation()) {
-            station->SetExitFlag(1);
-            station->SetResult(500);
-        }
-    } else if (type == "replaceapproachmovie") {
-        const std::int32_t code =
-            reader.GetInt(required("Station"), "Chapter::DialogueWasUsed no approachmoviereplace station number found");
-        const TextString name = reader.GetString(required("Name"), "Chapter::DialogueWasUsed no moviename found");
-        Station* station = game.CurrentArea() != nullptr ? game.CurrentArea()->FindStation(code) : nullptr;
-        if (station != nullptr)
-            station->SetReplacement(name + ".mvi");
-    } else if (type == "boat") {
-        const std::int32_t boat = reader.GetInt("boat", "Chapter::DialogueWasUsed no boattype number found");
-        if (game.Ship() != nullptr)
-            game.Ship()->UpgradeType(WrappingSum(2048, boat));
-    }
+    const StoryAction* action = FindAction(type.CStr());
+    if (action == nullptr)
+        return;
+    for (const char* key : action->keys)
+        if (key != nullptr && action->required)
+            reader.RequireKey(key);
+    action->apply(*this, TheGame(), reader);
 }
 
 // --- locks, missions, tasks -------------------------------------------------------------

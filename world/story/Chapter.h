@@ -42,6 +42,15 @@
 //   leading backslash, a ".." part) are taken for missing files, and a
 //   dialogue's description is required (DialogueDescription): one that is
 //   missing or damaged ends the program naming it when AddDialogue reads it.
+//   A value on its last line without a line end that names nothing (a
+//   message's Id no flag of the chapter is, an action, a condition, or the
+//   mission, person, chapter or film one names) may be what a cut left of a
+//   longer one, which took the keys and sections after it: it is named as
+//   the description is read, and so is a key the message or condition it
+//   stands in lacks.
+// - The task book dat\story\tasks.des is required as a chapter description
+//   is: missing, damaged or without its [Task], it ends the program naming
+//   it.
 // - replaceapproachmovie naming a station code that the area lacks changes
 //   nothing.
 #pragma once
@@ -150,6 +159,15 @@ public:
 
 private:
     StoryGame& TheGame() const { return game_; }
+    // AddDialogue; idsNow false leaves the messages' Ids to the caller
+    // (Install, which looks at them once the chapter's flags are known).
+    std::int32_t ReadDialogue(const TextString& name, bool idsNow);
+    // The description's values cut short on its last line that name
+    // nothing: the program ends naming the key.
+    void RequireWholeSections(DialogueDescription& dialogue) const;
+    void RequireWholeMessage(DescriptionReader& reader) const;
+    void RequireMessageIds(DialogueDescription& dialogue) const;
+    bool ChapterCanSetFlag(std::int32_t flag) const;
     void ApplyAction(DescriptionReader& reader);
     // Takes the dialogue out of the pending table; the caller owns it.
     std::unique_ptr<DialogueDescription> TakeDialogue(std::size_t index);

@@ -141,6 +141,32 @@ TEST_F(DescriptionReaderTest, AMissingKeyKeepsThePreviousValueOfItsKind)
     EXPECT_EQ(reader.GetString("Name", ""), "abc");
 }
 
+// Peek gives a key's value text in the selected section, or null, and
+// stores nothing: the fetches after it still find the values of the
+// fetches before (a missing key gives the last value read, not the peeked
+// one).
+TEST_F(DescriptionReaderTest, PeekLooksAtAValueWithoutStoringIt)
+{
+    ScratchDirectory::WriteText("p.des", "[A]\nSeven = 7\nName = abc\nEmpty =\n[B]\nOther = 1\n");
+    DescriptionReader reader;
+    ASSERT_EQ(reader.Load("p.des"), 1);
+    EXPECT_EQ(reader.Peek("Seven"), nullptr) << "no section selected";
+    ASSERT_EQ(reader.SelectSection("A"), 1);
+    EXPECT_EQ(reader.GetInt("Seven", ""), 7);
+    EXPECT_EQ(reader.GetString("Name", ""), "abc");
+    const char* last = reader.LastResult();
+    ASSERT_NE(reader.Peek("name"), nullptr);
+    EXPECT_STREQ(reader.Peek("name"), "abc");
+    EXPECT_STREQ(reader.Peek("Empty"), "");
+    EXPECT_EQ(reader.Peek("Missing"), nullptr);
+    ASSERT_EQ(reader.SelectSection("B"), 1);
+    EXPECT_STREQ(reader.Peek("Other"), "1");
+    EXPECT_EQ(reader.Peek("Seven"), nullptr) << "another section's key";
+    EXPECT_EQ(reader.LastResult(), last);
+    EXPECT_EQ(reader.GetInt("Missing", ""), 7);
+    EXPECT_EQ(reader.GetString("Missing", ""), "abc");
+}
+
 // Rewind leaves the reader as a new reader that loaded the same file: no
 // section selected (a key reads nothing until one is), every value as
 // before the first fetch; the sections stay.
@@ -371,17 +397,19 @@ TEST_F(DescriptionReaderTest, ANameCutOnTheLastLineThatFindsNoFileIsNamedByItsKe
         const char* what;
         const char* text;
         bool mayBeCut;
-        bool stFound; // st.des is there
+        bool sectionCut; // the section holds the value without a line end
+        bool stFound;    // st.des is there
         const char* console;
     } cases[] = {
-        {"CR LF", "[Station1]\r\nName = st02\r\n", false, false, open},
-        {"LF", "[Station1]\nName = st02\n", false, false, open},
-        {"cut between CR and LF", "[Station1]\r\nName = st02\r", false, false, open},
-        {"no line end, the file missing", "[Station1]\r\nName = st", true, false, key},
-        {"no line end, the file there", "[Station1]\r\nName = st", true, true, ""},
-        {"on a middle line", "[Station1]\r\nName = st\r\nX = 3", false, false, openCut},
-        {"the first of a repeated key", "[Station1]\r\nName = st02\r\nName = st", false, false, open},
-        {"cut in the next section", "[Station1]\r\nName = st02\r\n[Station2]\r\nName = st", false, false, open},
+        {"CR LF", "[Station1]\r\nName = st02\r\n", false, false, false, open},
+        {"LF", "[Station1]\nName = st02\n", false, false, false, open},
+        {"cut between CR and LF", "[Station1]\r\nName = st02\r", false, false, false, open},
+        {"no line end, the file missing", "[Station1]\r\nName = st", true, true, false, key},
+        {"no line end, the file there", "[Station1]\r\nName = st", true, true, true, ""},
+        {"on a middle line", "[Station1]\r\nName = st\r\nX = 3", false, true, false, openCut},
+        {"the first of a repeated key", "[Station1]\r\nName = st02\r\nName = st", false, true, false, open},
+        {"cut in the next section", "[Station1]\r\nName = st02\r\n[Station2]\r\nName = st", false, false, false,
+         open},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -395,6 +423,7 @@ TEST_F(DescriptionReaderTest, ANameCutOnTheLastLineThatFindsNoFileIsNamedByItsKe
         reader.SelectSection("Station1");
         const TextString name = reader.GetString("Name", "");
         EXPECT_EQ(reader.MayBeCut("Name"), c.mayBeCut ? 1 : 0);
+        EXPECT_EQ(reader.SectionMayBeCut(), c.sectionCut ? 1 : 0);
         const TextString path = name + ".des";
         // As the readers do: the check, then the caller's open.
         auto outcome = testsupport::RunCapturingExit([&] {
@@ -415,6 +444,7 @@ TEST_F(DescriptionReaderTest, ANameCutOnTheLastLineThatFindsNoFileIsNamedByItsKe
         }
     }
     EXPECT_EQ(DescriptionReader().MayBeCut("Name"), 0) << "nothing loaded";
+    EXPECT_EQ(DescriptionReader().SectionMayBeCut(), 0) << "nothing loaded";
 }
 
 // A file the program cannot go on without: it loads with the section

@@ -953,7 +953,10 @@ TEST_F(MasterHUDTest, TheHudRectangleSightAndMarkersLieInTheFreeView)
             std::vector<Rect> monitors;
             for (const CPIT_Monitor* m : cockpit.Monitors())
                 monitors.push_back(m->Area());
-            ASSERT_EQ(monitors.size(), 5u);
+            // Every cockpit has the master monitor, the first slave monitor
+            // and the two sonar scopes (the second slave monitor only when
+            // its description has it).
+            ASSERT_GE(monitors.size(), 4u);
             // The view in picture coordinates: the cockpits without a
             // picture have the view's.
             const Rect view = variant == 0 ? cockpit.ViewRect()
@@ -1194,7 +1197,7 @@ TEST_F(MasterHUDTest, SurfaceAlertAndTorpedoThreatInTheMission)
 // marker with the point's name over the beacon; above the view the radio
 // panel with the zone's text. The 3D view is part of the frame: headless,
 // the virtual clock makes it the same on every run.
-constexpr std::uint64_t HudFrameHash = 0x4c5e7e4c74c0cf68ull;
+constexpr std::uint64_t HudFrameHash = 0xecb073791e44541full;
 
 TEST_F(MasterHUDTest, TheHudFrameIsPinned)
 {

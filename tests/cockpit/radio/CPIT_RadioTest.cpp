@@ -1,12 +1,17 @@
 // The cockpit radio: the log (with a bare radio), and in the running
 // mission the panel: one text at a time, the '#' texts, the blink and the
-// 5 s display on the screen, the transparent cockpit's picture, the display
-// modes, the sound, the squadron notices and the scripted messages.
+// 5 s display on the screen, the transparent cockpit's picture, the panel's
+// place in each cockpit, the display modes, the sound, the squadron notices
+// and the scripted messages.
 #include "cockpit/radio/CPIT_Radio.h"
 
 #include "base/sound/SoundSample.h"
 #include "cockpit/Cockpit.h"
+#include "cockpit/hud/CPIT_MasterHUD.h"
+#include "cockpit/monitors/CPIT_Monitor.h"
+#include "display/canvas/Canvas.h"
 #include "display/canvas/PixelBuffer.h"
+#include "display/canvas/Rect.h"
 #include "mission/app/FightApplication.h"
 #include "mission/scenario/Scenario.h"
 #include "mission/sound/SoundDaemon.h"
@@ -14,11 +19,13 @@
 #include "platform/machine/Machine.h"
 #include "platform/sound/SoundKit.h"
 #include "platform/sound/VoiceMixer.h"
+#include "ship/player/SOB_Player.h"
 #include "tests/runner/FightRun.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/FightFixtures.h"
 #include "tools/fixturegen/TextLines.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -230,7 +237,7 @@ TEST_F(CPIT_RadioTest, TheBlinkAndTheFiveSecondsOnTheScreen)
     EXPECT_LT(runStart[5] - start, 5.05f);
     // The English text on the panel between the head-up display's frame
     // corners, after looking at it.
-    EXPECT_EQ(text, 0x434946cd90580befull) << std::hex << text;
+    EXPECT_EQ(text, 0x494b45e580708642ull) << std::hex << text;
 }
 
 // The transparent cockpit draws the panel into its picture (the view),
@@ -254,7 +261,7 @@ TEST_F(CPIT_RadioTest, TheTransparentCockpitDrawsIntoThePictureWhileVisible)
         // visible, and centred ((640 - 512) / 2 = 64 is the panel's left).
         const PixelBuffer& picture = *FightApplication::Current()->GetScenario().GetCockpit()->Picture();
         int text = 0, outside = 0;
-        for (int y = c::RadioYOther; y < c::RadioYOther + CPIT_Radio::PanelHeight; ++y)
+        for (int y = c::RadioYOf(1); y < c::RadioYOf(1) + CPIT_Radio::PanelHeight; ++y)
             for (int x = 0; x < 640; ++x) {
                 const std::uint8_t* px = picture.Pixels() + y * picture.Width() + 2 * x;
                 const bool a = (px[0] | px[1] << 8) == fixturegen::FontColourA;
@@ -268,6 +275,94 @@ TEST_F(CPIT_RadioTest, TheTransparentCockpitDrawsIntoThePictureWhileVisible)
     });
     EXPECT_GT(visibleFrames, 5);
     EXPECT_GT(hiddenFrames, 1);
+}
+
+// A rectangle of the screen.
+struct Area {
+    int x, y, width, height;
+    bool Meets(const Area& o) const
+    {
+        return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
+};
+
+// Pixels of the screen's rectangle in the colour (5-6-5).
+int OnScreen(const Area& a, std::uint16_t colour)
+{
+    std::vector<std::uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!runner::CaptureScreen(pixels, w, h))
+        return -1;
+    int n = 0;
+    for (int y = std::max(a.y, 0); y < std::min(a.y + a.height, h); ++y)
+        for (int x = std::max(a.x, 0); x < std::min(a.x + a.width, w); ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * w + x];
+            const auto v = static_cast<std::uint16_t>(((p >> 19) & 0x1F) << 11 | ((p >> 10) & 0x3F) << 5 |
+                                                      ((p >> 3) & 0x1F));
+            n += v == colour ? 1 : 0;
+        }
+    return n;
+}
+
+// The radio line reads in each cockpit: on the screen its panel lies on
+// none of the monitors and none of the head-up display's blocks (the
+// transparent cockpit's lay over the master monitor's lower rows and both
+// sonar scopes), and its text shows there in the cockpit view and in an
+// external view, where the view is presented every frame between the
+// letterbox's bars and would cover a panel put on the screen among its
+// rows.
+TEST_F(CPIT_RadioTest, TheRadioLineLiesClearOfTheMonitorsAndTheHud)
+{
+    for (int variant = 0; variant <= 2; ++variant) {
+        SCOPED_TRACE(variant);
+        fixturegen::FightInOptions options;
+        options.cockpit = variant;
+        int inCockpit = -1, outside = -1;
+        RunMission(options, "", [&](int frame, Scenario& s, CPIT_Radio& radio) {
+            Cockpit& cockpit = *s.GetCockpit();
+            if (frame == 0) {
+                EXPECT_EQ(radio.ShowMessage(TextString("RADIO LINE RADIO LINE")), 1);
+                return true;
+            }
+            // The cockpits without a picture of their own present it at
+            // their view's place.
+            const int originX = variant == 0 ? 0 : cockpit.ViewRect().X1();
+            const int originY = variant == 0 ? 0 : cockpit.ViewRect().Y1();
+            const Area panel =
+                radio.DrawsIntoPicture()
+                    ? Area{originX + (cockpit.PictureWidthPixels() - CPIT_Radio::PanelWidth) / 2,
+                           originY + radio.Y(), CPIT_Radio::PanelWidth, CPIT_Radio::PanelHeight}
+                    : Area{radio.X(), radio.Y(), CPIT_Radio::PanelWidth, CPIT_Radio::PanelHeight};
+            if (frame == 20) {
+                // Steady after its blinks.
+                for (const CPIT_Monitor* m : cockpit.Monitors()) {
+                    const Rect& r = m->Area();
+                    const Area monitor{originX + r.X1(), originY + r.Y1(), r.Width(), r.Height()};
+                    EXPECT_FALSE(panel.Meets(monitor))
+                        << "the panel at " << panel.x << "," << panel.y << " on the monitor at " << monitor.x << ","
+                        << monitor.y;
+                }
+                const CPIT_MasterHUD& h = *cockpit.HUD();
+                for (const Canvas* block : {h.HudCanvas(), h.DigitalCanvas(), h.HeadingCanvas(), h.BetaCanvas(),
+                                            h.MeterCanvas(), h.KMeterCanvas(), h.SymbolCanvas(), h.AlertCanvas(),
+                                            h.ThreatCanvas(), h.PauseCanvas(), h.EnergyCanvas(),
+                                            h.SonarPhaseCanvas(), h.EndCanvas(), h.ShieldCanvas()}) {
+                    const Area hud{originX + block->GetX(), originY + block->GetY(), block->GetWidth(),
+                                   block->GetHeight()};
+                    EXPECT_FALSE(panel.Meets(hud))
+                        << "the panel at " << panel.x << "," << panel.y << " on the block at " << hud.x << ","
+                        << hud.y;
+                }
+                inCockpit = OnScreen(panel, fixturegen::FontColourA);
+                cockpit.SetCameraMode(1, s.Ship());
+            }
+            if (frame == 30)
+                outside = OnScreen(panel, fixturegen::FontColourA);
+            return frame < 30;
+        });
+        EXPECT_GT(inCockpit, 50);
+        EXPECT_EQ(outside, inCockpit) << "the text whole in the external view";
+    }
 }
 
 // Leaving the screen while shown erases the panel there (background or

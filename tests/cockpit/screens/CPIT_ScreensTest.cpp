@@ -273,7 +273,7 @@ TEST_F(CPIT_ScreensTest, TheRadioPanelIsDarkenedWithTheBriefingAndNoLineRunsInto
         const runner::ScreenPicture* briefing = result.Mark("briefing");
         ASSERT_NE(briefing, nullptr);
         ASSERT_EQ(briefing->width, width);
-        const int x0 = c::RadioX, y0 = variant == 0 ? c::RadioY : c::RadioYOther;
+        const int x0 = c::RadioX, y0 = c::RadioYOf(variant);
         int text = 0, differing = 0;
         for (int y = y0; y < y0 + CPIT_Radio::PanelHeight; ++y)
             for (int x = x0; x < x0 + CPIT_Radio::PanelWidth; ++x) {

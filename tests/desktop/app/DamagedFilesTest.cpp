@@ -293,9 +293,9 @@ TEST_F(DamagedFilesTest, AFullDiskAtTheStationsAutosaveEndsTheProgramNamingIt)
     runner::ProgramRun run = RoadRun(Road::Warm);
     run.data.Add(kSave98, fixturegen::TextBytes("old autosave 98"));
     run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(6000000, 95, 84);    // the guard's answer
-        mouse.Click(7000000, 95, 84);    // the continue mark
-        mouse.Click(8000000, 21, 53);    // the office's exit button
+        mouse.Click(6000000, 95, 402);   // the guard's answer
+        mouse.Click(7000000, 95, 402);   // the continue mark
+        mouse.Click(8000000, 21, 73);    // the office's exit button
         mouse.Click(9000000, 602, 448);  // the notebook's icon
         mouse.Click(10000000, 362, 336); // quit
         mouse.Click(11000000, 362, 226); // its confirmation: the visit ends

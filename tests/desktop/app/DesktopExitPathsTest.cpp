@@ -7,7 +7,8 @@
 // (the title, a fatal message held), and a SIGTERM that comes before desktop
 // could learn of it keeps its 143. A SIGTERM whose ordered stop cannot write
 // an options file prints the fatal message and ends with 143 at once,
-// without holding the message.
+// without holding the message. A SIGHUP, SIGTERM or SIGINT that comes while
+// an options file is written leaves it whole and no temporary file.
 #include "platform/machine/Machine.h"
 #include "tests/runner/ProgramRunner.h"
 #include "tests/support/ChildProgram.h"
@@ -18,10 +19,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using testsupport::ChildOptions;
 using testsupport::ChildProgram;
@@ -256,5 +260,94 @@ INSTANTIATE_TEST_SUITE_P(Ways, DesktopExitPathsOnSdlTest,
                                            Way::CoveredWindowDestroyedThenTerminate, Way::HeldMessageWindowDestroyed,
                                            Way::TerminateOptionsUnwritable),
                          [](const ::testing::TestParamInfo<Way>& info) { return std::string(WayName(info.param)); });
+
+struct StopDuringWrite {
+    const char* temporary; // the options file's temporary file, as made
+    int signal;
+};
+
+void PrintTo(const StopDuringWrite& stop, std::ostream* out)
+{
+    *out << stop.temporary << ", signal " << stop.signal;
+}
+
+// Runs desktop headless on the demo data until it ends by itself (at its
+// title, where the machine's wait budget runs out), optionally with a stop
+// that comes as the temporary file of an options file has been made; its
+// status, its output, and the two options files it left.
+struct OptionsRun {
+    ChildProgram::ExitStatus status;
+    std::string output;
+    std::string story; // the files' bytes, empty when not there
+    std::string training;
+    std::vector<std::string> temporaries;
+};
+
+OptionsRun RunToTheEnd(const StopDuringWrite* stop)
+{
+    OptionsRun run;
+    testsupport::ScratchDirectory scratch;
+    EXPECT_TRUE(fixturegen::DesktopDataSet().WriteTo(scratch.Path().string()));
+    ChildOptions options;
+    options.arguments = {GAME_DESKTOP, "cold"};
+    options.directory = scratch.Path().string();
+    options.environment = {{"GAME_BACKEND", "headless"}, {"SDL_AUDIODRIVER", "dummy"}};
+    options.timeLimit = 50;
+    if (stop != nullptr) {
+        options.signalAtOpen = stop->temporary;
+        options.openSignal = stop->signal;
+    }
+    ChildProgram child;
+    EXPECT_TRUE(child.Start(options));
+    run.status = child.Wait(50);
+    run.output = child.Output();
+    for (const auto& [name, text] : {std::pair{"config.des", &run.story}, std::pair{"configi.des", &run.training}})
+        if (std::filesystem::is_regular_file(scratch.Path() / name)) {
+            const std::vector<std::uint8_t> bytes = testsupport::ScratchDirectory::ReadBytes(scratch.Path() / name);
+            text->assign(bytes.begin(), bytes.end());
+        }
+    run.temporaries = testsupport::ScratchDirectory::TemporaryFiles(scratch.Path());
+    return run;
+}
+
+class DesktopStopDuringWriteTest : public ::testing::TestWithParam<StopDuringWrite> {};
+
+// A stop (SIGHUP as SIGTERM and SIGINT) that comes while desktop writes an
+// options file at its end, just as the file's temporary file has been made:
+// it cuts the ordered end short nowhere. The file is written whole (as an
+// end without the stop writes it) and renamed over its place, the other
+// options file too, no temporary file stays behind, and the program ends
+// with its own end's code: the stop came once the end was under way.
+TEST_P(DesktopStopDuringWriteTest, WritesTheOptionsWholeAndLeavesNoTemporaryFile)
+{
+    const StopDuringWrite stop = GetParam();
+    const OptionsRun plain = RunToTheEnd(nullptr);
+    ASSERT_TRUE(plain.status.exited && plain.status.code == platform::Machine::WaitBudgetExitCode)
+        << plain.status << "\n" << plain.output;
+    ASSERT_FALSE(plain.story.empty());
+    ASSERT_FALSE(plain.training.empty());
+
+    const OptionsRun stopped = RunToTheEnd(&stop);
+    EXPECT_TRUE(stopped.status.exited && stopped.status.code == platform::Machine::WaitBudgetExitCode)
+        << stopped.status << "\n" << stopped.output;
+    EXPECT_EQ(stopped.story, plain.story);
+    EXPECT_EQ(stopped.training, plain.training);
+    EXPECT_TRUE(stopped.temporaries.empty()) << stopped.temporaries.front();
+    EXPECT_EQ(stopped.output.find("Sanitizer"), std::string::npos) << stopped.output;
+}
+
+std::string StopName(const ::testing::TestParamInfo<StopDuringWrite>& info)
+{
+    std::string name = info.param.temporary;
+    name = name.substr(0, name.find('.'));
+    return name + (info.param.signal == SIGHUP ? "Hup" : info.param.signal == SIGTERM ? "Term" : "Int");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, DesktopStopDuringWriteTest,
+                         ::testing::Values(StopDuringWrite{"config.tmp", SIGHUP}, StopDuringWrite{"config.tmp", SIGTERM},
+                                           StopDuringWrite{"config.tmp", SIGINT}, StopDuringWrite{"configi.tmp", SIGHUP},
+                                           StopDuringWrite{"configi.tmp", SIGTERM},
+                                           StopDuringWrite{"configi.tmp", SIGINT}),
+                         StopName);
 
 } // namespace

@@ -132,9 +132,9 @@ TEST_F(HandOverRunTest, AWarmStartTakesFightsResultOnTheMissionsAutosave)
     // quit, its confirmation), which leads to the title, where the player
     // quits.
     run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(6000000, 95, 84);    // the guard's answer
-        mouse.Click(7000000, 95, 84);    // the continue mark
-        mouse.Click(8000000, 21, 53);    // the office's exit button
+        mouse.Click(6000000, 95, 402);   // the guard's answer
+        mouse.Click(7000000, 95, 402);   // the continue mark
+        mouse.Click(8000000, 21, 73);    // the office's exit button
         mouse.Click(9000000, 602, 448);  // the notebook's icon
         mouse.Click(10000000, 362, 336); // quit (line 21 of the main page)
         mouse.Click(11000000, 362, 226); // its confirmation (line 10)
@@ -168,15 +168,15 @@ TEST_F(HandOverRunTest, AWarmStartsDamageIsRepairedAtTritonsWeaponMan)
     run.data.Add("dat\\save\\fightout.des",
                  fixturegen::TextBytes(desktoptest::Golden("handover/fightout-autoend.des")));
     run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(6000000, 95, 84);    // the guard's answer
-        mouse.Click(7000000, 95, 84);    // the continue mark
-        mouse.Click(8000000, 21, 53);    // the office's exit button
-        mouse.Click(9000000, 420, 222);  // "Depot" on the map
-        mouse.Click(10000000, 385, 194); // the weapon man
+        mouse.Click(6000000, 95, 402);   // the guard's answer
+        mouse.Click(7000000, 95, 402);   // the continue mark
+        mouse.Click(8000000, 21, 73);    // the office's exit button
+        mouse.Click(9000000, 420, 192);  // "Depot" on the map
+        mouse.Click(10000000, 385, 184); // the weapon man
         mouse.Click(12000000, 371, 149); // the depot's repair panel button
         mouse.Click(13000000, 279, 258); // repair all
         mouse.Click(14000000, 300, 250, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
-        mouse.Click(15000000, 198, 81);  // the room's exit button
+        mouse.Click(15000000, 198, 71);  // the room's exit button
         mouse.Click(16000000, 602, 448); // the notebook's icon
         mouse.Click(17000000, 362, 336); // quit
         mouse.Click(18000000, 362, 226); // its confirmation

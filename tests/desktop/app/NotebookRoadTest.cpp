@@ -53,9 +53,9 @@ runner::ProgramRun AutosaveRun(const std::vector<std::uint8_t>& save)
 void PassTheGuardAndOpenTheBook(platform::MouseScript& mouse, std::uint64_t from,
                                 std::uint64_t hold = platform::MouseScript::DefaultHold)
 {
-    mouse.Click(from, 95, 84, hold);
-    mouse.Click(from + 1000000, 95, 84, hold);
-    mouse.Click(from + 2000000, 21, 53, hold);
+    mouse.Click(from, 95, 402, hold);
+    mouse.Click(from + 1000000, 95, 402, hold);
+    mouse.Click(from + 2000000, 21, 73, hold);
     mouse.Click(from + 3000000, kIcon[0], kIcon[1], hold);
 }
 

@@ -45,9 +45,9 @@ Seen ClickTheArchiveEntry(bool lowMemory, const std::string& name)
     if (lowMemory)
         run.beforeStart = [] { platform::DpmiHost::Instance().SetLockLimit(4 * 1024 * 1024); };
     run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(6000000, 95, 84); // Triton's guard: his answer, the mark, the office's exit
-        mouse.Click(7000000, 95, 84);
-        mouse.Click(8000000, 21, 53);
+        mouse.Click(6000000, 95, 402); // Triton's guard: his answer, the mark, the office's exit
+        mouse.Click(7000000, 95, 402);
+        mouse.Click(8000000, 21, 73);
         mouse.Click(9000000, kIcon[0], kIcon[1]);
         mouse.Click(10000000, kBookX, kMainOptions);
         mouse.Click(11000000, kBookX, Entry(4)); // the film archive

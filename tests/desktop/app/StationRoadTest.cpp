@@ -25,9 +25,11 @@
 namespace {
 
 // Screen places of the demo set's road (its stations' and rooms' labels,
-// the conversation windows above the rooms, the monitor's first station).
+// the conversation windows below the rooms, the monitor's first station):
+// y 402 is on the first answer of both conversations, the bar's (its window
+// from y 320) and the dock's (from y 316).
 constexpr int kNewGameY = 295;
-constexpr int kDockAnswerX = 270, kAnswerY = 84;
+constexpr int kDockAnswerX = 270, kAnswerY = 402;
 constexpr int kBarAnswerX = 95;
 
 class StationRoadTest : public testsupport::MachineTest {};
@@ -129,19 +131,19 @@ runner::ProgramRun DepotRoad(std::uint64_t hold)
         mouse.Click(1000000, 320, kNewGameY, hold, Left);
         mouse.Click(6000000, kDockAnswerX, kAnswerY, hold, Left);
         mouse.Click(7000000, kDockAnswerX, kAnswerY, hold, Left);
-        mouse.Click(8000000, 330, 203, hold, Left);   // "Dock man"
+        mouse.Click(8000000, 330, 193, hold, Left);   // "Dock man"
         mouse.Click(10000000, 371, 317, hold, Left);  // the depot's turn button
         mouse.Click(12000000, 241, 86, hold, Left);   // the third gun offered: 3076
         mouse.Click(13000000, 574, 317, hold, Left);  // buy
         mouse.Click(14000000, 300, 250, hold, Right);
-        mouse.Click(15000000, 195, 81, hold, Left);   // the dock's exit button
+        mouse.Click(15000000, 195, 71, hold, Left);   // the dock's exit button
         mouse.Click(16000000, 220, 196, hold, Left);  // "Bar" on the map
-        mouse.Click(17000000, 318, 228, hold, Left);  // Mira
+        mouse.Click(17000000, 318, 248, hold, Left);  // Mira
         mouse.Click(19000000, kBarAnswerX, kAnswerY, hold, Left);
         mouse.Click(20000000, kBarAnswerX, kAnswerY, hold, Left);
         mouse.Click(21000000, 200, 200, hold, Right);
-        mouse.Click(22000000, 420, 222, hold, Left);  // "Dock" on the map
-        mouse.Click(23000000, 437, 283, hold, Left);  // "Departure"
+        mouse.Click(22000000, 420, 192, hold, Left);  // "Dock" on the map
+        mouse.Click(23000000, 437, 273, hold, Left);  // "Departure"
         mouse.Click(25000000, 320, 147, hold, Left);  // Triton on the monitor
     };
     return run;
@@ -205,7 +207,7 @@ TEST_F(StationRoadTest, TheAutosaveEntersItsStationAndAltWithAKeyWritesAScreensh
 {
     // Triton's guard first (his pulled conversation in the office), then
     // the notebook's quit and the title's.
-    runner::ProgramRun run = PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 53);
+    runner::ProgramRun run = PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 73);
     run.keys = "5:lalt+a 8.5:b 14:space";
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
@@ -229,7 +231,7 @@ TEST_F(StationRoadTest, ClicksAndKeysHandedOverAtOnceActOnce)
     EXPECT_EQ(road.console, "");
     EXPECT_EQ(Text(road.ReadFile("dat\\save\\fightin.des")), desktoptest::Golden("handover/story-road-depot.des"));
 
-    runner::ProgramRun run = PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 53);
+    runner::ProgramRun run = PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 73);
     run.keys = "5:lalt+a/0 8.5:b/0 14:space/0";
     const runner::RunResult keys = runner::Run(run);
     ASSERT_FALSE(keys.stopped) << keys.failure;
@@ -244,12 +246,62 @@ TEST_F(StationRoadTest, ClicksAndKeysHandedOverAtOnceActOnce)
 TEST_F(StationRoadTest, AltLetGoRightAfterItsKeyStillTakesTheScreenshot)
 {
     using namespace platform::hostkey;
-    runner::ProgramRun run = PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 53);
+    runner::ProgramRun run = PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 73);
     run.keyEvents = {{4800000, LeftAlt, false}, {5000000, A, false}, {5000000, LeftAlt, true}, {5000000, A, true}};
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.HasFile("shoot1.tga"));
+}
+
+// The pixels of the screen's top left corner, where the station's name and
+// description stand (from (8, 8), the widest description 200 pixels), that
+// differ between the two pictures.
+int DifferingUnderTheStationsLines(const runner::ScreenPicture& a, const runner::ScreenPicture& b)
+{
+    int differing = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 210; ++x)
+            differing += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
+    return differing;
+}
+
+// A room's window and its conversation's leave the station's name and
+// description in sight: the screen's top left corner shows them while the
+// conversation runs as the station's map shows them without a room. The
+// dock hand talks in Nereus's dock (a room on the map's right), Triton's
+// guard in its office (on the left, its window at the screen's left
+// margin); each pulls the player into the room when the visit begins. The
+// map as it is without a room: the same save without that conversation.
+TEST_F(StationRoadTest, TheStationsNameStaysInSightOfItsRoomsAndConversations)
+{
+    const struct {
+        const char* name;
+        std::string startStation;
+        std::string dialogue; // its entry of the save's pending conversations
+    } cases[] = {{"dockhand", "st01", "= dockhand\r\n"}, {"guard", "st02", "= guard\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string save = SaveWith("StartStation = st02\r\n", "StartStation = " + c.startStation + "\r\n");
+        std::string without = save;
+        without.replace(without.find(c.dialogue), c.dialogue.size(), "= barkeep\r\n");
+        std::vector<runner::ScreenPicture> screens;
+        for (const std::string& pending : {save, without}) {
+            runner::ProgramRun run = runner::DesktopRun("autosave");
+            run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(pending));
+            // The pointer, which the visit puts at (32, 32), out of the
+            // corner.
+            run.mouse = [](platform::MouseScript& mouse) { mouse.MoveTo(5000000, 600, 200); };
+            run.marks = {{"visit", 5.5}};
+            run.timeLimit = 6.0;
+            const runner::RunResult result = runner::Run(run);
+            ASSERT_EQ(result.marks.size(), 1u) << result.failure;
+            screens.push_back(result.marks[0]);
+        }
+        EXPECT_EQ(DifferingUnderTheStationsLines(screens[0], screens[1]), 0);
+        // The room and its conversation are there, and not without it.
+        EXPECT_NE(screens[0].pixels, screens[1].pixels);
+    }
 }
 
 TEST_F(StationRoadTest, AFinishedRoomConversationIsGoneAfterALoad)
@@ -265,9 +317,9 @@ TEST_F(StationRoadTest, AFinishedRoomConversationIsGoneAfterALoad)
         int answerX, exitX, exitY;
         std::vector<std::string> savedLines; // what the message left
     } const cases[] = {
-        {"dockhand", "st01", "sfx\\snd\\room\\room1.pcm", kDockAnswerX, 195, 81,
+        {"dockhand", "st01", "sfx\\snd\\room\\room1.pcm", kDockAnswerX, 195, 71,
          {"NumOfSmallTalksSinceLastStory = 1\r\n", "[RunningTasks]\r\nClearTasks = yes\r\n\r\n"}},
-        {"guard", "st02", "sfx\\snd\\room\\room2.pcm", kBarAnswerX, 21, 53, {"Station0 = 3\r\nStation1 = 1\r\n"}},
+        {"guard", "st02", "sfx\\snd\\room\\room2.pcm", kBarAnswerX, 21, 73, {"Station0 = 3\r\nStation1 = 1\r\n"}},
     };
     for (const Case& c : cases) {
         const std::string save =
@@ -311,7 +363,7 @@ TEST_F(StationRoadTest, ADamagedConversationFileEndsTheProgramNamingIt)
     };
     for (const Case& c : cases) {
         runner::ProgramRun run =
-            PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 53);
+            PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 73);
         if (c.truncate) {
             std::vector<std::uint8_t> tree = run.data.Find(stem + ".dia")->bytes;
             tree.resize(tree.size() - 9);
@@ -349,7 +401,7 @@ TEST_F(StationRoadTest, AStoryFileCutShortIsNamedWhereTheRoadNeedsIt)
         const char* message; // empty: the road goes on
     } cases[] = {
         {"Triton cut before its office", true, "dat\\world\\st02.des", "[Room1]", "",
-         "FILE KEY ERROR: dat\\world\\st02.des [Room1] Room\n"},
+         "FILE KEY ERROR: dat\\world\\st02.des [Room1]\n"},
         {"Mira's last action cut at its person", false, "txt\\dia\\001\\mira.des", "officer2", "",
          "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message3] Name\n"},
         {"Nereus's dock cut before its sound", false, "dat\\world\\r0102.des", "Sound = dock", "",
@@ -359,7 +411,7 @@ TEST_F(StationRoadTest, AStoryFileCutShortIsNamedWhereTheRoadNeedsIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         runner::ProgramRun run =
-            c.triton ? PulledConversationRun(save, kBarAnswerX, 21, 53) : runner::DesktopRun("cold");
+            c.triton ? PulledConversationRun(save, kBarAnswerX, 21, 73) : runner::DesktopRun("cold");
         if (!c.triton)
             run.mouse = desktoptest::ClickRoadToTritonsMission;
         const fixturegen::DataFile* file = run.data.Find(c.file);
@@ -427,7 +479,7 @@ void RunDamagedMissions(const std::vector<DamagedMission>& cases)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string save = desktoptest::Golden("saves/save3.des");
-        runner::ProgramRun run = c.road == MissionRoad::Loaded ? PulledConversationRun(save, kBarAnswerX, 21, 53)
+        runner::ProgramRun run = c.road == MissionRoad::Loaded ? PulledConversationRun(save, kBarAnswerX, 21, 73)
                                                                : runner::DesktopRun("cold");
         if (c.road != MissionRoad::Loaded)
             run.mouse = desktoptest::ClickRoadToTritonsMission;

@@ -42,7 +42,7 @@ namespace {
 // Screen places of the demo set's first station (as the station road test
 // clicks them).
 constexpr int kNewGameY = 295;
-constexpr int kDockAnswerX = 270, kAnswerY = 84;
+constexpr int kDockAnswerX = 270, kAnswerY = 398;
 
 // How often the close box looks whether its moment has come: a poll point
 // every 20 ms of machine time.
@@ -271,9 +271,9 @@ TEST_F(WindowCloseTest, ClosedDuringAStationVisitLeavesTheOptionsAndSaveGamesWho
     CloseDuringNewGame("closed-in-visit", false, 10.5, false,
                        {{6.0, {kDockAnswerX, kAnswerY}},
                         {7.0, {kDockAnswerX, kAnswerY}},
-                        {8.0, {195, 81}},
+                        {8.0, {195, 71}},
                         {9.0, {220, 196}},
-                        {10.0, {318, 228}}});
+                        {10.0, {318, 248}}});
 }
 
 #ifdef GAME_HAVE_SDL

@@ -135,16 +135,16 @@ std::string DosLines(const std::string& text)
 void ClickRoadToTritonsMission(platform::MouseScript& mouse)
 {
     mouse.Click(1000000, 320, 295);              // the title's new game
-    mouse.Click(6000000, 270, 84);               // the dock hand's answer
-    mouse.Click(7000000, 270, 84);               // the continue mark
-    mouse.Click(8000000, 195, 81);               // the dock's exit button
+    mouse.Click(6000000, 270, 398);              // the dock hand's answer
+    mouse.Click(7000000, 270, 398);              // the continue mark
+    mouse.Click(8000000, 195, 71);               // the dock's exit button
     mouse.Click(9000000, 220, 196);              // "Bar" on the map
-    mouse.Click(10000000, 318, 228);             // Mira
-    mouse.Click(12000000, 95, 84);               // her answer
-    mouse.Click(13000000, 95, 84);               // the continue mark
+    mouse.Click(10000000, 318, 248);             // Mira
+    mouse.Click(12000000, 95, 402);              // her answer
+    mouse.Click(13000000, 95, 402);              // the continue mark
     mouse.Click(14000000, 200, 200, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
-    mouse.Click(15000000, 420, 222);             // "Dock" on the map
-    mouse.Click(16000000, 437, 283);             // "Departure"
+    mouse.Click(15000000, 420, 192);             // "Dock" on the map
+    mouse.Click(16000000, 437, 273);             // "Departure"
     mouse.Click(18000000, 320, 147);             // Triton on the monitor
 }
 

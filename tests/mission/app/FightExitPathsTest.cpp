@@ -6,7 +6,8 @@
 // window while the mission is paused, its picture still; a SIGTERM that
 // comes before the paused mission could learn of its destroyed window ends
 // it with 143, never with 1 (which would tell a launcher that the mission
-// is over).
+// is over). A SIGHUP, SIGTERM or SIGINT that comes while the mission's
+// result is written leaves it whole and no temporary file.
 #include "tests/support/ChildProgram.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/FightFixtures.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -242,6 +244,65 @@ INSTANTIATE_TEST_SUITE_P(Ways, FightExitPathsOnSdlTest,
                                            Way::Interrupt, Way::WindowKilled, Way::WindowDestroyed,
                                            Way::PausedWindowDestroyed, Way::PausedWindowDestroyedThenTerminate),
                          [](const ::testing::TestParamInfo<Way>& info) { return std::string(WayName(info.param)); });
+
+// The mission flown to its own end (the end menu's restart entry) headless,
+// optionally with a stop that comes as the result's temporary file has been
+// made: the status, the output, the result file it left and the temporary
+// files left in its folder.
+struct ResultRun {
+    ChildProgram::ExitStatus status;
+    std::string output;
+    std::string result; // the file's bytes, empty when not there
+    std::vector<std::string> temporaries;
+};
+
+ResultRun FlyToTheEnd(int signal)
+{
+    ResultRun run;
+    testsupport::ScratchDirectory scratch;
+    EXPECT_TRUE(fixturegen::FightDataSet().WriteTo(scratch.Path().string()));
+    ChildOptions options;
+    options.arguments = {GAME_FIGHT, "lizl"};
+    options.directory = scratch.Path().string();
+    options.environment = {{"GAME_BACKEND", "headless"}, {"SDL_AUDIODRIVER", "dummy"}, {"GAME_KEYS", "2:esc 2.5:2 3:1"}};
+    options.timeLimit = 40;
+    if (signal != 0) {
+        options.signalAtOpen = "fightout.tmp";
+        options.openSignal = signal;
+    }
+    ChildProgram child;
+    EXPECT_TRUE(child.Start(options));
+    run.status = child.Wait(40);
+    run.output = child.Output();
+    const std::filesystem::path result = scratch.Path() / "dat" / "save" / "fightout.des";
+    if (std::filesystem::is_regular_file(result)) {
+        const std::vector<std::uint8_t> bytes = testsupport::ScratchDirectory::ReadBytes(result);
+        run.result.assign(bytes.begin(), bytes.end());
+    }
+    run.temporaries = testsupport::ScratchDirectory::TemporaryFiles(scratch.Path());
+    return run;
+}
+
+// A stop (SIGHUP as SIGTERM and SIGINT) that comes while fight writes the
+// mission's result, just as its temporary file has been made: the result is
+// written whole (as the end without the stop writes it) and renamed over its
+// place, no temporary file stays behind, and the program ends with the
+// stop's code at its next poll point.
+TEST(FightExitPathsTest, AStopDuringTheResultsWriteWritesItWholeAndLeavesNoTemporaryFile)
+{
+    const ResultRun plain = FlyToTheEnd(0);
+    ASSERT_TRUE(plain.status.exited && plain.status.code == 2) << plain.status << "\n" << plain.output;
+    ASSERT_FALSE(plain.result.empty());
+    for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const ResultRun stopped = FlyToTheEnd(signal);
+        EXPECT_TRUE(stopped.status.exited && stopped.status.code == 128 + signal) << stopped.status << "\n"
+                                                                                   << stopped.output;
+        EXPECT_EQ(stopped.result, plain.result);
+        EXPECT_TRUE(stopped.temporaries.empty()) << stopped.temporaries.front();
+        EXPECT_EQ(stopped.output.find("Sanitizer"), std::string::npos) << stopped.output;
+    }
+}
 
 } // namespace
 

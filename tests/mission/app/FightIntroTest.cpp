@@ -444,7 +444,7 @@ TEST_F(FightIntroTest, TheFinishedScreen)
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(PointShown(*m));
     ASSERT_TRUE(PromptShown(*m));
-    EXPECT_EQ(runner::HashPicture(m->pixels, m->width, m->height), 0x3284be15189adc14ull);
+    EXPECT_EQ(runner::HashPicture(m->pixels, m->width, m->height), 0x7be030052d942828ull);
 }
 
 } // namespace

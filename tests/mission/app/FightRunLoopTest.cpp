@@ -306,7 +306,7 @@ TEST_F(FightRunLoopTest, TheViewHoldsTheBackgroundWhereTheMaskIsOpenAndTheCockpi
 // 62) in the first cockpit font, the magazine page on the first slave
 // monitor, the armour page on the second, the scopes with the ship's mark. Only the cockpit below the view counts:
 // the view moves with the ship (and on SDL2 with the wall clock).
-constexpr std::uint64_t EndMenuFrameHash = 0xcd2542aad2d9d749ull;
+constexpr std::uint64_t EndMenuFrameHash = 0x1549d5feb4c6f29eull;
 
 // Runs to the end menu and returns the hash of the frame 20 frames after it
 // opened (the picture by then stands still).

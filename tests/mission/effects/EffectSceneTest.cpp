@@ -215,15 +215,15 @@ TEST_F(EffectSceneTest, EveryEffectOverTheDemoFloor)
     // floor ahead with the ship's marker, the slave monitors' magazine and
     // armour pages, the scopes).
     const std::uint64_t pinned[3][Pinned] = {
-        {0xfaecfd0180b46c9b, 0x8346246bab425e04, 0x0e6d929ff0f76c12, 0xff44fcec2e941a01, 0xaafdfff5c202ae73,
-         0x9893dceb3bc236c0, 0xf822a01e0c2762c9, 0x2beb80eacc8030de, 0x91816d7c80281207, 0x708df9b77543f6ac,
-         0x04b9bf82848df0ec, 0xa2557d34db69c51b},
-        {0xa1de2ab2a4276afa, 0x3540d882856f1829, 0x1520cfe185db53d3, 0xbad332874566e622, 0x364a09d7863b796d,
-         0xf3a02b61d5d2ab91, 0x65c96e169265e0a5, 0xfe310f1fb22b1a91, 0xecad016d9ca93472, 0x28cf3d87b6cf0174,
-         0x362cca34bff493b9, 0x39fc33b3d3b86c34},
-        {0xb101c56728bc5ffd, 0x5e6d1e97dba41b3e, 0x8b29c4a0ce1eac98, 0x4509410f89c1004b, 0xe1f6f47258da6112,
-         0x5ea7446d25c993cd, 0x167bc7421a8488ea, 0xdd753418b57e3467, 0x8e8bdcc5814d5d2a, 0x27148052700c52f9,
-         0xa446ea3e67b15215, 0x0bda9db173f98e36},
+        {0x169bc194e636ca90, 0x9d89041ac15c0027, 0x3c0bbaf9696ec545, 0x71d6c5280b58c69e, 0xfcc59b9c09fb2a58,
+         0x0f984f655ba71123, 0xbf40dfa850aab576, 0xbc2f24cc59c4b191, 0x8baeb0d33f21467c, 0xf9eafcf97f58358f,
+         0xc9e4ee33c7ccfa4f, 0x926cf921d1a64340},
+        {0x079838b7206bb87d, 0x4b4ada6c2133df96, 0x391a900322185dd8, 0x951961a97e0edd75, 0x1574a3e5bc4c8f2a,
+         0x9f03fd114e9527ee, 0x079199571483bae2, 0xe9ac386fdb6b4bde, 0x0ace961c0d1d7c75, 0xbf03e93b81b3a0a7,
+         0xc0fcfd548afd9396, 0xdb6937b8ad6d9c57},
+        {0xe10937c26fc37cda, 0x966f0c2f14d3a671, 0xdc0e893caa7d628b, 0x7308f1d2853f4af0, 0x415a87eecaa53815,
+         0x33f0f5976095824a, 0x67ad7d633e5f5ddd, 0x991e94bda70b5c1c, 0x9ee6bc0957f5c42d, 0x69b920a763c637a6,
+         0x2a946d7e67caa8b2, 0xcab588db7838e7f9},
     };
     const std::uint64_t groups[3] = {ExplosionFrame, ShotFrame, DebrisFrame};
     for (int g = 0; g < 3; ++g) {

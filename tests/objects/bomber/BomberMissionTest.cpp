@@ -113,10 +113,10 @@ TEST(BomberMissionTest, AThreeTurretBomberAttacksTheShipFiresAndIsShotDown)
     const runner::ScreenPicture* wreck = result.Mark("bomber-wreck");
     ASSERT_NE(combat, nullptr);
     ASSERT_NE(wreck, nullptr);
-    EXPECT_EQ(runner::HashPicture(combat->pixels, combat->width, combat->height), 0x423637a52dfd41a2ull)
+    EXPECT_EQ(runner::HashPicture(combat->pixels, combat->width, combat->height), 0xf26bd7ff8b0e28b5ull)
         << "the hull passing over the ship";
-    EXPECT_EQ(runner::HashPicture(wreck->pixels, wreck->width, wreck->height), 0x26eb7333c6c73073ull) << "the wreck close by";
-    EXPECT_EQ(result.screenHash, 0x202c45806acdfb50ull) << "the wreck's last explosions and pieces";
+    EXPECT_EQ(runner::HashPicture(wreck->pixels, wreck->width, wreck->height), 0x83af47a69f196bd4ull) << "the wreck close by";
+    EXPECT_EQ(result.screenHash, 0xe66f998182e2f9f7ull) << "the wreck's last explosions and pieces";
     EXPECT_FALSE(result.stopped && result.failure.find("time") == std::string::npos) << result.failure;
 }
 

@@ -204,7 +204,7 @@ TEST(CargoShipMissionTest, TheCockpitShowsTheConvoysBlocksAndPicture)
     // The whole cockpit after 3 s, looked at: the armed ship ahead on the
     // left, the master monitor's target page with the ship's picture and
     // its lines, the radar with the markers.
-    EXPECT_EQ(result.screenHash, 0xb5d01a1382a3c517ull);
+    EXPECT_EQ(result.screenHash, 0xe1743b4af48e7258ull);
 }
 
 // Bad data stops the mission before it starts with the kinds' message, exit
@@ -237,7 +237,7 @@ TEST(CargoShipMissionTest, TheConvoyPictureIsPinned)
     runner::ProgramRun run = ConvoyRun("");
     run.timeLimit = 4.0;
     const runner::RunResult result = runner::Run(run);
-    EXPECT_EQ(result.screenHash, 0xb9a5fb93eabd4131ull);
+    EXPECT_EQ(result.screenHash, 0x9924d25412c739feull);
 }
 
 } // namespace

@@ -187,8 +187,8 @@ TEST(GunTowerMissionTest, TheTowerPicturesArePinned)
         double seconds;
         std::uint64_t hash;
     } cases[] = {
-        {"", 12.0, 0xae08c345ebc66f95ull},
-        {"0.6:left/2.65 3.1:up/0.6 3.7:space/24", 4.1, 0x8e1683bc3b6497aaull},
+        {"", 12.0, 0x5fc8800861f3f4a2ull},
+        {"0.6:left/2.65 3.1:up/0.6 3.7:space/24", 4.1, 0x5da65c1bf93d351ull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);

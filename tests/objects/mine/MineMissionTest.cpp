@@ -85,7 +85,7 @@ TEST(MineMissionTest, TheFieldChasesTheShipAndAMineExplodesOnIt)
     EXPECT_TRUE(fixedStill);
     // The last screen, as looked at: the open sea ahead of the level ship
     // with its bubbles; the mines are out of the view.
-    EXPECT_EQ(result.screenHash, 0xf22fe470fd5c22eaull);
+    EXPECT_EQ(result.screenHash, 0x8128388837dfbc05ull);
 }
 
 // Mended: a dtyp other than 27 or 28 and a negative num: the kinds'

@@ -207,7 +207,7 @@ TEST(StructuresMissionTest, TheFallingBuildingPictureIsPinned)
     runner::ProgramRun run = StructuresRun("0.6:space/40");
     run.timeLimit = 10.0;
     const runner::RunResult result = runner::Run(run);
-    EXPECT_EQ(result.screenHash, 0x17696f17749ed757ull);
+    EXPECT_EQ(result.screenHash, 0x1f352966db0f0bf4ull);
 }
 
 } // namespace

@@ -172,7 +172,7 @@ TEST(TankMissionTest, TheTankPictureIsPinned)
     const runner::RunResult result = runner::Run(run);
     ASSERT_EQ(result.marks.size(), 1u);
     const runner::ScreenPicture& six = result.marks[0];
-    EXPECT_EQ(runner::HashPicture(six.pixels, six.width, six.height), 0x5fa9d601362c26aaull);
+    EXPECT_EQ(runner::HashPicture(six.pixels, six.width, six.height), 0x1d41ac5f565187bdull);
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST(TorpedoTowerMissionTest, TheTowerLaunchesWhenTheShipClearsTheRidge)
     EXPECT_TRUE(headingInHalf);
     // The last screen, as looked at: the torpedoes' trails just below the
     // view's centre, the ridge's end on the radar.
-    EXPECT_EQ(result.screenHash, 0x9e95cdd72b30f934ull);
+    EXPECT_EQ(result.screenHash, 0x1bafc4f3586aacc7ull);
 }
 
 // Mended: a dtyp other than 36-38, a Plane that names no plane and a

@@ -74,6 +74,26 @@ TEST_F(ProgramExitTest, RestoreTextModeCallsTheSlotWhenFilled)
     EXPECT_EQ(calls, 1);
 }
 
+// A signal's action in the test process while the object lives (a test
+// runner may have started it to ignore SIGHUP, as nohup does).
+class SignalAction {
+public:
+    SignalAction(int signal, void (*handler)(int)) : signal_(signal)
+    {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal_, &action, &previous_);
+    }
+    ~SignalAction() { ::sigaction(signal_, &previous_, nullptr); }
+    SignalAction(const SignalAction&) = delete;
+    SignalAction& operator=(const SignalAction&) = delete;
+
+private:
+    int signal_;
+    struct sigaction previous_ {};
+};
+
 TEST_F(ProgramExitTest, CaughtSignalsEndTheProgramAtThePollPointsWith128PlusTheirNumber)
 {
     struct Case {
@@ -81,7 +101,9 @@ TEST_F(ProgramExitTest, CaughtSignalsEndTheProgramAtThePollPointsWith128PlusThei
         bool interrupt; // noticed at a call of the system, else at a poll
         int code;
     };
-    const Case cases[] = {{SIGTERM, false, 143}, {SIGINT, false, 130}, {SIGTERM, true, 143}};
+    const Case cases[] = {
+        {SIGTERM, false, 143}, {SIGINT, false, 130}, {SIGTERM, true, 143}, {SIGHUP, false, 129}, {SIGHUP, true, 129}};
+    const SignalAction hangUp(SIGHUP, SIG_DFL);
     for (const Case& c : cases) {
         ProgramExit::CatchSignals();
         int hooks = 0;
@@ -103,6 +125,30 @@ TEST_F(ProgramExitTest, CaughtSignalsEndTheProgramAtThePollPointsWith128PlusThei
         EXPECT_EQ(hooks, 1);
         EXPECT_EQ(ProgramExit::PendingSignal(), 0);
         ProgramExit::Reset();
+    }
+}
+
+// A program started to ignore SIGHUP (nohup) keeps ignoring it: the hang-up
+// of its terminal does not stop it. Reset leaves it ignored; a SIGHUP that
+// was not ignored goes back to its default action.
+TEST_F(ProgramExitTest, AnIgnoredHangUpStaysIgnored)
+{
+    const SignalAction ignored(SIGHUP, SIG_IGN);
+    ProgramExit::CatchSignals();
+    std::raise(SIGHUP);
+    EXPECT_EQ(ProgramExit::PendingSignal(), 0);
+    ProgramExit::Reset();
+    struct sigaction action {};
+    ASSERT_EQ(::sigaction(SIGHUP, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_IGN);
+    {
+        const SignalAction byDefault(SIGHUP, SIG_DFL);
+        ProgramExit::CatchSignals();
+        ASSERT_EQ(::sigaction(SIGHUP, nullptr, &action), 0);
+        EXPECT_NE(action.sa_handler, SIG_DFL);
+        ProgramExit::Reset();
+        ASSERT_EQ(::sigaction(SIGHUP, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL);
     }
 }
 

@@ -8,9 +8,10 @@
 // of a handle (as the DOS run-time's file calls open files).
 //
 // With FAILOPEN_SIGNAL_AT (a name, as above) and FAILOPEN_SIGNAL (a signal's
-// number), the first open for reading of that name, stream or handle, sends
-// the process that signal before the open goes on as usual: a stop that
-// comes at a chosen moment of the program's run.
+// number), the first open of that name, stream or handle, for reading or for
+// writing, sends the process that signal once the open has been made (as
+// usual): a stop that comes at a chosen moment of the program's run, such as
+// a file's write, whose file then exists.
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -29,37 +30,41 @@ namespace {
 
 using OpenFunction = FILE* (*)(const char*, const char*);
 
-// Whether the path's last component is the name the variable gives, opened
-// for reading.
-bool Names(const char* variable, const char* path, const char* mode)
+// Whether the path's last component is the name the variable gives.
+bool Names(const char* variable, const char* path)
 {
     const char* name = std::getenv(variable);
-    if (name == nullptr || name[0] == '\0' || path == nullptr || mode == nullptr || mode[0] != 'r')
+    if (name == nullptr || name[0] == '\0' || path == nullptr)
         return false;
     const char* slash = std::strrchr(path, '/');
     const char* last = slash != nullptr ? slash + 1 : path;
     return strcasecmp(last, name) == 0;
 }
 
+// Whether the open of the path in the mode must fail: opened for reading.
 bool MustFail(const char* path, const char* mode)
 {
-    return Names("FAILOPEN_NAME", path, mode);
+    return mode != nullptr && mode[0] == 'r' && Names("FAILOPEN_NAME", path);
 }
 
 std::atomic<bool> gSignalled{false};
 
-void SignalAtOpen(const char* path, const char* mode)
+// After an open of the path (made or failed), the signal when it is the
+// first open of the name FAILOPEN_SIGNAL_AT gives; errno stays as the open
+// left it.
+void SignalAtOpen(const char* path)
 {
-    if (!Names("FAILOPEN_SIGNAL_AT", path, mode) || gSignalled.exchange(true))
+    if (!Names("FAILOPEN_SIGNAL_AT", path) || gSignalled.exchange(true))
         return;
+    const int saved = errno;
     const char* number = std::getenv("FAILOPEN_SIGNAL");
     if (number != nullptr && std::atoi(number) > 0)
         ::kill(::getpid(), std::atoi(number));
+    errno = saved;
 }
 
-FILE* Open(const char* symbol, const char* path, const char* mode)
+FILE* OpenStream(const char* symbol, const char* path, const char* mode)
 {
-    SignalAtOpen(path, mode);
     if (MustFail(path, mode)) {
         errno = EIO;
         return nullptr;
@@ -70,6 +75,13 @@ FILE* Open(const char* symbol, const char* path, const char* mode)
         return nullptr;
     }
     return next(path, mode);
+}
+
+FILE* Open(const char* symbol, const char* path, const char* mode)
+{
+    FILE* file = OpenStream(symbol, path, mode);
+    SignalAtOpen(path);
+    return file;
 }
 
 } // namespace
@@ -88,10 +100,8 @@ namespace {
 
 using HandleOpenFunction = int (*)(const char*, int, ...);
 
-int OpenHandle(const char* symbol, const char* path, int flags, mode_t mode)
+int OpenHandleAs(const char* symbol, const char* path, int flags, mode_t mode)
 {
-    if ((flags & O_ACCMODE) == O_RDONLY)
-        SignalAtOpen(path, "r");
     const char* handles = std::getenv("FAILOPEN_HANDLES");
     if (handles != nullptr && handles[0] != '\0' && (flags & O_ACCMODE) == O_RDONLY && MustFail(path, "r")) {
         errno = EIO;
@@ -103,6 +113,13 @@ int OpenHandle(const char* symbol, const char* path, int flags, mode_t mode)
         return -1;
     }
     return next(path, flags, mode);
+}
+
+int OpenHandle(const char* symbol, const char* path, int flags, mode_t mode)
+{
+    const int handle = OpenHandleAs(symbol, path, flags, mode);
+    SignalAtOpen(path);
+    return handle;
 }
 
 mode_t ModeArgument(int flags, std::va_list values)

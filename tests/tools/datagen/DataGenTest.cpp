@@ -17,12 +17,8 @@
 namespace {
 
 using testsupport::ChildOptions;
-using testsupport::ChildProgram;
 
-struct Outcome {
-    ChildProgram::ExitStatus status;
-    std::string output;
-};
+using Outcome = testsupport::ChildRun;
 
 // datagen with the arguments in the scratch directory; 90 s at most (the
 // sanitized build on a loaded machine).
@@ -32,13 +28,7 @@ Outcome RunDataGen(const testsupport::ScratchDirectory& scratch, const std::vect
     options.arguments.push_back(GAME_DATAGEN);
     options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
     options.directory = scratch.Path().string();
-    ChildProgram child;
-    if (!child.Start(options))
-        return {};
-    Outcome outcome;
-    outcome.status = child.Wait(90);
-    outcome.output = child.Output();
-    return outcome;
+    return testsupport::RunChild(options, 90);
 }
 
 bool Empty(const std::filesystem::path& directory)
@@ -52,7 +42,7 @@ TEST(DataGenTest, AUsageErrorIsOneLineAndTwoAndWritesNothing)
         const char* what;
         std::vector<std::string> arguments;
     } cases[] = {
-        {"an option alone", {"--help"}},
+        {"an option alone", {"--bogus"}},
         {"a set's name alone, its directory forgotten", {"game"}},
         {"the default set's name alone", {"engine"}},
         {"an option as the directory", {"fight", "-o"}},

@@ -1,6 +1,7 @@
 // The film tool: a film encoded from generated PCX pictures and a sample,
 // with the header words the recorder leaves and the sound chunks in time
-// order; its listing; its pictures written back; refused input.
+// order; its listing; its pictures written back; refused input; a picture
+// that cannot be written.
 #include "tools/film/FilmCommands.h"
 
 #include "desktop/film/MovieChunk.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,18 @@ TEST_F(FilmToolTest, RefusesWhatItCannotUse)
     EXPECT_EQ(Run({"info", "cut.mvi"}), 1);
     EXPECT_EQ(Run({"decode", "cut.mvi", "cut-"}), 1);
     EXPECT_EQ(Run({"info", "absent.mvi"}), 1);
+}
+
+// A picture that cannot be written (a folder stands in its place) ends the
+// decode with 1, naming it, and leaves no temporary file.
+TEST_F(FilmToolTest, APictureThatCannotBeWrittenEndsTheDecodeWithOne)
+{
+    WritePictures(16, 8, 2);
+    ASSERT_EQ(Run({"encode", "two.mvi", "pics/f00.pcx", "pics/f01.pcx"}), 0) << output_;
+    std::filesystem::create_directories("out/x-001.pcx");
+    EXPECT_EQ(Run({"decode", "two.mvi", "out/x-"}), 1) << output_;
+    EXPECT_EQ(output_, "film: cannot write out/x-001.pcx\n");
+    EXPECT_FALSE(std::filesystem::exists("out/x-001.tmp")) << "no temporary file left";
 }
 
 } // namespace

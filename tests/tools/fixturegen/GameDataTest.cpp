@@ -131,14 +131,16 @@ bool Names(const std::vector<std::string>& lines, const std::string& text)
 }
 
 // The title's training mission tells what it is. Its briefing, read as
-// fight and desktop read it, names the squadron whose destruction is the
+// fight and desktop read it, names every squadron whose destruction is a
 // primary goal (by its German name) in its text ([B]) and among the primary
-// goals ([P]), the secondary goal (a navigation point, by its letter) among
-// the secondary goals ([S]), and in its text every named squadron that
-// hunts the player's ship (its first order names the ship as its enemy):
-// the scenario's squadrons, read from the scenario the hand-over names. No
-// line is cut (the reader keeps 50 characters of a line), and each part of
-// goals has the two lines or more that fight's intro shows.
+// goals ([P]), and names no other squadron there; every secondary goal (a
+// navigation point, by its letter) among the secondary goals ([S]); and in
+// its text every named squadron that hunts the player's ship (its first
+// order names the ship as its enemy): the scenario's squadrons, read from
+// the scenario the hand-over names. Each part of goals the briefing has
+// speaks of goals the scenario has. No line is cut (the reader keeps 50
+// characters of a line), and each part of goals has the two lines or more
+// that fight's intro shows.
 TEST_F(TrainingBriefingTest, TheBriefingNamesTheScenariosGoalsAndHunters)
 {
     const fg::DataSet game = fg::GameDataSet();
@@ -179,7 +181,7 @@ TEST_F(TrainingBriefingTest, TheBriefingNamesTheScenariosGoalsAndHunters)
 
     // The squadrons: the sections Movable2048 on, the first the player's.
     ASSERT_NE(reader.Load(scenario.c_str()), 0);
-    int primary = 0, secondaries = 0, hunters = 0;
+    int primary = 0, secondaries = 0;
     // (Keys built with +=: gcc 12, optimising, takes a literal joined to a
     // temporary string for an overlapping copy, -Wrestrict.)
     const auto numbered = [](const char* stem, int n) {
@@ -203,6 +205,8 @@ TEST_F(TrainingBriefingTest, TheBriefingNamesTheScenariosGoalsAndHunters)
             ASSERT_FALSE(name.empty()) << "a primary goal without a name";
             EXPECT_TRUE(Names(b, name)) << name;
             EXPECT_TRUE(Names(p, name)) << name;
+        } else if (!name.empty()) {
+            EXPECT_FALSE(Names(p, name)) << name << " among the primary goals, though it is none";
         }
         if (secondaryGoal) {
             ++secondaries;
@@ -214,13 +218,13 @@ TEST_F(TrainingBriefingTest, TheBriefingNamesTheScenariosGoalsAndHunters)
             EXPECT_TRUE(Names(secondary, point)) << point;
         }
         if (hunter && !name.empty()) {
-            ++hunters;
             EXPECT_TRUE(Names(b, name)) << name;
         }
     }
-    EXPECT_EQ(primary, 1);
-    EXPECT_EQ(secondaries, 1);
-    EXPECT_GE(hunters, 1);
+    // The parts of goals speak of goals the scenario has (a mission without
+    // a primary goal would never end by it).
+    EXPECT_GE(primary, 1);
+    EXPECT_EQ(secondaries > 0, !secondary.empty());
 }
 
 } // namespace

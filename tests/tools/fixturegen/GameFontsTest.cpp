@@ -2,7 +2,8 @@
 // the programs draw their texts: every character the programs print in a
 // font has ink and a picture of its own, and the pictures are letters (a
 // Cyrillic letter that looks like a Latin one draws as it, the German
-// letters are their base letters with dots, signs stand where signs stand).
+// letters are their base letters with dots, signs stand where signs stand,
+// the dots of the full stop and the colon are squares).
 #include "tools/fixturegen/GameFonts.h"
 
 #include "display/canvas/Canvas.h"
@@ -323,6 +324,51 @@ TEST_F(GameFontsTest, SignsStandWhereSignsStand)
         EXPECT_GT(*rows.rbegin() - *rows.begin() + 1, static_cast<std::int32_t>(rows.size())) << name << ": ':'";
         // A lower-case letter reaches no higher than its capital.
         EXPECT_GT(TopInk(Draw(name, 'o', e)), TopInk(Draw(name, 'O', e))) << name;
+    }
+}
+
+// The ink of the picture's rows first to last (inclusive) as blocks: true
+// when it is one solid square of 2 x 2 pixels; its left column in left.
+bool SquareDotIn(const Picture& p, std::int32_t first, std::int32_t last, std::int32_t& left)
+{
+    std::vector<std::pair<std::int32_t, std::int32_t>> ink;
+    for (std::int32_t y = first; y <= last; ++y)
+        for (std::int32_t x = 0; x < p.width; ++x)
+            if (Ink(p, x, y))
+                ink.emplace_back(x, y);
+    if (ink.size() != 4u)
+        return false;
+    left = ink[0].first;
+    const std::int32_t top = ink[0].second;
+    return ink[1] == std::pair{left + 1, top} && ink[2] == std::pair{left, top + 1} &&
+           ink[3] == std::pair{left + 1, top + 1};
+}
+
+// The dots of the full stop and the colon are solid squares of 2 x 2
+// pixels, which read as a stop and a colon on the screens, not as a small
+// plus sign: the full stop one on the base line, the colon two in the same
+// columns, one row or more apart, the semicolon's upper dot one.
+TEST_F(GameFontsTest, TheStopsAndTheColonsDotsAreSquares)
+{
+    for (const std::string& name : names_) {
+        const Expected& e = ExpectedFonts().at(name);
+        std::int32_t left = 0;
+        const Picture stop = Draw(name, '.', e);
+        EXPECT_TRUE(SquareDotIn(stop, 0, Height(stop) - 1, left)) << name << ": '.'";
+        EXPECT_EQ(BottomInk(stop), BottomInk(Draw(name, 'a', e))) << name << ": '.' on the base line";
+        const Picture colon = Draw(name, ':', e);
+        const std::set<std::int32_t> rows = InkLines(colon, true);
+        ASSERT_EQ(rows.size(), 4u) << name << ": ':'";
+        const std::int32_t upperEnd = *std::next(rows.begin());
+        const std::int32_t lowerStart = *std::next(rows.begin(), 2);
+        std::int32_t upperLeft = 0, lowerLeft = 0;
+        EXPECT_TRUE(SquareDotIn(colon, 0, upperEnd, upperLeft)) << name << ": ':' above";
+        EXPECT_TRUE(SquareDotIn(colon, lowerStart, Height(colon) - 1, lowerLeft)) << name << ": ':' below";
+        EXPECT_EQ(upperLeft, lowerLeft) << name << ": ':'";
+        EXPECT_GT(lowerStart, upperEnd + 1) << name << ": ':'";
+        const Picture semicolon = Draw(name, ';', e);
+        EXPECT_TRUE(SquareDotIn(semicolon, 0, *std::next(InkLines(semicolon, true).begin()), left))
+            << name << ": ';' above";
     }
 }
 

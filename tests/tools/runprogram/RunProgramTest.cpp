@@ -6,16 +6,17 @@
 // stopped otherwise. In a window the key script types what it types
 // headless (setup's drive letter and answer, past the path entry). Asked for
 // a window where there is no display, the tool refuses as the programs do:
-// one line, exit code 110. A usage error (a bad value, a directory that
-// cannot be made, no game to keep) is one line and exit code 2, and leaves
-// nothing made.
+// one line, exit code 110. A usage error (a bad value, a key script that
+// does not parse, a directory that cannot be made, a picture with no folder
+// to go into, no game to keep) is one line and exit code 2, and leaves
+// nothing made; a picture that cannot be written at the end is exit code 1.
+// A start of the game stopped at its time is told as stopped.
 #include "tests/support/ChildProgram.h"
 #include "tests/support/NoDisplay.h"
 #include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -27,14 +28,10 @@
 #ifdef GAME_RUNPROGRAM
 
 using testsupport::ChildOptions;
-using testsupport::ChildProgram;
 
 namespace {
 
-struct Outcome {
-    ChildProgram::ExitStatus status;
-    std::string output;
-};
+using Outcome = testsupport::ChildRun;
 
 // runprogram with the arguments in a scratch directory of its own, with the
 // environment given (the test program's otherwise: SDL's dummy drivers).
@@ -50,13 +47,7 @@ Outcome RunTool(const testsupport::ScratchDirectory& scratch, const std::vector<
     options.directory = scratch.Path().string();
     options.environment = environment;
     options.unset = unset;
-    ChildProgram child;
-    if (!child.Start(options))
-        return {};
-    Outcome outcome;
-    outcome.status = child.Wait(90);
-    outcome.output = child.Output();
-    return outcome;
+    return testsupport::RunChild(options, 90);
 }
 
 // The machine time of the tool's line "runprogram: NAME stopped after ...
@@ -125,7 +116,6 @@ TEST(RunProgramTest, ARunStoppedOtherwiseEndsWithOne)
         const char* what;
         std::vector<std::string> arguments;
     } cases[] = {
-        {"a key script that does not parse", {"setup", "--install", "--seconds", "3", "--keys", "1:nokey"}},
         {"the seconds ran out where a code was expected", {"fight", "--seconds", "3", "--expect", "0"}},
         {"the seconds ran out where a code was expected", {"setup", "--install", "--seconds", "3", "--expect", "0"}},
     };
@@ -171,16 +161,6 @@ TEST(RunProgramTest, WithoutADisplayAWindowIsRefusedInOneLine)
     }
 }
 
-// The names below a directory, the directory's own left out.
-std::vector<std::string> Below(const std::filesystem::path& directory)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
-        names.push_back(entry.path().lexically_relative(directory).generic_string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A usage error is told in one line on standard error, ends the tool with 2
 // and makes nothing: no directory, no data, no options file. The scratch
 // directory holds a file FILE; a name of 300 letters cannot be made, after
@@ -204,6 +184,13 @@ TEST(RunProgramTest, AUsageErrorIsOneLineAndTwoAndMakesNothing)
         {"the game's directory a file", {"game", "--dir", "FILE", "--road"}},
         {"no game where the data is kept", {"game", "--dir", "run", "--keep-data", "--road"}},
         {"the game's seconds no number", {"game", "--dir", "run", "--seconds", "-1"}},
+        {"a key script that does not parse", {"fight", "--dir", "run", "--keys", "garbage"}},
+        {"a key that names no key", {"setup", "--install", "--dir", "run", "--keys", "1:nokey"}},
+        {"the game's key script that does not parse", {"game", "--dir", "run", "--keys", "zz:qq"}},
+        {"a later start's key script", {"game", "--dir", "run", "--next", "--keys", "1:nokey"}},
+        {"a last screen whose folder is not there", {"fight", "--dir", "run", "--screen", "/no/such/dir/x.tga"}},
+        {"a last screen that is a folder", {"desktop", "--dir", "run", "--screen", "."}},
+        {"a graphics picture below a file", {"setup", "--dir", "run", "--graphics", "FILE/x.tga"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,8 +199,36 @@ TEST(RunProgramTest, AUsageErrorIsOneLineAndTwoAndMakesNothing)
         const Outcome run = RunTool(scratch, c.arguments);
         EXPECT_TRUE(run.status.exited && run.status.code == 2) << run.status << "\n" << run.output;
         EXPECT_TRUE(std::regex_match(run.output, std::regex("runprogram: [^\n]+\n"))) << run.output;
-        EXPECT_EQ(Below(scratch.Path()), std::vector<std::string>{"FILE"});
+        EXPECT_EQ(testsupport::ScratchDirectory::NamesBelow(scratch.Path()), std::vector<std::string>{"FILE"});
     }
+}
+
+// A picture asked for that cannot be written once the run has ended (a
+// folder that takes no files) fails the run: told, and exit code 1. A
+// picture may go into the run's own directory, which the run makes.
+TEST(RunProgramTest, APictureThatCannotBeWrittenEndsWithOne)
+{
+    testsupport::ScratchDirectory scratch;
+    const Outcome run = RunTool(scratch, {"fight", "--dir", "run", "--seconds", "1", "--screen", "/proc/runprogram.tga"});
+    EXPECT_TRUE(run.status.exited && run.status.code == 1) << run.status << "\n" << run.output;
+    EXPECT_NE(run.output.find("runprogram: cannot write the last screen to /proc/runprogram.tga\n"), std::string::npos)
+        << run.output;
+
+    const Outcome inRun = RunTool(scratch, {"fight", "--dir", "new", "--seconds", "1", "--screen", "new/end.tga"});
+    EXPECT_TRUE(inRun.status.exited && inRun.status.code == 0) << inRun.status << "\n" << inRun.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(scratch.Path() / "new" / "end.tga")) << inRun.output;
+}
+
+// A start of the game stopped at its time limit did start: the launcher's
+// line tells that it was stopped, not that it could not start.
+TEST(RunProgramTest, AGameStartStoppedAtItsTimeIsToldAsStopped)
+{
+    testsupport::ScratchDirectory scratch;
+    const Outcome run = RunTool(scratch, {"game", "--dir", "run", "--seconds", "2"});
+    EXPECT_TRUE(run.status.exited && run.status.code == 1) << run.status << "\n" << run.output;
+    EXPECT_NE(run.output.find("launcher: desktop was stopped before it ended (desktop)\n"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("could not be started"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -120,9 +120,11 @@ TEST_F(StationVisitTest, APulledDialogueOpensItsRoomUnlessTheStationLacksIt)
         // A room of this station its description holds no section for (the
         // file was cut before it): named, where the visit stood still (the
         // conversation comes during the visit, as one a conversation adds:
-        // the visit's beginning names one there before).
-        {"1/1/3/20", -1, "FILE KEY ERROR: dat\\world\\st01.des [Room3] Room\n"},
-        {"0/1/8/20", -1, "FILE KEY ERROR: dat\\world\\st01.des [Room8] Room\n"},
+        // the visit's beginning names one there before). The section named
+        // is the first of the rooms the description lacks, from which on
+        // none is read.
+        {"1/1/3/20", -1, "FILE KEY ERROR: dat\\world\\st01.des [Room3]\n"},
+        {"0/1/8/20", -1, "FILE KEY ERROR: dat\\world\\st01.des [Room3]\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
@@ -157,9 +159,10 @@ TEST_F(StationVisitTest, APulledDialogueOpensItsRoomUnlessTheStationLacksIt)
 // station or a person of the room that the descriptions hold no section
 // for: each one was cut before it, and the conversation could never be
 // held. The visit of Nereus (the station) or its bar (the room) ends the
-// program naming the description and the section. Conversations not
-// offered now, wildcards, notebook messages, other areas and codes beyond
-// the tables name no section.
+// program naming the description and the first section of the list it
+// lacks (the area holds three stations, Nereus two rooms, its bar two
+// persons). Conversations not offered now, wildcards, notebook messages,
+// other areas and codes beyond the tables name no section.
 TEST_F(StationVisitTest, AConversationPlacedWhereNoSectionIsNamesTheSection)
 {
     struct Case {
@@ -168,11 +171,11 @@ TEST_F(StationVisitTest, AConversationPlacedWhereNoSectionIsNamesTheSection)
         const char* condition; // a precondition section, or empty
         const char* console;   // empty: the bar opens
     } const cases[] = {
-        {"STORY", "1/5/1/1", "", "FILE KEY ERROR: dat\\world\\area1.des [Station5] Name\n"},
-        {"SMALLTALK", "0/4/2/1", "", "FILE KEY ERROR: dat\\world\\area1.des [Station4] Name\n"},
-        {"STORY", "1/1/3/1", "", "FILE KEY ERROR: dat\\world\\st01.des [Room3] Room\n"},
-        {"STORY", "1/1/1/3", "", "FILE KEY ERROR: dat\\world\\r0101.des [Person3] Sex\n"},
-        {"SMALLTALK", "1/1/1/8", "", "FILE KEY ERROR: dat\\world\\r0101.des [Person8] Sex\n"},
+        {"STORY", "1/5/1/1", "", "FILE KEY ERROR: dat\\world\\area1.des [Station4]\n"},
+        {"SMALLTALK", "0/4/2/1", "", "FILE KEY ERROR: dat\\world\\area1.des [Station4]\n"},
+        {"STORY", "1/1/3/1", "", "FILE KEY ERROR: dat\\world\\st01.des [Room3]\n"},
+        {"STORY", "1/1/1/3", "", "FILE KEY ERROR: dat\\world\\r0101.des [Person3]\n"},
+        {"SMALLTALK", "1/1/1/8", "", "FILE KEY ERROR: dat\\world\\r0101.des [Person3]\n"},
         {"STORY", "1/1/3/1", "[PreCondition1]\nType = MISSION\nName = m09\n", ""},
         {"SUPERSMALLTALK", "1/1/1/3", "", ""},
         {"STORY", "2/5/1/1", "", ""},
@@ -205,6 +208,24 @@ TEST_F(StationVisitTest, AConversationPlacedWhereNoSectionIsNamesTheSection)
         visited->LeaveRoom();
         EndVisit(*visited);
     }
+}
+
+// A station the area's description holds a section for, whose key names a
+// station the table holds already, adds none: a conversation the story
+// offers there (Triton's guard) is named with that section's key, not as a
+// section the area lacks.
+TEST_F(StationVisitTest, AStationSectionWhoseKeyIsGivenTwiceIsNamedWithItsKey)
+{
+    WriteDosText("dat\\world\\area1.des",
+                 "[Area]\nCode = 1\n\n[Map]\nName = map1\n\n[Station1]\nName = st01\n\n[Station2]\nName = st01\n\n"
+                 "[Station3]\nName = st03\n");
+    const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
+        InstallStory();
+        Visit("st01");
+    });
+    EXPECT_TRUE(out.exited);
+    EXPECT_EQ(out.console, "FILE KEY ERROR: dat\\world\\area1.des [Station2] Name\n");
+    StartAgain();
 }
 
 TEST_F(StationVisitTest, AClickedRoomOpensFirstAndAPulledDialogueOfAnotherRoomWaitsUntilItIsLeft)

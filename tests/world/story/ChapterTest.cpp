@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -191,6 +192,56 @@ TEST_F(ChapterTest, UninstallEndsTheChaptersLocalTasksAndDestroysDialoguesAndAre
     EXPECT_EQ(TheGame().CurrentArea(), nullptr);
 }
 
+// The task book, read as every chapter is installed, is required as the
+// chapter is: missing, a directory in its place, empty, without its [Task]
+// or no description at all (the game's book with CR line ends only: one
+// line longer than the reader's, as a file written by another system's
+// editor) ends the program naming it, where the task page showed its
+// headings without a task. A book of [Task] alone (no task's mission, no
+// chapter's local tasks) is read.
+TEST_F(ChapterTest, TheTaskBookIsRequiredAsTheChapterIs)
+{
+    const std::filesystem::path path = Scratch().Path() / "dat" / "story" / "tasks.des";
+    const std::vector<std::uint8_t> whole = testsupport::ScratchDirectory::ReadBytes(path);
+    ASSERT_FALSE(whole.empty());
+    std::string crOnly = fixturegen::GameTasksText();
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    ASSERT_GT(crOnly.size(), 255u);
+    enum class Put { Nothing, Directory, Bytes };
+    const struct {
+        const char* what;
+        Put put;
+        std::string bytes;
+        const char* console; // empty: installed
+    } cases[] = {
+        {"missing", Put::Nothing, "", "FILE OPEN ERROR: dat\\story\\tasks.des ERRNO: 2\n"},
+        {"a directory", Put::Directory, "", "FILE OPEN ERROR: dat\\story\\tasks.des ERRNO: 13\n"},
+        {"empty", Put::Bytes, "", "FILE SIZE ERROR: dat\\story\\tasks.des ERRNO: 22\n"},
+        {"CR line ends", Put::Bytes, crOnly, "FILE SIZE ERROR: dat\\story\\tasks.des ERRNO: 22\n"},
+        {"without [Task]", Put::Bytes, "[TaskMission]\r\nTask_2 = m01\r\n",
+         "FILE SIZE ERROR: dat\\story\\tasks.des ERRNO: 22\n"},
+        {"[Task] alone", Put::Bytes, "[Task]\r\nTask_1 = T: Look for work.\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        if (c.put == Put::Directory)
+            std::filesystem::create_directory(path);
+        else if (c.put == Put::Bytes)
+            testsupport::ScratchDirectory::WriteText(path, c.bytes);
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { InstallStory("ch1"); });
+        EXPECT_EQ(out.exited, *c.console != '\0');
+        EXPECT_EQ(out.console, c.console);
+        if (!out.exited) {
+            EXPECT_EQ(TheChapter().GetTaskText(1), "T: Look for work.");
+        }
+        std::filesystem::remove_all(path);
+        testsupport::ScratchDirectory::WriteBytes(path, whole);
+        if (out.exited)
+            StartAgain();
+    }
+}
+
 // --- story actions -----------------------------------------------------------------
 
 struct ActionCase {
@@ -272,43 +323,69 @@ TEST_F(ChapterTest, ActionTypesAreComparedExactlyAndUnknownOnesDoNothing)
 // tested. Read on, Mira's last action named "txt\dia\001\.des", the
 // captain's chapter "dat\story\ch0.des", and an action without its Type
 // ran the one before again. A Type that names no action is read and does
-// nothing.
+// nothing. A value cut on the file's last line that names nothing (no
+// action, no condition, a mission or person that finds no file) is named
+// as the description is read: the cut took the sections after it.
 TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
 {
+    enum When { Never, Read, Run };
     const struct {
         const char* file;    // txt\dia\001\<file>.des, cut before the mark
         const char* mark;
         std::size_t keep;    // characters of the mark kept
-        const char* console; // empty: the story goes on
+        When when;           // named when the chapter is installed, or when run
+        const char* console; // the section and key named
     } cases[] = {
-        {"mira", "Id = 1002", 0, "[Message1] Id"},
-        {"mira", "Id = 1002", 9, "[Message1] Type"},
-        {"mira", "Type = mission2station", 0, "[Message1] Type"},
+        {"mira", "Id = 1002", 0, Run, "[Message1] Id"},
+        // A message a cut ended in lacks what the cut took: named as it is
+        // read (the whole Id is Mira's own flag).
+        {"mira", "Id = 1002", 9, Read, "[Message1] Type"},
+        {"mira", "Type = mission2station", 0, Run, "[Message1] Type"},
         // A type on the last line that is no action is what the cut left
         // of one; the whole action without a line end is read.
-        {"mira", "mission2station", 0, "[Message1] Type"},
-        {"mira", "mission2station", 7, "[Message1] Type"},
-        {"mira", "mission2station", 15, "[Message1] Mission"},
-        {"mira", "m01", 0, "[Message1] Mission"},
+        {"mira", "mission2station", 0, Read, "[Message1] Type"},
+        {"mira", "mission2station", 7, Read, "[Message1] Type"},
+        {"mira", "mission2station", 15, Read, "[Message1] Mission"},
+        {"mira", "m01", 0, Read, "[Message1] Mission"},
         // A name cut short on the file's last line that finds no file (the
         // mission dat\MISSION\m.des, the person txt\dia\001\off.des) is
         // named with its key; the whole name without a line end is read.
-        {"mira", "m01", 1, "[Message1] Mission"},
-        {"mira", "m01", 3, "[Message1] Station"},
-        {"mira", "Station = 2", 0, "[Message1] Station"},
-        {"mira", "officer2", 0, "[Message3] Name"},
-        {"mira", "officer2", 3, "[Message3] Name"},
-        {"mira", "officer2", 8, ""},
-        {"captain", "ChapterCode = 2", 14, "[Message1] ChapterCode"},
-        {"captain", "Type = MISSION", 0, "[PreCondition1] Type"},
+        {"mira", "m01", 1, Read, "[Message1] Mission"},
+        {"mira", "m01", 3, Read, "[Message1] Station"},
+        {"mira", "Station = 2", 0, Run, "[Message1] Station"},
+        {"mira", "officer2", 0, Read, "[Message3] Name"},
+        {"mira", "officer2", 3, Read, "[Message3] Name"},
+        {"mira", "officer2", 8, Never, ""},
+        {"captain", "Type = MISSION", 0, Run, "[PreCondition1] Type"},
         // A condition's type cut on the last line is no condition; the
         // whole type without a line end is read (and then lacks its name).
-        {"captain", "MISSION", 3, "[PreCondition1] Type"},
-        {"captain", "MISSION", 7, "[PreCondition1] Name"},
-        {"captain", "m02", 0, "[PreCondition1] Name"},
+        {"captain", "MISSION", 3, Read, "[PreCondition1] Type"},
+        {"captain", "MISSION", 7, Read, "[PreCondition1] Name"},
+        {"captain", "m02", 0, Read, "[PreCondition1] Name"},
+        // The condition's mission cut to "m" names no mission: named, where
+        // the condition was never met and the captain never spoke.
+        {"captain", "m02", 1, Read, "[PreCondition1] Name"},
+        {"captain", "m02", 3, Never, ""},
+        // The news cut inside its film's name ("d0" of d05: no film of
+        // that name), or after the key's "=", had lost its condition and
+        // was offered before the first mission; its condition's mission
+        // cut to "m" was never met. The whole names are read.
+        {"news", "d05", 2, Read, "[Message1] Name"},
+        {"news", "d05", 0, Read, "[Message1] Name"},
+        {"news", "d05", 3, Never, ""},
+        {"news", "m01", 1, Read, "[PreCondition1] Name"},
+        {"news", "m01", 3, Never, ""},
+        {"news", "Station = 3", 11, Read, "[Message1] Name"},
+        {"news", "Station = 3", 10, Read, "[Message1] Station"},
+        // A count cut after its "=" is named; one cut shorter cannot be
+        // told from a whole one.
+        {"barkeep", "Amount = 100", 9, Read, "[Message1] Amount"},
+        {"barkeep", "Amount = 100", 10, Never, ""},
+        {"clerk", "Amount = 1", 9, Read, "[PreCondition1] Amount"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " before " + c.mark);
+        SCOPED_TRACE(std::string(c.file) + " before " + std::string(c.mark).substr(0, c.keep) + "|" +
+                     std::string(c.mark).substr(c.keep));
         const std::string dos = std::string("txt\\dia\\001\\") + c.file + ".des";
         const std::filesystem::path path = Scratch().Path() / "txt" / "dia" / "001" / (std::string(c.file) + ".des");
         const std::vector<std::uint8_t> whole = testsupport::ScratchDirectory::ReadBytes(path);
@@ -316,36 +393,41 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
         const std::size_t at = text.find(c.mark);
         ASSERT_NE(at, std::string::npos);
         testsupport::ScratchDirectory::WriteText(path, text.substr(0, at + c.keep));
-        InstallStory("ch1");
-        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
-            // The captain's conditions tested in his room; each one's
-            // message run with its flag set.
-            PersonSlot captain;
-            captain.position = StoryCondition(1, 3, 1, StoryCondition::RoomConversation);
-            captain.sex = PersonSlot::Male;
-            TheChapter().FindPersonDialogue(captain);
-            for (const char* name : {"mira", "captain"}) {
-                StoryFlags::Instance().Set(std::string(name) == "mira" ? 1002 : 1010);
-                PersonSlot slot = SlotWith(name);
-                TheChapter().DialogueWasUsed(slot, 0);
-            }
-        });
-        const std::string console = *c.console != '\0' ? "FILE KEY ERROR: " + dos + " " + c.console + "\n" : "";
-        EXPECT_EQ(out.exited, !console.empty());
-        EXPECT_EQ(out.console, console);
+        const testsupport::ExitOutcome read = testsupport::RunCapturingExit([&] { InstallStory("ch1"); });
+        testsupport::ExitOutcome run;
+        if (!read.exited) {
+            run = testsupport::RunCapturingExit([&] {
+                // The captain's conditions tested in his room; each one's
+                // message run with its flag set.
+                PersonSlot captain;
+                captain.position = StoryCondition(1, 3, 1, StoryCondition::RoomConversation);
+                captain.sex = PersonSlot::Male;
+                TheChapter().FindPersonDialogue(captain);
+                for (const char* name : {"mira", "captain"}) {
+                    StoryFlags::Instance().Set(std::string(name) == "mira" ? 1002 : 1010);
+                    PersonSlot slot = SlotWith(name);
+                    TheChapter().DialogueWasUsed(slot, 0);
+                }
+            });
+        }
+        const std::string console = c.when != Never ? "FILE KEY ERROR: " + dos + " " + c.console + "\n" : "";
+        EXPECT_EQ(read.exited, c.when == Read);
+        EXPECT_EQ(read.console, c.when == Read ? console : "");
+        EXPECT_EQ(run.exited, c.when == Run);
+        EXPECT_EQ(run.console, c.when == Run ? console : "");
         testsupport::ScratchDirectory::WriteBytes(path, whole);
-        if (out.exited)
+        if (read.exited || run.exited)
             StartAgain();
     }
 }
 
 // A message's Id on the file's last line without a line end may be what a
-// cut left of a longer one ("Id = 10" of 1002): when it is not a flag an
-// answer of the conversation's tree sets, the message could never run, and
-// it is named as the description is read (the chapter installed), before
-// the conversation is offered without what the cut took. A flag the tree
-// sets (the whole 1002, whether chosen this time or not) is read as it
-// always was, and the message without its Type named when it runs.
+// cut left of a longer one ("Id = 10" of 1002): when it is not a flag the
+// chapter can set, the message could never run, and it is named as the
+// description is read (the chapter installed), before the conversation is
+// offered without what the cut took. A flag the conversation's tree sets
+// (the whole 1002) is read as it always was, and the message without its
+// Type, which the cut took, is named then.
 TEST_F(ChapterTest, AMessageIdCutOnTheLastLineThatNoAnswerSetsIsNamed)
 {
     const struct {
@@ -356,9 +438,11 @@ TEST_F(ChapterTest, AMessageIdCutOnTheLastLineThatNoAnswerSetsIsNamed)
         {6, 0, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Id\n"},
         {7, 0, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Id\n"},
         {8, 0, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Id\n"},
-        {9, 0, ""},  // the tree's own flag, not chosen this time
+        // The tree's own flag, chosen this time or not: the message then
+        // lacks its Type, which the cut took.
+        {9, 0, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Type\n"},
         {7, 10, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Id\n"}, // another's flag set: named all the same
-        {9, 1002, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Type\n"}, // the message runs
+        {9, 1002, "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message1] Type\n"},
     };
     const std::filesystem::path path = Scratch().Path() / "txt" / "dia" / "001" / "mira.des";
     const std::vector<std::uint8_t> whole = testsupport::ScratchDirectory::ReadBytes(path);
@@ -378,6 +462,60 @@ TEST_F(ChapterTest, AMessageIdCutOnTheLastLineThatNoAnswerSetsIsNamed)
         EXPECT_EQ(out.exited, *c.console != '\0');
         EXPECT_EQ(out.console, c.console);
         testsupport::ScratchDirectory::WriteBytes(path, whole);
+        if (out.exited)
+            StartAgain();
+    }
+}
+
+// The flags a message's Id on the last line without a line end is read
+// with: one an answer of another conversation of the chapter sets (the
+// barkeeper's 1001), also of one that is not pending yet but that a
+// pending one's message adds (Mira adds the officer whose answer sets
+// 1011), and one on the message board (a chapter's, looked at once its
+// board is read). Any other number is named.
+TEST_F(ChapterTest, AMessageIdOnTheLastLineIsReadWhenTheChapterCanSetItsFlag)
+{
+    const auto act = [](const char* id) {
+        return Person("STORY", "1/1/1/1", std::string("[Message1]\nType = credit\nAmount = 5\nId = ") + id);
+    };
+    const std::string named = "FILE KEY ERROR: txt\\dia\\001\\act.des [Message1] Id\n";
+    const struct {
+        const char* id;
+        bool onBoard;        // the flag set before the conversation is added
+        const char* console; // empty: read
+    } added[] = {
+        {"1001", false, ""},
+        {"1011", false, ""},
+        {"4242", true, ""},
+        {"4242", false, named.c_str()},
+        {"100", false, named.c_str()},
+    };
+    for (const auto& c : added) {
+        SCOPED_TRACE(std::string(c.id) + (c.onBoard ? " on the board" : ""));
+        WriteDialogue("act", act(c.id));
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
+            InstallStory("ch1");
+            if (c.onBoard)
+                StoryFlags::Instance().Set(4242);
+            EXPECT_EQ(TheChapter().AddDialogue("act"), 1);
+        });
+        EXPECT_EQ(out.exited, *c.console != '\0');
+        EXPECT_EQ(out.console, c.console);
+        if (out.exited)
+            StartAgain();
+    }
+    // A chapter holding the conversation pending: its board is read after
+    // its dialogues.
+    WriteDialogue("act", act("4242"));
+    for (const bool onBoard : {true, false}) {
+        SCOPED_TRACE(onBoard ? "on the chapter's board" : "not on the board");
+        WriteDosText("dat\\story\\ch6.des", std::string("[Chapter]\nCode = 1\nArea = area1\nStartStation = st01\n\n"
+                                                      "[PendingDialogues]\nDialogue1 = act\n\n"
+                                                      "[MessageBoard]\nClearBoard = yes\n") +
+                                              (onBoard ? "Message1 = 4242\n" : ""));
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { InstallLater("ch6"); });
+        EXPECT_EQ(out.exited, !onBoard);
+        EXPECT_EQ(out.console, onBoard ? "" : named);
         if (out.exited)
             StartAgain();
     }
@@ -422,7 +560,8 @@ TEST_F(ChapterTest, ANameCutOnAStoryFilesLastLineThatFindsNoFileIsNamedWithItsKe
     }
     // The chapter a message changes to: the captain's code 2 on the
     // file's last line may be the part left of a longer code; it is read
-    // while chapter 2 is there, and named with its key when it is not.
+    // while chapter 2 is there, and named with its key when it is not, as
+    // the description is read.
     const std::filesystem::path captain = Scratch().Path() / "txt" / "dia" / "001" / "captain.des";
     const std::vector<std::uint8_t> whole = testsupport::ScratchDirectory::ReadBytes(captain);
     const std::string text(whole.begin(), whole.end());
@@ -435,8 +574,8 @@ TEST_F(ChapterTest, ANameCutOnAStoryFilesLastLineThatFindsNoFileIsNamedWithItsKe
             WriteDosText("dat\\story\\ch2.des", "[Chapter]\nCode = 2\n");
         else
             std::filesystem::remove(ch2);
-        InstallStory("ch1");
         const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] {
+            InstallStory("ch1");
             StoryFlags::Instance().Set(1010);
             PersonSlot slot = SlotWith("captain");
             TheChapter().DialogueWasUsed(slot, 0);

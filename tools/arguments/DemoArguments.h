@@ -1,0 +1,51 @@
+// The command line the demo programs share (videodemo, windowdemo,
+// scenerender, surfacerender):
+//
+//   demo [DIRECTORY] [--seconds N] [--capture FILE.tga] [options of its own]
+//
+// DIRECTORY: one at most (a second word is a usage error, not a directory
+// to make); --seconds: 0 to 1e9 (0, as without it: until the window is
+// closed, headless none); --capture: the folder of the picture must be
+// there, and the name is made absolute, as a demo changes its current
+// directory. Every word is read before the demo makes or starts anything.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace toolargs {
+
+struct DemoArguments {
+    std::string directory; // empty: the demo's default
+    double seconds = 0.0;
+    std::string capture;   // empty: none
+};
+
+// An option of a demo's own: its name, whether a value follows it, and
+// what takes it (the value, or the empty word): an empty error when it was
+// taken.
+struct DemoOption {
+    std::string name;
+    bool value = false;
+    std::function<std::string(const std::string& value)> take;
+};
+
+// What the reading of the words came to.
+enum class DemoStart { Run, Help, UsageError };
+
+// Reads the words (argv[1] on). A usage error is told on standard error in
+// one line, "<tool>: <the word and why>", followed by the usage; --help
+// prints the usage on standard output. With capture false the demo has no
+// --capture.
+DemoStart ReadDemoArguments(const char* tool, const char* usage, int argc, char** argv, DemoArguments& arguments,
+                            bool capture = true, const std::vector<DemoOption>& own = {});
+
+// The exit code for what was read when the demo does not run: 0 after
+// --help, 2 after a usage error.
+inline int DemoExitCode(DemoStart start)
+{
+    return start == DemoStart::Help ? 0 : 2;
+}
+
+} // namespace toolargs
