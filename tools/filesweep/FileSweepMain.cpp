@@ -21,9 +21,11 @@
 // sweep the K-th of N shares of the files (the cuts), every N-th of them in
 // the sweep's order from the K-th on, so that the N shares together sweep
 // each once (the files no start opens are told in the first); --all: a
-// line for every file, also those that are fine. A bad argument is told in
-// one line naming it, then the usage line, with exit code 2, before
-// anything is made or started.
+// line for every file, also those that are fine; --help (-h): the usage
+// line and what the options do, exit code 0. The numbers are read as every
+// tool reads them (tools/arguments). A bad argument is told in one line
+// naming it, then the usage line, with exit code 2, before anything is
+// made or started.
 //
 // A start that shows the title's main menu (its captions, from the demo
 // game's texts) where the road's did not went back to the title: listed.
@@ -97,6 +99,7 @@
 #include "tools/filesweep/FileSweep.h"
 
 #include "tests/runner/GameRun.h"
+#include "tools/arguments/ToolArguments.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/GameData.h"
 
@@ -104,15 +107,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -311,46 +312,16 @@ std::string DemoPlace(const std::filesystem::path& folder, const std::string& mi
            Value(folder, "dat\\save\\fightout.des", missing, "Destination", "Destination");
 }
 
+const char* const kUsage =
+    "usage: filesweep [--cut] [--jobs N] [--timeout SECONDS] [--file NAME]... [--part K/N] [--all]\n";
+
 // The usage line, after a line that names what was wrong: exit code 2,
 // before anything is made or started.
 int Usage(const std::string& what)
 {
     std::fprintf(stderr, "filesweep: %s\n", what.c_str());
-    std::fprintf(stderr, "usage: filesweep [--cut] [--jobs N] [--timeout SECONDS] [--file NAME]... [--part K/N] "
-                         "[--all]\n");
+    std::fputs(kUsage, stderr);
     return 2;
-}
-
-// A whole decimal number, the whole word, from least to most.
-bool ParseWhole(const std::string& word, long long least, long long most, long long& number)
-{
-    long long value = 0;
-    const char* end = word.data() + word.size();
-    const auto [stop, error] = std::from_chars(word.data(), end, value);
-    if (word.empty() || stop != end || error != std::errc() || value < least || value > most)
-        return false;
-    number = value;
-    return true;
-}
-
-// The most seconds a start may be given: the runner counts machine time in
-// whole microseconds (some 31 years), and so does the sweep's clock.
-constexpr double kMostSeconds = 1e9;
-
-// A decimal number of seconds, the whole word: finite, above 0, at most
-// kMostSeconds.
-bool ParseSeconds(const std::string& word, double& seconds)
-{
-    if (word.empty() || std::isspace(static_cast<unsigned char>(word.front())))
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(word.c_str(), &end);
-    if (end != word.c_str() + word.size() || errno == ERANGE || !std::isfinite(value) || value <= 0.0 ||
-        value > kMostSeconds)
-        return false;
-    seconds = value;
-    return true;
 }
 
 const char* Word(filesweep::Verdict verdict)
@@ -388,6 +359,19 @@ int main(int argc, char** argv)
     bool all = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (toolargs::IsHelp(a)) {
+            std::fputs(kUsage, stdout);
+            std::fputs("  runs the demo game's road with each file of its folder missing (--cut: each description\n"
+                       "  file cut before each section and inside each key) and lists each that ends a program\n"
+                       "  without a word naming it, at a wrong place, or hangs it; exit code 1 when one is listed\n"
+                       "  --jobs N          files (cuts) swept at once, from 1 (default and most: the cores)\n"
+                       "  --timeout SECONDS wall-clock seconds a start may take before it counts as hung (300)\n"
+                       "  --file NAME       sweep that file alone (its DOS name); given again, those files\n"
+                       "  --part K/N        sweep the K-th of N shares, every N-th file (cut) from the K-th on\n"
+                       "  --all             a line for every file (cut), also those that are fine\n",
+                       stdout);
+            return 0;
+        }
         if (a == "--all") {
             all = true;
             continue;
@@ -401,14 +385,14 @@ int main(int argc, char** argv)
         if (i + 1 == argc)
             return Usage(a + " without its value");
         const std::string value = argv[++i];
-        long long number = 0;
         if (a == "--jobs") {
-            if (!ParseWhole(value, 1, std::numeric_limits<int>::max(), number))
+            int jobs = 0;
+            if (!toolargs::ParseWhole(value, 1, std::numeric_limits<int>::max(), jobs))
                 return Usage("--jobs " + value + ": not a whole number of processes from 1");
             // At most the host's cores.
-            options.jobs = static_cast<int>(std::min<long long>(number, cores));
+            options.jobs = static_cast<int>(std::min<long>(jobs, cores));
         } else if (a == "--timeout") {
-            if (!ParseSeconds(value, options.timeout))
+            if (!toolargs::ParseSeconds(value, false, options.timeout))
                 return Usage("--timeout " + value + ": not a number of seconds above 0 and at most 1e9");
         } else if (a == "--file") {
             if (value.empty())
@@ -417,12 +401,15 @@ int main(int argc, char** argv)
         } else {
             // K/N: the K-th of N shares.
             const std::size_t slash = value.find('/');
-            long long parts = 0;
-            if (slash == std::string::npos || !ParseWhole(value.substr(slash + 1), 1, 1000000, parts) ||
-                !ParseWhole(value.substr(0, slash), 1, parts, number))
+            std::size_t share = 0;
+            std::size_t parts = 0;
+            if (slash == std::string::npos ||
+                !toolargs::ParseWhole(std::string_view(value).substr(slash + 1), std::size_t{1},
+                                      std::size_t{1000000}, parts) ||
+                !toolargs::ParseWhole(std::string_view(value).substr(0, slash), std::size_t{1}, parts, share))
                 return Usage("--part " + value + ": not K/N, the K-th of N shares (1 <= K <= N)");
-            options.part = static_cast<std::size_t>(number - 1);
-            options.parts = static_cast<std::size_t>(parts);
+            options.part = share - 1;
+            options.parts = parts;
         }
     }
     // SIGINT, SIGTERM and SIGHUP are held and asked for while the sweep

@@ -848,7 +848,7 @@ TEST(FileSweepTest, ABadArgumentIsOneLineAndTheUsageAndTwoAndStartsNothing)
         {"a share of none", {"--part", "0/4"}},
         {"an option without its value", {"--cut", "--jobs"}},
         {"an empty file name", {"--file", ""}},
-        {"an unknown option", {"--help"}},
+        {"an unknown option", {"--helps"}},
         {"a word that is no option", {"dat"}},
     };
     for (const auto& c : cases) {
@@ -869,6 +869,37 @@ TEST(FileSweepTest, ABadArgumentIsOneLineAndTheUsageAndTwoAndStartsNothing)
         EXPECT_TRUE(std::regex_match(output, std::regex("filesweep: [^\n]+\nusage: filesweep [^\n]+\n"))) << output;
         const std::string named = c.arguments.back().empty() ? c.arguments.front() : c.arguments.back();
         EXPECT_NE(output.find(named), std::string::npos) << output;
+        EXPECT_TRUE(std::filesystem::is_empty(scratch.Path()));
+        EXPECT_TRUE(std::filesystem::is_empty(temporary.Path()));
+    }
+}
+
+// --help (or -h, after other options too) prints the usage line and what
+// the options do, and ends with 0 before anything is made or started.
+TEST(FileSweepTest, HelpPrintsTheUsageAndZeroAndStartsNothing)
+{
+    const std::vector<std::vector<std::string>> cases = {{"--help"}, {"-h"}, {"--cut", "--jobs", "2", "--help"}};
+    for (const std::vector<std::string>& arguments : cases) {
+        SCOPED_TRACE(arguments.back() + " after " + std::to_string(arguments.size() - 1) + " words");
+        testsupport::ScratchDirectory scratch;
+        testsupport::ScratchDirectory temporary;
+        testsupport::ChildOptions child;
+        child.arguments.push_back(GAME_FILESWEEP);
+        child.arguments.insert(child.arguments.end(), arguments.begin(), arguments.end());
+        child.directory = scratch.Path().string();
+        child.environment = {{"TMPDIR", temporary.Path().string()}};
+        child.timeLimit = 60;
+        testsupport::ChildProgram program;
+        ASSERT_TRUE(program.Start(child));
+        const testsupport::ChildProgram::ExitStatus status = program.Wait(60);
+        const std::string output = program.Output();
+        EXPECT_TRUE(status.exited && status.code == 0) << status << "\n" << output;
+        EXPECT_EQ(output.rfind("usage: filesweep [--cut] [--jobs N] [--timeout SECONDS] [--file NAME]... [--part K/N] "
+                               "[--all]\n",
+                               0),
+                  0u)
+            << output;
+        EXPECT_NE(output.find("--part K/N "), std::string::npos) << "the options told\n" << output;
         EXPECT_TRUE(std::filesystem::is_empty(scratch.Path()));
         EXPECT_TRUE(std::filesystem::is_empty(temporary.Path()));
     }
