@@ -822,6 +822,33 @@ TEST(FileSweepTest, NamesFileTakesTheDosNameWithoutRegardToCaseOrSlash)
 
 #ifdef GAME_FILESWEEP
 
+// The built tool with the words, in the scratch folder, its temporary
+// folder the other one; 60 s at most.
+struct SweepRun {
+    testsupport::ChildProgram::ExitStatus status;
+    std::string output;
+};
+
+SweepRun RunWithWords(const std::vector<std::string>& words, const testsupport::ScratchDirectory& scratch,
+                      const testsupport::ScratchDirectory& temporary)
+{
+    testsupport::ChildOptions child;
+    child.arguments.push_back(GAME_FILESWEEP);
+    child.arguments.insert(child.arguments.end(), words.begin(), words.end());
+    child.directory = scratch.Path().string();
+    child.environment = {{"TMPDIR", temporary.Path().string()}};
+    child.timeLimit = 60;
+    testsupport::ChildProgram program;
+    SweepRun run;
+    if (!program.Start(child)) {
+        ADD_FAILURE() << "filesweep did not start";
+        return run;
+    }
+    run.status = program.Wait(60);
+    run.output = program.Output();
+    return run;
+}
+
 // A bad argument is told in one line naming it, then the usage line, and
 // ends the tool with 2 before anything is made or started: no road is run
 // (it would take most of a minute and write a scratch folder below TMPDIR,
@@ -855,16 +882,9 @@ TEST(FileSweepTest, ABadArgumentIsOneLineAndTheUsageAndTwoAndStartsNothing)
         SCOPED_TRACE(c.what);
         testsupport::ScratchDirectory scratch;
         testsupport::ScratchDirectory temporary;
-        testsupport::ChildOptions child;
-        child.arguments.push_back(GAME_FILESWEEP);
-        child.arguments.insert(child.arguments.end(), c.arguments.begin(), c.arguments.end());
-        child.directory = scratch.Path().string();
-        child.environment = {{"TMPDIR", temporary.Path().string()}};
-        child.timeLimit = 60;
-        testsupport::ChildProgram program;
-        ASSERT_TRUE(program.Start(child));
-        const testsupport::ChildProgram::ExitStatus status = program.Wait(60);
-        const std::string output = program.Output();
+        const SweepRun run = RunWithWords(c.arguments, scratch, temporary);
+        const testsupport::ChildProgram::ExitStatus& status = run.status;
+        const std::string& output = run.output;
         EXPECT_TRUE(status.exited && status.code == 2) << status << "\n" << output;
         EXPECT_TRUE(std::regex_match(output, std::regex("filesweep: [^\n]+\nusage: filesweep [^\n]+\n"))) << output;
         const std::string named = c.arguments.back().empty() ? c.arguments.front() : c.arguments.back();
@@ -883,16 +903,9 @@ TEST(FileSweepTest, HelpPrintsTheUsageAndZeroAndStartsNothing)
         SCOPED_TRACE(arguments.back() + " after " + std::to_string(arguments.size() - 1) + " words");
         testsupport::ScratchDirectory scratch;
         testsupport::ScratchDirectory temporary;
-        testsupport::ChildOptions child;
-        child.arguments.push_back(GAME_FILESWEEP);
-        child.arguments.insert(child.arguments.end(), arguments.begin(), arguments.end());
-        child.directory = scratch.Path().string();
-        child.environment = {{"TMPDIR", temporary.Path().string()}};
-        child.timeLimit = 60;
-        testsupport::ChildProgram program;
-        ASSERT_TRUE(program.Start(child));
-        const testsupport::ChildProgram::ExitStatus status = program.Wait(60);
-        const std::string output = program.Output();
+        const SweepRun run = RunWithWords(arguments, scratch, temporary);
+        const testsupport::ChildProgram::ExitStatus& status = run.status;
+        const std::string& output = run.output;
         EXPECT_TRUE(status.exited && status.code == 0) << status << "\n" << output;
         EXPECT_EQ(output.rfind("usage: filesweep [--cut] [--jobs N] [--timeout SECONDS] [--file NAME]... [--part K/N] "
                                "[--all]\n",
