@@ -79,11 +79,13 @@ public:
     int Line(std::string_view line)
     {
         made_ = nullptr;
+        standsIn_ = nullptr;
         line = TrimRight(TrimLeft(line));
         if (line.empty() || line[0] == ';')
             return description::Loaded;
         if (line[0] == '[')
             return SectionLine(line);
+        standsIn_ = section_;
         if (line.size() < 3 || section_ == nullptr)
             return description::Loaded;
         const std::size_t eq = line.find('=');
@@ -95,6 +97,10 @@ public:
 
     // The item the last line made, or null.
     const DescriptionItem* Made() const { return made_; }
+    // The section the last line stands in, whatever it made: null for a
+    // blank line, a comment, a line before the first section and a '['
+    // line that opened none.
+    const DescriptionSection* StandsIn() const { return standsIn_; }
 
 private:
     int SectionLine(std::string_view line)
@@ -120,6 +126,7 @@ private:
         else
             section_->next = section;
         section_ = section;
+        standsIn_ = section;
         lastItem_ = nullptr;
         return description::Loaded;
     }
@@ -156,6 +163,7 @@ private:
     DescriptionSection* section_ = nullptr;
     DescriptionItem* lastItem_ = nullptr;
     const DescriptionItem* made_ = nullptr;
+    const DescriptionSection* standsIn_ = nullptr;
 };
 
 } // namespace
@@ -182,6 +190,7 @@ void ReleaseDescription(DescriptionRoot* root)
     root->first = nullptr;
     root->current = nullptr;
     root->unterminated = nullptr;
+    root->cutSection = nullptr;
 }
 
 bool ReadDescriptionText(const char* path, DescriptionText& text)
@@ -251,8 +260,10 @@ int ParseDescriptionText(const DescriptionText& text, DescriptionRoot* root)
         // The last line, with no line end: neither the LF nor the CR that
         // comes before it in a line end of the game's files (a CR there
         // still follows a whole value).
-        if (pos == size && feed == nullptr && piece[pieceLength - 1] != '\r')
+        if (pos == size && feed == nullptr && piece[pieceLength - 1] != '\r') {
             root->unterminated = parser.Made();
+            root->cutSection = parser.StandsIn();
+        }
     }
     return description::Loaded;
 }

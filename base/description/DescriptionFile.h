@@ -21,7 +21,10 @@
 // Sections and keys may repeat; every occurrence is stored.
 // The item of the file's last line is marked when no line end (a CR or an
 // LF) follows its value: the game's own files end every line with CR LF, so
-// such a value may have been cut short with the file.
+// such a value may have been cut short with the file. So is the section
+// such a last line stands in, whatever the line made, unless it is blank
+// or a comment: a cut inside a key's name ("Am" of "Amount") or before a
+// key's '=' makes no item, yet the section lost that key and all after it.
 #pragma once
 
 #include "base/strings/TextString.h"
@@ -57,6 +60,12 @@ struct DescriptionRoot {
     // The item of the file's last line when no line end follows its value
     // (a file cut short in it), else null.
     const DescriptionItem* unterminated = nullptr;
+    // The section the file's last line stands in when no line end follows
+    // it and it is neither blank nor a comment: the section of its item, of
+    // a line that made none (too short, without '='), or the section the
+    // line opened. Null otherwise, also for a '[' line without ']', which
+    // opens none (the section before it lost nothing).
+    const DescriptionSection* cutSection = nullptr;
 };
 
 namespace description {

@@ -240,17 +240,18 @@ int DescriptionReader::MayBeCut(const char* key)
 
 int DescriptionReader::SectionMayBeCut() const
 {
-    if (root_.current == nullptr || root_.unterminated == nullptr)
-        return 0;
-    for (const DescriptionItem* item = root_.current->items; item != nullptr; item = item->next)
-        if (item == root_.unterminated)
-            return 1;
-    return 0;
+    return root_.current != nullptr && root_.current == root_.cutSection ? 1 : 0;
 }
 
 void DescriptionReader::RequireNamedIfCut(const char* key, bool named)
 {
     if (!named && MayBeCut(key))
+        File::FatalKey(loadName_.CStr(), askedSection_.CStr(), key);
+}
+
+void DescriptionReader::RequireUsable(const char* key, bool usable)
+{
+    if (!usable)
         File::FatalKey(loadName_.CStr(), askedSection_.CStr(), key);
 }
 

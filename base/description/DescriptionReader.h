@@ -98,9 +98,10 @@ public:
     // was left of a longer one when the file was cut short. 0 when the key
     // is not there or its line has its line end.
     int MayBeCut(const char* key);
-    // Whether the selected section holds that value, whatever its key: the
-    // section a cut ended in, whose keys after the value the cut took. 0
-    // without a selected section.
+    // Whether the selected section is the one the file's last line stands
+    // in when no line end follows it (a value, a key cut inside its name or
+    // before its '=', the section's own line): the section a cut ended in,
+    // whose keys from there on the cut took. 0 without a selected section.
     int SectionMayBeCut() const;
     // For a value that names something the caller looked up (a node, an
     // action, a condition): when it names nothing and may be cut short
@@ -108,6 +109,11 @@ public:
     // the section last asked for and the key, as RequireKey does. A whole
     // value that names nothing is the caller's to read as the game does.
     void RequireNamedIfCut(const char* key, bool named);
+    // For a value the caller judged corrupt (a count past the range of any
+    // file of its kind, which it cannot allocate): when it is not usable,
+    // the program ends with the key error of this description, the section
+    // last asked for and the key, as for a key that is missing.
+    void RequireUsable(const char* key, bool usable);
 
     // For the file whose name the key of the selected section gives, as the
     // caller made its path of the value: when the key is missing or its

@@ -111,27 +111,37 @@ TEST_F(DescriptionFileTest, LineLengthLimit)
 
 // The item of the last line is marked when no line end follows its value
 // (a file cut short inside it); a line with its line end, LF, CR LF or the
-// CR of one cut before its LF, is whole.
-TEST_F(DescriptionFileTest, TheLastLineWithoutALineEndMarksItsItem)
+// CR of one cut before its LF, is whole. The section such a line stands in
+// is marked whatever the line made: a key cut inside its name or before its
+// '=' makes no item, yet the cut took it.
+TEST_F(DescriptionFileTest, TheLastLineWithoutALineEndMarksItsItemAndSection)
 {
     const struct {
         const char* what;
         std::string text;
-        const char* marked; // the key and value of the marked item, or "" for none
+        const char* marked;  // the key and value of the marked item, or "" for none
+        const char* section; // the name of the marked section, or "" for none
     } rows[] = {
-        {"CR LF", "[S]\r\nk = fx\r\nl = boom\r\n", ""},
-        {"LF", "[S]\nk = fx\nl = boom\n", ""},
-        {"the CR of a line end cut before its LF", "[S]\r\nk = fx\r\nl = boom\r", ""},
-        {"no line end on the last line", "[S]\r\nk = fx\r\nl = bo", "l=bo"},
-        {"also with blanks after the value", "[S]\nk = fx\nl = bo \t", "l=bo"},
-        {"an empty value", "[S]\nk = fx\nl =", "l="},
-        {"a zero byte in the last line", std::string("[S]\nk = fx\nl = bo\0om", 20), "l=bo"},
-        {"a key repeated on the last line", "[S]\nk = fx\nk = bo", "k=bo"},
-        {"the last line a section", "[S]\nk = fx\n[T]", ""},
-        {"the last line without '='", "[S]\nk = fx\nl", ""},
-        {"the last line a comment", "[S]\nk = fx\n;l = bo", ""},
-        {"the last line blank", "[S]\nk = fx\n  ", ""},
-        {"an item before the first section", "k = fx", ""},
+        {"CR LF", "[S]\r\nk = fx\r\nl = boom\r\n", "", ""},
+        {"LF", "[S]\nk = fx\nl = boom\n", "", ""},
+        {"the CR of a line end cut before its LF", "[S]\r\nk = fx\r\nl = boom\r", "", ""},
+        {"no line end on the last line", "[S]\r\nk = fx\r\nl = bo", "l=bo", "S"},
+        {"also with blanks after the value", "[S]\nk = fx\nl = bo \t", "l=bo", "S"},
+        {"an empty value", "[S]\nk = fx\nl =", "l=", "S"},
+        {"a zero byte in the last line", std::string("[S]\nk = fx\nl = bo\0om", 20), "l=bo", "S"},
+        {"a key repeated on the last line", "[S]\nk = fx\nk = bo", "k=bo", "S"},
+        {"in the second section", "[S]\nk = fx\n[T]\nl = bo", "l=bo", "T"},
+        {"the last line a section", "[S]\nk = fx\n[T]", "", "T"},
+        {"the last line a section with text after it", "[S]\nk = fx\n[T] x", "", "T"},
+        {"a section line cut before its ']'", "[S]\nk = fx\n[T", "", ""},
+        {"the last line without '='", "[S]\nk = fx\nl", "", "S"},
+        {"a key cut inside its name", "[S]\r\nType = credit\r\nAm", "", "S"},
+        {"a key cut before its '='", "[S]\r\nType = credit\r\nAmount ", "", "S"},
+        {"a cut key of three characters", "[S]\nk = fx\nAmo", "", "S"},
+        {"the last line a comment", "[S]\nk = fx\n;l = bo", "", ""},
+        {"the last line blank", "[S]\nk = fx\n  ", "", ""},
+        {"an item before the first section", "k = fx", "", ""},
+        {"a cut key before the first section", "Am", "", ""},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -139,14 +149,21 @@ TEST_F(DescriptionFileTest, TheLastLineWithoutALineEndMarksItsItem)
         DescriptionRoot root;
         ASSERT_EQ(ReadDescriptionFile("t.des", &root), 0);
         std::string marked;
-        for (const DescriptionSection* s = root.first; s != nullptr; s = s->next)
+        std::string section;
+        for (const DescriptionSection* s = root.first; s != nullptr; s = s->next) {
+            if (s == root.cutSection)
+                section = s->name;
             for (const DescriptionItem* i = s->items; i != nullptr; i = i->next)
                 if (i == root.unterminated)
                     marked = std::string(i->key) + "=" + i->value;
+        }
         EXPECT_EQ(marked, r.marked);
         EXPECT_EQ(root.unterminated == nullptr, r.marked[0] == '\0') << "the mark is an item of the file";
+        EXPECT_EQ(section, r.section);
+        EXPECT_EQ(root.cutSection == nullptr, r.section[0] == '\0') << "the mark is a section of the file";
         ReleaseDescription(&root);
         EXPECT_EQ(root.unterminated, nullptr) << "released with the items";
+        EXPECT_EQ(root.cutSection, nullptr) << "released with the sections";
     }
     // The mark of a file read before goes with it.
     DescriptionRoot root;
@@ -154,8 +171,10 @@ TEST_F(DescriptionFileTest, TheLastLineWithoutALineEndMarksItsItem)
     ScratchDirectory::WriteText("whole.des", "[S]\nk = f\n");
     ASSERT_EQ(ReadDescriptionFile("cut.des", &root), 0);
     ASSERT_NE(root.unterminated, nullptr);
+    ASSERT_NE(root.cutSection, nullptr);
     ASSERT_EQ(ReadDescriptionFile("whole.des", &root), 0);
     EXPECT_EQ(root.unterminated, nullptr);
+    EXPECT_EQ(root.cutSection, nullptr);
     ReleaseDescription(&root);
 }
 

@@ -410,6 +410,9 @@ TEST_F(DescriptionReaderTest, ANameCutOnTheLastLineThatFindsNoFileIsNamedByItsKe
         {"the first of a repeated key", "[Station1]\r\nName = st02\r\nName = st", false, true, false, open},
         {"cut in the next section", "[Station1]\r\nName = st02\r\n[Station2]\r\nName = st", false, false, false,
          open},
+        // A key cut inside its name makes no item; the section lost it.
+        {"a next key cut inside its name", "[Station1]\r\nName = st02\r\nPo", false, true, false, open},
+        {"the next section's line", "[Station1]\r\nName = st02\r\n[Station2]", false, false, false, open},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

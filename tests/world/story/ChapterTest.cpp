@@ -302,6 +302,57 @@ TEST_F(ChapterTest, EveryStoryActionActsOnlyWhenItsIdIsAStoryFlag)
     }
 }
 
+// A whole message (every line with its line end) without a key its action
+// cannot do without, the name of a mission, a person, a film or a chapter
+// or a station's code, ends the program naming the key when it runs, where
+// the action went on with the value last read. A count (the credit's
+// amount, a task's code, the boat) keeps the last number read, as it
+// always did: here the message's Id.
+TEST_F(ChapterTest, AWholeMessageWithoutAKeyItsActionNeedsIsNamedWhenItRuns)
+{
+    const struct {
+        const char* keys;    // the message section's keys after Id
+        const char* console; // the section and key named; empty: it runs
+    } cases[] = {
+        {"Type = replaceapproachmovie\nStation = 3\n", "[Message1] Name"},
+        {"Type = replaceapproachmovie\nName = d05\n", "[Message1] Station"},
+        {"Type = mission2station\nMission = m02\n", "[Message1] Station"},
+        {"Type = mission2station\nStation = 2\n", "[Message1] Mission"},
+        {"Type = mission2area\n", "[Message1] Mission"},
+        {"Type = addperson\n", "[Message1] Name"},
+        {"Type = subperson\n", "[Message1] Name"},
+        {"Type = disablestation\n", "[Message1] Station"},
+        {"Type = enablestation\n", "[Message1] Station"},
+        {"Type = chapter\n", "[Message1] ChapterCode"},
+        {"Station = 3\nName = d05\n", "[Message1] Type"},
+        {"Type = credit\n", ""},
+        {"Type = addtask\n", ""},
+        {"Type = boat\n", ""},
+        {"Type = endgame\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        InstallStory("ch1");
+        WriteDialogue("act", Person("STORY", "1/1/1/1", std::string("[Message1]\nId = 5000\n") + c.keys));
+        ASSERT_EQ(TheChapter().AddDialogue("act"), 1);
+        StoryFlags::Instance().Set(5000);
+        const testsupport::ExitOutcome run = testsupport::RunCapturingExit([&] {
+            PersonSlot slot = SlotWith("act");
+            TheChapter().DialogueWasUsed(slot, 0);
+        });
+        const std::string console = c.console[0] != '\0'
+                                        ? std::string("FILE KEY ERROR: txt\\dia\\001\\act.des ") + c.console + "\n"
+                                        : "";
+        EXPECT_EQ(run.exited, !console.empty());
+        EXPECT_EQ(run.console, console);
+        if (std::string(c.keys) == "Type = credit\n") {
+            EXPECT_EQ(TheGame().Credit(), 5000 + 5000) << "the credit of the Id, the last number read";
+        }
+        if (run.exited)
+            StartAgain();
+    }
+}
+
 TEST_F(ChapterTest, ActionTypesAreComparedExactlyAndUnknownOnesDoNothing)
 {
     InstallStory("ch1");
@@ -391,6 +442,19 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
         {"barkeep", "Amount = 100", 9, Read, "[Message1] Amount"},
         {"barkeep", "Amount = 100", 10, Never, ""},
         {"clerk", "Amount = 1", 9, Read, "[PreCondition1] Amount"},
+        // A key cut inside its name, or before its "=", is no key: the
+        // section the cut ended in lacks it. The credit's amount was read
+        // as the last number read (the message's Id).
+        {"clerk", "Amount = -9999", 2, Read, "[Message1] Amount"},
+        {"clerk", "Amount = -9999", 6, Read, "[Message1] Amount"},
+        {"clerk", "Amount = 1", 3, Read, "[PreCondition1] Amount"},
+        {"barkeep", "Amount = 100", 1, Read, "[Message1] Amount"},
+        {"mira", "Type = mission2station", 2, Read, "[Message1] Type"},
+        {"mira", "Station = 2", 4, Read, "[Message1] Station"},
+        {"mira", "TaskCode = 2", 4, Read, "[Message2] TaskCode"},
+        {"news", "Name = d05", 2, Read, "[Message1] Name"},
+        {"captain", "Name = m02", 1, Read, "[PreCondition1] Name"},
+        {"mira", "Id = 1002", 1, Read, "[Message1] Id"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " before " + std::string(c.mark).substr(0, c.keep) + "|" +
