@@ -90,14 +90,15 @@ int AnimationComplex::ParseDescription(DescriptionReader& reader, const char* se
     static const char* const animationKeys[3] = {"NumOfStages", "Scale", "DisplayTime"};
     for (const char* key : animationKeys)
         reader.RequireKey(key);
-    std::int32_t count = reader.GetInt("NumOfStages", "AnimationComplex::ParseDescription no NumOfStages");
+    const std::int32_t count = reader.GetInt("NumOfStages", "AnimationComplex::ParseDescription no NumOfStages");
     const float baseScale = static_cast<float>(reader.GetFloat("Scale", "AnimationComplex::ParseDescription no Scale"));
     stageTime = static_cast<float>(reader.GetFloat("DisplayTime", "AnimationComplex::ParseDescription no DisplayTime"));
     stage = 0;
-    // A negative count has no stages; a count no file of the game comes near
-    // is a corrupt one, read as none rather than allocated.
-    if (count < 0 || count > MaxStages)
-        count = 0;
+    // A negative count, or one no file of the game comes near, is a corrupt
+    // one: it is named with its key, as a missing one is. Read as none, the
+    // effect was never spawned and the mission went on without its
+    // explosions (or shots, or debris) and without a word.
+    reader.RequireUsable("NumOfStages", count >= 0 && count <= MaxStages);
 
     // 2. Raster mode: the stages cut from a grid of cells.
     const TextString rasterName = name + "Raster";

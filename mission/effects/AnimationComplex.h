@@ -17,7 +17,8 @@
 // Descriptions that cannot animate (no stage, a stage time of 0 or less,
 // or one that is not a number) are marked unusable: the servers refuse to
 // spawn them, and Advance never loops without progress. A stage count
-// beyond MaxStages (a corrupt file) is taken as none.
+// below 0 or beyond MaxStages (a corrupt file) ends the program naming the
+// description, the section and the key.
 #pragma once
 
 #include "base/strings/TextString.h"
@@ -51,7 +52,7 @@ struct AnimationStage {
 
 class AnimationComplex {
 public:
-    // A corrupt stage count beyond this is read as no stage.
+    // A stage count beyond this is corrupt: no file of the game comes near.
     static constexpr std::int32_t MaxStages = 4096;
 
     // No stages, nothing bound, scale 1.0.

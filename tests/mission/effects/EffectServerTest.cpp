@@ -276,6 +276,54 @@ TEST_F(EffectServerTest, AnAnimationInStagesNeedsEachStageTheCountNames)
     }
 }
 
+// A stage count that no file of the game comes near (below 0, beyond the
+// 4096 stages an animation may have, or a number past the integers that the
+// reader takes as the largest one) is corrupt: each effect's file names it
+// with its section and key. Read as none, the variant was never spawned and
+// the mission went on without its explosions, shots or debris.
+TEST_F(EffectServerTest, AStageCountPastAnyFilesRangeIsNamed)
+{
+    struct Case {
+        const char* file;
+        fixturegen::EffectFile (*make)();
+        const char* stages;
+        const char* console; // empty: the file is read
+    } const cases[] = {
+        {fixturegen::kExplosionFile, fixturegen::ExplosionFile, "99999999999999999999",
+         "FILE KEY ERROR: vfx\\sobjects\\explosio.des [Anim2] NumOfStages\n"},
+        {fixturegen::kExplosionFile, fixturegen::ExplosionFile, "4097",
+         "FILE KEY ERROR: vfx\\sobjects\\explosio.des [Anim2] NumOfStages\n"},
+        {fixturegen::kExplosionFile, fixturegen::ExplosionFile, "-1",
+         "FILE KEY ERROR: vfx\\sobjects\\explosio.des [Anim2] NumOfStages\n"},
+        {fixturegen::kExplosionFile, fixturegen::ExplosionFile, "-2147483648",
+         "FILE KEY ERROR: vfx\\sobjects\\explosio.des [Anim2] NumOfStages\n"},
+        {fixturegen::kExplosionFile, fixturegen::ExplosionFile, "4096", ""},
+        {fixturegen::kExplosionFile, fixturegen::ExplosionFile, "0", ""},
+        {fixturegen::kDebrisFile, fixturegen::DebrisFile, "2147483647",
+         "FILE KEY ERROR: vfx\\sobjects\\debris.des [Anim2] NumOfStages\n"},
+        {fixturegen::kShootFile, fixturegen::ShootFile, "0x10000",
+         "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim2] NumOfStages\n"},
+        {fixturegen::kBubbleFile, fixturegen::BubbleFile, "-7",
+         "FILE KEY ERROR: vfx\\sobjects\\bubble.des [Anim0] NumOfStages\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.stages);
+        fixturegen::EffectFile file = c.make();
+        const char* section = c.make == fixturegen::BubbleFile ? "Anim0" : "Anim2";
+        fixturegen::SetKey(file, section, "NumOfStages", c.stages);
+        WriteFile(c.file, file);
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([this] { MakeEffects(); });
+        EXPECT_EQ(out.exited, c.console[0] != 0);
+        if (out.exited) {
+            EXPECT_EQ(out.code, 0);
+        }
+        EXPECT_EQ(out.console, c.console);
+        objects.clear();
+        scenario.reset();
+        WriteFile(c.file, c.make());
+    }
+}
+
 TEST_F(EffectServerTest, VariantsWhoseAnimationCannotRunAreRefused)
 {
     fixturegen::EffectFile file = fixturegen::ExplosionFile();

@@ -51,8 +51,9 @@ TEST_F(MalformedEffectFileTest, CorruptDescriptionsLoadAndSpawnWithoutHarm)
     const std::vector<std::string> texts = {
         cluster + "[Defense0]\r\nKineticShield0=99999999999999999999\r\nShockShield0=-5\r\n" +
             Raster("4", "0.1", "0", "64", "64", "4"),
-        cluster + Raster("2147483647", "0.1", "0", "64", "64", "4"),
-        cluster + Raster("-2147483648", "0.1", "0", "64", "64", "4"),
+        // The most stages an animation may have (a count past it is named:
+        // EffectServerTest).
+        cluster + Raster("4096", "0.1", "0", "64", "64", "4"),
         cluster + Raster("100", "0.1", "2147483647", "2147483647", "-2147483648", "-3"),
         cluster + Raster("100", "0.1", "-2147483648", "-1", "0", "0"),
         cluster + Raster("3", "1e-45", "0", "0", "0", "0"),
