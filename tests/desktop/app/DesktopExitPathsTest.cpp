@@ -310,44 +310,32 @@ OptionsRun RunToTheEnd(const StopDuringWrite* stop)
     return run;
 }
 
-class DesktopStopDuringWriteTest : public ::testing::TestWithParam<StopDuringWrite> {};
-
 // A stop (SIGHUP as SIGTERM and SIGINT) that comes while desktop writes an
 // options file at its end, just as the file's temporary file has been made:
 // it cuts the ordered end short nowhere. The file is written whole (as an
 // end without the stop writes it) and renamed over its place, the other
 // options file too, no temporary file stays behind, and the program ends
 // with its own end's code: the stop came once the end was under way.
-TEST_P(DesktopStopDuringWriteTest, WritesTheOptionsWholeAndLeavesNoTemporaryFile)
+TEST(DesktopStopDuringWriteTest, WritesTheOptionsWholeAndLeavesNoTemporaryFile)
 {
-    const StopDuringWrite stop = GetParam();
     const OptionsRun plain = RunToTheEnd(nullptr);
     ASSERT_TRUE(plain.status.exited && plain.status.code == platform::Machine::WaitBudgetExitCode)
         << plain.status << "\n" << plain.output;
     ASSERT_FALSE(plain.story.empty());
     ASSERT_FALSE(plain.training.empty());
-
-    const OptionsRun stopped = RunToTheEnd(&stop);
-    EXPECT_TRUE(stopped.status.exited && stopped.status.code == platform::Machine::WaitBudgetExitCode)
-        << stopped.status << "\n" << stopped.output;
-    EXPECT_EQ(stopped.story, plain.story);
-    EXPECT_EQ(stopped.training, plain.training);
-    EXPECT_TRUE(stopped.temporaries.empty()) << stopped.temporaries.front();
-    EXPECT_EQ(stopped.output.find("Sanitizer"), std::string::npos) << stopped.output;
+    for (const char* temporary : {"config.tmp", "configi.tmp"}) {
+        for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+            const StopDuringWrite stop{temporary, signal};
+            SCOPED_TRACE(::testing::PrintToString(stop));
+            const OptionsRun stopped = RunToTheEnd(&stop);
+            EXPECT_TRUE(stopped.status.exited && stopped.status.code == platform::Machine::WaitBudgetExitCode)
+                << stopped.status << "\n" << stopped.output;
+            EXPECT_EQ(stopped.story, plain.story);
+            EXPECT_EQ(stopped.training, plain.training);
+            EXPECT_TRUE(stopped.temporaries.empty()) << stopped.temporaries.front();
+            EXPECT_EQ(stopped.output.find("Sanitizer"), std::string::npos) << stopped.output;
+        }
+    }
 }
-
-std::string StopName(const ::testing::TestParamInfo<StopDuringWrite>& info)
-{
-    std::string name = info.param.temporary;
-    name = name.substr(0, name.find('.'));
-    return name + (info.param.signal == SIGHUP ? "Hup" : info.param.signal == SIGTERM ? "Term" : "Int");
-}
-
-INSTANTIATE_TEST_SUITE_P(Stops, DesktopStopDuringWriteTest,
-                         ::testing::Values(StopDuringWrite{"config.tmp", SIGHUP}, StopDuringWrite{"config.tmp", SIGTERM},
-                                           StopDuringWrite{"config.tmp", SIGINT}, StopDuringWrite{"configi.tmp", SIGHUP},
-                                           StopDuringWrite{"configi.tmp", SIGTERM},
-                                           StopDuringWrite{"configi.tmp", SIGINT}),
-                         StopName);
 
 } // namespace
