@@ -75,8 +75,11 @@ TEST_F(MissionTest, PartsWithoutBracesOrInTheWrongOrderHaveNoLines)
 TEST_F(MissionTest, LinesKeepFiftyCharactersAndPartsTheirSlots)
 {
     std::string text = "[P]{" + std::string(60, 'a') + "\n";
-    for (int i = 1; i < 20; ++i)
-        text += "line " + std::to_string(i) + "\n";
+    for (int i = 1; i < 20; ++i) {
+        text += "line ";
+        text += std::to_string(i);
+        text += "\n";
+    }
     text += "}";
     Write("long", text);
     Mission m;
@@ -90,8 +93,11 @@ TEST_F(MissionTest, LinesKeepFiftyCharactersAndPartsTheirSlots)
 TEST_F(MissionTest, FortyBLinesKeepThirtyTwo)
 {
     std::string text = "[B]{";
-    for (int i = 0; i < 40; ++i)
-        text += "b" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 40; ++i) {
+        text += "b";
+        text += std::to_string(i);
+        text += "\r\n";
+    }
     text += "}";
     Mission::Line lines[Mission::BLineSlots];
     EXPECT_EQ(Mission::CutPart(text, "[B]", lines, Mission::BLineSlots), 32);
