@@ -213,8 +213,13 @@ TEST_F(DescriptionReaderTest, LongSectionsGiveTheFirstItemOfAKeyInAnyOrderOfLook
     // that another section holds too; lookups after the first long walk,
     // backwards, repeated and across sections, each give the first item.
     std::string text = "[Long]\n";
-    for (int i = 0; i < 40; ++i)
-        text += "k" + std::to_string(i) + " = " + std::to_string(100 + i) + "\n";
+    for (int i = 0; i < 40; ++i) {
+        text += "k";
+        text += std::to_string(i);
+        text += " = ";
+        text += std::to_string(100 + i);
+        text += "\n";
+    }
     text += "K5 = 5\nk7 = 7\nShared = long\n[Short]\nShared = short\nk3 = 3\n";
     ScratchDirectory::WriteText("long.des", text);
     DescriptionReader reader;
@@ -242,8 +247,13 @@ TEST_F(DescriptionReaderTest, LongSectionsGiveTheFirstItemOfAKeyInAnyOrderOfLook
 
     // Another file in the same reader: its own items only.
     std::string other = "[Long]\n";
-    for (int i = 0; i < 30; ++i)
-        other += "k" + std::to_string(i) + " = " + std::to_string(200 + i) + "\n";
+    for (int i = 0; i < 30; ++i) {
+        other += "k";
+        other += std::to_string(i);
+        other += " = ";
+        other += std::to_string(200 + i);
+        other += "\n";
+    }
     ScratchDirectory::WriteText("other.des", other);
     ASSERT_EQ(reader.Load("other.des"), 1);
     ASSERT_EQ(reader.SelectSection("Long"), 1);
@@ -257,7 +267,10 @@ TEST_F(DescriptionReaderTest, AFileThatFailsLeavesNoSectionsBehind)
     const std::int32_t before = MemoryManager::Instance().Current();
     {
         ScratchDirectory::WriteText("good.des", "[A]\nk=1\n");
-        ScratchDirectory::WriteText("bad.des", "[A]\nk=2\n[B]\n" + std::string(300, 'x') + "\n");
+        std::string bad = "[A]\nk=2\n[B]\n";
+        bad.append(300, 'x');
+        bad += "\n";
+        ScratchDirectory::WriteText("bad.des", bad);
         DescriptionReader reader;
         ASSERT_EQ(reader.Load("good.des"), 1);
         EXPECT_EQ(reader.Load("bad.des"), 0);

@@ -109,15 +109,15 @@ TEST_F(GameFilmsTest, ANewGameBeginsWithTheOpeningFilm)
             expected.push_back(std::string(what) + " voice " + std::to_string(v));
     };
     all("release");
-    expected.push_back("master 127");
-    expected.push_back("allocate voice 0");
-    expected.push_back("stream voice 0 buffer 0");
-    expected.push_back("release voice 0");
+    expected.emplace_back("master 127");
+    expected.emplace_back("allocate voice 0");
+    expected.emplace_back("stream voice 0 buffer 0");
+    expected.emplace_back("release voice 0");
     all("allocate");
-    expected.push_back("master 0");
+    expected.emplace_back("master 0");
     all("release");
     all("allocate");
-    expected.push_back("master 126");
+    expected.emplace_back("master 126");
     EXPECT_EQ(voices, expected);
     // Back in the desktop's mode.
     EXPECT_EQ(VideoDriver::Instance().CurrentDisplayMode(), Game::DesktopDisplayMode);

@@ -74,7 +74,9 @@ TEST_F(MissionTest, PartsWithoutBracesOrInTheWrongOrderHaveNoLines)
 
 TEST_F(MissionTest, LinesKeepFiftyCharactersAndPartsTheirSlots)
 {
-    std::string text = "[P]{" + std::string(60, 'a') + "\n";
+    std::string text = "[P]{";
+    text.append(60, 'a');
+    text += "\n";
     for (int i = 1; i < 20; ++i) {
         text += "line ";
         text += std::to_string(i);

@@ -60,8 +60,9 @@ TEST_F(DirectoryCacheTest, AReportedDirectoryIsListedOnceAndATimedOneAfterEveryC
     cache.AllowReports(true);
     EXPECT_EQ(Find("R", "x0"), "<none>");
     for (int i = 0; i < 10; ++i) {
-        ScratchDirectory::WriteText("R/X" + std::to_string(i), "x");
-        EXPECT_EQ(Find("R", ("x" + std::to_string(i)).c_str()), "X" + std::to_string(i));
+        const std::string digit = std::to_string(i);
+        ScratchDirectory::WriteText(std::string("R/X").append(digit), "x");
+        EXPECT_EQ(Find("R", std::string("x").append(digit).c_str()), std::string("X").append(digit));
     }
     EXPECT_EQ(cache.ListingsRead(), 1);
 

@@ -148,7 +148,7 @@ TEST_F(InstallCommandsTest, StatementErrors)
         {{"LOAD_BACKGROUND C:\\NONE.LBM"}, "Kann Bild nicht laden:C:\\NONE.LBM"},
         {{"TEXT NONE.TXT"}, "Kann NONE.TXT nicht anzeigen."},
         {{"MD C:\\NEW\\..\\F.TXT\\X"}, "Konnte Verzeichnis C:\\NEW\\..\\F.TXT\\X nicht anlegen."},
-        {{"INSTALL " + std::string(99, 'N')}, "Kann copy-Datei nicht \x94" "ffnen: D:\\" + std::string(99, 'N') + "."},
+        {{std::string("INSTALL ").append(99, 'N')}, std::string("Kann copy-Datei nicht \x94" "ffnen: D:\\").append(99, 'N').append(".")},
     };
     Sandbox().WriteText("C:\\F.TXT", "a file");
     for (const auto& c : cases) {
@@ -170,8 +170,10 @@ TEST_F(InstallCommandsTest, MakingAndDeleting)
     EXPECT_TRUE(std::filesystem::is_directory(Sandbox().HostPath("C:\\A\\B\\C")));
     // More than 32 missing directories: none is left.
     std::string deep = "C:\\A\\Z";
-    for (int i = 0; i < 33; ++i)
-        deep += "\\" + std::to_string(i);
+    for (int i = 0; i < 33; ++i) {
+        deep += "\\";
+        deep += std::to_string(i);
+    }
     EXPECT_NE(Run({"MD " + deep}).find("Konnte Verzeichnis " + deep + " nicht anlegen."), std::string::npos);
     EXPECT_FALSE(Exists("C:\\A\\Z"));
     std::string long200 = "C:\\";

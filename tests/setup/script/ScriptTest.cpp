@@ -186,7 +186,7 @@ TEST_F(ScriptTest, AnOpenQuoteIsFatal1011WithTheLine)
 // arguments had no room in the argument copy and table.
 TEST_F(ScriptTest, StatementsBeyondTheArgumentRoomAreFatal1012)
 {
-    const std::string longest = "PRINT " + std::string(249, 'x'); // 255 characters
+    const std::string longest = std::string("PRINT ").append(249, 'x'); // 255 characters
     EXPECT_EQ(Split(longest).size(), 2u);
     std::string twenty = "MENU_START";
     for (int i = 1; i < 20; ++i)

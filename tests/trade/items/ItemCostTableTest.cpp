@@ -91,9 +91,11 @@ TEST_F(ItemCostTableTest, EntriesBeyondTheCapacityAreIgnored)
 {
     // 130 entries: codes 1000 + i cost i. The 129th and 130th are not kept.
     std::string text = "[Cost]\n";
-    for (int i = 0; i < 130; ++i)
-        text += "C" + std::to_string(i) + " = " + std::to_string(1000 + i) + "\nC" + std::to_string(i) +
-                "C = " + std::to_string(i) + "\n";
+    for (int i = 0; i < 130; ++i) {
+        const std::string n = std::to_string(i);
+        text.append("C").append(n).append(" = ").append(std::to_string(1000 + i));
+        text.append("\nC").append(n).append("C = ").append(n).append("\n");
+    }
     Costs(text);
     const ItemCostTable& table = ItemCostTable::Instance();
     EXPECT_EQ(table.Count(), ItemCostTable::Capacity);

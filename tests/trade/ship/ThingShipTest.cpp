@@ -360,7 +360,7 @@ TEST_F(ThingShipTest, SettingTheTypeAgainReadsItsDescriptionAgain)
     EXPECT_EQ(list(ship), (std::vector<std::int32_t>{201, 202}));
 
     // An over-long line fails the whole file; the text before it again.
-    WriteDosText(path, "[Compatibility]\ncomp0 = 201\ncomp1 = 202\n;" + std::string(300, 'x') + "\n");
+    WriteDosText(path, std::string("[Compatibility]\ncomp0 = 201\ncomp1 = 202\n;").append(300, 'x').append("\n"));
     ship.SetType(2050);
     EXPECT_EQ(ship.CompatibilityCount(), 0);
     WriteDosText(path, "[Compatibility]\ncomp0 = 201\ncomp1 = 202\n");

@@ -833,7 +833,7 @@ TEST_F(ChapterTest, TablesDropEntriesBeyondTheirCapacity)
         chapter.LockPosition(StoryCondition(2, i + 1, 1, 1), 0);
     EXPECT_EQ(chapter.LockCount(), Chapter::MaxLocks);
     for (int i = 0; i < 70; ++i)
-        chapter.AddSuccessMission(("m" + std::to_string(i)).c_str());
+        chapter.AddSuccessMission(std::string("m").append(std::to_string(i)).c_str());
     EXPECT_EQ(chapter.SuccessMissionCount(), Chapter::MaxSuccessMissions);
     EXPECT_EQ(chapter.SuccessMissionAt(63), "m63");
     for (int i = 0; i < 40; ++i)
