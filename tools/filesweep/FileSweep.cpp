@@ -1427,29 +1427,26 @@ std::vector<Cut> CutsOf(const std::vector<std::uint8_t>& bytes)
 
 std::string RefusedFile(const Road& road, const Options& options)
 {
+    // The names the sweep knows: the data's files and those the road writes.
+    std::vector<std::string> names;
+    for (const fixturegen::DataFile& f : road.data.Files())
+        names.push_back(f.dosPath);
+    names.insert(names.end(), road.written.begin(), road.written.end());
     for (const std::string& only : options.only) {
         const std::string asked = Key(only);
-        const bool known =
-            std::any_of(road.data.Files().begin(), road.data.Files().end(),
-                        [&asked](const fixturegen::DataFile& f) { return Key(f.dosPath) == asked; }) ||
-            std::any_of(road.written.begin(), road.written.end(),
-                        [&asked](const std::string& name) { return Key(name) == asked; });
-        if (!known) {
-            // A name given without its folders is told the DOS name of the
-            // data's (first) file of that name, the form the sweep takes.
-            std::string whole;
-            for (const fixturegen::DataFile& f : road.data.Files()) {
-                const std::string key = Key(f.dosPath);
-                if (key.size() > asked.size() && key.compare(key.size() - asked.size(), asked.size(), asked) == 0 &&
-                    key[key.size() - asked.size() - 1] == '\\' && asked.find('\\') == std::string::npos) {
-                    whole = f.dosPath;
-                    break;
-                }
-            }
+        if (std::none_of(names.begin(), names.end(), [&asked](const std::string& name) { return Key(name) == asked; })) {
             std::string failure = "no file " + only + " in the game's folder";
-            if (!whole.empty()) {
+            // A name given without its folders is told the (first) known
+            // name with those folders: the form the sweep takes.
+            const auto whole = std::find_if(names.begin(), names.end(), [&asked](const std::string& name) {
+                const std::string key = Key(name);
+                return asked.find('\\') == std::string::npos && key.size() > asked.size() &&
+                       key.compare(key.size() - asked.size(), asked.size(), asked) == 0 &&
+                       key[key.size() - asked.size() - 1] == '\\';
+            });
+            if (whole != names.end()) {
                 failure += " (a file is named by its DOS name below the folder: ";
-                failure += whole;
+                failure += *whole;
                 failure += ')';
             }
             return failure;

@@ -6,16 +6,18 @@
 // fallback, one writes another hand-over, one another place, one hangs,
 // one crashes, one is only looked for (a probe), one is named by a line the
 // road prints anyway and ends silently, one shows the title where the
-// road's start did not, one lets the road go on with another picture, and
-// a file the road writes is read by the next start. Two files of the
-// road's fallbacks: one whose start the runner has to stop is told with the
-// fallback's reason, one that ends silently is listed all the same; a file
-// of the road's table of other screens is told with its reason. The same
-// for files cut short (before each section and inside each key), on a
-// road of small description files, whose fight a planted pilot flies where
-// the recorded keys miss the mission a cut leaves, with shorter files of
-// both kinds; the sweep's forks that fail, a file asked for by a name the
-// game does not have, the shares of a sweep, and the tool's bad arguments.
+// road's start did not, one lets the road go on with another picture, one
+// with fewer frames of the same pictures, and a file the road writes is
+// read by the next start. Two files of the road's fallbacks: one whose
+// start the runner has to stop is told with the fallback's reason, one
+// that ends silently is listed all the same; a file of the road's table of
+// other screens is told with its reason. The same for files cut short
+// (before each section, and inside each key's name and value), on a road
+// of small description files, whose fight a planted pilot flies where the
+// recorded keys miss the mission a cut leaves, with shorter files of both
+// kinds, and options that the start that reads them writes back; the
+// sweep's forks that fail, a file asked for by a name the game does not
+// have, the shares of a sweep, and the tool's bad arguments.
 // The whole sweep of the demo game is the tool's (filesweep), not a test's.
 #include "tools/filesweep/FileSweep.h"
 
@@ -375,7 +377,7 @@ std::optional<std::string> Value(const char* file, const char* section, const ch
 
 // desktop cold: the title; a file whose every cut is named; one whose value
 // names the file to open next; the hand-over, the ship's gun from the
-// dock's list, a note; then 2.
+// dock's list, a note, the options written back; then 2.
 int CutCold(int, char**)
 {
     ShowTitle();
