@@ -738,13 +738,19 @@ bool Ended(const Plan& plan, const Road& sweptRoad, const Whole& whole, std::siz
 }
 
 // The files either run of the start wrote that differ from what the road
-// left (but for the file itself), named for a line: empty when none does.
+// left, named for a line: empty when none does. The file itself is one of
+// them when the run wrote it anew (changed holds it) with other contents
+// than the road's start left there (a cut option the game wrote back with
+// its default): the starts after it read what it wrote, not the road's
+// file. One the run did not write stays as the sweep left it, and is
+// followed to the next start that opens it.
 std::string OtherFiles(const Plan& plan, const StartRecord& road, const Stamp& ours, const std::set<std::string>& changed,
                        const fs::path& folder, const fs::path& after)
 {
     std::set<std::string> compared = changed;
     compared.insert(road.wrote.begin(), road.wrote.end());
-    compared.erase(plan.key);
+    if (changed.count(plan.key) == 0)
+        compared.erase(plan.key);
     const Stamp theirs = StampOf(after);
     std::vector<std::string> differ;
     for (const std::string& key : compared) {
@@ -1244,7 +1250,7 @@ int SweepFile(const Road& road, const Whole& whole, const Plan& plan, const fs::
         if (!files.empty())
             otherwise = Label(start.start, k) + " left " + files + " otherwise";
         else if (Changes(attempt.before, attempt.after).count(plan.key) != 0)
-            return verdict(wentOn(", which wrote it anew"));
+            return verdict(wentOn(", which wrote it anew with the road's contents"));
     }
     return verdict(wentOn(std::string()));
 }
@@ -1334,6 +1340,10 @@ const Fallback* FallbackFor(const std::vector<Fallback>& fallbacks, const std::s
 const Shorter* ShorterFor(const std::vector<Shorter>& shorter, const std::string& dosName, const Cut& cut)
 {
     const bool inside = cut.before.empty(); // a cut inside a key leaves a line cut short
+    // A cut inside a key's name leaves no value read as it stands: the key
+    // is gone, and no entry is one of it.
+    if (cut.inName)
+        return nullptr;
     for (const Shorter& entry : shorter) {
         if (entry.key.empty() == inside || !Matches(Key(dosName), Key(entry.pattern)))
             continue;
@@ -1385,6 +1395,19 @@ std::vector<Cut> CutsOf(const std::vector<std::uint8_t>& bytes)
             std::string key = text(first, equals);
             while (!key.empty() && blank(static_cast<std::uint8_t>(key.back())))
                 key.pop_back();
+            // The key's name: half of it is kept, at least its first
+            // character (a cut that keeps none of it keeps whole lines).
+            if (!key.empty()) {
+                const std::size_t half = std::max<std::size_t>(key.size() / 2, 1);
+                std::string kept = key.substr(0, half);
+                while (!kept.empty() && blank(static_cast<std::uint8_t>(kept.back())))
+                    kept.pop_back();
+                std::string where = "inside " + section + " ";
+                where += kept;
+                where += " of ";
+                where += key;
+                add({first + half, where, std::string(), name, key, true});
+            }
             add({equals + 1, "inside " + section + " " + key + ", just after its =", std::string(), name, key});
             // The value: after the '=' and its blanks, to the line's end
             // without its blanks; half of it is kept.
@@ -1402,9 +1425,51 @@ std::vector<Cut> CutsOf(const std::vector<std::uint8_t>& bytes)
     return cuts;
 }
 
+std::string RefusedFile(const Road& road, const Options& options)
+{
+    // The names the sweep knows: the data's files and those the road writes.
+    std::vector<std::string> names;
+    for (const fixturegen::DataFile& f : road.data.Files())
+        names.push_back(f.dosPath);
+    names.insert(names.end(), road.written.begin(), road.written.end());
+    for (const std::string& only : options.only) {
+        const std::string asked = Key(only);
+        if (std::none_of(names.begin(), names.end(), [&asked](const std::string& name) { return Key(name) == asked; })) {
+            std::string failure = "no file " + only + " in the game's folder";
+            // A name given without its folders is told the (first) known
+            // name with those folders: the form the sweep takes.
+            const auto whole = std::find_if(names.begin(), names.end(), [&asked](const std::string& name) {
+                const std::string key = Key(name);
+                return asked.find('\\') == std::string::npos && key.size() > asked.size() &&
+                       key.compare(key.size() - asked.size(), asked.size(), asked) == 0 &&
+                       key[key.size() - asked.size() - 1] == '\\';
+            });
+            if (whole != names.end()) {
+                failure += " (a file is named by its DOS name below the folder: ";
+                failure += *whole;
+                failure += ')';
+            }
+            return failure;
+        }
+        if (options.cut && !IsDescription(asked))
+            return only + " is no description file (.des): it is not cut";
+    }
+    return std::string();
+}
+
 Result Sweep(const Road& road, const Options& options)
 {
     Result result;
+    // A file asked for by name is one of the data or one the road writes:
+    // any other name is refused before anything is made.
+    result.failure = RefusedFile(road, options);
+    if (!result.failure.empty())
+        return result;
+    if (options.parts == 0 || options.part >= options.parts) {
+        result.failure = "no share " + std::to_string(options.part + 1) + " of " + std::to_string(options.parts);
+        return result;
+    }
+
     // The scratch folder, removed however the sweep returns.
     std::string pattern = (fs::temp_directory_path() / "filesweep-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -1420,29 +1485,6 @@ Result Sweep(const Road& road, const Options& options)
         }
     } scratch{fs::absolute(pattern)};
     const fs::path root = scratch.path;
-
-    // A file asked for by name is one of the data or one the road writes:
-    // any other name is refused before the road is run.
-    for (const std::string& only : options.only) {
-        const std::string asked = Key(only);
-        const bool known =
-            std::any_of(road.data.Files().begin(), road.data.Files().end(),
-                        [&asked](const fixturegen::DataFile& f) { return Key(f.dosPath) == asked; }) ||
-            std::any_of(road.written.begin(), road.written.end(),
-                        [&asked](const std::string& name) { return Key(name) == asked; });
-        if (!known) {
-            result.failure = "no file " + only + " in the game's folder";
-            return result;
-        }
-        if (options.cut && !IsDescription(asked)) {
-            result.failure = only + " is no description file (.des): it is not cut";
-            return result;
-        }
-    }
-    if (options.parts == 0 || options.part >= options.parts) {
-        result.failure = "no share " + std::to_string(options.part + 1) + " of " + std::to_string(options.parts);
-        return result;
-    }
 
     // The whole road.
     Ending wholeEnd;

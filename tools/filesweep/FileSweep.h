@@ -24,14 +24,17 @@
 //  - the same exit code and no other message: the road went on. While each
 //    start also writes what it wrote on the road, the file is followed to
 //    the next start that opens it (from the copy before that one, still
-//    without it) unless a start has written it anew by then; once a start
-//    writes other files (a fallback's other numbers, a purchase the input
-//    missed), every later start runs in turn on what the earlier ones left,
-//    to the road's end (a start that finds the files the road's start
-//    found, by name, and the bytes of each it read there, is the same
-//    program on the same input: what it wrote on the road is taken, it is
-//    not run again). A file with which the road goes on to its end is
-//    fine (went on, or went on otherwise when other files were written).
+//    without it) unless a start has written it anew by then, with the
+//    contents the road's start left; once a start writes other files (a
+//    fallback's other numbers, a purchase the input missed), or writes the
+//    file itself anew with other contents (an option cut short, written
+//    back with its default), every later start runs in turn on what the
+//    earlier ones left, to the road's end (a start that finds the files
+//    the road's start found, by name, and the bytes of each it read there,
+//    is the same program on the same input: what it wrote on the road is
+//    taken, it is not run again). A file with which the road goes on to
+//    its end is fine (went on, or went on otherwise when other files, or
+//    other contents of the file, were written).
 //    Each start run with the road's input also shows what the road's
 //    start showed: its screen at each of the road's steps (marks), and at
 //    every eighth frame of a program that runs frames (fight), is the same
@@ -80,9 +83,11 @@
 // description file the road opens (a .des file, in each version the road
 // leaves, as above) is cut short, as a copy or a download that stopped
 // leaves it: before each of its sections (the file ends just before the
-// line of its "[Name]") and inside each key of each (the file ends just
-// after the key's '=', "Room =", and half way through its value: "Room =
-// r0" of "Room = r0201", a value of one character cut to none). Each cut is run
+// line of its "[Name]") and inside each key of each (the file ends half
+// way through the key's name, "Ro" of "Room", which leaves a last line
+// without a '=' (a name of one character is kept whole), just after the
+// key's '=', "Room =", and half way through its value: "Room = r0" of
+// "Room = r0201", a value of one character cut to none). Each cut is run
 // as a missing file is, from the first start that opens that version, and
 // judged by the same rules: the game that names the cut file, or goes on
 // whole, is fine; one that ends silently, names another file, stalls, goes
@@ -153,7 +158,9 @@ struct Fallback {
 // that file would do. A cut of a file whose DOS name matches pattern ('*'
 // as for a fallback), before a section whose name matches section (the
 // same rule, without regard to case), or, when key is given, inside a key
-// whose name matches it (the same rule) in such a section, whose start
+// whose name matches it (the same rule) in such a section (just after its
+// '=' or inside its value: a cut inside its name leaves no value read as it
+// stands, and is none of the shorter files), whose start
 // the runner had to stop (the input could not follow) is told with the
 // reason, not listed; one that ends otherwise is judged as any other cut.
 struct Shorter {
@@ -223,7 +230,8 @@ enum class Verdict {
     WentOn,  // the road went on without it, each start writing what it wrote there
     // The road went on, each start to its end and through its steps, but a
     // start wrote other files than on the road (a fallback's other numbers,
-    // a purchase the input missed): not listed, but told.
+    // a purchase the input missed), or the file itself anew with other
+    // contents than there: not listed, but told.
     WentOnOtherwise,
     // The road went on, but a fight start that the recorded keys no longer
     // flew to the road's end was flown to it by the pilot: not listed, but
@@ -267,6 +275,12 @@ struct Result {
 
 Result Sweep(const Road& road, const Options& options);
 
+// Why the files asked for (Options::only) cannot be swept, in one line: a
+// name that neither the road's data nor its written files (Road::written)
+// hold, or, cutting, one that is no description file; empty when each can
+// be. Sweep asks it before it makes anything, a tool before it starts.
+std::string RefusedFile(const Road& road, const Options& options);
+
 // Whether the console text names the file: its DOS name as it lies in the
 // game's folder, without regard to case and to the kind of slash.
 bool NamesFile(const std::string& console, const std::string& dosName);
@@ -277,24 +291,30 @@ const Fallback* FallbackFor(const std::vector<Fallback>& fallbacks, const std::s
 // The places at which a description file is cut: before each section (the
 // offset at which its line begins: "[Name]", blanks before it allowed) and
 // inside each key of each section (each line of a section with a '=', not
-// a comment (';')): just after its '=', and at the middle of its value,
-// its blanks trimmed, rounded down; in the order of the file, and one cut
+// a comment (';')): at the middle of its name, its blanks trimmed, rounded
+// down but keeping at least its first character (a name of one character
+// is kept whole, without its '='; a cut that keeps none of it would keep
+// whole lines), just after its '=', and at the middle of its value, its
+// blanks trimmed, rounded down; in the order of the file, and one cut
 // where two keep the same bytes (a value of one character without a blank
 // before it). Keys before the first section (which no section holds) are
-// not cut. where says it for a line: "before [Name]", "inside [Name] Key,
-// just after its =", "inside [Name] Key = va".
+// not cut. where says it for a line: "before [Name]", "inside [Name] Amo of
+// Amount", "inside [Name] Key, just after its =", "inside [Name] Key = va".
 struct Cut {
     std::size_t at = 0; // the bytes kept
     std::string where;
     std::string before;  // the section's name for a cut before its line; empty inside a key
     std::string section; // for a cut inside a key, the name of its section
     std::string key;     // for a cut inside a key, its name (blanks trimmed)
+    bool inName = false; // a cut inside the key's name: the line keeps no '='
 };
 std::vector<Cut> CutsOf(const std::vector<std::uint8_t>& bytes);
 
 // The entry of the shorter files that a cut of the file (its DOS name) is
 // one of (the first), or null: a cut before a section is one of an entry
-// without a key, a cut inside a key one of an entry whose key it matches.
+// without a key, a cut inside a key's value (or just after its '=') one of
+// an entry whose key it matches. A cut inside a key's name is one of none:
+// it leaves no value that the game could read as it stands.
 const Shorter* ShorterFor(const std::vector<Shorter>& shorter, const std::string& dosName, const Cut& cut);
 
 } // namespace filesweep

@@ -8,21 +8,23 @@
 //
 // --cut: instead of leaving each file out, cut each description file (.des)
 // the road opens short, before each of its sections and inside each key of
-// each (just after its '=' and half way through its value), and run the
-// road with each cut (FileSweep.h); --jobs: the files (cuts) swept at once,
-// each in a process of its own (default and most: the host's cores; a
-// whole number from 1); --timeout: the wall-clock seconds one start of a
-// file's (a cut's) sweep, or a pilot's flight of it, may take before it
-// counts as hung (default 300; a number above 0, at most 1e9);
-// --file: sweep that file alone (its DOS name, any case:
-// "gfx\fnt\dplarge.fnt"; given again, those files; a name neither in the
-// game's data nor among the files the road writes is refused before the
-// road runs), and say what became of it (of each of its cuts); --part K/N:
-// sweep the K-th of N shares of the files (the cuts), every N-th of them in
-// the sweep's order from the K-th on, so that the N shares together sweep
-// each once (the files no start opens are told in the first); --all: a
-// line for every file, also those that are fine; --help (-h): the usage
-// line and what the options do, exit code 0. The numbers are read as every
+// each (half way through its name, just after its '=' and half way through
+// its value), and run the road with each cut (FileSweep.h); --jobs: the
+// files (cuts) swept at once, each in a process of its own (default and
+// most: the host's cores; a whole number from 1); --timeout: the wall-clock
+// seconds one start of a file's (a cut's) sweep, or a pilot's flight of
+// it, may take before it counts as hung (default 300; a number above 0, at
+// most 1e9); --file: sweep that file alone (its DOS name below the game's
+// folder, any case: "gfx\fnt\dplarge.fnt", "dat\world\r0101.des"; given
+// again, those files; a name neither in the game's data, whose list is
+// known before it is written, nor among the files the road writes, or,
+// with --cut, one that is no description file, is a bad argument), and say
+// what became of it (of each of its cuts); --part K/N: sweep the K-th of N
+// shares of the files (the cuts), every N-th of them in the sweep's order
+// from the K-th on, so that the N shares together sweep each once (the
+// files no start opens are told in the first); --all: a line for every
+// file, also those that are fine; --help (-h): the usage line and what the
+// options do, exit code 0. The numbers are read as every
 // tool reads them (tools/arguments). A bad argument is told in one line
 // naming it, then the usage line, with exit code 2, before anything is
 // made or started.
@@ -366,7 +368,8 @@ int main(int argc, char** argv)
                        "  without a word naming it, at a wrong place, or hangs it; exit code 1 when one is listed\n"
                        "  --jobs N          files (cuts) swept at once, from 1 (default and most: the cores)\n"
                        "  --timeout SECONDS wall-clock seconds a start may take before it counts as hung (300)\n"
-                       "  --file NAME       sweep that file alone (its DOS name); given again, those files\n"
+                       "  --file NAME       sweep that file alone (its DOS name below the folder: dat\\world\\r0101.des);\n"
+                       "                    given again, those files\n"
                        "  --part K/N        sweep the K-th of N shares, every N-th file (cut) from the K-th on\n"
                        "  --all             a line for every file (cut), also those that are fine\n",
                        stdout);
@@ -412,16 +415,6 @@ int main(int argc, char** argv)
             options.parts = parts;
         }
     }
-    // SIGINT, SIGTERM and SIGHUP are held and asked for while the sweep
-    // waits: it then ends its processes and removes its folder.
-    launcher::CatchStops();
-    options.stopped = [] { return launcher::Stopped() != 0; };
-    const char* swept = options.cut ? "cuts" : "files";
-    options.progress = [swept](std::size_t done, std::size_t count) {
-        if (done % 50 == 0 || done == count)
-            std::fprintf(stderr, "filesweep: %zu of %zu %s swept\n", done, count, swept);
-    };
-
     filesweep::Road road;
     road.data = fixturegen::GameDataSet();
     road.game.starts = runner::DemoRoad();
@@ -433,6 +426,21 @@ int main(int argc, char** argv)
     // The title's main menu: new game, load, training, credits, quit.
     for (int n : {3, 110, 112, 111, 4})
         road.title.push_back(fixturegen::DesktopDemoText(n));
+    // A --file that names no file of the game's data (its list, known before
+    // it is written) nor one the road writes is a bad word too.
+    if (const std::string refused = filesweep::RefusedFile(road, options); !refused.empty())
+        return Usage("--file: " + refused);
+
+    // SIGINT, SIGTERM and SIGHUP are held and asked for while the sweep
+    // waits: it then ends its processes and removes its folder.
+    launcher::CatchStops();
+    options.stopped = [] { return launcher::Stopped() != 0; };
+    const char* swept = options.cut ? "cuts" : "files";
+    options.progress = [swept](std::size_t done, std::size_t count) {
+        if (done % 50 == 0 || done == count)
+            std::fprintf(stderr, "filesweep: %zu of %zu %s swept\n", done, count, swept);
+    };
+
     const filesweep::Result result = filesweep::Sweep(road, options);
     for (const std::string& line : result.road)
         std::printf("filesweep: the road: %s\n", line.c_str());

@@ -6,16 +6,18 @@
 // fallback, one writes another hand-over, one another place, one hangs,
 // one crashes, one is only looked for (a probe), one is named by a line the
 // road prints anyway and ends silently, one shows the title where the
-// road's start did not, one lets the road go on with another picture, and
-// a file the road writes is read by the next start. Two files of the
-// road's fallbacks: one whose start the runner has to stop is told with the
-// fallback's reason, one that ends silently is listed all the same; a file
-// of the road's table of other screens is told with its reason. The same
-// for files cut short (before each section and inside each key), on a
-// road of small description files, whose fight a planted pilot flies where
-// the recorded keys miss the mission a cut leaves, with shorter files of
-// both kinds; the sweep's forks that fail, a file asked for by a name the
-// game does not have, the shares of a sweep, and the tool's bad arguments.
+// road's start did not, one lets the road go on with another picture, one
+// with fewer frames of the same pictures, and a file the road writes is
+// read by the next start. Two files of the road's fallbacks: one whose
+// start the runner has to stop is told with the fallback's reason, one
+// that ends silently is listed all the same; a file of the road's table of
+// other screens is told with its reason. The same for files cut short
+// (before each section, and inside each key's name and value), on a road
+// of small description files, whose fight a planted pilot flies where the
+// recorded keys miss the mission a cut leaves, with shorter files of both
+// kinds, and options that the start that reads them writes back; the
+// sweep's forks that fail, a file asked for by a name the game does not
+// have, the shares of a sweep, and the tool's bad arguments.
 // The whole sweep of the demo game is the tool's (filesweep), not a test's.
 #include "tools/filesweep/FileSweep.h"
 
@@ -141,6 +143,10 @@ int Fight(int, char**)
     // A picture of its own when it is missing, and on as on the road.
     ShowAPicture(Read("txt\\picture.des") ? 0 : 0x00FF00);
     Frames(0.3);
+    // Without its intro a shorter run, with the road's pictures as far as
+    // it goes.
+    if (Read("txt\\intro.des"))
+        Frames(0.3);
     Write("out.des", Read("txt\\place.des") ? "station" : "nowhere");
     return 1;
 }
@@ -182,7 +188,7 @@ filesweep::Road PlantedRoad()
                              "txt\\fallback.des", "txt\\silent.des", "txt\\optional.des", "txt\\hang.des",
                              "txt\\place.des", "txt\\crash.des", "txt\\early.des", "txt\\unread.des",
                              "txt\\fall\\stalls.des", "txt\\fall\\silent.des", "txt\\probed.lan", "txt\\loud.des",
-                             "txt\\title.des", "txt\\picture.des", "txt\\pic\\sky.des"})
+                             "txt\\title.des", "txt\\picture.des", "txt\\pic\\sky.des", "txt\\intro.des"})
         road.data.Add(name, {'x', '\r', '\n'});
     road.title = kTitle;
     road.written = {"in.des", "out.des", "done.des"};
@@ -287,6 +293,12 @@ TEST(FileSweepTest, ListsTheFilesThatEndSilentlyOrAtAWrongPlaceAndNotThoseThatSa
         {"txt\\pic\\sky.des",
          {Verdict::OtherScreens, "the road went on without it (desktop warm (start 3)), but desktop warm (start 3) "
                                  "showed other screens than the road's (at the road's step done)", true}},
+        // The same pictures as far as the run goes, but fewer of them than
+        // on the road: 10 frames of 20, the one picture taken (at frame 8)
+        // the road's, the road's second (at frame 16) never taken.
+        {"txt\\intro.des",
+         {Verdict::Listed, "the road went on without it (fight lizl (start 2)), but fight lizl (start 2) showed other "
+                           "screens than the road's (from its frame 16 (10 frames, on the road 20))", true}},
     };
     std::map<std::string, int> seen;
     for (const filesweep::FileResult& file : result.files) {
@@ -365,7 +377,7 @@ std::optional<std::string> Value(const char* file, const char* section, const ch
 
 // desktop cold: the title; a file whose every cut is named; one whose value
 // names the file to open next; the hand-over, the ship's gun from the
-// dock's list, a note; then 2.
+// dock's list, a note, the options written back; then 2.
 int CutCold(int, char**)
 {
     ShowTitle();
@@ -383,6 +395,15 @@ int CutCold(int, char**)
     Write("ship.txt", Value("txt\\gun.des", "Gun", "Type").value_or("1").c_str());
     Write("note.txt", Value("txt\\note.des", "Note", "Text").value_or("none").c_str());
     Value("txt\\both.des", "Both", "Key"); // read, whatever it holds
+    // The options, written back whole: an autopilot that is not there (or
+    // empty) is off, the sound as it was.
+    std::string autopilot = Value("txt\\options.des", "Movie", "Autopilot").value_or("");
+    if (autopilot.empty())
+        autopilot = "0";
+    std::string options = "[Movie]\r\nAutopilot = ";
+    options += autopilot;
+    options += "\r\n[Sound]\r\nVolume = 5\r\n";
+    Write("txt\\options.des", options.c_str());
     return 2;
 }
 
@@ -452,6 +473,7 @@ filesweep::Road PlantedCutRoad()
         {"txt\\note.des", "[Note]\r\nText = hi\r\n"},
         {"txt\\both.des", "[Both]\r\nKey = 1\r\n"},
         {"txt\\colour.des", "[Screen]\r\nColour = 77\r\n"},
+        {"txt\\options.des", "[Movie]\r\nAutopilot = 1\r\n[Sound]\r\nVolume = 5\r\n"},
     };
     for (const auto& [name, text] : files)
         road.data.Add(name, std::vector<std::uint8_t>(text, text + std::string(text).size()));
@@ -505,6 +527,10 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideEachKeyAndL
                                  "otherwise";
     const std::string otherNote =
         "the road went on with it cut (desktop cold (start 1)), but desktop cold (start 1) left note.txt otherwise";
+    const std::string otherOptions = "the road went on with it cut (desktop cold (start 1)), but desktop cold (start 1) "
+                                     "left txt\\options.des otherwise";
+    const std::string sameOptions =
+        "the road went on with it cut (desktop cold (start 1)), which wrote it anew with the road's contents";
     const std::string otherColour = "the road went on with it cut (desktop warm (start 3)), but desktop warm (start 3) "
                                     "showed other screens than the road's (at the road's step done)";
     const std::string silent = "fight lizl (start 2) ended with exit code 0 without a word (on the road 1)";
@@ -513,11 +539,15 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideEachKeyAndL
     const std::map<std::pair<std::string, std::string>, Expected> expected = {
         {{"txt\\named.des", " cut at 0, before [A]"},
          {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [A] Name"}},
+        {{"txt\\named.des", " cut at 7, inside [A] Na of Name"},
+         {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [A] Name"}},
         {{"txt\\named.des", " cut at 11, inside [A] Name, just after its ="},
          {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [A] Name"}},
         {{"txt\\named.des", " cut at 14, inside [A] Name = al"},
          {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [A] Name"}},
         {{"txt\\named.des", " cut at 19, before [B]"},
+         {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [B] Name"}},
+        {{"txt\\named.des", " cut at 26, inside [B] Na of Name"},
          {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [B] Name"}},
         {{"txt\\named.des", " cut at 30, inside [B] Name, just after its ="},
          {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [B] Name"}},
@@ -525,6 +555,7 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideEachKeyAndL
          {Verdict::Named, "desktop cold (start 1): FILE KEY ERROR: txt\\named.des [B] Name"}},
         // A made-up name instead of the file that was cut.
         {{"txt\\other.des", " cut at 0, before [File]"}, {Verdict::Listed, madeUp.c_str()}},
+        {{"txt\\other.des", " cut at 10, inside [File] Na of Name"}, {Verdict::Listed, madeUp.c_str()}},
         {{"txt\\other.des", " cut at 14, inside [File] Name, just after its ="}, {Verdict::Listed, madeUp.c_str()}},
         {{"txt\\other.des", " cut at 17, inside [File] Name = sp"},
          {Verdict::Listed, "desktop cold (start 1) ended with exit code 0 with a message that does not name it: "
@@ -532,9 +563,11 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideEachKeyAndL
         // A cut inside a key of the shorter files that ends silently is
         // listed all the same, as is one before a section of them.
         {{"txt\\silent.des", " cut at 0, before [A]"}, {Verdict::Listed, silent.c_str()}},
+        {{"txt\\silent.des", " cut at 6, inside [A] K of Key"}, {Verdict::Listed, silent.c_str()}},
         {{"txt\\silent.des", " cut at 10, inside [A] Key, just after its ="}, {Verdict::Listed, silent.c_str()}},
         {{"txt\\silent.des", " cut at 11, inside [A] Key ="}, {Verdict::Listed, silent.c_str()}},
         {{"txt\\silent.des", " cut at 14, before [B]"}, {Verdict::Listed, silent.c_str()}},
+        {{"txt\\silent.des", " cut at 21, inside [B] Na of Name"}, {Verdict::Listed, silent.c_str()}},
         // The key is there, its value empty: the game meets it whole.
         {{"txt\\silent.des", " cut at 25, inside [B] Name, just after its ="},
          {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
@@ -544,19 +577,25 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideEachKeyAndL
         // keys', not the pilot's).
         {{"txt\\stall.des", " cut at 0, before [Loop]"}, {Verdict::Listed, stalled.c_str(), true}},
         // A shorter file: the cuts before a section and inside a key of the
-        // table are told so, not those inside another key that stall alike.
+        // table are told so, not those inside another key that stall alike,
+        // nor one inside the name of the table's key, which is gone.
+        {{"txt\\stall.des", " cut at 10, inside [Loop] Co of Count"}, {Verdict::Listed, stalled.c_str(), true}},
         {{"txt\\stall.des", " cut at 15, inside [Loop] Count, just after its ="},
          {Verdict::Shorter, stalled.c_str(), true}},
         {{"txt\\stall.des", " cut at 16, inside [Loop] Count ="}, {Verdict::Shorter, stalled.c_str(), true}},
+        {{"txt\\stall.des", " cut at 21, inside [Loop] St of Step"}, {Verdict::Listed, stalled.c_str(), true}},
         {{"txt\\stall.des", " cut at 25, inside [Loop] Step, just after its ="},
          {Verdict::Listed, stalled.c_str(), true}},
         {{"txt\\stall.des", " cut at 26, inside [Loop] Step ="}, {Verdict::Listed, stalled.c_str(), true}},
         {{"txt\\stall.des", " cut at 29, before [Tail]"}, {Verdict::Shorter, stalled.c_str(), true}},
+        {{"txt\\stall.des", " cut at 39, inside [Tail] Co of Count"}, {Verdict::Listed, stalled.c_str(), true}},
         {{"txt\\stall.des", " cut at 44, inside [Tail] Count, just after its ="},
          {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
         {{"txt\\stall.des", " cut at 45, inside [Tail] Count ="},
          {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
         {{"txt\\place.des", " cut at 0, before [Place]"},
+         {Verdict::Listed, "fight lizl (start 2) ended with exit code 1 as on the road, but at  (on the road triton)"}},
+        {{"txt\\place.des", " cut at 12, inside [Place] Sta of Station"},
          {Verdict::Listed, "fight lizl (start 2) ended with exit code 1 as on the road, but at  (on the road triton)"}},
         {{"txt\\place.des", " cut at 18, inside [Place] Station, just after its ="},
          {Verdict::Listed, "fight lizl (start 2) ended with exit code 1 as on the road, but at  (on the road triton)"}},
@@ -564,6 +603,9 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideEachKeyAndL
          {Verdict::Listed, "fight lizl (start 2) ended with exit code 1 as on the road, but at tri "
                            "(on the road triton)"}},
         {{"txt\\title.des", " cut at 0, before [Menu]"},
+         {Verdict::Listed, "desktop warm (start 3) showed the title, which the road's start did not, and ended "
+                           "with exit code 0 without a word"}},
+        {{"txt\\title.des", " cut at 10, inside [Menu] Sh of Show"},
          {Verdict::Listed, "desktop warm (start 3) showed the title, which the road's start did not, and ended "
                            "with exit code 0 without a word"}},
         {{"txt\\title.des", " cut at 14, inside [Menu] Show, just after its ="},
@@ -574,9 +616,11 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideEachKeyAndL
         // it from where the start began, to the road's end and place, and
         // the road goes on from what the flight left.
         {{"txt\\brief.des", " cut at 0, before [Intro]"}, {Verdict::WentOnFlown, flown.c_str()}},
+        {{"txt\\brief.des", " cut at 11, inside [Intro] Li of Lines"}, {Verdict::WentOnFlown, flown.c_str()}},
         {{"txt\\brief.des", " cut at 16, inside [Intro] Lines, just after its ="}, {Verdict::WentOnFlown, flown.c_str()}},
         {{"txt\\brief.des", " cut at 17, inside [Intro] Lines ="}, {Verdict::WentOnFlown, flown.c_str()}},
         {{"txt\\brief.des", " cut at 20, before [S]"}, {Verdict::WentOnFlown, flown.c_str()}},
+        {{"txt\\brief.des", " cut at 27, inside [S] Li of Line"}, {Verdict::WentOnFlown, flown.c_str()}},
         {{"txt\\brief.des", " cut at 31, inside [S] Line, just after its ="},
          {Verdict::WentOn, "the road went on with it cut (fight lizl (start 2))"}},
         {{"txt\\brief.des", " cut at 33, inside [S] Line = g"},
@@ -584,17 +628,21 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideEachKeyAndL
         // The same after a start that wrote another hand-over: the flight
         // begins from the folder that start left.
         {{"txt\\gun.des", " cut at 0, before [Gun]"}, {Verdict::WentOnFlown, gunFlown.c_str()}},
+        {{"txt\\gun.des", " cut at 9, inside [Gun] Ty of Type"}, {Verdict::WentOnFlown, gunFlown.c_str()}},
         {{"txt\\gun.des", " cut at 13, inside [Gun] Type, just after its ="}, {Verdict::WentOnFlown, gunFlown.c_str()}},
         {{"txt\\gun.des", " cut at 14, inside [Gun] Type ="}, {Verdict::WentOnFlown, gunFlown.c_str()}},
         // Another note, which no later start reads: each later start finds
         // what it found on the road, and is not run again.
         {{"txt\\note.des", " cut at 0, before [Note]"}, {Verdict::WentOnOtherwise, otherNote.c_str()}},
+        {{"txt\\note.des", " cut at 10, inside [Note] Te of Text"}, {Verdict::WentOnOtherwise, otherNote.c_str()}},
         {{"txt\\note.des", " cut at 14, inside [Note] Text, just after its ="},
          {Verdict::WentOnOtherwise, otherNote.c_str()}},
         {{"txt\\note.des", " cut at 16, inside [Note] Text = h"}, {Verdict::WentOnOtherwise, otherNote.c_str()}},
         // Read by both desktop starts, each from the road's folder before
         // it: the second from the one that holds what fight wrote.
         {{"txt\\both.des", " cut at 0, before [Both]"},
+         {Verdict::WentOn, "the road went on with it cut (desktop cold (start 1), desktop warm (start 3))"}},
+        {{"txt\\both.des", " cut at 9, inside [Both] K of Key"},
          {Verdict::WentOn, "the road went on with it cut (desktop cold (start 1), desktop warm (start 3))"}},
         {{"txt\\both.des", " cut at 13, inside [Both] Key, just after its ="},
          {Verdict::WentOn, "the road went on with it cut (desktop cold (start 1), desktop warm (start 3))"}},
@@ -603,9 +651,27 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideEachKeyAndL
         // A value read whole that the screen shows: another picture at the
         // road's step, told.
         {{"txt\\colour.des", " cut at 0, before [Screen]"}, {Verdict::OtherScreens, otherColour.c_str()}},
+        {{"txt\\colour.des", " cut at 13, inside [Screen] Col of Colour"}, {Verdict::OtherScreens, otherColour.c_str()}},
         {{"txt\\colour.des", " cut at 18, inside [Screen] Colour, just after its ="},
          {Verdict::OtherScreens, otherColour.c_str()}},
         {{"txt\\colour.des", " cut at 20, inside [Screen] Colour = 7"}, {Verdict::OtherScreens, otherColour.c_str()}},
+        // The options, written back by the start that reads them: with the
+        // autopilot's default, other contents than the road's start wrote,
+        // which the later starts find (they run on what it left, though here
+        // none reads it); whole, the road's contents, and the road goes on as
+        // the road did.
+        {{"txt\\options.des", " cut at 0, before [Movie]"}, {Verdict::WentOnOtherwise, otherOptions.c_str()}},
+        {{"txt\\options.des", " cut at 13, inside [Movie] Auto of Autopilot"},
+         {Verdict::WentOnOtherwise, otherOptions.c_str()}},
+        {{"txt\\options.des", " cut at 20, inside [Movie] Autopilot, just after its ="},
+         {Verdict::WentOnOtherwise, otherOptions.c_str()}},
+        {{"txt\\options.des", " cut at 21, inside [Movie] Autopilot ="},
+         {Verdict::WentOnOtherwise, otherOptions.c_str()}},
+        {{"txt\\options.des", " cut at 24, before [Sound]"}, {Verdict::WentOn, sameOptions.c_str()}},
+        {{"txt\\options.des", " cut at 36, inside [Sound] Vol of Volume"}, {Verdict::WentOn, sameOptions.c_str()}},
+        {{"txt\\options.des", " cut at 41, inside [Sound] Volume, just after its ="},
+         {Verdict::WentOn, sameOptions.c_str()}},
+        {{"txt\\options.des", " cut at 42, inside [Sound] Volume ="}, {Verdict::WentOn, sameOptions.c_str()}},
         {{"txt\\unread.des", ""}, {Verdict::NotRead, "no start opens it"}},
         // Written by the road before its last start, read by none of them.
         {{"in.des", ""}, {Verdict::NotRead, "no start opens it"}},
@@ -621,8 +687,8 @@ TEST(FileSweepTest, CutsEachDescriptionFileBeforeEachSectionAndInsideEachKeyAndL
         ASSERT_NE(it, expected.end()) << file.file << file.cut << ": " << file.what;
         EXPECT_EQ(file.verdict, it->second.verdict) << file.file << file.cut << ": " << file.what;
         EXPECT_NE(file.what.find(it->second.what), std::string::npos) << file.file << file.cut << ": " << file.what;
-        // The road went on through the starts named (those run), and no
-        // start wrote the cut file anew; or all of what happened is told.
+        // The road went on through the starts named (those run), as told;
+        // or all of what happened is told.
         if (it->second.whole || it->second.verdict == Verdict::WentOn ||
             it->second.verdict == Verdict::WentOnOtherwise || it->second.verdict == Verdict::WentOnFlown ||
             it->second.verdict == Verdict::OtherScreens) {
@@ -651,33 +717,51 @@ TEST(FileSweepTest, CutsOfADescriptionFile)
     const Case cases[] = {
         {"[A]\r\nName = alpha\r\n[B]\r\nName = beta\r\n",
          {{0, "before [A]"},
+          {7, "inside [A] Na of Name"},
           {11, "inside [A] Name, just after its ="},
           {14, "inside [A] Name = al"},
           {19, "before [B]"},
+          {26, "inside [B] Na of Name"},
           {30, "inside [B] Name, just after its ="},
           {33, "inside [B] Name = be"}}},
         // Line feeds alone; a comment and a key before the first section;
         // blanks before a section's line (cut before them) and a comment
         // after it; a comment and a line without '=' before the first key,
         // whose value is blank (one cut: both keep the same bytes); a
-        // section without keys; the last line without its line end.
+        // section without keys; the last line without its line end, whose
+        // key of one character is kept whole inside its name (none of it
+        // would keep whole lines).
         {"; comment = 1\n  [Sec] ; note\n; x = 1\nNoValue\nKey=\t\n[Empty]\n[Last]\nK = abcdef",
          {{14, "before [Sec]"},
+          {46, "inside [Sec] K of Key"},
           {49, "inside [Sec] Key, just after its ="},
           {51, "before [Empty]"},
           {59, "before [Last]"},
+          {67, "inside [Last] K of K"},
           {69, "inside [Last] K, just after its ="},
           {73, "inside [Last] K = abc"}}},
-        // Each key of a section is cut.
-        {"[S]\nA = 1234\nB = 5678\n",
+        // Each key of a section is cut; a name with a blank inside, half of
+        // it kept (the blank at its end not told).
+        {"[S]\nA = 1234\nB = 5678\n Start Station = 12\n",
          {{0, "before [S]"},
+          {5, "inside [S] A of A"},
           {7, "inside [S] A, just after its ="},
           {10, "inside [S] A = 12"},
+          {14, "inside [S] B of B"},
           {16, "inside [S] B, just after its ="},
-          {19, "inside [S] B = 56"}}},
+          {19, "inside [S] B = 56"},
+          {29, "inside [S] Start of Start Station"},
+          {38, "inside [S] Start Station, just after its ="},
+          {40, "inside [S] Start Station = 1"}}},
         // A key before the first section is not cut; a value of one
-        // character right after its '=' keeps the same bytes at both cuts.
-        {"Top = 1\n[S]\nKey=1\n", {{8, "before [S]"}, {16, "inside [S] Key, just after its ="}}},
+        // character right after its '=' keeps the same bytes at both cuts;
+        // a line of a section that begins with its '=' has no name to cut.
+        {"Top = 1\n[S]\nKey=1\n= 42\n",
+         {{8, "before [S]"},
+          {13, "inside [S] K of Key"},
+          {16, "inside [S] Key, just after its ="},
+          {19, "inside [S] , just after its ="},
+          {21, "inside [S] = 4"}}},
         {"", {}},
         {"no section = here\r\n", {}},
     };
@@ -689,13 +773,17 @@ TEST(FileSweepTest, CutsOfADescriptionFile)
         EXPECT_EQ(cuts, c.cuts) << text;
     }
     // A cut before a section knows the section's name (a comment after its
-    // line is no part of it); one inside a key its section and key.
+    // line is no part of it); one inside a key its section and key, and
+    // whether it is inside the key's name.
     const std::string text = "  [Sec] ; note\n Key  = 12\n[Last]\n";
     std::vector<std::vector<std::string>> names;
     for (const filesweep::Cut& cut : filesweep::CutsOf(std::vector<std::uint8_t>(text.begin(), text.end())))
-        names.push_back({cut.before, cut.section, cut.key});
-    EXPECT_EQ(names, (std::vector<std::vector<std::string>>{
-                         {"Sec", "", ""}, {"", "Sec", "Key"}, {"", "Sec", "Key"}, {"Last", "", ""}}));
+        names.push_back({cut.before, cut.section, cut.key, cut.inName ? "in its name" : ""});
+    EXPECT_EQ(names, (std::vector<std::vector<std::string>>{{"Sec", "", "", ""},
+                                                             {"", "Sec", "Key", "in its name"},
+                                                             {"", "Sec", "Key", ""},
+                                                             {"", "Sec", "Key", ""},
+                                                             {"Last", "", "", ""}}));
 }
 
 TEST(FileSweepTest, AShorterFileIsACutBeforeASectionOrInsideAKeyOfItsEntry)
@@ -712,9 +800,11 @@ TEST(FileSweepTest, AShorterFileIsACutBeforeASectionOrInsideAKeyOfItsEntry)
         // Another file's cuts are none of them.
         EXPECT_EQ(filesweep::ShorterFor(shorter, "txt\\dia\\mira.des", cut), nullptr) << cut.where;
     }
-    // Before [Person], inside Position (twice), Name (twice), before
-    // [Message1], inside Id (twice).
-    EXPECT_EQ(reasons, (std::vector<std::string>{"-", "position", "position", "-", "-", "messages", "-", "-"}));
+    // Before [Person], inside Position (its name, which leaves no value,
+    // then twice in its value), Name (three times), before [Message1],
+    // inside Id (three times).
+    EXPECT_EQ(reasons, (std::vector<std::string>{"-", "-", "position", "position", "-", "-", "-", "messages", "-",
+                                                 "-", "-"}));
 }
 
 // --- the sweep itself ----------------------------------------------------------
@@ -765,13 +855,23 @@ TEST(FileSweepTest, AFileAskedForIsOneOfTheDataOrOneTheRoadWritesAndAnyOtherName
         {"TXT\\NAMED.DES", false, ""},
         {"in.des", false, ""}, // written by the road's first start
         {"txt\\nosuch.des", false, "no file txt\\nosuch.des in the game's folder"},
+        // Its name without its folders: the name it is asked by is told.
+        {"Named.des", false,
+         "no file Named.des in the game's folder (a file is named by its DOS name below the folder: "
+         "txt\\named.des)"},
         {"txt\\probed.lan", true, "txt\\probed.lan is no description file (.des): it is not cut"},
     };
     for (const Case& c : cases) {
         filesweep::Options options;
         options.only = {c.only};
         options.cut = c.cut;
+        int processes = 0;
+        options.fork = [&processes] {
+            ++processes;
+            return ::fork();
+        };
         const filesweep::Result result = SweepBelowScratch(PlantedRoad(), options);
+        EXPECT_EQ(filesweep::RefusedFile(PlantedRoad(), options), c.failure) << c.only;
         if (*c.failure == '\0') {
             EXPECT_TRUE(result.swept) << c.only << ": " << result.failure;
             ASSERT_EQ(result.files.size(), 1u) << c.only;
@@ -779,8 +879,9 @@ TEST(FileSweepTest, AFileAskedForIsOneOfTheDataOrOneTheRoadWritesAndAnyOtherName
         } else {
             EXPECT_FALSE(result.swept) << c.only;
             EXPECT_EQ(result.failure, c.failure);
-            // Told before the road was run.
+            // Told before the road was run: no process was made.
             EXPECT_TRUE(result.road.empty()) << c.only;
+            EXPECT_EQ(processes, 0) << c.only;
         }
     }
 }
@@ -852,7 +953,9 @@ SweepRun RunWithWords(const std::vector<std::string>& words, const testsupport::
 // A bad argument is told in one line naming it, then the usage line, and
 // ends the tool with 2 before anything is made or started: no road is run
 // (it would take most of a minute and write a scratch folder below TMPDIR,
-// which stays empty), nothing is written where it runs.
+// which stays empty), nothing is written where it runs. A file asked for
+// is a bad argument when the game's data (its list, known before it is
+// written) and the road's written files do not hold it.
 TEST(FileSweepTest, ABadArgumentIsOneLineAndTheUsageAndTwoAndStartsNothing)
 {
     const struct {
@@ -875,6 +978,10 @@ TEST(FileSweepTest, ABadArgumentIsOneLineAndTheUsageAndTwoAndStartsNothing)
         {"a share of none", {"--part", "0/4"}},
         {"an option without its value", {"--cut", "--jobs"}},
         {"an empty file name", {"--file", ""}},
+        // Known from the game's data before it is written.
+        {"a file the game does not hold", {"--file", "dat\\world\\r9999.des"}},
+        {"a file's name without its folders", {"--file", "r0101.des"}},
+        {"a file that is cut but is no description", {"--cut", "--file", "gfx\\fnt\\dplarge.fnt"}},
         {"an unknown option", {"--helps"}},
         {"a word that is no option", {"dat"}},
     };
