@@ -212,14 +212,19 @@ TEST_F(DescriptionReaderTest, LongSectionsGiveTheFirstItemOfAKeyInAnyOrderOfLook
     // Forty numbered keys, then K5 and k7 again (other case) and a key
     // that another section holds too; lookups after the first long walk,
     // backwards, repeated and across sections, each give the first item.
-    std::string text = "[Long]\n";
-    for (int i = 0; i < 40; ++i) {
-        text += "k";
-        text += std::to_string(i);
-        text += " = ";
-        text += std::to_string(100 + i);
-        text += "\n";
-    }
+    // A section [Long] of count keys k<i> = base + i.
+    const auto numbered = [](int count, int base) {
+        std::string section = "[Long]\n";
+        for (int i = 0; i < count; ++i) {
+            section += "k";
+            section += std::to_string(i);
+            section += " = ";
+            section += std::to_string(base + i);
+            section += "\n";
+        }
+        return section;
+    };
+    std::string text = numbered(40, 100);
     text += "K5 = 5\nk7 = 7\nShared = long\n[Short]\nShared = short\nk3 = 3\n";
     ScratchDirectory::WriteText("long.des", text);
     DescriptionReader reader;
@@ -246,15 +251,7 @@ TEST_F(DescriptionReaderTest, LongSectionsGiveTheFirstItemOfAKeyInAnyOrderOfLook
     EXPECT_EQ(reader.GetInt("k3", ""), 103);
 
     // Another file in the same reader: its own items only.
-    std::string other = "[Long]\n";
-    for (int i = 0; i < 30; ++i) {
-        other += "k";
-        other += std::to_string(i);
-        other += " = ";
-        other += std::to_string(200 + i);
-        other += "\n";
-    }
-    ScratchDirectory::WriteText("other.des", other);
+    ScratchDirectory::WriteText("other.des", numbered(30, 200));
     ASSERT_EQ(reader.Load("other.des"), 1);
     ASSERT_EQ(reader.SelectSection("Long"), 1);
     EXPECT_EQ(reader.GetInt("k29", ""), 229);
