@@ -130,8 +130,11 @@ bool MakeFolder(const std::string& folder, std::string& why)
     std::vector<fs::path> made;
     for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
         if (!fs::create_directory(*at, error)) {
-            why = "cannot make the folder " + at->string() + ": " +
-                  (error ? error.message() : std::string("something else is there"));
+            // Built piece by piece (-Wrestrict, above).
+            why = "cannot make the folder ";
+            why += at->string();
+            why += ": ";
+            why += error ? error.message() : std::string("something else is there");
             for (auto back = made.rbegin(); back != made.rend(); ++back)
                 fs::remove(*back, error);
             return false;

@@ -101,7 +101,8 @@ bool ReadPattern(const std::string& word, PicturePattern& pattern, std::string& 
         while (at < word.size() && word[at] >= '0' && word[at] <= '9')
             ++at;
         unsigned width = 0;
-        if (at > digits && !toolargs::ParseWhole<unsigned>(word.substr(digits, at - digits), 1, MostFieldWidth, width)) {
+        const std::string widthWord = word.substr(digits, at - digits);
+        if (!widthWord.empty() && !toolargs::ParseWhole<unsigned>(widthWord, 1, MostFieldWidth, width)) {
             why = "a field width not from 1 to 255";
             return false;
         }
