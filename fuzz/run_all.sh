@@ -8,12 +8,19 @@
 #
 #   fuzz/run_all.sh SECONDS [TARGET...]
 #
-# The targets are the programs build/fuzz/fuzz/*_fuzz (FUZZ_BUILD names
-# another build directory); TARGET names limit the run to those. Each run
-# starts from the tracked seeds (fuzz/corpus/<Name>) with an empty scratch
-# corpus; its log, the inputs it added and what it found land in
+# SECONDS is a whole number from 1 to 2147483647. The targets are the
+# programs build/fuzz/fuzz/*_fuzz (FUZZ_BUILD names another build
+# directory); TARGET names limit the run to those, each named once. Each
+# run starts from the tracked seeds (fuzz/corpus/<Name>) with an empty
+# scratch corpus; its log, the inputs it added and what it found land in
 # <build>/fuzz-run/<Name>/ (log, corpus/, found/). FUZZ_JOBS sets how many
-# run at once (4).
+# run at once (4; 1 to 1000).
+#
+# Every word, and FUZZ_JOBS, is read before anything is made or started: a
+# word it cannot use (SECONDS that are no whole number in range, a TARGET
+# that names no program of the build) is told in one line naming it, with
+# the usage after it, and exit code 2. --help prints the usage and ends
+# with 0.
 #
 # The targets' scratch files go into one folder of the run (FUZZ_SCRATCH,
 # fuzz/FuzzInput.h), which goes when the run ends, however it ends: a target
@@ -25,20 +32,73 @@
 # those (Ctrl+C on the terminal reaches this script alone).
 set -u -m
 
-if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]] || [ "$1" -lt 1 ]; then
-    echo "usage: $0 SECONDS [TARGET...]" >&2
+usage="usage: $0 SECONDS [TARGET...]   (SECONDS 1 to 2147483647; FUZZ_JOBS 1 to 1000)"
+
+# A word it cannot use: one line naming it, then the usage; nothing was
+# made or started.
+refuse() {
+    echo "$0: $1" >&2
+    echo "$usage" >&2
     exit 2
-fi
-seconds=$1
+}
+
+# A whole number in decimal digits alone, from $2 to $3, into $number. The
+# digits are compared as text first (leading zeros dropped, then by
+# length), so that a number beyond bash's 64-bit arithmetic is refused, not
+# misread, and one with leading zeros is not read as octal.
+whole() {
+    local digits=$1
+    [[ $digits =~ ^[0-9]+$ ]] || return 1
+    digits=${digits#"${digits%%[!0]*}"}
+    digits=${digits:-0}
+    [ ${#digits} -le ${#3} ] && [ "$digits" -ge "$2" ] && [ "$digits" -le "$3" ] || return 1
+    number=$digits
+}
+
+# Every word, and FUZZ_JOBS, is read before anything is made or started.
+case ${1:-} in
+--help | -h)
+    echo "$usage"
+    exit 0
+    ;;
+esac
+[ $# -ge 1 ] || refuse "no SECONDS"
+# libFuzzer reads -max_total_time into an int.
+whole "$1" 1 2147483647 || refuse "$1: not a whole number of seconds from 1 to 2147483647"
+seconds=$number
 shift
+whole "${FUZZ_JOBS:-4}" 1 1000 || refuse "FUZZ_JOBS=${FUZZ_JOBS:-}: not a whole number of targets at once from 1 to 1000"
+jobs=$number
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${FUZZ_BUILD:-$top/build/fuzz}" 2>/dev/null && pwd) || {
-    echo "no build directory ${FUZZ_BUILD:-$top/build/fuzz}" >&2
+    echo "$0: no build directory ${FUZZ_BUILD:-$top/build/fuzz}" >&2
     exit 2
 }
-jobs=${FUZZ_JOBS:-4}
 out=$build/fuzz-run
+
+names=()
+if [ $# -gt 0 ]; then
+    names=("$@")
+else
+    for program in "$build"/fuzz/*_fuzz; do
+        [ -x "$program" ] && names+=("$(basename "$program" _fuzz)")
+    done
+fi
+if [ ${#names[@]} -eq 0 ]; then
+    echo "$0: no fuzz targets in $build/fuzz (build them with -DGAME_FUZZ=ON)" >&2
+    exit 2
+fi
+# Each TARGET a program of the build, by its name (no path: the name also
+# names its folder below fuzz-run/, which the run clears), named once (two
+# runs of one target would share that folder).
+declare -A named=()
+for name in "${names[@]}"; do
+    [[ $name != */* ]] && [ -x "$build/fuzz/${name}_fuzz" ] ||
+        refuse "$name: no fuzz target (no program $build/fuzz/${name}_fuzz)"
+    [ -z "${named[$name]:-}" ] || refuse "$name: a target named twice"
+    named[$name]=1
+done
 
 shm=/dev/shm
 [ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
@@ -67,19 +127,6 @@ trap finish EXIT
 trap 'echo "stopped" >&2; exit 130' INT
 trap 'echo "stopped" >&2; exit 143' TERM
 
-names=()
-if [ $# -gt 0 ]; then
-    names=("$@")
-else
-    for program in "$build"/fuzz/*_fuzz; do
-        [ -x "$program" ] && names+=("$(basename "$program" _fuzz)")
-    done
-fi
-if [ ${#names[@]} -eq 0 ]; then
-    echo "no fuzz targets in $build/fuzz (build them with -DGAME_FUZZ=ON)" >&2
-    exit 2
-fi
-
 # One target: a fresh scratch corpus and found/ folder, absolute paths
 # throughout (some targets work in a directory of their own), one core. Each
 # run has a corpus of its own that no other run writes into, so libFuzzer
@@ -100,10 +147,6 @@ run_one() {
 echo "fuzzing ${#names[@]} targets for $seconds s each, $jobs at a time (load $(cut -d' ' -f1-3 /proc/loadavg))"
 running=0
 for name in "${names[@]}"; do
-    if [ ! -x "$build/fuzz/${name}_fuzz" ]; then
-        echo "no program $build/fuzz/${name}_fuzz" >&2
-        exit 2
-    fi
     run_one "$name" &
     live[$!]=1
     running=$((running + 1))

@@ -1,41 +1,38 @@
 // launcher: runs the game as its launcher did, starting desktop and fight in
 // turn by their exit codes (launcher/Launcher.h).
 //
-//   launcher [--desktop PATH] [--fight PATH] [--start fight] [--max-starts N]
+//   launcher [--desktop PATH] [--fight PATH] [--start desktop|fight] [--max-starts N]
 //
 // Unless their paths are given, the programs are looked for beside the
 // launcher's own executable, then in the current directory (the game's,
 // where they run in any case); --start fight begins with "fight lizl"
 // instead of "desktop cold"; --max-starts ends the run after that many
-// starts (a count in decimal digits; 0, as without it, sets no limit). Any
-// other argument, or a value that is not one of these, is a usage error:
-// the usage line and exit code 2, and nothing is started.
+// starts (a count in decimal digits from 0 to 2147483647; 0, as without
+// it, sets no limit). --help prints the usage line and ends with 0. Any
+// other argument, or a value that is not one of these (an empty path too),
+// is a usage error, told in one line naming it with the usage line after
+// it, and exit code 2; nothing is started.
 //
 // SIGINT, SIGTERM and SIGHUP stop the launcher: the signal goes on to the
 // program that runs, and once it has ended the launcher ends with 128 + the
 // signal, or with 0 when desktop quit as the stop came (launcher/Launcher.h).
 #include "launcher/Launcher.h"
+#include "tools/arguments/ToolArguments.h"
 
-#include <charconv>
+#include <climits>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
 
-// A count given as decimal digits alone (no sign, no blanks, nothing after
-// them) that fits an int.
-bool ReadCount(const char* text, int& count)
+const char* const Usage = "usage: launcher [--desktop PATH] [--fight PATH] [--start desktop|fight] [--max-starts N]\n";
+
+// A usage error: one line naming the word and why, then the usage line;
+// nothing was started.
+int Refuse(const std::string& what)
 {
-    const char* end = text + std::strlen(text);
-    if (text == end || *text < '0' || *text > '9')
-        return false;
-    int value = 0;
-    const auto [stop, error] = std::from_chars(text, end, value);
-    if (error != std::errc() || stop != end)
-        return false;
-    count = value;
-    return true;
+    std::fprintf(stderr, "launcher: %s\n%s", what.c_str(), Usage);
+    return 2;
 }
 
 } // namespace
@@ -46,25 +43,33 @@ int main(int argc, char** argv)
     launcher::Options options;
     bool desktopGiven = false;
     bool fightGiven = false;
+    // Every word is read before anything starts.
     for (int i = 1; i < argc; ++i) {
-        const bool value = i + 1 < argc;
-        if (std::strcmp(argv[i], "--desktop") == 0 && value) {
-            options.desktop = argv[++i];
-            desktopGiven = true;
-        } else if (std::strcmp(argv[i], "--fight") == 0 && value) {
-            options.fight = argv[++i];
-            fightGiven = true;
-        } else if (std::strcmp(argv[i], "--start") == 0 && value && std::strcmp(argv[i + 1], "fight") == 0) {
-            options.first = {launcher::Program::Fight, "lizl"};
-            ++i;
-        } else if (std::strcmp(argv[i], "--start") == 0 && value && std::strcmp(argv[i + 1], "desktop") == 0) {
-            ++i;
-        } else if (std::strcmp(argv[i], "--max-starts") == 0 && value && ReadCount(argv[i + 1], options.maxStarts)) {
-            ++i;
-        } else {
-            std::fprintf(stderr, "usage: launcher [--desktop PATH] [--fight PATH] [--start desktop|fight] "
-                                 "[--max-starts N]\n");
-            return 2;
+        const std::string word = argv[i];
+        if (toolargs::IsHelp(word)) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (word != "--desktop" && word != "--fight" && word != "--start" && word != "--max-starts")
+            return Refuse(!word.empty() && word[0] == '-' ? "unknown option " + word
+                                                          : "\"" + word + "\": a word the launcher does not take");
+        if (i + 1 >= argc)
+            return Refuse(word + " needs a value");
+        const std::string value = argv[++i];
+        if (word == "--desktop" || word == "--fight") {
+            if (value.empty())
+                return Refuse(word + ": an empty path");
+            (word == "--desktop" ? options.desktop : options.fight) = value;
+            (word == "--desktop" ? desktopGiven : fightGiven) = true;
+        } else if (word == "--start") {
+            if (value == "fight")
+                options.first = {launcher::Program::Fight, "lizl"};
+            else if (value == "desktop")
+                options.first = {launcher::Program::Desktop, "cold"};
+            else
+                return Refuse("--start " + value + ": neither desktop nor fight");
+        } else if (!toolargs::ParseWhole(value, 0, INT_MAX, options.maxStarts)) {
+            return Refuse("--max-starts " + value + ": not a count of starts from 0 to 2147483647");
         }
     }
     const std::string own = launcher::OwnDirectory();

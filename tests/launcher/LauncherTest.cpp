@@ -187,20 +187,43 @@ TEST(LauncherProcessTest, TheLauncherStartsTheProgramsInTurn)
     EXPECT_EQ(Read("out.txt"), "launcher: desktop cold\nlauncher: desktop ended with exit code 102\n");
 }
 
-// Arguments the launcher does not take: each is a usage error, its one
-// usage line and exit code 2, before anything starts (the stand-ins, which
-// would log their start, are there to be started).
+// Arguments the launcher does not take: each is a usage error, one line
+// naming it and the usage line after it, and exit code 2, before anything
+// starts (the stand-ins, which would log their start, are there to be
+// started). --help prints the usage line alone and ends with 0.
 TEST(LauncherProcessTest, BadArgumentsAreAUsageErrorAndStartNothing)
 {
-    const std::vector<std::string> cases[] = {
-        {"--max-starts", "abc"}, {"--max-starts", "-1"},         {"--max-starts", "3x"},
-        {"--max-starts", ""},    {"--max-starts", " 3"},         {"--max-starts", "99999999999"},
-        {"--max-starts"},        {"--start", "setup"},           {"--desktop"},
-        {"--frames", "3"},
+    const std::string usage =
+        "usage: launcher [--desktop PATH] [--fight PATH] [--start desktop|fight] [--max-starts N]\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string line; // the first line; empty: the usage alone
+        int code;
+    } cases[] = {
+        {{"--max-starts", "abc"}, "launcher: --max-starts abc: ", 2},
+        {{"--max-starts", "-1"}, "launcher: --max-starts -1: ", 2},
+        {{"--max-starts", "4abc"}, "launcher: --max-starts 4abc: ", 2},
+        {{"--max-starts", ""}, "launcher: --max-starts : ", 2},
+        {{"--max-starts", " 3"}, "launcher: --max-starts  3: ", 2},
+        {{"--max-starts", "nan"}, "launcher: --max-starts nan: ", 2},
+        {{"--max-starts", "2147483648"}, "launcher: --max-starts 2147483648: ", 2},
+        {{"--max-starts", "99999999999999999999"}, "launcher: --max-starts 99999999999999999999: ", 2},
+        {{"--max-starts"}, "launcher: --max-starts needs a value", 2},
+        {{"--start", "setup"}, "launcher: --start setup: ", 2},
+        {{"--start", "bogus"}, "launcher: --start bogus: ", 2},
+        {{"--desktop"}, "launcher: --desktop needs a value", 2},
+        {{"--fight", ""}, "launcher: --fight: an empty path", 2},
+        {{"--frames", "3"}, "launcher: unknown option --frames", 2},
+        {{"--bogus"}, "launcher: unknown option --bogus", 2},
+        {{"-1"}, "launcher: unknown option -1", 2},
+        {{"nan"}, "launcher: \"nan\": ", 2},
+        {{"--start", "fight", "extra"}, "launcher: \"extra\": ", 2},
+        {{"--help"}, "", 0},
+        {{"--max-starts", "3", "-h"}, "", 0},
     };
-    for (const std::vector<std::string>& arguments : cases) {
+    for (const auto& c : cases) {
         std::string name;
-        for (const std::string& argument : arguments)
+        for (const std::string& argument : c.arguments)
             name += "[" + argument + "]";
         SCOPED_TRACE(name);
         ScratchDirectory scratch;
@@ -208,13 +231,20 @@ TEST(LauncherProcessTest, BadArgumentsAreAUsageErrorAndStartNothing)
         std::filesystem::create_symlink(STANDIN_PATH, "fight");
         testsupport::ChildOptions options;
         options.arguments = {LAUNCHER_PATH, "--desktop", "./desktop", "--fight", "./fight"};
-        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+        options.arguments.insert(options.arguments.end(), c.arguments.begin(), c.arguments.end());
         testsupport::ChildProgram launcher;
         ASSERT_TRUE(launcher.Start(options));
         const testsupport::ChildProgram::ExitStatus status = launcher.Wait(30);
-        EXPECT_TRUE(status.exited && status.code == 2) << status << "\n" << launcher.Output();
-        EXPECT_EQ(launcher.Output(), "usage: launcher [--desktop PATH] [--fight PATH] [--start desktop|fight] "
-                                     "[--max-starts N]\n");
+        EXPECT_TRUE(status.exited && status.code == c.code) << status << "\n" << launcher.Output();
+        const std::string output = launcher.Output();
+        const std::size_t end = output.find('\n');
+        if (c.line.empty()) {
+            EXPECT_EQ(output, usage);
+        } else {
+            ASSERT_NE(end, std::string::npos) << output;
+            EXPECT_EQ(output.substr(0, c.line.size()), c.line) << output;
+            EXPECT_EQ(output.substr(end + 1), usage) << output;
+        }
         // Nothing was made: the folder holds the two stand-ins alone.
         const auto entries = std::distance(std::filesystem::directory_iterator("."), {});
         EXPECT_EQ(entries, 2) << (std::filesystem::exists("launch.log") ? Read("launch.log") : "");

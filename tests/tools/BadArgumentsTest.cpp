@@ -1,9 +1,10 @@
 // The tools' command lines as a user types them, each tool built and run as
-// a child process in a scratch folder that holds a file FILE and an empty
-// folder FOLDER. A word a tool cannot use is told in one line that names
-// it, with the usage after it, and exit code 2; nothing is made (the
-// folder stays as it was) and nothing is started (no process of the
-// child's is left). --help prints the usage and ends with 0, making
+// a child process in a scratch folder that holds a file FILE, an empty
+// folder FOLDER and a stand-in fuzz build. A word a tool cannot use (a
+// folder that is a file or cannot be made too) is told in one line that
+// names it, with the usage after it, and exit code 2, also where the tool
+// would have crashed on it; nothing is made (the folder stays as it was)
+// and nothing is started (no process of the child's is left). --help prints the usage and ends with 0, making
 // nothing. A demo asked for a picture of a window that it cannot write
 // (headless there is none) says so and ends with 1.
 #include "tests/support/ChildProgram.h"
@@ -22,18 +23,25 @@ using testsupport::ChildOptions;
 
 namespace {
 
-// The tool (the idle meter through the shell) with the words, headless, in
-// the scratch folder, for 90 s at most.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// The tool (the idle meter and the fuzz runner through their shells) with
+// the words, headless and with the variables given, in the scratch folder,
+// for 90 s at most. The fuzz runner is pointed at the scratch folder's
+// stand-in build (below, Furnish).
 testsupport::ChildRun RunTool(const testsupport::ScratchDirectory& scratch, const std::string& tool,
-                              const std::vector<std::string>& words)
+                              const std::vector<std::string>& words, const Environment& environment = {})
 {
     ChildOptions options;
     if (tool == GAME_IDLECPU)
         options.arguments.push_back("/bin/sh");
+    if (tool == GAME_RUNALL)
+        options.arguments.push_back("/bin/bash");
     options.arguments.push_back(tool);
     options.arguments.insert(options.arguments.end(), words.begin(), words.end());
     options.directory = scratch.Path().string();
-    options.environment = {{"GAME_BACKEND", "headless"}};
+    options.environment = {{"GAME_BACKEND", "headless"}, {"FUZZ_BUILD", "fuzzbuild"}};
+    options.environment.insert(options.environment.end(), environment.begin(), environment.end());
     return testsupport::RunChild(options, 90);
 }
 
@@ -42,14 +50,19 @@ std::vector<std::string> Below(const testsupport::ScratchDirectory& scratch)
     return testsupport::ScratchDirectory::NamesBelow(scratch.Path());
 }
 
-// A scratch folder with FILE and FOLDER.
+// A scratch folder with FILE, FOLDER and a stand-in of a fuzz build,
+// whose one target, Description, leaves a file "started" where it starts.
 void Furnish(const testsupport::ScratchDirectory& scratch)
 {
     testsupport::ScratchDirectory::WriteText(scratch.Path() / "FILE", "a file\n");
     std::filesystem::create_directory(scratch.Path() / "FOLDER");
+    const std::filesystem::path target = scratch.Path() / "fuzzbuild/fuzz/Description_fuzz";
+    testsupport::ScratchDirectory::WriteText(target, "#!/bin/sh\necho started >started\n");
+    std::filesystem::permissions(target, std::filesystem::perms::owner_all);
 }
 
-const std::vector<std::string> Furnished = {"FILE", "FOLDER"};
+const std::vector<std::string> Furnished = {"FILE", "FOLDER", "fuzzbuild", "fuzzbuild/fuzz",
+                                            "fuzzbuild/fuzz/Description_fuzz"};
 
 // The output's lines.
 std::vector<std::string> Lines(const std::string& output)
@@ -69,13 +82,14 @@ struct BadCase {
     std::string tool; // its path
     std::vector<std::string> words;
     std::string named; // the bad word, which the line names
+    Environment environment = {};
 };
 
 std::vector<BadCase> BadCases()
 {
     const std::string film = GAME_FILM, idle = GAME_IDLECPU, video = GAME_VIDEODEMO, window = GAME_WINDOWDEMO,
                       scene = GAME_SCENERENDER, surface = GAME_SURFACERENDER, seeds = GAME_FUZZSEEDS,
-                      search = GAME_SEARCHPATH, vesa = GAME_VESAINFO, data = GAME_DATAGEN;
+                      search = GAME_SEARCHPATH, vesa = GAME_VESAINFO, data = GAME_DATAGEN, fuzz = GAME_RUNALL;
     return {
         {"film", film, {"encode", "--rate", "99999999999", "x.mvi", "FILE"}, "99999999999"},
         {"film", film, {"encode", "--rate", "abc", "x.mvi", "FILE"}, "abc"},
@@ -89,11 +103,40 @@ std::vector<BadCase> BadCases()
         {"film", film, {"encode", "FOLDER", "FILE"}, "FOLDER"},
         {"film", film, {"decode", "none.mvi", "/no/such/dir/x-"}, "/no/such/dir"},
         {"film", film, {"remix", "x.mvi"}, "remix"},
+        // A picture pattern: one %d field (a width, zero fill) and %% alone.
+        {"film", film, {"encode", "x.mvi", "%s%s%s%s%s%s"}, "%s%s%s%s%s%s"},
+        {"film", film, {"encode", "x.mvi", "%n%n%n%n"}, "%n%n%n%n"},
+        {"film", film, {"encode", "x.mvi", "FILE", "f%x.pcx"}, "f%x.pcx"},
+        {"film", film, {"encode", "x.mvi", "f%-3d.pcx"}, "f%-3d.pcx"},
+        {"film", film, {"encode", "x.mvi", "f%ld.pcx"}, "f%ld.pcx"},
+        {"film", film, {"encode", "x.mvi", "f%d-%d.pcx"}, "f%d-%d.pcx"},
+        {"film", film, {"encode", "x.mvi", "f%0256d.pcx"}, "f%0256d.pcx"},
+        {"film", film, {"encode", "x.mvi", "f%00d.pcx"}, "f%00d.pcx"},
+        {"film", film, {"encode", "x.mvi", "100%%.pcx"}, "100%%.pcx"},
+        {"film", film, {"encode", "x.mvi", "f%"}, "f%"},
         {"idlecpu.sh", idle, {"abc", "sleep", "30"}, "abc"},
         {"idlecpu.sh", idle, {"-5", "sleep", "30"}, "-5"},
         {"idlecpu.sh", idle, {"0", "sleep", "30"}, "0"},
         {"idlecpu.sh", idle, {"--settle", "x", "5", "sleep", "30"}, "--settle x"},
         {"idlecpu.sh", idle, {"5"}, "5"},
+        {"idlecpu.sh", idle, {"99999999999999999999", "sleep", "30"}, "99999999999999999999"},
+        {"idlecpu.sh", idle, {"86400.5", "sleep", "30"}, "86400.5"},
+        {"idlecpu.sh", idle, {"--settle", "99999999999999999999", "5", "sleep", "30"}, "--settle 99999999999999999999"},
+        {"idlecpu.sh", idle, {"--settle", "1e3", "5", "sleep", "30"}, "--settle 1e3"},
+        // The fuzz runner, pointed at the stand-in build: its target would
+        // leave "started" and the run its logs below the build.
+        {"run_all.sh", fuzz, {"99999999999999999999", "Description"}, "99999999999999999999"},
+        {"run_all.sh", fuzz, {"2147483648", "Description"}, "2147483648"},
+        {"run_all.sh", fuzz, {"0", "Description"}, "0"},
+        {"run_all.sh", fuzz, {"5x", "Description"}, "5x"},
+        {"run_all.sh", fuzz, {}, "SECONDS"},
+        {"run_all.sh", fuzz, {"5", "Description", "Bogus"}, "Bogus"},
+        {"run_all.sh", fuzz, {"5", "Description", "Description"}, "Description: a target named twice"},
+        {"run_all.sh", fuzz, {"5", "fuzz/Description"}, "fuzz/Description"},
+        {"run_all.sh", fuzz, {"5", "Description"}, "FUZZ_JOBS=abc", {{"FUZZ_JOBS", "abc"}}},
+        {"run_all.sh", fuzz, {"5", "Description"}, "FUZZ_JOBS=99999999999999999999",
+         {{"FUZZ_JOBS", "99999999999999999999"}}},
+        {"run_all.sh", fuzz, {"5", "Description"}, "FUZZ_JOBS=0", {{"FUZZ_JOBS", "0"}}},
         {"videodemo", video, {"out", "--seconds", "-3"}, "-3"},
         {"videodemo", video, {"out", "--seconds", "abc"}, "abc"},
         {"videodemo", video, {"out", "--capture", "/no/such/dir/x.tga"}, "/no/such/dir"},
@@ -103,6 +146,17 @@ std::vector<BadCase> BadCases()
         {"windowdemo", window, {"bogus", "extra"}, "extra"},
         {"windowdemo", window, {"out", "--seconds", "inf"}, "inf"},
         {"windowdemo", window, {"out", "--capture", "x.tga"}, "--capture"},
+        // A data folder that is a file or cannot be made.
+        {"windowdemo", window, {"FILE", "--seconds", "0.5"}, "FILE"},
+        {"windowdemo", window, {"FILE/data"}, "FILE"},
+        {"windowdemo", window, {"/proc/undersea-x"}, "/proc/undersea-x"},
+        {"videodemo", video, {"FILE"}, "FILE"},
+        {"videodemo", video, {"/proc/undersea-x", "--seconds", "0.5"}, "/proc/undersea-x"},
+        {"scenerender", scene, {"FILE/scene"}, "FILE"},
+        {"surfacerender", surface, {"/proc/undersea-x"}, "/proc/undersea-x"},
+        {"fuzzseeds", seeds, {"FILE"}, "FILE"},
+        {"datagen", data, {"game", "FILE"}, "FILE"},
+        {"datagen", data, {"/proc/undersea-x/game"}, "/proc/undersea-x"},
         {"scenerender", scene, {"out", "--seconds", "-1"}, "-1"},
         {"scenerender", scene, {"out", "--capture", "/no/such/dir/x.tga"}, "/no/such/dir"},
         {"scenerender", scene, {"out", "extra"}, "extra"},
@@ -138,7 +192,7 @@ TEST(BadArgumentsTest, AWordAToolCannotUseIsToldAndNothingIsMadeOrStarted)
         SCOPED_TRACE(said);
         testsupport::ScratchDirectory scratch;
         Furnish(scratch);
-        const testsupport::ChildRun run = RunTool(scratch, c.tool, c.words);
+        const testsupport::ChildRun run = RunTool(scratch, c.tool, c.words, c.environment);
         EXPECT_TRUE(run.status.exited && run.status.code == 2) << run.status << "\n" << run.output;
         EXPECT_EQ(Below(scratch), Furnished) << "nothing made";
         EXPECT_FALSE(run.processLeft) << "nothing started";
@@ -160,6 +214,8 @@ TEST(BadArgumentsTest, HelpPrintsTheUsageAndMakesNothing)
         {GAME_FILM, {"--help"}},
         {GAME_FILM, {"encode", "--help"}},
         {GAME_IDLECPU, {"--help"}},
+        {GAME_RUNALL, {"--help"}},
+        {GAME_RUNALL, {"-h"}},
         {GAME_VIDEODEMO, {"--help"}},
         {GAME_WINDOWDEMO, {"--help"}},
         {GAME_SCENERENDER, {"--help"}},

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         MachineTest::SetUp();
-        windowdemo::WriteDemoData(".");
+        ASSERT_TRUE(windowdemo::DemoDataSet().WriteTo("."));
         ASSERT_TRUE(windowdemo::StartEngine(startup_));
     }
     void TearDown() override

@@ -57,6 +57,9 @@ DemoStart ReadDemoArguments(const char* tool, const char* usage, int argc, char*
             directory = true;
         }
     }
+    std::string why;
+    if (!arguments.directory.empty() && !MakeFolder(arguments.directory, why))
+        return refuse("the directory " + arguments.directory + ": " + why);
     return DemoStart::Run;
 }
 

@@ -7,7 +7,10 @@
 // to make); --seconds: 0 to 1e9 (0, as without it: until the window is
 // closed, headless none); --capture: the folder of the picture must be
 // there, and the name is made absolute, as a demo changes its current
-// directory. Every word is read before the demo makes or starts anything.
+// directory. Every word is read before the demo makes or starts anything;
+// then the directory (the given one, else the demo's own) is made where it
+// is missing, and one that is a file or cannot be made is a usage error
+// too, before the demo starts.
 #pragma once
 
 #include <functional>
@@ -17,7 +20,7 @@
 namespace toolargs {
 
 struct DemoArguments {
-    std::string directory; // empty: the demo's default
+    std::string directory; // the demo's own before the reading; empty: the current one
     double seconds = 0.0;
     std::string capture;   // empty: none
 };
@@ -34,10 +37,10 @@ struct DemoOption {
 // What the reading of the words came to.
 enum class DemoStart { Run, Help, UsageError };
 
-// Reads the words (argv[1] on). A usage error is told on standard error in
-// one line, "<tool>: <the word and why>", followed by the usage; --help
-// prints the usage on standard output. With capture false the demo has no
-// --capture.
+// Reads the words (argv[1] on), then makes the directory. A usage error is
+// told on standard error in one line, "<tool>: <the word and why>",
+// followed by the usage; --help prints the usage on standard output. With
+// capture false the demo has no --capture.
 DemoStart ReadDemoArguments(const char* tool, const char* usage, int argc, char** argv, DemoArguments& arguments,
                             bool capture = true, const std::vector<DemoOption>& own = {});
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace toolargs {
 
@@ -97,6 +98,50 @@ bool CheckFileToWrite(const std::string& path, std::string& why)
 bool CheckPrefixFolder(const std::string& prefix, std::string& why)
 {
     return FolderThere(fs::path(prefix).parent_path(), why);
+}
+
+bool MakeFolder(const std::string& folder, std::string& why)
+{
+    if (folder.empty()) {
+        why = "an empty folder name";
+        return false;
+    }
+    std::error_code error;
+    // As given (relative names stay relative, so that why names the folder
+    // as the user wrote it), without "." and ".." steps or a last "/".
+    fs::path normal = fs::path(folder).lexically_normal();
+    if (!normal.has_filename())
+        normal = normal.parent_path();
+    // The folders that are missing, from the folder up to the first that is
+    // there; a file on the way is refused before anything is made.
+    std::vector<fs::path> missing;
+    for (fs::path at = normal; !at.empty(); at = at.parent_path()) {
+        const fs::file_status status = fs::status(at, error);
+        if (fs::is_directory(status))
+            break;
+        if (fs::exists(status)) {
+            why = at.string() + " is no folder";
+            return false;
+        }
+        missing.push_back(at);
+        if (at == at.root_path())
+            break;
+    }
+    std::vector<fs::path> made;
+    for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+        if (!fs::create_directory(*at, error)) {
+            // Built piece by piece (-Wrestrict, above).
+            why = "cannot make the folder ";
+            why += at->string();
+            why += ": ";
+            why += error ? error.message() : std::string("something else is there");
+            for (auto back = made.rbegin(); back != made.rend(); ++back)
+                fs::remove(*back, error);
+            return false;
+        }
+        made.push_back(*at);
+    }
+    return true;
 }
 
 bool IsHelp(std::string_view word)

@@ -61,6 +61,13 @@ bool CheckFileToWrite(const std::string& path, std::string& why);
 // the folder they go into is there. False with why.
 bool CheckPrefixFolder(const std::string& prefix, std::string& why);
 
+// The folder a tool works in or writes below, made once every word was
+// read, with the folders above it that are missing. One that cannot be made
+// (a file in its place or above it, a place where no folder can be made)
+// leaves none of the folders made before it; false with why, which names
+// the folder.
+bool MakeFolder(const std::string& folder, std::string& why);
+
 // The word that asks for the usage: "--help" or "-h".
 bool IsHelp(std::string_view word);
 

@@ -5,8 +5,8 @@
 //
 // datagen alone describes the sets, and so does --help (with exit code 0);
 // any other use it does not know (a set's name or a word starting with "-"
-// as its only word) is told in one line, with exit code 2, and writes
-// nothing.
+// as its only word, a directory that is a file or cannot be made) is told
+// in one line, with exit code 2, and writes nothing.
 //
 // engine (the default): the 3D engine's textures and shading tables in
 // texture\, its models in module\ and the demo films in films\. fight:
@@ -59,7 +59,9 @@ int main(int argc, char** argv)
     // words, an unknown set, an empty directory name or an option (a word
     // starting with "-": datagen has none) in its place, or a set's name as
     // the only word: "datagen -x", or "datagen game" with the directory
-    // forgotten, would write the engine set into ./-x or ./game.
+    // forgotten, would write the engine set into ./-x or ./game. The
+    // directory is made last, once every word was read: one that is a file
+    // or cannot be made is a usage error too.
     const char* kind = argc == 3 ? argv[1] : "engine";
     const char* dir = argv[argc - 1];
     std::string bad;
@@ -73,6 +75,9 @@ int main(int argc, char** argv)
         bad = "an empty directory name";
     else if (argc == 2 && IsSet(dir))
         bad = std::string("the directory to write the set ") + dir + " into is missing";
+    std::string why;
+    if (bad.empty() && !toolargs::MakeFolder(dir, why))
+        bad = std::string("the directory ") + dir + ": " + why;
     if (!bad.empty()) {
         std::fprintf(stderr,
                      "datagen: %s\n"

@@ -49,19 +49,90 @@ int UsageError(const std::string& what)
     return Usage;
 }
 
-// The names a picture argument stands for: itself, or the numbered names of
-// a printf pattern from 0 up to the first missing one.
-std::vector<std::string> ExpandPictures(const char* argument)
+// A picture argument: a plain name, or a pattern of numbered names with one
+// whole-number field, "%d", with a width ("%3d", filled with blanks) and
+// zero fill ("%03d") where given, and "%%" for a percent sign. The names
+// are made here, never by printf: the user's word is no format.
+struct PicturePattern {
+    std::string before, after; // the text around the field, "%%" read as "%"
+    bool numbered = false;     // the word holds the field
+    bool zeros = false;
+    std::size_t width = 0;
+
+    std::string Name(unsigned n) const
+    {
+        std::string digits = std::to_string(n);
+        if (digits.size() < width)
+            digits.insert(0, width - digits.size(), zeros ? '0' : ' ');
+        return before + digits + after;
+    }
+};
+
+// The widest field: a file name holds no more than 255 bytes.
+constexpr unsigned MostFieldWidth = 255;
+
+// Reads a picture argument; false with why when it holds a "%" that is
+// neither "%%" nor the one field.
+bool ReadPattern(const std::string& word, PicturePattern& pattern, std::string& why)
 {
-    if (std::strchr(argument, '%') == nullptr)
-        return {argument};
+    pattern = PicturePattern();
+    bool percent = false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        std::string& text = pattern.numbered ? pattern.after : pattern.before;
+        if (word[i] != '%') {
+            text += word[i];
+            continue;
+        }
+        percent = true;
+        if (i + 1 < word.size() && word[i + 1] == '%') {
+            text += '%';
+            ++i;
+            continue;
+        }
+        if (pattern.numbered) {
+            why = "a second number field";
+            return false;
+        }
+        std::size_t at = i + 1;
+        pattern.zeros = at < word.size() && word[at] == '0';
+        if (pattern.zeros)
+            ++at;
+        const std::size_t digits = at;
+        while (at < word.size() && word[at] >= '0' && word[at] <= '9')
+            ++at;
+        unsigned width = 0;
+        const std::string widthWord = word.substr(digits, at - digits);
+        if (!widthWord.empty() && !toolargs::ParseWhole<unsigned>(widthWord, 1, MostFieldWidth, width)) {
+            why = "a field width not from 1 to 255";
+            return false;
+        }
+        if (at >= word.size() || word[at] != 'd') {
+            why = "a % that is no %d field (with a width and zero fill where given) and no %%";
+            return false;
+        }
+        pattern.numbered = true;
+        pattern.width = width;
+        i = at;
+    }
+    if (percent && !pattern.numbered) {
+        why = "%% but no %d field";
+        return false;
+    }
+    return true;
+}
+
+// The names a picture argument stands for: itself, or the numbered names
+// from 0 up to the first missing one.
+std::vector<std::string> ExpandPictures(const PicturePattern& pattern)
+{
+    if (!pattern.numbered)
+        return {pattern.before};
     std::vector<std::string> names;
-    for (int n = 0;; ++n) {
-        char name[512];
-        std::snprintf(name, sizeof name, argument, n);
-        if (!File::Exists(name))
+    for (unsigned n = 0;; ++n) {
+        std::string name = pattern.Name(n);
+        if (!File::Exists(name.c_str()))
             break;
-        names.emplace_back(name);
+        names.push_back(std::move(name));
     }
     return names;
 }
@@ -110,11 +181,17 @@ int Encode(int argc, char** argv)
     if (!toolargs::CheckFileToWrite(argv[i], why))
         return UsageError(std::string("the film ") + argv[i] + ": " + why);
     const char* filmName = argv[i++];
+    std::vector<PicturePattern> patterns(static_cast<std::size_t>(argc - i));
+    for (PicturePattern& pattern : patterns) {
+        if (!ReadPattern(argv[i], pattern, why))
+            return UsageError(std::string("the picture ") + argv[i] + ": " + why);
+        ++i;
+    }
 
     std::vector<std::unique_ptr<PcxPicture>> loaded;
     std::vector<SourcePicture> pictures;
-    for (; i < argc; ++i) {
-        for (const std::string& name : ExpandPictures(argv[i])) {
+    for (const PicturePattern& pattern : patterns) {
+        for (const std::string& name : ExpandPictures(pattern)) {
             auto picture = std::make_unique<PcxPicture>();
             if (!File::Exists(name.c_str()) || !picture->LoadFile(name.c_str())) {
                 Console::Print("film: %s is not an 8-bit PCX picture\n", name.c_str());

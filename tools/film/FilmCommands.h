@@ -3,8 +3,10 @@
 //   film encode [--rate N] [--half] [--key N] [--threshold X] [--sound S.pcm]
 //               <film.mvi> <picture>...
 //       makes a film of 8-bit PCX pictures with the desktop's recorder. A
-//       picture name holding a printf number ("frame%03d.pcx") stands for
-//       the numbered pictures from 0 up to the first that does not exist.
+//       picture name holding a number field ("frame%03d.pcx") stands for
+//       the numbered pictures from 0 up to the first that does not exist:
+//       one field, "%d", with a width (1 to 255; "%3d" fills with blanks)
+//       and zero fill ("%03d") where given, and "%%" for a percent sign.
 //       --rate: frames per second (15; 1 to 2147483647, the header's word);
 //       --half: a half-width film; --key: a whole frame at least every N
 //       chunks (0 to 4294967295; 0: none forced); --threshold: the palette
@@ -21,7 +23,8 @@
 // picture, a picture decode cannot write), 2 a usage error, told in one
 // line naming the word with the usage after it before anything is read or
 // written: an unknown command or option, a value that is no number of its
-// kind, a film or a prefix whose folder is not there.
+// kind, a picture name with any other "%" (a second field, "%s", "%n", "%%"
+// without a field), a film or a prefix whose folder is not there.
 #pragma once
 
 namespace filmtool {

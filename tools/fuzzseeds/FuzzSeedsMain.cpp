@@ -6,8 +6,9 @@
 //
 //   fuzzseeds <fuzz/corpus directory>
 //
-// --help prints the usage; any other option, no directory or a second word
-// is a usage error (exit code 2) and writes nothing.
+// --help prints the usage; any other option, no directory, a second word or
+// a directory that is a file or cannot be made is a usage error (exit code
+// 2) and writes nothing.
 //
 // Files in the corpus directories that no writer here names (inputs kept
 // from runs of the fuzzers) are left alone.
@@ -40,16 +41,20 @@ int main(int argc, char** argv)
         what = std::string("unknown option ") + argv[1];
     else if (argv[1][0] == '\0')
         what = "an empty corpus root";
+    // The root, made where it is missing: a file in its place, or a place
+    // where none can be made, is a word it cannot use either.
+    std::string why;
+    if (what.empty() && !toolargs::MakeFolder(argv[1], why))
+        what = std::string("the corpus root ") + argv[1] + ": " + why;
     if (!what.empty()) {
         std::fprintf(stderr, "fuzzseeds: %s\n%s\n", what.c_str(), usage);
         return 2;
     }
     // The display classes create files in the current directory only.
     std::error_code error;
-    std::filesystem::create_directories(argv[1], error);
     std::filesystem::current_path(argv[1], error);
     if (error) {
-        std::fprintf(stderr, "cannot enter %s\n", argv[1]);
+        std::fprintf(stderr, "fuzzseeds: cannot work in %s\n", argv[1]);
         return 1;
     }
     const struct {

@@ -10,10 +10,11 @@
 # tick, host input). The command is ended with SIGTERM afterwards when it is
 # still running; the script's exit status is 0 when the measurement was made.
 #
-# SECONDS is a decimal number above 0, the settling time one of 0 or more:
-# a word that is none, or no COMMAND, is a usage error, told in one line
-# naming the word with the usage line after it, with exit status 2, before
-# COMMAND is started. --help prints the usage line and ends with 0.
+# SECONDS is a decimal number above 0, the settling time one of 0 or more,
+# each at most 86400 (a day): a word that is none, or no COMMAND, is a usage
+# error, told in one line naming the word with the usage line after it,
+# with exit status 2, before COMMAND is started. --help prints the usage
+# line and ends with 0.
 #
 # For example, the video demo's still picture in a window under Xvfb:
 #   Xvfb :22 & DISPLAY=:22 GAME_BACKEND=sdl \
@@ -29,13 +30,31 @@ refuse() {
     exit 2
 }
 
+# The most seconds of either: a day.
+most=86400
+
 # A decimal number of seconds as sleep takes it: digits, with a fraction
-# where given; above 0 unless zero is allowed ("zero" as the second word).
+# where given; at most $most, and above 0 unless zero is allowed ("zero" as
+# the second word). The whole part is compared as text first (leading zeros
+# dropped, then by length), so that a number beyond the shell's arithmetic
+# is refused, not misread.
 is_seconds() {
     case $1 in
     '' | . | *[!0-9.]* | *.*.*) return 1 ;;
     esac
-    [ "${2:-}" = zero ] || awk -v s="$1" 'BEGIN { exit !(s + 0 > 0) }'
+    whole=${1%%.*}
+    fraction=${1#"$whole"}
+    fraction=${fraction#.}
+    whole=${whole#"${whole%%[!0]*}"}
+    [ ${#whole} -le ${#most} ] || return 1
+    whole=${whole:-0}
+    case $fraction in
+    *[1-9]*) [ "$whole" -lt "$most" ] || return 1 ;;
+    *)
+        [ "$whole" -le "$most" ] || return 1
+        [ "$whole" -gt 0 ] || [ "${2:-}" = zero ] || return 1
+        ;;
+    esac
 }
 
 case ${1:-} in
@@ -47,12 +66,12 @@ esac
 settle=1
 if [ "${1:-}" = "--settle" ]; then
     [ $# -ge 2 ] || refuse "--settle needs a number of seconds"
-    is_seconds "$2" zero || refuse "--settle $2: not a number of seconds of 0 or more"
+    is_seconds "$2" zero || refuse "--settle $2: not a number of seconds from 0 to $most"
     settle=$2
     shift 2
 fi
 [ $# -ge 1 ] || refuse "no SECONDS and no COMMAND"
-is_seconds "$1" || refuse "$1: not a number of seconds above 0 (the SECONDS before COMMAND)"
+is_seconds "$1" || refuse "$1: not a number of seconds above 0 and at most $most (the SECONDS before COMMAND)"
 [ $# -ge 2 ] || refuse "no COMMAND after the SECONDS $1"
 seconds=$1
 shift

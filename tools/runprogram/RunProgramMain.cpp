@@ -241,48 +241,6 @@ private:
     int at_ = 2; // after the program's name
 };
 
-// The run's directory, made once every argument was checked, with the
-// folders above it that are missing. One that cannot be made (a file in its
-// place or above it, no permission) leaves none of the folders made before
-// it; false with why.
-bool MakeDirectory(const std::string& directory, std::string& why)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path path = fs::absolute(directory, ec);
-    if (ec) {
-        why = ec.message();
-        return false;
-    }
-    fs::path normal = path.lexically_normal();
-    if (!normal.has_filename()) // "dir/"
-        normal = normal.parent_path();
-    std::vector<fs::path> missing;
-    for (fs::path at = normal; !at.empty(); at = at.parent_path()) {
-        const fs::file_status status = fs::status(at, ec);
-        if (fs::is_directory(status))
-            break;
-        if (fs::exists(status)) {
-            why = at.string() + " is not a directory";
-            return false;
-        }
-        missing.push_back(at);
-        if (at == at.root_path())
-            break;
-    }
-    std::vector<fs::path> made;
-    for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
-        if (!fs::create_directory(*at, ec)) {
-            why = "cannot make " + at->string() + ": " + (ec ? ec.message() : std::string("it exists"));
-            for (auto back = made.rbegin(); back != made.rend(); ++back)
-                fs::remove(*back, ec);
-            return false;
-        }
-        made.push_back(*at);
-    }
-    return true;
-}
-
 // What a run left on standard output: the trace, the sound log, the screens
 // at the marks and the console.
 void PrintRun(const runner::RunResult& run, const std::string& directory)
@@ -380,7 +338,7 @@ int RunGame(int argc, char** argv)
         if (!missing.empty())
             return UsageError("--keep-data: no game in " + options.directory + " (no " + missing.front() +
                               "; datagen game DIR writes one)");
-    } else if (!MakeDirectory(options.directory, why)) {
+    } else if (!toolargs::MakeFolder(options.directory, why)) {
         return UsageError("--dir " + options.directory + ": " + why);
     } else if (!fixturegen::GameDataSet().WriteTo(options.directory)) {
         std::fprintf(stderr, "runprogram: cannot write below %s\n", options.directory.c_str());
@@ -547,7 +505,7 @@ int main(int argc, char** argv)
     if (sdl)
         platform::EndWithoutDisplay();
     std::string why;
-    if (!MakeDirectory(directory, why))
+    if (!toolargs::MakeFolder(directory, why))
         return UsageError("--dir " + directory + ": " + why);
 
     runner::ProgramRun run = desktop ? runner::DesktopRun() : setup ? runner::SetupRun() : runner::FightIntroRun();

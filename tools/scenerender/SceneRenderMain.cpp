@@ -12,8 +12,9 @@
 //
 // --capture writes what the window shows at the end as a TGA picture (exit
 // code 1 when none is written, as headless). Every word is read before
-// anything is made: a bad one is a usage error, exit code 2
-// (tools/arguments/DemoArguments.h); --help prints the usage.
+// anything is made: a bad one, or a data dir that is a file or cannot be
+// made, is a usage error, exit code 2 (tools/arguments/DemoArguments.h);
+// --help prints the usage.
 #include <cinttypes>
 #include <memory>
 #include <string>
@@ -72,11 +73,12 @@ void Show(demo::DemoScene& scene, VideoDriver& video, double seconds)
 int main(int argc, char** argv)
 {
     toolargs::DemoArguments arguments;
+    arguments.directory = "scene";
     const toolargs::DemoStart read = toolargs::ReadDemoArguments(
         "scenerender", "usage: scenerender [DATA DIR] [--seconds N] [--capture FILE.tga]", argc, argv, arguments);
     if (read != toolargs::DemoStart::Run)
         return toolargs::DemoExitCode(read);
-    const std::string root = arguments.directory.empty() ? "scene" : arguments.directory;
+    const std::string& root = arguments.directory;
     const std::string& capture = arguments.capture;
     const double seconds = arguments.seconds;
     toolargs::EndFatalMessagesWithFailure();

@@ -76,12 +76,13 @@ int SurfaceRenderProgram(int argc, char** argv)
          }},
     };
     toolargs::DemoArguments arguments;
+    arguments.directory = "surfacedemo";
     const toolargs::DemoStart read = toolargs::ReadDemoArguments(
         "surfacerender", "usage: surfacerender [DATA DIR] [--all] [--seconds N] [--capture FILE.tga] [--pose N] [--flat]",
         argc, argv, arguments, true, own);
     if (read != toolargs::DemoStart::Run)
         return toolargs::DemoExitCode(read);
-    const std::string root = arguments.directory.empty() ? "surfacedemo" : arguments.directory;
+    const std::string& root = arguments.directory;
     const std::string& capture = arguments.capture;
     const double seconds = arguments.seconds;
     if (!surfacedemo::SceneDataSet().WriteTo(root)) {

@@ -18,7 +18,8 @@
 // code 1 when none is written, as headless); --pose shows pose N (0 to 31)
 // of the pinned frames standing still instead of the turning camera
 // (gouraud, or flat with --flat), without the pictures. Every word is read
-// before anything is made: a bad one is a usage error, exit code 2
+// before anything is made: a bad one, or a data directory that is a file or
+// cannot be made, is a usage error, exit code 2
 // (tools/arguments/DemoArguments.h); --help prints the usage.
 #pragma once
 

@@ -11,21 +11,15 @@
 #include "platform/files/Console.h"
 #include "platform/machine/EngineStartup.h"
 #include "platform/machine/Machine.h"
+#include "tools/fixturegen/DataSet.h"
 #include "tools/fixturegen/DisplayFixtures.h"
 #include "tools/scenerender/DemoWindow.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 namespace {
-
-void WriteFile(const std::filesystem::path& path, const fixturegen::LeWriter& writer)
-{
-    std::filesystem::create_directories(path.parent_path());
-    writer.SaveTo(path.string());
-}
 
 std::uint16_t Rgb565(int r, int g, int b)
 {
@@ -41,13 +35,15 @@ void HorizontalRun(Canvas& canvas, int x0, int x1, int y, std::uint16_t colour)
 
 } // namespace
 
-void WriteVideoDemoFixtures()
+bool WriteVideoDemoFixtures()
 {
     using namespace fixturegen;
-    WriteFile("gfx/fnt/std1.fnt", BlockFontFile(TagFontShape16, 32, 96));
+    DataSet set;
+    set.Add("gfx\\fnt\\std1.fnt", BlockFontFile(TagFontShape16, 32, 96).Data());
     const Picture16 picture = MakePicture16(48, 32, 1234);
-    WriteFile("gfx/img/demo.img",
-              ImageFile(TagImageRle16, picture.width, picture.height, 0, 0, RunLengthData16(picture)));
+    set.Add("gfx\\img\\demo.img",
+            ImageFile(TagImageRle16, picture.width, picture.height, 0, 0, RunLengthData16(picture)).Data());
+    return set.WriteTo(".");
 }
 
 void DrawVideoDemo(Canvas& canvas)
@@ -109,7 +105,10 @@ int RunVideoDemo(const VideoDemoOptions& options)
     RegisterImageAndFontLibraries(startup);
     startup.StopOnProgramExit();
     startup.Start();
-    WriteVideoDemoFixtures();
+    if (!WriteVideoDemoFixtures()) {
+        platform::Console::Print("videodemo: cannot write the demo's resources below the current directory\n");
+        return 1;
+    }
     VideoDriver& video = VideoDriver::Instance();
     if (video.VbeVersion() == 0) {
         platform::Console::Print("videodemo: no VESA BIOS\n");

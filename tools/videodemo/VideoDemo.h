@@ -19,14 +19,15 @@ struct VideoDemoOptions {
 };
 
 // Writes the demo's resources (gfx\fnt\std1.fnt, a 16-bit shape font, and
-// gfx\img\demo.img, a 16-bit run-length image) below the current directory.
-void WriteVideoDemoFixtures();
+// gfx\img\demo.img, a 16-bit run-length image) below the current
+// directory; false when they cannot be written.
+bool WriteVideoDemoFixtures();
 
 // Draws the test picture on a 640 x 480 16-bit canvas (the resources must
 // have been written and the display classes registered).
 void DrawVideoDemo(Canvas& canvas);
 
 // The whole demo on the machine's current backend: 0 on success, 110 when
-// the card has no mode 7, 101 without a VESA BIOS, 1 when the screenshot
-// could not be written.
+// the card has no mode 7, 101 without a VESA BIOS, 1 when the resources or
+// the screenshot could not be written.
 int RunVideoDemo(const VideoDemoOptions& options);

@@ -5,9 +5,10 @@
 // says sdl). --capture writes what the window shows at the end as a TGA
 // picture (a relative name from the directory videodemo was started in;
 // exit code 1 when none is written, as headless). Every word is read before
-// the directory is made: a bad one is a usage error, exit code 2
-// (tools/arguments/DemoArguments.h); --help prints the usage. Ctrl+C and
-// SIGTERM end it through the engine's stop (exit codes 130 and 143).
+// the directory is made: a bad one, or a directory that is a file or cannot
+// be made, is a usage error, exit code 2 (tools/arguments/DemoArguments.h);
+// --help prints the usage. Ctrl+C and SIGTERM end it through the engine's
+// stop (exit codes 130 and 143).
 #include "platform/machine/BackendSelect.h"
 #include "platform/machine/ProgramExit.h"
 #include "tools/arguments/DemoArguments.h"
@@ -29,7 +30,6 @@ int main(int argc, char** argv)
     options.windowCapture = arguments.capture;
     if (!arguments.directory.empty()) {
         std::error_code error;
-        std::filesystem::create_directories(arguments.directory, error);
         std::filesystem::current_path(arguments.directory, error);
         if (error) {
             std::cerr << "videodemo: cannot work in " << arguments.directory << "\n";

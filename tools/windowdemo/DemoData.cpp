@@ -53,12 +53,6 @@ Rows GlyphRows(char c)
     return it != glyphs.end() ? it->second : Rows{};
 }
 
-void Write(const std::filesystem::path& path, const fixturegen::LeWriter& writer)
-{
-    std::filesystem::create_directories(path.parent_path());
-    writer.SaveTo(path.string());
-}
-
 // The shape font of the printable ASCII codes 32..126.
 fixturegen::LeWriter FontFile()
 {
@@ -170,12 +164,16 @@ std::vector<std::uint8_t> PaletteRgb()
     return rgb;
 }
 
-void WriteDemoData(const std::filesystem::path& directory)
+fixturegen::DataSet DemoDataSet()
 {
-    const std::filesystem::path fnt = directory / "gfx" / "fnt";
-    const std::filesystem::path img = directory / "gfx" / "img";
-    Write(fnt / FontName, FontFile());
-    Write(fnt / "std1.fnt", FontFile());
+    fixturegen::DataSet set;
+    const auto add = [&set](const std::string& dosPath, const fixturegen::LeWriter& writer) {
+        set.Add(dosPath, writer.Data());
+    };
+    const std::string fnt = "gfx\\fnt\\";
+    const std::string img = "gfx\\img\\";
+    add(fnt + FontName, FontFile());
+    add(fnt + "std1.fnt", FontFile());
     struct Label {
         const char* name;
         const char* text;
@@ -187,14 +185,15 @@ void WriteDemoData(const std::filesystem::path& directory)
         {"apply", "APPLY", 64},
     };
     for (const Label& b : buttons) {
-        Write(img / (std::string(b.name) + "_up.img"), RawImage(Button(b.text, b.width, 18, false)));
-        Write(img / (std::string(b.name) + "_dn.img"), RawImage(Button(b.text, b.width, 18, true)));
+        add(img + b.name + "_up.img", RawImage(Button(b.text, b.width, 18, false)));
+        add(img + b.name + "_dn.img", RawImage(Button(b.text, b.width, 18, true)));
     }
-    Write(img / "controls_bar.img", RawImage(Bar("CONTROLS", 240, false)));
-    Write(img / "controls_grab.img", RawImage(Bar("CONTROLS", 240, true)));
-    Write(img / "notes_bar.img", RawImage(Bar("NOTES", 260, false)));
-    Write(img / "notes_grab.img", RawImage(Bar("NOTES", 260, true)));
-    Write(img / "arrow.img", RawImage(Arrow()));
+    add(img + "controls_bar.img", RawImage(Bar("CONTROLS", 240, false)));
+    add(img + "controls_grab.img", RawImage(Bar("CONTROLS", 240, true)));
+    add(img + "notes_bar.img", RawImage(Bar("NOTES", 260, false)));
+    add(img + "notes_grab.img", RawImage(Bar("NOTES", 260, true)));
+    add(img + "arrow.img", RawImage(Arrow()));
+    return set;
 }
 
 } // namespace windowdemo

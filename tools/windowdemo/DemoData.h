@@ -3,8 +3,9 @@
 // in the system's formats with the fixture generator's little-endian writer.
 #pragma once
 
+#include "tools/fixturegen/DataSet.h"
+
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,8 @@ struct Picture {
     void Fill(int x, int y, int w, int h, std::uint8_t colour);
 };
 
-// Writes gfx\fnt\demo.fnt, gfx\fnt\std1.fnt (the canvases' default font)
-// and the images below gfx\img\ into the directory.
-void WriteDemoData(const std::filesystem::path& directory);
+// gfx\fnt\demo.fnt, gfx\fnt\std1.fnt (the canvases' default font) and the
+// images below gfx\img\, to be written below the demo's directory.
+fixturegen::DataSet DemoDataSet();
 
 } // namespace windowdemo

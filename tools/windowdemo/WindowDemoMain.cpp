@@ -2,15 +2,16 @@
 //
 //   windowdemo [data directory] [--seconds N]
 //
-// Writes its data into the directory (default "windowdemo-data") and runs
-// there. The backend comes from GAME_BACKEND (headless when unset). On the
-// headless backend a script clicks, holds a repeating button, types into the
-// text field, drags a window and quits; on SDL2 the demo runs until QUIT is
+// Writes its data into the directory (default "windowdemo-data"; made when
+// missing) and runs there. The backend comes from GAME_BACKEND (headless
+// when unset). On the headless backend a script clicks, holds a repeating
+// button, types into the text field, drags a window and quits; on SDL2 the demo runs until QUIT is
 // pressed or the window is closed. With --seconds the demo runs unscripted
 // for that long (virtual time headless) and ends. The event log goes to
 // standard output. Every word is read before anything is made: a bad one
-// (a second directory too) is a usage error, exit code 2
-// (tools/arguments/DemoArguments.h); --help prints the usage.
+// (a second directory too, or one that is a file or cannot be made) is a
+// usage error, exit code 2 (tools/arguments/DemoArguments.h); --help prints
+// the usage. Data that cannot be written ends it with 1.
 //
 // Every way out (QUIT, the time, the window's close box, Ctrl+C, SIGTERM, a
 // fatal error) stops the demo's windows first and then the engine in reverse
@@ -29,18 +30,29 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 
 int main(int argc, char** argv)
 {
     toolargs::DemoArguments arguments;
+    arguments.directory = "windowdemo-data";
     const toolargs::DemoStart read = toolargs::ReadDemoArguments(
         "windowdemo", "usage: windowdemo [DATA DIRECTORY] [--seconds N]", argc, argv, arguments, false);
     if (read != toolargs::DemoStart::Run)
         return toolargs::DemoExitCode(read);
-    const std::filesystem::path directory = arguments.directory.empty() ? "windowdemo-data" : arguments.directory;
+    const std::string& directory = arguments.directory;
     const double seconds = arguments.seconds;
-    windowdemo::WriteDemoData(directory);
-    std::filesystem::current_path(directory);
+    if (!windowdemo::DemoDataSet().WriteTo(directory)) {
+        std::fprintf(stderr, "windowdemo: cannot write the data set into %s\n", directory.c_str());
+        return 1;
+    }
+    std::error_code error;
+    std::filesystem::current_path(directory, error);
+    if (error) {
+        std::fprintf(stderr, "windowdemo: cannot work in %s\n", directory.c_str());
+        return 1;
+    }
 
     toolargs::EndFatalMessagesWithFailure();
     platform::ProgramExit::CatchSignals();

@@ -1,7 +1,8 @@
 // The numbers and file names the tools read from their command lines: each
 // number the whole word and within its range; a file to write into a folder
-// that is there; the demos' shared words, of which a bad one is refused
-// before the demo makes anything.
+// that is there; a folder to work in made with the folders above it, or
+// none made; the demos' shared words, of which a bad one is refused before
+// the demo makes anything, and their directory made once they were read.
 #include "tools/arguments/DemoArguments.h"
 #include "tools/arguments/ToolArguments.h"
 
@@ -106,6 +107,42 @@ TEST(ToolArgumentsTest, AFileToWriteGoesIntoAFolderThatIsThere)
     }
 }
 
+// The scratch folder holds FOLDER and FILE; a name of 300 letters is no
+// folder name the host takes.
+TEST(ToolArgumentsTest, AFolderIsMadeWithTheFoldersAboveItOrRefusedWithNoneMade)
+{
+    testsupport::ScratchDirectory scratch;
+    testsupport::ScratchDirectory::WriteText("FILE", "a file\n");
+    std::filesystem::create_directory("FOLDER");
+    const std::string tooLong(300, 'n');
+    const struct {
+        std::string folder;
+        bool made;
+        std::vector<std::string> below; // the scratch folder afterwards
+        std::string why;                // the start of why
+    } cases[] = {
+        {"FOLDER", true, {"FILE", "FOLDER"}, ""},
+        {"FOLDER/", true, {"FILE", "FOLDER"}, ""},
+        {"new", true, {"FILE", "FOLDER", "new"}, ""},
+        {"a/b/", true, {"FILE", "FOLDER", "a", "a/b"}, ""},
+        {"FOLDER/../c", true, {"FILE", "FOLDER", "c"}, ""},
+        {"FILE", false, {"FILE", "FOLDER"}, "FILE is no folder"},
+        {"FILE/sub", false, {"FILE", "FOLDER"}, "FILE is no folder"},
+        {"x/y/" + tooLong + "/z", false, {"FILE", "FOLDER"}, "cannot make the folder x/y/" + tooLong + ": "},
+        {"/proc/undersea-x", false, {"FILE", "FOLDER"}, "cannot make the folder /proc/undersea-x: "},
+        {"", false, {"FILE", "FOLDER"}, "an empty folder name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::string why;
+        EXPECT_EQ(toolargs::MakeFolder(c.folder, why), c.made) << why;
+        EXPECT_EQ(why.substr(0, c.why.size()), c.why);
+        EXPECT_EQ(testsupport::ScratchDirectory::NamesBelow(scratch.Path()), c.below);
+        for (const char* made : {"new", "a", "c", "x"})
+            std::filesystem::remove_all(made);
+    }
+}
+
 // Reads the words as a demo does; the start and the arguments read.
 toolargs::DemoStart ReadDemo(std::vector<std::string> words, toolargs::DemoArguments& arguments, bool capture = true,
                              const std::vector<toolargs::DemoOption>& own = {})
@@ -154,6 +191,42 @@ TEST(ToolArgumentsTest, ADemoReadsOneDirectoryItsSecondsItsCaptureAndItsOwnOptio
         toolargs::DemoArguments read;
         EXPECT_EQ(ReadDemo(c.words, read, c.capture, own), c.start) << c.words.front();
     }
+}
+
+// Once every word was read the directory is made: the one given, else the
+// demo's own; one that is a file or cannot be made is a usage error. A
+// usage error before it makes none.
+TEST(ToolArgumentsTest, ADemosDirectoryIsMadeOnceEveryWordWasRead)
+{
+    testsupport::ScratchDirectory scratch;
+    testsupport::ScratchDirectory::WriteText("FILE", "a file\n");
+    const struct {
+        std::vector<std::string> words;
+        toolargs::DemoStart start;
+        std::vector<std::string> below;
+    } cases[] = {
+        {{}, toolargs::DemoStart::Run, {"FILE", "own"}},
+        {{"given/data"}, toolargs::DemoStart::Run, {"FILE", "given", "given/data"}},
+        {{"FILE"}, toolargs::DemoStart::UsageError, {"FILE"}},
+        {{"FILE/data", "--seconds", "1"}, toolargs::DemoStart::UsageError, {"FILE"}},
+        {{"/proc/undersea-x"}, toolargs::DemoStart::UsageError, {"FILE"}},
+        {{"given", "--seconds", "-1"}, toolargs::DemoStart::UsageError, {"FILE"}},
+        {{"given", "--help"}, toolargs::DemoStart::Help, {"FILE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.empty() ? "(none)" : c.words.front());
+        toolargs::DemoArguments read;
+        read.directory = "own";
+        EXPECT_EQ(ReadDemo(c.words, read), c.start);
+        EXPECT_EQ(testsupport::ScratchDirectory::NamesBelow(scratch.Path()), c.below);
+        std::filesystem::remove_all("own");
+        std::filesystem::remove_all("given");
+    }
+    // Without a directory of its own and none given: the current one.
+    toolargs::DemoArguments read;
+    EXPECT_EQ(ReadDemo({}, read), toolargs::DemoStart::Run);
+    EXPECT_EQ(read.directory, "");
+    EXPECT_EQ(testsupport::ScratchDirectory::NamesBelow(scratch.Path()), std::vector<std::string>{"FILE"});
 }
 
 } // namespace

@@ -189,6 +189,39 @@ TEST_F(FilmToolTest, RefusesWhatItCannotUse)
     EXPECT_EQ(Run({"info", "absent.mvi"}), 1);
 }
 
+// A picture pattern stands for the names of its field from 0 up to the
+// first that is not there: the field's width filled with blanks or zeros,
+// "%%" a percent sign. Each folder holds the names laid out by hand; the
+// pictures counted are those a pattern finds.
+TEST_F(FilmToolTest, APicturePatternStandsForItsNumberedNames)
+{
+    WritePictures(16, 8, 1);
+    const std::vector<std::uint8_t> picture = testsupport::ScratchDirectory::ReadBytes("pics/f00.pcx");
+    for (const char* name : {"zero/p000.pcx", "zero/p001.pcx", "zero/p002.pcx", "blank/p  0.pcx", "blank/p  1.pcx",
+                             "plain/p0.pcx", "plain/p1.pcx", "plain/p2.pcx", "plain/p3.pcx", "cent/5%-0.pcx",
+                             "wide/p0000000000000000000000000.pcx"})
+        testsupport::ScratchDirectory::WriteBytes(name, picture);
+    const struct {
+        const char* pattern;
+        int pictures; // 0: none found, a failure
+    } cases[] = {
+        {"zero/p%03d.pcx", 3},  {"zero/p%003d.pcx", 3}, {"zero/p%d.pcx", 0},  {"zero/p%3d.pcx", 0},
+        {"blank/p%3d.pcx", 2},  {"blank/p%03d.pcx", 0}, {"plain/p%d.pcx", 4}, {"plain/p%0d.pcx", 4},
+        {"plain/p%1d.pcx", 4},  {"cent/5%%-%d.pcx", 1}, {"wide/p%025d.pcx", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const int code = Run({"encode", "x.mvi", c.pattern});
+        if (c.pictures == 0) {
+            EXPECT_EQ(code, 1) << output_;
+            EXPECT_EQ(output_, "film: no pictures\n");
+        } else {
+            EXPECT_EQ(code, 0) << output_;
+            EXPECT_EQ(output_, "film: x.mvi: " + std::to_string(c.pictures) + " pictures\n");
+        }
+    }
+}
+
 // A picture that cannot be written (a folder stands in its place) ends the
 // decode with 1, naming it, and leaves no temporary file.
 TEST_F(FilmToolTest, APictureThatCannotBeWrittenEndsTheDecodeWithOne)
