@@ -10,6 +10,7 @@
 #include "cockpit/hud/CPIT_MasterHUD.h"
 #include "platform/input/HostKeys.h"
 #include "platform/machine/Machine.h"
+#include "tests/runner/DesktopRun.h"
 #include "tests/runner/FightPilot.h"
 #include "tests/runner/FightRun.h"
 #include "tests/runner/GameRun.h"
@@ -53,9 +54,12 @@ runner::GameRunOptions Road(const testsupport::ScratchDirectory& scratch, int st
     options.trace = true;
     const std::vector<runner::GameStart> road = runner::DemoRoad();
     runner::GameStart cold = road[0];
-    cold.clicks = "1:320,295 6:270,398 7.5:270,398 9:270,398 "
-                  "17:195,71 18:220,196 19:318,248 21:95,402 22:95,402 23:200,200/r "
-                  "24:420,192 25:437,273 27:320,147";
+    using namespace fixturegen::place;
+    cold.clicks = runner::ClickText({{1, TitleNewGame}, {6, DockHandAnswer}, {7.5, DockHandAnswer},
+                                     {9, DockHandAnswer}, {17, NereusDockExit}, {18, FirstRoomLabel}, {19, Mira},
+                                     {21, FirstRoomAnswer}, {22, FirstRoomAnswer},
+                                     {23, NereusBarWindow, runner::RightClick}, {24, SecondRoomLabel},
+                                     {25, NereusDeparture}, {27, MonitorTriton}});
     cold.marks.clear();
     runner::GameStart first, second;
     first.timeLimit = 240.0;

@@ -10,6 +10,7 @@
 #include "display/canvas/CanvasTextRecorder.h"
 #include "platform/input/DosMouseDriver.h"
 #include "platform/machine/Machine.h"
+#include "tests/runner/DesktopRun.h"
 #include "tests/runner/FightRun.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tools/fixturegen/DesktopData.h"
@@ -41,6 +42,14 @@ runner::GameRunOptions GameIn(const testsupport::ScratchDirectory& scratch)
     if (const char* dumps = std::getenv("GAME_TEST_DUMPS"))
         options.dumpDirectory = dumps;
     return options;
+}
+
+// The title's training, its first mission and its start, half a second
+// apart from 1 s.
+std::string TrainingClicks()
+{
+    using namespace fixturegen::place;
+    return runner::ClickText({{1, TitleTraining}, {1.5, TrainingFirstMission}, {2, TrainingStart}});
 }
 
 // desktop, fight and desktop again, which ends the game: the launcher's
@@ -429,9 +438,9 @@ TEST(GameRoadTest, TheTrainingMissionThroughTheLauncher)
     testsupport::ScratchDirectory scratch;
     runner::GameRunOptions options = GameIn(scratch);
     options.starts.resize(3);
-    options.starts[0].clicks = "1:320,335 1.5:320,288 2:320,366"; // training, its first mission, start
+    options.starts[0].clicks = TrainingClicks();
     options.starts[1].keys = "4:lshift 5:lctrl+rctrl+0 6:lalt+a 6.5:2 7:1";
-    options.starts[2].clicks = "3:320,415";                        // the title's quit
+    options.starts[2].clicks = runner::ClickText({{3, fixturegen::place::TitleQuit}});
     options.starts[2].keys = "5:space";
     for (runner::GameStart& start : options.starts)
         start.timeLimit = 30.0;
@@ -477,10 +486,10 @@ TEST(GameRoadTest, TheEndMenusChoicesAreFollowedByTheLauncher)
     testsupport::ScratchDirectory scratch;
     runner::GameRunOptions options = GameIn(scratch);
     options.starts.resize(5);
-    options.starts[0].clicks = "1:320,335 1.5:320,288 2:320,366"; // training, its first mission, start
+    options.starts[0].clicks = TrainingClicks();
     options.starts[1].keys = "4:lshift 5:esc 5.5:2 6:1";         // restart
     options.starts[2].keys = "4:lshift 5:esc 5.5:3 6:1";         // the last save
-    options.starts[3].clicks = "1:320,335 1.5:320,288 2:320,366"; // the title again, the training mission
+    options.starts[3].clicks = TrainingClicks(); // the title again, the training mission
     options.starts[4].keys = "4:lshift 5:esc 5.5:1 6:1";         // abort
     for (runner::GameStart& start : options.starts)
         start.timeLimit = 30.0;

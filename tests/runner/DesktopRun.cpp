@@ -3,6 +3,7 @@
 #include "desktop/app/DesktopEntry.h"
 #include "platform/input/HostMouse.h"
 
+#include <cstdio>
 #include <sstream>
 
 namespace runner {
@@ -44,6 +45,20 @@ bool ParseClicks(const std::string& text, platform::MouseScript* mouse, std::str
             mouse->Click(static_cast<std::uint64_t>(t * 1e6), x, y, platform::MouseScript::DefaultHold, button);
     }
     return true;
+}
+
+std::string ClickText(const std::vector<TimedClick>& clicks)
+{
+    std::string text;
+    for (const TimedClick& click : clicks) {
+        char item[64];
+        std::snprintf(item, sizeof item, "%g:%d,%d%s", click.time, click.place.x, click.place.y,
+                      click.right ? "/r" : "");
+        if (!text.empty())
+            text += ' ';
+        text += item;
+    }
+    return text;
 }
 
 } // namespace runner

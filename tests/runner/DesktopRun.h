@@ -5,9 +5,12 @@
 #pragma once
 
 #include "tests/runner/ProgramRunner.h"
+#include "tools/fixturegen/DemoPlaces.h"
 #include "tools/fixturegen/DesktopData.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace runner {
 
@@ -19,5 +22,25 @@ ProgramRun DesktopRun(const std::string& startWord = "cold", const fixturegen::D
 // to the mouse script (only checked without one). False (with the reason)
 // for text that does not parse.
 bool ParseClicks(const std::string& text, platform::MouseScript* mouse, std::string& error);
+
+// A click at a place of the demo set's screens (tools/fixturegen/DemoPlaces.h).
+inline void ClickAt(platform::MouseScript& mouse, std::uint64_t time, fixturegen::ScreenPlace place,
+                    std::uint64_t hold = platform::MouseScript::DefaultHold,
+                    unsigned button = platform::HostMouse::LeftButton)
+{
+    mouse.Click(time, place.x, place.y, hold, button);
+}
+
+// A click of ParseClicks's text: its time in seconds, its place, and
+// whether it is a right click.
+struct TimedClick {
+    double time;
+    fixturegen::ScreenPlace place;
+    bool right = false;
+};
+inline constexpr bool RightClick = true;
+// The text of the clicks, in their order: each time in its shortest form
+// ("1", "7.5").
+std::string ClickText(const std::vector<TimedClick>& clicks);
 
 } // namespace runner

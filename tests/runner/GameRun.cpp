@@ -93,17 +93,24 @@ std::string Taps(double time, double step, const std::vector<std::string>& keys)
 
 std::vector<GameStart> DemoRoad()
 {
+    // The places of the demo set's screens (tools/fixturegen/DemoPlaces.h).
+    using namespace fixturegen::place;
     GameStart cold;
-    // Screen places of the demo set (tests/desktop/app/StationRoadTest.cpp).
-    cold.clicks = "1:320,295 "                       // the title's new game
-                  "6:270,398 7.5:270,398 9:270,398 " // the dock hand: the question, the answer, the mark
-                  "10:330,193 12:371,317 14:241,86 " // the dock man, the depot's turn, the gun 3076
-                  "15:574,317 16:300,250/r "         // buy; out of the depot
-                  "17:195,71 18:220,196 19:318,248 " // the dock's exit, the bar, Mira
-                  "21:95,402 22:95,402 23:200,200/r " // her answer, the continue mark, out of the bar
-                  "24:602,448 25:362,216 27:262,166 " // the notebook, its tasks, the INFO of m01
-                  "29:362,300/r 30:362,300/r 31:362,300/r " // back to the tasks, the book's page, closed
-                  "32:420,192 33:437,273 35:320,147"; // the dock, its departure, Triton on the monitor
+    cold.clicks = ClickText({
+        {1, TitleNewGame},                                            // the title's new game
+        {6, DockHandAnswer}, {7.5, DockHandAnswer},                   // the dock hand: the question, the answer,
+        {9, DockHandAnswer},                                          // the mark
+        {10, NereusDockMan}, {12, DepotTurn}, {14, DepotThirdOffer},  // the dock man, the depot's turn, the gun 3076
+        {15, DepotBuy}, {16, DepotScreen, RightClick},                // buy; out of the depot
+        {17, NereusDockExit}, {18, FirstRoomLabel}, {19, Mira},       // the dock's exit, the bar, Mira
+        {21, FirstRoomAnswer}, {22, FirstRoomAnswer},                 // her answer, the continue mark,
+        {23, NereusBarWindow, RightClick},                            // out of the bar
+        {24, NotebookIcon}, {25, BookTasks}, {27, BookTaskInfo},      // the notebook, its tasks, the INFO of m01
+        {29, BookPage, RightClick}, {30, BookPage, RightClick},       // back to the tasks, the book's page,
+        {31, BookPage, RightClick},                                   // closed
+        {32, SecondRoomLabel}, {33, NereusDeparture},                 // the dock, its departure,
+        {35, MonitorTriton},                                          // Triton on the monitor
+    });
     // Escape ends the opening film (five seconds) after its first second,
     // so that Nereus, its dock hand and the places above come at these
     // times.
@@ -172,18 +179,24 @@ std::vector<GameStart> DemoRoad()
     first.pilot = {"Truemmer", "Triton", 180.0};
 
     GameStart triton;
-    triton.clicks = "6:95,402 7:95,402 8:21,73 "           // the guard's answer, the mark; the office's exit
-                    "9:250,247 10:250,247 "                // the notebook's news: its answer and mark
-                    "11:602,448 12:362,216 "               // the notebook, its tasks
-                    "14:362,300/r 15:362,300/r "           // the book's page, closed
-                    "16:220,196 17:214,248 19:95,402 20:95,402 " // the office, the officer: his answer, the mark
-                    "21:21,73 22:602,448 23:362,216 "      // the office's exit, the notebook, its tasks
-                    "25:262,166 27:362,300/r "             // the INFO of m02, back to the tasks
-                    "28:362,300/r 29:362,300/r "           // the book's page, closed
-                    "30:420,192 31:385,184 "               // the depot, the weapon man
-                    "33:371,149 34:279,258 35:300,250/r "  // the repair panel, repair all, out
-                    "36:198,71 "                           // the room's exit
-                    "38:95,333 39:290,409 41:320,180";     // the dock, its departure, the Canyon on the monitor
+    triton.clicks = ClickText({
+        {6, FirstRoomAnswer}, {7, FirstRoomAnswer},              // the guard's answer, the mark;
+        {8, OfficeExit},                                         // the office's exit
+        {9, BookAnswer}, {10, BookAnswer},                       // the notebook's news: its answer and mark
+        {11, NotebookIcon}, {12, BookTasks},                     // the notebook, its tasks
+        {14, BookPage, RightClick}, {15, BookPage, RightClick},  // the book's page, closed
+        {16, FirstRoomLabel}, {17, FirstRoomPerson},             // the office, the officer:
+        {19, FirstRoomAnswer}, {20, FirstRoomAnswer},            // his answer, the mark
+        {21, OfficeExit}, {22, NotebookIcon}, {23, BookTasks},   // the office's exit, the notebook, its tasks
+        {25, BookTaskInfo}, {27, BookPage, RightClick},          // the INFO of m02, back to the tasks
+        {28, BookPage, RightClick}, {29, BookPage, RightClick},  // the book's page, closed
+        {30, SecondRoomLabel}, {31, WeaponMan},                  // the depot, the weapon man
+        {33, DepotRepairPanel}, {34, DepotRepairAll},            // the repair panel, repair all,
+        {35, DepotScreen, RightClick},                           // out
+        {36, SecondRoomExit},                                    // the room's exit
+        {38, TritonDockLabel}, {39, TritonDeparture},            // the dock, its departure,
+        {41, MonitorCanyon},                                     // the Canyon on the monitor
+    });
     triton.marks = {{"road-warm", 5.0},         {"road-news", 9.0},      {"road-tasks-triton", 13.0},
                     {"road-officer", 18.0},     {"road-tasks-canyon", 24.0}, {"road-info-m02", 26.0},
                     {"road-repair", 34.5},      {"road-canyon", 40.5}};
@@ -211,20 +224,26 @@ std::vector<GameStart> DemoRoad()
     second.pilot = {"Geschuetzturm", "Okeanos", 120.0};
 
     GameStart okeanos;
-    okeanos.clicks = "6:250,247 7:250,247 "                      // the harbour's message: its answer and mark
-                     "8:602,448 9:362,216 11:362,300/r "           // the notebook, its tasks, back
-                     "12:362,236 13:362,216 14:362,205 "           // save and load, save, slot 3
-                     "19:300,300/r "                               // the notebook closed
-                     "20:420,192 22:385,244 24:300,399 25:300,399 " // the lab, Dr. Vela: her answer, the mark
-                     "26:198,71 "                                  // the lab's exit
-                     "28:223,197 30:214,248 32:95,402 33:95,402 "  // the dock, the captain: his answer, the mark
-                     "36:420,192 38:385,244 40:300,399 41:300,399 " // chapter 2: the lab, Dr. Vela's new boat
-                     "42:198,71 "                                  // the lab's exit
-                     "44:602,448 45:362,216 47:362,300/r "         // the notebook, its tasks, back
-                     "48:362,236 49:362,216 50:362,215 "           // save in slot 4
-                     "53:362,236 54:362,196 55:362,175 56:362,246 " // load, the first slot (3), confirmed
-                     "60:602,448 61:362,336 62:362,226 "           // the notebook's quit, confirmed
-                     "64:320,415";                                 // the title's quit
+    okeanos.clicks = ClickText({
+        {6, BookAnswer}, {7, BookAnswer},                                 // the harbour's message: its answer and mark
+        {8, NotebookIcon}, {9, BookTasks}, {11, BookPage, RightClick},    // the notebook, its tasks, back
+        {12, BookSaveLoad}, {13, BookMenuSave}, {14, BookSaveSlot3},      // save and load, save, slot 3
+        {19, BookPageLeft, RightClick},                                   // the notebook closed
+        {20, SecondRoomLabel}, {22, Vela},                                // the lab, Dr. Vela:
+        {24, VelaAnswer}, {25, VelaAnswer},                               // her answer, the mark
+        {26, SecondRoomExit},                                             // the lab's exit
+        {28, OkeanosDockLabel}, {30, FirstRoomPerson},                    // the dock, the captain:
+        {32, FirstRoomAnswer}, {33, FirstRoomAnswer},                     // his answer, the mark
+        {36, SecondRoomLabel}, {38, Vela},                                // chapter 2: the lab, Dr. Vela's
+        {40, VelaAnswer}, {41, VelaAnswer},                               // new boat
+        {42, SecondRoomExit},                                             // the lab's exit
+        {44, NotebookIcon}, {45, BookTasks}, {47, BookPage, RightClick},  // the notebook, its tasks, back
+        {48, BookSaveLoad}, {49, BookMenuSave}, {50, BookSaveSlot4},      // save in slot 4
+        {53, BookSaveLoad}, {54, BookMenuLoad}, {55, BookLoadFirst},      // load, the first slot (3),
+        {56, BookConfirmLoad},                                            // confirmed
+        {60, NotebookIcon}, {61, BookQuit}, {62, BookConfirmQuit},        // the notebook's quit, confirmed
+        {64, TitleQuit},                                                  // the title's quit
+    });
     // Each slot's caption deleted and a name typed ("Road", "Two"); a key
     // ends the closing picture.
     // (Appended piece by piece: gcc 12 warns of an overlap in a chain of +.)

@@ -19,6 +19,7 @@
 #include "tests/desktop/game/GameFixture.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/DataSet.h"
+#include "tools/fixturegen/DemoPlaces.h"
 #include "tools/fixturegen/StoryData.h"
 #include "tools/fixturegen/TextLines.h"
 
@@ -33,9 +34,8 @@
 
 namespace {
 
-constexpr int kCentre = 320;
-// The middle of a title button in dplarge.fnt: its top and half the height.
-constexpr int Large(int top) { return top + 7; }
+// The places of the demo set's screens.
+namespace place = fixturegen::place;
 
 constexpr const char* kTexts = "txt\\vorntext.des";
 constexpr const char* kSave98 = "dat\\save\\save98.des";
@@ -72,7 +72,7 @@ runner::ProgramRun RoadRun(Road road)
         return runner::DesktopRun("cold");
     case Road::NewGame: {
         runner::ProgramRun run = runner::DesktopRun("cold");
-        run.mouse = [](platform::MouseScript& mouse) { mouse.Click(1000000, kCentre, Large(288)); };
+        run.mouse = [](platform::MouseScript& mouse) { runner::ClickAt(mouse, 1000000, place::TitleNewGame); };
         return run;
     }
     case Road::Warm:
@@ -268,7 +268,7 @@ TEST_F(DamagedFilesTest, AfterATrainingMissionOnlyAMissingAutosaveLeadsToTheTitl
 {
     runner::ProgramRun run = RoadRun(Road::WarmTraining);
     run.data.Remove(kSave99);
-    run.mouse = [](platform::MouseScript& mouse) { mouse.Click(1000000, kCentre, Large(408)); };
+    run.mouse = [](platform::MouseScript& mouse) { runner::ClickAt(mouse, 1000000, place::TitleQuit); };
     run.keys = "2:space";
     runner::RunResult result = runner::Run(run);
     EXPECT_FALSE(result.stopped) << result.failure;
@@ -293,12 +293,12 @@ TEST_F(DamagedFilesTest, AFullDiskAtTheStationsAutosaveEndsTheProgramNamingIt)
     runner::ProgramRun run = RoadRun(Road::Warm);
     run.data.Add(kSave98, fixturegen::TextBytes("old autosave 98"));
     run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(6000000, 95, 402);   // the guard's answer
-        mouse.Click(7000000, 95, 402);   // the continue mark
-        mouse.Click(8000000, 21, 73);    // the office's exit button
-        mouse.Click(9000000, 602, 448);  // the notebook's icon
-        mouse.Click(10000000, 362, 336); // quit
-        mouse.Click(11000000, 362, 226); // its confirmation: the visit ends
+        runner::ClickAt(mouse, 6000000, place::FirstRoomAnswer);   // the guard's answer
+        runner::ClickAt(mouse, 7000000, place::FirstRoomAnswer);   // the continue mark
+        runner::ClickAt(mouse, 8000000, place::OfficeExit);        // the office's exit button
+        runner::ClickAt(mouse, 9000000, place::NotebookIcon);      // the notebook's icon
+        runner::ClickAt(mouse, 10000000, place::BookQuit);         // quit
+        runner::ClickAt(mouse, 11000000, place::BookConfirmQuit);  // its confirmation: the visit ends
     };
     run.beforeStart = [] {
         platform::FileSystem::Instance().SetFault(SafeFileWriter::TemporaryNameFor(kSave98),
@@ -353,7 +353,7 @@ TEST_F(DamagedFilesTest, AFullDiskAtTheOptionsWriteEndsTheProgramNamingEachFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         runner::ProgramRun run = RoadRun(Road::Cold);
-        run.mouse = [](platform::MouseScript& mouse) { mouse.Click(1000000, kCentre, Large(408)); };
+        run.mouse = [](platform::MouseScript& mouse) { runner::ClickAt(mouse, 1000000, place::TitleQuit); };
         run.keys = "2:space";
         ExpectTheOptionsWriteToFail(std::move(run), c.full, 0, c.message);
     }

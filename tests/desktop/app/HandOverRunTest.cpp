@@ -11,6 +11,7 @@
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/desktop/game/GameFixture.h"
 #include "tests/support/MachineTest.h"
+#include "tools/fixturegen/DemoPlaces.h"
 #include "tools/fixturegen/DesktopData.h"
 #include "tools/fixturegen/TextLines.h"
 
@@ -21,10 +22,8 @@
 
 namespace {
 
-constexpr int kCentre = 320;
-// The middle of a title button: its top and half the font's height.
-constexpr int Large(int top) { return top + 7; }
-constexpr int Medium(int top) { return top + 6; }
+// The places of the demo set's screens.
+namespace place = fixturegen::place;
 
 // The cockpit picture's 5-6-5 pixel darkened one step: each channel halved.
 std::uint16_t Halved(std::uint16_t pixel)
@@ -54,7 +53,7 @@ protected:
     {
         data.missionAtStart = true;
         runner::ProgramRun run = runner::DesktopRun("cold", data);
-        run.mouse = [](platform::MouseScript& mouse) { mouse.Click(1000000, kCentre, Large(288)); };
+        run.mouse = [](platform::MouseScript& mouse) { runner::ClickAt(mouse, 1000000, place::TitleNewGame); };
         return run;
     }
     // The end screen is the cockpit picture, darkened, in the desktop's mode.
@@ -107,9 +106,9 @@ TEST_F(HandOverRunTest, ATrainingMissionFromTheTitleHandsItsTemplateToFight)
     // The training options of an earlier run.
     run.data.Add("configi.des", fixturegen::TextBytes(fixturegen::DosLineEnds("[Sound]\nVolume = 40\n")));
     run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(1000000, kCentre, Large(328));  // training
-        mouse.Click(1500000, kCentre, Medium(282)); // its first mission
-        mouse.Click(2000000, kCentre, Large(359));  // start
+        runner::ClickAt(mouse, 1000000, place::TitleTraining);         // training
+        runner::ClickAt(mouse, 1500000, place::TrainingFirstMission);  // its first mission
+        runner::ClickAt(mouse, 2000000, place::TrainingStart);         // start
     };
     const runner::RunResult result = RunDesktop(run);
     ASSERT_FALSE(result.stopped) << result.failure;
@@ -132,13 +131,13 @@ TEST_F(HandOverRunTest, AWarmStartTakesFightsResultOnTheMissionsAutosave)
     // quit, its confirmation), which leads to the title, where the player
     // quits.
     run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(6000000, 95, 402);   // the guard's answer
-        mouse.Click(7000000, 95, 402);   // the continue mark
-        mouse.Click(8000000, 21, 73);    // the office's exit button
-        mouse.Click(9000000, 602, 448);  // the notebook's icon
-        mouse.Click(10000000, 362, 336); // quit (line 21 of the main page)
-        mouse.Click(11000000, 362, 226); // its confirmation (line 10)
-        mouse.Click(13000000, kCentre, Large(408));
+        runner::ClickAt(mouse, 6000000, place::FirstRoomAnswer);   // the guard's answer
+        runner::ClickAt(mouse, 7000000, place::FirstRoomAnswer);   // the continue mark
+        runner::ClickAt(mouse, 8000000, place::OfficeExit);        // the office's exit button
+        runner::ClickAt(mouse, 9000000, place::NotebookIcon);      // the notebook's icon
+        runner::ClickAt(mouse, 10000000, place::BookQuit);         // quit
+        runner::ClickAt(mouse, 11000000, place::BookConfirmQuit);  // its confirmation
+        runner::ClickAt(mouse, 13000000, place::TitleQuit);
     };
     run.keys = "14:space";
     const runner::RunResult result = RunDesktop(run);
@@ -168,19 +167,20 @@ TEST_F(HandOverRunTest, AWarmStartsDamageIsRepairedAtTritonsWeaponMan)
     run.data.Add("dat\\save\\fightout.des",
                  fixturegen::TextBytes(desktoptest::Golden("handover/fightout-autoend.des")));
     run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(6000000, 95, 402);   // the guard's answer
-        mouse.Click(7000000, 95, 402);   // the continue mark
-        mouse.Click(8000000, 21, 73);    // the office's exit button
-        mouse.Click(9000000, 420, 192);  // "Depot" on the map
-        mouse.Click(10000000, 385, 184); // the weapon man
-        mouse.Click(12000000, 371, 149); // the depot's repair panel button
-        mouse.Click(13000000, 279, 258); // repair all
-        mouse.Click(14000000, 300, 250, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
-        mouse.Click(15000000, 198, 71);  // the room's exit button
-        mouse.Click(16000000, 602, 448); // the notebook's icon
-        mouse.Click(17000000, 362, 336); // quit
-        mouse.Click(18000000, 362, 226); // its confirmation
-        mouse.Click(20000000, kCentre, Large(408));
+        runner::ClickAt(mouse, 6000000, place::FirstRoomAnswer);    // the guard's answer
+        runner::ClickAt(mouse, 7000000, place::FirstRoomAnswer);    // the continue mark
+        runner::ClickAt(mouse, 8000000, place::OfficeExit);         // the office's exit button
+        runner::ClickAt(mouse, 9000000, place::SecondRoomLabel);    // "Depot" on the map
+        runner::ClickAt(mouse, 10000000, place::WeaponMan);         // the weapon man
+        runner::ClickAt(mouse, 12000000, place::DepotRepairPanel);  // the repair panel button
+        runner::ClickAt(mouse, 13000000, place::DepotRepairAll);    // repair all
+        runner::ClickAt(mouse, 14000000, place::DepotScreen, platform::MouseScript::DefaultHold,
+                        platform::HostMouse::RightButton);
+        runner::ClickAt(mouse, 15000000, place::SecondRoomExit);   // the room's exit button
+        runner::ClickAt(mouse, 16000000, place::NotebookIcon);     // the notebook's icon
+        runner::ClickAt(mouse, 17000000, place::BookQuit);         // quit
+        runner::ClickAt(mouse, 18000000, place::BookConfirmQuit);  // its confirmation
+        runner::ClickAt(mouse, 20000000, place::TitleQuit);
     };
     run.keys = "21:space";
     run.marks = {{"repair-panel", 12.8}, {"repaired", 13.8}};

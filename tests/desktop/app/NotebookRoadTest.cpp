@@ -8,6 +8,7 @@
 
 #include "tests/desktop/game/GameFixture.h"
 #include "tests/support/MachineTest.h"
+#include "tools/fixturegen/DemoPlaces.h"
 #include "tools/fixturegen/TextLines.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +19,12 @@
 
 namespace {
 
-// Screen places: the notebook at (210, 121), lines of 10 rows; a button
-// sits on the row after the text above it.
-constexpr int kBookX = 362;
-constexpr int kIcon[2] = {602, 448};
-constexpr int kMainSaveLoad = 121 + 110 + 5;
-constexpr int kMainQuit = 121 + 210 + 5;
-constexpr int kConfirmQuit = 226;
-constexpr int kMenuLoad = 121 + 70 + 5, kMenuSave = 121 + 90 + 5;
-// The save list's slot 3 (one blank a slot below the four heading lines)
-// and the load list's first named slot.
-constexpr int kSaveSlot3 = 121 + 80 + 4, kLoadFirst = 121 + 50 + 4;
-constexpr int kConfirmLoad = 121 + 120 + 5;
+// The places of the demo set's screens: the notebook's book at (210, 121),
+// lines of 10 rows.
+namespace place = fixturegen::place;
 // The eighth named slot of the load list: on the load button's line.
-constexpr int kEighthSlot = kLoadFirst + 7 * 10;
-static_assert(kEighthSlot - 4 == kConfirmLoad - 5, "the slot's line is the load button's");
+constexpr fixturegen::ScreenPlace kEighthSlot = {place::BookX, place::BookLoadFirst.y + 7 * place::BookLineRows};
+static_assert(kEighthSlot.y - 4 == place::BookConfirmLoad.y - 5, "the slot's line is the load button's");
 // In the answer pane of a conversation over the book (its content at
 // (16, 122) of the window at (210, 121)): the first answer's line.
 constexpr int kAnswerX = 210 + 16 + 40, kAnswerY = 121 + 122 + 4;
@@ -53,10 +45,10 @@ runner::ProgramRun AutosaveRun(const std::vector<std::uint8_t>& save)
 void PassTheGuardAndOpenTheBook(platform::MouseScript& mouse, std::uint64_t from,
                                 std::uint64_t hold = platform::MouseScript::DefaultHold)
 {
-    mouse.Click(from, 95, 402, hold);
-    mouse.Click(from + 1000000, 95, 402, hold);
-    mouse.Click(from + 2000000, 21, 73, hold);
-    mouse.Click(from + 3000000, kIcon[0], kIcon[1], hold);
+    runner::ClickAt(mouse, from, place::FirstRoomAnswer, hold);
+    runner::ClickAt(mouse, from + 1000000, place::FirstRoomAnswer, hold);
+    runner::ClickAt(mouse, from + 2000000, place::OfficeExit, hold);
+    runner::ClickAt(mouse, from + 3000000, place::NotebookIcon, hold);
 }
 
 // From 30 s, the visit of a game loaded from the save of the golden slot:
@@ -66,9 +58,9 @@ void PassTheGuardAndOpenTheBook(platform::MouseScript& mouse, std::uint64_t from
 void QuitTheLoadedVisit(platform::MouseScript& mouse)
 {
     PassTheGuardAndOpenTheBook(mouse, 30000000);
-    mouse.Click(34000000, kBookX, kMainQuit);
-    mouse.Click(35000000, kBookX, kConfirmQuit);
-    mouse.Click(37000000, 320, 415);
+    runner::ClickAt(mouse, 34000000, place::BookQuit);
+    runner::ClickAt(mouse, 35000000, place::BookConfirmQuit);
+    runner::ClickAt(mouse, 37000000, place::TitleQuit);
 }
 
 // The pixels that differ in Triton's lower right, beside the guard's pulled
@@ -89,14 +81,14 @@ TEST_F(NotebookRoadTest, ASaveNamedOnTheKeyboardIsLoadedAgainFromTheNotebook)
     // Triton's guard's pulled conversation first (as the autosave road).
     run.mouse = [](platform::MouseScript& mouse) {
         PassTheGuardAndOpenTheBook(mouse, 6000000);
-        mouse.Click(10000000, kBookX, kMainSaveLoad);
-        mouse.Click(11000000, kBookX, kMenuSave);
-        mouse.Click(12000000, kBookX, kSaveSlot3);
+        runner::ClickAt(mouse, 10000000, place::BookSaveLoad);
+        runner::ClickAt(mouse, 11000000, place::BookMenuSave);
+        runner::ClickAt(mouse, 12000000, place::BookSaveSlot3);
         // The keys from 13 s; Enter at 19 s.
-        mouse.Click(21000000, kBookX, kMainSaveLoad);
-        mouse.Click(22000000, kBookX, kMenuLoad);
-        mouse.Click(23000000, kBookX, kLoadFirst);
-        mouse.Click(24000000, kBookX, kConfirmLoad);
+        runner::ClickAt(mouse, 21000000, place::BookSaveLoad);
+        runner::ClickAt(mouse, 22000000, place::BookMenuLoad);
+        runner::ClickAt(mouse, 23000000, place::BookLoadFirst);
+        runner::ClickAt(mouse, 24000000, place::BookConfirmLoad);
         QuitTheLoadedVisit(mouse);
     };
     // The slot's caption deleted, then "Erste Reise" and Enter.
@@ -157,9 +149,9 @@ TEST_F(NotebookRoadTest, ClicksOfNoLengthLoadASlotWhoseConfirmationComesUnderThe
         run.data.Add("dat\\save\\save" + std::to_string(slot) + ".des", save);
     run.mouse = [](platform::MouseScript& mouse) {
         PassTheGuardAndOpenTheBook(mouse, 6000000, 0);
-        mouse.Click(10000000, kBookX, kMainSaveLoad, 0);
-        mouse.Click(11000000, kBookX, kMenuLoad, 0);
-        mouse.Click(12000000, kBookX, kEighthSlot, 0);
+        runner::ClickAt(mouse, 10000000, place::BookSaveLoad, 0);
+        runner::ClickAt(mouse, 11000000, place::BookMenuLoad, 0);
+        runner::ClickAt(mouse, 12000000, kEighthSlot, 0);
         // The pointer rests: the load button came under it.
         mouse.Press(13000000);
         mouse.Release(13000000);
@@ -205,15 +197,15 @@ TEST_F(NotebookRoadTest, TheNewsOpensTheBookByItselfAndItsMessageIsInTheNextSave
         mouse.Click(7000000, kAnswerX, kAnswerY);
         // Saved in slot 3 under the slot's caption; then the notebook's
         // quit and the title's.
-        mouse.Click(10000000, kIcon[0], kIcon[1]);
-        mouse.Click(11000000, kBookX, kMainSaveLoad);
-        mouse.Click(12000000, kBookX, kMenuSave);
-        mouse.Click(13000000, kBookX, kSaveSlot3);
+        runner::ClickAt(mouse, 10000000, place::NotebookIcon);
+        runner::ClickAt(mouse, 11000000, place::BookSaveLoad);
+        runner::ClickAt(mouse, 12000000, place::BookMenuSave);
+        runner::ClickAt(mouse, 13000000, place::BookSaveSlot3);
         // Enter at 14 s.
-        mouse.Click(16000000, kIcon[0], kIcon[1]);
-        mouse.Click(17000000, kBookX, kMainQuit);
-        mouse.Click(18000000, kBookX, kConfirmQuit);
-        mouse.Click(20000000, 320, 415);
+        runner::ClickAt(mouse, 16000000, place::NotebookIcon);
+        runner::ClickAt(mouse, 17000000, place::BookQuit);
+        runner::ClickAt(mouse, 18000000, place::BookConfirmQuit);
+        runner::ClickAt(mouse, 20000000, place::TitleQuit);
     };
     run.keys = "14:enter 21:space";
     const runner::RunResult result = runner::Run(run);
@@ -230,31 +222,28 @@ TEST_F(NotebookRoadTest, TheNewsOpensTheBookByItselfAndItsMessageIsInTheNextSave
 
 TEST_F(NotebookRoadTest, AFilmOfTheArchiveIsReplayedAndTheBookComesBackOverTheStation)
 {
-    // The slot's films seen: 2, 5, 36 and 2 again, one button a line from
-    // the page's fifth line.
-    constexpr int kMainOptions = 121 + 130 + 5;
-    // The options' menu: its fifth entry, the film archive, on line 17.
-    constexpr int kMenuArchive = 121 + 170 + 5;
-    constexpr int kFilm5 = 121 + 50 + 5;
-    constexpr int kArchiveBack = 121 + 90 + 5;
+    // The archive's page: the slot's films seen, 2, 5, 36 and 2 again, one
+    // button a line from the page's fifth line; its back button on line 9.
+    static constexpr fixturegen::ScreenPlace kFilm5 = place::BookLine(5), kArchiveBack = place::BookLine(9);
     runner::ProgramRun run = AutosaveRun(fixturegen::TextBytes(desktoptest::Golden("saves/save3.des")));
     run.mouse = [](platform::MouseScript& mouse) {
         PassTheGuardAndOpenTheBook(mouse, 6000000);
-        mouse.Click(10000000, kBookX, kMainOptions);
-        mouse.Click(11000000, kBookX, kMenuArchive);
-        mouse.Click(12000000, kBookX, kFilm5);
+        runner::ClickAt(mouse, 10000000, place::BookOptions);
+        runner::ClickAt(mouse, 11000000, place::BookArchive);
+        runner::ClickAt(mouse, 12000000, kFilm5);
         // During the film, on the page's back button: it ends the film and
         // goes nowhere else.
-        mouse.Click(12200000, kBookX, kArchiveBack);
+        runner::ClickAt(mouse, 12200000, kArchiveBack);
         // The pointer back where it was before the film.
-        mouse.MoveTo(13000000, kBookX, kMenuArchive);
+        mouse.MoveTo(13000000, place::BookArchive.x, place::BookArchive.y);
         // Back to the options' menu, then by the right button to the main
         // page.
-        mouse.Click(15000000, kBookX, kArchiveBack);
-        mouse.Click(15700000, 300, 380, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
-        mouse.Click(16500000, kBookX, kMainQuit);
-        mouse.Click(17500000, kBookX, kConfirmQuit);
-        mouse.Click(19500000, 320, 415);
+        runner::ClickAt(mouse, 15000000, kArchiveBack);
+        runner::ClickAt(mouse, 15700000, place::BookPageLow, platform::MouseScript::DefaultHold,
+                        platform::HostMouse::RightButton);
+        runner::ClickAt(mouse, 16500000, place::BookQuit);
+        runner::ClickAt(mouse, 17500000, place::BookConfirmQuit);
+        runner::ClickAt(mouse, 19500000, place::TitleQuit);
     };
     run.keys = "20:space";
     run.marks = {{"archive", 11.9}, {"film", 12.15}, {"replayed", 14.0}, {"menu", 15.5}};
@@ -275,11 +264,11 @@ TEST_F(NotebookRoadTest, AFilmOfTheArchiveIsReplayedAndTheBookComesBackOverTheSt
     int differing = 0;
     for (int y = 0; y < archive.height; ++y)
         for (int x = 0; x < archive.width; ++x)
-            if ((y < kFilm5 - 5 || y >= kFilm5 + 8) && archive.Pixel(x, y) != replayed.Pixel(x, y))
+            if ((y < kFilm5.y - 5 || y >= kFilm5.y + 8) && archive.Pixel(x, y) != replayed.Pixel(x, y))
                 ++differing;
     EXPECT_EQ(differing, 0);
     // The archive stayed until its back button was clicked after the film.
-    EXPECT_NE(result.marks[3].Pixel(kBookX, kFilm5), replayed.Pixel(kBookX, kFilm5));
+    EXPECT_NE(result.marks[3].Pixel(kFilm5.x, kFilm5.y), replayed.Pixel(kFilm5.x, kFilm5.y));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/dpmi/DpmiHost.h"
 #include "tests/desktop/game/GameFixture.h"
 #include "tests/support/MachineTest.h"
+#include "tools/fixturegen/DemoPlaces.h"
 #include "tools/fixturegen/TextLines.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,8 @@
 
 namespace {
 
-// Screen places: the book's pages print lines 10 rows apart, the first
-// button (line 9, after three blanks, two headings and four blanks) on the
-// rows 211-220 and every next one 20 rows lower; the main page's and the
-// menu's buttons stand alike. The mouse reports the click's point plus
-// the normal pointer's hot spot (3, 4), so the clicks aim at a button's
-// upper rows.
-constexpr int kBookX = 362;
-constexpr int kIcon[2] = {602, 448};
-constexpr int Entry(int n) { return 212 + 20 * n; }
-constexpr int kMainOptions = Entry(2);
-constexpr int kMainQuit = Entry(6);
-constexpr int kConfirmQuit = 226;
+// The places of the demo set's screens.
+namespace place = fixturegen::place;
 
 class OptionsRoadTest : public testsupport::MachineTest {};
 
@@ -45,20 +36,22 @@ Seen ClickTheArchiveEntry(bool lowMemory, const std::string& name)
     if (lowMemory)
         run.beforeStart = [] { platform::DpmiHost::Instance().SetLockLimit(4 * 1024 * 1024); };
     run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(6000000, 95, 402); // Triton's guard: his answer, the mark, the office's exit
-        mouse.Click(7000000, 95, 402);
-        mouse.Click(8000000, 21, 73);
-        mouse.Click(9000000, kIcon[0], kIcon[1]);
-        mouse.Click(10000000, kBookX, kMainOptions);
-        mouse.Click(11000000, kBookX, Entry(4)); // the film archive
+        // Triton's guard: his answer, the mark, the office's exit.
+        runner::ClickAt(mouse, 6000000, place::FirstRoomAnswer);
+        runner::ClickAt(mouse, 7000000, place::FirstRoomAnswer);
+        runner::ClickAt(mouse, 8000000, place::OfficeExit);
+        runner::ClickAt(mouse, 9000000, place::NotebookIcon);
+        runner::ClickAt(mouse, 10000000, place::BookOptions);
+        runner::ClickAt(mouse, 11000000, place::BookArchive); // the film archive
         // Out to the menu's and the book's main page by the right button,
         // the notebook's quit, the title's.
-        mouse.Click(13000000, 300, 380, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
-        mouse.Click(14000000, 300, 380, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
-        mouse.Click(16000000, kIcon[0], kIcon[1]);
-        mouse.Click(17000000, kBookX, kMainQuit);
-        mouse.Click(18000000, kBookX, kConfirmQuit);
-        mouse.Click(20000000, 320, 415);
+        constexpr unsigned Right = platform::HostMouse::RightButton;
+        runner::ClickAt(mouse, 13000000, place::BookPageLow, platform::MouseScript::DefaultHold, Right);
+        runner::ClickAt(mouse, 14000000, place::BookPageLow, platform::MouseScript::DefaultHold, Right);
+        runner::ClickAt(mouse, 16000000, place::NotebookIcon);
+        runner::ClickAt(mouse, 17000000, place::BookQuit);
+        runner::ClickAt(mouse, 18000000, place::BookConfirmQuit);
+        runner::ClickAt(mouse, 20000000, place::TitleQuit);
     };
     run.keys = "21:space";
     run.marks = {{name + "-menu", 10.8}, {name + "-entry", 11.8}, {name + "-main", 15.0}};

@@ -11,6 +11,7 @@
 #include "platform/input/HostMouse.h"
 #include "tests/desktop/game/GameFixture.h"
 #include "tests/support/MachineTest.h"
+#include "tools/fixturegen/DemoPlaces.h"
 #include "tools/fixturegen/StoryData.h"
 #include "tools/fixturegen/TextLines.h"
 
@@ -24,13 +25,9 @@
 
 namespace {
 
-// Screen places of the demo set's road (its stations' and rooms' labels,
-// the conversation windows below the rooms, the monitor's first station):
-// y 402 is on the first answer of both conversations, the bar's (its window
-// from y 320) and the dock's (from y 316).
-constexpr int kNewGameY = 295;
-constexpr int kDockAnswerX = 270, kAnswerY = 402;
-constexpr int kBarAnswerX = 95;
+// The places of the demo set's screens.
+namespace place = fixturegen::place;
+using fixturegen::ScreenPlace;
 
 class StationRoadTest : public testsupport::MachineTest {};
 
@@ -128,23 +125,23 @@ runner::ProgramRun DepotRoad(std::uint64_t hold)
     run.mouse = [hold](platform::MouseScript& mouse) {
         constexpr unsigned Left = platform::HostMouse::LeftButton;
         constexpr unsigned Right = platform::HostMouse::RightButton;
-        mouse.Click(1000000, 320, kNewGameY, hold, Left);
-        mouse.Click(6000000, kDockAnswerX, kAnswerY, hold, Left);
-        mouse.Click(7000000, kDockAnswerX, kAnswerY, hold, Left);
-        mouse.Click(8000000, 330, 193, hold, Left);   // "Dock man"
-        mouse.Click(10000000, 371, 317, hold, Left);  // the depot's turn button
-        mouse.Click(12000000, 241, 86, hold, Left);   // the third gun offered: 3076
-        mouse.Click(13000000, 574, 317, hold, Left);  // buy
-        mouse.Click(14000000, 300, 250, hold, Right);
-        mouse.Click(15000000, 195, 71, hold, Left);   // the dock's exit button
-        mouse.Click(16000000, 220, 196, hold, Left);  // "Bar" on the map
-        mouse.Click(17000000, 318, 248, hold, Left);  // Mira
-        mouse.Click(19000000, kBarAnswerX, kAnswerY, hold, Left);
-        mouse.Click(20000000, kBarAnswerX, kAnswerY, hold, Left);
-        mouse.Click(21000000, 200, 200, hold, Right);
-        mouse.Click(22000000, 420, 192, hold, Left);  // "Dock" on the map
-        mouse.Click(23000000, 437, 273, hold, Left);  // "Departure"
-        mouse.Click(25000000, 320, 147, hold, Left);  // Triton on the monitor
+        runner::ClickAt(mouse, 1000000, place::TitleNewGame, hold, Left);
+        runner::ClickAt(mouse, 6000000, place::DockHandAnswer, hold, Left);
+        runner::ClickAt(mouse, 7000000, place::DockHandAnswer, hold, Left);
+        runner::ClickAt(mouse, 8000000, place::NereusDockMan, hold, Left);     // "Dock man"
+        runner::ClickAt(mouse, 10000000, place::DepotTurn, hold, Left);        // the depot's turn button
+        runner::ClickAt(mouse, 12000000, place::DepotThirdOffer, hold, Left);  // the third gun offered: 3076
+        runner::ClickAt(mouse, 13000000, place::DepotBuy, hold, Left);         // buy
+        runner::ClickAt(mouse, 14000000, place::DepotScreen, hold, Right);
+        runner::ClickAt(mouse, 15000000, place::NereusDockExit, hold, Left);   // the dock's exit button
+        runner::ClickAt(mouse, 16000000, place::FirstRoomLabel, hold, Left);   // "Bar" on the map
+        runner::ClickAt(mouse, 17000000, place::Mira, hold, Left);             // Mira
+        runner::ClickAt(mouse, 19000000, place::FirstRoomAnswer, hold, Left);
+        runner::ClickAt(mouse, 20000000, place::FirstRoomAnswer, hold, Left);
+        runner::ClickAt(mouse, 21000000, place::NereusBarWindow, hold, Right);
+        runner::ClickAt(mouse, 22000000, place::SecondRoomLabel, hold, Left);  // "Dock" on the map
+        runner::ClickAt(mouse, 23000000, place::NereusDeparture, hold, Left);  // "Departure"
+        runner::ClickAt(mouse, 25000000, place::MonitorTriton, hold, Left);    // Triton on the monitor
     };
     return run;
 }
@@ -186,28 +183,35 @@ std::string SaveWith(const std::string& from, const std::string& to)
 // The autosave's visit: a pulled room conversation at the station of the
 // save, its answer and continue mark, the room's exit button, then the
 // notebook's quit and the title's.
-runner::ProgramRun PulledConversationRun(const std::string& save, int answerX, int exitX, int exitY)
+runner::ProgramRun PulledConversationRun(const std::string& save, ScreenPlace answer, ScreenPlace exit)
 {
     runner::ProgramRun run = runner::DesktopRun("autosave");
     run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(save));
     run.mouse = [=](platform::MouseScript& mouse) {
-        mouse.Click(6000000, answerX, kAnswerY);
-        mouse.Click(7000000, answerX, kAnswerY);
-        mouse.Click(8000000, exitX, exitY);
-        mouse.Click(9000000, 602, 448);
-        mouse.Click(10000000, 362, 336);
-        mouse.Click(11000000, 362, 226);
-        mouse.Click(13000000, 320, 415);
+        runner::ClickAt(mouse, 6000000, answer);
+        runner::ClickAt(mouse, 7000000, answer);
+        runner::ClickAt(mouse, 8000000, exit);
+        runner::ClickAt(mouse, 9000000, place::NotebookIcon);
+        runner::ClickAt(mouse, 10000000, place::BookQuit);
+        runner::ClickAt(mouse, 11000000, place::BookConfirmQuit);
+        runner::ClickAt(mouse, 13000000, place::TitleQuit);
     };
     run.keys = "14:space";
     return run;
+}
+
+// That visit at Triton, the save's start station: the guard's conversation
+// below the office.
+runner::ProgramRun GuardRun(const std::string& save)
+{
+    return PulledConversationRun(save, place::FirstRoomAnswer, place::OfficeExit);
 }
 
 TEST_F(StationRoadTest, TheAutosaveEntersItsStationAndAltWithAKeyWritesAScreenshot)
 {
     // Triton's guard first (his pulled conversation in the office), then
     // the notebook's quit and the title's.
-    runner::ProgramRun run = PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 73);
+    runner::ProgramRun run = GuardRun(desktoptest::Golden("saves/save3.des"));
     run.keys = "5:lalt+a 8.5:b 14:space";
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
@@ -231,7 +235,7 @@ TEST_F(StationRoadTest, ClicksAndKeysHandedOverAtOnceActOnce)
     EXPECT_EQ(road.console, "");
     EXPECT_EQ(Text(road.ReadFile("dat\\save\\fightin.des")), desktoptest::Golden("handover/story-road-depot.des"));
 
-    runner::ProgramRun run = PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 73);
+    runner::ProgramRun run = GuardRun(desktoptest::Golden("saves/save3.des"));
     run.keys = "5:lalt+a/0 8.5:b/0 14:space/0";
     const runner::RunResult keys = runner::Run(run);
     ASSERT_FALSE(keys.stopped) << keys.failure;
@@ -246,7 +250,7 @@ TEST_F(StationRoadTest, ClicksAndKeysHandedOverAtOnceActOnce)
 TEST_F(StationRoadTest, AltLetGoRightAfterItsKeyStillTakesTheScreenshot)
 {
     using namespace platform::hostkey;
-    runner::ProgramRun run = PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 73);
+    runner::ProgramRun run = GuardRun(desktoptest::Golden("saves/save3.des"));
     run.keyEvents = {{4800000, LeftAlt, false}, {5000000, A, false}, {5000000, LeftAlt, true}, {5000000, A, true}};
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
@@ -314,17 +318,18 @@ TEST_F(StationRoadTest, AFinishedRoomConversationIsGoneAfterALoad)
         const char* name;
         std::string startStation;
         const char* roomSound; // the room's loop (the notebook's plays on voice 2 too)
-        int answerX, exitX, exitY;
+        ScreenPlace answer, exit;
         std::vector<std::string> savedLines; // what the message left
     } const cases[] = {
-        {"dockhand", "st01", "sfx\\snd\\room\\room1.pcm", kDockAnswerX, 195, 71,
+        {"dockhand", "st01", "sfx\\snd\\room\\room1.pcm", place::DockHandAnswer, place::NereusDockExit,
          {"NumOfSmallTalksSinceLastStory = 1\r\n", "[RunningTasks]\r\nClearTasks = yes\r\n\r\n"}},
-        {"guard", "st02", "sfx\\snd\\room\\room2.pcm", kBarAnswerX, 21, 73, {"Station0 = 3\r\nStation1 = 1\r\n"}},
+        {"guard", "st02", "sfx\\snd\\room\\room2.pcm", place::FirstRoomAnswer, place::OfficeExit,
+         {"Station0 = 3\r\nStation1 = 1\r\n"}},
     };
     for (const Case& c : cases) {
         const std::string save =
             SaveWith("StartStation = st02\r\n", "StartStation = " + c.startStation + "\r\n");
-        const runner::RunResult first = runner::Run(PulledConversationRun(save, c.answerX, c.exitX, c.exitY));
+        const runner::RunResult first = runner::Run(PulledConversationRun(save, c.answer, c.exit));
         ASSERT_FALSE(first.stopped) << c.name << ": " << first.failure;
         EXPECT_EQ(first.exitCode, 0) << c.name;
         EXPECT_EQ(first.console, "") << c.name;
@@ -339,7 +344,7 @@ TEST_F(StationRoadTest, AFinishedRoomConversationIsGoneAfterALoad)
 
         // The game loaded from that save: no room opens by itself, so the
         // notebook's quit at the same times ends it.
-        const runner::RunResult second = runner::Run(PulledConversationRun(saved, c.answerX, c.exitX, c.exitY));
+        const runner::RunResult second = runner::Run(PulledConversationRun(saved, c.answer, c.exit));
         ASSERT_FALSE(second.stopped) << c.name << ": " << second.failure;
         EXPECT_EQ(second.exitCode, 0) << c.name;
         EXPECT_FALSE(Logged(second, "start voice 2 ", roomLoop)) << c.name << ": the room opened again";
@@ -362,8 +367,7 @@ TEST_F(StationRoadTest, ADamagedConversationFileEndsTheProgramNamingIt)
         {false, "ERROR: could not load file " + stem + ".sen\nFILE OPEN ERROR: " + stem + ".sen ERRNO: 2\n"},
     };
     for (const Case& c : cases) {
-        runner::ProgramRun run =
-            PulledConversationRun(desktoptest::Golden("saves/save3.des"), kBarAnswerX, 21, 73);
+        runner::ProgramRun run = GuardRun(desktoptest::Golden("saves/save3.des"));
         if (c.truncate) {
             std::vector<std::uint8_t> tree = run.data.Find(stem + ".dia")->bytes;
             tree.resize(tree.size() - 9);
@@ -410,8 +414,7 @@ TEST_F(StationRoadTest, AStoryFileCutShortIsNamedWhereTheRoadNeedsIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        runner::ProgramRun run =
-            c.triton ? PulledConversationRun(save, kBarAnswerX, 21, 73) : runner::DesktopRun("cold");
+        runner::ProgramRun run = c.triton ? GuardRun(save) : runner::DesktopRun("cold");
         if (!c.triton)
             run.mouse = desktoptest::ClickRoadToTritonsMission;
         const fixturegen::DataFile* file = run.data.Find(c.file);
@@ -439,7 +442,9 @@ TEST_F(StationRoadTest, TheEndFilmAsApproachLeadsToTheTitleWithoutTheStation)
                  fixturegen::TextBytes(SaveWith("[Station2]\r\n", "[Station2]\r\nApproachMovieReplacement = d36.mvi\r\n")));
     run.data.Add("dat\\save\\fightout.des",
                  fixturegen::TextBytes(desktoptest::Golden("handover/fightout-autoend.des")));
-    run.mouse = [](platform::MouseScript& mouse) { mouse.Click(6000000, 320, 415); };
+    run.mouse = [](platform::MouseScript& mouse) {
+        runner::ClickAt(mouse, 6000000, place::TitleQuit);
+    };
     run.keys = "7:space";
     const runner::RunResult result = runner::Run(run);
     ASSERT_FALSE(result.stopped) << result.failure;
@@ -479,8 +484,7 @@ void RunDamagedMissions(const std::vector<DamagedMission>& cases)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string save = desktoptest::Golden("saves/save3.des");
-        runner::ProgramRun run = c.road == MissionRoad::Loaded ? PulledConversationRun(save, kBarAnswerX, 21, 73)
-                                                               : runner::DesktopRun("cold");
+        runner::ProgramRun run = c.road == MissionRoad::Loaded ? GuardRun(save) : runner::DesktopRun("cold");
         if (c.road != MissionRoad::Loaded)
             run.mouse = desktoptest::ClickRoadToTritonsMission;
         if (c.road == MissionRoad::Mira) {

@@ -18,6 +18,7 @@
 #include "platform/video/VideoCard.h"
 #include "tests/desktop/game/GameFixture.h"
 #include "tests/support/MachineTest.h"
+#include "tools/fixturegen/DemoPlaces.h"
 #include "trade/items/ItemCatalogue.h"
 #include "trade/ship/Thing_Ship.h"
 
@@ -39,10 +40,8 @@
 
 namespace {
 
-// Screen places of the demo set's first station (as the station road test
-// clicks them).
-constexpr int kNewGameY = 295;
-constexpr int kDockAnswerX = 270, kAnswerY = 398;
+// The places of the demo set's screens.
+namespace place = fixturegen::place;
 
 // How often the close box looks whether its moment has come: a poll point
 // every 20 ms of machine time.
@@ -178,7 +177,7 @@ std::map<std::string, std::vector<char>> KeptFiles(const std::filesystem::path& 
     return files;
 }
 
-using Clicks = std::vector<std::pair<double, std::pair<int, int>>>;
+using Clicks = std::vector<std::pair<double, fixturegen::ScreenPlace>>;
 
 class WindowCloseTest : public testsupport::MachineTest {
 protected:
@@ -210,19 +209,19 @@ protected:
         run.data = fixturegen::DataSet(); // the game's data is there already
         run.sdl = sdl;
         run.timeLimit = 60.0;
-        Clicks all = {{1.0, {320, kNewGameY}}};
+        Clicks all = {{1.0, place::TitleNewGame}};
         all.insert(all.end(), clicks.begin(), clicks.end());
         run.mouse = [all](platform::MouseScript& mouse) {
-            for (const auto& [time, place] : all)
-                mouse.Click(static_cast<std::uint64_t>(time * 1e6), place.first, place.second);
+            for (const auto& [time, at] : all)
+                runner::ClickAt(mouse, static_cast<std::uint64_t>(time * 1e6), at);
         };
         CloseBox box(where, static_cast<std::uint64_t>(from * 1e6), inFilm);
         std::vector<std::unique_ptr<platform::InterruptSource>> sources;
 #ifdef GAME_HAVE_SDL
         if (sdl)
-            for (const auto& [time, place] : all)
-                sources.push_back(std::make_unique<WindowClick>(static_cast<std::uint64_t>(time * 1e6), place.first,
-                                                                place.second, sources.empty()));
+            for (const auto& [time, at] : all)
+                sources.push_back(std::make_unique<WindowClick>(static_cast<std::uint64_t>(time * 1e6), at.x, at.y,
+                                                                sources.empty()));
 #endif
         run.beforeStart = [&] {
             platform::Machine::Instance().AddSource(&box, 14);
@@ -269,11 +268,11 @@ TEST_F(WindowCloseTest, ClosedDuringAStationVisitLeavesTheOptionsAndSaveGamesWho
     PlayToTheMission();
     // In Nereus's bar, its conversation open.
     CloseDuringNewGame("closed-in-visit", false, 10.5, false,
-                       {{6.0, {kDockAnswerX, kAnswerY}},
-                        {7.0, {kDockAnswerX, kAnswerY}},
-                        {8.0, {195, 71}},
-                        {9.0, {220, 196}},
-                        {10.0, {318, 248}}});
+                       {{6.0, place::DockHandAnswer},
+                        {7.0, place::DockHandAnswer},
+                        {8.0, place::NereusDockExit},
+                        {9.0, place::FirstRoomLabel},
+                        {10.0, place::Mira}});
 }
 
 #ifdef GAME_HAVE_SDL

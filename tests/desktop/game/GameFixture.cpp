@@ -4,7 +4,9 @@
 #include "platform/files/FileSystem.h"
 #include "platform/input/HostMouse.h"
 #include "platform/input/MouseScript.h"
+#include "tests/runner/DesktopRun.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tools/fixturegen/DemoPlaces.h"
 #include "tools/fixturegen/TextLines.h"
 #include "trade/items/ItemCatalogue.h"
 #include "world/station/Area.h"
@@ -134,18 +136,20 @@ std::string DosLines(const std::string& text)
 
 void ClickRoadToTritonsMission(platform::MouseScript& mouse)
 {
-    mouse.Click(1000000, 320, 295);              // the title's new game
-    mouse.Click(6000000, 270, 398);              // the dock hand's answer
-    mouse.Click(7000000, 270, 398);              // the continue mark
-    mouse.Click(8000000, 195, 71);               // the dock's exit button
-    mouse.Click(9000000, 220, 196);              // "Bar" on the map
-    mouse.Click(10000000, 318, 248);             // Mira
-    mouse.Click(12000000, 95, 402);              // her answer
-    mouse.Click(13000000, 95, 402);              // the continue mark
-    mouse.Click(14000000, 200, 200, platform::MouseScript::DefaultHold, platform::HostMouse::RightButton);
-    mouse.Click(15000000, 420, 192);             // "Dock" on the map
-    mouse.Click(16000000, 437, 273);             // "Departure"
-    mouse.Click(18000000, 320, 147);             // Triton on the monitor
+    using namespace fixturegen::place;
+    runner::ClickAt(mouse, 1000000, TitleNewGame);      // the title's new game
+    runner::ClickAt(mouse, 6000000, DockHandAnswer);    // the dock hand's answer
+    runner::ClickAt(mouse, 7000000, DockHandAnswer);    // the continue mark
+    runner::ClickAt(mouse, 8000000, NereusDockExit);    // the dock's exit button
+    runner::ClickAt(mouse, 9000000, FirstRoomLabel);    // "Bar" on the map
+    runner::ClickAt(mouse, 10000000, Mira);             // Mira
+    runner::ClickAt(mouse, 12000000, FirstRoomAnswer);  // her answer
+    runner::ClickAt(mouse, 13000000, FirstRoomAnswer);  // the continue mark
+    runner::ClickAt(mouse, 14000000, NereusBarWindow, platform::MouseScript::DefaultHold,
+                    platform::HostMouse::RightButton); // out of the bar
+    runner::ClickAt(mouse, 15000000, SecondRoomLabel);  // "Dock" on the map
+    runner::ClickAt(mouse, 16000000, NereusDeparture);  // "Departure"
+    runner::ClickAt(mouse, 18000000, MonitorTriton);    // Triton on the monitor
 }
 
 } // namespace desktoptest

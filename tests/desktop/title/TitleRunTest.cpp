@@ -10,6 +10,7 @@
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/support/MachineTest.h"
 #include "tools/fixturegen/DataSet.h"
+#include "tools/fixturegen/DemoPlaces.h"
 #include "tools/fixturegen/DesktopData.h"
 
 #include <cstdio>
@@ -20,11 +21,11 @@
 
 namespace {
 
-constexpr int kCentre = 320;
-// The middle of a button: its top and half the font's height (large 15,
-// medium 13).
-constexpr int Large(int top) { return top + 7; }
-constexpr int Medium(int top) { return top + 6; }
+// The places of the demo set's screens: a title button's middle (from its
+// top) in the large and the medium font.
+namespace place = fixturegen::place;
+constexpr auto Large = place::LargeTitleButton;
+constexpr auto Medium = place::MediumTitleButton;
 // GUI colour 1 (250, 230, 140) as a 5-6-5 pixel and as the card shows it.
 const std::uint32_t kTextColour = desktoptest::Rgb565((250 >> 3) << 11 | (230 >> 2) << 5 | (140 >> 3));
 
@@ -80,28 +81,28 @@ TEST_F(TitleRunTest, ColdRunsTheTrainingOptionsAndQuitsThroughTheClosingPicture)
     runner::ProgramRun run = runner::DesktopRun("cold");
     struct Click {
         double time;
-        int x, y;
+        fixturegen::ScreenPlace at;
     };
     std::vector<Click> clicks;
     double t = 1.0;
     run.marks = {{"cold-title", 0.9}};
-    clicks.push_back({t, kCentre, Large(328)}); // training
+    clicks.push_back({t, place::TitleTraining}); // training
     run.marks.push_back({"cold-training", t += 0.5});
-    clicks.push_back({t += 0.1, kCentre, Medium(282)}); // the first mission
+    clicks.push_back({t += 0.1, place::TrainingFirstMission}); // the first mission
     run.marks.push_back({"cold-mission", t += 0.5});
-    clicks.push_back({t += 0.1, kCentre, Medium(309)}); // its sound panel
+    clicks.push_back({t += 0.1, Medium(309)}); // its sound panel
     run.marks.push_back({"cold-sound", t += 0.5});
     for (int i = 0; i < 5; ++i)
-        clicks.push_back({t += 0.5, kCentre, Medium(294)}); // Volume
+        clicks.push_back({t += 0.5, Medium(294)}); // Volume
     run.marks.push_back({"cold-sound-40", t += 0.5});
-    clicks.push_back({t += 0.1, kCentre, Large(428)}); // back to the mission
-    clicks.push_back({t += 0.5, kCentre, Large(428)}); // back to the main menu
-    clicks.push_back({t += 0.5, kCentre, Large(408)}); // quit
+    clicks.push_back({t += 0.1, Large(428)}); // back to the mission
+    clicks.push_back({t += 0.5, Large(428)}); // back to the main menu
+    clicks.push_back({t += 0.5, place::TitleQuit}); // quit
     const double quit = t;
     run.marks.push_back({"cold-closing", quit + 0.6});
     run.mouse = [clicks](platform::MouseScript& mouse) {
         for (const Click& c : clicks)
-            mouse.Click(static_cast<std::uint64_t>(c.time * 1e6), c.x, c.y);
+            runner::ClickAt(mouse, static_cast<std::uint64_t>(c.time * 1e6), c.at);
     };
     run.keys = std::to_string(quit + 1.0) + ":space";
 
@@ -145,7 +146,7 @@ TEST_F(TitleRunTest, IceShowsTheOpeningPictureEightSecondsThenDarkThenTheTitle)
     runner::ProgramRun run = runner::DesktopRun("ice");
     run.marks = {{"ice-present", 4.0}, {"ice-present-late", 7.9}, {"ice-dark", 8.2},
                  {"ice-dark-late", 9.9}, {"ice-title", 10.2}};
-    run.mouse = [](platform::MouseScript& mouse) { mouse.Click(11000000, kCentre, Large(408)); };
+    run.mouse = [](platform::MouseScript& mouse) { runner::ClickAt(mouse, 11000000, place::TitleQuit); };
     run.keys = "12.5:space";
     const runner::RunResult result = RunDesktop(run);
     ASSERT_EQ(result.marks.size(), 5u);
@@ -164,8 +165,8 @@ TEST_F(TitleRunTest, AKeyDuringTheSecondCreditsPictureReturnsToTheMainMenu)
     runner::ProgramRun run = runner::DesktopRun("cold");
     run.marks = {{"credits-second", 14.0}, {"credits-back", 16.0}};
     run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(1000000, kCentre, Large(348)); // credits
-        mouse.Click(17000000, kCentre, Large(408));
+        runner::ClickAt(mouse, 1000000, Large(348)); // credits
+        runner::ClickAt(mouse, 17000000, place::TitleQuit);
     };
     // The first picture stays 12 s; the key comes during the second.
     run.keys = "15:space 18:space";
@@ -175,7 +176,7 @@ TEST_F(TitleRunTest, AKeyDuringTheSecondCreditsPictureReturnsToTheMainMenu)
     const runner::ScreenPicture* back = result.Mark("credits-back");
     ASSERT_TRUE(second != nullptr && back != nullptr);
     EXPECT_EQ(second->Pixel(300, 100), desktoptest::Rgb565(fixturegen::RawPicturePixel(1, 300, 100)));
-    EXPECT_TRUE(TextInRows(back, Large(288) - 7, Large(288) + 7));
+    EXPECT_TRUE(TextInRows(back, place::TitleNewGame.y - 7, place::TitleNewGame.y + 7));
     // Quit came at 17 s: the third and fourth pictures were never shown.
     EXPECT_LT(result.endTime, 20000000u);
 }
@@ -185,9 +186,9 @@ TEST_F(TitleRunTest, WithoutAJoystickTheCalibrationSaysSoForThreeSeconds)
     runner::ProgramRun run = runner::DesktopRun("cold");
     run.marks = {{"joystick-none", 2.5}, {"joystick-back", 5.2}};
     run.mouse = [](platform::MouseScript& mouse) {
-        mouse.Click(1000000, kCentre, Large(368)); // joystick
-        mouse.Click(1500000, kCentre, Large(308)); // calibrate
-        mouse.Click(6000000, kCentre, Large(408));
+        runner::ClickAt(mouse, 1000000, Large(368));  // joystick
+        runner::ClickAt(mouse, 1500000, Large(308));  // calibrate
+        runner::ClickAt(mouse, 6000000, place::TitleQuit);
     };
     run.keys = "7:space";
     const runner::RunResult result = RunDesktop(run);
@@ -214,7 +215,7 @@ TEST_F(TitleRunTest, AJoystickWithoutCalibrationIsCalibratedBeforeTheMainMenu)
     run.marks = {{"joystick-centre", 1.5}};
     // Each step ends with a key; the last screen waits 2 s.
     run.keys = "2:space 3:space 4:space 9:space";
-    run.mouse = [](platform::MouseScript& mouse) { mouse.Click(8000000, kCentre, Large(408)); };
+    run.mouse = [](platform::MouseScript& mouse) { runner::ClickAt(mouse, 8000000, place::TitleQuit); };
     const runner::RunResult result = RunDesktop(run);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(TextInRows(result.Mark("joystick-centre"), 328, 342));
@@ -231,11 +232,11 @@ TEST_F(TitleRunTest, ACalibratedJoystickGoesStraightToTheMainMenu)
         testsupport::Headless().ScriptJoystick(0, stick);
     };
     run.marks = {{"menu", 0.9}};
-    run.mouse = [](platform::MouseScript& mouse) { mouse.Click(1000000, kCentre, Large(408)); };
+    run.mouse = [](platform::MouseScript& mouse) { runner::ClickAt(mouse, 1000000, place::TitleQuit); };
     run.keys = "2:space";
     const runner::RunResult result = RunDesktop(run);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(TextInRows(result.Mark("menu"), Large(288) - 7, Large(288) + 7));
+    EXPECT_TRUE(TextInRows(result.Mark("menu"), place::TitleNewGame.y - 7, place::TitleNewGame.y + 7));
 }
 
 TEST_F(TitleRunTest, WithoutInputTheTitleWaitsUntilTheRunIsStopped)
