@@ -294,10 +294,14 @@ int Decode(const char* name, const char* prefix)
             reader.Frame().Blit(out, 0, 0, width, height, 0, 0);
         PcxPicture picture;
         picture.Adopt(pixels, reader.CurrentPalette().Clone());
-        char file[512];
-        std::snprintf(file, sizeof file, "%s%03d.pcx", prefix, pictures++);
-        if (!WritePicture(picture, file)) {
-            Console::Print("film: cannot write %s\n", file);
+        // The prefix whole, however long (a fixed buffer cut a long one
+        // short and wrote the pictures elsewhere), then the number.
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d.pcx", pictures++);
+        std::string file = prefix;
+        file += number;
+        if (!WritePicture(picture, file.c_str())) {
+            Console::Print("film: cannot write %s\n", file.c_str());
             return Failed;
         }
     }

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,23 @@ TEST_F(FilmToolTest, APictureThatCannotBeWrittenEndsTheDecodeWithOne)
     EXPECT_EQ(Run({"decode", "two.mvi", "out/x-"}), 1) << output_;
     EXPECT_EQ(output_, "film: cannot write out/x-001.pcx\n");
     EXPECT_FALSE(std::filesystem::exists("out/x-001.tmp")) << "no temporary file left";
+}
+
+// A prefix longer than any fixed name buffer (600 characters of folders
+// and name) names the pictures whole: cut short, they went to another
+// name, or to a folder that is not there.
+TEST_F(FilmToolTest, ALongPrefixNamesThePicturesWhole)
+{
+    WritePictures(16, 8, 2);
+    ASSERT_EQ(Run({"encode", "two.mvi", "pics/f00.pcx", "pics/f01.pcx"}), 0) << output_;
+    const std::string folder = std::string(200, 'a') + "/" + std::string(200, 'b');
+    std::filesystem::create_directories(folder);
+    const std::string prefix = folder + "/" + std::string(198, 'c');
+    ASSERT_EQ(prefix.size(), 600u);
+    EXPECT_EQ(Run({"decode", "two.mvi", prefix}), 0) << output_;
+    EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "000.pcx"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "001.pcx"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
 }
 
 } // namespace
