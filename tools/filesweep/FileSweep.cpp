@@ -1471,9 +1471,17 @@ Result Sweep(const Road& road, const Options& options)
     }
 
     // The scratch folder, removed however the sweep returns.
-    std::string pattern = (fs::temp_directory_path() / "filesweep-XXXXXX").string();
+    // The host's temporary folder (TMPDIR) may be no folder: told, as a
+    // scratch folder that cannot be made is.
+    std::error_code tempError;
+    const fs::path temp = fs::temp_directory_path(tempError);
+    if (tempError) {
+        result.failure = "no temporary folder for the scratch folder (TMPDIR): " + tempError.message();
+        return result;
+    }
+    std::string pattern = (temp / "filesweep-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-        result.failure = "cannot make a scratch folder below " + fs::temp_directory_path().string();
+        result.failure = "cannot make a scratch folder below " + temp.string();
         return result;
     }
     struct Remove {

@@ -238,6 +238,25 @@ filesweep::Result SweepBelowScratch(const filesweep::Road& road, filesweep::Opti
     return result;
 }
 
+// A TMPDIR that is no folder (a plain file) gives no scratch folder: the
+// sweep says so and sweeps nothing, where it ended by an uncaught error.
+TEST(FileSweepTest, ATemporaryFolderThatIsAFileIsToldAndNothingIsSwept)
+{
+    testsupport::ScratchDirectory scratch;
+    testsupport::ScratchDirectory::WriteText(scratch.Path() / "plain", "x");
+    const char* kept = std::getenv("TMPDIR");
+    const std::string before = kept != nullptr ? kept : "";
+    ::setenv("TMPDIR", (scratch.Path() / "plain").c_str(), 1);
+    const filesweep::Result result = filesweep::Sweep(PlantedRoad(), {});
+    if (kept != nullptr)
+        ::setenv("TMPDIR", before.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_FALSE(result.swept);
+    EXPECT_EQ(result.failure.rfind("no temporary folder for the scratch folder (TMPDIR): ", 0), 0u) << result.failure;
+    EXPECT_TRUE(result.files.empty());
+}
+
 TEST(FileSweepTest, ListsTheFilesThatEndSilentlyOrAtAWrongPlaceAndNotThoseThatSayWhatIsMissing)
 {
     const filesweep::Result result = SweepBelowScratch(PlantedRoad(), {});
