@@ -80,16 +80,18 @@ public:
     {
         made_ = nullptr;
         standsIn_ = nullptr;
+        sectionLine_ = false;
         line = TrimRight(TrimLeft(line));
         if (line.empty() || line[0] == ';')
             return description::Loaded;
-        if (line[0] == '[')
+        if (line[0] == '[') {
+            sectionLine_ = true;
             return SectionLine(line);
+        }
         standsIn_ = section_;
-        if (line.size() < 3 || section_ == nullptr)
-            return description::Loaded;
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos)
+        fragment_.assign(TrimRight(Cut(line.substr(0, eq), DescriptionItem::KeySize - 1)));
+        if (line.size() < 3 || section_ == nullptr || eq == std::string_view::npos)
             return description::Loaded;
         return Item(TrimRight(Cut(line.substr(0, eq), DescriptionItem::KeySize - 1)),
                     TrimLeft(line.substr(eq + 1)));
@@ -101,6 +103,12 @@ public:
     // blank line, a comment, a line before the first section and a '['
     // line that opened none.
     const DescriptionSection* StandsIn() const { return standsIn_; }
+    // Whether the last line stands in a section and is neither a section's
+    // line nor an item: a key's name without its '=' and value, or a line
+    // too short for one.
+    bool KeyFragment() const { return standsIn_ != nullptr && made_ == nullptr && !sectionLine_; }
+    // For such a line, the part of the key's name it holds.
+    const std::string& Fragment() const { return fragment_; }
 
 private:
     int SectionLine(std::string_view line)
@@ -164,6 +172,8 @@ private:
     DescriptionItem* lastItem_ = nullptr;
     const DescriptionItem* made_ = nullptr;
     const DescriptionSection* standsIn_ = nullptr;
+    bool sectionLine_ = false;
+    std::string fragment_;
 };
 
 } // namespace
@@ -191,6 +201,8 @@ void ReleaseDescription(DescriptionRoot* root)
     root->current = nullptr;
     root->unterminated = nullptr;
     root->cutSection = nullptr;
+    root->keyCut = false;
+    root->cutKey = TextString();
 }
 
 bool ReadDescriptionText(const char* path, DescriptionText& text)
@@ -263,6 +275,9 @@ int ParseDescriptionText(const DescriptionText& text, DescriptionRoot* root)
         if (pos == size && feed == nullptr && piece[pieceLength - 1] != '\r') {
             root->unterminated = parser.Made();
             root->cutSection = parser.StandsIn();
+            root->keyCut = parser.KeyFragment();
+            if (root->keyCut)
+                root->cutKey = parser.Fragment().c_str();
         }
     }
     return description::Loaded;

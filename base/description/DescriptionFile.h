@@ -24,7 +24,8 @@
 // such a value may have been cut short with the file. So is the section
 // such a last line stands in, whatever the line made, unless it is blank
 // or a comment: a cut inside a key's name ("Am" of "Amount") or before a
-// key's '=' makes no item, yet the section lost that key and all after it.
+// key's '=' makes no item, yet the section lost that key and all after it
+// (keyCut).
 #pragma once
 
 #include "base/strings/TextString.h"
@@ -66,6 +67,13 @@ struct DescriptionRoot {
     // line opened. Null otherwise, also for a '[' line without ']', which
     // opens none (the section before it lost nothing).
     const DescriptionSection* cutSection = nullptr;
+    // That last line made no item and opened no section: it is what a cut
+    // left of a key's name ("Am" of "Amount", or the name without its '='),
+    // which no whole file holds. Its section lost that key and every key
+    // after it. cutKey holds that part of the name (the line up to a '=',
+    // blanks trimmed, at most 31 characters).
+    bool keyCut = false;
+    TextString cutKey;
 };
 
 namespace description {

@@ -26,6 +26,18 @@ bool EqualNoCase(const char* a, const char* b)
     }
 }
 
+// Whether the text begins with the prefix, without regard to ASCII case.
+bool StartsWithNoCase(const char* text, const char* prefix)
+{
+    for (; *prefix != '\0'; ++text, ++prefix) {
+        const auto x = static_cast<unsigned char>(*text);
+        const auto y = static_cast<unsigned char>(*prefix);
+        if (x == 0 || (x != y && LowerAscii(x) != LowerAscii(y)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DescriptionReader::DescriptionReader() = default;
@@ -174,8 +186,15 @@ int DescriptionReader::Get(const char* key, int kind)
     if (root_.current == nullptr || key == nullptr || kind < String || kind > Boolean)
         return 0;
     const DescriptionItem* item = Find(key);
-    if (item == nullptr)
+    if (item == nullptr) {
+        // The key whose name the file was cut inside ("de" of depth) is
+        // named, though its caller has a value for a missing key: the cut
+        // took it and all after it, where the file went on as a whole one
+        // without them.
+        if (CutInsideKeyName() && root_.cutKey.Length() > 0 && StartsWithNoCase(key, root_.cutKey.CStr()))
+            File::FatalKey(loadName_.CStr(), askedSection_.CStr(), key);
         return 0;
+    }
     switch (kind) {
     case String:
         stringValue_ = item->value;
@@ -197,33 +216,50 @@ const char* DescriptionReader::Peek(const char* key)
     return item != nullptr ? item->value : nullptr;
 }
 
+void DescriptionReader::Fetch(const char* key, int kind)
+{
+    if (Get(key, kind) || key == nullptr)
+        return;
+    // A file cut inside a key's name lost that key and all after it in its
+    // section: read on, the key took whatever value of its kind was read
+    // last (another key's, another section's), and the game went on with
+    // a squadron of the wrong kind or in the wrong place, without a word.
+    if (CutInsideKeyName())
+        File::FatalKey(loadName_.CStr(), askedSection_.CStr(), key);
+}
+
+bool DescriptionReader::CutInsideKeyName() const
+{
+    return root_.keyCut && root_.current != nullptr && root_.current == root_.cutSection;
+}
+
 std::int32_t DescriptionReader::GetInt(const char* key, const char* /*message*/)
 {
-    Get(key, Integer);
+    Fetch(key, Integer);
     return integerValue_;
 }
 
 std::int32_t DescriptionReader::GetBool(const char* key, const char* /*message*/)
 {
-    Get(key, Boolean);
+    Fetch(key, Boolean);
     return booleanValue_;
 }
 
 TextString DescriptionReader::GetString(const char* key, const char* /*message*/)
 {
-    Get(key, String);
+    Fetch(key, String);
     return stringValue_;
 }
 
 double DescriptionReader::GetFloat(const char* key, const char* /*message*/)
 {
-    Get(key, String);
+    Fetch(key, String);
     return std::strtod(stringValue_.CStr(), nullptr);
 }
 
 double DescriptionReader::GetIntThousandths(const char* key, const char* /*message*/)
 {
-    Get(key, Integer);
+    Fetch(key, Integer);
     return integerValue_ * 0.001;
 }
 

@@ -74,7 +74,11 @@ public:
 
     // Looks the key up in the selected section and stores the value of the
     // kind: 1 when found; 0 (values unchanged) when not, without a selected
-    // section, or for another kind.
+    // section, or for another kind. In the section whose file was cut short
+    // inside a key's name, a key that is not there and begins with what the
+    // cut left of that name ("de" of "depth") is the one the cut took: the
+    // program ends with the key error naming the file, the section last
+    // asked for and the key.
     int Get(const char* key, int kind);
 
     // The value text of the key in the selected section (the first of that
@@ -84,6 +88,14 @@ public:
     // them with the fetches' usual results.
     const char* Peek(const char* key);
 
+    // The typed getters take the key as given: in the section whose file
+    // was cut short inside a key's name (its last line, without a line end,
+    // a key's name without its '=': "Am" of "Amount"), a key they do not
+    // find is one the cut took, and the program ends with the key error
+    // naming the file, the section last asked for and the key, where the
+    // earlier value of its kind was read on. Elsewhere a missing key keeps
+    // that earlier value; callers with a default of their own test Get,
+    // which names only the key the cut was inside.
     std::int32_t GetInt(const char* key, const char* message);
     std::int32_t GetBool(const char* key, const char* message);
     TextString GetString(const char* key, const char* message);
@@ -186,6 +198,12 @@ public:
 private:
     // The first item of the key in the selected section, or null.
     const DescriptionItem* Find(const char* key);
+    // Get for the typed getters: a key the cut took inside its name is
+    // named (above).
+    void Fetch(const char* key, int kind);
+    // Whether the selected section is the one the file was cut in inside a
+    // key's name.
+    bool CutInsideKeyName() const;
     void DropIndex();
 
     // Sections with many keys (the numbered lists) are read key after key:

@@ -113,7 +113,7 @@ TEST_F(DescriptionFileTest, LineLengthLimit)
 // (a file cut short inside it); a line with its line end, LF, CR LF or the
 // CR of one cut before its LF, is whole. The section such a line stands in
 // is marked whatever the line made: a key cut inside its name or before its
-// '=' makes no item, yet the cut took it.
+// '=' makes no item, yet the cut took it; such a line is told apart.
 TEST_F(DescriptionFileTest, TheLastLineWithoutALineEndMarksItsItemAndSection)
 {
     const struct {
@@ -121,27 +121,29 @@ TEST_F(DescriptionFileTest, TheLastLineWithoutALineEndMarksItsItemAndSection)
         std::string text;
         const char* marked;  // the key and value of the marked item, or "" for none
         const char* section; // the name of the marked section, or "" for none
+        const char* cutKey;  // what a cut left of a key's name on the last line, or null
     } rows[] = {
-        {"CR LF", "[S]\r\nk = fx\r\nl = boom\r\n", "", ""},
-        {"LF", "[S]\nk = fx\nl = boom\n", "", ""},
-        {"the CR of a line end cut before its LF", "[S]\r\nk = fx\r\nl = boom\r", "", ""},
-        {"no line end on the last line", "[S]\r\nk = fx\r\nl = bo", "l=bo", "S"},
-        {"also with blanks after the value", "[S]\nk = fx\nl = bo \t", "l=bo", "S"},
-        {"an empty value", "[S]\nk = fx\nl =", "l=", "S"},
-        {"a zero byte in the last line", std::string("[S]\nk = fx\nl = bo\0om", 20), "l=bo", "S"},
-        {"a key repeated on the last line", "[S]\nk = fx\nk = bo", "k=bo", "S"},
-        {"in the second section", "[S]\nk = fx\n[T]\nl = bo", "l=bo", "T"},
-        {"the last line a section", "[S]\nk = fx\n[T]", "", "T"},
-        {"the last line a section with text after it", "[S]\nk = fx\n[T] x", "", "T"},
-        {"a section line cut before its ']'", "[S]\nk = fx\n[T", "", ""},
-        {"the last line without '='", "[S]\nk = fx\nl", "", "S"},
-        {"a key cut inside its name", "[S]\r\nType = credit\r\nAm", "", "S"},
-        {"a key cut before its '='", "[S]\r\nType = credit\r\nAmount ", "", "S"},
-        {"a cut key of three characters", "[S]\nk = fx\nAmo", "", "S"},
-        {"the last line a comment", "[S]\nk = fx\n;l = bo", "", ""},
-        {"the last line blank", "[S]\nk = fx\n  ", "", ""},
-        {"an item before the first section", "k = fx", "", ""},
-        {"a cut key before the first section", "Am", "", ""},
+        {"CR LF", "[S]\r\nk = fx\r\nl = boom\r\n", "", "", nullptr},
+        {"LF", "[S]\nk = fx\nl = boom\n", "", "", nullptr},
+        {"the CR of a line end cut before its LF", "[S]\r\nk = fx\r\nl = boom\r", "", "", nullptr},
+        {"no line end on the last line", "[S]\r\nk = fx\r\nl = bo", "l=bo", "S", nullptr},
+        {"also with blanks after the value", "[S]\nk = fx\nl = bo \t", "l=bo", "S", nullptr},
+        {"an empty value", "[S]\nk = fx\nl =", "l=", "S", nullptr},
+        {"a zero byte in the last line", std::string("[S]\nk = fx\nl = bo\0om", 20), "l=bo", "S", nullptr},
+        {"a key repeated on the last line", "[S]\nk = fx\nk = bo", "k=bo", "S", nullptr},
+        {"in the second section", "[S]\nk = fx\n[T]\nl = bo", "l=bo", "T", nullptr},
+        {"the last line a section", "[S]\nk = fx\n[T]", "", "T", nullptr},
+        {"the last line a section with text after it", "[S]\nk = fx\n[T] x", "", "T", nullptr},
+        {"a section line cut before its ']'", "[S]\nk = fx\n[T", "", "", nullptr},
+        {"the last line without '='", "[S]\nk = fx\nl", "", "S", "l"},
+        {"a key cut inside its name", "[S]\r\nType = credit\r\nAm", "", "S", "Am"},
+        {"a key cut before its '='", "[S]\r\nType = credit\r\nAmount ", "", "S", "Amount"},
+        {"a cut key of three characters", "[S]\nk = fx\nAmo", "", "S", "Amo"},
+        {"a line too short for an item", "[S]\nk = fx\nA=", "", "S", "A"},
+        {"the last line a comment", "[S]\nk = fx\n;l = bo", "", "", nullptr},
+        {"the last line blank", "[S]\nk = fx\n  ", "", "", nullptr},
+        {"an item before the first section", "k = fx", "", "", nullptr},
+        {"a cut key before the first section", "Am", "", "", nullptr},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -161,9 +163,13 @@ TEST_F(DescriptionFileTest, TheLastLineWithoutALineEndMarksItsItemAndSection)
         EXPECT_EQ(root.unterminated == nullptr, r.marked[0] == '\0') << "the mark is an item of the file";
         EXPECT_EQ(section, r.section);
         EXPECT_EQ(root.cutSection == nullptr, r.section[0] == '\0') << "the mark is a section of the file";
+        EXPECT_EQ(root.keyCut, r.cutKey != nullptr);
+        EXPECT_EQ(std::string(root.cutKey.CStr()), r.cutKey != nullptr ? r.cutKey : "");
         ReleaseDescription(&root);
         EXPECT_EQ(root.unterminated, nullptr) << "released with the items";
         EXPECT_EQ(root.cutSection, nullptr) << "released with the sections";
+        EXPECT_FALSE(root.keyCut);
+        EXPECT_EQ(root.cutKey.Length(), 0);
     }
     // The mark of a file read before goes with it.
     DescriptionRoot root;

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 using testsupport::ScratchDirectory;
@@ -458,6 +459,71 @@ TEST_F(DescriptionReaderTest, ANameCutOnTheLastLineThatFindsNoFileIsNamedByItsKe
     }
     EXPECT_EQ(DescriptionReader().MayBeCut("Name"), 0) << "nothing loaded";
     EXPECT_EQ(DescriptionReader().SectionMayBeCut(), 0) << "nothing loaded";
+}
+
+// A file cut short inside a key's name ("Am" of "Amount" on its last line,
+// without a line end) lost that key and every key after it in its section:
+// a typed getter that does not find a key there names it, where it read on
+// the earlier value of its kind (another key's). Get, which callers with a
+// default of their own test, names the key that begins with what the cut
+// left of the name, and finds no other; the getters in the file's other
+// sections, and in a section cut inside a value (a value without a line
+// end may be whole), end nothing.
+TEST_F(DescriptionReaderTest, AKeyTheCutTookInsideItsNameIsNamedByTheTypedGetters)
+{
+    const char* const text = "[A]\r\nId = 5\r\n[B]\r\nId = 7\r\nType = credit\r\nAm";
+    const struct {
+        const char* what;
+        const char* section;
+        std::function<void(DescriptionReader&)> read;
+        const char* console; // empty: read on
+    } cases[] = {
+        {"GetInt", "B", [](DescriptionReader& r) { r.GetInt("Amount", ""); }, "[B] Amount"},
+        {"GetString", "B", [](DescriptionReader& r) { r.GetString("Station", ""); }, "[B] Station"},
+        {"GetFloat", "B", [](DescriptionReader& r) { r.GetFloat("Scale", ""); }, "[B] Scale"},
+        {"GetBool", "B", [](DescriptionReader& r) { r.GetBool("On", ""); }, "[B] On"},
+        {"GetIntThousandths", "B", [](DescriptionReader& r) { r.GetIntThousandths("Rate", ""); }, "[B] Rate"},
+        {"a key that is there", "B", [](DescriptionReader& r) { EXPECT_EQ(r.GetInt("Id", ""), 7); }, ""},
+        {"Get of the key cut", "B", [](DescriptionReader& r) { r.Get("Amount", DescriptionReader::Integer); },
+         "[B] Amount"},
+        {"Get in another case", "B", [](DescriptionReader& r) { r.Get("AMOUNTS", DescriptionReader::String); },
+         "[B] AMOUNTS"},
+        {"Get of another key", "B",
+         [](DescriptionReader& r) { EXPECT_EQ(r.Get("Station", DescriptionReader::Integer), 0); }, ""},
+        {"Get of a key the cut's part is longer than", "B",
+         [](DescriptionReader& r) { EXPECT_EQ(r.Get("A", DescriptionReader::Integer), 0); }, ""},
+        {"another section", "A", [](DescriptionReader& r) { EXPECT_EQ(r.GetInt("Amount", ""), 5); }, ""},
+        // A section asked for that is not there reads on in the cut one,
+        // and is named with it.
+        {"a section not there", "C", [](DescriptionReader& r) { r.GetInt("Amount", ""); }, "[C] Amount"},
+    };
+    ScratchDirectory::WriteText("cut.des", text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DescriptionReader reader;
+        ASSERT_EQ(reader.Load("cut.des"), 1);
+        reader.SelectSection("A");
+        reader.GetInt("Id", "");
+        reader.SelectSection("B");
+        if (std::string(c.section) != "B")
+            reader.SelectSection(c.section);
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { c.read(reader); });
+        const std::string console =
+            c.console[0] != '\0' ? std::string("FILE KEY ERROR: cut.des ") + c.console + "\n" : "";
+        EXPECT_EQ(out.exited, !console.empty());
+        EXPECT_EQ(out.console, console);
+    }
+    // Cut inside a value, or whole without its last line end: read on.
+    for (const char* other : {"[B]\r\nId = 7\r\nAmount = 1", "[B]\r\nId = 7\r\nAmount ="}) {
+        SCOPED_TRACE(other);
+        ScratchDirectory::WriteText("value.des", other);
+        DescriptionReader reader;
+        ASSERT_EQ(reader.Load("value.des"), 1);
+        reader.SelectSection("B");
+        const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { reader.GetInt("Station", ""); });
+        EXPECT_FALSE(out.exited);
+        EXPECT_EQ(out.console, "");
+    }
 }
 
 // A file the program cannot go on without: it loads with the section

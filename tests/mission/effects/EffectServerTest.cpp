@@ -209,7 +209,10 @@ TEST_F(EffectServerTest, AFileCutShortIsNamedWithTheSectionOrKeyItLacks)
     } const cases[] = {
         {"[Cluster0]", 0, "FILE SIZE ERROR: vfx\\sobjects\\shoot.des ERRNO: 22\n"},
         {"[Cluster5]", 0, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim0]\n"},
-        {"[Cluster5]", 15, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim0]\n"},
+        // Cut inside a variant's name ("Nam"): its section stays current
+        // where the first variant's sections are gone, and the first key
+        // read there that the cut took is named.
+        {"[Cluster5]", 15, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Offense0] KineticStrength\n"},
         {"[Defense0]", 0, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim0]\n"},
         {"[Anim3]", 0, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim3]\n"},
         {"[Anim3]", 21, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim3] NumOfStages\n"},

@@ -175,7 +175,8 @@ TEST_F(MissionTest, ARequiredDescriptionThatCannotGiveTheMissionEndsNamingIt)
 // no mission description, cut before or inside the dramaturgy the key is
 // named; cut after it the mission goes on with what the file still holds
 // (the reader's last string for a missing map name, point 0, no lines for
-// a part that is gone).
+// a part that is gone), unless the cut fell inside a key's name: the map's
+// name the cut took is named, where the dramaturgy's was read in its place.
 TEST_F(MissionTest, ARequiredDescriptionCutShortIsNamedOrReadAsFarAsItGoes)
 {
     const std::string whole =
@@ -197,7 +198,11 @@ TEST_F(MissionTest, ARequiredDescriptionCutShortIsNamedOrReadAsFarAsItGoes)
         // The part of the scenario's name left finds no scenario.
         {"inside its value", "= sc01", 4, keyError, "", 0, 0, 0, 0},
         {"before [AreaMap]", "[AreaMap]", 0, "", "sc01", 0, 0, 0, 0},
-        {"inside the map's name", "Name = ", 2, "", "sc01", 0, 0, 0, 0},
+        {"inside the map's name", "Name = ", 2, "FILE KEY ERROR: dat\\MISSION\\cut.des [AreaMap] Name\n", "", 0, 0,
+         0, 0},
+        {"before the map's name's =", "Name = ", 4, "FILE KEY ERROR: dat\\MISSION\\cut.des [AreaMap] Name\n", "", 0, 0,
+         0, 0},
+        {"just after the map's name's =", "Name = ", 6, "", "", 0, 0, 0, 0},
         {"before [B]", "[B]", 0, "", "Wreck field", 90, 0, 0, 0},
         {"before [P]", "[P]", 0, "", "Wreck field", 90, 2, 0, 0},
         {"before [S]", "[S]", 0, "", "Wreck field", 90, 2, 1, 0},
