@@ -1340,12 +1340,12 @@ const Fallback* FallbackFor(const std::vector<Fallback>& fallbacks, const std::s
 const Shorter* ShorterFor(const std::vector<Shorter>& shorter, const std::string& dosName, const Cut& cut)
 {
     const bool inside = cut.before.empty(); // a cut inside a key leaves a line cut short
-    // A cut inside a key's name leaves no value read as it stands: the key
-    // is gone, and no entry is one of it.
-    if (cut.inName)
-        return nullptr;
     for (const Shorter& entry : shorter) {
         if (entry.key.empty() == inside || !Matches(Key(dosName), Key(entry.pattern)))
+            continue;
+        // A cut inside a key's name leaves no value read as it stands: the
+        // key is gone, and only an entry of such cuts is one of it.
+        if (inside && entry.inName != cut.inName)
             continue;
         if (!inside && Matches(Key(cut.before), Key(entry.section)))
             return &entry;

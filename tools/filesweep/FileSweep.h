@@ -159,15 +159,18 @@ struct Fallback {
 // as for a fallback), before a section whose name matches section (the
 // same rule, without regard to case), or, when key is given, inside a key
 // whose name matches it (the same rule) in such a section (just after its
-// '=' or inside its value: a cut inside its name leaves no value read as it
-// stands, and is none of the shorter files), whose start
-// the runner had to stop (the input could not follow) is told with the
-// reason, not listed; one that ends otherwise is judged as any other cut.
+// '=' or inside its value; a cut inside its name leaves no value read as it
+// stands, and is one of an entry only when the entry says so: the key the
+// game never reads, the file it leaves is whole without the rest), whose
+// start the runner had to stop (the input could not follow) is told with
+// the reason, not listed; one that ends otherwise is judged as any other
+// cut.
 struct Shorter {
     std::string pattern;
     std::string section;
     std::string key; // empty: the cut before the section
     std::string reason;
+    bool inName = false; // the cuts inside the key's name, not those after its '='
 };
 
 // The title: texts that a start's screen prints all of only while it shows

@@ -810,6 +810,7 @@ TEST(FileSweepTest, AShorterFileIsACutBeforeASectionOrInsideAKeyOfItsEntry)
     const std::vector<filesweep::Shorter> shorter = {
         {"txt\\dia\\*\\*.des", "Message*", "", "messages"},
         {"txt\\dia\\*\\*.des", "Person", "Pos*", "position"},
+        {"txt\\dia\\*\\*.des", "Message*", "Id", "id's name", true},
     };
     const std::string text = "[Person]\r\nPosition = 1/1/1/2\r\nName = Mira\r\n[Message1]\r\nId = 1\r\n";
     std::vector<std::string> reasons;
@@ -821,9 +822,10 @@ TEST(FileSweepTest, AShorterFileIsACutBeforeASectionOrInsideAKeyOfItsEntry)
     }
     // Before [Person], inside Position (its name, which leaves no value,
     // then twice in its value), Name (three times), before [Message1],
-    // inside Id (three times).
-    EXPECT_EQ(reasons, (std::vector<std::string>{"-", "-", "position", "position", "-", "-", "-", "messages", "-",
-                                                 "-", "-"}));
+    // inside Id (its name, whose entry is one of such cuts, then twice in
+    // its value).
+    EXPECT_EQ(reasons, (std::vector<std::string>{"-", "-", "position", "position", "-", "-", "-", "messages",
+                                                 "id's name", "-", "-"}));
 }
 
 // --- the sweep itself ----------------------------------------------------------
