@@ -170,6 +170,8 @@ std::vector<BadCase> BadCases()
         {"fuzzseeds", seeds, {"out", "extra"}, "extra"},
         {"searchpath", search, {"--bogus", "setup.ini"}, "--bogus"},
         {"searchpath", search, {"-d", "bad", "setup.ini"}, "bad"},
+        {"searchpath", search, {"-d", "D=FILE", "setup.ini"}, "D=FILE"},
+        {"searchpath", search, {"-d", "D=nowhere", "setup.ini"}, "D=nowhere"},
         {"searchpath", search, {"-d"}, "-d"},
         {"vesainfo", vesa, {"bogus"}, "bogus"},
         {"vesainfo", vesa, {"vbe2", "extra"}, "extra"},

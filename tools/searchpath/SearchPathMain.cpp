@@ -13,6 +13,7 @@
 #include "tools/arguments/ToolArguments.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 using platform::Console;
@@ -50,7 +51,13 @@ int main(int argc, char** argv)
         if (first + 1 >= argc)
             return Refuse("-d needs a drive mapping X=hostdir");
         const char* mapping = argv[++first];
-        if (std::strlen(mapping) < 3 || mapping[1] != '=' || !fs.Drives().Map(mapping[0], mapping + 2))
+        if (std::strlen(mapping) < 3 || mapping[1] != '=')
+            return Refuse(std::string("-d ") + mapping + ": no drive mapping X=hostdir");
+        // A drive is a folder: a file, or nothing, in its place maps none.
+        std::error_code error;
+        if (!std::filesystem::is_directory(mapping + 2, error))
+            return Refuse(std::string("-d ") + mapping + ": no folder to map the drive to");
+        if (!fs.Drives().Map(mapping[0], mapping + 2))
             return Refuse(std::string("-d ") + mapping + ": no drive mapping X=hostdir");
     }
     if (first >= argc)
