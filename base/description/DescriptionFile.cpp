@@ -90,11 +90,12 @@ public:
         }
         standsIn_ = section_;
         const std::size_t eq = line.find('=');
-        fragment_.assign(TrimRight(Cut(line.substr(0, eq), DescriptionItem::KeySize - 1)));
+        // The key's name (the whole line without a '='): kept as a view
+        // into the text, which the last line's caller reads at once.
+        key_ = TrimRight(Cut(line.substr(0, eq), DescriptionItem::KeySize - 1));
         if (line.size() < 3 || section_ == nullptr || eq == std::string_view::npos)
             return description::Loaded;
-        return Item(TrimRight(Cut(line.substr(0, eq), DescriptionItem::KeySize - 1)),
-                    TrimLeft(line.substr(eq + 1)));
+        return Item(key_, TrimLeft(line.substr(eq + 1)));
     }
 
     // The item the last line made, or null.
@@ -107,8 +108,9 @@ public:
     // line nor an item: a key's name without its '=' and value, or a line
     // too short for one.
     bool KeyFragment() const { return standsIn_ != nullptr && made_ == nullptr && !sectionLine_; }
-    // For such a line, the part of the key's name it holds.
-    const std::string& Fragment() const { return fragment_; }
+    // For such a line, the part of the key's name it holds (a view into
+    // the text parsed, valid while it is).
+    std::string_view Fragment() const { return key_; }
 
 private:
     int SectionLine(std::string_view line)
@@ -173,7 +175,7 @@ private:
     const DescriptionItem* made_ = nullptr;
     const DescriptionSection* standsIn_ = nullptr;
     bool sectionLine_ = false;
-    std::string fragment_;
+    std::string_view key_;
 };
 
 } // namespace
@@ -276,8 +278,10 @@ int ParseDescriptionText(const DescriptionText& text, DescriptionRoot* root)
             root->unterminated = parser.Made();
             root->cutSection = parser.StandsIn();
             root->keyCut = parser.KeyFragment();
-            if (root->keyCut)
-                root->cutKey = parser.Fragment().c_str();
+            if (root->keyCut) {
+                const std::string_view key = parser.Fragment();
+                root->cutKey = TextString(key.data(), static_cast<std::int32_t>(key.size()));
+            }
         }
     }
     return description::Loaded;
