@@ -219,11 +219,12 @@ std::vector<filesweep::Shorter> ShorterFiles()
     };
     // Values read as the cut leaves them (a number cut to a shorter one is
     // that number, none is 0; a text cut to a shorter one is that text),
-    // each with what the cut took after it.
+    // each with what the cut took after it; inName: the cuts inside the
+    // keys' names instead.
     const auto keys = [&table](const char* pattern, const char* section, std::initializer_list<const char*> names,
-                               const char* reason) {
+                               const char* reason, bool inName = false) {
         for (const char* name : names)
-            table.push_back({pattern, section, name, reason});
+            table.push_back({pattern, section, name, reason, inName});
     };
     keys("vfx\\scenario\\*.des", "Surface", {"patchcomb", "depth", "maxheightscale"},
          "the sea floor's number cut short is read as it stands (none is 0), and the scenario without what follows "
@@ -235,12 +236,11 @@ std::vector<filesweep::Shorter> ShorterFiles()
     // the game names the key where it asks for it. A current of another
     // typ than 3072 sets no current and asks for none of its keys: the
     // scenario is read whole without the rest.
-    for (const char* name : {"px", "py", "card", "spd"})
-        table.push_back({"vfx\\scenario\\*.des", "Current*", name,
-                         "a current that is not of the one typ that sets a current (3072) is read for nothing but "
-                         "its typ: cut inside the name of a key after it, the scenario is whole without the currents "
-                         "and squadrons after it, and the road's flight cannot win the mission",
-                         true});
+    keys("vfx\\scenario\\*.des", "Current*", {"px", "py", "card", "spd"},
+         "a current that is not of the one typ that sets a current (3072) is read for nothing but its typ: cut "
+         "inside the name of a key after it, the scenario is whole without the currents and squadrons after it, "
+         "and the road's flight cannot win the mission",
+         true);
     keys("vfx\\scenario\\*.des", "Movable*",
          {"id", "px", "py", "pz", "hei", "card", "iff", "gun", "tor", "ntor", "eng", "sen", "senr", "num", "dis",
           "sle", "diff", "o*typ", "o*car", "o*dur", "o*vel", "o*mih", "o*mah", "o*rad", "o*hei", "o*refx",
