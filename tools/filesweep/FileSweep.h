@@ -41,8 +41,8 @@
 //    picture. A road that went on with other screens (a picture left out,
 //    a task page empty) lost something the player sees: a missing file of
 //    that kind is listed unless the road's table of other screens
-//    (Road::screens) holds it, with the reason a Part gives for meeting
-//    its absence so; a cut is told (other screens), since a value read
+//    (Road::screens) holds it, with the reason the game meets its
+//    absence so; a cut is told (other screens), since a value read
 //    whole shows what it holds (a shorter name, another number);
 //  - a fight start that would be listed, whose input names a pilot's goal
 //    (runner::GameStart::pilot: its recorded keys were that pilot's), is
@@ -149,7 +149,7 @@ struct Fallback {
 
 // A shorter file: a cut before a section (and so before every later one)
 // leaves a file of whole sections, which the game reads as a whole file
-// that never had the rest, as the Parts read it (a conversation whose
+// that never had the rest (a conversation whose
 // messages are counted until the first missing one, a station's rooms);
 // a cut inside a key whose value the game reads as it stands (a position
 // cut to "1/1/", read as 1/1/0/0; an empty one, the wildcard) leaves a
@@ -180,8 +180,8 @@ struct Shorter {
 // (the hand-overs, the saves, the options), by DOS name: Options::only may
 // name one of them, or a file of the data, and is refused at once when it
 // names neither, before the road is run.
-// screens: files whose absence the game meets whole, as the Parts have
-// it, with other pictures than the road's (a picture left out, a film not
+// screens: files whose absence the game meets whole, by design,
+// with other pictures than the road's (a picture left out, a film not
 // shown): a missing file of the table whose road went on with other
 // screens is told with its reason (the pattern as for a fallback); one
 // that is not in it is listed (see Verdict::OtherScreens).

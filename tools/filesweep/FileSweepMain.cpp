@@ -49,7 +49,7 @@
 //
 // The demo game's shorter files (ShorterFiles below): with --cut, a cut before
 // a section leaves a file of whole sections, which the game reads as a
-// whole file without the rest, as the Parts read it: a conversation's
+// whole file without the rest: a conversation's
 // messages and conditions, a station's rooms, and a scenario's currents and
 // squadrons are read until the first missing one, a scenario without its
 // attitude matrix has every party friendly, and an object without its
@@ -61,8 +61,8 @@
 // inside a conversation's position, whose numbers the game reads up to the
 // first other character (an empty one is the wildcard).
 //
-// The demo game's files whose absence changes only what a Part gives for
-// it (kScreens below): a picture, font, texture, shading table or model
+// The demo game's files whose absence changes only what the game shows
+// in their place (kScreens below): a picture, font, texture, shading table or model
 // that its library or collection does not find is none, and nothing is
 // drawn in its place; the mission intro's backdrop and area map are black;
 // without the sound driver's settings sound stays off. A road that went on
@@ -145,8 +145,8 @@ const std::vector<filesweep::Fallback> kFallbacks = {
      "road's recorded keys no longer fly it"},
 };
 
-// The demo game's files whose absence the game meets whole, as the Parts
-// have it, with other pictures than the road's: the road went on without
+// The demo game's files whose absence the game meets whole, by design,
+// with other pictures than the road's: the road went on without
 // them, each start to its end and through its steps, but showed other
 // screens. Told as "other screens: NAME: reason"; a missing file not in
 // the table whose road showed other screens is listed.
