@@ -18,9 +18,9 @@
 #
 # Every word, and FUZZ_JOBS, is read before anything is made or started: a
 # word it cannot use (SECONDS that are no whole number in range, a TARGET
-# that names no program of the build) is told in one line naming it, with
-# the usage after it, and exit code 2. --help prints the usage and ends
-# with 0.
+# that names no program of the build or holds a "/") is told in one line
+# naming it, with the usage after it, and exit code 2. --help prints the
+# usage and ends with 0.
 #
 # The targets' scratch files go into one folder of the run (FUZZ_SCRATCH,
 # fuzz/FuzzInput.h), which goes when the run ends, however it ends: a target
@@ -94,8 +94,8 @@ fi
 # runs of one target would share that folder).
 declare -A named=()
 for name in "${names[@]}"; do
-    [[ $name != */* ]] && [ -x "$build/fuzz/${name}_fuzz" ] ||
-        refuse "$name: no fuzz target (no program $build/fuzz/${name}_fuzz)"
+    [[ $name != */* ]] || refuse "$name: a target is named by its name alone (it names the folder the run clears)"
+    [ -x "$build/fuzz/${name}_fuzz" ] || refuse "$name: no fuzz target (no program $build/fuzz/${name}_fuzz)"
     [ -z "${named[$name]:-}" ] || refuse "$name: a target named twice"
     named[$name]=1
 done

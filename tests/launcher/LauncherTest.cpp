@@ -249,14 +249,27 @@ TEST(LauncherProcessTest, BadArgumentsAreAUsageErrorAndStartNothing)
         const auto entries = std::distance(std::filesystem::directory_iterator("."), {});
         EXPECT_EQ(entries, 2) << (std::filesystem::exists("launch.log") ? Read("launch.log") : "");
     }
-    // A count it takes: the run ends after that many starts.
-    ScratchDirectory scratch;
-    std::filesystem::create_symlink(STANDIN_PATH, "desktop");
-    std::filesystem::create_symlink(STANDIN_PATH, "fight");
-    ScratchDirectory::WriteText("desktop.codes", "2\n2\n");
-    ScratchDirectory::WriteText("fight.codes", "1\n1\n");
-    EXPECT_EQ(StartLauncher({"--desktop", "./desktop", "--fight", "./fight", "--max-starts", "03"}, "out.txt"), 1);
-    EXPECT_EQ(Read("launch.log"), "desktop cold\nfight lizl\ndesktop warm\n");
+    // A count it takes: the run ends after that many starts; 0, as without
+    // it, sets no limit, and the run goes on to the game's end.
+    const struct {
+        const char* count;
+        int code;
+        const char* started;
+    } counts[] = {
+        {"03", 1, "desktop cold\nfight lizl\ndesktop warm\n"},
+        {"0", 0, "desktop cold\nfight lizl\ndesktop warm\nfight lizl\n"},
+    };
+    for (const auto& c : counts) {
+        SCOPED_TRACE(std::string("--max-starts ") + c.count);
+        ScratchDirectory scratch;
+        std::filesystem::create_symlink(STANDIN_PATH, "desktop");
+        std::filesystem::create_symlink(STANDIN_PATH, "fight");
+        ScratchDirectory::WriteText("desktop.codes", "2\n2\n");
+        ScratchDirectory::WriteText("fight.codes", "1\n3\n");
+        EXPECT_EQ(StartLauncher({"--desktop", "./desktop", "--fight", "./fight", "--max-starts", c.count}, "out.txt"),
+                  c.code);
+        EXPECT_EQ(Read("launch.log"), c.started);
+    }
 }
 
 // Without paths the launcher takes a program beside its own executable

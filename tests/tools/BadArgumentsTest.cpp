@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -133,6 +134,9 @@ std::vector<BadCase> BadCases()
         {"run_all.sh", fuzz, {"5", "Description", "Bogus"}, "Bogus"},
         {"run_all.sh", fuzz, {"5", "Description", "Description"}, "Description: a target named twice"},
         {"run_all.sh", fuzz, {"5", "fuzz/Description"}, "fuzz/Description"},
+        // A path to the target's program: refused for its "/" alone (the
+        // run would clear fuzzbuild/fuzz/Description as its folder).
+        {"run_all.sh", fuzz, {"5", "../fuzz/Description"}, "../fuzz/Description: a target is named by its name alone"},
         {"run_all.sh", fuzz, {"5", "Description"}, "FUZZ_JOBS=abc", {{"FUZZ_JOBS", "abc"}}},
         {"run_all.sh", fuzz, {"5", "Description"}, "FUZZ_JOBS=99999999999999999999",
          {{"FUZZ_JOBS", "99999999999999999999"}}},
@@ -239,6 +243,19 @@ TEST(BadArgumentsTest, HelpPrintsTheUsageAndMakesNothing)
         EXPECT_EQ(run.output.rfind("usage: ", 0), 0u) << run.output;
         EXPECT_EQ(Below(scratch), Furnished) << "nothing made";
     }
+}
+
+// The idle meter's largest seconds, a day (86400), are taken, the settling
+// time's and the measurement's alike: the command starts. It stops the
+// meter at once (SIGTERM to its process group: the meter, its sleep where
+// it has begun it, and the command itself), so that nothing waits a day.
+TEST(BadArgumentsTest, TheIdleMeterTakesADayOfSeconds)
+{
+    testsupport::ScratchDirectory scratch;
+    const testsupport::ChildRun run =
+        RunTool(scratch, GAME_IDLECPU, {"--settle", "86400", "86400", "/bin/sh", "-c", "kill -TERM 0"});
+    EXPECT_TRUE(!run.status.exited && run.status.signal == SIGTERM) << run.status << "\n" << run.output;
+    EXPECT_EQ(run.output, "");
 }
 
 // A window's picture asked for where no window shows (headless) is a

@@ -880,6 +880,9 @@ TEST(FileSweepTest, AFileAskedForIsOneOfTheDataOrOneTheRoadWritesAndAnyOtherName
         {"Named.des", false,
          "no file Named.des in the game's folder (a file is named by its DOS name below the folder: "
          "txt\\named.des)"},
+        // The end of a name that does not begin at a folder's boundary is no
+        // file's name without its folders: no hint.
+        {"amed.des", false, "no file amed.des in the game's folder"},
         {"txt\\probed.lan", true, "txt\\probed.lan is no description file (.des): it is not cut"},
     };
     for (const Case& c : cases) {
