@@ -67,9 +67,14 @@ double SecondsSince(Clock::time_point start)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent)
         ::_exit(126);
-    ::dup2(outputFd, STDOUT_FILENO);
-    ::dup2(outputFd, STDERR_FILENO);
+    const int nowhere = options.streams == ChildOptions::Streams::Both ? -1 : ::open("/dev/null", O_WRONLY);
+    const bool output = options.streams != ChildOptions::Streams::ErrorOnly;
+    const bool error = options.streams != ChildOptions::Streams::OutputOnly;
+    ::dup2(output ? outputFd : nowhere, STDOUT_FILENO);
+    ::dup2(error ? outputFd : nowhere, STDERR_FILENO);
     ::close(outputFd);
+    if (nowhere >= 0)
+        ::close(nowhere);
     if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0)
         ::_exit(126);
     for (const std::string& name : options.unset)

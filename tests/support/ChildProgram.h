@@ -1,7 +1,8 @@
 // Starting a built program as a child process and ending it the ways a user
 // or the system does: its own end, a fatal file error, the window's close
 // box, SIGTERM, Ctrl+C on the console (SIGINT). A test checks the exit code
-// and what the program printed (standard output and error together).
+// and what the program printed (standard output and error together, or
+// either alone).
 //
 //   testsupport::ChildProgram child;
 //   ASSERT_TRUE(child.Start({.arguments = {path, "data"}, .environment = {{"GAME_BACKEND", "sdl"}}}));
@@ -43,6 +44,11 @@ struct ChildOptions {
     std::vector<std::string> unset;
     // The child's working directory; empty: the test's.
     std::string directory;
+    // Which of the child's outputs the test reads (Output): both together,
+    // or its standard output or its standard error alone, the other going
+    // to /dev/null (a test that sees where a tool writes a line).
+    enum class Streams { Both, OutputOnly, ErrorOnly };
+    Streams streams = Streams::Both;
     // A signal (SIGINT, SIGTERM) that is already pending when the program
     // starts: blocked in the child and sent to it at once, it arrives when
     // the program unblocks it by catching it. So a test reaches the

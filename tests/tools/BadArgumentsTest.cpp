@@ -28,12 +28,15 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // The tool (the idle meter and the fuzz runner through their shells) with
 // the words, headless and with the variables given, in the scratch folder,
-// for 90 s at most. The fuzz runner is pointed at the scratch folder's
-// stand-in build (below, Furnish).
+// for 90 s at most, the output read as asked (both streams, or one alone).
+// The fuzz runner is pointed at the scratch folder's stand-in build (below,
+// Furnish).
 testsupport::ChildRun RunTool(const testsupport::ScratchDirectory& scratch, const std::string& tool,
-                              const std::vector<std::string>& words, const Environment& environment = {})
+                              const std::vector<std::string>& words, const Environment& environment = {},
+                              ChildOptions::Streams streams = ChildOptions::Streams::Both)
 {
     ChildOptions options;
+    options.streams = streams;
     if (tool == GAME_IDLECPU)
         options.arguments.push_back("/bin/sh");
     if (tool == GAME_RUNALL)
@@ -104,7 +107,8 @@ std::vector<BadCase> BadCases()
         {"film", film, {"encode", "FOLDER", "FILE"}, "FOLDER"},
         {"film", film, {"decode", "none.mvi", "/no/such/dir/x-"}, "/no/such/dir"},
         {"film", film, {"remix", "x.mvi"}, "remix"},
-        // A picture pattern: one %d field (a width, zero fill) and %% alone.
+        // A picture pattern: one %d field (a width up to 255, zero fill) and
+        // %% alone.
         {"film", film, {"encode", "x.mvi", "%s%s%s%s%s%s"}, "%s%s%s%s%s%s"},
         {"film", film, {"encode", "x.mvi", "%n%n%n%n"}, "%n%n%n%n"},
         {"film", film, {"encode", "x.mvi", "FILE", "f%x.pcx"}, "f%x.pcx"},
@@ -112,7 +116,6 @@ std::vector<BadCase> BadCases()
         {"film", film, {"encode", "x.mvi", "f%ld.pcx"}, "f%ld.pcx"},
         {"film", film, {"encode", "x.mvi", "f%d-%d.pcx"}, "f%d-%d.pcx"},
         {"film", film, {"encode", "x.mvi", "f%0256d.pcx"}, "f%0256d.pcx"},
-        {"film", film, {"encode", "x.mvi", "f%00d.pcx"}, "f%00d.pcx"},
         {"film", film, {"encode", "x.mvi", "100%%.pcx"}, "100%%.pcx"},
         {"film", film, {"encode", "x.mvi", "f%"}, "f%"},
         {"idlecpu.sh", idle, {"abc", "sleep", "30"}, "abc"},
@@ -188,7 +191,7 @@ std::vector<BadCase> BadCases()
 }
 
 // Each case: exit code 2, its line naming the word, the usage after it,
-// nothing made, nothing started.
+// both on the error output, nothing made, nothing started.
 TEST(BadArgumentsTest, AWordAToolCannotUseIsToldAndNothingIsMadeOrStarted)
 {
     for (const BadCase& c : BadCases()) {
@@ -198,7 +201,8 @@ TEST(BadArgumentsTest, AWordAToolCannotUseIsToldAndNothingIsMadeOrStarted)
         SCOPED_TRACE(said);
         testsupport::ScratchDirectory scratch;
         Furnish(scratch);
-        const testsupport::ChildRun run = RunTool(scratch, c.tool, c.words, c.environment);
+        const testsupport::ChildRun run =
+            RunTool(scratch, c.tool, c.words, c.environment, ChildOptions::Streams::ErrorOnly);
         EXPECT_TRUE(run.status.exited && run.status.code == 2) << run.status << "\n" << run.output;
         EXPECT_EQ(Below(scratch), Furnished) << "nothing made";
         EXPECT_FALSE(run.processLeft) << "nothing started";
@@ -210,7 +214,7 @@ TEST(BadArgumentsTest, AWordAToolCannotUseIsToldAndNothingIsMadeOrStarted)
     }
 }
 
-// --help: the usage on the output, exit code 0, nothing made.
+// --help: the usage on the standard output, exit code 0, nothing made.
 TEST(BadArgumentsTest, HelpPrintsTheUsageAndMakesNothing)
 {
     const struct {
@@ -238,7 +242,7 @@ TEST(BadArgumentsTest, HelpPrintsTheUsageAndMakesNothing)
         SCOPED_TRACE(c.tool + " " + c.words.back());
         testsupport::ScratchDirectory scratch;
         Furnish(scratch);
-        const testsupport::ChildRun run = RunTool(scratch, c.tool, c.words);
+        const testsupport::ChildRun run = RunTool(scratch, c.tool, c.words, {}, ChildOptions::Streams::OutputOnly);
         EXPECT_TRUE(run.status.exited && run.status.code == 0) << run.status << "\n" << run.output;
         EXPECT_EQ(run.output.rfind("usage: ", 0), 0u) << run.output;
         EXPECT_EQ(Below(scratch), Furnished) << "nothing made";

@@ -95,9 +95,10 @@
 // road wrote is named with the start that wrote it, a cut with where it
 // was cut: "NAME cut at 312, before [Room1]"), and a summary (of the share
 // swept). Exit code 0 when no file is listed, 1 when one is, 2 when the
-// road itself did not run (or on a bad argument), 128 + the signal when
-// SIGINT, SIGTERM or SIGHUP stopped it. The scratch folder below TMPDIR
-// goes however it ends.
+// road itself did not run or no scratch folder could be made below TMPDIR
+// (told in one line on the error output), or on a bad argument, 128 + the
+// signal when SIGINT, SIGTERM or SIGHUP stopped it. The scratch folder
+// below TMPDIR goes however it ends.
 #include "tools/filesweep/FileSweep.h"
 
 #include "tests/runner/GameRun.h"
@@ -459,8 +460,11 @@ int main(int argc, char** argv)
         std::printf("filesweep: stopped by %s\n", launcher::StopName(signal).c_str());
         return 128 + signal;
     }
+    // A sweep that could not be made (no scratch folder below TMPDIR, a
+    // whole road that did not run): told on the error output.
     if (!result.swept) {
-        std::printf("filesweep: %s\n", result.failure.c_str());
+        std::fflush(stdout);
+        std::fprintf(stderr, "filesweep: %s\n", result.failure.c_str());
         return 2;
     }
     const bool one = !options.only.empty();

@@ -32,27 +32,46 @@ constexpr int Done = 0;
 constexpr int Failed = 1;
 constexpr int Usage = 2;
 
-void PrintUsage()
+// The usage: on the console (the output) for --help, on the error output
+// after a usage error.
+void PrintUsage(bool error = false)
 {
-    Console::Print("usage: film encode [--rate N] [--half] [--key N] [--threshold X] [--sound S.pcm] "
-                   "<film.mvi> <picture>...\n"
-                   "       film info <film.mvi>\n"
-                   "       film decode <film.mvi> <prefix>\n");
+    const char* const usage =
+        "usage: film encode [--rate N] [--half] [--key N] [--threshold X] [--sound S.pcm] <film.mvi> <picture>...\n"
+        "       film info <film.mvi>\n"
+        "       film decode <film.mvi> <prefix>\n"
+        "  <picture>: a name, or a pattern of numbered names with one number field, %d, %Nd (blank fill) or\n"
+        "  %0Nd (zero fill), N from 1 to 255 (zeros repeated are one: %003d is %03d, %00d is %d); %% is a %\n";
+    if (error)
+        std::fputs(usage, stderr);
+    else
+        Console::Write(usage);
 }
 
 // A usage error: one line naming what was wrong, then the usage; nothing
 // was read or written.
 int UsageError(const std::string& what)
 {
-    Console::Print("film: %s\n", what.c_str());
-    PrintUsage();
+    Console::Flush();
+    std::fprintf(stderr, "film: %s\n", what.c_str());
+    PrintUsage(true);
     return Usage;
+}
+
+// A failure after the words were read: one line on the error output.
+int Failure(const std::string& what)
+{
+    Console::Flush();
+    std::fprintf(stderr, "film: %s\n", what.c_str());
+    return Failed;
 }
 
 // A picture argument: a plain name, or a pattern of numbered names with one
 // whole-number field, "%d", with a width ("%3d", filled with blanks) and
-// zero fill ("%03d") where given, and "%%" for a percent sign. The names
-// are made here, never by printf: the user's word is no format.
+// zero fill ("%03d") where given, and "%%" for a percent sign. The zeros
+// after the "%" are read as printf reads them, flags that may repeat: one
+// zero fill ("%003d" is "%03d"; "%00d", like "%0d", fills no width). The
+// names are made here, never by printf: the user's word is no format.
 struct PicturePattern {
     std::string before, after; // the text around the field, "%%" read as "%"
     bool numbered = false;     // the word holds the field
@@ -94,9 +113,10 @@ bool ReadPattern(const std::string& word, PicturePattern& pattern, std::string& 
             return false;
         }
         std::size_t at = i + 1;
-        pattern.zeros = at < word.size() && word[at] == '0';
-        if (pattern.zeros)
+        while (at < word.size() && word[at] == '0') {
+            pattern.zeros = true;
             ++at;
+        }
         const std::size_t digits = at;
         while (at < word.size() && word[at] >= '0' && word[at] <= '9')
             ++at;
@@ -193,27 +213,21 @@ int Encode(int argc, char** argv)
     for (const PicturePattern& pattern : patterns) {
         for (const std::string& name : ExpandPictures(pattern)) {
             auto picture = std::make_unique<PcxPicture>();
-            if (!File::Exists(name.c_str()) || !picture->LoadFile(name.c_str())) {
-                Console::Print("film: %s is not an 8-bit PCX picture\n", name.c_str());
-                return Failed;
-            }
+            if (!File::Exists(name.c_str()) || !picture->LoadFile(name.c_str()))
+                return Failure(name + " is not an 8-bit PCX picture");
             pictures.push_back(SourcePicture{picture->GetCanvas(), picture->GetPalette()});
             loaded.push_back(std::move(picture));
         }
     }
     SoundSample sound;
     if (!soundName.empty()) {
-        if (!File::Exists(soundName.c_str()) || !sound.Load(soundName.c_str())) {
-            Console::Print("film: %s is not a sample record\n", soundName.c_str());
-            return Failed;
-        }
+        if (!File::Exists(soundName.c_str()) || !sound.Load(soundName.c_str()))
+            return Failure(soundName + " is not a sample record");
         settings.sound = &sound;
     }
     std::string error;
-    if (!WriteFilm(filmName, pictures, settings, &error)) {
-        Console::Print("film: %s\n", error.c_str());
-        return Failed;
-    }
+    if (!WriteFilm(filmName, pictures, settings, &error))
+        return Failure(error);
     Console::Print("film: %s: %zu pictures%s\n", filmName, pictures.size(),
                    settings.sound != nullptr ? " with sound" : "");
     return Done;
@@ -235,10 +249,8 @@ const char* KindName(std::int32_t kind)
 int Info(const char* name)
 {
     FilmReader reader;
-    if (!reader.Open(name)) {
-        Console::Print("film: %s is missing or damaged\n", name);
-        return Failed;
-    }
+    if (!reader.Open(name))
+        return Failure(std::string(name) + " is missing or damaged");
     MovieHeader& header = reader.Header();
     header.StampTimes();
     Console::Print("%s: %u x %u, %u chunks, %d frames/s, half width %d, sound %d (%u chunks), frame limit %u\n",
@@ -270,18 +282,14 @@ int Decode(const char* name, const char* prefix)
     if (!toolargs::CheckPrefixFolder(prefix, why))
         return UsageError(std::string("the prefix ") + prefix + ": " + why);
     FilmReader reader;
-    if (!reader.Open(name)) {
-        Console::Print("film: %s is missing or damaged\n", name);
-        return Failed;
-    }
+    if (!reader.Open(name))
+        return Failure(std::string(name) + " is missing or damaged");
     const MovieHeader& header = reader.Header();
     int pictures = 0;
     for (std::uint32_t i = 0; i < header.ChunkCount(); ++i) {
         const MovieChunk& chunk = header.Chunk(i);
-        if (!reader.Apply(i)) {
-            Console::Print("film: chunk %u of %s is damaged\n", i, name);
-            return Failed;
-        }
+        if (!reader.Apply(i))
+            return Failure("chunk " + std::to_string(i) + " of " + name + " is damaged");
         if (chunk.kind != MovieChunk::KindKeyFrame && chunk.kind != MovieChunk::KindChangeFrame)
             continue;
         const auto width = static_cast<std::int32_t>(header.Width());
@@ -300,10 +308,8 @@ int Decode(const char* name, const char* prefix)
         std::snprintf(number, sizeof number, "%03d.pcx", pictures++);
         std::string file = prefix;
         file += number;
-        if (!WritePicture(picture, file.c_str())) {
-            Console::Print("film: cannot write %s\n", file.c_str());
-            return Failed;
-        }
+        if (!WritePicture(picture, file.c_str()))
+            return Failure("cannot write " + file);
     }
     Console::Print("film: %s: %d pictures written\n", name, pictures);
     return Done;

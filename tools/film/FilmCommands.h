@@ -6,7 +6,9 @@
 //       picture name holding a number field ("frame%03d.pcx") stands for
 //       the numbered pictures from 0 up to the first that does not exist:
 //       one field, "%d", with a width (1 to 255; "%3d" fills with blanks)
-//       and zero fill ("%03d") where given, and "%%" for a percent sign.
+//       and zero fill ("%03d") where given, and "%%" for a percent sign;
+//       zeros after the "%" are one zero fill, as printf reads them
+//       ("%003d" is "%03d", "%00d" is "%d").
 //       --rate: frames per second (15; 1 to 2147483647, the header's word);
 //       --half: a half-width film; --key: a whole frame at least every N
 //       chunks (0 to 4294967295; 0: none forced); --threshold: the palette
@@ -20,11 +22,13 @@
 //       the screen shows them.
 //
 // Exit codes: 0 done (--help: the usage), 1 failed (a rejected film, a bad
-// picture, a picture decode cannot write), 2 a usage error, told in one
-// line naming the word with the usage after it before anything is read or
-// written: an unknown command or option, a value that is no number of its
-// kind, a picture name with any other "%" (a second field, "%s", "%n", "%%"
-// without a field), a film or a prefix whose folder is not there.
+// picture, a picture decode cannot write), told in one line on the error
+// output, 2 a usage error, told in one line naming the word with the usage
+// after it, on the error output, before anything is read or written: an
+// unknown command or option, a value that is no number of its kind, a
+// picture name with any other "%" (a second field, "%s", "%n", "%%"
+// without a field, a width beyond 255), a film or a prefix whose folder is
+// not there.
 #pragma once
 
 namespace filmtool {

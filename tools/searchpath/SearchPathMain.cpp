@@ -6,12 +6,14 @@
 //
 // -d maps drive X to a host directory (for a SOURCE_PATH such as D:\GAME\).
 // --help prints the usage; an unknown option, a bad mapping or no name is a
-// usage error (exit code 2), told in one line with the usage after it.
+// usage error (exit code 2), told in one line with the usage after it on
+// the error output.
 #include "base/files/File.h"
 #include "platform/files/Console.h"
 #include "platform/files/FileSystem.h"
 #include "tools/arguments/ToolArguments.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -22,12 +24,11 @@ namespace {
 
 const char* const Usage = "usage: searchpath [-d X=hostdir]... name...\n";
 
-// A usage error: the word and why, then the usage line.
+// A usage error: the word and why, then the usage line, on the error
+// output.
 int Refuse(const std::string& what)
 {
-    Console::Print("searchpath: %s\n", what.c_str());
-    Console::Print("%s", Usage);
-    Console::Flush();
+    std::fprintf(stderr, "searchpath: %s\n%s", what.c_str(), Usage);
     return 2;
 }
 

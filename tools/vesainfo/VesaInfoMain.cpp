@@ -10,7 +10,8 @@
 // card is a profile name (vbe2, banked64, banked4, padded, quirks, novesa,
 // no16); without it the machine's own choice (GAME_VIDEO_CARD, else vbe2).
 // --help prints the usage with the cards; an unknown card or a second word
-// is one line naming it, the usage and exit code 2.
+// is one line naming it, the usage (both on the error output) and exit
+// code 2.
 #include "display/vesa/VesaBios.h"
 #include "platform/video/CardProfiles.h"
 #include "platform/files/Console.h"
@@ -19,6 +20,7 @@
 #include "platform/video/VideoCard.h"
 #include "tools/arguments/ToolArguments.h"
 
+#include <cstdio>
 #include <string>
 
 using platform::Console;
@@ -29,19 +31,19 @@ constexpr int NoVesaBios = 101;
 constexpr int NoDisplayMode = 110;
 
 // The usage line with the cards' names.
-void PrintUsage()
+std::string UsageLine()
 {
-    Console::Print("usage: vesainfo [card]; the cards are:");
+    std::string usage = "usage: vesainfo [card]; the cards are:";
     for (const std::string& name : platform::cards::Names())
-        Console::Print(" %s", name.c_str());
-    Console::Print("\n");
+        usage += " " + name;
+    return usage + "\n";
 }
 
-// A usage error: the word and why, then the usage line.
+// A usage error: the word and why, then the usage line, on the error
+// output.
 int Refuse(const std::string& what)
 {
-    Console::Print("vesainfo: %s\n", what.c_str());
-    PrintUsage();
+    std::fprintf(stderr, "vesainfo: %s\n%s", what.c_str(), UsageLine().c_str());
     return 2;
 }
 
@@ -51,7 +53,7 @@ int main(int argc, char** argv)
 {
     platform::Machine& machine = platform::Machine::Instance();
     if (argc == 2 && toolargs::IsHelp(argv[1])) {
-        PrintUsage();
+        Console::Write(UsageLine());
         return 0;
     }
     if (argc > 2)

@@ -1025,6 +1025,25 @@ TEST(FileSweepTest, ABadArgumentIsOneLineAndTheUsageAndTwoAndStartsNothing)
     }
 }
 
+// A TMPDIR that is no folder leaves the tool no scratch folder: told in one
+// line on the error output, exit code 2, nothing run or made.
+TEST(FileSweepTest, ATemporaryFolderThatIsAFileIsToldOnTheErrorOutput)
+{
+    testsupport::ScratchDirectory scratch;
+    testsupport::ScratchDirectory::WriteText(scratch.Path() / "plain", "x");
+    testsupport::ChildOptions child;
+    child.arguments = {GAME_FILESWEEP, "--file", "txt\\vorntext.des"};
+    child.directory = scratch.Path().string();
+    child.environment = {{"TMPDIR", (scratch.Path() / "plain").string()}};
+    child.streams = testsupport::ChildOptions::Streams::ErrorOnly;
+    const testsupport::ChildRun run = testsupport::RunChild(child, 60);
+    EXPECT_TRUE(run.status.exited && run.status.code == 2) << run.status << "\n" << run.output;
+    EXPECT_TRUE(std::regex_match(run.output, std::regex("filesweep: no temporary folder for the scratch folder "
+                                                        "\\(TMPDIR\\): [^\n]+\n")))
+        << run.output;
+    EXPECT_EQ(testsupport::ScratchDirectory::NamesBelow(scratch.Path()), std::vector<std::string>{"plain"});
+}
+
 // --help (or -h, after other options too) prints the usage line and what
 // the options do, and ends with 0 before anything is made or started.
 TEST(FileSweepTest, HelpPrintsTheUsageAndZeroAndStartsNothing)

@@ -36,7 +36,8 @@ protected:
         MachineTest::TearDown();
     }
 
-    // Runs the tool with the words; its console output in output_.
+    // Runs the tool with the words; its console output in output_, what it
+    // wrote on the error output in errors_.
     int Run(std::vector<std::string> words)
     {
         words.insert(words.begin(), "film");
@@ -44,7 +45,9 @@ protected:
         for (std::string& w : words)
             argv.push_back(w.data());
         platform::Console::BeginCapture();
+        ::testing::internal::CaptureStderr();
         const int code = filmtool::RunFilmTool(static_cast<int>(argv.size()), argv.data());
+        errors_ = ::testing::internal::GetCapturedStderr();
         output_ = platform::Console::EndCapture();
         return code;
     }
@@ -63,6 +66,7 @@ protected:
     }
 
     std::string output_;
+    std::string errors_;
 };
 
 // 24 pictures at 10 frames a second (palette variant 1 from picture 16) and
@@ -172,14 +176,15 @@ TEST_F(FilmToolTest, RefusesWhatItCannotUse)
     EXPECT_EQ(Run({"encode", "only.mvi"}), 2);
     EXPECT_EQ(Run({"encode", "--bogus", "x.mvi", "pics/f00.pcx"}), 2);
     EXPECT_EQ(Run({"encode", "x.mvi", "pics/missing.pcx"}), 1);
-    EXPECT_NE(output_.find("pics/missing.pcx is not an 8-bit PCX picture"), std::string::npos);
+    EXPECT_EQ(errors_, "film: pics/missing.pcx is not an 8-bit PCX picture\n");
+    EXPECT_EQ(output_, "");
     EXPECT_EQ(Run({"encode", "--sound", "none.pcm", "x.mvi", "pics/f00.pcx"}), 1);
     testsupport::ScratchDirectory::WriteBytes("odd.pcx",
                                               fixturegen::PcxFile(fixturegen::FilmPicture(10, 8, 0, 1),
                                                                   fixturegen::FilmPalette(0))
                                                   .Data());
     EXPECT_EQ(Run({"encode", "x.mvi", "pics/f00.pcx", "odd.pcx"}), 1);
-    EXPECT_NE(output_.find("the pictures differ in size"), std::string::npos);
+    EXPECT_NE(errors_.find("the pictures differ in size"), std::string::npos) << errors_;
 
     ASSERT_EQ(Run({"encode", "good.mvi", "pics/f00.pcx", "pics/f01.pcx"}), 0);
     Bytes film = testsupport::ScratchDirectory::ReadBytes("good.mvi");
@@ -188,12 +193,16 @@ TEST_F(FilmToolTest, RefusesWhatItCannotUse)
     EXPECT_EQ(Run({"info", "cut.mvi"}), 1);
     EXPECT_EQ(Run({"decode", "cut.mvi", "cut-"}), 1);
     EXPECT_EQ(Run({"info", "absent.mvi"}), 1);
+    EXPECT_EQ(errors_, "film: absent.mvi is missing or damaged\n");
+    EXPECT_EQ(output_, "");
 }
 
 // A picture pattern stands for the names of its field from 0 up to the
 // first that is not there: the field's width filled with blanks or zeros,
-// "%%" a percent sign. Each folder holds the names laid out by hand; the
-// pictures counted are those a pattern finds.
+// "%%" a percent sign; zeros after the "%" are one zero fill, as printf
+// reads them ("%003d" is "%03d", "%00d" is "%0d" and "%d"). Each folder
+// holds the names laid out by hand; the pictures counted are those a
+// pattern finds.
 TEST_F(FilmToolTest, APicturePatternStandsForItsNumberedNames)
 {
     WritePictures(16, 8, 1);
@@ -208,14 +217,15 @@ TEST_F(FilmToolTest, APicturePatternStandsForItsNumberedNames)
     } cases[] = {
         {"zero/p%03d.pcx", 3},  {"zero/p%003d.pcx", 3}, {"zero/p%d.pcx", 0},  {"zero/p%3d.pcx", 0},
         {"blank/p%3d.pcx", 2},  {"blank/p%03d.pcx", 0}, {"plain/p%d.pcx", 4}, {"plain/p%0d.pcx", 4},
-        {"plain/p%1d.pcx", 4},  {"cent/5%%-%d.pcx", 1}, {"wide/p%025d.pcx", 1},
+        {"plain/p%1d.pcx", 4},  {"cent/5%%-%d.pcx", 1}, {"wide/p%025d.pcx", 1}, {"plain/p%00d.pcx", 4},
+        {"zero/p%0003d.pcx", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
         const int code = Run({"encode", "x.mvi", c.pattern});
         if (c.pictures == 0) {
             EXPECT_EQ(code, 1) << output_;
-            EXPECT_EQ(output_, "film: no pictures\n");
+            EXPECT_EQ(errors_, "film: no pictures\n");
         } else {
             EXPECT_EQ(code, 0) << output_;
             EXPECT_EQ(output_, "film: x.mvi: " + std::to_string(c.pictures) + " pictures\n");
@@ -231,7 +241,7 @@ TEST_F(FilmToolTest, APictureThatCannotBeWrittenEndsTheDecodeWithOne)
     ASSERT_EQ(Run({"encode", "two.mvi", "pics/f00.pcx", "pics/f01.pcx"}), 0) << output_;
     std::filesystem::create_directories("out/x-001.pcx");
     EXPECT_EQ(Run({"decode", "two.mvi", "out/x-"}), 1) << output_;
-    EXPECT_EQ(output_, "film: cannot write out/x-001.pcx\n");
+    EXPECT_EQ(errors_, "film: cannot write out/x-001.pcx\n");
     EXPECT_FALSE(std::filesystem::exists("out/x-001.tmp")) << "no temporary file left";
 }
 
