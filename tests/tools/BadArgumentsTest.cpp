@@ -2,11 +2,14 @@
 // a child process in a scratch folder that holds a file FILE, an empty
 // folder FOLDER and a stand-in fuzz build. A word a tool cannot use (a
 // folder that is a file or cannot be made too) is told in one line that
-// names it, with the usage after it, and exit code 2, also where the tool
-// would have crashed on it; nothing is made (the folder stays as it was)
-// and nothing is started (no process of the child's is left). --help prints the usage and ends with 0, making
-// nothing. A demo asked for a picture of a window that it cannot write
-// (headless there is none) says so and ends with 1.
+// names it, with the usage after it, on the error output, and exit code
+// 2, also where the tool would have crashed on it; nothing is made (the
+// folder stays as it was) and nothing is started (no process of the
+// child's is left). --help prints the usage on the standard output and
+// ends with 0, making nothing. The idle meter takes its largest seconds. A
+// demo asked for a picture of a window that it cannot write (headless
+// there is none) says so and ends with 1, and so does the seed writer that
+// cannot write its corpora, on the error output.
 #include "tests/support/ChildProgram.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -282,6 +285,58 @@ TEST(BadArgumentsTest, ADemosCaptureThatCannotBeWrittenEndsWithOne)
         EXPECT_NE(run.output.find(std::string(c.name) + ": no window to capture for "), std::string::npos)
             << run.output;
         EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "shot.tga"));
+    }
+}
+
+// The seed writer that cannot write a corpus folder or a seed ends with 1,
+// telling it on the error output: a folder that cannot be made (a file in
+// its place, a root that takes no folders) at once, the corpora after it
+// not written; a seed that one of the engine's writers cannot create at
+// once too, with the engine's fatal message (which ends the game's programs
+// with 0); a seed whose file cannot take its place (a folder there) once
+// the others are written. No temporary file is left.
+TEST(BadArgumentsTest, TheSeedWriterThatCannotWriteEndsWithOne)
+{
+    const struct {
+        const char* what;
+        std::string root;
+        std::string plantedFile;   // below the scratch folder; empty: none
+        std::string plantedFolder; // the same
+        std::string said;          // the error output's beginning
+        bool whole;                // the error output is said alone
+        bool rest;                 // the corpora after Image written
+    } cases[] = {
+        {"a file in a corpus folder's place", "seeds", "seeds/Image", "",
+         "fuzzseeds: cannot make the folder seeds/Image: ", false, false},
+        {"a root that takes no folders", "/proc/self", "", "",
+         "fuzzseeds: cannot make the folder /proc/self/TextString: ", false, false},
+        {"a folder in the engine writer's temporary file's place", "seeds", "", "seeds/Image/raw.tmp",
+         "FILE CREATE ERROR: Image\\raw.img ERRNO: ", false, false},
+        {"a folder in a seed's place", "seeds", "", "seeds/Image/raw.img",
+         "fuzzseeds: cannot write seeds/Image/raw.img\n", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScratchDirectory scratch;
+        if (!c.plantedFile.empty())
+            testsupport::ScratchDirectory::WriteText(scratch.Path() / c.plantedFile, "a file\n");
+        if (!c.plantedFolder.empty())
+            std::filesystem::create_directories(scratch.Path() / c.plantedFolder);
+        const testsupport::ChildRun run =
+            RunTool(scratch, GAME_FUZZSEEDS, {c.root}, {}, ChildOptions::Streams::ErrorOnly);
+        EXPECT_TRUE(run.status.exited && run.status.code == 1) << run.status << "\n" << run.output;
+        if (c.whole)
+            EXPECT_EQ(run.output, c.said);
+        else
+            EXPECT_EQ(Lines(run.output).size(), 1u) << run.output;
+        EXPECT_EQ(run.output.rfind(c.said, 0), 0u) << run.output;
+        if (c.root == "seeds") {
+            EXPECT_TRUE(std::filesystem::is_directory(scratch.Path() / "seeds/Sentence")) << "the corpora before";
+            EXPECT_EQ(std::filesystem::is_directory(scratch.Path() / "seeds/Mission"), c.rest) << "the corpora after";
+        }
+        std::vector<std::string> temporary = testsupport::ScratchDirectory::TemporaryFiles(scratch.Path());
+        std::erase(temporary, "seeds/Image/raw.tmp");
+        EXPECT_EQ(temporary, std::vector<std::string>{});
     }
 }
 

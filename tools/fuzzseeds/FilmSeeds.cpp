@@ -42,7 +42,7 @@ void Record(SeedDir& dir, const std::string& name, const std::vector<FilmFrame>&
     for (const auto& p : pictures)
         sources.push_back(filmtool::SourcePicture{p->GetCanvas(), p->GetPalette()});
     std::string error;
-    filmtool::WriteFilm(dir.DosName(name).c_str(), sources, settings, &error);
+    dir.SaveWith(name, [&](const char* film) { return filmtool::WriteFilm(film, sources, settings, &error); });
 }
 
 std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, size_t n)

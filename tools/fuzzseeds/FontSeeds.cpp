@@ -50,11 +50,11 @@ void WriteFontSeeds(SeedDir& dir)
     Palette palette;
     for (int i = 0; i < 256; ++i)
         palette.SetColour(i, i, 255 - i, (i * 7) & 255);
-    Font_Rle(sheetCanvas, 32, 250, 251).SaveTagged(dir.DosName("rle.fnt").c_str());
-    Font_Shape(sheetCanvas, 32, 250, 251).SaveTagged(dir.DosName("shape.fnt").c_str());
-    Font_Shape16(sheetCanvas, 32, 250, 251).SaveTagged(dir.DosName("shape16.fnt").c_str());
-    Font_Rle16(sheetCanvas, 32, 250, 251, palette).SaveTagged(dir.DosName("rle16.fnt").c_str());
-    Font_Shape().SaveTagged(dir.DosName("empty.fnt").c_str());
+    dir.SaveTagged("rle.fnt", Font_Rle(sheetCanvas, 32, 250, 251));
+    dir.SaveTagged("shape.fnt", Font_Shape(sheetCanvas, 32, 250, 251));
+    dir.SaveTagged("shape16.fnt", Font_Shape16(sheetCanvas, 32, 250, 251));
+    dir.SaveTagged("rle16.fnt", Font_Rle16(sheetCanvas, 32, 250, 251, palette));
+    dir.SaveTagged("empty.fnt", Font_Shape());
 
     dir.Save("bad-count", LeWriter().U16(TagFontRle).I32(32).I32(0x7FFFFFFF).I32(8).I32(8));
     dir.Save("bad-negative-count", LeWriter().U16(TagFontShape).I32(32).I32(-5).I32(8).I32(8));

@@ -8,14 +8,21 @@
 //
 // --help prints the usage; any other option, no directory, a second word or
 // a directory that is a file or cannot be made is a usage error (exit code
-// 2) and writes nothing.
+// 2) and writes nothing. A corpus folder that cannot be made (a file in its
+// place) or a seed that cannot be written is told on the error output and
+// ends the tool with 1: a folder at once, a seed once the others are
+// written; so does a file that one of the engine's writers cannot create,
+// at once, with the engine's fatal message ("FILE CREATE ERROR: ...").
 //
 // Files in the corpus directories that no writer here names (inputs kept
 // from runs of the fuzzers) are left alone.
+#include "platform/files/Console.h"
+#include "platform/machine/ProgramExit.h"
 #include "tools/arguments/ToolArguments.h"
 #include "tools/fuzzseeds/SeedDir.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -57,6 +64,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fuzzseeds: cannot work in %s\n", argv[1]);
         return 1;
     }
+    // The engine's writers end the program after a file they cannot create
+    // with the game's fatal message and exit code 0, as the game ends: here
+    // that message goes to the error output and the tool ends with 1.
+    platform::Console::BeginCapture();
+    platform::ProgramExit::SetHandler([](int code) {
+        const std::string said = platform::Console::EndCapture();
+        std::fwrite(said.data(), 1, said.size(), stderr);
+        std::fflush(nullptr);
+        std::exit(code == 0 ? 1 : code);
+    });
     const struct {
         const char* name;
         void (*write)(SeedDir&);
@@ -95,9 +112,15 @@ int main(int argc, char** argv)
     };
     bool ok = true;
     for (const auto& corpus : corpora) {
-        SeedDir dir(corpus.name);
+        SeedDir dir(argv[1], corpus.name);
+        if (!dir.Ok())
+            return 1;
         corpus.write(dir);
         ok &= dir.Ok();
     }
+    // What the engine's writers said without an error (nothing, as they
+    // are): on the output.
+    const std::string said = platform::Console::EndCapture();
+    std::fwrite(said.data(), 1, said.size(), stdout);
     return ok ? 0 : 1;
 }

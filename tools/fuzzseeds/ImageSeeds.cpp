@@ -25,13 +25,13 @@ void WriteImageSeeds(SeedDir& dir)
     const Picture16 p16 = MakePicture16(20, 5, 4);
     auto b8 = Buffer8(p8);
     auto b16 = Buffer16(p16);
-    Image_Raw(*b8, 0, 0, 9, 4, -2, 1).SaveTagged(dir.DosName("raw.img").c_str());
-    Image_Rle(*b8, 0, 0, 33, 6, 3, -4).SaveTagged(dir.DosName("rle.img").c_str());
-    Image_Shape(*b8, 5, 1, 20, 5).SaveTagged(dir.DosName("shape.img").c_str());
-    Image_Shape16(*b8, 5, 1, 20, 5).SaveTagged(dir.DosName("shape16.img").c_str());
-    Image_Rle16(*b16, 0, 0, 20, 5, -1, -1).SaveTagged(dir.DosName("rle16.img").c_str());
-    Image_Compiled(*b8, 0, 0, 140, 6).SaveTagged(dir.DosName("compiled.img").c_str());
-    Image_Compiled(*b8, 0, 0, 0, 3).SaveTagged(dir.DosName("compiled-width0.img").c_str());
+    dir.SaveTagged("raw.img", Image_Raw(*b8, 0, 0, 9, 4, -2, 1));
+    dir.SaveTagged("rle.img", Image_Rle(*b8, 0, 0, 33, 6, 3, -4));
+    dir.SaveTagged("shape.img", Image_Shape(*b8, 5, 1, 20, 5));
+    dir.SaveTagged("shape16.img", Image_Shape16(*b8, 5, 1, 20, 5));
+    dir.SaveTagged("rle16.img", Image_Rle16(*b16, 0, 0, 20, 5, -1, -1));
+    dir.SaveTagged("compiled.img", Image_Compiled(*b8, 0, 0, 140, 6));
+    dir.SaveTagged("compiled-width0.img", Image_Compiled(*b8, 0, 0, 0, 3));
 
     const auto rle = RunLengthData(p8, 1);
     dir.Save("bad-run-past-width", ImageFile(TagImageRle, 100, 6, 0, 0, rle));

@@ -13,7 +13,7 @@ void WritePaletteSeeds(SeedDir& dir)
     Palette palette;
     for (int i = 0; i < 256; ++i)
         palette.SetColour(i, (i * 3) & 255, i, 255 - i);
-    palette.Save(dir.DosName("ramp.pal").c_str());
+    dir.SaveWith("ramp.pal", [&palette](const char* name) { return palette.Save(name); });
     dir.Save("short", LeWriter().U16(0).U16(256).Fill(100, 9));
     dir.Save("two-records", PaletteFile(MakeRgb(1)).Bytes(PaletteFile(MakeRgb(2)).Data()));
 }

@@ -30,10 +30,10 @@ void WritePcxSeeds(SeedDir& dir)
         for (int i = 0; i < 256; ++i)
             colours->SetColour(i, (i * 3) & 255, i, 255 - i); // the Palette corpus's ramp
         picture.Adopt(pixels.release(), colours);
-        picture.SaveFile(dir.DosName("runs.pcx").c_str());
+        dir.SaveWith("runs.pcx", [&picture](const char* name) { return picture.SaveFile(name); });
         picture.Adopt(new PixelBuffer(1, 1), new Palette());
         picture.GetCanvas()->Clear(0xC0);
-        picture.SaveFile(dir.DosName("one.pcx").c_str());
+        dir.SaveWith("one.pcx", [&picture](const char* name) { return picture.SaveFile(name); });
     }
     dir.Save("bad-short", LeWriter().U8(10).U8(5).Fill(300, 0));
     const std::vector<std::uint8_t> good = PcxFile(MakePicture8(20, 3, 2, false), MakeRgb(3), 0, 0).Data();

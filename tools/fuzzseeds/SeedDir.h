@@ -2,6 +2,7 @@
 // current directory (the writer runs in the corpus root).
 #pragma once
 
+#include "base/persistence/PersistentObject.h"
 #include "tools/fixturegen/LeWriter.h"
 
 #include <cstdint>
@@ -12,8 +13,10 @@ namespace fuzzseeds {
 
 class SeedDir {
 public:
-    // Creates the directory when it is missing.
-    explicit SeedDir(std::string name);
+    // Creates the directory when it is missing; one that cannot be made (a
+    // file in its place, a root that takes no folders) is reported, and the
+    // directory is not Ok. root: the corpus root as given, for the reports.
+    SeedDir(std::string root, std::string name);
 
     // Writes <name>/<file>; a failure is reported and remembered.
     void Save(const std::string& file, const std::vector<uint8_t>& bytes);
@@ -23,13 +26,31 @@ public:
         Save(file, std::vector<uint8_t>(text.begin(), text.end()));
     }
 
-    // The DOS name <name>\<file>, for seeds written by the engine's own
-    // writers (which report their failures themselves).
-    std::string DosName(const std::string& file) const { return name_ + "\\" + file; }
+    // Writes <name>/<file> with one of the engine's own writers, called
+    // with the DOS name <name>\<file>: its answer 0 (a write that failed)
+    // is reported and remembered as Save's failures are. A file the writer
+    // cannot create ends the program with the engine's fatal message.
+    template <typename Writer>
+    void SaveWith(const std::string& file, Writer write)
+    {
+        if (!write(DosName(file).c_str()))
+            Failed(file);
+    }
+
+    // Writes <name>/<file> with the object's own tagged writer (SaveWith).
+    void SaveTagged(const std::string& file, TaggedObject&& object)
+    {
+        SaveWith(file, [&object](const char* name) { return object.SaveTagged(name); });
+    }
 
     bool Ok() const { return ok_; }
 
 private:
+    // The DOS name <name>\<file>, as the engine's writers take it.
+    std::string DosName(const std::string& file) const { return name_ + "\\" + file; }
+    void Failed(const std::string& file);
+
+    std::string root_;
     std::string name_;
     bool ok_ = true;
 };
