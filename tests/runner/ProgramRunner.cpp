@@ -489,9 +489,9 @@ RunResult Run(const ProgramRun& run)
     }
     if (!dumpDirectory.empty()) {
         std::filesystem::create_directories(dumpDirectory);
-        for (const ScreenPicture& picture : result.marks)
-            WriteTga(std::filesystem::path(dumpDirectory) / (picture.name + ".tga"), picture.pixels, picture.width,
-                     picture.height);
+        for (ScreenPicture& picture : result.marks)
+            picture.written = WriteTga(std::filesystem::path(dumpDirectory) / (picture.name + ".tga"),
+                                       picture.pixels, picture.width, picture.height);
         if (!result.screen.empty() && !endDump.empty())
             WriteTga(std::filesystem::path(dumpDirectory) / (endDump + ".tga"), result.screen, result.screenWidth,
                      result.screenHeight);

@@ -103,6 +103,7 @@ struct ScreenPicture {
     std::vector<std::uint32_t> pixels;
     int width = 0;
     int height = 0;
+    bool written = false; // written as <name>.tga into the run's dumpDirectory
     std::uint32_t Pixel(int x, int y) const
     {
         return (x >= 0 && y >= 0 && x < width && y < height) ? pixels[static_cast<std::size_t>(y) * width + x]

@@ -37,26 +37,29 @@
 // scenario, tools/fixturegen/KindFixtures.h, or another of the set). The
 // directory (default "<program>-run") keeps the data and what the program
 // wrote. --marks "name:t ..." screens taken at those times, written as
-// name.tga into the directory; --sound-log the sound kit's log on standard
-// output.
+// name.tga into the directory (a name is a file's there: one with a "/" is
+// a usage error); --sound-log the sound kit's log on standard output.
 //
 // Exit codes: 0 when the program ended by itself (with any code) or ran for
 // the --seconds asked for; 1 when it had to be stopped otherwise (the
 // default 300 s ran out, it could not start), and with --expect when it
 // did not end by itself with that code, or when the --screen or --graphics
-// picture could not be written (none was shown, the write failed); 2 for a
+// picture or a mark's screen could not be written (none was shown, the
+// write failed), each failure told in a line on the error output; 2 for a
 // usage error, told in one line before anything is made: an unknown program
 // or option, an option without its value, a value that is no number of its
 // kind (--seconds and the marks' times from 0 to 1e9 seconds, --seconds
 // above 0, --expect an exit code 0-255, --frame-time a whole number of
-// microseconds above 0), a --keys or --clicks script that does not parse,
-// an unknown --card, a --dir that is a file or cannot be made (none of the
-// folders above it is left made), a --screen or --graphics picture whose
-// folder is not there (other than the run's directory) or that names a
-// folder; 110 with --sdl without a display. game: the launcher's exit code,
-// with --expect 0 or 1 as above, 2 for a usage error (and with --keep-data
-// a directory without the game's texts). --help prints the usage and ends
-// with 0.
+// microseconds above 0), a mark's name that is no file name in the
+// directory (a "/" in it, more than 251 bytes), a --keys or --clicks
+// script that does not parse, an unknown --card, a --dir that is a file or
+// cannot be made (none of the folders above it is left made), a --screen
+// or --graphics picture whose folder is not there (other than the run's
+// directory) or that names a folder; 110 with --sdl without a display.
+// game: the launcher's exit code, with --expect 0 or 1 as above (1 also
+// for a mark's screen that could not be written), 2 for a usage error (and
+// with --keep-data a directory without the game's texts). --help prints
+// the usage and ends with 0.
 //
 // desktop: --word the start word (default cold); --clicks left clicks
 // "t:x,y ..." (seconds, screen pixels), headless only (the machine's mouse
@@ -195,8 +198,13 @@ std::string CheckPicture(const std::string& option, std::string& path, const std
     return {};
 }
 
+// The longest name of a mark: name.tga is a file name of at most 255 bytes.
+constexpr std::size_t MostMarkName = 255 - 4;
+
 // --marks "name:t ...": each a name and the seconds from the start (0 too)
-// at which its screen is taken; an empty error when they parse.
+// at which its screen is taken; an empty error when they parse. The name
+// is that of a file in the run's directory (name.tga): no "/" (which would
+// reach into another folder, or make one), and at most MostMarkName bytes.
 std::string ParseMarks(const std::string& text, std::vector<std::pair<std::string, double>>& marks)
 {
     std::istringstream in(text);
@@ -206,7 +214,11 @@ std::string ParseMarks(const std::string& text, std::vector<std::pair<std::strin
         double seconds = 0.0;
         if (colon == std::string::npos || colon == 0 || !ParseSeconds(item.substr(colon + 1), true, seconds))
             return "--marks \"" + text + "\": \"" + item + "\" is not name:seconds (seconds from 0 to 1e9)";
-        marks.push_back({item.substr(0, colon), seconds});
+        const std::string name = item.substr(0, colon);
+        if (name.find('/') != std::string::npos || name.size() > MostMarkName)
+            return "--marks \"" + text + "\": \"" + name + "\" is no file name in the directory (name.tga: no \"/\", " +
+                   "at most " + std::to_string(MostMarkName) + " bytes)";
+        marks.push_back({name, seconds});
     }
     return {};
 }
@@ -241,18 +253,37 @@ private:
     int at_ = 2; // after the program's name
 };
 
+// A failure of the run told on the error output (after what the output
+// holds so far).
+void TellFailure(const std::string& what)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "runprogram: %s\n", what.c_str());
+}
+
 // What a run left on standard output: the trace, the sound log, the screens
-// at the marks and the console.
-void PrintRun(const runner::RunResult& run, const std::string& directory)
+// at the marks and the console. A screen that could not be written is a
+// failure of the run: told (false).
+bool PrintRun(const runner::RunResult& run, const std::string& directory)
 {
     for (const std::string& line : run.trace)
         std::printf("%s\n", line.c_str());
     for (const std::string& line : run.soundLog)
         std::printf("sound: %s\n", line.c_str());
-    for (const runner::ScreenPicture& mark : run.marks)
-        std::printf("runprogram: screen %s at %.3f s written to %s/%s.tga\n", mark.name.c_str(),
-                    static_cast<double>(mark.time) / 1e6, directory.c_str(), mark.name.c_str());
+    bool written = true;
+    for (const runner::ScreenPicture& mark : run.marks) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%.3f s", static_cast<double>(mark.time) / 1e6);
+        const std::string file = directory + "/" + mark.name + ".tga";
+        if (mark.written) {
+            std::printf("runprogram: screen %s at %s written to %s\n", mark.name.c_str(), time, file.c_str());
+        } else {
+            TellFailure("cannot write the screen " + mark.name + " at " + time + " to " + file);
+            written = false;
+        }
+    }
     std::fwrite(run.console.data(), 1, run.console.size(), stdout);
+    return written;
 }
 
 int RunGame(int argc, char** argv)
@@ -358,8 +389,9 @@ int RunGame(int argc, char** argv)
         boarded.back()->Board(run);
     };
     const runner::GameRunResult result = runner::RunGame(options);
+    bool written = true;
     for (const auto& [start, run] : result.runs)
-        PrintRun(run, options.directory);
+        written &= PrintRun(run, options.directory);
     if (pilotLog) {
         for (const auto& pilot : boarded) {
             const runner::PilotLog& log = pilot->Log();
@@ -373,9 +405,11 @@ int RunGame(int argc, char** argv)
     std::fputs(result.output.c_str(), stdout);
     std::printf("runprogram: the launcher ended with exit code %d\n", result.code);
     if (expect >= 0 && result.code != expect) {
-        std::printf("runprogram: expected exit code %d\n", expect);
+        TellFailure("expected exit code " + std::to_string(expect));
         return 1;
     }
+    if (!written)
+        return 1;
     return expect >= 0 ? 0 : result.code;
 }
 
@@ -547,7 +581,7 @@ int main(int argc, char** argv)
         run.traceLine = nullptr;
 
     const runner::RunResult result = runner::Run(run);
-    PrintRun(result, run.directory);
+    const bool marksWritten = PrintRun(result, run.directory);
     // Frames, time and the last screen are told only where the program
     // counted frames, let time pass or left a picture.
     std::string counts;
@@ -568,19 +602,19 @@ int main(int argc, char** argv)
                     result.screenHeight, result.screenHash);
     // A picture asked for that could not be written is a failure of the
     // run, told in a line of its own.
-    bool written = true;
+    bool written = marksWritten;
     const auto writePicture = [&written](const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
-                                         int height, const char* what) {
+                                         int height, const std::string& what) {
         if (path.empty())
             return;
         if (pixels.empty() || width <= 0 || height <= 0) {
-            std::printf("runprogram: no %s to write to %s\n", what, path.c_str());
+            TellFailure("no " + what + " to write to " + path);
             written = false;
         } else if (!runner::WriteTga(path, pixels, width, height)) {
-            std::printf("runprogram: cannot write the %s to %s\n", what, path.c_str());
+            TellFailure("cannot write the " + what + " to " + path);
             written = false;
         } else {
-            std::printf("runprogram: %s (%dx%d) written to %s\n", what, width, height, path.c_str());
+            std::printf("runprogram: %s (%dx%d) written to %s\n", what.c_str(), width, height, path.c_str());
         }
     };
     writePicture(screen, result.screen, result.screenWidth, result.screenHeight, "last screen");
@@ -593,7 +627,7 @@ int main(int argc, char** argv)
     if (result.stopped && !(seconds && result.ranItsTime && !expecting))
         return 1;
     if (expecting && result.exitCode != expect) {
-        std::printf("runprogram: expected exit code %d\n", expect);
+        TellFailure("expected exit code " + std::to_string(expect));
         return 1;
     }
     return 0;

@@ -6,10 +6,12 @@
 // stopped otherwise. In a window the key script types what it types
 // headless (setup's drive letter and answer, past the path entry). Asked for
 // a window where there is no display, the tool refuses as the programs do:
-// one line, exit code 110. A usage error (a bad value, a key script that
-// does not parse, a directory that cannot be made, a picture with no folder
-// to go into, no game to keep) is one line and exit code 2, and leaves
-// nothing made; a picture that cannot be written at the end is exit code 1.
+// one line, exit code 110. A usage error (a bad value, a mark's name that
+// is no file name in the directory, a key script that does not parse, a
+// directory that cannot be made, a picture with no folder to go into, no
+// game to keep) is one line on the error output and exit code 2, and
+// leaves nothing made; a picture that cannot be written at the end (a
+// mark's screen too) is a line on the error output and exit code 1.
 // A start of the game stopped at its time is told as stopped.
 #include "tests/support/ChildProgram.h"
 #include "tests/support/NoDisplay.h"
@@ -39,9 +41,11 @@ using Outcome = testsupport::ChildRun;
 // a loaded machine.
 Outcome RunTool(const testsupport::ScratchDirectory& scratch, const std::vector<std::string>& arguments,
                 const std::vector<std::pair<std::string, std::string>>& environment = {},
-                const std::vector<std::string>& unset = {})
+                const std::vector<std::string>& unset = {},
+                ChildOptions::Streams streams = ChildOptions::Streams::Both)
 {
     ChildOptions options;
+    options.streams = streams;
     options.arguments.push_back(GAME_RUNPROGRAM);
     options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
     options.directory = scratch.Path().string();
@@ -191,12 +195,17 @@ TEST(RunProgramTest, AUsageErrorIsOneLineAndTwoAndMakesNothing)
         {"a last screen whose folder is not there", {"fight", "--dir", "run", "--screen", "/no/such/dir/x.tga"}},
         {"a last screen that is a folder", {"desktop", "--dir", "run", "--screen", "."}},
         {"a graphics picture below a file", {"setup", "--dir", "run", "--graphics", "FILE/x.tga"}},
+        // A mark's name is a file's in the directory.
+        {"a mark's name out of the directory", {"fight", "--dir", "run", "--marks", "../../../x:0.5"}},
+        {"a mark's name in a folder of the directory", {"desktop", "--dir", "run", "--marks", "a:1 sub/x:0.5"}},
+        {"a mark's name too long for a file", {"fight", "--dir", "run", "--marks", tooLong.substr(0, 252) + ":1"}},
+        {"a game's mark's name out of its directory", {"game", "--dir", "run", "--next", "--marks", "../x:1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::ScratchDirectory scratch;
         testsupport::ScratchDirectory::WriteText(scratch.Path() / "FILE", "a file\n");
-        const Outcome run = RunTool(scratch, c.arguments);
+        const Outcome run = RunTool(scratch, c.arguments, {}, {}, ChildOptions::Streams::ErrorOnly);
         EXPECT_TRUE(run.status.exited && run.status.code == 2) << run.status << "\n" << run.output;
         EXPECT_TRUE(std::regex_match(run.output, std::regex("runprogram: [^\n]+\n"))) << run.output;
         EXPECT_EQ(testsupport::ScratchDirectory::NamesBelow(scratch.Path()), std::vector<std::string>{"FILE"});
@@ -204,15 +213,25 @@ TEST(RunProgramTest, AUsageErrorIsOneLineAndTwoAndMakesNothing)
 }
 
 // A picture asked for that cannot be written once the run has ended (a
-// folder that takes no files) fails the run: told, and exit code 1. A
-// picture may go into the run's own directory, which the run makes.
+// folder that takes no files, a folder in a mark's picture's place) fails
+// the run: told on the error output, and exit code 1. A picture may go into
+// the run's own directory, which the run makes.
 TEST(RunProgramTest, APictureThatCannotBeWrittenEndsWithOne)
 {
     testsupport::ScratchDirectory scratch;
-    const Outcome run = RunTool(scratch, {"fight", "--dir", "run", "--seconds", "1", "--screen", "/proc/runprogram.tga"});
+    const Outcome run =
+        RunTool(scratch, {"fight", "--dir", "run", "--seconds", "1", "--screen", "/proc/runprogram.tga"}, {}, {},
+                ChildOptions::Streams::ErrorOnly);
     EXPECT_TRUE(run.status.exited && run.status.code == 1) << run.status << "\n" << run.output;
-    EXPECT_NE(run.output.find("runprogram: cannot write the last screen to /proc/runprogram.tga\n"), std::string::npos)
-        << run.output;
+    EXPECT_EQ(run.output, "runprogram: cannot write the last screen to /proc/runprogram.tga\n");
+
+    std::filesystem::create_directories(scratch.Path() / "marked" / "x.tga");
+    const Outcome marked = RunTool(scratch, {"fight", "--dir", "marked", "--seconds", "1", "--marks", "x:0.5 y:0.6"},
+                                   {}, {}, ChildOptions::Streams::ErrorOnly);
+    EXPECT_TRUE(marked.status.exited && marked.status.code == 1) << marked.status << "\n" << marked.output;
+    EXPECT_EQ(marked.output, "runprogram: cannot write the screen x at 0.500 s to marked/x.tga\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(scratch.Path() / "marked" / "y.tga"));
+    EXPECT_EQ(testsupport::ScratchDirectory::TemporaryFiles(scratch.Path()), std::vector<std::string>{});
 
     const Outcome inRun = RunTool(scratch, {"fight", "--dir", "new", "--seconds", "1", "--screen", "new/end.tga"});
     EXPECT_TRUE(inRun.status.exited && inRun.status.code == 0) << inRun.status << "\n" << inRun.output;
