@@ -494,6 +494,38 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
     }
 }
 
+// A person a message takes away (subperson) cut short on the file's last
+// line to a name that finds no conversation ("bark" of barkeep) is named
+// as the description is read: the cut took the sections after it, and the
+// person stayed where the story took it away. The whole name without a
+// line end is read, and takes the person away.
+TEST_F(ChapterTest, APersonTakenAwayCutShortOnTheLastLineIsNamed)
+{
+    const struct {
+        const char* name;
+        const char* console; // empty: read
+    } cases[] = {
+        {"bark", "FILE KEY ERROR: txt\\dia\\001\\act.des [Message1] Name\n"},
+        {"barkeep", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallStory("ch1");
+        WriteDialogue("act", Person("STORY", "1/1/1/1",
+                                    std::string("[Message1]\nId = 5000\nType = subperson\nName = ") + c.name));
+        const testsupport::ExitOutcome read = testsupport::RunCapturingExit([&] { TheChapter().AddDialogue("act"); });
+        EXPECT_EQ(read.console, c.console);
+        if (read.exited) {
+            StartAgain();
+            continue;
+        }
+        StoryFlags::Instance().Set(5000);
+        PersonSlot slot = SlotWith("act");
+        TheChapter().DialogueWasUsed(slot, 0);
+        EXPECT_EQ(TheChapter().FindPending("barkeep"), nullptr);
+    }
+}
+
 // A message's Id on the file's last line without a line end may be what a
 // cut left of a longer one ("Id = 10" of 1002): when it is not a flag the
 // chapter can set, the message could never run, and it is named as the
