@@ -347,18 +347,55 @@ double MarkTime(const runner::GameStart& start, const std::string& name)
     return 0.0;
 }
 
-// The notebook's task page along the road, read from what the page printed
-// at each station, at the road's marks: each step's task and none that is
-// done (nor one still to come). A task's text shows from its fourth
-// character under the heading of its kind (A an assignment, text 24; M a
-// mission, text 26, with its INFO button; others a hint, text 25). Each
-// mission task's INFO shows its own mission's briefing, line by line.
+// The book's tasks (tasks.des) as the game's data holds them after the run.
+std::map<int, std::string> TasksOfTheRun(const runner::GameRunResult& result)
+{
+    return result.runs.empty() ? std::map<int, std::string>{}
+                               : TaskTexts(Text(result.runs.back().second, "dat\\story\\tasks.des"));
+}
+
+// The notebook's task page at a mark of a start, read from what the page
+// printed: the one task running and no other of the book (none done, none
+// still to come). A task's text shows from its fourth character under the
+// heading of its kind (A an assignment, text 24; M a mission, text 26, with
+// its INFO button; others a hint, text 25).
+void ExpectTheTaskPageShowsOnly(int task, const std::map<int, std::string>& tasks,
+                                const runner::GameRunOptions& options, const PrintedLines& printed,
+                                const runner::GameRunResult& result, int start, const char* mark)
+{
+    SCOPED_TRACE(mark);
+    ASSERT_GT(result.runs.size(), static_cast<std::size_t>(start)) << result.output;
+    const std::vector<std::string> page = printed.Page(
+        start, MarkTime(options.starts[static_cast<std::size_t>(start)], mark), fixturegen::DesktopDemoText(21));
+    ASSERT_FALSE(page.empty()) << "no task page";
+    const std::string shown = Joined(page);
+    for (const auto& [code, text] : tasks)
+        EXPECT_EQ(Has(shown, text.substr(3)), code == task) << "task " << code << ": " << shown;
+    // The one heading, of the task's kind; the INFO button with a
+    // mission's.
+    const std::string headings[3] = {fixturegen::DesktopDemoText(24), fixturegen::DesktopDemoText(25),
+                                     fixturegen::DesktopDemoText(26)};
+    const char kind = tasks.at(task)[0];
+    const std::string& heading = kind == 'A' ? headings[0] : kind == 'M' ? headings[2] : headings[1];
+    std::vector<std::string> shownHeadings;
+    for (const std::string& line : page)
+        if (std::find(std::begin(headings), std::end(headings), line) != std::end(headings))
+            shownHeadings.push_back(line);
+    EXPECT_EQ(shownHeadings, std::vector<std::string>{heading}) << shown;
+    const runner::ScreenPicture* screen = result.runs[static_cast<std::size_t>(start)].second.Mark(mark);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(ShowsInfoButton(*screen), kind == 'M');
+}
+
+// The notebook's task page along the road, at the road's marks: each
+// step's task alone. Each mission task's INFO shows its own mission's
+// briefing, line by line.
 void ExpectTheTaskBookFollowsTheRoad(const runner::GameRunOptions& options, const PrintedLines& printed,
                                      const runner::GameRunResult& result)
 {
     ASSERT_EQ(result.runs.size(), 5u) << result.output;
     const runner::RunResult& last = result.runs.back().second;
-    const std::map<int, std::string> tasks = TaskTexts(Text(last, "dat\\story\\tasks.des"));
+    const std::map<int, std::string> tasks = TasksOfTheRun(result);
     ASSERT_EQ(tasks.size(), 6u);
 
     namespace r = fixturegen::storyroad;
@@ -373,30 +410,8 @@ void ExpectTheTaskBookFollowsTheRoad(const runner::GameRunOptions& options, cons
         {4, "road-tasks-okeanos", r::ReportToCaptainTask},  // m02 flown, the harbour's message read
         {4, "road-tasks-chapter2", r::ChapterTwoTask},      // the captain's chapter 2
     };
-    const std::string headings[3] = {fixturegen::DesktopDemoText(24), fixturegen::DesktopDemoText(25),
-                                     fixturegen::DesktopDemoText(26)};
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.mark);
-        const auto& start = options.starts[static_cast<std::size_t>(step.start)];
-        const std::vector<std::string> page =
-            printed.Page(step.start, MarkTime(start, step.mark), fixturegen::DesktopDemoText(21));
-        ASSERT_FALSE(page.empty()) << "no task page";
-        const std::string shown = Joined(page);
-        for (const auto& [code, text] : tasks)
-            EXPECT_EQ(Has(shown, text.substr(3)), code == step.task) << "task " << code << ": " << shown;
-        // The one heading, of the task's kind; the INFO button with a
-        // mission's.
-        const char kind = tasks.at(step.task)[0];
-        const std::string& heading = kind == 'A' ? headings[0] : kind == 'M' ? headings[2] : headings[1];
-        std::vector<std::string> shownHeadings;
-        for (const std::string& line : page)
-            if (std::find(std::begin(headings), std::end(headings), line) != std::end(headings))
-                shownHeadings.push_back(line);
-        EXPECT_EQ(shownHeadings, std::vector<std::string>{heading}) << shown;
-        const runner::ScreenPicture* screen = result.runs[static_cast<std::size_t>(step.start)].second.Mark(step.mark);
-        ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(ShowsInfoButton(*screen), kind == 'M');
-    }
+    for (const auto& step : steps)
+        ExpectTheTaskPageShowsOnly(step.task, tasks, options, printed, result, step.start, step.mark);
 
     const struct {
         int start;
@@ -427,6 +442,74 @@ void ExpectTheTaskBookFollowsTheRoad(const runner::GameRunOptions& options, cons
         ASSERT_FALSE(other.empty());
         EXPECT_EQ(std::find(page.begin(), page.end(), other.front()), page.end()) << Joined(page);
     }
+}
+
+// The story taken out of order, as a player may: a new game leaves Nereus
+// before its bar for Triton, whose guard has no work for the pilot yet
+// (the office holds no officer, the task page keeps the look for work);
+// back at Nereus, Mira gives m01, which is won with the mission's debug
+// switch (the demo road's test flies it), and Triton's guard then sends the
+// pilot to the officer, who is met before the notebook's news comes: the
+// task page holds the canyon alone, not the wreck field won.
+TEST(GameRoadTest, TheRoadTakenOutOfOrderKeepsTheTaskBookToWhatComesNext)
+{
+    testsupport::ScratchDirectory scratch;
+    runner::GameRunOptions options = GameIn(scratch);
+    using namespace fixturegen::place;
+    runner::GameStart cold;
+    cold.clicks = runner::ClickText({
+        {1, TitleNewGame},                                           // the title's new game
+        {6, DockHandAnswer}, {7.5, DockHandAnswer},                  // the dock hand: the question, the answer,
+        {9, DockHandAnswer},                                         // the mark
+        {10, NereusDeparture}, {12, MonitorTriton},                  // the dock's departure, Triton
+        {15, FirstRoomAnswer}, {16, FirstRoomAnswer},                // the guard's answer, the mark,
+        {17, OfficeExit},                                            // the office's exit
+        {18, NotebookIcon}, {19, BookTasks},                         // the notebook, its tasks
+        {21, BookPage, runner::RightClick}, {22, BookPage, runner::RightClick}, // the book's page, closed
+        {23, TritonDockLabel}, {24, TritonDeparture}, {26, MonitorNereus}, // Triton's dock, back to Nereus
+        {29, FirstRoomLabel}, {30, Mira},                            // the bar, Mira:
+        {32, FirstRoomAnswer}, {33, FirstRoomAnswer},                // her answer, the mark,
+        {34, NereusBarWindow, runner::RightClick},                   // out of the bar
+        {35, SecondRoomLabel}, {36, NereusDeparture}, {38, MonitorTriton}, // the dock, Triton: m01
+    });
+    cold.keys = "2:esc";
+    cold.marks = {{"tasks-before-the-bar", 20.0}};
+    cold.timeLimit = 60.0;
+    runner::GameStart first;
+    first.keys = "4:lshift 5:lctrl+rctrl+0 6:lalt+a 6.5:2 7:1"; // won, Triton chosen
+    first.timeLimit = 30.0;
+    runner::GameStart triton;
+    triton.clicks = runner::ClickText({
+        {6, FirstRoomAnswer}, {7, FirstRoomAnswer},                 // the guard's answer, the mark;
+        {8, FirstRoomPerson}, {10, FirstRoomAnswer}, {11, FirstRoomAnswer}, // the officer: his answer, the mark
+        {12, OfficeExit},                                           // the office's exit
+        {13, BookAnswer}, {14, BookAnswer},                         // the notebook's news: its answer and mark
+        {15, NotebookIcon}, {16, BookTasks},                        // the notebook, its tasks
+        {18, BookPage, runner::RightClick}, {19, BookQuit}, {20, BookConfirmQuit}, // the book's quit, confirmed
+        {22, TitleQuit},                                            // the title's quit
+    });
+    triton.keys = "24:space"; // ends the closing picture
+    triton.marks = {{"tasks-after-the-officer", 17.0}};
+    triton.timeLimit = 40.0;
+    options.starts = {cold, first, triton};
+    PrintedLines printed;
+    options.adjust = [&](runner::ProgramRun& run, Program program, int start) { printed.Board(run, program, start); };
+    const runner::GameRunResult result = runner::RunGame(options);
+    ExpectToAMissionAndBack(result);
+    ASSERT_EQ(result.runs.size(), 3u);
+    const int codes[3] = {2, 1, 0};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(result.runs[i].second.exitCode, codes[i]) << i << " " << result.runs[i].second.failure;
+    EXPECT_TRUE(Has(Text(result.runs[1].second, "dat\\save\\fightin.des"), "Mission = m01\r\n"));
+
+    // Triton's office before Mira's job shows no officer; once m01 is won
+    // he is there.
+    EXPECT_FALSE(printed.PrintedBetween(0, 13.0, 17.5, "Officer"));
+    EXPECT_TRUE(printed.PrintedBetween(2, 0.0, 8.0, "Officer"));
+    namespace r = fixturegen::storyroad;
+    const std::map<int, std::string> tasks = TasksOfTheRun(result);
+    ExpectTheTaskPageShowsOnly(r::LookForWorkTask, tasks, options, printed, result, 0, "tasks-before-the-bar");
+    ExpectTheTaskPageShowsOnly(r::CanyonTask, tasks, options, printed, result, 2, "tasks-after-the-officer");
 }
 
 // The title's training mission: its template handed over (exit 2) naming

@@ -130,9 +130,11 @@ inline constexpr ScreenPlace BookPage = {362, 300};
 inline constexpr ScreenPlace BookPageLeft = {300, 300};
 inline constexpr ScreenPlace BookPageLow = {300, 380};
 
-// The autopilot monitor's destinations: Triton on Nereus's monitor, the
+// The autopilot monitor's destinations: its first station, Triton on
+// Nereus's monitor and Nereus on Triton's (while Okeanos is closed); the
 // Canyon mission on Triton's.
 inline constexpr ScreenPlace MonitorTriton = {320, 147};
+inline constexpr ScreenPlace MonitorNereus = MonitorTriton;
 inline constexpr ScreenPlace MonitorCanyon = {320, 180};
 
 } // namespace place

@@ -77,6 +77,9 @@ const Lines kLines[] = {
      "I'll come back."},
     {"news", "The lane to Triton is open again. Okeanos greets its visitors with a new film.", "Close."},
     {"guard", "Welcome to Triton, pilot. Report to the officer here in the office.", "I will."},
+    {"welcome", "Welcome to Triton, pilot. We have no work for you yet: ask in the bar of Nereus, they look for a "
+                "pilot there.",
+     "I'll ask there."},
     {"gossip", "They say raiders have moved into the canyon.", "Is that so?"},
     {"captain",
      "You opened the canyon, pilot. Okeanos takes you on: from today you fly for us. Dr. Vela in our lab has a "
@@ -86,7 +89,7 @@ const Lines kLines[] = {
      "Good flying at the wreck field. Raiders closed the canyon to Okeanos with gun towers: the Canyon mission "
      "is on your dock's monitor. Okeanos is open to you now.",
      "I'll open it."},
-    {"harbour", "Welcome to Okeanos, pilot, and thank you for the canyon. The captain waits for you in our dock.",
+    {"harbour", "Thank you for the canyon, pilot. Our captain waits for you in the dock of Okeanos.",
      "I'll report to him."},
 };
 
@@ -100,23 +103,51 @@ int32_t FlagOf(const std::string& name)
     return -1;
 }
 
-// The message sections of a dialogue whose answer sets the flag: each a
-// story action with its keys ("addtask\nTaskCode = 2"), applied in order.
-std::string Messages(int32_t flag, const std::vector<std::string>& actions)
+// The message sections of a dialogue: each a story action with its keys
+// ("addtask\nTaskCode = 2"), applied in order when the story flag of its
+// Id is set.
+using Message = std::pair<int32_t, std::string>;
+
+std::string Messages(const std::vector<Message>& messages)
 {
     std::string text;
-    for (std::size_t i = 0; i < actions.size(); ++i) {
+    for (std::size_t i = 0; i < messages.size(); ++i) {
         // Appended piece by piece: gcc 12, optimising, takes a literal
         // joined to a temporary string for an overlapping copy.
         text += "[Message";
         text += Number(static_cast<int>(i) + 1);
         text += "]\nId = ";
-        text += Number(flag);
+        text += Number(messages[i].first);
         text += "\nType = ";
-        text += actions[i];
+        text += messages[i].second;
         text += "\n\n";
     }
     return text;
+}
+
+// Those of a dialogue whose answer sets the flag.
+std::string Messages(int32_t flag, const std::vector<std::string>& actions)
+{
+    std::vector<Message> messages;
+    for (const std::string& action : actions)
+        messages.emplace_back(flag, action);
+    return Messages(messages);
+}
+
+// The tree of a conversation of one sentence whose one answer sets one of
+// two flags: the first while the story flag `by` is clear, the second once
+// it is set. The player sees the one answer either way; the messages of
+// each flag run on its branch alone. Both end the talk with 99991.
+std::vector<uint8_t> TreeByFlag(int32_t by, int32_t whileClear, int32_t onceSet)
+{
+    const int32_t end = -99991 - 10;
+    NodeFields node;
+    node.id = 1;
+    node.options[0] = {2, whileClear, end};
+    node.options[0].requiredClear[0] = by;
+    node.options[1] = {2, onceSet, end};
+    node.options[1].requiredSet[0] = by;
+    return DialogueFile({node});
 }
 
 // A talk of Nereus that follows Mira's job: the person's greeting, then
@@ -144,7 +175,7 @@ const TalkAfterMira kTalksAfterMira[] = {
      "The first drink is on the house, pilot.",
      {"Thanks. Is there work here for a pilot?", "Mira, at the table over there, is looking for one.",
       "I'll ask her."},
-     {"Thanks. Any news?", "Mira says you took her job. Clear that lane and the next one is on me too.",
+     {"Thanks. Any news?", "Mira says you took her job on the lane to Triton. The next drink is on me too.",
       "I'll hold you to that."}},
     {"dockhand",
      "Welcome to Nereus. The dock man over there sells guns.",
@@ -241,6 +272,16 @@ std::string GameTasksText()
     return text;
 }
 
+std::string GameChapterText(const std::string& demoChapter)
+{
+    // Chapter 1 starts without area missions: Mira hands the first to
+    // Triton, Triton's officer the second to the area. The guard's welcome
+    // waits in Triton's office from the start.
+    const std::string text = Replaced(demoChapter, "[Area1]\r\nMission1 = m01\r\n", "[Area1]\r\n");
+    return Replaced(text, "Dialogue10 = captain\r\n",
+                    std::string("Dialogue10 = captain\r\nDialogue11 = ") + storyroad::kWelcomeDialogue + "\r\n");
+}
+
 std::string StoryRadioText(int mission, int message, int language)
 {
     static const char* const texts[2][StoryRadioCount][3] = {
@@ -313,19 +354,32 @@ std::string SecondStoryScenarioText()
 
 void AddStoryPersons(DataSet& set)
 {
-    // The persons keep the task book with the story: each conversation
-    // that ends a step of the road takes its task away (subtask) and gives
-    // the next one (addtask); the codes are those of GameTasksText. Beside
-    // that, they do otherwise than in the demo story:
+    // The persons keep the task book with the story, in whatever order the
+    // player meets them: each conversation that ends a step of the road
+    // takes its task away (subtask) and gives the next one (addtask); the
+    // codes are those of GameTasksText. A task is given only once the
+    // game can give what it asks for, and a mission's task goes wherever
+    // the ship comes to after the mission. Beside that, they do otherwise
+    // than in the demo story:
     // - Mira's job replaces the look for work;
     // - the dock hand's talk keeps no task: Mira gives the work he points
     //   to;
     // - the officer Mira sends the player to gives the area the second
-    //   mission, opens Okeanos and sends its harbour's greeting ahead;
-    // - Triton's guard, the office's own conversation, sends the player to
-    //   that officer instead of closing Nereus;
+    //   mission, opens Okeanos and sends its harbour's message ahead;
+    // - Triton's guard, the office's own conversation, waits for the
+    //   first mission to be flown (it can be flown only once Mira has put
+    //   the officer in place) and then sends the player to that officer,
+    //   instead of closing Nereus; before that his welcome, a small talk
+    //   of the office, says where the work is, and his later talk takes it
+    //   away if it was not heard;
+    // - the area's news, the first station's notebook message once the
+    //   first mission is flown, takes the wreck field's task away there
+    //   and gives the report to the officer unless he has been met (a ship
+    //   that goes back to Nereus hears the guard only later);
     // - the officer of the demo story speaks of the captain of Okeanos only
     //   once the canyon is flown, and sends the player there;
+    // - Okeanos's harbour sends its message, with the report to the
+    //   captain, to the station the ship comes to after the canyon;
     // - the captain waits in Okeanos's dock as its person, not as the
     //   dock's own conversation;
     // - Dr. Vela, the person of Okeanos's lab, only greets the pilot in
@@ -337,7 +391,10 @@ void AddStoryPersons(DataSet& set)
         text += Number(code);
         return text;
     };
-    const std::string afterCanyon = "[PreCondition1]\nType = MISSION\nName = m02\n";
+    const auto after = [](const char* mission) {
+        return std::string("[PreCondition1]\nType = MISSION\nName = ") + mission + "\n";
+    };
+    const std::string newFilm = "replaceapproachmovie\nStation = 3\nName = d05";
     std::vector<DemoDialogue> changes;
     for (const DemoDialogue& d : DemoDialogues()) {
         DemoDialogue changed = d;
@@ -352,12 +409,20 @@ void AddStoryPersons(DataSet& set)
                                                  "enablestation\nStation = 3", task("addtask", CanyonTask),
                                                  std::string("addperson\nName = ") + kHarbourDialogue});
         else if (d.name == "guard")
-            changed.sections =
-                Messages(d.flag, {task("subtask", WreckFieldTask), task("addtask", ReportToOfficerTask)});
+            changed.sections = Messages(d.flag, {task("subtask", WreckFieldTask), task("addtask", ReportToOfficerTask),
+                                                 std::string("subperson\nName = ") + kWelcomeDialogue}) +
+                               after("m01");
+        else if (d.name == "news")
+            changed.sections = Messages({{d.flag, newFilm},
+                                         {d.flag, task("subtask", WreckFieldTask)},
+                                         {d.flag, task("addtask", ReportToOfficerTask)},
+                                         {NewsAfterOfficerFlag, newFilm},
+                                         {NewsAfterOfficerFlag, task("subtask", WreckFieldTask)}}) +
+                               after("m01");
         else if (d.name == "officer")
             changed.sections = Messages(d.flag, {"enablestation\nStation = 3", task("subtask", CanyonTask),
                                                  task("addtask", ReportToCaptainTask)}) +
-                               afterCanyon;
+                               after("m02");
         else if (d.name == "captain")
             changed.position = "1/3/1/1";
         else if (d.name == "vela")
@@ -366,15 +431,30 @@ void AddStoryPersons(DataSet& set)
             continue;
         changes.push_back(changed);
     }
-    // Okeanos's harbour greets the player in the notebook once the canyon
-    // is flown (the officer has put it in the book).
-    changes.push_back({kHarbourDialogue, "STORY", "Okeanos harbour", "any", "1/3/0/99",
-                       Messages(HarbourFlag, {task("subtask", CanyonTask), task("addtask", ReportToCaptainTask)}) +
-                           afterCanyon,
-                       HarbourFlag, 99991});
+    // The guard's welcome before the first mission: the office's own
+    // conversation, without a task.
+    const DemoDialogue welcome = {kWelcomeDialogue, "SMALLTALK", "Guard", "any", "1/2/1/20", "", WelcomeFlag, 99991};
+    changes.push_back(welcome);
+    // Okeanos's harbour thanks the player in the notebook of whichever
+    // station the ship comes to once the canyon is flown (the officer has
+    // put it in the book).
+    const DemoDialogue harbour = {kHarbourDialogue,
+                                  "STORY",
+                                  "Okeanos harbour",
+                                  "any",
+                                  "1/0/0/99",
+                                  Messages(HarbourFlag, {task("subtask", CanyonTask),
+                                                         task("addtask", ReportToCaptainTask)}) +
+                                      after("m02"),
+                                  HarbourFlag,
+                                  99991};
+    changes.push_back(harbour);
     for (const DemoDialogue& d : changes)
         set.Add(std::string(kDemoDialogueDirectory) + d.name + ".des", DosText(DialogueDescriptionText(d)));
-    set.Add(std::string(kDemoDialogueDirectory) + kHarbourDialogue + ".dia", DemoDialogueTree(changes.back()));
+    for (const DemoDialogue& d : {welcome, harbour})
+        set.Add(std::string(kDemoDialogueDirectory) + d.name + ".dia", DemoDialogueTree(d));
+    set.Add(std::string(kDemoDialogueDirectory) + "news.dia",
+            TreeByFlag(FlagOf("officer2"), FlagOf("news"), NewsAfterOfficerFlag));
     // What every other person says: one line and one answer.
     for (const Lines& l : kLines) {
         const std::string sentences = SentenceFile({{1, l.says}, {2, l.answer}});
@@ -430,12 +510,8 @@ void AddGameStory(DataSet& set)
     }
     set.Add(kTrashFile, TextBytes(EffectText(debris)));
 
-    // Chapter 1 starts without area missions: Mira hands the first to
-    // Triton, Triton's officer the second to the area.
-    if (const DataFile* chapter = set.Find(kDemoChapter)) {
-        const std::string text(chapter->bytes.begin(), chapter->bytes.end());
-        set.Add(kDemoChapter, TextBytes(Replaced(text, "[Area1]\r\nMission1 = m01\r\n", "[Area1]\r\n")));
-    }
+    if (const DataFile* chapter = set.Find(kDemoChapter))
+        set.Add(kDemoChapter, TextBytes(GameChapterText(std::string(chapter->bytes.begin(), chapter->bytes.end()))));
     set.Add(kStoryScenario, TextBytes(FirstStoryScenarioText()));
     set.Add(SpeltAs(set, kSecondStoryMission), DosText(SecondMissionText()));
     set.Add(kSecondStoryScenario, TextBytes(SecondStoryScenarioText()));

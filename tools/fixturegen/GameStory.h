@@ -5,7 +5,8 @@
 //
 //   dat\story\ch1.des         the demo chapter without area missions: the
 //                             first mission comes from Mira, the second
-//                             from Triton's officer
+//                             from Triton's officer; the guard's welcome
+//                             among its pending conversations
 //   dat\story\ch2.des         chapter 2: area1 from Okeanos on, Triton's
 //                             approach film replaced by d36.mvi (the end);
 //                             its running task 4 says it has begun, and
@@ -25,10 +26,21 @@
 //                             until she has given her mission
 //   txt\dia\001\officer2.des  Mira's officer at Triton: gives the area the
 //                             second mission, m02, and opens Okeanos
+//   txt\dia\001\news.des      the area's news in the notebook once m01 is
+//                             flown, wherever the ship comes to: the
+//                             wreck field's task done, and the report to
+//                             the officer while he has not been met
+//                             (news.dia: its answer by his story flag)
 //   txt\dia\001\harbour.des   Okeanos's harbour in the notebook once m02
-//                             is flown: sends the player to the captain
-//   txt\dia\001\guard.des     Triton's guard sends the player to him (a
-//                             task) and closes no station
+//                             is flown, wherever the ship comes to: sends
+//                             the player to the captain
+//   txt\dia\001\guard.des     Triton's guard once m01 is flown sends the
+//                             player to the officer (a task) and closes
+//                             no station
+//   txt\dia\001\welcome.*     the guard before m01 is flown (a small talk
+//                             of Triton's office): no work there yet, the
+//                             work is in Nereus; his talk once m01 is
+//                             flown takes this one away
 //   txt\dia\001\captain.des,  the captain, who installs chapter 2 once m02
 //   dat\world\r0301.des       is flown: the person of Okeanos's dock
 //   txt\dia\001\vela.des,     Dr. Vela, the person of Okeanos's lab, who
@@ -74,6 +86,11 @@ inline constexpr int LookForWorkTask = 1, WreckFieldTask = 2, ReportToOfficerTas
 // the story flag its answer sets (the demo story's flags end with 1011).
 inline constexpr const char* kHarbourDialogue = "harbour";
 inline constexpr int HarbourFlag = 1012;
+// The guard's welcome before the first mission is flown, and the flag of
+// its answer; the flag the news's answer sets once Triton's officer has
+// been met (before that it sets the demo story's news flag).
+inline constexpr const char* kWelcomeDialogue = "welcome";
+inline constexpr int WelcomeFlag = 1014, NewsAfterOfficerFlag = 1015;
 // Chapter 2's dialogues, and the flag of Dr. Vela's answer there, which
 // gives the pilot the new boat.
 inline constexpr const char* kChapterTwoDialogueDirectory = "txt\\dia\\002\\";
@@ -83,6 +100,10 @@ inline constexpr int VelaBoatFlag = 1013;
 // The story's tasks (dat\story\tasks.des): their texts, the missions of
 // the two mission tasks and the tasks that end with chapter 1.
 std::string GameTasksText();
+// The game's chapter 1 from the demo chapter's file (its text as the
+// desktop's set holds it): without the area's mission, with the guard's
+// welcome pending.
+std::string GameChapterText(const std::string& demoChapter);
 
 std::string FirstStoryScenarioText();
 std::string SecondStoryScenarioText();
@@ -94,7 +115,8 @@ inline constexpr int StoryRadioCount = 4;
 // The files above over the joined desktop and fight sets.
 void AddGameStory(DataSet& set);
 // Of those, what the story's persons say and do (txt\dia\001\*.des, *.sen
-// and the barkeeper's tree, barkeep.dia), over the demo story's dialogues.
+// and the trees that are not the demo story's, *.dia), over the demo
+// story's dialogues.
 void AddStoryPersons(DataSet& set);
 
 inline constexpr const char* kSecondStoryScenario = "vfx\\scenario\\scen02.des";

@@ -174,7 +174,7 @@ constexpr StoryAction kStoryActions[] = {
     {"mission2station", MissionToStationAction, {"Mission", "Station"}, true, "Mission", Named::Mission},
     {"mission2area", MissionToAreaAction, {"Mission"}, true, "Mission", Named::Mission},
     {"addperson", AddPersonAction, {"Name"}, true, "Name", Named::Conversation},
-    {"subperson", SubPersonAction, {"Name"}, true, nullptr, Named::Nothing},
+    {"subperson", SubPersonAction, {"Name"}, true, "Name", Named::Conversation},
     {"disablestation", DisableStationAction, {"Station"}, true, nullptr, Named::Nothing},
     {"enablestation", EnableStationAction, {"Station"}, true, nullptr, Named::Nothing},
     {"addtask", AddTaskAction, {"TaskCode"}, false, nullptr, Named::Nothing},
@@ -523,7 +523,8 @@ std::int32_t Chapter::ReadDialogue(const TextString& name, bool idsNow)
 // with the key error naming the file, the section and the key for such a
 // value that names nothing: a message's Type that is no action ("mission2"
 // of mission2station), the mission, person, chapter or film an action names
-// that finds no file ("Name = d0" of the film d05), a condition's Type that
+// that finds no file ("Name = d0" of the film d05; a person taken away, as
+// one added, by the description of its conversation), a condition's Type that
 // is no condition ("MIS"), a MISSION condition's mission that finds no
 // description ("Name = m" of m01); and for a key the section it stands in
 // lacks or holds empty (its Id, its Type, its action's or its condition's

@@ -513,7 +513,7 @@ TEST_F(StationVisitTest, TheBarkeeperAndTheDockHandSendThePilotToMiraOnlyUntilSh
         {"barkeep", 0, 0, false, "The first drink is on the house, pilot.",
          "Mira, at the table over there, is looking for one.", "took her job"},
         {"barkeep", 0, 0, true, "The first drink is on the house, pilot.",
-         "Mira says you took her job. Clear that lane and the next one is on me too.", "looking for"},
+         "Mira says you took her job on the lane to Triton. The next drink is on me too.", "looking for"},
         {"dockhand", 1, -1, false, "Welcome to Nereus. The dock man over there sells guns.",
          "Mira, in the bar, has work for a pilot.", "given me work"},
         {"dockhand", 1, -1, true, "Welcome to Nereus. The dock man over there sells guns.",

@@ -28,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -491,6 +492,38 @@ TEST_F(ChapterTest, AConversationCutInsideAMessageOrConditionNamesTheKeyItLacks)
         testsupport::ScratchDirectory::WriteBytes(path, whole);
         if (read.exited || run.exited)
             StartAgain();
+    }
+}
+
+// A person a message takes away (subperson) cut short on the file's last
+// line to a name that finds no conversation ("bark" of barkeep) is named
+// as the description is read: the cut took the sections after it, and the
+// person stayed where the story took it away. The whole name without a
+// line end is read, and takes the person away.
+TEST_F(ChapterTest, APersonTakenAwayCutShortOnTheLastLineIsNamed)
+{
+    const struct {
+        const char* name;
+        const char* console; // empty: read
+    } cases[] = {
+        {"bark", "FILE KEY ERROR: txt\\dia\\001\\act.des [Message1] Name\n"},
+        {"barkeep", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallStory("ch1");
+        WriteDialogue("act", Person("STORY", "1/1/1/1",
+                                    std::string("[Message1]\nId = 5000\nType = subperson\nName = ") + c.name));
+        const testsupport::ExitOutcome read = testsupport::RunCapturingExit([&] { TheChapter().AddDialogue("act"); });
+        EXPECT_EQ(read.console, c.console);
+        if (read.exited) {
+            StartAgain();
+            continue;
+        }
+        StoryFlags::Instance().Set(5000);
+        PersonSlot slot = SlotWith("act");
+        TheChapter().DialogueWasUsed(slot, 0);
+        EXPECT_EQ(TheChapter().FindPending("barkeep"), nullptr);
     }
 }
 
@@ -1185,75 +1218,175 @@ TEST_F(ChapterTest, TheDemoConversationsSetTheirMessageFlagAndEndWithTheConsumin
     }
 }
 
-// The game's persons over the demo story (tools/fixturegen/GameStory.h)
-// keep the task book with the story, on the demo road and off it: a task
-// done leaves the book as the next one comes. Off the road, Okeanos reached
-// before the canyon is flown has neither the harbour's message nor the
-// captain for the player, and Triton's officer, met again once the canyon
-// is flown, sends the player to the captain as the harbour does.
-TEST_F(ChapterTest, TheGamesPersonsKeepTheTaskBookWithTheStory)
+// The game's story (tools/fixturegen/GameStory.h) over the demo story's
+// stations, in order and in other orders a player can take it, which meet
+// each of its branches. Each step is a place the game asks for a
+// conversation (a station's pulled one on its map, its notebook's, a
+// room's own, a person's, with the person's sex), the talk found there
+// held to its end as the player holds it (its tree played sentence by
+// sentence, the one answer offered chosen), after a mission flown on the
+// way there as the game flies it (taken from its station or the area,
+// counted won, the game saved and its chapter installed again from that
+// save, as the return from a mission does). After every step the
+// task book holds the step's tasks, worked out by hand, and each of them
+// is one the player can do then: a mission's while it waits unflown, a
+// report's while the person reported to is there, the look for work while
+// Mira is.
+TEST_F(ChapterTest, TheTaskBookHoldsWhatThePlayerCanDoNextInOrderAndOutOfIt)
 {
     fixturegen::DataSet game;
     fixturegen::AddStoryPersons(game);
     game.Add(fixturegen::kDemoTasks, fixturegen::DosText(fixturegen::GameTasksText()));
+    const std::vector<std::uint8_t> demo = fixturegen::DosText(fixturegen::DemoChapterText());
+    game.Add(fixturegen::kDemoChapter,
+             fixturegen::TextBytes(fixturegen::GameChapterText(std::string(demo.begin(), demo.end()))));
     WriteData(game);
-    InstallStory("ch1");
     namespace r = fixturegen::storyroad;
-    const auto flagOf = [](const std::string& name) {
-        for (const fixturegen::DemoDialogue& d : fixturegen::DemoDialogues())
-            if (d.name == name)
-                return d.flag;
-        return name == r::kHarbourDialogue ? r::HarbourFlag : -1;
-    };
-    const struct {
-        const char* what;
+    constexpr std::int32_t F = PersonSlot::Female, M = PersonSlot::Male, Any = PersonSlot::AnySex;
+    struct Place {
         const char* station;
         StoryCondition position;
-        const char* flown; // a mission flown before, or none
-        const char* talk;  // the conversation held there, "" none
-        std::vector<std::int32_t> tasks;
-    } steps[] = {
-        {"Nereus's dock hand", "st01", {1, 1, 2, 20}, nullptr, "dockhand", {r::LookForWorkTask}},
-        {"Mira", "st01", {1, 1, 1, 2}, nullptr, "mira", {r::WreckFieldTask}},
-        {"Triton's guard", "st02", {1, 2, 1, 20}, "m01", "guard", {r::ReportToOfficerTask}},
-        {"the news", "st02", {1, 2, 0, 99}, nullptr, "news", {r::ReportToOfficerTask}},
-        {"Triton's officer", "st02", {1, 2, 1, 1}, nullptr, "officer2", {r::CanyonTask}},
-        {"Triton's office again", "st02", {1, 2, 1, 1}, nullptr, "", {r::CanyonTask}},
-        {"Okeanos's book before the canyon", "st03", {1, 3, 0, 99}, nullptr, "", {r::CanyonTask}},
-        {"Okeanos's captain before the canyon", "st03", {1, 3, 1, 1}, nullptr, "", {r::CanyonTask}},
-        {"Triton's officer after the canyon", "st02", {1, 2, 1, 1}, "m02", "officer", {r::ReportToCaptainTask}},
-        {"Okeanos's harbour", "st03", {1, 3, 0, 99}, nullptr, "harbour", {r::ReportToCaptainTask}},
-        {"Okeanos's captain", "st03", {1, 3, 1, 1}, nullptr, "captain", {r::ReportToCaptainTask}},
+        std::int32_t sex;
     };
-    std::string station;
-    std::vector<StoryCondition> visited;
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        if (step.flown != nullptr)
-            TheChapter().AddSuccessMission(step.flown);
-        if (station != step.station) {
-            // The last station is left: its temporary locks go.
-            for (const StoryCondition& position : visited)
-                TheChapter().UnlockPosition(position);
-            visited.clear();
-            station = step.station;
+    // Where the game asks: the pulled conversation on a station's map (room
+    // 0, person 20), a room's own (person 20), the notebook's (person 99),
+    // the persons of the rooms.
+    const Place nereus{"st01", {1, 1, 0, 20}, Any}, barkeeper{"st01", {1, 1, 1, 1}, M},
+        mira{"st01", {1, 1, 1, 2}, F}, nereusBook{"st01", {1, 1, 0, 99}, Any}, triton{"st02", {1, 2, 0, 20}, Any},
+        office{"st02", {1, 2, 1, 20}, Any}, officer{"st02", {1, 2, 1, 1}, M}, tritonBook{"st02", {1, 2, 0, 99}, Any},
+        okeanosDock{"st03", {1, 3, 1, 1}, M}, lab{"st03", {1, 3, 2, 1}, F}, okeanosBook{"st03", {1, 3, 0, 99}, Any};
+    struct Step {
+        const char* flown; // the mission flown on the way to the place, or none
+        Place place;
+        const char* talk;  // the conversation found there, "" none
+        std::vector<std::int32_t> tasks;
+    };
+    const std::vector<std::int32_t> work = {r::LookForWorkTask}, field = {r::WreckFieldTask},
+                                    report = {r::ReportToOfficerTask}, canyon = {r::CanyonTask},
+                                    captain = {r::ReportToCaptainTask};
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } orders[] = {
+        {"the road in order",
+         {{nullptr, nereus, "dockhand", work},
+          {nullptr, mira, "mira", field},
+          {"m01", triton, "guard", report},
+          {nullptr, office, "", report}, // the welcome, never heard, went with the guard's talk
+          {nullptr, tritonBook, "news", report},
+          {nullptr, officer, "officer2", canyon},
+          {"m02", okeanosBook, "harbour", captain},
+          {nullptr, lab, "vela", captain},
+          {nullptr, okeanosDock, "captain", captain}}},
+        {"Triton before the bar, its officer before its news, the canyon's way back to Nereus",
+         {{nullptr, nereus, "dockhand", work},
+          {nullptr, triton, "welcome", work},
+          {nullptr, office, "", work},
+          {nullptr, officer, "", work},
+          {nullptr, tritonBook, "", work},
+          {nullptr, mira, "mira", field},
+          {"m01", triton, "guard", report},
+          {nullptr, officer, "officer2", canyon},
+          {nullptr, tritonBook, "news", canyon},
+          {"m02", nereusBook, "harbour", captain},
+          {nullptr, barkeeper, "barkeep", captain}}},
+        {"the wreck field's way back to Nereus, Okeanos before the canyon, the canyon's way to Triton",
+         {{nullptr, nereus, "dockhand", work},
+          {nullptr, mira, "mira", field},
+          {"m01", nereusBook, "news", report},
+          {nullptr, triton, "guard", report},
+          {nullptr, tritonBook, "", report},
+          {nullptr, officer, "officer2", canyon},
+          {nullptr, okeanosBook, "", canyon},
+          {nullptr, okeanosDock, "", canyon},
+          {nullptr, lab, "vela", canyon},
+          {"m02", tritonBook, "harbour", captain}, // the guard's talk held, none pulls the player
+          {nullptr, officer, "officer", captain},
+          {nullptr, okeanosDock, "captain", captain}}},
+    };
+    // Whether the player can do the task now: the mission a task names
+    // waits unflown at its station or in the area; a report's person is
+    // there.
+    const auto canDo = [&](std::int32_t code) {
+        const std::string mission = TheChapter().GetTaskMission(code).CStr();
+        if (!mission.empty()) {
+            if (TheChapter().HasSuccessMission(mission.c_str()))
+                return false;
+            for (int i = 0; i < StationOf("st02")->MissionCount(); ++i)
+                if (mission == StationOf("st02")->MissionAt(i).Name().CStr())
+                    return true;
+            for (std::int32_t i = 0; i < TheGame().CurrentArea()->MissionCount(); ++i)
+                if (mission == TheGame().CurrentArea()->MissionAt(i)->Name().CStr())
+                    return true;
+            return false;
         }
-        visited.push_back(step.position);
-        TheGame().SetCurrentStation(StationOf(step.station));
-        PersonSlot slot;
-        slot.position = step.position;
-        slot.sex = PersonSlot::AnySex;
-        slot.dialogue = TheChapter().FindPersonDialogue(slot);
-        ASSERT_EQ(slot.dialogue != nullptr ? std::string(slot.dialogue->name.CStr()) : std::string(), step.talk);
-        if (slot.dialogue != nullptr) {
-            // The answer sets the dialogue's flag and ends the conversation.
-            StoryFlags::Instance().Set(flagOf(step.talk));
-            TheChapter().DialogueWasUsed(slot, Chapter::ConsumedCode);
+        const char* person = code == r::LookForWorkTask       ? "mira"
+                             : code == r::ReportToOfficerTask ? "officer2"
+                             : code == r::ReportToCaptainTask ? "captain"
+                                                              : "";
+        return TheChapter().FindPending(person) != nullptr;
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        InstallStory("ch1");
+        std::string station;
+        std::vector<StoryCondition> visited;
+        for (const Step& step : order.steps) {
+            SCOPED_TRACE(::testing::Message() << step.place.station << " " << step.talk);
+            if (step.flown != nullptr) {
+                const std::string flown = step.flown;
+                std::unique_ptr<Mission> mission = flown == "m01" ? StationOf("st02")->TakeMission()
+                                                                  : TheGame().CurrentArea()->TakeMission();
+                ASSERT_NE(mission, nullptr);
+                ASSERT_EQ(mission->Name(), step.flown);
+                TheChapter().AddSuccessMission(step.flown);
+                ASSERT_EQ(TheGame().SaveGame("dat\\save\\save99.des", "autosave"), 1);
+                TheChapter().Uninstall();
+                TheChapter().Install("dat\\save\\save99", 0, 1, 1);
+                station.clear();
+                visited.clear();
+            }
+            if (station != step.place.station) {
+                // The last station is left: its temporary locks go.
+                for (const StoryCondition& position : visited)
+                    TheChapter().UnlockPosition(position);
+                visited.clear();
+                station = step.place.station;
+            }
+            visited.push_back(step.place.position);
+            TheGame().SetCurrentStation(StationOf(step.place.station));
+            PersonSlot slot;
+            slot.position = step.place.position;
+            slot.sex = step.place.sex;
+            slot.dialogue = TheChapter().FindPersonDialogue(slot);
+            ASSERT_EQ(slot.dialogue != nullptr ? std::string(slot.dialogue->name.CStr()) : std::string(), step.talk);
+            if (slot.dialogue != nullptr) {
+                DialogueTree tree;
+                const std::string stem = std::string(TheChapter().DialogueDirectory().CStr()) + step.talk;
+                ASSERT_EQ(tree.Load((stem + ".dia").c_str()), 1);
+                ASSERT_EQ(tree.LoadSentences((stem + ".sen").c_str()), 1);
+                tree.Start();
+                while (tree.CurrentNode() != nullptr) {
+                    ASSERT_NE(tree.CurrentText(), nullptr);
+                    if (tree.CollectOptions() == 0)
+                        break;
+                    ASSERT_EQ(tree.OfferedCount(), 1);
+                    tree.ChooseOption(0);
+                }
+                TheChapter().DialogueWasUsed(slot, tree.EndCode());
+            }
+            EXPECT_EQ(Tasks(), step.tasks);
+            // (The captain's chapter 2 takes chapter 1's tasks away.)
+            if (StationOf(step.place.station)->Result() < 200) {
+                for (const std::int32_t code : Tasks())
+                    EXPECT_TRUE(canDo(code)) << "task " << code;
+            }
         }
-        EXPECT_EQ(Tasks(), step.tasks);
+        // The captain's answer installs chapter 2.
+        if (std::string(order.steps.back().talk) == "captain") {
+            EXPECT_EQ(StationOf("st03")->Result(), 202);
+        }
     }
-    // The captain's answer installs chapter 2.
-    EXPECT_EQ(StationOf("st03")->Result(), 202);
 }
 
 TEST_F(ChapterTest, StoryMissionsGoToStationsAndTheAreaWhileThereIsRoom)
