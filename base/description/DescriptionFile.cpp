@@ -62,12 +62,26 @@ void DropCarriageReturns(std::vector<char>& text)
     text.resize(out);
 }
 
+// The DOS end-of-file mark, Ctrl-Z, that editors and COPY put after a text
+// file's last line end.
+constexpr char EndOfFileMark = '\x1A';
+
+// The file's bytes as the DOS run-time's text mode reads them: the text ends
+// at its first Ctrl-Z, and a CR directly before an LF is dropped. A file
+// ended by CR LF and Ctrl-Z is a whole file whose last line has its line
+// end, as the same file without the mark.
+void TranslateTextMode(std::vector<char>& text)
+{
+    text.erase(std::find(text.begin(), text.end(), EndOfFileMark), text.end());
+    DropCarriageReturns(text);
+}
+
 // The whole file through the platform's file layer, translated.
 bool ReadText(const char* path, std::vector<char>& text)
 {
     if (!platform::FileSystem::Instance().ReadAll(path, text))
         return false;
-    DropCarriageReturns(text);
+    TranslateTextMode(text);
     return true;
 }
 
@@ -221,7 +235,7 @@ int ReadDescriptionTextIfChanged(const char* path, DescriptionText& text)
         return -1;
     const int read = platform::FileSystem::Instance().ReadAllIfChanged(path, text.bytes, text.stamp);
     if (read == 1)
-        DropCarriageReturns(text.bytes);
+        TranslateTextMode(text.bytes);
     if (read >= 0)
         text.path = path;
     return read;

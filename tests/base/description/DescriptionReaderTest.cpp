@@ -336,6 +336,47 @@ TEST_F(DescriptionReaderTest, LoadingInTwoStepsFindsAndParsesAsLoadDoes)
     EXPECT_EQ(File::LiveCount(), 0);
 }
 
+// DOS editors and COPY end a text file with Ctrl-Z after its last CR LF,
+// and the text ends there: such a file is whole, and a key it lacks keeps
+// the earlier value of its kind, as without the mark. Through Load and
+// through both two-step reads.
+TEST_F(DescriptionReaderTest, AWholeFileEndedByACtrlZReadsAsWithoutIt)
+{
+    ScratchDirectory::WriteText("w.des", "[Sound]\r\nVolume = 80\r\n\x1A");
+    const std::function<int(DescriptionReader&)> loads[] = {
+        [](DescriptionReader& r) { return r.Load("w.des"); },
+        [](DescriptionReader& r) {
+            DescriptionText text;
+            return DescriptionReader::ReadText("w.des", text) == 1 ? r.Load("w.des", text) : 0;
+        },
+        [](DescriptionReader& r) {
+            DescriptionText text;
+            return DescriptionReader::ReadTextIfChanged("w.des", text) == 1 ? r.Load("w.des", text) : 0;
+        },
+    };
+    for (const auto& load : loads) {
+        DescriptionReader reader;
+        ASSERT_EQ(load(reader), 1);
+        ASSERT_EQ(reader.SelectSection("Sound"), 1);
+        EXPECT_EQ(reader.SectionMayBeCut(), 0);
+        EXPECT_EQ(reader.GetInt("Volume", ""), 80);
+        EXPECT_EQ(reader.MayBeCut("Volume"), 0);
+        std::int32_t voices = 0;
+        const auto outcome = testsupport::RunCapturingExit([&] { voices = reader.GetInt("Voices", ""); });
+        EXPECT_FALSE(outcome.exited);
+        EXPECT_EQ(outcome.console, "");
+        EXPECT_EQ(voices, 80) << "the earlier value";
+    }
+    // The text read stops before the mark; what follows it is not read.
+    ScratchDirectory::WriteText("more.des", "[Sound]\r\nVolume = 80\r\n\x1A[Music]\r\nTrack = 2\r\n");
+    DescriptionText text;
+    ASSERT_EQ(DescriptionReader::ReadText("more.des", text), 1);
+    EXPECT_EQ(std::string(text.bytes.begin(), text.bytes.end()), "[Sound]\nVolume = 80\n");
+    DescriptionText changed;
+    ASSERT_EQ(DescriptionReader::ReadTextIfChanged("more.des", changed), 1);
+    EXPECT_EQ(std::string(changed.bytes.begin(), changed.bytes.end()), "[Sound]\nVolume = 80\n");
+}
+
 // A file name the description should give: a key that gives one is the
 // caller's to open; a key missing or empty whose path finds no file ends the
 // program with the key error naming the description, the section and the
