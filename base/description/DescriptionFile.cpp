@@ -104,9 +104,11 @@ public:
         }
         standsIn_ = section_;
         const std::size_t eq = line.find('=');
-        // The key's name (the whole line without a '='): kept as a view
-        // into the text, which the last line's caller reads at once.
+        // The key's name (the whole line without a '='), and the line as it
+        // stands: kept as views into the text, which the last line's caller
+        // reads at once.
         key_ = TrimRight(Cut(line.substr(0, eq), DescriptionItem::KeySize - 1));
+        line_ = TrimRight(Cut(line, DescriptionItem::KeySize - 1));
         if (line.size() < 3 || section_ == nullptr || eq == std::string_view::npos)
             return description::Loaded;
         return Item(key_, TrimLeft(line.substr(eq + 1)));
@@ -122,9 +124,11 @@ public:
     // line nor an item: a key's name without its '=' and value, or a line
     // too short for one.
     bool KeyFragment() const { return standsIn_ != nullptr && made_ == nullptr && !sectionLine_; }
-    // For such a line, the part of the key's name it holds (a view into
-    // the text parsed, valid while it is).
+    // For such a line, the part of the key's name it holds and the line
+    // itself, at most as long as a key's name (views into the text parsed,
+    // valid while it is).
     std::string_view Fragment() const { return key_; }
+    std::string_view FragmentLine() const { return line_; }
 
 private:
     int SectionLine(std::string_view line)
@@ -190,6 +194,7 @@ private:
     const DescriptionSection* standsIn_ = nullptr;
     bool sectionLine_ = false;
     std::string_view key_;
+    std::string_view line_;
 };
 
 } // namespace
@@ -219,6 +224,7 @@ void ReleaseDescription(DescriptionRoot* root)
     root->cutSection = nullptr;
     root->keyCut = false;
     root->cutKey = TextString();
+    root->cutLine = TextString();
 }
 
 bool ReadDescriptionText(const char* path, DescriptionText& text)
@@ -294,7 +300,9 @@ int ParseDescriptionText(const DescriptionText& text, DescriptionRoot* root)
             root->keyCut = parser.KeyFragment();
             if (root->keyCut) {
                 const std::string_view key = parser.Fragment();
+                const std::string_view line = parser.FragmentLine();
                 root->cutKey = TextString(key.data(), static_cast<std::int32_t>(key.size()));
+                root->cutLine = TextString(line.data(), static_cast<std::int32_t>(line.size()));
             }
         }
     }

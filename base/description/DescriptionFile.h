@@ -73,9 +73,12 @@ struct DescriptionRoot {
     // left of a key's name ("Am" of "Amount", or the name without its '='),
     // which no whole file holds. Its section lost that key and every key
     // after it. cutKey holds that part of the name (the line up to a '=',
-    // blanks trimmed, at most 31 characters).
+    // blanks trimmed, at most 31 characters; empty for a line such as "=5"
+    // that left none of it), cutLine the line as the cut left it (blanks
+    // trimmed, at most 31 characters: "=5"), which the messages name.
     bool keyCut = false;
     TextString cutKey;
+    TextString cutLine;
 };
 
 namespace description {
