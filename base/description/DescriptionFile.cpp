@@ -62,12 +62,26 @@ void DropCarriageReturns(std::vector<char>& text)
     text.resize(out);
 }
 
+// The DOS end-of-file mark, Ctrl-Z, that editors and COPY put after a text
+// file's last line end.
+constexpr char EndOfFileMark = '\x1A';
+
+// The file's bytes as the DOS run-time's text mode reads them: the text ends
+// at its first Ctrl-Z, and a CR directly before an LF is dropped. A file
+// ended by CR LF and Ctrl-Z is a whole file whose last line has its line
+// end, as the same file without the mark.
+void TranslateTextMode(std::vector<char>& text)
+{
+    text.erase(std::find(text.begin(), text.end(), EndOfFileMark), text.end());
+    DropCarriageReturns(text);
+}
+
 // The whole file through the platform's file layer, translated.
 bool ReadText(const char* path, std::vector<char>& text)
 {
     if (!platform::FileSystem::Instance().ReadAll(path, text))
         return false;
-    DropCarriageReturns(text);
+    TranslateTextMode(text);
     return true;
 }
 
@@ -90,9 +104,11 @@ public:
         }
         standsIn_ = section_;
         const std::size_t eq = line.find('=');
-        // The key's name (the whole line without a '='): kept as a view
-        // into the text, which the last line's caller reads at once.
+        // The key's name (the whole line without a '='), and the line as it
+        // stands: kept as views into the text, which the last line's caller
+        // reads at once.
         key_ = TrimRight(Cut(line.substr(0, eq), DescriptionItem::KeySize - 1));
+        line_ = TrimRight(Cut(line, DescriptionItem::KeySize - 1));
         if (line.size() < 3 || section_ == nullptr || eq == std::string_view::npos)
             return description::Loaded;
         return Item(key_, TrimLeft(line.substr(eq + 1)));
@@ -108,9 +124,11 @@ public:
     // line nor an item: a key's name without its '=' and value, or a line
     // too short for one.
     bool KeyFragment() const { return standsIn_ != nullptr && made_ == nullptr && !sectionLine_; }
-    // For such a line, the part of the key's name it holds (a view into
-    // the text parsed, valid while it is).
+    // For such a line, the part of the key's name it holds and the line
+    // itself, at most as long as a key's name (views into the text parsed,
+    // valid while it is).
     std::string_view Fragment() const { return key_; }
+    std::string_view FragmentLine() const { return line_; }
 
 private:
     int SectionLine(std::string_view line)
@@ -176,6 +194,7 @@ private:
     const DescriptionSection* standsIn_ = nullptr;
     bool sectionLine_ = false;
     std::string_view key_;
+    std::string_view line_;
 };
 
 } // namespace
@@ -205,6 +224,7 @@ void ReleaseDescription(DescriptionRoot* root)
     root->cutSection = nullptr;
     root->keyCut = false;
     root->cutKey = TextString();
+    root->cutLine = TextString();
 }
 
 bool ReadDescriptionText(const char* path, DescriptionText& text)
@@ -221,7 +241,7 @@ int ReadDescriptionTextIfChanged(const char* path, DescriptionText& text)
         return -1;
     const int read = platform::FileSystem::Instance().ReadAllIfChanged(path, text.bytes, text.stamp);
     if (read == 1)
-        DropCarriageReturns(text.bytes);
+        TranslateTextMode(text.bytes);
     if (read >= 0)
         text.path = path;
     return read;
@@ -280,7 +300,9 @@ int ParseDescriptionText(const DescriptionText& text, DescriptionRoot* root)
             root->keyCut = parser.KeyFragment();
             if (root->keyCut) {
                 const std::string_view key = parser.Fragment();
+                const std::string_view line = parser.FragmentLine();
                 root->cutKey = TextString(key.data(), static_cast<std::int32_t>(key.size()));
+                root->cutLine = TextString(line.data(), static_cast<std::int32_t>(line.size()));
             }
         }
     }

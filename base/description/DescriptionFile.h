@@ -4,10 +4,12 @@
 // ReadDescriptionFile parses one file into a list of sections with their
 // items, in file order; every node and value text is a counted block of the
 // memory manager. Syntax, line by line:
-// - A line is read as text (a CR LF line end arrives as LF). A line longer
-//   than 250 characters, its line feed counted, fails the whole file, even a
-//   comment. (Lines are read 254 characters at a time, so a longer physical
-//   line already fails with its first piece.)
+// - The file is read as text: it ends at its first Ctrl-Z (1Ah), the DOS
+//   end-of-file mark that editors and COPY put after the last line end, and
+//   a CR LF line end arrives as LF. A line longer than 250 characters, its
+//   line feed counted, fails the whole file, even a comment. (Lines are read
+//   254 characters at a time, so a longer physical line already fails with
+//   its first piece.)
 // - White space is trimmed on both sides; empty lines and lines beginning
 //   with ';' are comments.
 // - "[name]" opens a section: the name is the text up to the first ']',
@@ -71,9 +73,12 @@ struct DescriptionRoot {
     // left of a key's name ("Am" of "Amount", or the name without its '='),
     // which no whole file holds. Its section lost that key and every key
     // after it. cutKey holds that part of the name (the line up to a '=',
-    // blanks trimmed, at most 31 characters).
+    // blanks trimmed, at most 31 characters; empty for a line such as "=5"
+    // that left none of it), cutLine the line as the cut left it (blanks
+    // trimmed, at most 31 characters: "=5"), which the messages name.
     bool keyCut = false;
     TextString cutKey;
+    TextString cutLine;
 };
 
 namespace description {
@@ -95,7 +100,7 @@ int ReadDescriptionFile(const char* path, DescriptionRoot* root);
 // ReadDescriptionFile in its two steps, for callers that keep what they
 // took from a file and read it again only to learn whether it changed.
 // The text of a file as the parser takes it: the path it was opened by and
-// its bytes, every CR directly before an LF dropped.
+// its bytes up to its first Ctrl-Z, every CR directly before an LF dropped.
 struct DescriptionText {
     std::string path;
     std::vector<char> bytes;

@@ -187,12 +187,13 @@ int DescriptionReader::Get(const char* key, int kind)
         return 0;
     const DescriptionItem* item = Find(key);
     if (item == nullptr) {
-        // The key whose name the file was cut inside ("de" of depth) is
-        // named, though its caller has a value for a missing key: the cut
-        // took it and all after it, where the file went on as a whole one
-        // without them.
+        // A key that begins with what the cut left of a name ("de" of
+        // depth) may be the one the cut took with all after it, though its
+        // caller has a value for a missing key: the cut is named, where the
+        // file went on as a whole one without them. A cut that left nothing
+        // of a name ("=5") is not taken for every key.
         if (CutInsideKeyName() && root_.cutKey.Length() > 0 && StartsWithNoCase(key, root_.cutKey.CStr()))
-            File::FatalKey(loadName_.CStr(), askedSection_.CStr(), key);
+            FatalCutInsideKeyName();
         return 0;
     }
     switch (kind) {
@@ -225,12 +226,21 @@ void DescriptionReader::Fetch(const char* key, int kind)
     // last (another key's, another section's), and the game went on with
     // a squadron of the wrong kind or in the wrong place, without a word.
     if (CutInsideKeyName())
-        File::FatalKey(loadName_.CStr(), askedSection_.CStr(), key);
+        FatalCutInsideKeyName();
 }
 
 bool DescriptionReader::CutInsideKeyName() const
 {
     return root_.keyCut && root_.current != nullptr && root_.current == root_.cutSection;
+}
+
+void DescriptionReader::FatalCutInsideKeyName() const
+{
+    // Which key the cut took is not known, nor whether the key asked for
+    // was one the file held: the section the cut ended in is named with
+    // what the cut left of its last line ("FILE KEY ERROR: sfx\snd\smpmap.des
+    // [SampleMap] na").
+    File::FatalKey(loadName_.CStr(), root_.cutSection->name, root_.cutLine.CStr());
 }
 
 std::int32_t DescriptionReader::GetInt(const char* key, const char* /*message*/)

@@ -76,9 +76,9 @@ public:
     // kind: 1 when found; 0 (values unchanged) when not, without a selected
     // section, or for another kind. In the section whose file was cut short
     // inside a key's name, a key that is not there and begins with what the
-    // cut left of that name ("de" of "depth") is the one the cut took: the
-    // program ends with the key error naming the file, the section last
-    // asked for and the key.
+    // cut left of that name ("de" of "depth") may be the one the cut took:
+    // the program ends with the key error of the cut (below). A cut that
+    // left nothing of a name ("=5") ends nothing here.
     int Get(const char* key, int kind);
 
     // The value text of the key in the selected section (the first of that
@@ -91,11 +91,13 @@ public:
     // The typed getters take the key as given: in the section whose file
     // was cut short inside a key's name (its last line, without a line end,
     // a key's name without its '=': "Am" of "Amount"), a key they do not
-    // find is one the cut took, and the program ends with the key error
-    // naming the file, the section last asked for and the key, where the
-    // earlier value of its kind was read on. Elsewhere a missing key keeps
-    // that earlier value; callers with a default of their own test Get,
-    // which names only the key the cut was inside.
+    // find may be one the cut took, and the program ends with the key error
+    // of the cut, where the earlier value of its kind was read on. Which
+    // key the cut took is not known: the error names the file, the section
+    // the cut ended in and what the cut left of the line ("FILE KEY ERROR:
+    // w.des [Sound] Am"). Elsewhere a missing key keeps that earlier value;
+    // callers with a default of their own test Get, which ends the program
+    // only for a key that begins with what the cut left of a name.
     std::int32_t GetInt(const char* key, const char* message);
     std::int32_t GetBool(const char* key, const char* message);
     TextString GetString(const char* key, const char* message);
@@ -198,12 +200,15 @@ public:
 private:
     // The first item of the key in the selected section, or null.
     const DescriptionItem* Find(const char* key);
-    // Get for the typed getters: a key the cut took inside its name is
-    // named (above).
+    // Get for the typed getters: a key not found where the file was cut
+    // inside a key's name ends the program with the cut's key error (above).
     void Fetch(const char* key, int kind);
     // Whether the selected section is the one the file was cut in inside a
     // key's name.
     bool CutInsideKeyName() const;
+    // The key error of that cut: the file, the section the cut ended in and
+    // what the cut left of its last line.
+    [[noreturn]] void FatalCutInsideKeyName() const;
     void DropIndex();
 
     // Sections with many keys (the numbered lists) are read key after key:

@@ -33,6 +33,7 @@
 #include "world/station/Area.h"
 #include "world/station/Station.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,7 +142,10 @@ int Game::WriteTrainingFightInput(std::int32_t number)
         return 0;
     const TextString cockpit = reader.StringValue();
 
-    // The template's bytes as they are.
+    // The template's bytes as they are, up to a Ctrl-Z, the DOS end-of-file
+    // mark that editors and COPY put after a text's last line end: the
+    // hand-over's reader stops at the mark, and would not read the lines
+    // appended after it.
     std::vector<std::uint8_t> copied(static_cast<std::size_t>(File::Size(templateName.CStr())));
     {
         File in;
@@ -149,6 +153,7 @@ int Game::WriteTrainingFightInput(std::int32_t number)
         if (!copied.empty() && !in.ReadBlock(copied.data(), copied.size()))
             return 0;
     }
+    copied.erase(std::find(copied.begin(), copied.end(), std::uint8_t{0x1A}), copied.end());
 
     const Options& o = titleOptions_;
     HandOverText text;

@@ -6,6 +6,7 @@
 
 #include "platform/files/FileSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -103,6 +104,16 @@ bool ReadStream(std::FILE* file, std::vector<char>& bytes)
     return std::ferror(file) == 0;
 }
 
+// The file's text as the DOS run-time's text mode read it: it ends at the
+// first Ctrl-Z, the end-of-file mark that editors and COPY put after the
+// last line end. What follows the mark is no line of the file: the reader
+// finds no key there, and the writer's copy leaves it out, so that a key it
+// appends is never written behind the mark.
+void EndAtEndOfFileMark(std::vector<char>& bytes)
+{
+    bytes.erase(std::find(bytes.begin(), bytes.end(), '\x1a'), bytes.end());
+}
+
 // The line as the file had it, without the carriage return of its CR LF.
 std::string_view WithoutLineEnd(std::string_view line)
 {
@@ -120,6 +131,7 @@ int INI_ReadKey(const char* section, const char* key, char* buffer, std::size_t 
     std::vector<char> bytes;
     if (!platform::FileSystem::Instance().ReadAll(SETUP_State.iniPath, bytes))
         return 0;
+    EndAtEndOfFileMark(bytes);
     LineReader lines(bytes);
     bool open = false;
     bool found = false;
@@ -172,6 +184,7 @@ int INI_WriteKey(const char* section, const char* key, const char* value)
     std::fclose(in);
     if (!readWhole)
         return -1;
+    EndAtEndOfFileMark(bytes);
     std::string keyLine = std::string(key) + "=" + value;
     if (keyLine.size() > INI_LINE_ROOM)
         keyLine.resize(INI_LINE_ROOM);

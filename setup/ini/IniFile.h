@@ -7,6 +7,8 @@
 // feed. A normalised line that begins with "[" and ends with "]" is a
 // header; any other is a key line whose name is the text before its first
 // "=" (or the whole line). Section and key names match whole, ignoring case.
+// The file's text ends at its first Ctrl-Z (1Ah), the DOS end-of-file mark:
+// what follows it is read as no line, and the writer's copy leaves it out.
 //
 // Where the original matched names over the shorter of the two lengths (a
 // header [SYS] opened section SYSTEM, a line "LANG=" was taken for key

@@ -234,9 +234,9 @@ std::vector<filesweep::Shorter> ShorterFiles()
          "a current's number cut short is read as it stands (none is 0), and the currents and squadrons after it "
          "are cut off: the road's flight cannot win the mission");
     // Cut inside a key's name, a section loses that key and all after it:
-    // the game names the key where it asks for it. A current of another
-    // typ than 3072 sets no current and asks for none of its keys: the
-    // scenario is read whole without the rest.
+    // the game names the cut where it asks for a key the section lacks. A
+    // current of another typ than 3072 sets no current and asks for none of
+    // its keys: the scenario is read whole without the rest.
     keys("vfx\\scenario\\*.des", "Current*", {"px", "py", "card", "spd"},
          "a current that is not of the one typ that sets a current (3072) is read for nothing but its typ: cut "
          "inside the name of a key after it, the scenario is whole without the currents and squadrons after it, "

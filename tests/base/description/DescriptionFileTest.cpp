@@ -3,6 +3,8 @@
 #include "base/description/DescriptionReader.h"
 #include "base/memory/MemoryManager.h"
 #include "tests/support/MachineTest.h"
+#include "tools/fixturegen/DataSet.h"
+#include "tools/fixturegen/GameData.h"
 #include "tools/fixturegen/TextLines.h"
 
 #include <string>
@@ -65,6 +67,14 @@ TEST_F(DescriptionFileTest, Syntax)
         {"and with text after it", "[] x\n", "FAIL -1"},
         {"a zero byte ends the line", std::string("[S]\nk=v\0junk\nl=w\n", 17), "[S]k=v|l=w|"},
         {"empty file", "", ""},
+        // The text ends at its first Ctrl-Z, DOS's end-of-file mark: what
+        // follows it is not read, even what would fail the file.
+        {"a Ctrl-Z after the last line end", "[S]\nk=v\n\x1A", "[S]k=v|"},
+        {"a Ctrl-Z between two lines", "[S]\nk=v\n\x1A[T]\nl=w\n", "[S]k=v|"},
+        {"a Ctrl-Z inside a value", "[S]\nk=v\x1Aw\nl=x\n", "[S]k=v|"},
+        {"a Ctrl-Z as the first byte", "\x1A[S]\nk=v\n", ""},
+        {"an empty section name after a Ctrl-Z", "[S]\nk=v\n\x1A[]\n", "[S]k=v|"},
+        {"an over-long line after a Ctrl-Z", "[S]\nk=v\n\x1A" + std::string(600, 'x') + "\n", "[S]k=v|"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -144,6 +154,21 @@ TEST_F(DescriptionFileTest, TheLastLineWithoutALineEndMarksItsItemAndSection)
         {"the last line blank", "[S]\nk = fx\n  ", "", "", nullptr},
         {"an item before the first section", "k = fx", "", "", nullptr},
         {"a cut key before the first section", "Am", "", "", nullptr},
+        // A cut that left no name at all: the section lost a key, whose
+        // name is not known.
+        {"a line of '=' and a value too short for an item", "[S]\nk = fx\n=5", "", "S", ""},
+        // The text ends at its first Ctrl-Z: a file whose last line end
+        // is followed by one is whole; the line before a Ctrl-Z without a
+        // line end is the text's last line, cut as without the mark.
+        {"CR LF and a Ctrl-Z", "[S]\r\nk = fx\r\nl = boom\r\n\x1A", "", "", nullptr},
+        {"LF and a Ctrl-Z", "[S]\nk = fx\nl = boom\n\x1A", "", "", nullptr},
+        {"the CR of a line end and a Ctrl-Z", "[S]\r\nk = fx\r\nl = boom\r\x1A", "", "", nullptr},
+        {"CR LF, a Ctrl-Z and more text", "[S]\r\nk = fx\r\n\x1A[T]\r\nl = bo", "", "", nullptr},
+        {"a Ctrl-Z right after a value", "[S]\r\nk = fx\r\nl = bo\x1A", "l=bo", "S", nullptr},
+        {"a Ctrl-Z right after a value, then a line end", "[S]\r\nk = fx\r\nl = bo\x1A\r\n", "l=bo", "S",
+         nullptr},
+        {"a Ctrl-Z inside a key's name", "[S]\r\nType = credit\r\nAm\x1Aount = 5\r\n", "", "S", "Am"},
+        {"a Ctrl-Z right after a section's line", "[S]\r\nk = fx\r\n[T]\x1A", "", "T", nullptr},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -182,6 +207,47 @@ TEST_F(DescriptionFileTest, TheLastLineWithoutALineEndMarksItsItemAndSection)
     EXPECT_EQ(root.unterminated, nullptr);
     EXPECT_EQ(root.cutSection, nullptr);
     ReleaseDescription(&root);
+}
+
+// Every description of the demo game read with DOS's end-of-file mark,
+// Ctrl-Z, after its last line end, as an editor or COPY leaves it, gives the
+// same sections and items as without it, and no mark of a cut: the whole
+// game reads the same.
+TEST_F(DescriptionFileTest, EveryDescriptionOfTheDemoGameReadsTheSameWithACtrlZAfterItsLastLineEnd)
+{
+    // Sections, items and the marks of a last line without a line end.
+    const auto read = [](const std::string& text) {
+        ScratchDirectory::WriteText("game.des", text);
+        DescriptionRoot root;
+        const int result = ReadDescriptionFile("game.des", &root);
+        std::string dump = std::to_string(result) + " ";
+        for (const DescriptionSection* s = root.first; s != nullptr; s = s->next) {
+            dump.append("[").append(s->name).append(s == root.cutSection ? " cut]" : "]");
+            for (const DescriptionItem* i = s->items; i != nullptr; i = i->next)
+                dump += std::string(i->key) + "=" + i->value + (i == root.unterminated ? " cut|" : "|");
+        }
+        if (root.keyCut)
+            dump += " key cut: " + std::string(root.cutKey.CStr());
+        ReleaseDescription(&root);
+        return dump;
+    };
+    const fixturegen::DataSet game = fixturegen::GameDataSet();
+    int descriptions = 0;
+    for (const fixturegen::DataFile& f : game.Files()) {
+        const std::string& name = f.dosPath;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".des") != 0)
+            continue;
+        SCOPED_TRACE(name);
+        const std::string text(f.bytes.begin(), f.bytes.end());
+        ASSERT_FALSE(text.empty());
+        ASSERT_EQ(text.back(), '\n') << "the game's files end every line with a line end";
+        const std::string whole = read(text);
+        EXPECT_EQ(whole.rfind("0 [", 0), 0u) << "a description: " << whole;
+        EXPECT_EQ(whole.find(" cut"), std::string::npos) << "nothing marked cut: " << whole;
+        EXPECT_EQ(read(text + '\x1A'), whole);
+        ++descriptions;
+    }
+    EXPECT_GT(descriptions, 100) << "the demo game's descriptions";
 }
 
 TEST_F(DescriptionFileTest, ResultsAndMemory)

@@ -336,6 +336,47 @@ TEST_F(DescriptionReaderTest, LoadingInTwoStepsFindsAndParsesAsLoadDoes)
     EXPECT_EQ(File::LiveCount(), 0);
 }
 
+// DOS editors and COPY end a text file with Ctrl-Z after its last CR LF,
+// and the text ends there: such a file is whole, and a key it lacks keeps
+// the earlier value of its kind, as without the mark. Through Load and
+// through both two-step reads.
+TEST_F(DescriptionReaderTest, AWholeFileEndedByACtrlZReadsAsWithoutIt)
+{
+    ScratchDirectory::WriteText("w.des", "[Sound]\r\nVolume = 80\r\n\x1A");
+    const std::function<int(DescriptionReader&)> loads[] = {
+        [](DescriptionReader& r) { return r.Load("w.des"); },
+        [](DescriptionReader& r) {
+            DescriptionText text;
+            return DescriptionReader::ReadText("w.des", text) == 1 ? r.Load("w.des", text) : 0;
+        },
+        [](DescriptionReader& r) {
+            DescriptionText text;
+            return DescriptionReader::ReadTextIfChanged("w.des", text) == 1 ? r.Load("w.des", text) : 0;
+        },
+    };
+    for (const auto& load : loads) {
+        DescriptionReader reader;
+        ASSERT_EQ(load(reader), 1);
+        ASSERT_EQ(reader.SelectSection("Sound"), 1);
+        EXPECT_EQ(reader.SectionMayBeCut(), 0);
+        EXPECT_EQ(reader.GetInt("Volume", ""), 80);
+        EXPECT_EQ(reader.MayBeCut("Volume"), 0);
+        std::int32_t voices = 0;
+        const auto outcome = testsupport::RunCapturingExit([&] { voices = reader.GetInt("Voices", ""); });
+        EXPECT_FALSE(outcome.exited);
+        EXPECT_EQ(outcome.console, "");
+        EXPECT_EQ(voices, 80) << "the earlier value";
+    }
+    // The text read stops before the mark; what follows it is not read.
+    ScratchDirectory::WriteText("more.des", "[Sound]\r\nVolume = 80\r\n\x1A[Music]\r\nTrack = 2\r\n");
+    DescriptionText text;
+    ASSERT_EQ(DescriptionReader::ReadText("more.des", text), 1);
+    EXPECT_EQ(std::string(text.bytes.begin(), text.bytes.end()), "[Sound]\nVolume = 80\n");
+    DescriptionText changed;
+    ASSERT_EQ(DescriptionReader::ReadTextIfChanged("more.des", changed), 1);
+    EXPECT_EQ(std::string(changed.bytes.begin(), changed.bytes.end()), "[Sound]\nVolume = 80\n");
+}
+
 // A file name the description should give: a key that gives one is the
 // caller's to open; a key missing or empty whose path finds no file ends the
 // program with the key error naming the description, the section and the
@@ -463,39 +504,40 @@ TEST_F(DescriptionReaderTest, ANameCutOnTheLastLineThatFindsNoFileIsNamedByItsKe
 
 // A file cut short inside a key's name ("Am" of "Amount" on its last line,
 // without a line end) lost that key and every key after it in its section:
-// a typed getter that does not find a key there names it, where it read on
-// the earlier value of its kind (another key's). Get, which callers with a
-// default of their own test, names the key that begins with what the cut
-// left of the name, and finds no other; the getters in the file's other
-// sections, and in a section cut inside a value (a value without a line
-// end may be whole), end nothing.
+// a typed getter that does not find a key there ends the program, where it
+// read on the earlier value of its kind (another key's). Get, which callers
+// with a default of their own test, does so for a key that begins with what
+// the cut left of the name, and for no other; the getters in the file's
+// other sections, and in a section cut inside a value (a value without a
+// line end may be whole), end nothing. Which key the cut took is not known:
+// the message names the section the cut ended in and what it left.
 TEST_F(DescriptionReaderTest, AKeyTheCutTookInsideItsNameIsNamedByTheTypedGetters)
 {
     const char* const text = "[A]\r\nId = 5\r\n[B]\r\nId = 7\r\nType = credit\r\nAm";
+    const char* const cut = "FILE KEY ERROR: cut.des [B] Am\n";
     const struct {
         const char* what;
         const char* section;
         std::function<void(DescriptionReader&)> read;
-        const char* console; // empty: read on
+        bool ends;
     } cases[] = {
-        {"GetInt", "B", [](DescriptionReader& r) { r.GetInt("Amount", ""); }, "[B] Amount"},
-        {"GetString", "B", [](DescriptionReader& r) { r.GetString("Station", ""); }, "[B] Station"},
-        {"GetFloat", "B", [](DescriptionReader& r) { r.GetFloat("Scale", ""); }, "[B] Scale"},
-        {"GetBool", "B", [](DescriptionReader& r) { r.GetBool("On", ""); }, "[B] On"},
-        {"GetIntThousandths", "B", [](DescriptionReader& r) { r.GetIntThousandths("Rate", ""); }, "[B] Rate"},
-        {"a key that is there", "B", [](DescriptionReader& r) { EXPECT_EQ(r.GetInt("Id", ""), 7); }, ""},
-        {"Get of the key cut", "B", [](DescriptionReader& r) { r.Get("Amount", DescriptionReader::Integer); },
-         "[B] Amount"},
-        {"Get in another case", "B", [](DescriptionReader& r) { r.Get("AMOUNTS", DescriptionReader::String); },
-         "[B] AMOUNTS"},
+        {"GetInt", "B", [](DescriptionReader& r) { r.GetInt("Amount", ""); }, true},
+        {"GetString", "B", [](DescriptionReader& r) { r.GetString("Station", ""); }, true},
+        {"GetFloat", "B", [](DescriptionReader& r) { r.GetFloat("Scale", ""); }, true},
+        {"GetBool", "B", [](DescriptionReader& r) { r.GetBool("On", ""); }, true},
+        {"GetIntThousandths", "B", [](DescriptionReader& r) { r.GetIntThousandths("Rate", ""); }, true},
+        {"a key that is there", "B", [](DescriptionReader& r) { EXPECT_EQ(r.GetInt("Id", ""), 7); }, false},
+        {"Get of the key cut", "B", [](DescriptionReader& r) { r.Get("Amount", DescriptionReader::Integer); }, true},
+        {"Get of a key the file never held", "B",
+         [](DescriptionReader& r) { r.Get("AMOUNTS", DescriptionReader::String); }, true},
         {"Get of another key", "B",
-         [](DescriptionReader& r) { EXPECT_EQ(r.Get("Station", DescriptionReader::Integer), 0); }, ""},
+         [](DescriptionReader& r) { EXPECT_EQ(r.Get("Station", DescriptionReader::Integer), 0); }, false},
         {"Get of a key the cut's part is longer than", "B",
-         [](DescriptionReader& r) { EXPECT_EQ(r.Get("A", DescriptionReader::Integer), 0); }, ""},
-        {"another section", "A", [](DescriptionReader& r) { EXPECT_EQ(r.GetInt("Amount", ""), 5); }, ""},
+         [](DescriptionReader& r) { EXPECT_EQ(r.Get("A", DescriptionReader::Integer), 0); }, false},
+        {"another section", "A", [](DescriptionReader& r) { EXPECT_EQ(r.GetInt("Amount", ""), 5); }, false},
         // A section asked for that is not there reads on in the cut one,
-        // and is named with it.
-        {"a section not there", "C", [](DescriptionReader& r) { r.GetInt("Amount", ""); }, "[C] Amount"},
+        // which is named.
+        {"a section not there", "C", [](DescriptionReader& r) { r.GetInt("Amount", ""); }, true},
     };
     ScratchDirectory::WriteText("cut.des", text);
     for (const auto& c : cases) {
@@ -508,10 +550,29 @@ TEST_F(DescriptionReaderTest, AKeyTheCutTookInsideItsNameIsNamedByTheTypedGetter
         if (std::string(c.section) != "B")
             reader.SelectSection(c.section);
         const testsupport::ExitOutcome out = testsupport::RunCapturingExit([&] { c.read(reader); });
-        const std::string console =
-            c.console[0] != '\0' ? std::string("FILE KEY ERROR: cut.des ") + c.console + "\n" : "";
-        EXPECT_EQ(out.exited, !console.empty());
-        EXPECT_EQ(out.console, console);
+        EXPECT_EQ(out.exited, c.ends);
+        EXPECT_EQ(out.console, c.ends ? cut : "");
+    }
+    // The message names the cut's remains as the file spells them, and its
+    // section as the file does.
+    const struct {
+        const char* text;
+        const char* console;
+    } remains[] = {
+        {"[SampleMap]\r\nna", "FILE KEY ERROR: cut.des [SampleMap] na\n"},
+        {"[samplemap]\r\nNA", "FILE KEY ERROR: cut.des [samplemap] NA\n"},
+        {"[SampleMap]\r\nnam1 \t", "FILE KEY ERROR: cut.des [SampleMap] nam1\n"},
+        {"[SampleMap]\r\nn=", "FILE KEY ERROR: cut.des [SampleMap] n=\n"},
+    };
+    for (const auto& r : remains) {
+        SCOPED_TRACE(r.text);
+        ScratchDirectory::WriteText("cut.des", r.text);
+        DescriptionReader reader;
+        ASSERT_EQ(reader.Load("cut.des"), 1);
+        reader.SelectSection("SampleMap");
+        const auto out = testsupport::RunCapturingExit([&] { reader.GetString("nam0", ""); });
+        EXPECT_TRUE(out.exited);
+        EXPECT_EQ(out.console, r.console);
     }
     // Cut inside a value, or whole without its last line end: read on.
     for (const char* other : {"[B]\r\nId = 7\r\nAmount = 1", "[B]\r\nId = 7\r\nAmount ="}) {
@@ -524,6 +585,29 @@ TEST_F(DescriptionReaderTest, AKeyTheCutTookInsideItsNameIsNamedByTheTypedGetter
         EXPECT_FALSE(out.exited);
         EXPECT_EQ(out.console, "");
     }
+}
+
+// A cut that left nothing of a key's name ("=5" on the last line, too short
+// for an item): its section lost a key whose name nothing tells. Get, for
+// callers with a default of their own, reads on for every key, which all
+// begin with the empty name; the typed getters end the program as for any
+// cut inside a name, naming what the cut left.
+TEST_F(DescriptionReaderTest, ACutThatLeftNoNameEndsOnlyTheTypedGetters)
+{
+    ScratchDirectory::WriteText("cut.des", "[B]\r\nId = 7\r\n=5");
+    DescriptionReader reader;
+    ASSERT_EQ(reader.Load("cut.des"), 1);
+    ASSERT_EQ(reader.SelectSection("B"), 1);
+    EXPECT_EQ(reader.SectionMayBeCut(), 1);
+    const auto get = testsupport::RunCapturingExit([&] {
+        EXPECT_EQ(reader.Get("Amount", DescriptionReader::Integer), 0);
+        EXPECT_EQ(reader.Get("Station", DescriptionReader::String), 0);
+    });
+    EXPECT_FALSE(get.exited);
+    EXPECT_EQ(get.console, "");
+    const auto typed = testsupport::RunCapturingExit([&] { reader.GetInt("Amount", ""); });
+    EXPECT_TRUE(typed.exited);
+    EXPECT_EQ(typed.console, "FILE KEY ERROR: cut.des [B] =5\n");
 }
 
 // A file the program cannot go on without: it loads with the section

@@ -60,6 +60,10 @@ TEST_F(SentenceFileTest, Entries)
         {"a zero byte ends the data", std::string("x\n#1{a}\n#2{b\0c}\n#3{d}", 22), {{1, "a"}, {2, "b"}}},
         {"empty file", "", {}},
         {"only '#'", "###", {}},
+        // The file is read whole as bytes: DOS's end-of-file mark, Ctrl-Z,
+        // ends nothing, and in a text it is a byte that is dropped.
+        {"a Ctrl-Z after the last line end", "x\r\n#1{a}\r\n#2{b}\r\n\x1A", {{1, "a"}, {2, "b"}}},
+        {"a Ctrl-Z in a text and between entries", "x\n#1{a\x1A" "b}\n\x1A#2{c}\n", {{1, "ab"}, {2, "c"}}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

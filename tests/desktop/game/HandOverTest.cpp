@@ -162,6 +162,20 @@ TEST_F(HandOverTest, ATrainingMissionCopiesItsTemplateAndAppendsTheTitlesOptions
     EXPECT_EQ(SaveDirectoryListing(), "fightin.des ftrai0.des") << "no autosave, no temporary file";
 }
 
+// A template that a DOS editor or COPY ended with Ctrl-Z after its last line
+// end is copied without the mark: fight's reader stops at it, and would miss
+// the lines appended after it. What follows a mark is no part of the text.
+TEST_F(HandOverTest, ATrainingTemplateEndedByACtrlZIsCopiedWithoutTheMark)
+{
+    TheGame().GetTitleOptions().volume = 40;
+    const std::string whole = fixturegen::TrainingTemplateText(0);
+    for (const std::string& after : {std::string(), std::string("[Ship]\r\nCockpit = 999\r\n")}) {
+        WriteFile("dat\\save\\ftrai0.des", whole + "\x1A" + after);
+        EXPECT_EQ(TheGame().WriteTrainingFightInput(0), 1);
+        EXPECT_EQ(FileText(kFightIn), Golden("handover/training-0.des")) << after;
+    }
+}
+
 TEST_F(HandOverTest, ATrainingTemplateWithoutOneOfItsKeysWritesNothing)
 {
     const std::string old = "an older hand-over";

@@ -211,8 +211,8 @@ TEST_F(EffectServerTest, AFileCutShortIsNamedWithTheSectionOrKeyItLacks)
         {"[Cluster5]", 0, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim0]\n"},
         // Cut inside a variant's name ("Nam"): its section stays current
         // where the first variant's sections are gone, and the first key
-        // read there that the cut took is named.
-        {"[Cluster5]", 15, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Offense0] KineticStrength\n"},
+        // read there names the cut, its section and what it left.
+        {"[Cluster5]", 15, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Cluster5] Nam\n"},
         {"[Defense0]", 0, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim0]\n"},
         {"[Anim3]", 0, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim3]\n"},
         {"[Anim3]", 21, "FILE KEY ERROR: vfx\\sobjects\\shoot.des [Anim3] NumOfStages\n"},

@@ -266,13 +266,14 @@ TEST_F(ScenarioSeaFloorTest, AScenarioCutInsideAnEntryNamesTheKey)
         {"[Current3072]\r\ntyp = 3072", 25, ""},
         {"[Movable2048]\r\ntyp = ", 23, "FILE KEY ERROR: vfx\\scenario\\demo.des [Movable2048] typ\n"},
         // Cut inside a key's name: the section lost that key and all after
-        // it. A key the game takes as given is named where it asks for it;
-        // one with a value of its own when missing, where it begins with
-        // what the cut left (the first of the matrix's keys that does).
-        {"depth", 2, "FILE KEY ERROR: vfx\\scenario\\demo.des [Surface] depth\n"},
-        {"X0Y8 = 2", 2, "FILE KEY ERROR: vfx\\scenario\\demo.des [AttitudeMatrix] X0Y0\n"},
-        {"[Current3072]\r\ntyp = 3072\r\npx", 28, "FILE KEY ERROR: vfx\\scenario\\demo.des [Current3072] px\n"},
-        {"[Movable2048]\r\ntyp", 16, "FILE KEY ERROR: vfx\\scenario\\demo.des [Movable2048] typ\n"},
+        // it, which key is not known. Where the game asks for a key it takes
+        // as given, or for one with a value of its own when missing that
+        // begins with what the cut left (X0Y0 of the matrix, which the file
+        // held whole), the cut is named: its section and what it left.
+        {"depth", 2, "FILE KEY ERROR: vfx\\scenario\\demo.des [Surface] de\n"},
+        {"X0Y8 = 2", 2, "FILE KEY ERROR: vfx\\scenario\\demo.des [AttitudeMatrix] X0\n"},
+        {"[Current3072]\r\ntyp = 3072\r\npx", 28, "FILE KEY ERROR: vfx\\scenario\\demo.des [Current3072] p\n"},
+        {"[Movable2048]\r\ntyp", 16, "FILE KEY ERROR: vfx\\scenario\\demo.des [Movable2048] t\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.marker).substr(0, c.past));

@@ -175,8 +175,9 @@ TEST_F(MissionTest, ARequiredDescriptionThatCannotGiveTheMissionEndsNamingIt)
 // no mission description, cut before or inside the dramaturgy the key is
 // named; cut after it the mission goes on with what the file still holds
 // (the reader's last string for a missing map name, point 0, no lines for
-// a part that is gone), unless the cut fell inside a key's name: the map's
-// name the cut took is named, where the dramaturgy's was read in its place.
+// a part that is gone), unless the cut fell inside a key's name: the cut is
+// named with what it left of the key's name, where the dramaturgy's was
+// read in the map's name's place.
 TEST_F(MissionTest, ARequiredDescriptionCutShortIsNamedOrReadAsFarAsItGoes)
 {
     const std::string whole =
@@ -198,7 +199,7 @@ TEST_F(MissionTest, ARequiredDescriptionCutShortIsNamedOrReadAsFarAsItGoes)
         // The part of the scenario's name left finds no scenario.
         {"inside its value", "= sc01", 4, keyError, "", 0, 0, 0, 0},
         {"before [AreaMap]", "[AreaMap]", 0, "", "sc01", 0, 0, 0, 0},
-        {"inside the map's name", "Name = ", 2, "FILE KEY ERROR: dat\\MISSION\\cut.des [AreaMap] Name\n", "", 0, 0,
+        {"inside the map's name", "Name = ", 2, "FILE KEY ERROR: dat\\MISSION\\cut.des [AreaMap] Na\n", "", 0, 0,
          0, 0},
         {"before the map's name's =", "Name = ", 4, "FILE KEY ERROR: dat\\MISSION\\cut.des [AreaMap] Name\n", "", 0, 0,
          0, 0},

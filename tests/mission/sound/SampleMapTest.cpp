@@ -195,6 +195,7 @@ TEST_F(SoundTest, AMapCutShortKeepsTheSlotsItHolds)
 // open named a sample the map never gave. The same part with its line end
 // is a name the map gives: its missing sample is named. The whole name
 // without a line end (a map edited by hand) finds its sample and is read.
+// Cut inside a key's name, the map is named with the cut.
 TEST_F(SoundTest, AMapCutInsideASamplesNameIsNamedWithTheKey)
 {
     const std::string whole = fixturegen::SampleMapText(fixturegen::DemoSampleMap());
@@ -212,6 +213,10 @@ TEST_F(SoundTest, AMapCutInsideASamplesNameIsNamedWithTheKey)
         {"the part with its line end", whole.substr(0, value) + half + "\r\n",
          "FILE OPEN ERROR: sfx\\snd\\" + half + ".pcm ERRNO: 2\n"},
         {"the whole name without a line end", whole.substr(0, value) + name, ""},
+        // Cut inside the first key's name: the map asks for nam0 first,
+        // which the file never held; the cut is named with what it left.
+        {"inside the first key's name", whole.substr(0, whole.find("\r\nnam1 = ") + 4),
+         "FILE KEY ERROR: sfx\\snd\\cut.des [SampleMap] na\n"},
     };
     for (const auto& c : cases) {
         WriteFile("sfx\\snd\\cut.des", c.text);

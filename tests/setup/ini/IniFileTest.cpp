@@ -127,6 +127,36 @@ TEST_F(IniFileTest, TheWriterReplacesInsertsAndAppends)
     EXPECT_EQ(Ini(), "[A]\r\nK=" + std::string(197, 'v') + "\r\n");
 }
 
+// A DOS editor or COPY ends the file with Ctrl-Z after its last line end:
+// the file's text ends there, for the reader and for the writer, whose copy
+// leaves the mark and what follows it out, so that an appended key never
+// stands behind it.
+TEST_F(IniFileTest, TheTextEndsAtItsFirstCtrlZ)
+{
+    struct Case {
+        const char* name;
+        std::string ini;
+        const char* read;    // SYSTEM LANGUAGE
+        std::string written; // after LANGUAGE=2 is written
+    };
+    const Case cases[] = {
+        {"after the last line end", "[SYSTEM]\r\nVESA=N\r\n\x1A", "-", "[SYSTEM]\r\nVESA=N\r\nLANGUAGE=2\r\n"},
+        {"a key after it is not read", "[SYSTEM]\r\nVESA=N\r\n\x1ALANGUAGE=3\r\n", "-",
+         "[SYSTEM]\r\nVESA=N\r\nLANGUAGE=2\r\n"},
+        {"nor a section after it", "[VESA]\r\nOEM=x\r\n\x1A\r\n[SYSTEM]\r\nLANGUAGE=3\r\n", "-",
+         "[VESA]\r\nOEM=x\r\n[SYSTEM]\r\nLANGUAGE=2\r\n"},
+        {"the key before it is read and replaced", "[SYSTEM]\r\nLANGUAGE=3\r\n\x1A", "=3",
+         "[SYSTEM]\r\nLANGUAGE=2\r\n"},
+        {"a value it ends", "[SYSTEM]\r\nLANGUAGE=3\x1A" "4\r\n", "=3", "[SYSTEM]\r\nLANGUAGE=2\r\n"},
+    };
+    for (const Case& c : cases) {
+        Ini(c.ini);
+        EXPECT_EQ(Read("SYSTEM", "LANGUAGE"), c.read) << c.name;
+        EXPECT_EQ(INI_WriteKey("SYSTEM", "LANGUAGE", "2"), 1) << c.name;
+        EXPECT_EQ(Ini(), c.written) << c.name;
+    }
+}
+
 TEST_F(IniFileTest, TheWriterNeverCreatesTheFileAndKeepsItOnAWriteError)
 {
     EXPECT_EQ(INI_WriteKey("SYSTEM", "VESA", "Y"), 0);

@@ -81,10 +81,10 @@ TEST_F(DepotTest, AnEmptySlotThenOneItemGivesOneStockEntryAndOnePrice)
 // An offer cut inside an entry's line lost the item or its price: in the
 // depot's own section that ends the program naming the key (read on, an
 // empty code stocked code 0, and a price taken from the last string read
-// made the item free or priced it as another), and so does one cut inside
-// the next entry's name. A list cut between two entries is a shorter list;
-// an empty slot has no price to lose; without a section of its own the
-// depot reads the keys of the section before, as it always did.
+// made the item free or priced it as another), and one cut inside the next
+// entry's name ends it naming the cut. A list cut between two entries is a
+// shorter list; an empty slot has no price to lose; without a section of
+// its own the depot reads the keys of the section before, as it always did.
 TEST_F(DepotTest, AnOfferCutInsideAnEntryIsNamedWithTheKey)
 {
     const struct {
@@ -97,9 +97,10 @@ TEST_F(DepotTest, AnOfferCutInsideAnEntryIsNamedWithTheKey)
         {"[Depot]\nEntry0 = 3073\nEntry0Cost = 1\nEntry1 = 5121\nEntry1Co",
          "FILE KEY ERROR: depot.des [Depot] Entry1Cost\n", 0},
         {"[Depot]\nEntry0 = 3073\nEntry0Cost =", "FILE KEY ERROR: depot.des [Depot] Entry0Cost\n", 0},
-        // Cut inside the next entry's line, before its '=': named as well.
+        // Cut inside the next entry's line, before its '=': the cut is
+        // named as well, with what it left of the line.
         {"[Depot]\nEntry0 = 3073\nEntry0Cost = 1\nEntry1", "FILE KEY ERROR: depot.des [Depot] Entry1\n", 0},
-        {"[Depot]\nEntry0 = 3073\nEntry0Cost = 1\nEnt", "FILE KEY ERROR: depot.des [Depot] Entry1\n", 0},
+        {"[Depot]\nEntry0 = 3073\nEntry0Cost = 1\nEnt", "FILE KEY ERROR: depot.des [Depot] Ent\n", 0},
         {"[Depot]\nEntry0 = 3073\nEntry0Cost = 1\n", "", 1},
         {"[Depot]\nEntry0 = 99999\nEntry1 = 3073\nEntry1Cost = 1\n", "", 1},
         {"[Room1]\nName = Dock\nEntry0 = 3073\n", "", 1},
