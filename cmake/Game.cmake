@@ -80,14 +80,17 @@ function(game_write_library_table file)
 endfunction()
 
 # The seconds a discovered test may run before CTest stops it as hung. The
-# tests that run whole programs take up to a minute or two on a busy machine;
-# the sanitizers make the programs three to four times slower, so their
-# build gives each test four times as long. No test's time is checked: the
-# limit only ends a test that would never end (speed is the benchmarks').
+# longest tests that run whole programs take 20 to 30 s alone in the Debug
+# build, and six to seven times as long on a machine doing three other
+# builds (a load of 30 and more on 8 cores): up to three and a half minutes.
+# The sanitizers make the programs three to four times slower; their build
+# runs on CI's machine, with nothing else beside it. No test's time is
+# checked: the limit only ends a test that would never end (speed is the
+# benchmarks').
 if(GAME_SANITIZE)
   set(GAME_TEST_TIMEOUT 480)
 else()
-  set(GAME_TEST_TIMEOUT 120)
+  set(GAME_TEST_TIMEOUT 300)
 endif()
 
 # The headers every test suite precompiles (game_test_suite).

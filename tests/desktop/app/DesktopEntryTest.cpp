@@ -218,22 +218,28 @@ public:
 };
 
 // The fonts desktop can do without, damaged: it goes on to its title (here
-// a probe's, which quits), saying nothing.
-TEST_F(DesktopEntryTest, AFontItCanDoWithoutLeavesTheProgramRunning)
+// a probe's, which quits), saying nothing. Each font is a test of its own.
+class SpoiltFontTest : public DesktopEntryTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SpoiltFontTest, AFontItCanDoWithoutLeavesTheProgramRunning)
 {
-    for (const char* file : {"gfx/fnt/dpmedmon.fnt", "gfx/fnt/nfont1a.fnt", "gfx/fnt/std3.fnt"}) {
-        SCOPED_TRACE(file);
-        Restart();
-        WriteData();
-        Spoil(Scratch().Path(), file, Damage::Noise);
-        StartEngine();
-        QuittingTitle probe;
-        Game::Instance().SetStates(&probe);
-        EXPECT_EQ(RunMain({"cold"}), 0);
-        EXPECT_EQ(console_, "");
-        Game::Instance().SetStates(nullptr);
-    }
+    Restart();
+    WriteData();
+    Spoil(Scratch().Path(), GetParam(), Damage::Noise);
+    StartEngine();
+    QuittingTitle probe;
+    Game::Instance().SetStates(&probe);
+    EXPECT_EQ(RunMain({"cold"}), 0);
+    EXPECT_EQ(console_, "");
+    Game::Instance().SetStates(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, SpoiltFontTest,
+                         ::testing::Values("gfx/fnt/dpmedmon.fnt", "gfx/fnt/nfont1a.fnt", "gfx/fnt/std3.fnt"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             const std::string file = info.param;
+                             return file.substr(8, file.size() - 12);
+                         });
 
 // The title's state records what the entry point prepared and quits.
 class StartProbe : public desktoptest::TitleProbe {

@@ -316,7 +316,11 @@ OptionsRun RunToTheEnd(const StopDuringWrite* stop)
 // end without the stop writes it) and renamed over its place, the other
 // options file too, no temporary file stays behind, and the program ends
 // with its own end's code: the stop came once the end was under way.
-TEST(DesktopStopDuringWriteTest, WritesTheOptionsWholeAndLeavesNoTemporaryFile)
+// Each signal is a test of its own (three runs of desktop each: the plain
+// end and a stop at each options file's temporary file).
+class DesktopStopDuringWriteTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(DesktopStopDuringWriteTest, WritesTheOptionsWholeAndLeavesNoTemporaryFile)
 {
     const OptionsRun plain = RunToTheEnd(nullptr);
     ASSERT_TRUE(plain.status.exited && plain.status.code == platform::Machine::WaitBudgetExitCode)
@@ -324,18 +328,23 @@ TEST(DesktopStopDuringWriteTest, WritesTheOptionsWholeAndLeavesNoTemporaryFile)
     ASSERT_FALSE(plain.story.empty());
     ASSERT_FALSE(plain.training.empty());
     for (const char* temporary : {"config.tmp", "configi.tmp"}) {
-        for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
-            const StopDuringWrite stop{temporary, signal};
-            SCOPED_TRACE(::testing::PrintToString(stop));
-            const OptionsRun stopped = RunToTheEnd(&stop);
-            EXPECT_TRUE(stopped.status.exited && stopped.status.code == platform::Machine::WaitBudgetExitCode)
-                << stopped.status << "\n" << stopped.output;
-            EXPECT_EQ(stopped.story, plain.story);
-            EXPECT_EQ(stopped.training, plain.training);
-            EXPECT_TRUE(stopped.temporaries.empty()) << stopped.temporaries.front();
-            EXPECT_EQ(stopped.output.find("Sanitizer"), std::string::npos) << stopped.output;
-        }
+        const StopDuringWrite stop{temporary, GetParam()};
+        SCOPED_TRACE(::testing::PrintToString(stop));
+        const OptionsRun stopped = RunToTheEnd(&stop);
+        EXPECT_TRUE(stopped.status.exited && stopped.status.code == platform::Machine::WaitBudgetExitCode)
+            << stopped.status << "\n" << stopped.output;
+        EXPECT_EQ(stopped.story, plain.story);
+        EXPECT_EQ(stopped.training, plain.training);
+        EXPECT_TRUE(stopped.temporaries.empty()) << stopped.temporaries.front();
+        EXPECT_EQ(stopped.output.find("Sanitizer"), std::string::npos) << stopped.output;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, DesktopStopDuringWriteTest, ::testing::Values(SIGHUP, SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGHUP    ? "Hangup"
+                                                : info.param == SIGTERM ? "Terminate"
+                                                                        : "Interrupt");
+                         });
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -208,48 +209,61 @@ TEST_F(HandOverRunTest, AWarmStartsDamageIsRepairedAtTritonsWeaponMan)
         << autosave;
 }
 
-TEST_F(HandOverRunTest, FilesThatCannotBeWrittenEndTheRunWithTheMessageAndKeepTheOldFiles)
+// A file of the hand-over whose temporary file cannot be made or written,
+// or not renamed over its place. Each case is a test of its own.
+struct UnwritableFile {
+    const char* name; // the test's
+    const char* failing;
+    platform::FileSystem::Fault fault;
+    const char* message;
+    bool newSave99;
+};
+
+void PrintTo(const UnwritableFile& c, std::ostream* out)
 {
-    struct Case {
-        const char* failing;      // the file whose temporary file cannot be made or written
-        platform::FileSystem::Fault fault;
-        const char* message;
-        bool newSave99;
-    };
-    const Case cases[] = {
-        {"dat\\save\\save99.des", platform::FileSystem::Fault::Create,
-         "FILE CREATE ERROR: dat\\save\\save99.des ERRNO: 13\n", false},
-        {"dat\\save\\save99.des", platform::FileSystem::Fault::Write,
-         "FILE CREATE ERROR: dat\\save\\save99.des ERRNO: 28\n", false},
-        {"dat\\save\\fightin.des", platform::FileSystem::Fault::Create,
-         "FILE CREATE ERROR: dat\\save\\fightin.des ERRNO: 13\n", true},
-        {"dat\\save\\fightin.des", platform::FileSystem::Fault::Rename,
-         "FILE CREATE ERROR: dat\\save\\fightin.des ERRNO: 13\n", true},
-    };
-    const std::string old99 = "old autosave 99", old98 = "old autosave 98", oldIn = "old hand-over";
-    for (const Case& c : cases) {
-        runner::ProgramRun run = NewGame();
-        run.data.Add("dat\\save\\save99.des", fixturegen::TextBytes(old99));
-        run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(old98));
-        run.data.Add("dat\\save\\fightin.des", fixturegen::TextBytes(oldIn));
-        const std::string name = c.fault == platform::FileSystem::Fault::Rename
-                                     ? std::string(c.failing)
-                                     : SafeFileWriter::TemporaryNameFor(c.failing);
-        run.beforeStart = [name, fault = c.fault] { platform::FileSystem::Instance().SetFault(name, fault); };
-        const runner::RunResult result = RunDesktop(run);
-        ASSERT_FALSE(result.stopped) << result.failure;
-        EXPECT_TRUE(result.exited) << c.message;
-        EXPECT_EQ(result.exitCode, 0) << c.message;
-        EXPECT_EQ(result.console, c.message);
-        EXPECT_EQ(result.Text("dat\\save\\save98.des"), old98);
-        EXPECT_EQ(result.Text("dat\\save\\fightin.des"), oldIn) << c.message;
-        if (c.newSave99)
-            EXPECT_EQ(result.Text("dat\\save\\save99.des").rfind("[Global]\r\nName = autosave\r\n", 0), 0u);
-        else
-            EXPECT_EQ(result.Text("dat\\save\\save99.des"), old99) << c.message;
-        EXPECT_FALSE(result.HasFile("dat\\save\\save99.tmp"));
-        EXPECT_FALSE(result.HasFile("dat\\save\\fightin.tmp"));
-    }
+    *out << c.name;
 }
+
+class HandOverUnwritableTest : public HandOverRunTest, public ::testing::WithParamInterface<UnwritableFile> {};
+
+TEST_P(HandOverUnwritableTest, FilesThatCannotBeWrittenEndTheRunWithTheMessageAndKeepTheOldFiles)
+{
+    const UnwritableFile& c = GetParam();
+    const std::string old99 = "old autosave 99", old98 = "old autosave 98", oldIn = "old hand-over";
+    runner::ProgramRun run = NewGame();
+    run.data.Add("dat\\save\\save99.des", fixturegen::TextBytes(old99));
+    run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(old98));
+    run.data.Add("dat\\save\\fightin.des", fixturegen::TextBytes(oldIn));
+    const std::string name = c.fault == platform::FileSystem::Fault::Rename
+                                 ? std::string(c.failing)
+                                 : SafeFileWriter::TemporaryNameFor(c.failing);
+    run.beforeStart = [name, fault = c.fault] { platform::FileSystem::Instance().SetFault(name, fault); };
+    const runner::RunResult result = RunDesktop(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_TRUE(result.exited) << c.message;
+    EXPECT_EQ(result.exitCode, 0) << c.message;
+    EXPECT_EQ(result.console, c.message);
+    EXPECT_EQ(result.Text("dat\\save\\save98.des"), old98);
+    EXPECT_EQ(result.Text("dat\\save\\fightin.des"), oldIn) << c.message;
+    if (c.newSave99)
+        EXPECT_EQ(result.Text("dat\\save\\save99.des").rfind("[Global]\r\nName = autosave\r\n", 0), 0u);
+    else
+        EXPECT_EQ(result.Text("dat\\save\\save99.des"), old99) << c.message;
+    EXPECT_FALSE(result.HasFile("dat\\save\\save99.tmp"));
+    EXPECT_FALSE(result.HasFile("dat\\save\\fightin.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HandOverUnwritableTest,
+    ::testing::Values(UnwritableFile{"Save99NotMade", "dat\\save\\save99.des", platform::FileSystem::Fault::Create,
+                                     "FILE CREATE ERROR: dat\\save\\save99.des ERRNO: 13\n", false},
+                      UnwritableFile{"Save99NotWritten", "dat\\save\\save99.des", platform::FileSystem::Fault::Write,
+                                     "FILE CREATE ERROR: dat\\save\\save99.des ERRNO: 28\n", false},
+                      UnwritableFile{"HandOverNotMade", "dat\\save\\fightin.des", platform::FileSystem::Fault::Create,
+                                     "FILE CREATE ERROR: dat\\save\\fightin.des ERRNO: 13\n", true},
+                      UnwritableFile{"HandOverNotRenamed", "dat\\save\\fightin.des",
+                                     platform::FileSystem::Fault::Rename,
+                                     "FILE CREATE ERROR: dat\\save\\fightin.des ERRNO: 13\n", true}),
+    [](const ::testing::TestParamInfo<UnwritableFile>& info) { return std::string(info.param.name); });
 
 } // namespace

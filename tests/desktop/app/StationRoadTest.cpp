@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,16 @@ namespace place = fixturegen::place;
 using fixturegen::ScreenPlace;
 
 class StationRoadTest : public testsupport::MachineTest {};
+
+// A case's name as a test's name: its letters and digits.
+std::string CaseName(const std::string& name)
+{
+    std::string out;
+    for (const char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0)
+            out += c;
+    return out;
+}
 
 std::string Text(const std::vector<std::uint8_t>& bytes)
 {
@@ -277,112 +289,147 @@ int DifferingUnderTheStationsLines(const runner::ScreenPicture& a, const runner:
 // guard in its office (on the left, its window at the screen's left
 // margin); each pulls the player into the room when the visit begins. The
 // map as it is without a room: the same save without that conversation.
-TEST_F(StationRoadTest, TheStationsNameStaysInSightOfItsRoomsAndConversations)
+// Each conversation is a test of its own (two runs of desktop each).
+struct PulledConversation {
+    const char* name;
+    std::string startStation;
+};
+
+void PrintTo(const PulledConversation& c, std::ostream* out)
 {
-    const struct {
-        const char* name;
-        std::string startStation;
-        std::string dialogue; // its entry of the save's pending conversations
-    } cases[] = {{"dockhand", "st01", "= dockhand\r\n"}, {"guard", "st02", "= guard\r\n"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string save = SaveWith("StartStation = st02\r\n", "StartStation = " + c.startStation + "\r\n");
-        std::string without = save;
-        without.replace(without.find(c.dialogue), c.dialogue.size(), "= barkeep\r\n");
-        std::vector<runner::ScreenPicture> screens;
-        for (const std::string& pending : {save, without}) {
-            runner::ProgramRun run = runner::DesktopRun("autosave");
-            run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(pending));
-            // The pointer, which the visit puts at (32, 32), out of the
-            // corner.
-            run.mouse = [](platform::MouseScript& mouse) { mouse.MoveTo(5000000, 600, 200); };
-            run.marks = {{"visit", 5.5}};
-            run.timeLimit = 6.0;
-            const runner::RunResult result = runner::Run(run);
-            ASSERT_EQ(result.marks.size(), 1u) << result.failure;
-            screens.push_back(result.marks[0]);
-        }
-        EXPECT_EQ(DifferingUnderTheStationsLines(screens[0], screens[1]), 0);
-        // The room and its conversation are there, and not without it.
-        EXPECT_NE(screens[0].pixels, screens[1].pixels);
-    }
+    *out << c.name;
 }
 
-TEST_F(StationRoadTest, AFinishedRoomConversationIsGoneAfterALoad)
-{
-    // The dock hand's small talk in Nereus's dock and the guard's story in
-    // Triton's office: each pulls the player into its room, runs its
-    // message and is consumed; the save written after the visit no longer
-    // holds it, and a game loaded from that save does not open it again.
-    struct Case {
-        const char* name;
-        std::string startStation;
-        const char* roomSound; // the room's loop (the notebook's plays on voice 2 too)
-        ScreenPlace answer, exit;
-        std::vector<std::string> savedLines; // what the message left
-    } const cases[] = {
-        {"dockhand", "st01", "sfx\\snd\\room\\room1.pcm", place::DockHandAnswer, place::NereusDockExit,
-         {"NumOfSmallTalksSinceLastStory = 1\r\n", "[RunningTasks]\r\nClearTasks = yes\r\n\r\n"}},
-        {"guard", "st02", "sfx\\snd\\room\\room2.pcm", place::FirstRoomAnswer, place::OfficeExit,
-         {"Station0 = 3\r\nStation1 = 1\r\n"}},
-    };
-    for (const Case& c : cases) {
-        const std::string save =
-            SaveWith("StartStation = st02\r\n", "StartStation = " + c.startStation + "\r\n");
-        const runner::RunResult first = runner::Run(PulledConversationRun(save, c.answer, c.exit));
-        ASSERT_FALSE(first.stopped) << c.name << ": " << first.failure;
-        EXPECT_EQ(first.exitCode, 0) << c.name;
-        EXPECT_EQ(first.console, "") << c.name;
-        // The room was entered (its loop on voice 2) and the conversation
-        // held.
-        const std::string roomLoop = desktoptest::SampleHash(c.roomSound);
-        EXPECT_TRUE(Logged(first, "start voice 2 ", roomLoop)) << c.name;
-        const std::string saved = first.Text("dat\\save\\save98.des");
-        EXPECT_EQ(saved.find("= " + std::string(c.name) + "\r\n"), std::string::npos) << c.name << "\n" << saved;
-        for (const std::string& line : c.savedLines)
-            EXPECT_NE(saved.find(line), std::string::npos) << c.name << ": " << line << "\n" << saved;
+const PulledConversation PulledConversations[] = {{"dockhand", "st01"}, {"guard", "st02"}};
 
-        // The game loaded from that save: no room opens by itself, so the
-        // notebook's quit at the same times ends it.
-        const runner::RunResult second = runner::Run(PulledConversationRun(saved, c.answer, c.exit));
-        ASSERT_FALSE(second.stopped) << c.name << ": " << second.failure;
-        EXPECT_EQ(second.exitCode, 0) << c.name;
-        EXPECT_FALSE(Logged(second, "start voice 2 ", roomLoop)) << c.name << ": the room opened again";
+class StationRoadConversationTest : public StationRoadTest,
+                                    public ::testing::WithParamInterface<PulledConversation> {};
+
+INSTANTIATE_TEST_SUITE_P(Conversations, StationRoadConversationTest, ::testing::ValuesIn(PulledConversations),
+                         [](const ::testing::TestParamInfo<PulledConversation>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_P(StationRoadConversationTest, TheStationsNameStaysInSightOfItsRoomsAndConversations)
+{
+    const PulledConversation& c = GetParam();
+    // Its entry of the save's pending conversations.
+    const std::string dialogue = std::string("= ") + c.name + "\r\n";
+    const std::string save = SaveWith("StartStation = st02\r\n", "StartStation = " + c.startStation + "\r\n");
+    std::string without = save;
+    without.replace(without.find(dialogue), dialogue.size(), "= barkeep\r\n");
+    std::vector<runner::ScreenPicture> screens;
+    for (const std::string& pending : {save, without}) {
+        runner::ProgramRun run = runner::DesktopRun("autosave");
+        run.data.Add("dat\\save\\save98.des", fixturegen::TextBytes(pending));
+        // The pointer, which the visit puts at (32, 32), out of the
+        // corner.
+        run.mouse = [](platform::MouseScript& mouse) { mouse.MoveTo(5000000, 600, 200); };
+        run.marks = {{"visit", 5.5}};
+        run.timeLimit = 6.0;
+        const runner::RunResult result = runner::Run(run);
+        ASSERT_EQ(result.marks.size(), 1u) << result.failure;
+        screens.push_back(result.marks[0]);
     }
+    EXPECT_EQ(DifferingUnderTheStationsLines(screens[0], screens[1]), 0);
+    // The room and its conversation are there, and not without it.
+    EXPECT_NE(screens[0].pixels, screens[1].pixels);
 }
 
-TEST_F(StationRoadTest, ADamagedConversationFileEndsTheProgramNamingIt)
+// The dock hand's small talk in Nereus's dock and the guard's story in
+// Triton's office: each pulls the player into its room, runs its message
+// and is consumed; the save written after the visit no longer holds it, and
+// a game loaded from that save does not open it again. Each is a test of
+// its own (two runs of desktop each).
+struct FinishedConversation {
+    const char* name;
+    std::string startStation;
+    const char* roomSound; // the room's loop (the notebook's plays on voice 2 too)
+    ScreenPlace answer, exit;
+    std::vector<std::string> savedLines; // what the message left
+};
+
+void PrintTo(const FinishedConversation& c, std::ostream* out)
 {
-    // Triton's guard's pulled conversation with a tree cut short or without
-    // its sentence file: the office opens, and the conversation's load ends
-    // the program with the file layer's message naming the file (after the
-    // sentence loader's own line), with 0. Left pending, as it was, the
-    // story stood still without a word the player could see.
+    *out << c.name;
+}
+
+class StationRoadFinishedConversationTest : public StationRoadTest,
+                                            public ::testing::WithParamInterface<FinishedConversation> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversations, StationRoadFinishedConversationTest,
+    ::testing::Values(FinishedConversation{"dockhand", "st01", "sfx\\snd\\room\\room1.pcm", place::DockHandAnswer,
+                                           place::NereusDockExit,
+                                           {"NumOfSmallTalksSinceLastStory = 1\r\n",
+                                            "[RunningTasks]\r\nClearTasks = yes\r\n\r\n"}},
+                      FinishedConversation{"guard", "st02", "sfx\\snd\\room\\room2.pcm", place::FirstRoomAnswer,
+                                           place::OfficeExit, {"Station0 = 3\r\nStation1 = 1\r\n"}}),
+    [](const ::testing::TestParamInfo<FinishedConversation>& info) { return std::string(info.param.name); });
+
+TEST_P(StationRoadFinishedConversationTest, AFinishedRoomConversationIsGoneAfterALoad)
+{
+    const FinishedConversation& c = GetParam();
+    const std::string save =
+        SaveWith("StartStation = st02\r\n", "StartStation = " + c.startStation + "\r\n");
+    const runner::RunResult first = runner::Run(PulledConversationRun(save, c.answer, c.exit));
+    ASSERT_FALSE(first.stopped) << c.name << ": " << first.failure;
+    EXPECT_EQ(first.exitCode, 0) << c.name;
+    EXPECT_EQ(first.console, "") << c.name;
+    // The room was entered (its loop on voice 2) and the conversation
+    // held.
+    const std::string roomLoop = desktoptest::SampleHash(c.roomSound);
+    EXPECT_TRUE(Logged(first, "start voice 2 ", roomLoop)) << c.name;
+    const std::string saved = first.Text("dat\\save\\save98.des");
+    EXPECT_EQ(saved.find("= " + std::string(c.name) + "\r\n"), std::string::npos) << c.name << "\n" << saved;
+    for (const std::string& line : c.savedLines)
+        EXPECT_NE(saved.find(line), std::string::npos) << c.name << ": " << line << "\n" << saved;
+
+    // The game loaded from that save: no room opens by itself, so the
+    // notebook's quit at the same times ends it.
+    const runner::RunResult second = runner::Run(PulledConversationRun(saved, c.answer, c.exit));
+    ASSERT_FALSE(second.stopped) << c.name << ": " << second.failure;
+    EXPECT_EQ(second.exitCode, 0) << c.name;
+    EXPECT_FALSE(Logged(second, "start voice 2 ", roomLoop)) << c.name << ": the room opened again";
+}
+
+// Triton's guard's pulled conversation with a tree cut short or without its
+// sentence file: the office opens, and the conversation's load ends the
+// program with the file layer's message naming the file (after the sentence
+// loader's own line), with 0. Left pending, as it was, the story stood still
+// without a word the player could see. Each damage is a test of its own.
+class StationRoadDamagedConversationTest : public StationRoadTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Damages, StationRoadDamagedConversationTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TreeCutShort" : "SentenceFileGone");
+                         });
+
+TEST_P(StationRoadDamagedConversationTest, ADamagedConversationFileEndsTheProgramNamingIt)
+{
     const std::string stem = std::string(fixturegen::kDemoDialogueDirectory) + "guard";
     struct Case {
         bool truncate; // else the sentence file goes
         std::string console;
-    } const cases[] = {
-        {true, "FILE SIZE ERROR: " + stem + ".dia ERRNO: 22\n"},
-        {false, "ERROR: could not load file " + stem + ".sen\nFILE OPEN ERROR: " + stem + ".sen ERRNO: 2\n"},
-    };
-    for (const Case& c : cases) {
-        runner::ProgramRun run = GuardRun(desktoptest::Golden("saves/save3.des"));
-        if (c.truncate) {
-            std::vector<std::uint8_t> tree = run.data.Find(stem + ".dia")->bytes;
-            tree.resize(tree.size() - 9);
-            run.data.Add(stem + ".dia", tree);
-        } else {
-            run.data.Remove(stem + ".sen");
-        }
-        const runner::RunResult result = runner::Run(run);
-        ASSERT_FALSE(result.stopped) << result.failure;
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.console, c.console);
-        EXPECT_TRUE(Logged(result, "start voice 2 ", desktoptest::SampleHash("sfx\\snd\\room\\room2.pcm")))
-            << "the office opened";
+    } const c = GetParam()
+                    ? Case{true, "FILE SIZE ERROR: " + stem + ".dia ERRNO: 22\n"}
+                    : Case{false, "ERROR: could not load file " + stem + ".sen\nFILE OPEN ERROR: " + stem +
+                                      ".sen ERRNO: 2\n"};
+    runner::ProgramRun run = GuardRun(desktoptest::Golden("saves/save3.des"));
+    if (c.truncate) {
+        std::vector<std::uint8_t> tree = run.data.Find(stem + ".dia")->bytes;
+        tree.resize(tree.size() - 9);
+        run.data.Add(stem + ".dia", tree);
+    } else {
+        run.data.Remove(stem + ".sen");
     }
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.console, c.console);
+    EXPECT_TRUE(Logged(result, "start voice 2 ", desktoptest::SampleHash("sfx\\snd\\room\\room2.pcm")))
+        << "the office opened";
 }
 
 // The story's files cut short where the road needs what the cut took: the
@@ -391,47 +438,56 @@ TEST_F(StationRoadTest, ADamagedConversationFileEndsTheProgramNamingIt)
 // no longer held), named "txt\dia\001\.des" when Mira's last action lost
 // its person, and a made-up sound when Nereus's dock lost its own. A sentence
 // file cut short is no damage: the guard's conversation is held without
-// the answer's text, and the road goes on.
-TEST_F(StationRoadTest, AStoryFileCutShortIsNamedWhereTheRoadNeedsIt)
+// the answer's text, and the road goes on. Each cut is a test of its own.
+struct StoryCut {
+    const char* name;
+    bool triton; // the autosave start at Triton, else the new game's road
+    std::string file;
+    const char* mark; // the file is cut before it, and the text kept after
+    const char* kept;
+    const char* message; // empty: the road goes on
+};
+
+void PrintTo(const StoryCut& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StationRoadStoryCutTest : public StationRoadTest, public ::testing::WithParamInterface<StoryCut> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, StationRoadStoryCutTest,
+    ::testing::Values(StoryCut{"Triton cut before its office", true, "dat\\world\\st02.des", "[Room1]", "",
+                               "FILE KEY ERROR: dat\\world\\st02.des [Room1]\n"},
+                      StoryCut{"Mira's last action cut at its person", false, "txt\\dia\\001\\mira.des", "officer2", "",
+                               "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message3] Name\n"},
+                      StoryCut{"Nereus's dock cut before its sound", false, "dat\\world\\r0102.des", "Sound = dock", "",
+                               "FILE KEY ERROR: dat\\world\\r0102.des [Dock] Sound\n"},
+                      StoryCut{"the guard's sentences cut before the answer", true,
+                               std::string(fixturegen::kDemoDialogueDirectory) + "guard.sen", "#2{", "", ""}),
+    [](const ::testing::TestParamInfo<StoryCut>& info) { return CaseName(info.param.name); });
+
+TEST_P(StationRoadStoryCutTest, AStoryFileCutShortIsNamedWhereTheRoadNeedsIt)
 {
     const std::string save = desktoptest::Golden("saves/save3.des");
-    const std::string guard = std::string(fixturegen::kDemoDialogueDirectory) + "guard.sen";
-    const struct {
-        const char* name;
-        bool triton; // the autosave start at Triton, else the new game's road
-        std::string file;
-        const char* mark; // the file is cut before it, and the text kept after
-        const char* kept;
-        const char* message; // empty: the road goes on
-    } cases[] = {
-        {"Triton cut before its office", true, "dat\\world\\st02.des", "[Room1]", "",
-         "FILE KEY ERROR: dat\\world\\st02.des [Room1]\n"},
-        {"Mira's last action cut at its person", false, "txt\\dia\\001\\mira.des", "officer2", "",
-         "FILE KEY ERROR: txt\\dia\\001\\mira.des [Message3] Name\n"},
-        {"Nereus's dock cut before its sound", false, "dat\\world\\r0102.des", "Sound = dock", "",
-         "FILE KEY ERROR: dat\\world\\r0102.des [Dock] Sound\n"},
-        {"the guard's sentences cut before the answer", true, guard, "#2{", "", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        runner::ProgramRun run = c.triton ? GuardRun(save) : runner::DesktopRun("cold");
-        if (!c.triton)
-            run.mouse = desktoptest::ClickRoadToTritonsMission;
-        const fixturegen::DataFile* file = run.data.Find(c.file);
-        ASSERT_NE(file, nullptr);
-        const std::string text = Text(file->bytes);
-        const std::size_t at = text.find(c.mark);
-        ASSERT_NE(at, std::string::npos);
-        run.data.Add(c.file, fixturegen::TextBytes(text.substr(0, at) + c.kept));
-        const runner::RunResult result = runner::Run(run);
-        ASSERT_FALSE(result.stopped) << result.failure;
-        EXPECT_EQ(result.exited, *c.message != '\0');
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.console, c.message);
-        if (*c.message == '\0') {
-            // The conversation was held: its story flag is on the board.
-            EXPECT_NE(result.Text("dat\\save\\save98.des").find("= 1008\r\n"), std::string::npos);
-        }
+    const StoryCut& c = GetParam();
+    runner::ProgramRun run = c.triton ? GuardRun(save) : runner::DesktopRun("cold");
+    if (!c.triton)
+        run.mouse = desktoptest::ClickRoadToTritonsMission;
+    const fixturegen::DataFile* file = run.data.Find(c.file);
+    ASSERT_NE(file, nullptr);
+    const std::string text = Text(file->bytes);
+    const std::size_t at = text.find(c.mark);
+    ASSERT_NE(at, std::string::npos);
+    run.data.Add(c.file, fixturegen::TextBytes(text.substr(0, at) + c.kept));
+    const runner::RunResult result = runner::Run(run);
+    ASSERT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.exited, *c.message != '\0');
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.console, c.message);
+    if (*c.message == '\0') {
+        // The conversation was held: its story flag is on the board.
+        EXPECT_NE(result.Text("dat\\save\\save98.des").find("= 1008\r\n"), std::string::npos);
     }
 }
 
@@ -478,42 +534,52 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-void RunDamagedMissions(const std::vector<DamagedMission>& cases)
+void PrintTo(const DamagedMission& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// Each case is a test of its own (a road of desktop each).
+class StationRoadDamagedMissionTest : public StationRoadTest, public ::testing::WithParamInterface<DamagedMission> {};
+
+std::string DamagedMissionName(const ::testing::TestParamInfo<DamagedMission>& info)
+{
+    return CaseName(info.param.name);
+}
+
+void RunDamagedMission(const DamagedMission& c)
 {
     const char* const kMission = "dat\\mission\\m01.des";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string save = desktoptest::Golden("saves/save3.des");
-        runner::ProgramRun run = c.road == MissionRoad::Loaded ? GuardRun(save) : runner::DesktopRun("cold");
-        if (c.road != MissionRoad::Loaded)
-            run.mouse = desktoptest::ClickRoadToTritonsMission;
-        if (c.road == MissionRoad::Mira) {
-            const std::string chapter = Text(run.data.Find(fixturegen::kDemoChapter)->bytes);
-            const std::string without = Replaced(chapter, "[Area1]\r\nMission1 = m01\r\n", "[Area1]\r\n");
-            ASSERT_NE(without, chapter);
-            run.data.Add(fixturegen::kDemoChapter, fixturegen::TextBytes(without));
-        }
-        const fixturegen::DataFile* file = run.data.Find(kMission);
-        ASSERT_NE(file, nullptr);
-        const std::string text = c.damage(Text(file->bytes));
-        ASSERT_NE(text, Text(file->bytes));
-        if (text == "-")
-            run.data.Remove(kMission);
-        else
-            run.data.Add(kMission, fixturegen::TextBytes(text));
-        const runner::RunResult result = runner::Run(run);
-        EXPECT_FALSE(result.stopped) << result.failure;
-        EXPECT_EQ(result.console, c.message);
-        if (c.message.empty()) {
-            // The road's end: Triton on the monitor hands the mission over.
-            EXPECT_EQ(result.exitCode, 2);
-            EXPECT_NE(result.Text("dat\\save\\fightin.des").find("\r\nDramaturgy = scen01\r\n"), std::string::npos);
-            continue;
-        }
-        EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_FALSE(result.HasFile("dat\\save\\fightin.des"));
+    const std::string save = desktoptest::Golden("saves/save3.des");
+    runner::ProgramRun run = c.road == MissionRoad::Loaded ? GuardRun(save) : runner::DesktopRun("cold");
+    if (c.road != MissionRoad::Loaded)
+        run.mouse = desktoptest::ClickRoadToTritonsMission;
+    if (c.road == MissionRoad::Mira) {
+        const std::string chapter = Text(run.data.Find(fixturegen::kDemoChapter)->bytes);
+        const std::string without = Replaced(chapter, "[Area1]\r\nMission1 = m01\r\n", "[Area1]\r\n");
+        ASSERT_NE(without, chapter);
+        run.data.Add(fixturegen::kDemoChapter, fixturegen::TextBytes(without));
     }
+    const fixturegen::DataFile* file = run.data.Find(kMission);
+    ASSERT_NE(file, nullptr);
+    const std::string text = c.damage(Text(file->bytes));
+    ASSERT_NE(text, Text(file->bytes));
+    if (text == "-")
+        run.data.Remove(kMission);
+    else
+        run.data.Add(kMission, fixturegen::TextBytes(text));
+    const runner::RunResult result = runner::Run(run);
+    EXPECT_FALSE(result.stopped) << result.failure;
+    EXPECT_EQ(result.console, c.message);
+    if (c.message.empty()) {
+        // The road's end: Triton on the monitor hands the mission over.
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.Text("dat\\save\\fightin.des").find("\r\nDramaturgy = scen01\r\n"), std::string::npos);
+        return;
+    }
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_FALSE(result.HasFile("dat\\save\\fightin.des"));
 }
 
 const char* const kMissionKeyMessage = "FILE KEY ERROR: dat\\MISSION\\m01.des [Mission] Dramaturgy\n";
@@ -523,33 +589,51 @@ const char* const kMissionSizeMessage = "FILE SIZE ERROR: dat\\MISSION\\m01.des 
 // the key is what is missing), the program ends with 0 where it read it, and
 // no hand-over file is written (the original wrote an empty Dramaturgy into
 // it, and fight named the hand-over file).
-TEST_F(StationRoadTest, AMissionDescriptionThatCannotGiveTheMissionIsNamedWhereItIsRead)
+class StationRoadUnusableMissionTest : public StationRoadDamagedMissionTest {};
+
+TEST_P(StationRoadUnusableMissionTest, AMissionDescriptionThatCannotGiveTheMissionIsNamedWhereItIsRead)
 {
-    const auto noDramaturgy = [](const std::string& t) { return Replaced(t, "Dramaturgy = scen01\r\n", ""); };
-    RunDamagedMissions({
-        {"no dramaturgy", MissionRoad::Mira, noDramaturgy, kMissionKeyMessage},
+    RunDamagedMission(GetParam());
+}
+
+std::string NoDramaturgy(const std::string& t)
+{
+    return Replaced(t, "Dramaturgy = scen01\r\n", "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Missions, StationRoadUnusableMissionTest,
+    ::testing::ValuesIn(std::vector<DamagedMission>{
+        {"no dramaturgy", MissionRoad::Mira, NoDramaturgy, kMissionKeyMessage},
         {"empty dramaturgy", MissionRoad::Mira,
          [](const std::string& t) { return Replaced(t, "Dramaturgy = scen01", "Dramaturgy ="); }, kMissionKeyMessage},
         {"cut", MissionRoad::Mira, [](const std::string& t) { return t.substr(0, 11); }, kMissionKeyMessage},
         {"noise", MissionRoad::Mira, [](const std::string&) { return runner::NoiseBytes(3000); }, kMissionSizeMessage},
         {"missing", MissionRoad::Mira, [](const std::string&) { return std::string("-"); },
          "FILE OPEN ERROR: dat\\MISSION\\m01.des ERRNO: 2\n"},
-        {"chapter", MissionRoad::Chapter, noDramaturgy, kMissionKeyMessage},
-        {"loaded", MissionRoad::Loaded, noDramaturgy, kMissionKeyMessage},
-    });
-}
+        {"chapter", MissionRoad::Chapter, NoDramaturgy, kMissionKeyMessage},
+        {"loaded", MissionRoad::Loaded, NoDramaturgy, kMissionKeyMessage},
+    }),
+    DamagedMissionName);
 
 // Empty, or cut short before its [Mission] is whole, it is no mission
 // description; cut after the dramaturgy, the mission is handed over without
 // the briefing's texts it lost.
-TEST_F(StationRoadTest, AMissionDescriptionEmptyOrCutShortIsNamedOrHandedOver)
+class StationRoadShortMissionTest : public StationRoadDamagedMissionTest {};
+
+TEST_P(StationRoadShortMissionTest, AMissionDescriptionEmptyOrCutShortIsNamedOrHandedOver)
 {
-    RunDamagedMissions({
+    RunDamagedMission(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Missions, StationRoadShortMissionTest,
+    ::testing::ValuesIn(std::vector<DamagedMission>{
         {"empty", MissionRoad::Mira, [](const std::string&) { return std::string(); }, kMissionSizeMessage},
         {"cut inside [Mission]", MissionRoad::Mira, [](const std::string& t) { return t.substr(0, 5); },
          kMissionSizeMessage},
         {"cut before [S]", MissionRoad::Mira, [](const std::string& t) { return t.substr(0, t.find("[S]")); }, ""},
-    });
-}
+    }),
+    DamagedMissionName);
 
 } // namespace

@@ -53,10 +53,10 @@ const std::vector<std::string> HidingKeys = {"typ", "diff", "spd"};
 // Numbers that name something the mission needs and end it with the
 // message that it is not there: a scenario entry's member type, number of
 // members, card, size and building type, the patch of a tank's or a tower's
-// skin, the point a cargo ship's parts join at and the hand-over's cockpit.
-const std::vector<std::string> EndingKeys = {"dtyp",        "num",  "card",   "siz",
-                                             "buityp",      "PatchNumber",
-                                             "ConnectReference", "cockpit"};
+// skin, the point a cargo ship's parts join at, the hand-over's cockpit and
+// an animation's count of stages (beyond any file's, it is refused by name).
+const std::vector<std::string> EndingKeys = {"dtyp", "num", "card", "siz", "buityp", "PatchNumber",
+                                             "ConnectReference", "cockpit", "NumOfStages"};
 
 bool UnderObjects(const std::string& name)
 {
