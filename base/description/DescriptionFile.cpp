@@ -62,17 +62,13 @@ void DropCarriageReturns(std::vector<char>& text)
     text.resize(out);
 }
 
-// The DOS end-of-file mark, Ctrl-Z, that editors and COPY put after a text
-// file's last line end.
-constexpr char EndOfFileMark = '\x1A';
-
 // The file's bytes as the DOS run-time's text mode reads them: the text ends
 // at its first Ctrl-Z, and a CR directly before an LF is dropped. A file
 // ended by CR LF and Ctrl-Z is a whole file whose last line has its line
 // end, as the same file without the mark.
 void TranslateTextMode(std::vector<char>& text)
 {
-    text.erase(std::find(text.begin(), text.end(), EndOfFileMark), text.end());
+    text.erase(std::find(text.begin(), text.end(), description::EndOfFileMark), text.end());
     DropCarriageReturns(text);
 }
 

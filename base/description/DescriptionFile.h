@@ -83,6 +83,9 @@ struct DescriptionRoot {
 
 namespace description {
 inline constexpr int MaxLineLength = 250; // line feed included
+// The DOS end-of-file mark, Ctrl-Z, that editors and COPY put after a text
+// file's last line end: the text ends there.
+inline constexpr char EndOfFileMark = '\x1A';
 inline constexpr int ReadPieceLength = 254;
 
 inline constexpr int Loaded = 0;

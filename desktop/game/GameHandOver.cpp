@@ -17,6 +17,7 @@
 // reads [Sound] Volume in steps of 0..10 (above 10 taken as 10): every
 // volume from 10 % up played the mission at full volume. Both files send
 // the volume in tenths here, as the options' own master volume counts it.
+#include "base/description/DescriptionFile.h"
 #include "base/description/DescriptionReader.h"
 #include "base/files/DirectoryTable.h"
 #include "base/files/File.h"
@@ -153,7 +154,8 @@ int Game::WriteTrainingFightInput(std::int32_t number)
         if (!copied.empty() && !in.ReadBlock(copied.data(), copied.size()))
             return 0;
     }
-    copied.erase(std::find(copied.begin(), copied.end(), std::uint8_t{0x1A}), copied.end());
+    copied.erase(std::find(copied.begin(), copied.end(), static_cast<std::uint8_t>(description::EndOfFileMark)),
+                 copied.end());
 
     const Options& o = titleOptions_;
     HandOverText text;

@@ -48,22 +48,21 @@ void PrintUsage(bool error = false)
         Console::Write(usage);
 }
 
-// A usage error: one line naming what was wrong, then the usage; nothing
-// was read or written.
-int UsageError(const std::string& what)
-{
-    Console::Flush();
-    std::fprintf(stderr, "film: %s\n", what.c_str());
-    PrintUsage(true);
-    return Usage;
-}
-
 // A failure after the words were read: one line on the error output.
 int Failure(const std::string& what)
 {
     Console::Flush();
     std::fprintf(stderr, "film: %s\n", what.c_str());
     return Failed;
+}
+
+// A usage error: the same line naming what was wrong, then the usage;
+// nothing was read or written.
+int UsageError(const std::string& what)
+{
+    Failure(what);
+    PrintUsage(true);
+    return Usage;
 }
 
 // A picture argument: a plain name, or a pattern of numbered names with one
